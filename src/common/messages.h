@@ -2,6 +2,7 @@
 // up, at the moment it is needed, in the Chinese or the English dictionary.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Start-up time of orvex against `true`.
+
+Times `true`, `orvex version` and `orvex configure list` in one run, many
+repetitions each, interleaved in a fresh random order every round so that
+machine noise hits all three alike; prints median, p10 and p90 and the ratio
+of each median to that of `true`.
+
+    bench/startup.py path/to/orvex [--reps 200] [--warmup 10]
+"""
+
+import argparse
+import importlib.util
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _load_env_builder():
+    # The e2e harness owns the hermetic environment; load just that module so
+    # the benchmark needs none of the test-only packages.
+    path = os.path.join(HERE, "..", "tests", "e2e", "harness", "env.py")
+    spec = importlib.util.spec_from_file_location("orvex_e2e_env", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.build_env
+
+
+def write_profiles(home, count):
+    """Hook: fill HOME's configuration with `count` profiles so that
+    `configure list` is timed on a realistic file. Waits for the
+    configuration format to settle."""
+    raise NotImplementedError("--profiles is not available yet: the configuration format is not settled")
+
+
+def prepare_home(binary, home, env, profiles):
+    """A HOME in the state a returning user has: the program has run once
+    (first-run files written) and, later, holds `profiles` profiles."""
+    subprocess.run([binary, "version"], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    if profiles:
+        write_profiles(home, profiles)
+
+
+def time_once(argv, env, cwd):
+    """Wall time in seconds and exit code of one run."""
+    start = time.perf_counter_ns()
+    rc = subprocess.run(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    return (time.perf_counter_ns() - start) / 1e9, rc
+
+
+def measure(commands, env, cwd, reps, warmup, seed):
+    """{name: (times, exit codes)} over `reps` interleaved rounds."""
+    rng = random.Random(seed)
+    names = list(commands)
+    for _ in range(warmup):
+        for name in names:
+            time_once(commands[name], env, cwd)
+    times = {n: [] for n in names}
+    codes = {n: [] for n in names}
+    for _ in range(reps):
+        rng.shuffle(names)
+        for name in names:
+            t, rc = time_once(commands[name], env, cwd)
+            times[name].append(t)
+            codes[name].append(rc)
+    return times, codes
+
+
+def report(commands, times, codes, reps, binary):
+    base = statistics.median(times["true"])
+    print(f"orvex start-up: {reps} runs of each, interleaved ({binary})")
+    print(f"{'command':<24}{'median ms':>11}{'p10 ms':>9}{'p90 ms':>9}{'x true':>9}")
+    notes = []
+    for name in commands:
+        data = times[name]
+        q = statistics.quantiles(data, n=10, method="inclusive")
+        med = statistics.median(data)
+        print(f"{name:<24}{med * 1e3:>11.2f}{q[0] * 1e3:>9.2f}{q[8] * 1e3:>9.2f}{med / base:>9.2f}")
+        failed = [rc for rc in codes[name] if rc != 0]
+        if failed:
+            notes.append(f"note: {name} exited non-zero (exit {sorted(set(failed))}) in "
+                         f"{len(failed)} of {len(data)} runs; timed anyway"
+                         + (" (configuration commands may not be built yet)" if "configure" in name else ""))
+    for note in notes:
+        print(note)
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("binary", help="path of the orvex program")
+    p.add_argument("--reps", type=int, default=200, help="runs of each command (default 200)")
+    p.add_argument("--warmup", type=int, default=10, help="untimed rounds first (default 10)")
+    p.add_argument("--profiles", type=int, default=0,
+                   help="profiles in the prepared configuration (not available yet)")
+    p.add_argument("--seed", type=int, default=1, help="seed of the interleaving order")
+    args = p.parse_args(argv)
+    binary = os.path.abspath(args.binary)
+    if not os.access(binary, os.X_OK):
+        p.error(f"not an executable: {binary}")
+    if args.reps < 2:
+        p.error("--reps must be at least 2")
+    true = shutil.which("true") or "/bin/true"
+    root = tempfile.mkdtemp(prefix="orvex-bench-")
+    try:
+        home, work = os.path.join(root, "home"), os.path.join(root, "work")
+        os.mkdir(home, 0o700)
+        os.mkdir(work, 0o700)
+        env = _load_env_builder()(home)
+        try:
+            prepare_home(binary, home, env, args.profiles)
+        except NotImplementedError as e:
+            print(f"startup.py: {e}", file=sys.stderr)
+            return 2
+        commands = {"true": [true], "orvex version": [binary, "version"],
+                    "orvex configure list": [binary, "configure", "list"]}
+        times, codes = measure(commands, env, work, args.reps, args.warmup, args.seed)
+        report(commands, times, codes, args.reps, args.binary)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+// Texts of the configuration file and its profiles.
+#include "common/messages_groups.h"
+
+namespace orvex::common::msg {
+namespace {
+
+constexpr Text kConfigTexts[] = {
+    {"CONFIG_SET_SUCCESS", "配置成功。", "Configuration successful."},
+    {"CONFIG_PROFILE_NOT_EXIST_ERROR", "配置项%s不存在。", "Profile %s does not exist."},
+    {"CONFIG_CONFIGURATION_INIT_ERROR", "初始化配置文件失败，原因：%s",
+     "Failed to initialize configuration file. Cause: %s"},
+    {"CONFIG_CURRENT_PROFILE_NO_SET_ERROR", "配置文件中不存在默认配置项%s。",
+     "The default profile %s does not exist in the configuration file."},
+    {"CONFIG_DEFAULT_PROFILE_NO_EXIST_ERROR", "默认配置项%s不存在，请执行`%s configure list`查看已有的配置项。",
+     "The default profile %s does not exist. Run `%s configure list` to view the existing profiles."},
+    {"CONFIG_NOT_EXIST_ERROR", "配置文件不存在，请执行`%s configure init`初始化配置。",
+     "No configuration file exists. Run `%s configure init` to initialize configurations."},
+    {"CONFIG_PROFILES_NOT_EXIST_ERROR", "配置文件中不存在配置项，请执行`%s configure set`命令添加配置项。",
+     "The configuration file does not contain profile. Run the `%s configure set` command to add profile."},
+    {"CONFIG_PARAM_MUST_COMBINE_ERROR", "参数%s必须同时指定。", "Parameters %s must be specified at the same time."},
+    {"CONFIG_AKSK_GLOBAL_MUST_ERROR",
+     "使用AK/SK访问全局服务时必须指定cli-domain-id，请添加该参数，或执行`%s configure set`进行配置。",
+     "cli-domain-id is required for access to global services using AK/SK. Add this parameter or run `%s "
+     "configure set` to configure it."},
+    {"CONFIG_INIT_SUCCESS", "*****                  初始化成功                  *****",
+     "*****          Initialization successful           *****"},
+    {"CONFIG_AKSK_OR_TOKEN_MUST_ERROR", "添加配置项时，请输入%s认证方式的参数，或指定“--cli-mode=qvmAgency”。",
+     "When adding a profile, enter the parameter for %s authentication or specify '--cli-mode=qvmAgency'."},
+    {"CONFIG_ENUM_UNSUPPORT_ERROR", "不支持%s的取值，支持的取值：%s", "The value of %s is not supported. Supported: %s"},
+    {"CONFIG_PROPERTY_VALUE_UNSUPPORT_ERROR",
+     "配置文件中%s的值不受支持，支持的取值：%s。请执行`%s configure set --%s=value`修改该值。",
+     "The value of %s in the configuration file is not supported. Supported values: %s. Run `%s configure "
+     "set --%s=value` to change the value."},
+    {"CONFIG_DEA_VALUE_UNSUPPORT_ERROR", "localDea的值无效，请执行`%s configure init`初始化配置。",
+     "The value of localDea is invalid. Run `%s configure init` to initialize the configuration."},
+    {"CONFIG_SPECIFIED_PROFILE_DELETE_SUCCESS", "配置项%s已删除，当前默认配置项为%s。",
+     "Profile %s deleted. The default profile is %s."},
+    {"CONFIG_PROFILE_DELETE_SUCCESS", "配置项%s已删除。", "Profile %s deleted."},
+    {"CONFIGURE_DELETE_SUCCESS", "已删除全部配置信息。", "All configuration information deleted."},
+    {"CONFIG_HELP_TIPS", "配置管理（添加、删除、修改配置项）。",
+     "Configuration management (adding, deleting, modifying profiles)."},
+    {"CONFIG_PROFILE_INVALID_ERROR", "配置项%s未指定认证模式，请执行`%s configure show --cli-profile=%s`检查该配置项。",
+     "Profile %s has no mode specified. Run `%s configure show --cli-profile=%s` to check the profile."},
+    {"PROFILE_AUTH_MODE_PARAM_EMPTY_ERROR", "当前配置项使用%s认证模式，参数%s不能为空。",
+     "The current profile uses %s authentication mode. Parameters %s cannot be empty."},
+    {"SPECIFIED_PROFILE_AUTH_MODE_PARAM_EMPTY_ERROR", "配置项%s使用%s认证模式，参数%s不能为空。",
+     "Profile %s uses %s authentication mode. Parameters %s cannot be empty."},
+    {"CONFIGURE_PARAM_ERROR", "%s的长度不能超过%s个字符。", "%s cannot exceed %s characters."},
+    {"CONFIGURE_INIT_TIPS", "开始初始化。“Secret Access Key”为匿名化输入，获取该参数请参见“%s”。",
+     "Starting initialization. 'Secret Access Key' is anonymized. To obtain the parameter, see '%s'."},
+    {"CONFIG_TEST_SUCCESS", "配置文件格式正确。", "The configuration file has the correct format."},
+    {"CONFIG_NOT_AKSK_DOMAINID_ERROR", "%s仅适用于AK/SK模式，当前配置项使用%s模式。",
+     "%s must only be in AK/SK mode. The current profile uses %s mode."},
+    {"DELETE_DEFAULT_PROFILE_IN_TARNWICK_TIPS", "是否删除“default”配置项？(y/N): ",
+     "Delete the 'default' profile? (y/N): "},
+    {"CANCELED_DELETE_DEFAULT_PROFILE", "已取消删除“default”配置项。", "Deleting the 'default' profile canceled."},
+    {"DIFFERENT_VALUE_IN_TWO_TIMES_ERROR", "两次输入的SK不一致。", "SKs do not match."},
+    {"CONFIG_READ_FILE_ERROR", "读取配置文件失败，原因：%s", "Read configuration file failed. Cause: %s"},
+    {"CONFIG_SAVE_FILE_ERROR", "保存配置文件失败，原因：%s", "Save configuration file failed. Cause: %s"},
+    {"CONFIG_CLEAR_ERROR", "删除配置信息失败，原因：%s", "Delete configuration information failed. Cause: %s"},
+    {"CONFIG_CLEAR_FINISH_TIPS", "请手动删除上述文件和文件夹。", "Manually delete the preceding files and folders."},
+    {"CONFIG_CLEAR_FINISH_RETRY_TIPS", "请手动删除上述文件和文件夹后重试。",
+     "Manually delete the preceding files and folders, and try again."},
+    {"LOG_CONFIG_READ_ERROR", "读取日志配置文件失败，原因：%s", "Failed to read the log configuration file. Cause: %s"},
+    {"CONFIG_DELETE_OLD_COMPONENT_FILE_ERROR", "删除%s中的配置文件失败，原因：%s",
+     "Failed to delete the configuration file in %s. Cause: %s"},
+    {"CONFIG_CREATE_COMPONENT_FILE_RETRY_ERROR", "创建文件失败，请重试。", "Create file failed. Try again."},
+    {"CONFIG_UPDATE_RETRY_ERROR", "更新配置文件失败，请重试。", "Update configuration file failed. Try again."},
+    {"CONFIG_PARSE_ERROR", "解析文件内容失败，请执行`%s configure init`初始化配置。",
+     "Parse file content failed. Run `%s configure init` to initialize the configuration."},
+    {"CONFIG_DESTROYED_ERROR", "文件可能已损坏，请执行`%s configure init`初始化配置。",
+     "The file may be damaged. Run `%s configure init` to initialize the configuration."},
+    {"CONFIG_TAMPER_ERROR", "文件内容可能已被篡改，请执行`%s configure init`初始化配置。",
+     "The file content may be tampered with. Run `%s configure init` to initialize the configuration."},
+    {"CONFIG_FORMAT_DESTROYED_ERROR", "文件格式已损坏，请执行`%s configure init`初始化配置。",
+     "The file format is damaged. Run `%s configure init` to initialize the configuration."},
+    {"WRITE_FOLDER_IN_ROOT_PATH_ERROR", "写入%s中的文件和文件夹失败，原因：%s",
+     "Failed to write the files and folders in %s. Cause: %s"},
+    {"READ_FOLDER_IN_ROOT_PATH_ERROR", "读取%s中的文件和文件夹失败，原因：%s",
+     "Failed to read the files and folders in %s. Cause: %s"},
+    {"DELETE_FILE_ERROR", "删除文件%s失败，原因：%s", "Delete file %s failed. Cause: %s"},
+    {"DELETE_FOLDER_IN_ROOT_PATH_ERROR", "删除%s中的文件和文件夹失败，原因：%s",
+     "Failed to delete the files and folders in %s. Cause: %s"},
+    {"AGENCY_PARAM_MISSED_ERROR", "%s请先配置，或在当前命令中指定。",
+     "%s Configure it, or specify it in the current command."},
+};
+
+}  // namespace
+
+void configDictCN(Catalogue& c) { c.Set(Lang::CN, kConfigTexts); }
+void configDictEN(Catalogue& c) { c.Set(Lang::EN, kConfigTexts); }
+
+}  // namespace orvex::common::msg

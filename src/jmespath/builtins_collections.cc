@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "jmespath/builtins.h"
+#include "jmespath/try.h"
+
+namespace orvex::jmespath::builtins {
+namespace {
+
+using Keyed = std::expected<std::vector<Value>, Error>;
+
+// The sort keys of `array` under `expr`: numbers, or strings, all of the type
+// the first one has.
+Keyed SortKeys(std::string_view function, const Value& array, const Node& expr,
+               const Evaluator& evaluator) {
+  std::vector<Value> keys;
+  keys.reserve(array.size());
+  Type wanted = Type::Null;
+  for (std::size_t i = 0, n = array.size(); i < n; ++i) {
+    JP_ASSIGN(key, evaluator.Eval(expr, array.at(i)));
+    const Type t = key.type();
+    if (i == 0) wanted = t;
+    if ((t != Type::Number && t != Type::String) || t != wanted) {
+      return std::unexpected(TypeError(fmt::format(
+          "{}() expects the expression to give {} for every element, received: {}", function,
+          i == 0 ? "a number or a string" : (wanted == Type::Number ? "a number" : "a string"),
+          TypeName(t))));
+    }
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+// Sorts (key, position) pairs stably by key and returns the positions.
+template <class K>
+std::vector<std::size_t> SortedPositions(std::vector<std::pair<K, std::size_t>> keyed) {
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::size_t> order;
+  order.reserve(keyed.size());
+  for (const auto& entry : keyed) order.push_back(entry.second);
+  return order;
+}
+
+// Positions of `keys` in stable ascending order. The keys are copied into a
+// flat array first: comparing them where they lie in the document would
+// chase a pointer per comparison. REQUIRES: all numbers or all strings.
+std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
+  const std::size_t n = keys.size();
+  if (n > 0 && keys[0].type() == Type::String) {
+    std::vector<std::pair<std::string_view, std::size_t>> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      keyed.emplace_back(keys[i].json().get_ref<const std::string&>(), i);
+    }
+    return SortedPositions(std::move(keyed));
+  }
+  const bool integral = std::all_of(keys.begin(), keys.end(), [](const Value& k) {
+    return k.json().is_number_integer() &&
+           (!k.json().is_number_unsigned() || k.json().get<std::uint64_t>() <= INT64_MAX);
+  });
+  if (integral) {
+    std::vector<std::pair<std::int64_t, std::size_t>> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(keys[i].json().get<std::int64_t>(), i);
+    return SortedPositions(std::move(keyed));
+  }
+  std::vector<std::pair<double, std::size_t>> keyed;
+  keyed.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(keys[i].json().get<double>(), i);
+  return SortedPositions(std::move(keyed));
+}
+
+// Position of the first greatest (sign 1) or least (sign -1) of `keys`.
+std::size_t Extreme(const std::vector<Value>& keys, int sign) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (*Order(keys[i], keys[best]) * sign > 0) best = i;
+  }
+  return best;
+}
+
+std::vector<Value> Elements(const Value& array) {
+  std::vector<Value> out;
+  out.reserve(array.size());
+  for (std::size_t i = 0, n = array.size(); i < n; ++i) out.push_back(array.at(i));
+  return out;
+}
+
+Outcome ExtremeOf(Args args, int sign) {
+  if (args[0].size() == 0) return Value();
+  const std::vector<Value> items = Elements(args[0]);
+  return items[Extreme(items, sign)];
+}
+
+Outcome ExtremeBy(std::string_view function, Args args, const Evaluator& evaluator, int sign) {
+  const Value& array = args[0];
+  if (array.size() == 0) return Value();
+  JP_ASSIGN(keys, SortKeys(function, array, args[1].expref(), evaluator));
+  return array.at(Extreme(keys, sign));
+}
+
+}  // namespace
+
+Outcome Keys(Args args, const Evaluator&) {
+  Value::Items out;
+  out.reserve(args[0].size());
+  args[0].ForEachMember(
+      [&](std::string_view key, const Value&) { out.push_back(Value::Own(std::string(key))); });
+  return Value::List(std::move(out));
+}
+
+Outcome Values(Args args, const Evaluator&) {
+  Value::Items out;
+  out.reserve(args[0].size());
+  args[0].ForEachMember([&](std::string_view, const Value& member) { out.push_back(member); });
+  return Value::List(std::move(out));
+}
+
+Outcome Merge(Args args, const Evaluator&) {
+  if (args.size() == 1) return args[0];
+  Value::Members out;
+  std::unordered_map<std::string, std::size_t> where;
+  for (const Value& object : args) {
+    object.ForEachMember([&](std::string_view key, const Value& member) {
+      auto [it, fresh] = where.try_emplace(std::string(key), out.size());
+      if (fresh) {
+        out.emplace_back(std::string(key), member);
+      } else {
+        out[it->second].second = member;  // a later object wins, the first place stays
+      }
+    });
+  }
+  return Value::Hash(std::move(out));
+}
+
+Outcome Map(Args args, const Evaluator& evaluator) {
+  const Node& expr = args[0].expref();
+  const Value& array = args[1];
+  Value::Items out;
+  out.reserve(array.size());
+  for (std::size_t i = 0, n = array.size(); i < n; ++i) {
+    JP_ASSIGN(result, evaluator.Eval(expr, array.at(i)));
+    out.push_back(std::move(result));  // nulls stay: map keeps the length
+  }
+  return Value::List(std::move(out));
+}
+
+Outcome Sort(Args args, const Evaluator&) {
+  const std::vector<Value> items = Elements(args[0]);
+  Value::Items out;
+  out.reserve(items.size());
+  for (std::size_t i : StableOrder(items)) out.push_back(items[i]);
+  return Value::List(std::move(out));
+}
+
+Outcome SortBy(Args args, const Evaluator& evaluator) {
+  const Value& array = args[0];
+  JP_ASSIGN(keys, SortKeys("sort_by", array, args[1].expref(), evaluator));
+  Value::Items out;
+  out.reserve(keys.size());
+  for (std::size_t i : StableOrder(keys)) out.push_back(array.at(i));
+  return Value::List(std::move(out));
+}
+
+Outcome Max(Args args, const Evaluator&) { return ExtremeOf(args, 1); }
+Outcome Min(Args args, const Evaluator&) { return ExtremeOf(args, -1); }
+
+Outcome MaxBy(Args args, const Evaluator& evaluator) {
+  return ExtremeBy("max_by", args, evaluator, 1);
+}
+
+Outcome MinBy(Args args, const Evaluator& evaluator) {
+  return ExtremeBy("min_by", args, evaluator, -1);
+}
+
+}  // namespace orvex::jmespath::builtins

@@ -1,0 +1,88 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "jmespath/builtins.h"
+
+namespace orvex::jmespath::builtins {
+namespace {
+
+// An integral result where the double holds a whole number in range, so
+// ceil(1.5) prints as 2 rather than 2.0.
+Value WholeNumber(double d) {
+  if (std::isfinite(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18) {
+    return Value::Own(static_cast<std::int64_t>(d));
+  }
+  return Value::Own(d);
+}
+
+template <class Round>
+Outcome Rounded(Args args, Round round) {
+  const Json& n = args[0].json();
+  if (!n.is_number_float()) return args[0];
+  return WholeNumber(round(n.get<double>()));
+}
+
+}  // namespace
+
+Outcome Abs(Args args, const Evaluator&) {
+  const Json& n = args[0].json();
+  if (n.is_number_unsigned()) return args[0];
+  if (n.is_number_integer()) {
+    const auto v = n.get<std::int64_t>();
+    if (v >= 0) return args[0];
+    if (v == std::numeric_limits<std::int64_t>::min()) {
+      return Value::Own(static_cast<std::uint64_t>(v));  // 2^63 fits unsigned
+    }
+    return Value::Own(-v);
+  }
+  return Value::Own(std::fabs(n.get<double>()));
+}
+
+Outcome Avg(Args args, const Evaluator&) {
+  const Value& array = args[0];
+  const std::size_t n = array.size();
+  if (n == 0) return Value();
+  double total = 0;
+  for (std::size_t i = 0; i < n; ++i) total += array.at(i).json().get<double>();
+  return Value::Own(total / static_cast<double>(n));
+}
+
+Outcome Ceil(Args args, const Evaluator&) {
+  return Rounded(args, [](double d) { return std::ceil(d); });
+}
+
+Outcome Floor(Args args, const Evaluator&) {
+  return Rounded(args, [](double d) { return std::floor(d); });
+}
+
+Outcome Sum(Args args, const Evaluator&) {
+  const Value& array = args[0];
+  std::int64_t whole = 0;
+  double total = 0;
+  bool exact = true;  // every addend so far integral and the sum in range
+  for (std::size_t i = 0, n = array.size(); i < n; ++i) {
+    const Json& item = array.at(i).json();
+    total += item.get<double>();
+    if (!exact) continue;
+    if (item.is_number_float() ||
+        (item.is_number_unsigned() &&
+         item.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) ||
+        __builtin_add_overflow(whole, item.get<std::int64_t>(), &whole)) {
+      exact = false;
+    }
+  }
+  return exact ? Value::Own(whole) : Value::Own(total);
+}
+
+Outcome ToNumber(Args args, const Evaluator&) {
+  const Value& arg = args[0];
+  if (arg.type() == Type::Number) return arg;
+  if (arg.type() != Type::String) return Value();
+  Json parsed = Json::parse(arg.json().get_ref<const std::string&>(), nullptr,
+                            /*allow_exceptions=*/false);
+  if (!parsed.is_number()) return Value();
+  return Value::Own(std::move(parsed));
+}
+
+}  // namespace orvex::jmespath::builtins

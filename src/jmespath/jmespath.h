@@ -1,0 +1,53 @@
+// Query evaluator: compiles an expression once and searches any number of
+// decoded JSON documents with it. Failures are returned, never thrown.
+//
+//   auto expr = jmespath::Compile("items[?state=='on'].name");
+//   if (!expr) return Report(expr.error());
+//   auto found = expr->Search(doc);   // null means "no value"
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "jmespath/error.h"
+
+namespace orvex::jmespath {
+
+using Json = nlohmann::ordered_json;
+
+struct Node;
+
+// A compiled expression. Immutable and cheap to copy; Search may run from
+// several threads at once.
+class Expression {
+ public:
+  // The value the expression selects in `document`: null when it selects
+  // nothing. Object members keep the document's order; a multi-select hash
+  // keeps the order of its keys in the expression. Fails with
+  // ErrorKind::InvalidType when a function gets an argument of the wrong type.
+  std::expected<Json, Error> Search(const Json& document) const;
+
+  // The text it was compiled from.
+  const std::string& source() const { return source_; }
+
+ private:
+  friend std::expected<Expression, Error> Compile(std::string_view);
+  Expression(std::string source, std::shared_ptr<const Node> root)
+      : source_(std::move(source)), root_(std::move(root)) {}
+
+  std::string source_;
+  std::shared_ptr<const Node> root_;
+};
+
+// Parses `expression`; fails with a syntax error (see ErrorKind), an unknown
+// function or a call with the wrong number of arguments.
+std::expected<Expression, Error> Compile(std::string_view expression);
+
+// Compile and Search in one step.
+std::expected<Json, Error> Search(std::string_view expression, const Json& document);
+
+}  // namespace orvex::jmespath

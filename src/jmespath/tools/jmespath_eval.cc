@@ -1,0 +1,69 @@
+// jmespath_eval EXPRESSION [--repeat N] < document.json
+//
+// Prints the compact JSON result of EXPRESSION over the document read from
+// standard input, or "ERROR <kind>: <text>" when the expression fails. With
+// --repeat N the search runs N times and the mean search time (parse and
+// compile excluded) goes to standard error as "search_seconds=<s>".
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "jmespath/jmespath.h"
+
+namespace jp = orvex::jmespath;
+
+int main(int argc, char** argv) {
+  std::string expression;
+  long repeat = 0;
+  bool have_expression = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--repeat" && i + 1 < argc) {
+      repeat = std::strtol(argv[++i], nullptr, 10);
+    } else if (!have_expression) {
+      expression = arg;
+      have_expression = true;
+    } else {
+      have_expression = false;
+      break;
+    }
+  }
+  if (!have_expression || repeat < 0) {
+    std::fprintf(stderr, "usage: jmespath_eval EXPRESSION [--repeat N] < document.json\n");
+    return 2;
+  }
+
+  const std::string input((std::istreambuf_iterator<char>(std::cin)), {});
+  jp::Json document = jp::Json::parse(input, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) {
+    std::printf("ERROR invalid-document: standard input is not JSON\n");
+    return 2;
+  }
+
+  auto compiled = jp::Compile(expression);
+  if (!compiled) {
+    const auto& e = compiled.error();
+    std::printf("ERROR %s: %s\n", std::string(jp::KindName(e.kind)).c_str(), e.text.c_str());
+    return 1;
+  }
+
+  auto result = compiled->Search(document);
+  if (repeat > 0) {
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < repeat; ++i) result = compiled->Search(document);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "search_seconds=%.6f\n", spent.count() / static_cast<double>(repeat));
+  }
+  if (!result) {
+    const auto& e = result.error();
+    std::printf("ERROR %s: %s\n", std::string(jp::KindName(e.kind)).c_str(), e.text.c_str());
+    return 1;
+  }
+  const std::string out = result->dump(-1, ' ', false, jp::Json::error_handler_t::replace);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fputc('\n', stdout);
+  return 0;
+}

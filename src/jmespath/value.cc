@@ -1,0 +1,204 @@
+#include "jmespath/value.h"
+
+#include <cmath>
+
+namespace orvex::jmespath {
+namespace {
+
+const Json& NullJson() {
+  static const Json null_json;
+  return null_json;
+}
+
+}  // namespace
+
+std::string_view TypeName(Type type) {
+  switch (type) {
+    case Type::Null: return "null";
+    case Type::Boolean: return "boolean";
+    case Type::Number: return "number";
+    case Type::String: return "string";
+    case Type::Array: return "array";
+    case Type::Object: return "object";
+    case Type::Expref: return "expref";
+  }
+  return "null";
+}
+
+Value::Value() : rep_(Rep::Json), ptr_(&NullJson()) {}
+
+Value Value::Borrow(const Json& json) { return Value(Rep::Json, &json, nullptr); }
+
+Value Value::Own(Json json) {
+  auto held = std::make_shared<const Json>(std::move(json));
+  const void* ptr = held.get();
+  return Value(Rep::Json, ptr, std::move(held));
+}
+
+Value Value::List(Items items) {
+  auto held = std::make_shared<const Items>(std::move(items));
+  const void* ptr = held.get();
+  return Value(Rep::List, ptr, std::move(held));
+}
+
+Value Value::Hash(Members members) {
+  auto held = std::make_shared<const Members>(std::move(members));
+  const void* ptr = held.get();
+  return Value(Rep::Hash, ptr, std::move(held));
+}
+
+Value Value::Ref(const Node& expression) { return Value(Rep::Ref, &expression, nullptr); }
+
+Type Value::type() const {
+  switch (rep_) {
+    case Rep::List: return Type::Array;
+    case Rep::Hash: return Type::Object;
+    case Rep::Ref: return Type::Expref;
+    case Rep::Json: break;
+  }
+  switch (j().type()) {
+    case Json::value_t::boolean: return Type::Boolean;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return Type::Number;
+    case Json::value_t::string: return Type::String;
+    case Json::value_t::array: return Type::Array;
+    case Json::value_t::object: return Type::Object;
+    default: return Type::Null;
+  }
+}
+
+bool Value::Truthy() const {
+  switch (type()) {
+    case Type::Null: return false;
+    case Type::Boolean: return j().get<bool>();
+    case Type::String: return !j().get_ref<const std::string&>().empty();
+    case Type::Array:
+    case Type::Object: return size() != 0;
+    default: return true;
+  }
+}
+
+std::size_t Value::size() const {
+  switch (rep_) {
+    case Rep::List: return items().size();
+    case Rep::Hash: return members().size();
+    default: return j().size();
+  }
+}
+
+Value Value::at(std::size_t i) const {
+  if (rep_ == Rep::List) return items()[i];
+  return Value(Rep::Json, &j()[i], owner_);
+}
+
+Value Value::Get(const std::string& name) const {
+  if (rep_ == Rep::Hash) {
+    for (const auto& [key, member] : members()) {
+      if (key == name) return member;
+    }
+    return Value();
+  }
+  if (rep_ != Rep::Json || !j().is_object()) return Value();
+  auto it = j().find(name);
+  if (it == j().end()) return Value();
+  return Value(Rep::Json, &*it, owner_);
+}
+
+Json Value::ToJson() const {
+  switch (rep_) {
+    case Rep::Json: return j();
+    case Rep::Ref: return Json();
+    case Rep::List: {
+      Json out = Json::array();
+      out.get_ref<Json::array_t&>().reserve(items().size());
+      for (const auto& item : items()) out.push_back(item.ToJson());
+      return out;
+    }
+    case Rep::Hash: {
+      Json out = Json::object();
+      // Keys are unique: append to the member list without a lookup per key.
+      auto& list = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+      list.reserve(members().size());
+      for (const auto& [key, member] : members()) list.emplace_back(key, member.ToJson());
+      return out;
+    }
+  }
+  return Json();
+}
+
+int CompareNumbers(const Json& a, const Json& b) {
+  auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+  if (a.is_number_float() || b.is_number_float()) {
+    return sign(a.get<double>(), b.get<double>());
+  }
+  // Both integral: compare exactly, also across the signed/unsigned split.
+  if (a.is_number_unsigned() && b.is_number_unsigned()) {
+    return sign(a.get<std::uint64_t>(), b.get<std::uint64_t>());
+  }
+  if (a.is_number_integer() && !a.is_number_unsigned() && b.is_number_integer() &&
+      !b.is_number_unsigned()) {
+    return sign(a.get<std::int64_t>(), b.get<std::int64_t>());
+  }
+  if (a.is_number_unsigned()) {
+    const auto y = b.get<std::int64_t>();
+    return y < 0 ? 1 : sign(a.get<std::uint64_t>(), static_cast<std::uint64_t>(y));
+  }
+  const auto x = a.get<std::int64_t>();
+  return x < 0 ? -1 : sign(static_cast<std::uint64_t>(x), b.get<std::uint64_t>());
+}
+
+std::optional<int> Order(const Value& a, const Value& b) {
+  const Type ta = a.type();
+  if (ta != b.type()) return std::nullopt;
+  if (ta == Type::Number) return CompareNumbers(a.json(), b.json());
+  if (ta == Type::String) {
+    const int c = a.json().get_ref<const std::string&>().compare(
+        b.json().get_ref<const std::string&>());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  return std::nullopt;
+}
+
+bool Equal(const Value& a, const Value& b) {
+  const Type ta = a.type();
+  if (ta != b.type()) return false;
+  switch (ta) {
+    case Type::Null: return true;
+    case Type::Boolean: return a.json().get<bool>() == b.json().get<bool>();
+    case Type::Number: return CompareNumbers(a.json(), b.json()) == 0;
+    case Type::String:
+      return a.json().get_ref<const std::string&>() == b.json().get_ref<const std::string&>();
+    case Type::Array: {
+      const std::size_t n = a.size();
+      if (n != b.size()) return false;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!Equal(a.at(i), b.at(i))) return false;
+      }
+      return true;
+    }
+    case Type::Object: {
+      if (a.size() != b.size()) return false;
+      bool same = true;
+      a.ForEachMember([&](std::string_view key, const Value& member) {
+        if (!same) return;
+        const Value other = b.Get(std::string(key));
+        // A missing member reads as null; tell it apart from a null member.
+        if (other.is_null() && !member.is_null()) {
+          same = false;
+        } else if (other.is_null()) {
+          bool present = false;
+          b.ForEachMember([&](std::string_view k, const Value&) { present |= k == key; });
+          same = present;
+        } else {
+          same = Equal(member, other);
+        }
+      });
+      return same;
+    }
+    case Type::Expref: return &a.expref() == &b.expref();
+  }
+  return false;
+}
+
+}  // namespace orvex::jmespath
