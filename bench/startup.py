@@ -35,9 +35,21 @@ def _load_env_builder():
 
 def write_profiles(home, count):
     """Hook: fill HOME's configuration with `count` profiles so that
-    `configure list` is timed on a realistic file. Waits for the
-    configuration format to settle."""
-    raise NotImplementedError("--profiles is not available yet: the configuration format is not settled")
+    `configure list` is timed on a realistic file: a whole key store and a
+    config.json with `count` AK/SK profiles, written by the e2e tests'
+    independent writer of the store (the privacy statement agreed)."""
+    path = os.path.join(HERE, "..", "tests", "e2e", "config_oracle.py")
+    spec = importlib.util.spec_from_file_location("orvex_config_oracle", path)
+    oracle = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(oracle)
+    orvex_dir = os.path.join(home, ".orvex")
+    for name in ("config.json", "cipher.json"):
+        if os.path.exists(os.path.join(orvex_dir, name)):
+            os.chmod(os.path.join(orvex_dir, name), 0o600)
+            os.remove(os.path.join(orvex_dir, name))
+    shutil.rmtree(os.path.join(orvex_dir, "root"), ignore_errors=True)
+    profiles = {f"profile{i:03d}": (f"AKBENCH{i:06d}", f"SKBENCH{i:06d}") for i in range(count)}
+    oracle.Store(orvex_dir).write_new(profiles)
 
 
 def prepare_home(binary, home, env, profiles):
@@ -46,6 +58,7 @@ def prepare_home(binary, home, env, profiles):
     subprocess.run([binary, "version"], env=env, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     if profiles:
+        os.environ.setdefault("ORVEX_BIN", binary)  # the store's built-in component comes with the build
         write_profiles(home, profiles)
 
 
@@ -100,7 +113,7 @@ def main(argv=None):
     p.add_argument("--reps", type=int, default=200, help="runs of each command (default 200)")
     p.add_argument("--warmup", type=int, default=10, help="untimed rounds first (default 10)")
     p.add_argument("--profiles", type=int, default=0,
-                   help="profiles in the prepared configuration (not available yet)")
+                   help="profiles in the prepared configuration")
     p.add_argument("--seed", type=int, default=1, help="seed of the interleaving order")
     args = p.parse_args(argv)
     binary = os.path.abspath(args.binary)

@@ -15,6 +15,15 @@ set(identityCenterUrl "identitycenter.%s.ostrelsky.example" CACHE STRING "Host-n
 set(identityCenterPortalUrl "https://portal.ostrelsky.example" CACHE STRING "Address of the identity-centre portal")
 set(qvmAgencyAKSKUrl "http://169.254.169.254/openstack/latest/securitykey" CACHE STRING "Virtual-server metadata credential resource")
 set(qvmApiTokenUrl "http://169.254.169.254/meta-data/latest/api/token" CACHE STRING "Virtual-server metadata token resource")
+set(codeSampleUrl "https://codesample.ostrelsky.example" CACHE STRING "Base address of the code-sample (template) service")
+set(codeSamplePageUrl "https://console.ostrelsky.example/apiexplorer/#/sdkcenter/template/" CACHE STRING "Address of the template pages; the template id follows")
+
+# Share settings handed to the storage tool; an empty one leaves the tool's
+# own value in force. Creator and reader of a share token need the same key
+# prefix and initialisation vector.
+set(vltShareConsole "share.ostrelsky.example" CACHE STRING "Share website address (https:// is added when missing)")
+set(vltAesShareKeyPrefix "zqFgEfpU68j7rw4cGTtDcD3VKd" CACHE STRING "Key prefix of version-1 share tokens: 26 characters")
+set(vltAesShareIv "Se8FI7JJi4r0yh8s" CACHE STRING "Initialisation vector of version-1 share tokens: 16 characters")
 
 # One of the four components of the credential key store's root key. Every
 # build that must read the same key stores needs the same value.
@@ -23,7 +32,8 @@ set(builtinRootComponent "RP6jAetjeOaeTyGIiJ6eBgGOCshiIGTaNkz6d8jcy1eBL793KU0W3i
 set(ORVEX_BUILD_SETTINGS
   CliVersion Station Environment ApiExplorerDomain DepositoryUrl defaultIamHost consoleUrl
   SupportBaseUrl PrivacyStatementUrl identityCenterUrl identityCenterPortalUrl
-  qvmAgencyAKSKUrl qvmApiTokenUrl builtinRootComponent)
+  qvmAgencyAKSKUrl qvmApiTokenUrl codeSampleUrl codeSamplePageUrl
+  vltShareConsole vltAesShareKeyPrefix vltAesShareIv builtinRootComponent)
 
 # Renders every setting above as a constexpr text in orvex::build.
 function(orvex_render_build_settings out)

@@ -522,7 +522,7 @@ class CaseBaseTest(unittest.TestCase):
 
 class VersionTest(OrvexTestCase):
     def test_version_with_fresh_home(self):
-        result = self.orvex("version")
+        result = self.orvex("version", stdin="y\n")  # agrees to the first-use privacy question
         self.assertExit(result, 0)
         self.assertTrue(any(re.search(r"(?<![\d.])7\.3\.12(?![\d.])", line) for line in result.lines),
                         f"no line holds the version\n{result}")

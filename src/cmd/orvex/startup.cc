@@ -1,13 +1,68 @@
 #include "cmd/orvex/startup.h"
 
-#include <cstdio>
+#include <signal.h>
 
-#include "common/build_settings.h"
+#include <iostream>
+
+#include "cli/completion_request.h"
+#include "cli/dispatch.h"
+#include "cli/startup_checks.h"
+#include "cmd/orvex/crash_report.h"
+#include "cmd/orvex/wiring.h"
+#include "common/console.h"
+#include "common/run_flags.h"
+#include "common/run_mode.h"
+#include "config/cipher_key.h"
+#include "config/config_startup.h"
+#include "config/privacy.h"
+#include "resource/request_urls.h"
+#include "util/cli_path.h"
 
 namespace orvex::entry {
 
-int Main(int, char**) {
-  std::printf("orvex %.*s\n", int(build::CliVersion.size()), build::CliVersion.data());
+std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::vector<std::string>& args) {
+  auto ctx = model::NewContext();
+  const auto done = [&](common::Result<void> r) { return std::make_pair(ctx, std::move(r)); };
+  common::SetCLIWorkMode(args);
+  cli::ShuffleInputParams(args);
+  auto conf = std::make_shared<config::Conf>();
+  ctx->Command->Conf = conf;
+  if (auto r = config::SetDefaultPathAndGlobalMode(*conf, args); !r) return done(r);
+  if (auto r = cli::CheckDuplicateParam(args); !r) return done(r);
+  cli::Compatible();
+  if (auto r = util::SetCliAbsPath(); !r) return done(r);
+  if (auto r = resource::SetDependencyRequestUrl(); !r) return done(r);
+  InstallCrashReport();
+  return done(cli::SetCliLogger());
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  // Under a file-size limit a write must fail with the system's error, not
+  // end the process half-way.
+  signal(SIGXFSZ, SIG_IGN);
+  common::MessageLanguage = common::GetOsLang();
+  InstallHandlers();
+
+  const std::optional<cli::Complete> completion = cli::ParseAutoCompletionForBash();
+  auto [ctx, started] = initCli(args);
+  if (!started) {
+    if (!completion) common::Errorln(started.error());
+    return 0;
+  }
+  if (completion) {
+    const std::vector<cli::Suggest> suggestions = AutoCompletion(*completion, *ctx);
+    if (common::CheckOrvexToolkit()) {
+      cli::PrintAutoCompleteForToolKit(std::cout, suggestions, completion->CurrentArgs);
+    } else {
+      cli::PrintAutoComplete(std::cout, suggestions, completion->CurrentArgs);
+    }
+    return 0;
+  }
+  config::Conf& conf = *ctx->Command->Conf;
+  if (!common::IsConfigureCommand(args) && !config::ConfirmAccessToNetwork(conf)) return 0;
+  config::UpdateCipher(conf);
+  cli::ProcessCommand(*ctx, args);
   return 0;
 }
 

@@ -1,8 +1,21 @@
+// The run of one command line: start-up, then a completion answer or the
+// dispatch of the command.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "model/context.h"
 
 namespace orvex::entry {
 
-// The whole run of one command line; returns the process exit status.
+// The start-up sequence. Returns the context also when a step fails, with
+// that step's error.
+std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::vector<std::string>& args);
+
+// The whole run; returns the process exit status (0 even after an error).
 int Main(int argc, char** argv);
 
 }  // namespace orvex::entry

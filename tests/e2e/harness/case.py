@@ -23,6 +23,9 @@ class OrvexTestCase(unittest.TestCase):
 
     use_standin = True
     timeout = 30
+    # The program checks for a newer version once a day, on the network. A
+    # fresh HOME counts as "checked today" unless a class turns this off.
+    version_checked_today = True
 
     @classmethod
     def setUpClass(cls):
@@ -44,6 +47,8 @@ class OrvexTestCase(unittest.TestCase):
         """Another fresh sandbox, cleaned up like the first."""
         sandbox = Sandbox(self.id().rsplit(".", 2)[-1])
         self._sandboxes.append(sandbox)
+        if self.version_checked_today:
+            sandbox.mark_version_checked()
         return sandbox
 
     def run(self, result=None):

@@ -2,6 +2,7 @@
 an environment built from nothing, arguments as a list."""
 
 import dataclasses
+import datetime
 import json
 import os
 import re
@@ -42,6 +43,23 @@ class Sandbox:
         self.work = os.path.join(self.root, "work")
         os.mkdir(self.home, 0o700)
         os.mkdir(self.work, 0o700)
+
+    def mark_version_checked(self):
+        """Records a version check made now, so runs send no daily check."""
+        os.makedirs(self.orvex_dir, mode=0o700, exist_ok=True)
+        now = datetime.datetime.now().astimezone().isoformat()
+        record = json.dumps({"prompt_update": now, "prompt_network": "0001-01-01T00:00:00Z"},
+                            separators=(",", ":"))
+        path = os.path.join(self.orvex_dir, "timeRecord.json")
+        with open(path, "w") as f:
+            f.write(record)
+        os.chmod(path, 0o600)
+
+    def forget_version_check(self):
+        """Removes the record, so the next run checks for a newer version."""
+        path = os.path.join(self.orvex_dir, "timeRecord.json")
+        if os.path.exists(path):
+            os.remove(path)
 
     @property
     def orvex_dir(self):

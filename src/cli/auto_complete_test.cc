@@ -1,0 +1,111 @@
+#include "cli/auto_complete.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/console.h"
+
+namespace orvex::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutoCompleteFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orvex-ac-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return (dir_ / name).string();
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  fs::path dir_;
+};
+
+TEST_F(AutoCompleteFileTest, OnThenOffRestoresTheFileByteForByte) {
+  const std::string original = "export A=1\n\nalias x=y";  // no final line end
+  const std::string path = Write(".bashrc", original);
+  bashInstaller installer(path);
+  ASSERT_TRUE(installer.InstallCompletion("orvex", "/opt/bin/orvex"));
+  EXPECT_EQ(Read(".bashrc"), original + "\ncomplete -C /opt/bin/orvex orvex\n");
+  auto again = installer.InstallCompletion("orvex", "/opt/bin/orvex");
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().errTag, common::ErrTag::Use);
+  ASSERT_TRUE(installer.UninstallCompletion("orvex", "/opt/bin/orvex"));
+  // Lines come back with a line end each; nothing else changes.
+  EXPECT_EQ(Read(".bashrc"), original + "\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{".bashrc"});
+  auto unset = installer.UninstallCompletion("orvex", "/opt/bin/orvex");
+  ASSERT_FALSE(unset);
+  EXPECT_EQ(unset.error().errTag, common::ErrTag::Use);
+}
+
+TEST_F(AutoCompleteFileTest, UsersOwnBackupFilesAreLeftAlone) {
+  const std::string path = Write(".bashrc", "a\n\ncomplete -C /p orvex\nb\n");
+  Write(".bashrc.bck", "my own backup");
+  Write(".bashrc_temp.bck", "my temp");
+  ASSERT_TRUE(removeContentFromFile(path, "complete -C /p orvex"));
+  EXPECT_EQ(Read(".bashrc"), "a\nb\n");
+  EXPECT_EQ(Read(".bashrc.bck"), "my own backup");
+  EXPECT_EQ(Read(".bashrc_temp.bck"), "my temp");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".bashrc", ".bashrc.bck", ".bashrc_temp.bck"}));
+}
+
+TEST_F(AutoCompleteFileTest, CrLfLinesAreFoundAndWrittenBackWithLf) {
+  const std::string path = Write(".bashrc", "a\r\ncomplete -C /p orvex\r\nb\r\n");
+  EXPECT_TRUE(lineInFile(path, "complete -C /p orvex"));
+  ASSERT_TRUE(removeContentFromFile(path, "complete -C /p orvex"));
+  EXPECT_EQ(Read(".bashrc"), "a\nb\n");
+}
+
+TEST_F(AutoCompleteFileTest, TemporaryCopyIsPrivate) {
+  const std::string path = Write(".bashrc", "x\n");
+  auto temp = removeContentToTempFile(path, "nothing");
+  ASSERT_TRUE(temp);
+  struct stat st {};
+  ASSERT_EQ(::stat(temp->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AutoCompleteFileTest, PathCheckRefusesEscapes) {
+  EXPECT_TRUE(checkFilePath(dir_.string(), ".bashrc"));
+  EXPECT_FALSE(checkFilePath(dir_.string(), "../outside"));
+  EXPECT_EQ(checkAutoCompleteFilePath(dir_.string(), ".missing"), "");
+}
+
+TEST_F(AutoCompleteFileTest, FirstExistingStartupFileIsChosen) {
+  const char* saved = std::getenv("HOME");
+  setenv("HOME", dir_.c_str(), 1);
+  Write(".profile", "p\n");
+  auto installers = getInstallers();
+  ASSERT_TRUE(installers);
+  ASSERT_EQ(installers->list.size(), 1u);
+  EXPECT_EQ(static_cast<bashInstaller&>(*installers->list[0]).shellPath, (dir_ / ".profile").string());
+  Write(".bashrc", "b\n");
+  installers = getInstallers();
+  EXPECT_EQ(static_cast<bashInstaller&>(*installers->list[0]).shellPath, (dir_ / ".bashrc").string());
+  if (saved) setenv("HOME", saved, 1);
+}
+
+}  // namespace
+}  // namespace orvex::cli

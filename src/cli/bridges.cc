@@ -1,0 +1,175 @@
+#include "cli/bridges.h"
+
+#include <algorithm>
+
+#include "cli/credentials.h"
+#include "common/build_settings.h"
+#include "common/console.h"
+#include "common/messages.h"
+#include "common/run_flags.h"
+#include "common/run_mode.h"
+#include "config/param_tables.h"
+#include "model/profile_choice.h"
+
+namespace orvex::cli {
+namespace {
+
+constexpr std::string_view kClusterCommands[] = {"list-cluster", "token", "update-kubeconfig"};
+constexpr std::string_view kProfilePrefixes[] = {"--cli-profile=", "--profile=", "--cli-region=", "--debug"};
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool OffersStorageTool() {
+  const std::string_view station = config::Station();
+  // The one partner edition with the storage tool.
+  return station == "cn" || station == "intl" || station == "lumen";
+}
+
+bool OffersClusterCommands() {
+  const std::string_view station = config::Station();
+  return station == "cn" || station == "intl";
+}
+
+// Removes the first word exactly equal to `word`; true when one was removed.
+bool RemoveFirst(std::vector<std::string>& words, std::string_view word) {
+  auto it = std::find(words.begin(), words.end(), word);
+  if (it == words.end()) return false;
+  words.erase(it);
+  return true;
+}
+
+std::vector<std::string> WithoutProfileWords(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (const std::string& w : args) {
+    bool drop = false;
+    for (std::string_view p : kProfilePrefixes) drop = drop || StartsWith(w, p);
+    if (!drop) out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<std::string> AfterFirstTwo(const std::vector<std::string>& args) {
+  return args.size() > 2 ? std::vector<std::string>(args.begin() + 2, args.end()) : std::vector<std::string>{};
+}
+
+std::string TypedValue(const common::InputParams& params, const std::string& name) {
+  auto it = params.find(name);
+  return it != params.end() && it->second ? it->second->Value : std::string();
+}
+
+}  // namespace
+
+ToolEntries& Tools() {
+  static ToolEntries entries;
+  return entries;
+}
+
+void handleVltCommand(const std::vector<std::string>& argsIn) {
+  if (!OffersStorageTool() || !Tools().VltRun) {
+    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "vlt")));
+    return;
+  }
+  if (common::InteractiveFlag) {
+    common::Errorln(common::UseTagError(common::GetMessage("COMMAND_CAN_NOT_EXECUTE_IN_INTERACTIVE_MODE_ERROR")));
+    return;
+  }
+  if (argsIn.size() > 2 && argsIn[2] == "update") {
+    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("OPERATION_INVALID_NOTIP_ERROR", "update")));
+    return;
+  }
+  if (Tools().SetVltShare) {
+    std::string console(build::vltShareConsole);
+    if (!console.empty() && !StartsWith(console, "https://")) console = "https://" + console;
+    Tools().SetVltShare(console, build::vltAesShareKeyPrefix, build::vltAesShareIv);
+  }
+  std::vector<std::string> args = argsIn;
+  const bool qvmAgency = RemoveFirst(args, "-authSource=qvmAgency");
+  RemoveFirst(args, "--debug");
+  if (qvmAgency) {
+    common::CLIDebug("Has authSource parameter, begin get QVM agency credential…");
+    config::Profile profile;
+    profile.AuthMode = "AKSK";
+    if (auto r = buildProfileByQvmAgency(profile, util::Dea::Intl, "false"); !r) {
+      common::Errorln(common::UseTagError(r.error().errMessage));
+      return;
+    }
+    auto keys = getAkSkFromProfile(profile);
+    if (!keys) {
+      common::Errorln(common::UseTagError(keys.error().errMessage));
+      return;
+    }
+    args.push_back("-i=" + keys->Ak);
+    args.push_back("-k=" + keys->Sk);
+    args.push_back("-t=" + keys->SecurityToken);
+  }
+  Tools().VltRun(AfterFirstTwo(args), "osk");
+}
+
+bool isQkeSupportCommand(const std::vector<std::string>& args) {
+  if (!OffersClusterCommands() || args.size() < 3 || !common::EqualFold(args[1], "qke")) return false;
+  return std::find(std::begin(kClusterCommands), std::end(kClusterCommands), args[2]) != std::end(kClusterCommands);
+}
+
+void handleQkeCommand(model::Context& ctx, common::InputParams& params, const std::vector<std::string>& args) {
+  if (!Tools().QkeRun) {
+    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "qke")));
+    return;
+  }
+  const bool ownCredentials = params.count("ak") || params.count("sk") || params.count("security-token") ||
+                              std::any_of(params.begin(), params.end(),
+                                          [](const auto& e) { return common::EqualFold(e.first, "--help"); });
+  if (ownCredentials) {
+    Tools().QkeRun(AfterFirstTwo(WithoutProfileWords(args)));
+    return;
+  }
+  model::Command& cmd = *ctx.Command;
+  if (auto r = model::SetCustomProfile(cmd, params); !r) {
+    common::Errorln(r.error());
+    return;
+  }
+  std::string region = TypedValue(params, "region");
+  if (region.empty()) region = TypedValue(params, "cli-region");
+  if (!region.empty() && cmd.Conf && cmd.Conf->CustomProfile) cmd.Conf->CustomProfile->Region = region;
+  if (region.empty() && cmd.Conf && cmd.Conf->CustomProfile) region = cmd.Conf->CustomProfile->Region;
+  if (region.empty()) {
+    common::Errorln(common::UseTagError(common::GetMessage("INPUT_VALID_REGION_TIPS")));
+    return;
+  }
+  cmd.HasProjectIdParam = true;
+  if (auto it = params.find("project-id"); it != params.end()) ctx.AuthParams["project-id"] = it->second;
+  common::InputParam regionParam;
+  regionParam.Value = region;
+  if (auto r = setProfile(ctx, regionParam); !r) {
+    common::Errorln(r.error());
+    return;
+  }
+  auto keys = getAkSkFromProfile(*cmd.Profile);
+  if (!keys) {
+    common::Errorln(keys.error());
+    return;
+  }
+  std::vector<std::string> words = WithoutProfileWords(args);
+  if (!params.count("region")) words.push_back("--region=" + region);
+  if (!params.count("project-id")) words.push_back("--project-id=" + cmd.Profile->ProjectId);
+  words.push_back("--ak=" + keys->Ak);
+  words.push_back("--sk=" + keys->Sk);
+  words.push_back("--security-token=" + keys->SecurityToken);
+  Tools().QkeRun(AfterFirstTwo(words));
+}
+
+common::Result<PlainAkSk> getAkSkFromProfile(const config::Profile& profile) {
+  if (auto r = profile.IsValid(); !r) return common::Fail(r.error());
+  common::Result<config::AkSkToken> keys;
+  if (profile.AuthMode == "SSO") {
+    keys = profile.GetStsToken();
+  } else if (profile.AuthMode == "AKSK" || profile.AuthMode == "AssumeRole") {
+    keys = profile.GetAKSKSecToken();
+  } else {
+    return common::Fail(common::UseTagError(common::GetMessageWithTwoParam(
+        "CONFIG_ENUM_UNSUPPORT_ERROR", profile.AuthMode, config::BracketJoined(config::GetShowModeList()))));
+  }
+  if (!keys) return common::Fail(keys.error());
+  return PlainAkSk{keys->Ak.str(), keys->Sk.str(), keys->SecurityToken.str()};
+}
+
+}  // namespace orvex::cli

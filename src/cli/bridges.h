@@ -1,0 +1,45 @@
+// Hand-over to the two command sets that run inside the client without its
+// generic API machinery: the object-storage tool ("vlt") and the
+// container-cluster commands ("qke").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/param_model.h"
+#include "config/profile.h"
+#include "model/context.h"
+
+namespace orvex::cli {
+
+// The entries of the two tools. The storage tool's entry ends the process
+// itself; the cluster tool's returns. Empty: the tool is not in this build.
+struct ToolEntries {
+  std::function<void(const std::vector<std::string>& args, std::string_view cloudType)> VltRun;
+  std::function<void(const std::vector<std::string>& args)> QkeRun;
+  // The storage tool's share settings, set just before it runs.
+  std::function<void(std::string_view console, std::string_view keyPrefix, std::string_view iv)> SetVltShare;
+};
+ToolEntries& Tools();
+
+// Storage tool bridge: checks the edition and mode, prepares the words and
+// credentials and runs the tool. Prints its own failures.
+void handleVltCommand(const std::vector<std::string>& args);
+
+// The line is a cluster command on this edition.
+bool isQkeSupportCommand(const std::vector<std::string>& args);
+
+// Cluster bridge: the user's own credentials, or those of the profile.
+void handleQkeCommand(model::Context& ctx, common::InputParams& params, const std::vector<std::string>& args);
+
+struct PlainAkSk {
+  std::string Ak, Sk, SecurityToken;
+};
+// The plain access key, secret key and security token of an AK/SK, assumed
+// role or single-sign-on profile.
+common::Result<PlainAkSk> getAkSkFromProfile(const config::Profile& profile);
+
+}  // namespace orvex::cli

@@ -1,0 +1,207 @@
+#include "cli/dispatch.h"
+
+#include <iostream>
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "common/run_flags.h"
+#include "common/run_mode.h"
+#include "common/typed_names.h"
+#include "config/privacy.h"
+#include "util/log.h"
+
+namespace orvex::cli {
+namespace {
+
+constexpr std::string_view kFlags[] = {"--help", "--debug", "-y", "--clear", "--dryrun", "--interactive", "--skeleton"};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// A complete quoted literal: "..." with backslash escapes, `...`, or one
+// character in single quotes.
+bool IsCompleteQuotedLiteral(std::string_view v) {
+  if (v.size() < 2) return false;
+  if (v.front() == '`') return v.back() == '`' && v.substr(1, v.size() - 2).find('`') == std::string_view::npos;
+  if (v.front() == '\'') return v.back() == '\'' && UnquoteValue(v) != std::string(v);
+  if (v.front() != '"' || v.back() != '"') return false;
+  return UnquoteValue(v) != std::string(v) || v == "\"\"";
+}
+
+bool PrivacyAgreed(const model::Command& cmd) {
+  if (config::IsPrivacyExemptStation()) return true;
+  return cmd.Conf && cmd.Conf->Configuration && cmd.Conf->Configuration->AgreePrivacy == "true";
+}
+
+}  // namespace
+
+std::map<std::string, SystemCommandHandler>& systemCommands() {
+  static std::map<std::string, SystemCommandHandler> table;
+  return table;
+}
+
+std::map<std::string, OperationSuggestBuilder>& systemOperationSuggests() {
+  static std::map<std::string, OperationSuggestBuilder> table;
+  return table;
+}
+
+DispatchHooks& Hooks() {
+  static DispatchHooks hooks;
+  return hooks;
+}
+
+bool IsFlag(std::string_view word) {
+  for (std::string_view f : kFlags)
+    if (common::EqualFold(word, f)) return true;
+  return false;
+}
+
+bool IsPositional(std::string_view word) { return !StartsWith(word, "--") && !IsFlag(word); }
+
+std::pair<std::string, std::string> getParamKeyAndValue(std::string_view word) {
+  if (IsFlag(word)) return {std::string(word), ""};
+  if (!StartsWith(word, "--")) return {"", ""};
+  const size_t eq = word.find('=');
+  if (eq == std::string_view::npos || eq < 3) return {"", ""};
+  return {std::string(word.substr(2, eq - 2)), std::string(word.substr(eq + 1))};
+}
+
+bool checkParamFormat(std::string_view word) { return !getParamKeyAndValue(word).first.empty(); }
+
+std::vector<std::string> buildCommand(model::Command& cmd, const std::vector<std::string>& args) {
+  if (args.size() < 2) return {};
+  if (!IsPositional(args[1])) return {args.begin() + 1, args.end()};
+  cmd.Service = args[1];
+  if (args.size() == 2) return {};
+  if (!IsPositional(args[2])) return {args.begin() + 2, args.end()};
+  cmd.Operation = args[2];
+  return {args.begin() + 3, args.end()};
+}
+
+common::Result<common::InputParams> buildInputParams(model::Command& cmd, const std::vector<std::string>& words,
+                                                     common::InputParams* partial) {
+  common::InputParams params;
+  for (const std::string& word : words) {
+    auto [key, value] = getParamKeyAndValue(word);
+    if (key.empty()) {
+      if (partial) *partial = params;
+      return common::Fail(common::UseTagError(common::GetMessageWithOneParam("PARAM_FORMAT_ERROR", word)));
+    }
+    if (value.empty()) {
+      if (common::EqualFold(key, "--help")) {
+        cmd.SetHelp(true);
+      } else if (common::EqualFold(key, "--skeleton")) {
+        cmd.SetSkeleton(true);
+      }
+    }
+    if (cmd.GetAutoComplete() && IsCompleteQuotedLiteral(value)) value = UnquoteValue(value);
+    auto param = common::MakeInputParam(value);
+    param->IsCustom = value.size() >= 7 && StartsWith(value, "custom.");
+    params[key] = std::move(param);
+  }
+  return params;
+}
+
+common::Result<common::InputParams> buildInputParamMapAndCommand(model::Command& cmd,
+                                                                 const std::vector<std::string>& args) {
+  return buildInputParams(cmd, buildCommand(cmd, args));
+}
+
+void removeSystemParam(common::InputParams& params, const std::vector<std::string>& names) {
+  std::vector<std::string> doomed;
+  for (const auto& [key, param] : params) {
+    if (param && !param->Value.empty()) continue;
+    for (const std::string& name : names)
+      if (common::EqualFold(key, name)) doomed.push_back(key);
+  }
+  for (const std::string& key : doomed) params.erase(key);
+}
+
+bool cmdNeedSendReq(const model::Command& cmd) {
+  const std::string service = Lower(cmd.Service);
+  if (service == "version" || service == "auto-complete" || service == "log") return false;
+  if (service == "configure") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "sso");
+  if (service == "meta") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "download");
+  if (service == "template" || service == "update") return !cmd.GetHelp();
+  return true;
+}
+
+void interactiveCommand(std::ostream& writer) {
+  if (common::InteractiveFlag) {
+    common::Errorln(common::UseTagError(common::GetMessage("COMMAND_CAN_NOT_EXECUTE_IN_INTERACTIVE_MODE_ERROR")));
+    return;
+  }
+  common::InteractiveFlag = true;
+  if (Hooks().execPrompt) Hooks().execPrompt(writer);
+}
+
+void ProcessCommand(model::Context& ctx, const std::vector<std::string>& args) {
+  DispatchHooks& hooks = Hooks();
+  if (args.size() >= 2 && common::EqualFold(args[1], "vlt") && hooks.handleVltCommand) {
+    hooks.handleVltCommand(args);
+    return;
+  }
+  ctx.Write = &std::cout;
+  for (const std::string& word : args) {
+    if (common::EqualFold(word, "--interactive")) {
+      interactiveCommand(*ctx.Write);
+      return;
+    }
+  }
+  model::Command& cmd = *ctx.Command;
+  auto params = buildInputParamMapAndCommand(cmd, args);
+  if (!params) {
+    common::Errorln(params.error());
+    return;
+  }
+  if (hooks.isQkeSupportCommand && hooks.handleQkeCommand && hooks.isQkeSupportCommand(args)) {
+    hooks.handleQkeCommand(ctx, *params, args);
+    return;
+  }
+  removeSystemParam(*params, {"--debug", "-y", "--help"});
+  ctx.InputParams = std::move(*params);
+
+  if (cmdNeedSendReq(cmd)) {
+    if (hooks.BuildSkpSecureVerify) {
+      if (auto r = hooks.BuildSkpSecureVerify(cmd, ctx.InputParams); !r) {
+        common::Errorln(r.error());
+        return;
+      }
+    }
+    if (hooks.CheckTimeoutParams) {
+      if (auto r = hooks.CheckTimeoutParams(ctx); !r) {
+        common::Errorln(r.error());
+        return;
+      }
+    }
+  }
+  // The daily version check reaches the network, so it waits until the
+  // privacy statement has been agreed to (configure commands skip the question).
+  if (hooks.promptUpdate && PrivacyAgreed(cmd)) hooks.promptUpdate();
+
+  if (!cmd.Service.empty()) {
+    const std::string word = Lower(cmd.Service);
+    auto it = systemCommands().find(word);
+    if (it != systemCommands().end()) {
+      cmd.Service = word;
+      if (util::HasCliLogger()) util::SetCliLoggerFormat(cmd.Service, "");
+      it->second(ctx);
+      return;
+    }
+    if (hooks.processServiceCommand) hooks.processServiceCommand(ctx);
+    return;
+  }
+  if (!cmd.GetHelp() && !ctx.InputParams.empty()) {
+    common::Errorln(
+        common::UseTagError(common::GetMessageWithOneParam("PARAM_INVALID_ERROR", common::InvalidParamList(ctx.InputParams))));
+    return;
+  }
+  if (hooks.SystemHelp) hooks.SystemHelp(ctx);
+}
+
+}  // namespace orvex::cli

@@ -1,0 +1,83 @@
+#include "config/config_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "util/files.h"
+
+namespace orvex::config {
+
+std::expected<std::string, FileReadError> ReadWholeFile(const std::string& path, std::uintmax_t cap) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    const std::error_code ec(e, std::generic_category());
+    if (e == EACCES || e == EPERM) return std::unexpected(FileReadError{ReadFailure::StatDenied, ec});
+    if (e == ENOENT || e == ENOTDIR) return std::unexpected(FileReadError{ReadFailure::StatMissing, ec});
+    return std::unexpected(FileReadError{ReadFailure::StatOther, ec});
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > cap) {
+    return std::unexpected(FileReadError{ReadFailure::Oversize, {}});
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(FileReadError{ReadFailure::ReadFailed, util::LastErrno()});
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const auto ec = util::LastErrno();
+      ::close(fd);
+      return std::unexpected(FileReadError{ReadFailure::ReadFailed, ec});
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    // The file grew beyond the cap after the status query.
+    if (out.size() > cap) {
+      ::close(fd);
+      return std::unexpected(FileReadError{ReadFailure::Oversize, {}});
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+IgnoreFileSizeSignal::IgnoreFileSizeSignal() {
+  struct ::sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &prev_);
+}
+
+IgnoreFileSizeSignal::~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &prev_, nullptr); }
+
+common::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  // Under a file-size limit the kernel would end the process in the middle
+  // of the write; the write fails with EFBIG instead.
+  IgnoreFileSizeSignal guard;
+  return util::WriteFileAtomic(path, bytes, mode);
+}
+
+common::Result<void> MakePrivateDir(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    return common::Fail(common::CliErrorType{util::HandleMakeDirError(util::LastErrno())});
+  }
+  if (::chmod(path.c_str(), 0700) != 0) {
+    return common::Fail(common::CliErrorType{util::HandleMakeDirError(util::LastErrno())});
+  }
+  return {};
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+}  // namespace orvex::config

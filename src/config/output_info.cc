@@ -1,0 +1,165 @@
+#include "config/output_info.h"
+
+#include <cctype>
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "config/config_json.h"
+#include "config/param_tables.h"
+#include "config/terminal_input.h"
+#include "util/paths.h"
+
+namespace orvex::config {
+namespace {
+
+struct TypedOption {
+  bool given = false;
+  std::string name;   // as typed
+  std::string value;  // untrimmed
+};
+
+struct OutputOptions {
+  TypedOption rows, cols, num, filter, output, query;
+};
+
+common::CliErrorType EnumError(std::string_view name, const std::vector<std::string>& values) {
+  return common::UseTagError(common::GetMessageWithTwoParam("CONFIG_ENUM_UNSUPPORT_ERROR", name, BracketJoined(values)));
+}
+
+bool IsBool(std::string_view v) { return v == "true" || v == "false"; }
+
+bool EqualFoldFalse(std::string_view v) {
+  if (v.size() != 5) return false;
+  for (size_t i = 0; i < 5; ++i) {
+    if (std::tolower(static_cast<unsigned char>(v[i])) != "false"[i]) return false;
+  }
+  return true;
+}
+
+common::Result<void> CheckOutputFormatParams(const OutputOptions& o, const OutputInfo& info) {
+  const bool table = o.rows.given || o.cols.given;
+  if (table && o.filter.given) {
+    common::Warnln(common::GetMessageWithOneParam("CLI_OUTPUT_FIRST_TIPS",
+                                                  info.JsonFilterKey + "/" + info.TableRowsKey + "/" + info.TableColsKey));
+  } else if (table) {
+    common::Warnln(common::GetMessageWithOneParam("CLI_OUTPUT_FIRST_TIPS", info.TableRowsKey + "/" + info.TableColsKey));
+  } else if (o.filter.given) {
+    common::Warnln(common::GetMessageWithOneParam("CLI_OUTPUT_FIRST_TIPS", info.JsonFilterKey));
+  }
+  const std::string& f = o.output.value;
+  if (f != "json" && f != "table" && f != "tsv") return common::Fail(EnumError("cli-output", GetOutputFormatList()));
+  if (!o.num.given) return {};
+  if (f == "table") {
+    if (IsBool(o.num.value)) return {};
+    return common::Fail(EnumError(o.num.name, GetBoolValueList()));
+  }
+  return common::Fail(common::UseTagError(common::GetMessage("NUM_ONLY_IN_TABLE_ERROR")));
+}
+
+void GetColAndRowValues(const OutputOptions& o, OutputInfo& info) {
+  std::vector<std::string> fields;
+  if (!(o.num.given && EqualFoldFalse(o.num.value))) fields.push_back("No.");
+  if (o.cols.given) {
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = o.cols.value.find(',', start);
+      fields.push_back(o.cols.value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  std::string rows;
+  if (o.rows.given) {
+    for (char c : o.rows.value) {
+      if (c != ' ') rows += c;
+    }
+  }
+  info.Fields = std::move(fields);
+  info.FilterExpression = std::move(rows);
+}
+
+ProcessOutputFn& Renderer() {
+  static ProcessOutputFn fn = nullptr;
+  return fn;
+}
+
+}  // namespace
+
+common::Result<void> CheckAndSetOutputParams(OutputInfo& info, const common::InputParams& params) {
+  if (params.empty()) return {};
+  OutputOptions o;
+  struct Slot {
+    std::string_view name;
+    TypedOption* opt;
+    std::string* key;
+  } slots[] = {{"output-rows", &o.rows, &info.TableRowsKey}, {"output-cols", &o.cols, &info.TableColsKey},
+               {"output-num", &o.num, &info.TableNumKey},    {"json-filter", &o.filter, &info.JsonFilterKey},
+               {"cli-output", &o.output, nullptr},           {"cli-query", &o.query, nullptr}};
+  for (auto& s : slots) {
+    std::string typed;
+    auto p = FindReservedParam(params, s.name, &typed);
+    if (!p) continue;
+    if (TrimSpace(p->Value).empty()) {
+      return common::Fail(common::UseTagError(common::GetMessageWithOneParam("PARAM_INVALID_ERROR", typed)));
+    }
+    s.opt->given = true;
+    s.opt->name = typed;
+    s.opt->value = p->Value;
+    if (s.key) *s.key = typed;
+  }
+  if (o.query.given && !o.output.given) {
+    o.output.given = true;
+    o.output.name = "cli-output";
+    o.output.value = "json";
+  }
+  if (o.output.given) {
+    if (auto r = CheckOutputFormatParams(o, info); !r) return r;
+    auto out = std::make_shared<Output>();
+    out->Format = o.output.value;
+    out->Query = o.query.value;
+    out->RowNumber = o.num.value;
+    info.QueryOutput = std::move(out);
+    return {};
+  }
+  if (o.filter.given) {
+    if (o.rows.given || o.cols.given || o.num.given) {
+      return common::Fail(common::UseTagError(common::GetMessage("OUTPUT_FORMAT_DUPLICATE_ERROR")));
+    }
+    info.FilterExpression = o.filter.value;
+    return {};
+  }
+  if (o.rows.given || o.cols.given) {
+    if (o.num.given && !IsBool(o.num.value)) return common::Fail(EnumError(o.num.name, GetBoolValueList()));
+    info.OutputFormat = "table";
+    GetColAndRowValues(o, info);
+  }
+  return {};
+}
+
+void RegisterProcessOutput(ProcessOutputFn fn) { Renderer() = fn; }
+
+void configCmdOutput(const common::InputParams& params, std::ostream& w, const std::string& jsonText) {
+  OutputInfo info;
+  info.OutputFormat = "raw";
+  info.TableColsKey = "cli-output-cols";
+  info.TableRowsKey = "cli-output-rows";
+  info.JsonFilterKey = "cli-json-filter";
+  if (auto r = CheckAndSetOutputParams(info, params); !r) {
+    common::Errorln(r.error());
+    return;
+  }
+  if (Renderer()) {
+    Renderer()(jsonText, info, w);
+    return;
+  }
+  // Without the renderer: the text as JSON indented by two blanks.
+  auto parsed = ParseJson(jsonText);
+  if (!parsed) {
+    w << jsonText << "\n";
+    return;
+  }
+  std::string text = parsed->dump(2, ' ', false, ojson::error_handler_t::replace);
+  w << text << "\n";
+}
+
+}  // namespace orvex::config

@@ -1,0 +1,65 @@
+#include "model/curl_api.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace orvex::model {
+
+namespace {
+
+struct Loaded {
+  CurlApi api{};
+  bool ok = false;
+  std::string error;
+};
+
+template <class Fn>
+bool bind(void* lib, const char* name, Fn& out, std::string& error) {
+  out = reinterpret_cast<Fn>(dlsym(lib, name));
+  if (out == nullptr) error = std::string("libcurl lacks ") + name;
+  return out != nullptr;
+}
+
+Loaded load() {
+  Loaded l;
+  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* why = dlerror();
+    l.error = std::string("cannot load libcurl.so.4: ") + (why ? why : "unknown error");
+    return l;
+  }
+  CURLcode (*global_init)(long) = nullptr;
+  CurlApi& a = l.api;
+  bool ok = bind(lib, "curl_global_init", global_init, l.error) && bind(lib, "curl_easy_init", a.easy_init, l.error) &&
+            bind(lib, "curl_easy_cleanup", a.easy_cleanup, l.error) &&
+            bind(lib, "curl_easy_reset", a.easy_reset, l.error) &&
+            bind(lib, "curl_easy_setopt", a.easy_setopt, l.error) &&
+            bind(lib, "curl_easy_perform", a.easy_perform, l.error) &&
+            bind(lib, "curl_easy_getinfo", a.easy_getinfo, l.error) &&
+            bind(lib, "curl_easy_strerror", a.easy_strerror, l.error) &&
+            bind(lib, "curl_slist_append", a.slist_append, l.error) &&
+            bind(lib, "curl_slist_free_all", a.slist_free_all, l.error);
+  if (!ok) return l;
+  if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    l.error = "libcurl could not be initialised";
+    return l;
+  }
+  l.ok = true;  // the library stays loaded for the rest of the process
+  return l;
+}
+
+}  // namespace
+
+const CurlApi* LoadCurl(std::string* error) {
+  static std::once_flag once;
+  static Loaded loaded;
+  std::call_once(once, [] { loaded = load(); });
+  if (!loaded.ok) {
+    if (error) *error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.api;
+}
+
+}  // namespace orvex::model

@@ -1,0 +1,27 @@
+// The libcurl functions the client uses, loaded with dlopen on first use so
+// that commands which never touch the network never load the library.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace orvex::model {
+
+struct CurlApi {
+  CURL* (*easy_init)();
+  void (*easy_cleanup)(CURL*);
+  void (*easy_reset)(CURL*);
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+};
+
+// The loaded table, or null with `error` set to why the library could not be
+// loaded. Loads and initialises libcurl once per process; thread-safe.
+const CurlApi* LoadCurl(std::string* error);
+
+}  // namespace orvex::model

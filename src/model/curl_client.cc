@@ -1,0 +1,330 @@
+// The libcurl implementation of HttpClient: one easy handle per client, so the
+// attempts of one call share connections and the in-memory cookie jar.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "model/curl_api.h"
+#include "model/http_client.h"
+#include "model/proxy_env.h"
+
+namespace orvex::model {
+
+namespace {
+
+// What the callbacks collect during one exchange.
+struct Exchange {
+  HttpResponse resp;
+  bool headerDone = false;  // the final (non-1xx) header block is complete
+  std::string body;
+};
+
+std::string_view trimOws(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+size_t onHeader(char* buf, size_t size, size_t n, void* user) {
+  auto* ex = static_cast<Exchange*>(user);
+  std::string_view line(buf, size * n);
+  std::string_view bare = trimOws(line);
+  if (line.starts_with("HTTP/")) {
+    // A new header block: a redirect or a 1xx answer came before.
+    ex->resp.headers.clear();
+    ex->headerDone = false;
+    auto sp = bare.find(' ');
+    ex->resp.proto = std::string(bare.substr(0, sp));
+    std::string_view rest = sp == std::string_view::npos ? std::string_view{} : trimOws(bare.substr(sp + 1));
+    auto sp2 = rest.find(' ');
+    std::string_view code = rest.substr(0, sp2);
+    std::string_view reason = sp2 == std::string_view::npos ? std::string_view{} : trimOws(rest.substr(sp2 + 1));
+    ex->resp.statusCode = std::atoi(std::string(code).c_str());
+    if (reason.empty()) reason = StatusText(ex->resp.statusCode);
+    ex->resp.status.assign(code);
+    if (!reason.empty()) ex->resp.status.append(" ").append(reason);
+    ex->body.clear();
+    return size * n;
+  }
+  if (bare.empty()) {
+    if (ex->resp.statusCode >= 200) ex->headerDone = true;
+    return size * n;
+  }
+  if (ex->headerDone) return size * n;  // trailers
+  auto colon = bare.find(':');
+  if (colon != std::string_view::npos && colon > 0) {
+    ex->resp.headers.Add(bare.substr(0, colon), std::string(trimOws(bare.substr(colon + 1))));
+  }
+  return size * n;
+}
+
+size_t onBody(char* buf, size_t size, size_t n, void* user) {
+  static_cast<Exchange*>(user)->body.append(buf, size * n);
+  return size * n;
+}
+
+bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos; }
+
+class CurlClient final : public HttpClient {
+ public:
+  explicit CurlClient(const ClientSettings& s) : settings_(s), proxy_(ProxyConfig::FromEnvironment()) {}
+  ~CurlClient() override {
+    if (easy_ != nullptr) api_->easy_cleanup(easy_);
+  }
+
+  const ClientSettings& Settings() const override { return settings_; }
+
+  std::expected<HttpResponse, TransportError> Do(const HttpRequest& req) override {
+    TransportError err{TransportErrorKind::Other, MethodWord(req.method), req.LogUrl(), ""};
+    std::string why;
+    if (api_ == nullptr) api_ = LoadCurl(&why);
+    if (api_ == nullptr) return fail(err, TransportErrorKind::Setup, why);
+    if (easy_ == nullptr) easy_ = api_->easy_init();
+    if (easy_ == nullptr) return fail(err, TransportErrorKind::Setup, "libcurl could not make a handle");
+    api_->easy_reset(easy_);
+
+    for (const auto& h : req.headers.Entries()) {
+      if (!ValidHeaderName(h.name)) return fail(err, "net/http: invalid header field name \"" + h.name + "\"");
+      if (!ValidHeaderValue(h.value)) {
+        return fail(err, "net/http: invalid header field value for \"" + h.name + "\"");
+      }
+    }
+
+    Exchange ex;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    std::optional<std::string> proxy;
+    if (!settings_.bare) proxy = proxy_.ProxyFor(req.url);
+    std::string url = req.url.String();
+    curl_slist* headers = buildHeaders(req);
+    bool ok = configure(req, url, proxy, headers, ex, errbuf);
+    CURLcode code = ok ? api_->easy_perform(easy_) : CURLE_FAILED_INIT;
+    api_->slist_free_all(headers);
+    if (!ok) return fail(err, TransportErrorKind::Setup, "libcurl refused the request settings");
+    if (code == CURLE_OK) return finish(ex, req);
+    return classify(code, errbuf, ex, req, proxy, err);
+  }
+
+ private:
+  static std::unexpected<TransportError> fail(TransportError err, std::string cause) {
+    err.cause = std::move(cause);
+    return std::unexpected(std::move(err));
+  }
+  static std::unexpected<TransportError> fail(TransportError err, TransportErrorKind kind, std::string cause) {
+    err.kind = kind;
+    return fail(std::move(err), std::move(cause));
+  }
+
+  curl_slist* buildHeaders(const HttpRequest& req) {
+    curl_slist* list = nullptr;
+    auto add = [&](const std::string& line) { list = api_->slist_append(list, line.c_str()); };
+    for (const auto& h : req.headers.Entries()) {
+      // Written from the request itself, never from the header map.
+      if (h.name == "Host" || h.name == "Content-Length" || h.name == "Transfer-Encoding" || h.name == "Trailer") {
+        continue;
+      }
+      add(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
+    }
+    // libcurl's own defaults would add headers the request does not hold.
+    for (const char* name : {"Accept", "Expect", "Content-Type"}) {
+      if (!req.headers.Has(name)) add(std::string(name) + ":");
+    }
+    return list;
+  }
+
+  bool configure(const HttpRequest& req, const std::string& url, const std::optional<std::string>& proxy,
+                 curl_slist* headers, Exchange& ex, char* errbuf) {
+    bool ok = true;
+    auto setL = [&](CURLoption o, long v) { ok = api_->easy_setopt(easy_, o, v) == CURLE_OK && ok; };
+    auto setS = [&](CURLoption o, const char* v) { ok = api_->easy_setopt(easy_, o, v) == CURLE_OK && ok; };
+    auto setP = [&](CURLoption o, void* v) { ok = api_->easy_setopt(easy_, o, v) == CURLE_OK && ok; };
+    // Tuning that an older libcurl may not know; the request works without it.
+    auto tryL = [&](CURLoption o, long v) { api_->easy_setopt(easy_, o, v); };
+
+    setP(CURLOPT_ERRORBUFFER, errbuf);
+    setS(CURLOPT_URL, url.c_str());
+    setL(CURLOPT_NOSIGNAL, 1L);
+    setL(CURLOPT_PATH_AS_IS, 1L);  // send the path that was signed
+    setS(CURLOPT_PROTOCOLS_STR, "http,https");
+    setL(CURLOPT_FOLLOWLOCATION, 1L);
+    setL(CURLOPT_MAXREDIRS, 10L);
+    setS(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setL(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.readTimeout.count()));
+    setL(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+    setL(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    setP(CURLOPT_HEADERFUNCTION, reinterpret_cast<void*>(&onHeader));
+    setP(CURLOPT_HEADERDATA, &ex);
+    setP(CURLOPT_WRITEFUNCTION, reinterpret_cast<void*>(&onBody));
+    setP(CURLOPT_WRITEDATA, &ex);
+    setP(CURLOPT_HTTPHEADER, headers);
+
+    // TLS 1.2 to 1.3, certificates from the system store or SSL_CERT_FILE / SSL_CERT_DIR.
+    long tls = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
+    setL(CURLOPT_SSLVERSION, tls);
+    setL(CURLOPT_PROXY_SSLVERSION, tls);
+    long verify = settings_.skipVerify ? 0L : 1L;
+    setL(CURLOPT_SSL_VERIFYPEER, verify);
+    setL(CURLOPT_SSL_VERIFYHOST, settings_.skipVerify ? 0L : 2L);
+    setL(CURLOPT_PROXY_SSL_VERIFYPEER, verify);
+    setL(CURLOPT_PROXY_SSL_VERIFYHOST, settings_.skipVerify ? 0L : 2L);
+    if (const char* f = std::getenv("SSL_CERT_FILE"); f != nullptr && *f != '\0') {
+      // The named file replaces the built-in bundle; a file that cannot be
+      // read leaves only SSL_CERT_DIR (as other Linux programs do).
+      const char* file = access(f, R_OK) == 0 ? f : nullptr;
+      setS(CURLOPT_CAINFO, file);
+      setS(CURLOPT_PROXY_CAINFO, file);
+    }
+    if (const char* d = std::getenv("SSL_CERT_DIR"); d != nullptr && *d != '\0') {
+      setS(CURLOPT_CAPATH, d);
+      setS(CURLOPT_PROXY_CAPATH, d);
+    }
+
+    // The environment's proxy as chosen by ProxyConfig; "" turns off
+    // libcurl's own reading of the proxy variables.
+    setS(CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+
+    if (!settings_.bare) {
+      setL(CURLOPT_TCP_KEEPALIVE, 1L);
+      setL(CURLOPT_TCP_KEEPIDLE, 30L);
+      setL(CURLOPT_TCP_KEEPINTVL, 30L);
+      setL(CURLOPT_MAXCONNECTS, 100L);
+      tryL(CURLOPT_MAXAGE_CONN, 90L);
+      tryL(CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 300L);
+      tryL(CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
+      tryL(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
+      setS(CURLOPT_COOKIEFILE, "");  // in-memory jar, empty for every new client
+    } else {
+      tryL(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    }
+    bool ownEncoding = req.headers.Has("Accept-Encoding") || req.headers.Has("Range");
+    if (!ownEncoding && req.method != "HEAD") setS(CURLOPT_ACCEPT_ENCODING, "gzip");
+
+    const std::string& m = req.method;
+    bool sendsBody = !req.body.empty() || m == "POST" || m == "PUT" || m == "PATCH";
+    if (m == "HEAD") {
+      setL(CURLOPT_NOBODY, 1L);
+    } else if (m == "GET" && req.body.empty()) {
+      setL(CURLOPT_HTTPGET, 1L);
+    } else if (m == "POST") {
+      setL(CURLOPT_POST, 1L);
+    } else {
+      setS(CURLOPT_CUSTOMREQUEST, m.c_str());
+    }
+    if (sendsBody && m != "HEAD") {
+      setS(CURLOPT_POSTFIELDS, req.body.data());
+      ok = api_->easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size())) ==
+               CURLE_OK &&
+           ok;
+    }
+    return ok;
+  }
+
+  HttpResponse finish(Exchange& ex, const HttpRequest& req) {
+    long code = 0;
+    api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (code > 0) ex.resp.statusCode = static_cast<int>(code);
+    ex.resp.body = std::move(ex.body);
+    ex.resp.requestUrl = req.LogUrl();
+    return std::move(ex.resp);
+  }
+
+  // The address the failed dial went to, as "ip:port" (or the host:port of
+  // the proxy or URL it was meant for).
+  std::string dialTarget(const HttpRequest& req, const std::optional<std::string>& proxy) {
+    char* ip = nullptr;
+    long port = 0;
+    api_->easy_getinfo(easy_, CURLINFO_PRIMARY_IP, &ip);
+    api_->easy_getinfo(easy_, CURLINFO_PRIMARY_PORT, &port);
+    if (ip != nullptr && *ip != '\0' && port > 0) {
+      std::string addr;
+      if (isIpv6(ip)) {
+        addr.append("[").append(ip).append("]");
+      } else {
+        addr.append(ip);
+      }
+      return addr.append(":").append(std::to_string(port));
+    }
+    Url target = req.url;
+    if (proxy) {
+      if (auto p = ParseUrl(*proxy)) target = *p;
+    }
+    if (!target.Port().empty()) return target.host;
+    return target.host + (target.scheme == "https" ? ":443" : ":80");
+  }
+
+  std::expected<HttpResponse, TransportError> classify(CURLcode code, const char* errbuf, Exchange& ex,
+                                                       const HttpRequest& req,
+                                                       const std::optional<std::string>& proxy, TransportError err) {
+    bool viaProxy = proxy.has_value();
+    std::string detail = *errbuf != '\0' ? std::string(errbuf) : std::string(api_->easy_strerror(code));
+    std::string dial = viaProxy ? "proxyconnect tcp: dial tcp " : "dial tcp ";
+    curl_off_t connected = 0, handshaken = 0;
+    api_->easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connected);
+    api_->easy_getinfo(easy_, CURLINFO_APPCONNECT_TIME_T, &handshaken);
+
+    switch (code) {
+      case CURLE_COULDNT_CONNECT: {
+        long os = 0;
+        api_->easy_getinfo(easy_, CURLINFO_OS_ERRNO, &os);
+        std::string target = dialTarget(req, proxy);
+        if (os == ETIMEDOUT) return fail(err, TransportErrorKind::DialTimeout, dial + target + ": i/o timeout");
+        if (os == ECONNREFUSED || os == 0) {
+          return fail(err, TransportErrorKind::ConnectRefused, dial + target + ": connect: connection refused");
+        }
+        return fail(err, dial + target + ": connect: " + std::strerror(static_cast<int>(os)));
+      }
+      case CURLE_OPERATION_TIMEDOUT:
+        if (connected == 0 && settings_.connectTimeout < settings_.readTimeout) {
+          return fail(err, TransportErrorKind::DialTimeout, dial + dialTarget(req, proxy) + ": i/o timeout");
+        }
+        if (connected != 0 && handshaken == 0 && req.url.scheme == "https" &&
+            settings_.connectTimeout < settings_.readTimeout && !ex.headerDone && ex.resp.statusCode == 0) {
+          return fail(err, "net/http: TLS handshake timeout");
+        }
+        return fail(err, TransportErrorKind::Timeout,
+                    ex.headerDone ? "context deadline exceeded (Client.Timeout or context cancellation while reading body)"
+                                  : "context deadline exceeded (Client.Timeout exceeded while awaiting headers)");
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return fail(err, "dial tcp: lookup " + req.url.Hostname() + ": no such host");
+      case CURLE_COULDNT_RESOLVE_PROXY:
+        return fail(err, "proxyconnect tcp: dial tcp: lookup proxy host: no such host");
+      case CURLE_TOO_MANY_REDIRECTS:
+        return fail(err, "stopped after 10 redirects");
+      case CURLE_GOT_NOTHING:
+        return fail(err, "EOF");
+      case CURLE_WEIRD_SERVER_REPLY:
+      case CURLE_UNSUPPORTED_PROTOCOL:
+        return fail(err, "malformed HTTP response: " + detail);
+      case CURLE_PEER_FAILED_VERIFICATION:
+      case CURLE_SSL_CONNECT_ERROR:
+      case CURLE_SSL_CACERT_BADFILE:
+      case CURLE_SSL_CERTPROBLEM:
+        return fail(err, "tls: " + detail);
+      default:
+        break;
+    }
+    if (ex.headerDone) {
+      // The status and headers arrived; only the body is short.
+      HttpResponse resp = finish(ex, req);
+      resp.bodyError = code == CURLE_PARTIAL_FILE ? "unexpected EOF" : detail;
+      return resp;
+    }
+    return fail(err, detail);
+  }
+
+  ClientSettings settings_;
+  ProxyConfig proxy_;
+  const CurlApi* api_ = nullptr;
+  CURL* easy_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> NewCurlClient(const ClientSettings& settings) {
+  return std::make_unique<CurlClient>(settings);
+}
+
+}  // namespace orvex::model

@@ -1,0 +1,25 @@
+// SHA-256 and HMAC-SHA256 through OpenSSL, in the forms the signatures use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+
+namespace orvex::model {
+
+// Lower-case hexadecimal of `bytes`.
+std::string HexEncode(std::string_view bytes);
+
+// SHA-256 of `data` as 64 lower-case hexadecimal characters.
+std::string Sha256Hex(std::string_view data);
+
+// HMAC-SHA256 of `data` under `key`, as 32 raw bytes. Fails (plain error)
+// only when OpenSSL does.
+common::Result<std::string> HmacSha256(std::string_view key, std::string_view data);
+
+// HKDF-SHA256 (RFC 5869) of `length` bytes. Fails (plain error) when OpenSSL does.
+common::Result<std::string> HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,
+                                       size_t length);
+
+}  // namespace orvex::model

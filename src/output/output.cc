@@ -1,0 +1,80 @@
+#include "output/output.h"
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "output/query_output.h"
+#include "output/render_common.h"
+#include "output/table_output.h"
+#include "output/value_lookup.h"
+#include "util/json_helpers.h"
+#include "util/json_indent.h"
+
+namespace orvex::output {
+namespace {
+
+OutputText Pretty(std::string_view text, std::optional<common::CliErrorType> err) {
+  util::PrettyJson pretty = util::PrettyJsonText(text);
+  OutputText out{std::move(pretty.text), std::move(err), {}};
+  if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+  return out;
+}
+
+// The configure operations print through the configuration layer, which
+// cannot include this one: hand it the renderer at start-up.
+void RenderForConfig(const std::string& jsonText, const config::OutputInfo& info, std::ostream& w) {
+  ProcessOutput(jsonText, info, &w);
+}
+[[maybe_unused]] const bool kRegistered = (config::RegisterProcessOutput(&RenderForConfig), true);
+
+}  // namespace
+
+void PrintOutputText(const OutputText& out, std::ostream* w) {
+  if (out.err) common::Warnln(out.err->errMessage);
+  for (const auto& note : out.notes) common::Warnln(note);
+  common::WriteText(w, out.text + "\n");
+}
+
+void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w) {
+  if (text.empty()) return;
+  PrintOutputText(GetOutputStr(info, text), w);
+}
+
+OutputText GetOutputStr(const config::OutputInfo& info, std::string_view text) {
+  if (info.QueryOutput) return FormatOutput(*info.QueryOutput, text);
+  if (info.OutputFormat == "table") return TableOutput(info, text);
+  if (info.OutputFormat == "raw") return JsonOutput(info, text);
+  return OutputText{std::string(text),
+                    common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_FORMAT_ERROR", info.OutputFormat)),
+                    {}};
+}
+
+OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
+  OutputText filtered = GetFilteredJsonResult(info, text);
+  if (filtered.err) return Pretty(text, std::move(filtered.err));
+  return Pretty(filtered.text, std::nullopt);
+}
+
+OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_view text) {
+  if (info.FilterExpression.empty()) return OutputText{std::string(text), std::nullopt, {}};
+  auto failed = [&](common::CliErrorType err) { return OutputText{std::string(text), std::move(err), {}}; };
+  auto value = DecodeJson(text);
+  if (!value) {
+    common::CLIDebug("Failed to convert string to map. Cause: " + value.error());
+    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", value.error())));
+  }
+  auto found = getSpecifiedValueForJson(info.FilterExpression, *value, info.JsonFilterKey);
+  if (!found) {
+    common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
+    return failed(common::UseTagError(
+        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
+  }
+  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : util::ConvertMapToJsonStr(&*found);
+  if (!encoded) {
+    common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
+    return failed(common::UseTagError(
+        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", encoded.error().errMessage)));
+  }
+  return OutputText{std::move(*encoded), std::nullopt, {}};
+}
+
+}  // namespace orvex::output

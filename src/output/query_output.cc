@@ -1,0 +1,356 @@
+#include "output/query_output.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "output/display_width.h"
+#include "output/render_common.h"
+#include "output/table_engine.h"
+#include "output/value_lookup.h"
+#include "util/json_helpers.h"
+#include "util/json_indent.h"
+#include "util/json_path.h"
+
+namespace orvex::output {
+namespace {
+
+using config::Output;
+
+constexpr std::string_view kQueryOption = "cli-query";
+
+common::CliErrorType QueryFailed(std::string_view cause) {
+  return common::UseTagError(common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", cause));
+}
+
+struct Columns {
+  std::vector<std::string> names;
+  WidthTable widths;
+  bool header = true;
+  bool mixed = false;
+};
+
+int ByteLen(const Json& v) { return static_cast<int>(ValueText(v).size()); }
+
+// The widest text form: 0 for no value, the widest element of a list.
+int getMaxLen(const Json& found) {
+  if (found.is_null()) return 0;
+  if (!found.is_array()) return ByteLen(found);
+  int width = 0;
+  for (const auto& e : found) width = std::max(width, ByteLen(e));
+  return width;
+}
+
+WidthTable getColumnsWide(const std::vector<std::string>& names, const Json& value, std::string_view prefix) {
+  WidthTable table;
+  for (const auto& name : names) {
+    int width = static_cast<int>(name.size());
+    if (name == kRowNumberColumn) {
+      const size_t count = value.is_structured() ? value.size() : 0;
+      const int digits = static_cast<int>(std::to_string(count).size());
+      if (digits > 3) width = digits;
+    } else {
+      auto found = getSpecifiedValue(std::string(prefix) + name, value, kQueryOption);
+      if (!found) common::CLIDebug(found.error().errMessage);
+      const int longest = found ? getMaxLen(*found) : 0;
+      if (longest >= width) width = longest;
+    }
+    table.Add(name, width);
+  }
+  return table;
+}
+
+std::vector<std::string> SortedKeys(const Json& object) {
+  std::vector<std::string> keys;
+  keys.reserve(object.size());
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+int KindOf(const Json& v) {
+  if (v.is_number()) return 2;
+  return static_cast<int>(v.type()) + 10;
+}
+
+bool isDataWithDiffEleType(const Json& list) {
+  for (size_t i = 0; i + 1 < list.size(); ++i) {
+    if (list[i].is_null()) continue;
+    if (KindOf(list[i]) != KindOf(list[i + 1])) return true;
+  }
+  return false;
+}
+
+void getNonKeyDataWides(const Json& list, Columns& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& e = list[i];
+    if (!e.is_array()) {
+      int width = kMinColumnWidth;
+      for (const auto& any : list) width = std::max(width, ByteLen(any));
+      out.names.push_back(std::to_string(i));
+      out.widths.widths[out.names.back()] = width;
+      break;
+    }
+    for (size_t j = 0; j < e.size(); ++j) {
+      const std::string name = std::to_string(j);
+      auto [it, added] = out.widths.widths.emplace(name, kMinColumnWidth);
+      if (added) out.names.push_back(name);
+      it->second = std::max(it->second, ByteLen(e[j]));
+    }
+  }
+  for (const auto& [name, width] : out.widths.widths) out.widths.total += width;
+}
+
+void getSpecialTypeDataWides(const Json& list, Columns& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    out.names.push_back(std::to_string(i));
+    out.widths.Add(out.names.back(), std::max(ByteLen(list[i]), kMinColumnWidth));
+  }
+}
+
+common::Result<Columns> getColumnValueMaxLength(const Json& list, const Output& output) {
+  auto rowNumber = handleRowNumber(output);
+  if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
+  Columns out;
+  if (list.front().is_object()) {
+    out.names = std::move(*rowNumber);
+    for (auto& key : SortedKeys(list.front())) out.names.push_back(std::move(key));
+    out.widths = getColumnsWide(out.names, list, "[].");
+    return out;
+  }
+  out.header = false;
+  out.mixed = isDataWithDiffEleType(list);
+  if (out.mixed) {
+    getSpecialTypeDataWides(list, out);
+  } else {
+    getNonKeyDataWides(list, out);
+  }
+  return out;
+}
+
+// One text per column: the row number, item k of a list (k moving on), the
+// member of an object named like the column, or the value itself.
+std::vector<std::string> getRowValue(std::vector<Column>& columns, const Json& value, size_t rowNumber,
+                                     const WidthTable& fitted) {
+  std::vector<std::string> cells;
+  cells.reserve(columns.size());
+  size_t k = 0;
+  for (auto& c : columns) {
+    std::string text;
+    if (c.Name == kRowNumberColumn) {
+      text = std::to_string(rowNumber);
+    } else if (value.is_array()) {
+      if (k < value.size() && !value[k].is_null()) text = ValueText(value[k]);
+      ++k;
+    } else if (value.is_object()) {
+      auto it = value.find(c.Name);
+      if (it != value.end() && !it->is_null()) text = ValueText(*it);
+    } else {
+      text = ValueText(value);
+    }
+    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
+    cells.push_back(splitValue(text, c.Width));
+  }
+  return cells;
+}
+
+common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Json& value, std::string_view query,
+                                                  int width) {
+  auto rowNumber = handleRowNumber(output);
+  if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
+  std::vector<std::string> names = std::move(*rowNumber);
+  WidthTable table;
+  if (value.is_object()) {
+    for (auto& key : SortedKeys(value)) names.push_back(std::move(key));
+    table = getColumnsWide(names, value, "");
+  } else {
+    names.emplace_back(LastSegment(query));
+    for (const auto& name : names) {
+      int w = static_cast<int>(name.size());
+      if (name != kRowNumberColumn) w = std::max(w, ByteLen(value));
+      table.Add(name, w);
+    }
+  }
+  const WidthTable fitted = getColWides(table, width);
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
+  std::vector<std::vector<std::string>> rows{getRowValue(columns, value, 1, fitted)};
+  return buildStandardTableContent(columns, rows, true);
+}
+
+common::Result<std::string> arrayOrSliceTableOutput(const Output& output, const Json& list, int width) {
+  if (!list.is_array() || list.empty()) {
+    return common::Fail(common::UseTagError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR")));
+  }
+  auto meta = getColumnValueMaxLength(list, output);
+  if (!meta) return common::Fail(meta.error());
+  const WidthTable fitted = getColWides(meta->widths, width);
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, meta->names, width, kQueryOption); !r) {
+    return common::Fail(UseTagged(r.error()));
+  }
+  const bool hasNumber = std::find(meta->names.begin(), meta->names.end(), kRowNumberColumn) != meta->names.end();
+  const size_t n = meta->names.size();
+  // Plain values spread over several columns fill one row from the whole list.
+  const bool wholeList = (n > 2 && hasNumber) || (n > 1 && !hasNumber);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& e = list[i];
+    if (e.is_structured() && !meta->mixed) {
+      rows.push_back(getRowValue(columns, e, i + 1, fitted));
+      continue;
+    }
+    if (wholeList) {
+      rows.push_back(getRowValue(columns, list, i + 1, fitted));
+      break;
+    }
+    rows.push_back(getRowValue(columns, e, i + 1, fitted));
+    if (meta->mixed) break;
+  }
+  return buildStandardTableContent(columns, rows, meta->header);
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const char32_t c = NextRune(text, i);
+    const auto upper = utf8proc_toupper(static_cast<utf8proc_int32_t>(c));
+    if (static_cast<char32_t>(upper) == c) {
+      out.append(text.substr(start, i - start));
+    } else {
+      utf8proc_uint8_t buf[4];
+      const auto n = utf8proc_encode_char(upper, buf);
+      out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+    }
+  }
+  return out;
+}
+
+bool IsEmptyResult(const Json& v) {
+  if (v.is_null()) return true;
+  if (v.is_structured()) return v.empty();
+  return v.is_string() && v.get_ref<const std::string&>().empty();
+}
+
+}  // namespace
+
+common::Result<std::vector<std::string>> handleRowNumber(const Output& output) {
+  static constexpr std::string_view kTrue[] = {"1", "t", "T", "TRUE", "true", "True"};
+  static constexpr std::string_view kFalse[] = {"0", "f", "F", "FALSE", "false", "False"};
+  const std::string& v = output.RowNumber;
+  if (v.empty() || std::find(std::begin(kTrue), std::end(kTrue), v) != std::end(kTrue)) {
+    return std::vector<std::string>{std::string(kRowNumberColumn)};
+  }
+  if (std::find(std::begin(kFalse), std::end(kFalse), v) != std::end(kFalse)) return std::vector<std::string>{};
+  return common::Fail(PlainError(common::GetMessageWithTwoParam("PARAM_INVALID_TYPE_VALUE_ERROR", "bool", "cli-output-num")));
+}
+
+common::Result<OutputText> formatJsonResult(const Json& value) {
+  auto encoded = util::ToEscapeByte(value);
+  if (!encoded) {
+    common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
+    return common::Fail(QueryFailed(encoded.error().errMessage));
+  }
+  util::PrettyJson pretty = util::PrettyJsonText(*encoded);
+  OutputText out{std::move(pretty.text), std::nullopt, {}};
+  if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+  return out;
+}
+
+common::Result<std::string> formatTableResult(const Json& value, const Output& output, std::string_view query) {
+  if (value.is_null()) return std::string();
+  const int width = getTerminalWide();
+  auto table = value.is_array() ? arrayOrSliceTableOutput(output, value, width)
+                                : mapOrBasicTableOutput(output, value, query, width);
+  if (!table) {
+    return common::Fail(Rewrapped(table.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
+                                                                                table.error().errMessage)));
+  }
+  return table;
+}
+
+void formatTsvResult(const Json& value, std::string_view prefix, std::string& out) {
+  const std::string upper = ToUpper(prefix);
+  if (!value.is_structured()) {
+    out += upper;
+    out += ValueText(value);
+    out += "\t\n";
+    return;
+  }
+  std::string line = upper;
+  std::vector<std::pair<std::string, const Json*>> nested;
+  auto add = [&](const std::string& key, const Json& v) {
+    if (v.is_null()) {
+      line += '\t';
+    } else if (v.is_structured()) {
+      nested.emplace_back(key, &v);
+    } else {
+      line += ValueText(v);
+      line += '\t';
+    }
+  };
+  if (value.is_object()) {
+    for (const auto& key : SortedKeys(value)) add(key, value[key]);
+  } else {
+    for (const auto& e : value) add(std::string(), e);
+  }
+  if (line.size() > upper.size()) {
+    if (line.back() == '\t') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  for (const auto& [key, v] : nested) formatTsvResult(*v, value.is_object() ? key + "\t" : upper, out);
+}
+
+OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
+  const bool listing = output.Format == "table" || output.Format == "tsv";
+  std::string query = output.Query;
+  Json found;
+  if (!query.empty()) {
+    auto r = getSpecifiedValue(query, value, kQueryOption);
+    if (!r) {
+      common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
+      return FailedOutput(text, QueryFailed(r.error().errMessage));
+    }
+    found = std::move(*r);
+  } else if (!listing) {
+    util::PrettyJson pretty = util::PrettyJsonText(text);
+    OutputText out{std::move(pretty.text), std::nullopt, {}};
+    if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+    return out;
+  } else {
+    // The whole answer under the command name; its lookup gives the answer.
+    query = CliName();
+    found = std::move(value);
+  }
+  if (IsEmptyResult(found)) return FailedOutput(text, QueryFailed(common::GetMessage("EMPTY_DATA_TO_PRINT_ERROR")));
+  if (output.Format == "tsv") {
+    std::string out;
+    formatTsvResult(found, "", out);
+    return OutputText{std::move(out), std::nullopt, {}};
+  }
+  if (output.Format == "table") {
+    auto table = formatTableResult(found, output, query);
+    if (!table) return FailedOutput(text, table.error());
+    return OutputText{std::move(*table), std::nullopt, {}};
+  }
+  auto json = formatJsonResult(found);
+  if (!json) return FailedOutput(text, json.error());
+  return std::move(*json);
+}
+
+OutputText FormatOutput(const Output& output, std::string_view text) {
+  auto value = DecodeJson(text);
+  if (!value) {
+    common::CLIDebug("Failed to unmarshal data. Cause: " + value.error());
+    return FailedOutput(text, common::UseTagError(common::GetMessageWithOneParam("OUTPUT_UNKNOW_ERROR", output.Format)));
+  }
+  return OutputDataByFormat(output, text, std::move(*value));
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,42 @@
+// Output by cli-output and cli-query: the query result as JSON, as a table
+// or as TSV lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+#include "config/output_info.h"
+#include "output/decoded_value.h"
+#include "output/output_text.h"
+
+namespace orvex::output {
+
+// Decodes the answer and renders it by `output`. Errors are tagged
+// [USE_ERROR] and come with the answer pretty-printed. The waiter calls it
+// with the format "json" and compares the text ("\"ACTIVE\"", no line end).
+OutputText FormatOutput(const config::Output& output, std::string_view text);
+
+// FormatOutput after decoding: `value` is the decoded `text`. `output` is not
+// changed (an empty query stands for the whole answer under CliName).
+OutputText OutputDataByFormat(const config::Output& output, std::string_view text, Json value);
+
+// The value re-encoded (keys sorted) and pretty-printed; the note says when
+// the re-encoded text could not be re-indented.
+common::Result<OutputText> formatJsonResult(const Json& value);
+
+// The value as a table; `query` is the effective query (its last segment
+// names the column of a single value).
+common::Result<std::string> formatTableResult(const Json& value, const config::Output& output,
+                                              std::string_view query);
+
+// Appends the TSV lines of `value` to `out`; nested objects and lists are
+// introduced by their upper-cased key and a tab.
+void formatTsvResult(const Json& value, std::string_view prefix, std::string& out);
+
+// ["No."] unless the row-number option reads as false; a value that is no
+// boolean gives PARAM_INVALID_TYPE_VALUE_ERROR (plain).
+common::Result<std::vector<std::string>> handleRowNumber(const config::Output& output);
+
+}  // namespace orvex::output

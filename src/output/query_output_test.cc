@@ -1,0 +1,157 @@
+#include "output/query_output.h"
+
+#include <gtest/gtest.h>
+
+#include "output/output_test_support.h"
+
+namespace orvex::output {
+namespace {
+
+class QueryOutputTest : public OutputTest {};
+
+TEST_F(QueryOutputTest, Renders) {
+  struct Case {
+    const char* name;
+    config::Output output;
+    const char* json;
+    const char* want;
+  } cases[] = {
+      {"json without query keeps the answer's spelling", {"json", "", ""}, R"({"b": 1.50, "a": [] })",
+       "{\n  \"b\": 1.50,\n  \"a\": []\n}"},
+      {"json query re-encodes with sorted keys", {"json", "a", ""}, R"({"a": {"z": 1, "y": "\u4e2d"}})",
+       "{\n  \"y\": \"中\",\n  \"z\": 1\n}"},
+      {"json query of a text, as the waiter compares it", {"json", "status", ""}, R"({"status": "ACTIVE"})",
+       "\"ACTIVE\""},
+      {"json query numbers are doubles", {"json", "n", ""}, R"({"n": 12345678901234567890})", "12345678901234567000"},
+      {"json query with a dashed key", {"json", "instance-ids", ""}, R"({"instance-ids": [1]})", "[\n  1\n]"},
+      {"table of an object", {"table", "", ""}, R"({"b": "x", "a": 1})",
+       "+---+---+---+\n"
+       "|No.| A | B |\n"
+       "+---+---+---+\n"
+       "| 1 | 1 | x |\n"
+       "+---+---+---+\n"},
+      {"table without row numbers", {"table", "", "false"}, R"({"a": 1})",
+       "+---+\n"
+       "| A |\n"
+       "+---+\n"
+       "| 1 |\n"
+       "+---+\n"},
+      {"table of objects: columns of the first", {"table", "", "True"}, R"([{"id": "a"}, {"id": "bb", "x": 1}])",
+       "+---+---+\n"
+       "|No.|Id |\n"
+       "+---+---+\n"
+       "| 1 | a |\n"
+       "+---+---+\n"
+       "| 2 |bb |\n"
+       "+---+---+\n"},
+      {"table of texts", {"table", "", ""}, R"(["a", "bbbb"])",
+       "+----+\n"
+       "| a  |\n"
+       "+----+\n"
+       "|bbbb|\n"
+       "+----+\n"},
+      {"table of a mixed list", {"table", "", ""}, R"(["a", 1])",
+       "+---+---+\n"
+       "| a | 1 |\n"
+       "+---+---+\n"},
+      {"table of lists", {"table", "", ""}, R"([[1, 2], [3]])",
+       "+---+---+\n"
+       "| 1 | 2 |\n"
+       "+---+---+\n"
+       "| 3 |   |\n"
+       "+---+---+\n"},
+      {"table of a single value", {"table", "a.b", ""}, R"({"a": {"b": "value"}})",
+       "+---+-----+\n"
+       "|No.|  B  |\n"
+       "+---+-----+\n"
+       "| 1 |value|\n"
+       "+---+-----+\n"},
+      {"tsv of an object", {"tsv", "", ""}, R"({"n": 2, "id": "x"})", "x\t2\n"},
+      {"tsv of a list of objects", {"tsv", "", ""}, R"([{"a": 1}, {"a": 2}])", "1\n2\n"},
+      {"tsv of a text", {"tsv", "title", ""}, R"({"title": "t"})", "t\t\n"},
+      {"tsv nested lists", {"tsv", "", ""}, R"({"id": "x", "tags": [{"key": "k1"}, {"key": "k2"}]})",
+       "x\nTAGS\tk1\nTAGS\tk2\n"},
+      {"tsv null member", {"tsv", "", ""}, R"({"a": null, "b": "y"})", "\ty\n"},
+      {"tsv prefix not carried deeper", {"tsv", "", ""}, R"({"o": {"p": {"q": 1}}})", "P\t1\n"},
+      {"tsv list of texts", {"tsv", "", ""}, R"(["a", "b"])", "a\tb\n"},
+      {"tsv ignores the row-number option", {"tsv", "", "maybe"}, R"({"a": 1})", "1\n"},
+  };
+  for (const auto& c : cases) {
+    const OutputText out = FormatOutput(c.output, c.json);
+    EXPECT_FALSE(out.err) << c.name << ": " << out.err->errMessage;
+    EXPECT_EQ(out.text, c.want) << c.name;
+  }
+}
+
+TEST_F(QueryOutputTest, FailuresKeepTheAnswer) {
+  const std::string noData =
+      "The JMESPath query on JSON results failed. Original results will be output as is. Cause: No data to print.";
+  struct Case {
+    config::Output output;
+    const char* json;
+    std::string want;
+    const char* text;
+  } cases[] = {
+      {{"json", "e", ""}, R"({"e":[]})", noData, "{\n  \"e\": []\n}"},
+      {{"json", "e", ""}, R"({"e":{}})", noData, "{\n  \"e\": {}\n}"},
+      {{"table", "e", ""}, R"({"e":""})", noData, "{\n  \"e\": \"\"\n}"},
+      {{"tsv", "missing", ""}, R"({"e":1})", noData, "{\n  \"e\": 1\n}"},
+      {{"json", "items[0,1]", ""}, R"({"e":1})",
+       "The JMESPath query on JSON results failed. Original results will be output as is. Cause: The value of "
+       "cli-query is incorrect.",
+       "{\n  \"e\": 1\n}"},
+      {{"table", "", "maybe"}, R"({"e":1})",
+       "The JSON result will be output as is. table output error. Cause: The value of bool parameter "
+       "cli-output-num is invalid.",
+       "{\n  \"e\": 1\n}"},
+      {{"tsv", "", ""}, "not json", "The JSON result will be output as is. Cause: tsv output error.", "not json"},
+  };
+  for (const auto& c : cases) {
+    const OutputText out = FormatOutput(c.output, c.json);
+    ASSERT_TRUE(out.err) << c.json;
+    EXPECT_EQ(out.err->errMessage, c.want) << c.json;
+    EXPECT_EQ(out.err->errTag, common::ErrTag::Use) << c.json;
+    EXPECT_EQ(out.text, c.text) << c.json;
+  }
+}
+
+TEST_F(QueryOutputTest, QueryResultThatIsNoLongerJson) {
+  // The halved backslash of C:\dir leaves text that cannot be re-indented.
+  const OutputText out = FormatOutput({"json", "p", ""}, R"({"p": "C:\\dir"})");
+  EXPECT_FALSE(out.err);
+  EXPECT_EQ(out.text, "\"C:\\dir\"");
+  ASSERT_EQ(out.notes.size(), 1u);
+}
+
+TEST_F(QueryOutputTest, RowNumberSpellings) {
+  for (const char* t : {"", "1", "t", "T", "TRUE", "true", "True"}) {
+    EXPECT_EQ(handleRowNumber({"table", "", t}).value(), std::vector<std::string>{"No."}) << t;
+  }
+  for (const char* f : {"0", "f", "F", "FALSE", "false", "False"}) {
+    EXPECT_TRUE(handleRowNumber({"table", "", f}).value().empty()) << f;
+  }
+  for (const char* bad : {"yes", "tRUE", " true"}) {
+    auto r = handleRowNumber({"table", "", bad});
+    ASSERT_FALSE(r) << bad;
+    EXPECT_EQ(r.error().errMessage, "The value of bool parameter cli-output-num is invalid.") << bad;
+  }
+}
+
+TEST_F(QueryOutputTest, RowNumberWidthFromCount) {
+  for (int n : {999, 1000}) {
+    const std::string json = ObjectList(n);
+    const OutputText out = FormatOutput({"table", "", ""}, json);
+    ASSERT_FALSE(out.err) << n;
+    EXPECT_EQ(out.text.substr(0, out.text.find('\n')), n == 1000 ? "+----+---+" : "+---+---+") << n;
+  }
+}
+
+TEST_F(QueryOutputTest, TooNarrowConsole) {
+  SetWidth(10);
+  const OutputText out = FormatOutput({"table", "", ""}, R"({"a": 1, "b": 2, "c": 3})");
+  ASSERT_TRUE(out.err);
+  EXPECT_EQ(out.err->errMessage, "The JSON result will be output as is. table output error. Cause: Too many columns.");
+}
+
+}  // namespace
+}  // namespace orvex::output

@@ -1,0 +1,40 @@
+#include "output/render_common.h"
+
+#include "common/editions.h"
+#include "util/json_indent.h"
+
+namespace orvex::output {
+
+std::string CliName() { return std::string(common::EditionCliName()); }
+
+common::CliErrorType UseTagged(common::CliErrorType err) { return common::UseTagError(std::move(err)); }
+
+common::CliErrorType Rewrapped(const common::CliErrorType& cause, std::string message) {
+  return common::CliErrorType{std::move(message), cause.errTag == common::ErrTag::None ? common::ErrTag::Use
+                                                                                       : cause.errTag};
+}
+
+OutputText FailedOutput(std::string_view answer, common::CliErrorType err) {
+  util::PrettyJson pretty = util::PrettyJsonText(answer);
+  OutputText out{std::move(pretty.text), std::move(err), {}};
+  if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+  return out;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+std::string_view LastSegment(std::string_view expression) {
+  const size_t dot = expression.rfind('.');
+  return dot == std::string_view::npos ? expression : expression.substr(dot + 1);
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,302 @@
+#include "output/table_output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "output/render_common.h"
+#include "output/table_engine.h"
+#include "output/value_lookup.h"
+#include "util/json_path.h"
+
+namespace orvex::output {
+namespace {
+
+using config::OutputInfo;
+
+bool EqualFold(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Every column other than exactly "No." must be a key of the object, or of
+// at least one object element of the list.
+common::Result<void> checkCols(const Json& value, const OutputInfo& info) {
+  for (const auto& field : info.Fields) {
+    if (field == kRowNumberColumn) continue;
+    bool found = true;
+    if (value.is_object()) {
+      found = value.contains(field);
+    } else if (value.is_array()) {
+      found = std::any_of(value.begin(), value.end(), [&](const Json& e) { return e.is_object() && e.contains(field); });
+    }
+    if (!found) {
+      return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_INCORRECT_ERROR", info.TableColsKey, field)));
+    }
+  }
+  return {};
+}
+
+void completeColumns(OutputInfo& info, const Json& list) {
+  if (list.front().is_object()) {
+    for (auto it = list.front().begin(); it != list.front().end(); ++it) info.Fields.push_back(it.key());
+  } else {
+    info.Fields.emplace_back(LastSegment(info.FilterExpression));
+  }
+}
+
+common::Result<void> checkFields(OutputInfo& info, const Json& list) {
+  if (info.Fields.empty() || (info.Fields.size() == 1 && EqualFold(info.Fields[0], kRowNumberColumn))) {
+    completeColumns(info, list);
+    return {};
+  }
+  return checkCols(list, info);
+}
+
+// The widest byte length of the text forms of `found` (of each element of a list).
+int getCurLen(int width, const Json& found) {
+  if (!found.is_array()) return std::max(width, static_cast<int>(ValueText(found).size()));
+  for (const auto& e : found) width = std::max(width, static_cast<int>(ValueText(e).size()));
+  return width;
+}
+
+WidthTable getMaxLength(const std::vector<Column>& columns, const Json& value, size_t rowCount,
+                        const std::string& prefix, std::string_view option) {
+  WidthTable table;
+  for (const auto& c : columns) {
+    if (c.Name == kRowNumberColumn) {
+      table.Add(c.Name, std::max(c.Width, static_cast<int>(std::to_string(rowCount).size())));
+      continue;
+    }
+    auto found = getSpecifiedValueForTable(prefix + quoteSpecialColKey(c.Name), value, option);
+    table.Add(c.Name, found ? getCurLen(c.Width, *found) : c.Width);
+  }
+  return table;
+}
+
+// A name the query language reads as one member name: [A-Za-z_][A-Za-z0-9_]*.
+bool IsPlainIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c == '_' || (c < 0x80 && std::isalnum(c));
+  });
+}
+
+// One text per column; a column that finds its value takes its fitted width.
+// `scalarRows`: the rows are the plain values of a list, shown in the data column.
+std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Json& row, size_t rowNumber,
+                                         const WidthTable& fitted, std::string_view option, bool scalarRows) {
+  std::vector<std::string> cells;
+  cells.reserve(columns.size());
+  for (auto& c : columns) {
+    std::string text;
+    if (c.Name == kRowNumberColumn) {
+      text = std::to_string(rowNumber);
+    } else if (scalarRows && !row.is_object()) {
+      text = ValueText(row);
+    } else if (row.is_object() && IsPlainIdentifier(c.Name)) {
+      // What the lookup below gives for a plain name, without copying.
+      auto it = row.find(c.Name);
+      if (it == row.end() || it->is_null()) {
+        cells.emplace_back();
+        continue;
+      }
+      text = ValueText(*it);
+    } else {
+      auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
+      if (!found) {
+        cells.emplace_back();
+        continue;
+      }
+      text = ValueText(*found);
+    }
+    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
+    cells.push_back(splitValue(text, c.Width));
+  }
+  return cells;
+}
+
+common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int width) {
+  common::CLIDebug("Printing map data…");
+  if (auto r = checkCols(object, info); !r) return common::Fail(UseTagged(r.error()));
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, info.Fields, width, info.TableColsKey); !r) {
+    return common::Fail(UseTagged(r.error()));
+  }
+  const WidthTable fitted = getColWides(getMaxLength(columns, object, 0, "", info.TableColsKey), width);
+  std::vector<std::vector<std::string>> rows{getColsRowValue(columns, object, 1, fitted, info.TableColsKey, false)};
+  return buildStandardTableContent(columns, rows, true);
+}
+
+common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width) {
+  common::CLIDebug("Printing array or slice data…");
+  if (list.empty()) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
+  if (auto r = checkFields(info, list); !r) return common::Fail(UseTagged(r.error()));
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, info.Fields, width, info.TableColsKey); !r) {
+    return common::Fail(UseTagged(r.error()));
+  }
+  const size_t n = list.size();
+  const std::string name = CliName();
+  // A list of plain values has no keys to look up: each value is its row's
+  // data cell, and the column is as wide as the widest of them.
+  const bool scalarRows = !list.front().is_object();
+  Json wrapper = Json::object();
+  wrapper[name] = std::move(list);
+  const Json& rowsList = wrapper[name];
+  WidthTable table = getMaxLength(columns, wrapper, n, name + "[*].", info.TableColsKey);
+  if (scalarRows) {
+    for (auto& [key, w] : table.widths) {
+      if (key == kRowNumberColumn) continue;
+      const int raised = getCurLen(w, rowsList);
+      table.total += raised - w;
+      w = raised;
+    }
+  }
+  const WidthTable fitted = getColWides(table, width);
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    rows.push_back(getColsRowValue(columns, rowsList[i], i + 1, fitted, info.TableColsKey, scalarRows));
+  }
+  return buildStandardTableContent(columns, rows, true);
+}
+
+common::Result<std::string> getBasicKind(OutputInfo& info, const Json& value, int width) {
+  common::CLIDebug("Printing basic data…");
+  const std::string key(LastSegment(info.FilterExpression));
+  const auto& fields = info.Fields;
+  auto incorrect = [&](const std::string& field) {
+    return common::Fail(UseTagged(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_INCORRECT_ERROR", info.TableColsKey, field))));
+  };
+  if (fields.empty()) {
+    return common::Fail(UseTagged(PlainError(common::GetMessageWithOneParam("PARAM_MISSING_ERROR", info.TableColsKey))));
+  }
+  if (fields.size() == 1 && fields[0] != kRowNumberColumn && fields[0] != key) return incorrect(fields[0]);
+  if (fields.size() == 2 && fields[0] == kRowNumberColumn && fields[1] != key) return incorrect(fields[1]);
+  if ((fields.size() == 2 && fields[0] != kRowNumberColumn) || fields.size() >= 3) {
+    return common::Fail(UseTagged(PlainError(common::GetMessageWithOneParam("PARAM_INVALID_VALUE_ERROR", info.TableColsKey))));
+  }
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, fields, width, info.TableColsKey); !r) {
+    return common::Fail(UseTagged(r.error()));
+  }
+  const std::string text = ValueText(value);
+  WidthTable table;
+  std::string joined;
+  for (const auto& f : fields) joined += (joined.empty() ? "" : ",") + f;
+  if (joined.find(kRowNumberColumn) != std::string::npos) table.Add(std::string(kRowNumberColumn), kMinColumnWidth);
+  table.Add(key, static_cast<int>(std::max(text.size(), key.size())));
+  const WidthTable fitted = getColWides(table, width);
+  std::vector<std::string> row;
+  for (auto& c : columns) {
+    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
+    row.push_back(splitValue(c.Name == kRowNumberColumn ? std::string("1") : text, c.Width));
+  }
+  return buildStandardTableContent(columns, {row}, true);
+}
+
+// Rows given as a list of indexes of one list: servers[0],[2].
+common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) {
+  const std::string& expr = info.FilterExpression;
+  const std::string& option = info.TableRowsKey;
+  const std::string_view last = LastSegment(expr);
+  const size_t p = last.find('[');
+  if (p == std::string_view::npos) {
+    return common::Fail(PlainError(common::GetMessageWithOneParam("OLD_INPUT_ROWS_SYNTAX_ERROR", option)));
+  }
+  std::string remainder;
+  size_t brackets = 0;
+  for (char c : last.substr(p)) {
+    if (c == '[' || c == ']') {
+      ++brackets;
+    } else {
+      remainder += c;
+    }
+  }
+  if (brackets % 2 != 0) {
+    return common::Fail(PlainError(common::GetMessageWithOneParam("OUTPUT_ROWS_BRACKET_MISSING_ERROR", option)));
+  }
+  const std::vector<std::string_view> parts = SplitAt(remainder, ',');
+  if (parts.size() != brackets / 2) {
+    return common::Fail(PlainError(common::GetMessageWithOneParam("OLD_INPUT_ROWS_SYNTAX_ERROR", option)));
+  }
+  const size_t cut = static_cast<size_t>(last.data() - expr.data()) + p;
+  auto list = getSpecifiedValueForTable(std::string_view(expr).substr(0, cut), value, option);
+  if (!list) return list;
+  if (!list->is_array()) {
+    return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_NOT_ARRAY_ERROR", option, last)));
+  }
+  const std::string_view name = last.substr(0, p);
+  const long long n = static_cast<long long>(list->size());
+  Json selected = Json::array();
+  for (const auto& part : parts) {
+    const auto index = util::ParseSignedDecimal(part);
+    if (!index) {
+      return common::Fail(PlainError(common::GetMessageWithThreeParam("ROWS_PARAM_INDEX_ERROR", option, name, part)));
+    }
+    if (*index < 0 || *index >= n) {
+      return common::Fail(PlainError(
+          common::GetMessageWithFourParam("ROWS_PARAM_OUT_RANGE_ERROR", option, name, std::to_string(n), part)));
+    }
+    selected.push_back((*list)[static_cast<size_t>(*index)]);
+  }
+  return selected;
+}
+
+}  // namespace
+
+OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
+  auto value = DecodeJson(text);
+  if (!value) {
+    common::CLIDebug("An error occurred when outputting table data. Cause: " + value.error());
+    return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", value.error())));
+  }
+  auto lines = GetTableLines(info, std::move(*value));
+  if (!lines) {
+    return FailedOutput(text, Rewrapped(lines.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
+                                                                                      lines.error().errMessage)));
+  }
+  return OutputText{std::move(*lines), std::nullopt, {}};
+}
+
+common::Result<std::string> GetTableLines(const config::OutputInfo& original, Json value) {
+  OutputInfo info = original;
+  Json rows;
+  if (info.FilterExpression.empty()) {
+    common::Warnln(common::GetMessage("ROOT_ELEMENT_EXPLAIN_ERROR"));
+    for (const auto& field : info.Fields) {
+      if (field == kRowNumberColumn) continue;
+      if (auto r = getSpecifiedValueForTable(field, value, info.TableColsKey); !r) {
+        return common::Fail(UseTagged(r.error()));
+      }
+    }
+    // The whole answer wrapped under the command name, whose lookup gives
+    // the answer itself.
+    info.FilterExpression = CliName();
+    if (value.is_null()) {
+      return common::Fail(common::UseTagError(common::GetMessageWithOneParam("NOT_ROOT_ELEMENT_ERROR", info.TableRowsKey)));
+    }
+    rows = std::move(value);
+  } else if (info.FilterExpression.find("],[") != std::string::npos) {
+    auto selected = compatibleInput(info, value);
+    if (!selected) return common::Fail(UseTagged(selected.error()));
+    rows = std::move(*selected);
+  } else {
+    auto found = getSpecifiedValueForTable(info.FilterExpression, value, info.TableRowsKey);
+    if (!found) return common::Fail(UseTagged(found.error()));
+    rows = std::move(*found);
+  }
+  const int width = getTerminalWide();
+  if (rows.is_object()) return getMapKind(info, rows, width);
+  if (rows.is_array()) return getArrayKind(info, std::move(rows), width);
+  if (rows.is_string() || rows.is_number() || rows.is_boolean()) return getBasicKind(info, rows, width);
+  return common::Fail(common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_ERROR", KindName(rows))));
+}
+
+}  // namespace orvex::output

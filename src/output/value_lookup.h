@@ -1,0 +1,47 @@
+// Looking up parts of a decoded answer by the expressions of the output
+// options (JMESPath, with a segment-by-segment fallback for names the
+// evaluator rejects). Errors are plain (untagged); callers tag them.
+// A returned null means "no value".
+#pragma once
+
+#include <string_view>
+
+#include "common/errors.h"
+#include "output/decoded_value.h"
+
+namespace orvex::output {
+
+// The whole expression through the evaluator. A number token where none is
+// allowed, or a missing identifier, is no error but no value (the fallbacks
+// then try the name literally); other syntax errors become
+// OUTPUT_ROWS_SYNTAX_ERROR, OUTPUT_ROWS_CN_COLON_ERROR,
+// OUTPUT_ROWS_BRACKET_ERROR, OUTPUT_ROWS_EXPRESSION_ERROR ("]") or
+// OUTPUT_PARAM_INVALID_ERROR with `option` as the parameter name.
+common::Result<Json> getPathValue(std::string_view expression, const Json& value, std::string_view option);
+
+// getPathValue, else the walk over the "."-separated segments (literal
+// member keys, [index] checks); a segment that finds nothing gives
+// OUTPUT_ROWS_PARAM_INCORRECT_ERROR.
+common::Result<Json> getSpecifiedValueForJson(std::string_view expression, const Json& value,
+                                              std::string_view option);
+
+// getSpecifiedValueForJson that never gives no value: NOT_ROOT_ELEMENT_ERROR.
+common::Result<Json> getSpecifiedValueForTable(std::string_view expression, const Json& value,
+                                               std::string_view option);
+
+// The lookup of cli-query: getPathValue, and when its result is empty
+// (isEmpty) the plain path walk util::GetObject with "." (no value possible).
+common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value, std::string_view option);
+
+// Checks of a segment with brackets that found nothing on `value`.
+common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option);
+
+// Index checks: `array` must be a list and `index` a decimal integer below
+// its length (negative indexes pass).
+common::Result<void> handleArrayIndexError(const Json& array, std::string_view index, std::string_view option,
+                                           std::string_view field);
+
+// A segment "key[...]" that the evaluator rejected, resolved on an object.
+common::Result<Json> getArrayIndexValue(std::string_view segment, const Json& object, std::string_view option);
+
+}  // namespace orvex::output

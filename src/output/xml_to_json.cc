@@ -1,0 +1,72 @@
+#include "output/xml_to_json.h"
+
+#include <pugixml.hpp>
+
+#include "util/json_helpers.h"
+#include "util/json_indent.h"
+
+namespace orvex::output {
+namespace {
+
+using Ordered = nlohmann::ordered_json;
+
+bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The JSON form of one element; false when the document nests too deep.
+bool Convert(const pugi::xml_node& element, int depth, Ordered& out) {
+  if (depth > util::kMaxJsonNesting) return false;
+  std::string text;
+  bool hasChildren = false;
+  for (const auto& child : element.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      text += child.value();
+    } else if (child.type() == pugi::node_element) {
+      hasChildren = true;
+    }
+  }
+  if (!hasChildren && element.attributes().empty()) {
+    out = IsBlank(text) ? std::string() : text;
+    return true;
+  }
+  out = Ordered::object();
+  for (const auto& attr : element.attributes()) out[std::string("-") + attr.name()] = attr.value();
+  for (const auto& child : element.children()) {
+    if (child.type() != pugi::node_element) continue;
+    Ordered value;
+    if (!Convert(child, depth + 1, value)) return false;
+    const std::string name = child.name();
+    auto it = out.find(name);
+    if (it == out.end()) {
+      out[name] = std::move(value);
+    } else {
+      // Members are texts or objects, so a list here means a repeated name.
+      if (!it->is_array()) *it = Ordered::array({std::move(*it)});
+      it->push_back(std::move(value));
+    }
+  }
+  if (!IsBlank(text)) out["#text"] = text;
+  return true;
+}
+
+}  // namespace
+
+common::Result<std::string> ConvertXMLtoJson(std::string_view xml) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+  if (!parsed) {
+    return common::Fail(common::CliErrorType{std::string(parsed.description()) + " at offset " +
+                                             std::to_string(parsed.offset)});
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (!root) return common::Fail(common::CliErrorType{"no root element"});
+  Ordered value;
+  if (!Convert(root, 1, value)) {
+    return common::Fail(common::CliErrorType{"exceeded max depth of " + std::to_string(util::kMaxJsonNesting) +
+                                             " nested elements"});
+  }
+  Ordered top = Ordered::object();
+  top[root.name()] = std::move(value);
+  return util::EncodeJson(top, util::JsonEncodeOptions{.sortKeys = false, .escapeHtml = false});
+}
+
+}  // namespace orvex::output

@@ -1,0 +1,51 @@
+#include "resource/metadata_request.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "common/console.h"
+#include "common/messages.h"
+#include "common/run_flags.h"
+#include "model/response_helpers.h"
+#include "model/send_request.h"
+#include "util/json_helpers.h"
+
+namespace orvex::resource {
+
+namespace {
+
+void realPause(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+MetadataPauseFn pause = &realPause;
+
+}  // namespace
+
+void SetMetadataPause(MetadataPauseFn fn) { pause = fn ? fn : &realPause; }
+
+common::Result<std::string> sendRequestAndParseForMetaData(const std::string& address) {
+  auto req = model::NewHttpRequest("GET", address);
+  if (!req) return common::Fail(common::CliTagError(req.error()));
+  req->headers.Set("X-language", common::DocLanguage);
+  auto resp = model::SendRequest(*req, 0, false);
+  if (!resp) return common::Fail(resp.error());
+  if (resp->statusCode == 429) {
+    common::CLIDebug(common::Sprintf("API response status code is %v. Please wait a few seconds…", resp->statusCode));
+    pause(std::chrono::seconds(5));
+    resp = model::SendRequest(*req, 0, false);
+    if (!resp) return common::Fail(resp.error());
+  }
+  return model::GetResponseBody(&*resp, true);
+}
+
+common::CliErrorType WrapInMessage(std::string_view key, const common::CliErrorType& cause) {
+  return common::CliErrorType{common::GetMessageWithOneParam(key, cause.errMessage), cause.errTag};
+}
+
+std::string_view LanguageWord() { return common::DocLanguage == "en-us" ? "en" : "cn"; }
+
+std::string OriginServiceDir(std::string_view service) {
+  std::string lower(service);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return "template/" + util::escape(lower) + "/";
+}
+
+}  // namespace orvex::resource

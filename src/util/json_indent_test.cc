@@ -1,0 +1,122 @@
+#include "util/json_indent.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/console.h"
+
+namespace orvex::util {
+namespace {
+
+TEST(IndentJsonTest, Layout) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"members keep order, empties compact", R"({"b":[],"a":{}})", "{\n  \"b\": [],\n  \"a\": {}\n}"},
+      {"nested", R"({"a":[1,{"x":true}]})", "{\n  \"a\": [\n    1,\n    {\n      \"x\": true\n    }\n  ]\n}"},
+      {"numbers and strings as written", R"([1.50E+3, -0, "\u4e2d\"x"])",
+       "[\n  1.50E+3,\n  -0,\n  \"\\u4e2d\\\"x\"\n]"},
+      {"leading space dropped, trailing kept", " \n {\"a\" : 1 } \n", "{\n  \"a\": 1\n} \n"},
+      {"empty with inner space", "{ }", "{}"},
+      {"scalar", "\"text\"", "\"text\""},
+  };
+  for (const auto& c : cases) {
+    auto got = IndentJson(c.in, "", "  ");
+    ASSERT_TRUE(got) << c.name << ": " << got.error();
+    EXPECT_EQ(*got, c.want) << c.name;
+  }
+}
+
+TEST(IndentJsonTest, RejectsWhatIsNotJson) {
+  for (const char* in : {"", "   ", "{", "[1,]", "{\"a\" 1}", "{'a':1}", "01", "1.", "-", "1e", "tru", "nul",
+                         "\"a\\x\"", "\"\\u12g4\"", "\"unterminated", "[1] 2", "{\"a\":1,}", "\"tab\tinside\"",
+                         "<xml/>", "{\"a\":1}}"}) {
+    auto got = IndentJson(in, "", "  ");
+    EXPECT_FALSE(got) << in;
+    if (!got) {
+      EXPECT_FALSE(got.error().empty()) << in;
+    }
+  }
+}
+
+TEST(IndentJsonTest, NestingBound) {
+  std::string deep = std::string(kMaxJsonNesting, '[') + std::string(kMaxJsonNesting, ']');
+  EXPECT_TRUE(IndentJson(deep, "", "").has_value());
+  std::string deeper = "[" + deep + "]";
+  auto got = IndentJson(deeper, "", "");
+  ASSERT_FALSE(got);
+  EXPECT_NE(got.error().find("depth"), std::string::npos);
+}
+
+TEST(UnicodeToChineseTest, Escapes) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"two han characters", R"({"n":"\u4e2d\u6587"})", "{\"n\":\"中文\"}"},
+      {"upper-case digits", R"(\u00E9)", "é"},
+      {"escaped backslash before u0041", R"(\\u0041)", R"(\A)"},
+      {"three backslashes", R"(\\\u0041)", R"(\\A)"},
+      {"other escapes untouched", R"(a\n\"b\\c)", R"(a\n\"b\\c)"},
+      {"no backslash", "plain 中", "plain 中"},
+      {"trailing backslash", R"(ab\)", R"(ab\)"},
+      {"quote and newline kept", "a\"\n\\u0062", "a\"\nb"},
+      // A backslash before a character that a literal writes as \uXXXX.
+      {"backslash before zero-width space", "\\\u200b", R"(\u200b)"},
+      {"surrogate pair left whole", R"(\ud83d\ude00 and \u4e2d)", R"(\ud83d\ude00 and \u4e2d)"},
+      {"short escape leaves all", R"(\u4e2d \u12)", R"(\u4e2d \u12)"},
+      {"non-hex escape leaves all", R"(\u4e2d \user)", R"(\u4e2d \user)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unicodeToChinese(c.in), c.want) << c.name;
+}
+
+TEST(QuoteLiteralTest, Forms) {
+  EXPECT_EQ(QuoteLiteral("a b"), "\"a b\"");
+  EXPECT_EQ(QuoteLiteral("中 \"q\" \\"), "\"中 \\\"q\\\" \\\\\"");
+  EXPECT_EQ(QuoteLiteral(std::string("\n\x01\x7f\xff", 4)), "\"\\n\\x01\\x7f\\xff\"");
+  EXPECT_EQ(QuoteLiteral("\u200b\u00a0"), "\"\\u200b\\u00a0\"");
+}
+
+class PrettyJsonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common::SetConsoleStream(&console_);
+    common::SetAnsiColor(false);
+    common::WarnMode = true;
+  }
+  void TearDown() override {
+    common::SetConsoleStream(nullptr);
+    common::WarnMode = true;
+  }
+  std::ostringstream console_;
+};
+
+TEST_F(PrettyJsonTest, ValidJsonIsIndentedAndUnescaped) {
+  EXPECT_EQ(PrettyJsonStr(R"({"a":"\u4e2d"})"), "{\n  \"a\": \"中\"\n}");
+  EXPECT_EQ(console_.str(), "");
+}
+
+TEST_F(PrettyJsonTest, InvalidJsonStaysWithWarning) {
+  EXPECT_EQ(PrettyJsonStr("not json \\u4e2d"), "not json 中");
+  EXPECT_EQ(console_.str().rfind("The json data cannot be formatted and will be output as is. Cause: ", 0), 0u)
+      << console_.str();
+  console_.str("");
+  common::WarnMode = false;
+  PrettyJsonStr("<x/>");
+  EXPECT_EQ(console_.str(), "");
+}
+
+TEST_F(PrettyJsonTest, PrintKeepsTrailingLineEnd) {
+  std::ostringstream w;
+  UnicodeAndPrintPrettyJson(&w, "");
+  EXPECT_EQ(w.str(), "");
+  UnicodeAndPrintPrettyJson(&w, "[1]\n");
+  EXPECT_EQ(w.str(), "[\n  1\n]\n\n");
+}
+
+}  // namespace
+}  // namespace orvex::util

@@ -1,0 +1,134 @@
+"""An independent reader and writer of the client's configuration store,
+written from its file layout: PBKDF2-HMAC-SHA256 root key from the four
+components and the nonce, AES-256-GCM or SM4-GCM under it for the work key,
+and the work key with the same nonce for every stored value."""
+import base64
+import hashlib
+import json
+import os
+import re
+import secrets
+import string
+import time
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+
+ALPHABET = string.digits + string.ascii_lowercase + string.ascii_uppercase
+
+
+def builtin_component():
+    """The build's built-in component, from the build's cache (else its default)."""
+    binary = os.environ.get("ORVEX_BIN", "")
+    cache = os.path.join(os.path.dirname(os.path.abspath(binary)), "CMakeCache.txt")
+    here = os.path.dirname(os.path.abspath(__file__))
+    source = os.environ.get("ORVEX_SOURCE_DIR", os.path.join(here, "..", ".."))
+    sources = [cache, os.path.join(source, "cmake", "BuildSettings.cmake")]
+    for path in sources:
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            m = re.search(r'builtinRootComponent(?::STRING=|\s+")([0-9A-Za-z]{72})', text)
+            if m:
+                return m.group(1)
+    raise RuntimeError("built-in root component not found")
+
+
+def random_text(n):
+    return "".join(secrets.choice(ALPHABET) for _ in range(n))
+
+
+def _xor(a, b):
+    if not b:
+        return ""
+    return "".join(chr(ord(a[i]) ^ ord(b[i % len(b)])) for i in range(len(a)))
+
+
+def root_key(components, nonce, dea):
+    t = components[0]
+    for c in components[1:]:
+        t = _xor(t, c)
+    return hashlib.pbkdf2_hmac("sha256", t.encode("utf-8"), nonce.encode(), 10000, 16 if dea == "gm" else 32)
+
+
+def seal(dea, key, nonce, plain):
+    if dea == "gm":
+        enc = Cipher(algorithms.SM4(key), modes.GCM(nonce)).encryptor()
+        return enc.update(plain) + enc.finalize() + enc.tag
+    return AESGCM(key).encrypt(nonce, plain, None)
+
+
+def open_sealed(dea, key, nonce, sealed):
+    if dea == "gm":
+        dec = Cipher(algorithms.SM4(key), modes.GCM(nonce, sealed[-16:])).decryptor()
+        return dec.update(sealed[:-16]) + dec.finalize()
+    return AESGCM(key).decrypt(nonce, sealed, None)
+
+
+class Store:
+    """The key store and configuration of one client folder."""
+
+    def __init__(self, orvex_dir):
+        self.dir = orvex_dir
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def read_raw(self):
+        with open(self.path("config.json"), encoding="utf-8") as f:
+            return f.read()
+
+    def components(self):
+        with open(self.path("cipher.json"), encoding="utf-8") as f:
+            cipher = json.load(f)
+        comps = [builtin_component()]
+        for piece in cipher["cryptComponent"].split(";"):
+            with open(self.path("root", piece), encoding="utf-8") as f:
+                comps.append(f.read())
+        return comps
+
+    def work_key(self, conf=None):
+        conf = conf or json.loads(self.read_raw())
+        dea = conf.get("localDea", "intl")
+        nonce = conf["nonce"].encode()
+        rk = root_key(self.components(), conf["nonce"], dea)
+        return dea, open_sealed(dea, rk, nonce, base64.b64decode(conf["crypter"])), nonce
+
+    def decrypt(self, stored, conf=None):
+        dea, wk, nonce = self.work_key(conf)
+        return open_sealed(dea, wk, nonce, base64.b64decode(stored)).decode("utf-8")
+
+    def write_new(self, profiles, dea="intl", extra=None):
+        """Writes a whole new store and config.json as the client lays them out.
+        `profiles` maps a name to (ak, sk)."""
+        os.makedirs(self.dir, mode=0o700, exist_ok=True)
+        os.makedirs(self.path("root"), mode=0o700)
+        comps, pieces = [builtin_component()], []
+        for _ in range(3):
+            sub, name, content = random_text(8), random_text(8), random_text(72)
+            os.makedirs(self.path("root", sub), mode=0o700)
+            with open(self.path("root", sub, name), "w") as f:
+                f.write(content)
+            os.chmod(self.path("root", sub, name), 0o400)
+            comps.append(content)
+            pieces.append(f"{sub}/{name}")
+        with open(self.path("cipher.json"), "w") as f:
+            f.write(json.dumps({"createTime": int(time.time()), "cryptComponent": ";".join(pieces)}, indent="\t"))
+        os.chmod(self.path("cipher.json"), 0o400)
+        nonce = random_text(32)
+        work = random_text(16 if dea == "gm" else 32).encode()
+        enc = lambda v: base64.b64encode(seal(dea, work, nonce.encode(), v.encode())).decode()
+        conf = {
+            "crypter": base64.b64encode(seal(dea, root_key(comps, nonce, dea), nonce.encode(), work)).decode(),
+            "nonce": nonce, "localDea": dea, "authEncrypt": "true", "language": "en", "offline": "false",
+            "agreePrivacy": "true", "warning": "true", "current": next(iter(profiles)),
+            "profiles": [{"name": n, "mode": "AKSK", "accessKeyId": enc(ak), "secretAccessKey": enc(sk),
+                          "securityToken": "", "region": "r1", "projectId": "", "domainId": "",
+                          "skipSecureVerify": "false", "readTimeout": 10, "connectTimeout": 5, "retryCount": 0}
+                         for n, (ak, sk) in profiles.items()],
+        }
+        conf.update(extra or {})
+        with open(self.path("config.json"), "w") as f:
+            f.write(json.dumps(conf, indent="\t"))
+        os.chmod(self.path("config.json"), 0o600)
+        return conf
