@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -85,8 +86,20 @@ common::Result<std::string> ReadWhole(const std::string& path) {
 
 }  // namespace
 
+std::string ShellWord(std::string_view word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_./-+:@%,=").find(c) != std::string_view::npos;
+  });
+  if (plain) return std::string(word);
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 std::string bashInstaller::cmd(std::string_view cmdName, std::string_view binPath) {
-  return "complete -C " + std::string(binPath) + " " + std::string(cmdName);
+  // The line is shell code run by every new bash: a path with blanks or shell
+  // characters is quoted so that it stays one word.
+  return "complete -C " + ShellWord(binPath) + " " + ShellWord(cmdName);
 }
 
 common::Result<void> bashInstaller::InstallCompletion(std::string_view cmdName, std::string_view binPath) {

@@ -26,11 +26,15 @@ class bashInstaller : public completionInstaller {
   explicit bashInstaller(std::string shellPath) : shellPath(std::move(shellPath)) {}
   common::Result<void> InstallCompletion(std::string_view cmdName, std::string_view binPath) override;
   common::Result<void> UninstallCompletion(std::string_view cmdName, std::string_view binPath) override;
-  // "complete -C <binPath> <cmdName>".
+  // "complete -C <binPath> <cmdName>", each quoted when it needs to be.
   static std::string cmd(std::string_view cmdName, std::string_view binPath);
 
   std::string shellPath;
 };
+
+// `word` as one shell word: unchanged when it holds only safe characters,
+// else in single quotes.
+std::string ShellWord(std::string_view word);
 
 // Handler of the built-in command word "auto-complete".
 void DoAutoCompleteCmd(model::Context& ctx);

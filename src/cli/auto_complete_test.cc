@@ -87,6 +87,13 @@ TEST_F(AutoCompleteFileTest, TemporaryCopyIsPrivate) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(AutoCompleteLine, ProgramPathStaysOneShellWord) {
+  EXPECT_EQ(bashInstaller::cmd("orvex", "/opt/bin/orvex"), "complete -C /opt/bin/orvex orvex");
+  EXPECT_EQ(bashInstaller::cmd("orvex", "/opt/my tools/orvex"), "complete -C '/opt/my tools/orvex' orvex");
+  EXPECT_EQ(bashInstaller::cmd("orvex", "/x/$(rm -rf ~)/orvex"), "complete -C '/x/$(rm -rf ~)/orvex' orvex");
+  EXPECT_EQ(bashInstaller::cmd("orvex", "/x/it's/orvex"), "complete -C '/x/it'\\''s/orvex' orvex");
+}
+
 TEST_F(AutoCompleteFileTest, PathCheckRefusesEscapes) {
   EXPECT_TRUE(checkFilePath(dir_.string(), ".bashrc"));
   EXPECT_FALSE(checkFilePath(dir_.string(), "../outside"));

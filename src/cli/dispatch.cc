@@ -136,8 +136,13 @@ void interactiveCommand(std::ostream& writer) {
     common::Errorln(common::UseTagError(common::GetMessage("COMMAND_CAN_NOT_EXECUTE_IN_INTERACTIVE_MODE_ERROR")));
     return;
   }
+  if (!Hooks().execPrompt) {
+    // A build without the interactive shell takes the flag as an unknown option.
+    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("PARAM_INVALID_ERROR", "--interactive")));
+    return;
+  }
   common::InteractiveFlag = true;
-  if (Hooks().execPrompt) Hooks().execPrompt(writer);
+  Hooks().execPrompt(writer);
 }
 
 void ProcessCommand(model::Context& ctx, const std::vector<std::string>& args) {
