@@ -109,6 +109,36 @@ class StartupTest(OrvexTestCase):
         self.assertNotIn(VERSION_LINE, result.stdout)
         self.assertEqual(self.sandbox.read(self.sandbox.home_path(".orvex", "config.json")), b"{ not json")
 
+    def test_debug_trace_never_during_completion(self):
+        self.agree()
+        env = {"COMP_LINE": "orvex --debug ver", "COMP_POINT": "17"}
+        result = self.orvex(env=env)
+        self.assertEqual((result.returncode, result.stdout), (0, ""), result)
+        traced = self.orvex("svc", "op", "--debug", "--dryrun")
+        self.assertRegex(traced.stdout, r"(?m)^\[debug info\] \d{4}/\d\d/\d\d \d\d:\d\d:\d\d ")
+
+    def test_damaged_client_folder_gives_clear_errors(self):
+        cases = {
+            "folder is a file": lambda: (shutil.rmtree(self.sandbox.orvex_dir),
+                                         self.sandbox.write(self.sandbox.orvex_dir, "not a folder")),
+            "oversized config": lambda: self.sandbox.write(self.sandbox.home_path(".orvex", "config.json"),
+                                                           "{" + " " * (5 * 1024 * 1024 + 10) + "}"),
+            "config is a folder": lambda: os.makedirs(self.sandbox.home_path(".orvex", "config.json")),
+        }
+        for name, damage in cases.items():
+            with self.subTest(name):
+                sandbox = self.new_sandbox()
+                self.sandbox, saved = sandbox, self.sandbox
+                try:
+                    damage()
+                    result = self.orvex("version", stdin="y\n")
+                    self.assertEqual(result.returncode, 0, result)
+                    self.assertEqual(result.stderr, "", result)
+                    self.assertRegex(result.stdout, r"\[(USE|CLI)_ERROR\]", result)
+                    self.assertNotIn(VERSION_LINE, result.stdout)
+                finally:
+                    self.sandbox = saved
+
     def test_left_over_update_copy_is_removed(self):
         bindir = self.sandbox.work_path("bin")
         os.makedirs(bindir)
