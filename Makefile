@@ -18,7 +18,7 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	@./bench/startup.sh $(BUILD_DIR)/orvex
+	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
 
 clean:
 	rm -rf build

@@ -4,35 +4,22 @@
 #include <initializer_list>
 
 #include "cli/param_match.h"
+#include "common/text.h"
 
 namespace orvex::cli {
 namespace {
-
-std::string Join(const std::vector<std::string>& values, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) out += sep;
-    out += values[i];
-  }
-  return out;
-}
 
 bool OneOf(std::string_view v, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
 std::string Repeated(const std::vector<std::string>& values, std::string_view name) {
-  return Join(values, "&" + std::string(name) + "=");
+  return common::Join(values, "&" + std::string(name) + "=");
 }
 
 std::vector<std::string> SplitDots(std::string_view s) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t dot; (dot = s.find('.', start)) != std::string_view::npos; start = dot + 1) {
-    out.emplace_back(s.substr(start, dot - start));
-  }
-  out.emplace_back(s.substr(start));
-  return out;
+  const std::vector<std::string_view> parts = common::Split(s, '.');
+  return {parts.begin(), parts.end()};
 }
 
 }  // namespace
@@ -40,38 +27,38 @@ std::vector<std::string> SplitDots(std::string_view s) {
 std::string swag3StyleArrayRender(const std::vector<std::string>& values, std::string_view name,
                                   std::string_view style, bool explode) {
   const std::string n(name);
-  if (style == "simple") return Join(values, ",");
-  if (style == "label") return "." + Join(values, explode ? "." : ",");
-  if (style == "matrix") return ";" + n + "=" + Join(values, explode ? ";" + n + "=" : ",");
-  if (style == "form") return n + "=" + (explode ? Repeated(values, n) : Join(values, ","));
+  if (style == "simple") return common::Join(values, ",");
+  if (style == "label") return "." + common::Join(values, explode ? "." : ",");
+  if (style == "matrix") return ";" + n + "=" + common::Join(values, explode ? ";" + n + "=" : ",");
+  if (style == "form") return n + "=" + (explode ? Repeated(values, n) : common::Join(values, ","));
   return {};
 }
 
 std::string swag2CollectionFormatArrayRender(const std::vector<std::string>& values, std::string_view,
                                              std::string_view format) {
-  if (format == "csv") return Join(values, ",");
-  if (format == "ssv") return Join(values, " ");
-  if (format == "tsv") return Join(values, "\t");
-  if (format == "pipes") return Join(values, "|");
+  if (format == "csv") return common::Join(values, ",");
+  if (format == "ssv") return common::Join(values, " ");
+  if (format == "tsv") return common::Join(values, "\t");
+  if (format == "pipes") return common::Join(values, "|");
   return {};
 }
 
 std::string swag3QueryStyleArrayRender(const std::vector<std::string>& values, std::string_view name,
                                        std::string_view style, bool explode) {
   const std::string start = "&" + std::string(name) + "=";
-  if (style == "form") return start + (explode ? Repeated(values, name) : Join(values, ","));
-  if (style == "spaceDelimited") return start + (explode ? Repeated(values, name) : Join(values, "%20"));
-  if (style == "pipeDelimited") return start + (explode ? Repeated(values, name) : Join(values, "|"));
+  if (style == "form") return start + (explode ? Repeated(values, name) : common::Join(values, ","));
+  if (style == "spaceDelimited") return start + (explode ? Repeated(values, name) : common::Join(values, "%20"));
+  if (style == "pipeDelimited") return start + (explode ? Repeated(values, name) : common::Join(values, "|"));
   return {};
 }
 
 std::string swag2QueryCollectionFormatArrayRender(const std::vector<std::string>& values, std::string_view name,
                                                   std::string_view format) {
   const std::string start = "&" + std::string(name) + "=";
-  if (format == "csv") return start + Join(values, ",");
-  if (format == "ssv") return start + Join(values, "%20");
-  if (format == "tsv") return start + Join(values, "%09");
-  if (format == "pipes") return start + Join(values, "|");
+  if (format == "csv") return start + common::Join(values, ",");
+  if (format == "ssv") return start + common::Join(values, "%20");
+  if (format == "tsv") return start + common::Join(values, "%09");
+  if (format == "pipes") return start + common::Join(values, "|");
   if (format == "multi") return start + Repeated(values, name);
   return {};
 }
@@ -85,7 +72,7 @@ std::string RenderArrayForPosition(std::string_view position, const std::vector<
   if (position == "path") {
     styleTaken = OneOf(style, {"matrix", "label", "simple"});
     formatTaken = OneOf(format, {"csv", "ssv", "tsv", "pipes"});
-    fallback = Join(values, ",");
+    fallback = common::Join(values, ",");
   } else if (query) {
     styleTaken = OneOf(style, {"form", "spaceDelimited", "pipeDelimited"});
     formatTaken = OneOf(format, {"csv", "ssv", "tsv", "pipes", "multi"});
@@ -93,13 +80,13 @@ std::string RenderArrayForPosition(std::string_view position, const std::vector<
   } else if (position == "header") {
     styleTaken = style == "simple";
     formatTaken = OneOf(format, {"csv", "ssv", "tsv", "pipes"});
-    fallback = Join(values, ",");
+    fallback = common::Join(values, ",");
   } else if (position == "cookie") {
     styleTaken = style == "form";
     fallback = std::string(name) + "=" + Repeated(values, name);
   } else {
     formatTaken = OneOf(format, {"csv", "ssv", "tsv", "pipes", "multi"});
-    fallback = Join(values, ",");
+    fallback = common::Join(values, ",");
   }
   std::string out;
   if (styleTaken) {

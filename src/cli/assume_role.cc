@@ -4,7 +4,6 @@
 #include "cli/identity_request.h"
 #include "cli/qvm_agency.h"
 #include "config/param_checks.h"
-#include "model/response_helpers.h"
 #include "model/send_request.h"
 
 namespace orvex::cli {
@@ -30,10 +29,6 @@ common::InputParams assumeRoleBody(const common::InputParams& auth) {
   return body;
 }
 
-common::CliErrorType AuthFailed(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("AUTH_FAILED_ERROR", cause), tag};
-}
-
 // One send and the evaluation of its answer; gives the expiry text.
 common::Result<std::string> obtainAKSKFromReq(model::HttpRequest& req, config::Profile& target) {
   req.headers.Set("Content-Type", "application/json");
@@ -41,15 +36,10 @@ common::Result<std::string> obtainAKSKFromReq(model::HttpRequest& req, config::P
   if (!resp) return common::Fail(common::OpenApiTagError(resp.error()));
   if (resp->statusCode >= 200 && resp->statusCode < 400) {
     auto body = model::GetResponseBodyMap(&*resp);
-    if (!body) return common::Fail(AuthFailed(body.error().errMessage, common::ErrTag::OpenApi));
+    if (!body) return common::Fail(AuthFailedError(body.error().errMessage, common::ErrTag::OpenApi));
     return getAssumeRoleAKFromResponse(*body, target);
   }
-  common::CLIDebug("API response status code is " + std::to_string(resp->statusCode) + ".");
-  model::RecordRequestId(&*resp, true);
-  if (!resp->bodyError.empty()) return common::Fail(AuthFailed(resp->bodyError, common::ErrTag::OpenApi));
-  if (resp->body && !resp->body->empty()) return common::Fail(AuthFailed(*resp->body, common::ErrTag::OpenApi));
-  return common::Fail(
-      AuthFailed("API response status code is " + std::to_string(resp->statusCode), common::ErrTag::OpenApi));
+  return common::Fail(FailedAnswerError(*resp));
 }
 
 }  // namespace
@@ -93,8 +83,8 @@ common::Result<void> obtainAssumeRoleAKSK(model::Context& ctx, config::Profile s
   if (source.AuthMode == "qvmAgency") {
     if (auto r = getQvmAgTempAKSK(source); !r) return r;
   }
-  auto expiresAt = sendSignedToIamHosts<std::string>(
-      *iamCtx, source, [&target](model::HttpRequest& req) { return obtainAKSKFromReq(req, target); });
+  auto expiresAt = sendToIamHosts<std::string>(
+      *iamCtx, &source, [&target](model::HttpRequest& req) { return obtainAKSKFromReq(req, target); });
   if (!expiresAt) return common::Fail(expiresAt.error());
   if (cache) {
     if (auto plain = target.GetAKSKSecToken()) {
@@ -113,7 +103,7 @@ common::Result<std::string> getAssumeRoleAKFromResponse(const nlohmann::json& bo
   auto cred = ReadAgencyCredential(body, "GET_ASSUME_ROLE_AGENCY_CREDENTIAL_FAILED_ERROR");
   if (!cred) return common::Fail(cred.error());
   const auto authFailed = [](const common::CliErrorType& e) {
-    return common::Fail(common::CliTagError(common::GetMessageWithOneParam("AUTH_FAILED_ERROR", e.errMessage)));
+    return common::Fail(AuthFailedError(e.errMessage, common::ErrTag::Cli));
   };
   if (auto r = target.SetAkAndSk("cli-access-key", "cli-secret-key", cred->access, cred->secret); !r) {
     return authFailed(r.error());

@@ -12,6 +12,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "common/typed_names.h"
 #include "system/builtin_usage.h"
 #include "system/builtin_usage_checks.h"
@@ -24,25 +25,23 @@ namespace {
 
 constexpr const char* kStartupFiles[] = {".bashrc", ".bash_profile", ".bash_login", ".profile"};
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+struct FileLines {
+  std::vector<std::string> lines;  // without their LF / CRLF ends
+  bool endsWithNewline = false;    // whether the last line had one
+};
 
-// Reads the file as lines without their LF / CRLF ends; `endsWithNewline`
-// tells whether the last line had one.
-common::Result<std::vector<std::string>> ReadLines(const std::string& path) {
+common::Result<FileLines> ReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return common::Fail(common::CliErrorType{std::strerror(errno)});
-  std::vector<std::string> lines;
+  FileLines out;
   std::string line;
   while (std::getline(in, line)) {
+    out.endsWithNewline = !in.eof();
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    out.lines.push_back(std::move(line));
   }
   if (in.bad()) return common::Fail(common::CliErrorType{std::strerror(errno)});
-  return lines;
+  return out;
 }
 
 // Creates `base` + suffix under a name that does not exist yet (0600), so
@@ -181,23 +180,33 @@ common::Result<void> appendContentToFile(const std::string& path, std::string_vi
 }
 
 common::Result<std::string> removeContentToTempFile(const std::string& path, std::string_view line) {
-  auto lines = ReadLines(path);
-  if (!lines) return common::Fail(lines.error());
+  auto file = ReadLines(path);
+  if (!file) return common::Fail(file.error());
+  const std::vector<std::string>& lines = file->lines;
   std::string filtered;
-  for (size_t i = 0; i < lines->size(); ++i) {
-    const std::string& current = (*lines)[i];
-    if (current == line) continue;
-    // The empty line that "on" wrote in front of the completion line goes too.
-    if (current.empty() && i + 1 < lines->size() && (*lines)[i + 1] == line) continue;
+  bool endsWithNewline = file->endsWithNewline;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& current = lines[i];
+    if (current == line) {
+      // "on" wrote a line feed in front of the completion line: it made the
+      // empty line before it (removed below), or it ended a last line that had
+      // none, which then gets none back.
+      if (i + 1 == lines.size() && (i == 0 || !lines[i - 1].empty())) endsWithNewline = false;
+      continue;
+    }
+    if (current.empty() && i + 1 < lines.size() && lines[i + 1] == line) continue;
     filtered += current;
     filtered += '\n';
   }
+  if (!endsWithNewline && !filtered.empty()) filtered.pop_back();
   return CreateFreshFile(path + "_temp.bck", filtered);
 }
 
 common::Result<void> removeContentFromFile(const std::string& path, std::string_view line) {
   auto original = ReadWhole(path);
   if (!original) return common::Fail(original.error());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return common::Fail(common::CliErrorType{std::strerror(errno)});
   auto backup = CreateFreshFile(path + ".bck", *original);
   if (!backup) return common::Fail(backup.error());
   auto temp = removeContentToTempFile(path, line);
@@ -206,6 +215,9 @@ common::Result<void> removeContentFromFile(const std::string& path, std::string_
     if (auto renamed = util::RenamePath(*backup, path); !renamed) return renamed;
     return copied;
   }
+  // The copy took the private mode of the temporary file; the start-up file
+  // keeps its own.
+  ::chmod(path.c_str(), st.st_mode & 07777);
   if (::unlink(backup->c_str()) != 0) {
     auto err = common::CliErrorType{std::strerror(errno)};
     ::unlink(temp->c_str());
@@ -278,7 +290,7 @@ void DoAutoCompleteCmd(model::Context& ctx) {
     system::autoCompleteHelp(w);
     return;
   }
-  cmd.Operation = Lower(cmd.Operation);
+  cmd.Operation = common::ToLower(cmd.Operation);
   if (cmd.GetHelp()) {
     if (auto printer = system::autoCompleteOperationHelp(cmd.Operation)) printer(w);
     return;

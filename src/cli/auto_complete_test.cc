@@ -52,12 +52,33 @@ TEST_F(AutoCompleteFileTest, OnThenOffRestoresTheFileByteForByte) {
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error().errTag, common::ErrTag::Use);
   ASSERT_TRUE(installer.UninstallCompletion("orvex", "/opt/bin/orvex"));
-  // Lines come back with a line end each; nothing else changes.
-  EXPECT_EQ(Read(".bashrc"), original + "\n");
+  // The line end "on" gave the last line goes again with the completion line.
+  EXPECT_EQ(Read(".bashrc"), original);
   EXPECT_EQ(Names(), std::vector<std::string>{".bashrc"});
   auto unset = installer.UninstallCompletion("orvex", "/opt/bin/orvex");
   ASSERT_FALSE(unset);
   EXPECT_EQ(unset.error().errTag, common::ErrTag::Use);
+}
+
+TEST_F(AutoCompleteFileTest, OffRemovesOnlyWhatOnWrote) {
+  const std::string line = "complete -C /p orvex";
+  struct Case {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"after an empty file", "\n" + line + "\n", ""},
+      {"after a last line without line end", "a\n" + line + "\n", "a"},
+      {"after a last line with line end", "a\n\n" + line + "\n", "a\n"},
+      {"user's lines after it", "a\n\n" + line + "\nb\n", "a\nb\n"},
+      {"user's last line after it has no line end", "a\n\n" + line + "\nb", "a\nb"},
+      {"no empty line in front, lines after it", "a\n" + line + "\nb\n", "a\nb\n"},
+      {"empty lines of the user's kept", "\n\na\n\n\n\n" + line + "\n", "\n\na\n\n\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(".bashrc", c.before);
+    ASSERT_TRUE(removeContentFromFile(path, line)) << c.name;
+    EXPECT_EQ(Read(".bashrc"), c.after) << c.name;
+  }
 }
 
 TEST_F(AutoCompleteFileTest, UsersOwnBackupFilesAreLeftAlone) {

@@ -17,19 +17,6 @@ namespace {
 constexpr std::string_view kClusterCommands[] = {"list-cluster", "token", "update-kubeconfig"};
 constexpr std::string_view kProfilePrefixes[] = {"--cli-profile=", "--profile=", "--cli-region=", "--debug"};
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
-bool OffersStorageTool() {
-  const std::string_view station = config::Station();
-  // The one partner edition with the storage tool.
-  return station == "cn" || station == "intl" || station == "lumen";
-}
-
-bool OffersClusterCommands() {
-  const std::string_view station = config::Station();
-  return station == "cn" || station == "intl";
-}
-
 // Removes the first word exactly equal to `word`; true when one was removed.
 bool RemoveFirst(std::vector<std::string>& words, std::string_view word) {
   auto it = std::find(words.begin(), words.end(), word);
@@ -42,7 +29,7 @@ std::vector<std::string> WithoutProfileWords(const std::vector<std::string>& arg
   std::vector<std::string> out;
   for (const std::string& w : args) {
     bool drop = false;
-    for (std::string_view p : kProfilePrefixes) drop = drop || StartsWith(w, p);
+    for (std::string_view p : kProfilePrefixes) drop = drop || w.starts_with(p);
     if (!drop) out.push_back(w);
   }
   return out;
@@ -65,7 +52,7 @@ ToolEntries& Tools() {
 }
 
 void handleVltCommand(const std::vector<std::string>& argsIn) {
-  if (!OffersStorageTool() || !Tools().VltRun) {
+  if (!config::InStorageToolStations() || !Tools().VltRun) {
     common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "vlt")));
     return;
   }
@@ -79,7 +66,7 @@ void handleVltCommand(const std::vector<std::string>& argsIn) {
   }
   if (Tools().SetVltShare) {
     std::string console(build::vltShareConsole);
-    if (!console.empty() && !StartsWith(console, "https://")) console = "https://" + console;
+    if (!console.empty() && !console.starts_with("https://")) console = "https://" + console;
     Tools().SetVltShare(console, build::vltAesShareKeyPrefix, build::vltAesShareIv);
   }
   std::vector<std::string> args = argsIn;
@@ -106,7 +93,7 @@ void handleVltCommand(const std::vector<std::string>& argsIn) {
 }
 
 bool isQkeSupportCommand(const std::vector<std::string>& args) {
-  if (!OffersClusterCommands() || args.size() < 3 || !common::EqualFold(args[1], "qke")) return false;
+  if (!config::InClusterCommandStations() || args.size() < 3 || !common::EqualFold(args[1], "qke")) return false;
   return std::find(std::begin(kClusterCommands), std::end(kClusterCommands), args[2]) != std::end(kClusterCommands);
 }
 

@@ -1,12 +1,12 @@
 #include "cli/completion_request.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "util/json_helpers.h"
 
 namespace orvex::cli {
@@ -16,14 +16,6 @@ std::string EnvOrEmpty(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
 }
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Reads a decimal integer with an optional sign that fits in 64 bits.
 std::optional<long long> ParsePoint(std::string_view text) {
@@ -60,11 +52,11 @@ std::optional<std::string> SecondPiece(std::string_view text) {
 }
 
 std::vector<Suggest> Select(const std::vector<Suggest>& suggestions, std::string_view currentWord) {
-  const std::string word = Lower(currentWord);
+  const std::string word = common::ToLower(currentWord);
   const bool afterEquals = currentWord.find('=') != std::string_view::npos;
   std::vector<Suggest> out;
   for (const Suggest& s : suggestions) {
-    if (!StartsWith(Lower(s.Text), word)) continue;
+    if (!common::ToLower(s.Text).starts_with(word)) continue;
     if (!afterEquals) {
       out.push_back(s);
     } else if (auto piece = SecondPiece(s.Text)) {
@@ -93,7 +85,7 @@ std::optional<Complete> ParseCompletion(std::string_view line, std::string_view 
   words.pop_back();
   std::vector<std::string> rest;
   for (auto it = words.rbegin(); it != words.rend(); ++it) {
-    if (StartsWith(*it, "-")) {
+    if (it->starts_with("-")) {
       request.Parameter.push_back(*it);
     } else {
       rest.push_back(*it);
@@ -167,7 +159,7 @@ void sortPromptSuggest(std::vector<Suggest>& suggestions) {
   std::sort(suggestions.begin(), suggestions.end(), [](const Suggest& a, const Suggest& b) {
     if (a.Text == kRegion) return b.Text != kRegion;
     if (b.Text == kRegion) return false;
-    const bool ar = StartsWith(a.Description, kRequired), br = StartsWith(b.Description, kRequired);
+    const bool ar = a.Description.starts_with(kRequired), br = b.Description.starts_with(kRequired);
     if (ar != br) return ar;
     return a.Text < b.Text;
   });
@@ -228,12 +220,6 @@ std::string UnquoteValue(std::string_view value) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') return original;
   std::string out;
   const std::string_view inner = value.substr(1, value.size() - 2);
-  auto hex = [](char h) -> int {
-    if (h >= '0' && h <= '9') return h - '0';
-    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-    return -1;
-  };
   for (size_t i = 0; i < inner.size(); ++i) {
     char c = inner[i];
     if (c == '"') return original;  // an unescaped quote inside: not a literal
@@ -254,7 +240,7 @@ std::string UnquoteValue(std::string_view value) {
       case '"': out += '"'; break;
       case 'x': {
         if (i + 2 >= inner.size()) return original;
-        int hi = hex(inner[i + 1]), lo = hex(inner[i + 2]);
+        int hi = common::HexDigitValue(inner[i + 1]), lo = common::HexDigitValue(inner[i + 2]);
         if (hi < 0 || lo < 0) return original;
         out += char(hi * 16 + lo);
         i += 2;
@@ -266,26 +252,12 @@ std::string UnquoteValue(std::string_view value) {
         if (i + digits >= inner.size()) return original;
         uint32_t cp = 0;
         for (size_t k = 1; k <= digits; ++k) {
-          int h = hex(inner[i + k]);
+          int h = common::HexDigitValue(inner[i + k]);
           if (h < 0) return original;
           cp = cp * 16 + uint32_t(h);
         }
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return original;
-        if (cp < 0x80) {
-          out += char(cp);
-        } else if (cp < 0x800) {
-          out += char(0xC0 | (cp >> 6));
-          out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          out += char(0xE0 | (cp >> 12));
-          out += char(0x80 | ((cp >> 6) & 0x3F));
-          out += char(0x80 | (cp & 0x3F));
-        } else {
-          out += char(0xF0 | (cp >> 18));
-          out += char(0x80 | ((cp >> 12) & 0x3F));
-          out += char(0x80 | ((cp >> 6) & 0x3F));
-          out += char(0x80 | (cp & 0x3F));
-        }
+        common::AppendUtf8(cp, out);
         i += digits;
         break;
       }

@@ -2,6 +2,7 @@
 
 #include "cli/assume_role.h"
 #include "cli/identity_agency.h"
+#include "cli/identity_request.h"
 #include "cli/identity_token.h"
 #include "cli/json_input.h"
 #include "cli/prepare_call.h"
@@ -23,14 +24,6 @@ constexpr std::string_view kAgencyNames[] = {"cli-agency-domain-id", "cli-agency
                                              "cli-source-profile"};
 constexpr std::string_view kAkSkNames[] = {"access-key", "secret-key", "security-token"};
 constexpr std::string_view kAccountNames[] = {"username", "password", "domain"};
-
-template <size_t N>
-bool AnyTyped(const common::InputParams& params, const std::string_view (&names)[N]) {
-  for (std::string_view n : names) {
-    if (config::FindReservedParam(params, n)) return true;
-  }
-  return false;
-}
 
 common::InputParamPtr ParsedParam(std::string value) {
   auto p = common::MakeInputParam(std::move(value));
@@ -58,6 +51,13 @@ common::Result<void> buildAgencyRoad(model::Context& ctx) {
 }
 
 }  // namespace
+
+bool AnyParamTyped(const common::InputParams& params, std::span<const std::string_view> names) {
+  for (std::string_view n : names) {
+    if (config::FindReservedParam(params, n)) return true;
+  }
+  return false;
+}
 
 TempKeySettings ConfiguredTempKeySettings(const model::Command& cmd) {
   TempKeySettings s;
@@ -128,9 +128,9 @@ common::Result<void> buildTempProfileByParams(model::Context& ctx) {
   model::Command& cmd = *ctx.Command;
   if (!cmd.Profile) cmd.Profile = std::make_shared<config::Profile>();
   const common::InputParams& auth = ctx.AuthParams;
-  if (AnyTyped(auth, kAgencyNames)) return buildAgencyRoad(ctx);
-  if (AnyTyped(auth, kAkSkNames)) return buildProfileByAKSK(ctx);
-  if (AnyTyped(auth, kAccountNames)) return buildProfileByAccount(ctx);
+  if (AnyParamTyped(auth, kAgencyNames)) return buildAgencyRoad(ctx);
+  if (AnyParamTyped(auth, kAkSkNames)) return buildProfileByAKSK(ctx);
+  if (AnyParamTyped(auth, kAccountNames)) return buildProfileByAccount(ctx);
   if (config::FindReservedParam(auth, "X-Auth-Token")) return buildProfileByToken(ctx);
   if (auto mode = config::FindReservedParam(ctx.Options, "mode"); mode && mode->Value == "qvmAgency") {
     const TempKeySettings keys = ConfiguredTempKeySettings(cmd);
@@ -207,8 +207,7 @@ common::Result<void> buildTempInputTokenProfile(model::Context& ctx, config::Pro
   const TempKeySettings keys = ConfiguredTempKeySettings(*ctx.Command);
   if (auto r = p.SetKeyAndNonceByDea(keys.dea, keys.authEncrypt); !r) return r;
   if (auto r = p.SetToken(name, token ? token->Value : std::string()); !r) {
-    return common::Fail(
-        common::CliTagError(common::GetMessageWithOneParam("AUTH_FAILED_ERROR", r.error().errMessage)));
+    return common::Fail(AuthFailedError(r.error().errMessage, common::ErrTag::Cli));
   }
   p.AuthMode = "token";
   return {};

@@ -4,6 +4,7 @@
 // else taken from the configured profile, plus the project and domain ids.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,9 @@ bool profileNotExistError(std::string_view text);
 // profile's cache while they last), then checked with IsValid. Without a
 // configuration the instance-metadata credentials are tried first.
 common::Result<void> setProfileFromConfig(model::Context& ctx);
+
+// One of `names` was typed (short or cli- form).
+bool AnyParamTyped(const common::InputParams& params, std::span<const std::string_view> names);
 
 // The algorithm and authEncrypt of temporary profiles: the loaded
 // configuration's localDea (1 when none or 0) and authEncrypt ("true" when

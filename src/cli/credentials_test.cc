@@ -181,6 +181,49 @@ TEST_F(ChoiceTest, ProjectIdTypedOrLookedUp) {
   EXPECT_EQ(Run().substr(0, 11), "[USE_ERROR]");
 }
 
+TEST_F(ChoiceTest, SourceProfileRules) {
+  config::Profile own = AkSkProfile("own");
+  own.AgencyDomainId = "di";
+  own.AgencyName = "ag";
+  config::Profile agency("deleg");
+  agency.AuthMode = "agency";
+  agency.AgencyName = "x";
+  agency.AgencyDomainName = "y";
+  agency.SourceProfile = "own";
+  SaveConfig({own, AkSkProfile("src", "AKSRC", "SKSRC"), agency});
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> auth;
+    std::string err;
+  } cases[] = {
+      {"itself", {{"cli-source-profile", "own"}},
+       "[USE_ERROR]" + common::GetMessageWithOneParam("SOURCE_PROFILE_CAN_NOT_BE_ITSELF_ERROR", "own")},
+      {"with typed keys", {{"cli-source-profile", "src"}, {"access-key", "AK"}, {"secret-key", "SK"}},
+       "[USE_ERROR]" + common::GetMessage("SOURCE_PROFILE_CAN_NOT_SPECIFY_WITH_OTHERS_ERROR")},
+      {"delegated source", {{"cli-source-profile", "deleg"}},
+       "[USE_ERROR]" + common::GetMessageWithTwoParam("SOURCE_PROFILE_CAN_NOT_BE_AGENCY_MODE_ERROR", "agency", "deleg")},
+      {"missing source", {{"cli-source-profile", "nobody"}},
+       "[USE_ERROR]" + common::GetMessageWithOneParam("CONFIG_PROFILE_NOT_EXIST_ERROR", "nobody")},
+      // Without typed targets the target comes from the command's own profile.
+      {"target from the own profile", {{"cli-source-profile", "src"}}, ""},
+  };
+  for (const auto& c : cases) {
+    Routes routes;
+    routes.Add("POST", kSecurityTokens, {Json(201, kCredential)});
+    Reload();
+    Option("cli-profile", "own");
+    for (auto& [k, v] : c.auth) Auth(k, v);
+    EXPECT_EQ(Run(), c.err) << c.name;
+    EXPECT_EQ(routes.requests.size(), c.err.empty() ? 1u : 0u) << c.name;
+    if (c.err.empty()) {
+      auto sent = routes.To(kSecurityTokens).at(0);
+      EXPECT_EQ(nlohmann::json::parse(sent.body)["auth"]["identity"]["assume_role"],
+                nlohmann::json::parse(R"({"domain_id":"di","agency_name":"ag"})"));
+      EXPECT_TRUE(sent.headers.Get("Authorization").starts_with("SDK-HMAC-SHA256 Access=AKSRC,"));
+    }
+  }
+}
+
 // --- the configured profile ---------------------------------------------------
 
 TEST_F(ChoiceTest, ConfiguredProfileTakesTheCallsRegionAndKeepsItsIds) {

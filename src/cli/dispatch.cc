@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/run_flags.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "common/typed_names.h"
 #include "config/privacy.h"
 #include "util/log.h"
@@ -14,14 +15,6 @@ namespace orvex::cli {
 namespace {
 
 constexpr std::string_view kFlags[] = {"--help", "--debug", "-y", "--clear", "--dryrun", "--interactive", "--skeleton"};
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // A complete quoted literal: "..." with backslash escapes, `...`, or one
 // character in single quotes.
@@ -61,11 +54,11 @@ bool IsFlag(std::string_view word) {
   return false;
 }
 
-bool IsPositional(std::string_view word) { return !StartsWith(word, "--") && !IsFlag(word); }
+bool IsPositional(std::string_view word) { return !word.starts_with("--") && !IsFlag(word); }
 
 std::pair<std::string, std::string> getParamKeyAndValue(std::string_view word) {
   if (IsFlag(word)) return {std::string(word), ""};
-  if (!StartsWith(word, "--")) return {"", ""};
+  if (!word.starts_with("--")) return {"", ""};
   const size_t eq = word.find('=');
   if (eq == std::string_view::npos || eq < 3) return {"", ""};
   return {std::string(word.substr(2, eq - 2)), std::string(word.substr(eq + 1))};
@@ -101,7 +94,7 @@ common::Result<common::InputParams> buildInputParams(model::Command& cmd, const 
     }
     if (cmd.GetAutoComplete() && IsCompleteQuotedLiteral(value)) value = UnquoteValue(value);
     auto param = common::MakeInputParam(value);
-    param->IsCustom = value.size() >= 7 && StartsWith(value, "custom.");
+    param->IsCustom = value.size() >= 7 && value.starts_with("custom.");
     params[key] = std::move(param);
   }
   return params;
@@ -123,7 +116,7 @@ void removeSystemParam(common::InputParams& params, const std::vector<std::strin
 }
 
 bool cmdNeedSendReq(const model::Command& cmd) {
-  const std::string service = Lower(cmd.Service);
+  const std::string service = common::ToLower(cmd.Service);
   if (service == "version" || service == "auto-complete" || service == "log") return false;
   if (service == "configure") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "sso");
   if (service == "meta") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "download");
@@ -190,7 +183,7 @@ void ProcessCommand(model::Context& ctx, const std::vector<std::string>& args) {
   if (hooks.promptUpdate && PrivacyAgreed(cmd)) hooks.promptUpdate();
 
   if (!cmd.Service.empty()) {
-    const std::string word = Lower(cmd.Service);
+    const std::string word = common::ToLower(cmd.Service);
     auto it = systemCommands().find(word);
     if (it != systemCommands().end()) {
       cmd.Service = word;

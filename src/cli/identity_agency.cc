@@ -5,6 +5,7 @@
 #include "cli/identity_token.h"
 #include "cli/qvm_agency.h"
 #include "cli/service_hooks.h"
+#include "common/messages.h"
 #include "config/param_checks.h"
 #include "config/param_tables.h"
 #include "model/profile_choice.h"
@@ -29,17 +30,9 @@ const std::map<std::string, std::string, std::less<>>& AgencyCopyTable() {
   return m;
 }
 
-template <size_t N>
-bool AnyTyped(const common::InputParams& params, const std::string_view (&names)[N]) {
-  for (std::string_view n : names) {
-    if (config::FindReservedParam(params, n)) return true;
-  }
-  return false;
-}
-
-bool AnyAgencyTarget(const common::InputParams& auth) { return AnyTyped(auth, kAgencyTargetNames); }
-bool AnyAkSk(const common::InputParams& auth) { return AnyTyped(auth, kAkSkNames); }
-bool AnyAccount(const common::InputParams& auth) { return AnyTyped(auth, kAccountNames); }
+bool AnyAgencyTarget(const common::InputParams& auth) { return AnyParamTyped(auth, kAgencyTargetNames); }
+bool AnyAkSk(const common::InputParams& auth) { return AnyParamTyped(auth, kAkSkNames); }
+bool AnyAccount(const common::InputParams& auth) { return AnyParamTyped(auth, kAccountNames); }
 bool AnyToken(const common::InputParams& auth) { return config::FindReservedParam(auth, "X-Auth-Token") != nullptr; }
 
 bool TargetIsAkSk(const model::Context& ctx) { return ctx.Command->Profile->AuthMode == "AKSK"; }
@@ -238,7 +231,7 @@ common::Result<IdentityToken> processObtainAgToken(model::Context& iamCtx, confi
 }
 
 common::Result<IdentityToken> obtainAgencyTokenFromRemote(model::Context& iamCtx, const config::Profile& source) {
-  return sendSignedToIamHosts<IdentityToken>(iamCtx, source, [](model::HttpRequest& req) {
+  return sendToIamHosts<IdentityToken>(iamCtx, &source, [](model::HttpRequest& req) {
     return obtainTokenFromReq(req);
   });
 }

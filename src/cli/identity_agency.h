@@ -4,19 +4,15 @@
 // assumed-role flow, which ends in temporary access keys instead.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "cli/credentials_cache.h"
 #include "cli/identity_request.h"
-#include "common/console.h"
 #include "common/errors.h"
-#include "common/messages.h"
 #include "common/param_model.h"
 #include "config/profile.h"
 #include "model/context.h"
-#include "model/cred_attach.h"
 
 namespace orvex::cli {
 
@@ -59,37 +55,4 @@ void insertAgencyTarget(common::InputParams& auth, const config::Profile& p);
 // and gives cmd.Profile the mode `targetMode` and its own key.
 common::Result<void> prepareAgencyTarget(model::Context& ctx, std::string_view modeName,
                                          std::string_view targetMode);
-// Sends the prepared identity request of `iamCtx` to each identity host in
-// turn, signed with `source` in its own mode, until `attempt` succeeds. A
-// request that cannot be built is AUTH_FAILED_ERROR [CLI_ERROR] and the next
-// host follows; a credential failure ends at once; a failed attempt is
-// traced, tagged [OPENAPI_ERROR] and the next host follows. The last failure
-// stands.
-template <class T>
-common::Result<T> sendSignedToIamHosts(const model::Context& iamCtx, const config::Profile& source,
-                                       const std::function<common::Result<T>(model::HttpRequest&)>& attempt) {
-  auto prepared = prepareForObtainToken(&iamCtx);
-  if (!prepared) return common::Fail(prepared.error());
-  const model::CLIRequest& r = prepared->Request;
-  common::CliErrorType last = common::CliTagError(
-      common::GetMessageWithOneParam("AUTH_FAILED_ERROR", "build request host failed"));
-  for (const std::string& host : r.HostList) {
-    const std::string url = r.Scheme + "://" + host + r.Path + r.Query;
-    auto req = model::NewHttpRequest(r.Method, url, prepared->Body);
-    if (!req) {
-      last = common::CliTagError(common::GetMessageWithOneParam("AUTH_FAILED_ERROR", req.error().errMessage));
-      common::CLIDebug(last.errMessage);
-      continue;
-    }
-    req->headers.Set("Content-Type", "application/json");
-    if (auto cred = model::GetCred(*req, source, source.AuthMode); !cred) return common::Fail(cred.error());
-    common::CLIDebug("RequestUrl: " + url);
-    auto result = attempt(*req);
-    if (result) return result;
-    last = common::OpenApiTagError(result.error());
-    common::CLIDebug(last.errMessage);
-  }
-  return common::Fail(last);
-}
-
 }  // namespace orvex::cli

@@ -46,10 +46,6 @@ common::InnerParam QueryParam(std::string name, std::string type, double min = 0
   return p;
 }
 
-common::CliErrorType AuthFailed(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("AUTH_FAILED_ERROR", cause), tag};
-}
-
 std::vector<std::string> DefaultHost() { return {std::string(build::defaultIamHost)}; }
 
 bool Digits(std::string_view s, size_t pos, size_t n) {
@@ -219,11 +215,11 @@ common::InputParamPtr NewBodyParam(std::string value, bool secret) {
 }
 
 common::Result<PreparedIamRequest> prepareForObtainToken(const model::Context* ctx) {
-  if (!ctx || !ctx->Command) return common::Fail(AuthFailed("failed to obtain API details", common::ErrTag::Cli));
+  if (!ctx || !ctx->Command) return common::Fail(AuthFailedError("failed to obtain API details", common::ErrTag::Cli));
   PreparedIamRequest out;
   out.Request = ctx->Command->Request;
   if (out.Request.HostList.empty()) {
-    return common::Fail(AuthFailed("build request host failed", common::ErrTag::Cli));
+    return common::Fail(AuthFailedError("build request host failed", common::ErrTag::Cli));
   }
   out.Body = out.Request.Body.kind == model::RequestBody::Kind::None ? "{}" : out.Request.Body.data;
   return out;
@@ -238,13 +234,13 @@ common::Result<IdentityToken> obtainTokenFromReq(model::HttpRequest& req) {
 }
 
 common::Result<IdentityToken> obtainTokenFromRsp(const model::HttpResponse* resp) {
-  if (!resp) return common::Fail(AuthFailed(common::GetMessage("RESPONSE_EMPTY_ERROR"), common::ErrTag::OpenApi));
+  if (!resp) return common::Fail(AuthFailedError(common::GetMessage("RESPONSE_EMPTY_ERROR"), common::ErrTag::OpenApi));
   const bool ok = resp->statusCode >= 200 && resp->statusCode < 400;
   if (ok && resp->headers.Has("X-Subject-Token")) {
     IdentityToken out;
     out.Token = config::SecretBytes(resp->headers.Get("X-Subject-Token"));
     if (out.Token.empty()) {
-      return common::Fail(AuthFailed("there is no token in the response header.", common::ErrTag::OpenApi));
+      return common::Fail(AuthFailedError("there is no token in the response header.", common::ErrTag::OpenApi));
     }
     if (resp->body && !resp->body->empty()) {
       auto body = model::ResponseBodyToMap(*resp->body);
@@ -257,39 +253,23 @@ common::Result<IdentityToken> obtainTokenFromRsp(const model::HttpResponse* resp
     }
     return out;
   }
-  common::CLIDebug(common::Sprintf("API response status code is %v.", resp->statusCode));
-  model::RecordRequestId(resp, true);
-  if (!resp->bodyError.empty()) return common::Fail(AuthFailed(resp->bodyError, common::ErrTag::OpenApi));
-  if (resp->body && !resp->body->empty()) return common::Fail(AuthFailed(*resp->body, common::ErrTag::OpenApi));
-  return common::Fail(
-      AuthFailed("API response status code is " + std::to_string(resp->statusCode), common::ErrTag::OpenApi));
+  return common::Fail(FailedAnswerError(*resp));
+}
+
+common::CliErrorType AuthFailedError(std::string_view cause, common::ErrTag tag) {
+  return common::CliErrorType{common::GetMessageWithOneParam("AUTH_FAILED_ERROR", cause), tag};
+}
+
+common::CliErrorType FailedAnswerError(const model::HttpResponse& resp) {
+  common::CLIDebug(common::Sprintf("API response status code is %v.", resp.statusCode));
+  model::RecordRequestId(&resp, true);
+  if (!resp.bodyError.empty()) return AuthFailedError(resp.bodyError, common::ErrTag::OpenApi);
+  if (resp.body && !resp.body->empty()) return AuthFailedError(*resp.body, common::ErrTag::OpenApi);
+  return AuthFailedError("API response status code is " + std::to_string(resp.statusCode), common::ErrTag::OpenApi);
 }
 
 common::Result<IdentityToken> obtainAccountTokenFromRemote(model::Context& ctx) {
-  auto prepared = prepareForObtainToken(&ctx);
-  if (!prepared) return common::Fail(prepared.error());
-  const model::CLIRequest& r = prepared->Request;
-  common::CliErrorType last = AuthFailed("build request host failed", common::ErrTag::Cli);
-  for (const std::string& host : r.HostList) {
-    const std::string url = r.Scheme + "://" + host + r.Path + r.Query;
-    auto req = model::NewHttpRequest(r.Method, url, prepared->Body);
-    if (!req) {
-      last = AuthFailed(req.error().errMessage, common::ErrTag::Cli);
-      common::CLIDebug(last.errMessage);
-      continue;
-    }
-    common::CLIDebug("RequestUrl: " + url);
-    auto token = obtainTokenFromReq(*req);
-    config::ClearByteMemory(req->body);
-    if (token) {
-      config::ClearByteMemory(prepared->Body);
-      return token;
-    }
-    last = token.error();
-    common::CLIDebug(last.errMessage);
-  }
-  config::ClearByteMemory(prepared->Body);
-  return common::Fail(last);
+  return sendToIamHosts<IdentityToken>(ctx, nullptr, [](model::HttpRequest& req) { return obtainTokenFromReq(req); });
 }
 
 std::optional<long long> ParseExpiry(const nlohmann::json& value) {

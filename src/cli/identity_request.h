@@ -4,6 +4,7 @@
 // the token read from the X-Subject-Token header.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/console.h"
 #include "common/errors.h"
 #include "common/param_model.h"
+#include "config/profile.h"
 #include "config/secret_bytes.h"
 #include "model/cli_request.h"
 #include "model/command.h"
 #include "model/context.h"
+#include "model/cred_attach.h"
 #include "model/http_types.h"
 #include "resource/metadata_records.h"
 
@@ -75,6 +79,13 @@ struct IdentityToken {
   std::string ExpiresAt;
 };
 
+// AUTH_FAILED_ERROR around a cause.
+common::CliErrorType AuthFailedError(std::string_view cause, common::ErrTag tag);
+// The failure of an identity answer outside 200 to 399 (or without what it
+// should carry): its status traced, its request id logged, then
+// AUTH_FAILED_ERROR with the body, else with the status [OPENAPI_ERROR].
+common::CliErrorType FailedAnswerError(const model::HttpResponse& resp);
+
 // Sends a ready token request (JSON content type, one retry) and reads the
 // token. Errors are tagged [OPENAPI_ERROR] unless already tagged.
 common::Result<IdentityToken> obtainTokenFromReq(model::HttpRequest& req);
@@ -84,6 +95,49 @@ common::Result<IdentityToken> obtainTokenFromRsp(const model::HttpResponse* resp
 // The token request of a prepared context over the identity hosts in turn;
 // the first token wins, else the last failure.
 common::Result<IdentityToken> obtainAccountTokenFromRemote(model::Context& ctx);
+
+// Sends the prepared identity request of `iamCtx` to each identity host in
+// turn until `attempt` succeeds, signed with `signer` in its own mode (null:
+// unsigned, the credentials travel in the body). A request that cannot be
+// built is AUTH_FAILED_ERROR [CLI_ERROR] and the next host follows; a
+// credential failure ends at once; a failed attempt is traced, tagged
+// [OPENAPI_ERROR] (an existing tag stays) and the next host follows. The
+// last failure stands. The body copies are wiped.
+template <class T>
+common::Result<T> sendToIamHosts(const model::Context& iamCtx, const config::Profile* signer,
+                                 const std::function<common::Result<T>(model::HttpRequest&)>& attempt) {
+  auto prepared = prepareForObtainToken(&iamCtx);
+  if (!prepared) return common::Fail(prepared.error());
+  const model::CLIRequest& r = prepared->Request;
+  common::CliErrorType last = AuthFailedError("build request host failed", common::ErrTag::Cli);
+  for (const std::string& host : r.HostList) {
+    const std::string url = r.Scheme + "://" + host + r.Path + r.Query;
+    auto req = model::NewHttpRequest(r.Method, url, prepared->Body);
+    if (!req) {
+      last = AuthFailedError(req.error().errMessage, common::ErrTag::Cli);
+      common::CLIDebug(last.errMessage);
+      continue;
+    }
+    req->headers.Set("Content-Type", "application/json");
+    if (signer) {
+      if (auto cred = model::GetCred(*req, *signer, signer->AuthMode); !cred) {
+        config::ClearByteMemory(prepared->Body);
+        return common::Fail(cred.error());
+      }
+    }
+    common::CLIDebug("RequestUrl: " + url);
+    auto result = attempt(*req);
+    config::ClearByteMemory(req->body);
+    if (result) {
+      config::ClearByteMemory(prepared->Body);
+      return result;
+    }
+    last = common::OpenApiTagError(result.error());
+    common::CLIDebug(last.errMessage);
+  }
+  config::ClearByteMemory(prepared->Body);
+  return common::Fail(last);
+}
 
 // Unix seconds of an expiry given as a number or as an ISO-8601 UTC time
 // ("2030-01-02T03:04:05.000000Z", an offset "+08:00" also accepted).

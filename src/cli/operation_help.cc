@@ -8,9 +8,9 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "common/typed_names.h"
 #include "config/param_tables.h"
-#include "output/render_common.h"
 #include "util/paths.h"
 #include "util/terminal_size.h"
 
@@ -42,8 +42,7 @@ void printServiceOperations(model::Command& cmd, std::ostream& w) {
     return;
   }
   std::vector<std::string> names = getParamMessage(*list);
-  const std::string_view station = config::Station();
-  if (common::EqualFold(cmd.Service, "qke") && (station == "cn" || station == "intl")) {
+  if (common::EqualFold(cmd.Service, "qke") && config::InClusterCommandStations()) {
     for (const std::string& n : ClusterCommandNames()) names.push_back(n);
   }
   Write(w, "Available Operations:\n");
@@ -91,7 +90,7 @@ std::vector<Suggest> getParamSuggests(const resource::OperationList& list) {
 
 void printOperationDescription(const std::string& description, std::ostream& w) {
   Write(w, "Description:\n");
-  for (std::string_view piece : output::SplitAt(TrimChars(TrimChars(description, " "), "\n"), '\n')) {
+  for (std::string_view piece : common::Split(TrimChars(TrimChars(description, " "), "\n"), '\n')) {
     Write(w, "  " + std::string(piece) + "\n");
   }
   common::WriteText(nullptr, "\n");

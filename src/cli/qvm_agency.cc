@@ -1,5 +1,6 @@
 #include "cli/qvm_agency.h"
 
+#include "cli/identity_request.h"
 #include "common/build_settings.h"
 #include "common/console.h"
 #include "common/messages.h"
@@ -98,7 +99,7 @@ common::Result<void> getAgCredFromResponse(const nlohmann::json& body, config::P
   if (!cred) return common::Fail(cred.error());
   p.AuthMode = "AKSK";
   const auto authFailed = [](const common::CliErrorType& e) {
-    return common::Fail(common::CliTagError(common::GetMessageWithOneParam("AUTH_FAILED_ERROR", e.errMessage)));
+    return common::Fail(AuthFailedError(e.errMessage, common::ErrTag::Cli));
   };
   if (auto r = p.SetAkAndSk("cli-access-key", "cli-secret-key", cred->access, cred->secret); !r) {
     return authFailed(r.error());

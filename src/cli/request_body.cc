@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/run_flags.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "config/param_checks.h"
 #include "model/number_text.h"
 #include "model/skeleton.h"
@@ -16,15 +17,6 @@
 
 namespace orvex::cli {
 namespace {
-
-std::string Joined(const std::vector<std::string>& segs) {
-  std::string out;
-  for (size_t i = 0; i < segs.size(); ++i) {
-    if (i) out += '.';
-    out += segs[i];
-  }
-  return out;
-}
 
 common::CliErrorType UseMsg1(std::string_view key, std::string_view a) {
   return common::UseTagError(common::GetMessageWithOneParam(key, a));
@@ -129,7 +121,7 @@ common::Result<nlohmann::json> buildBody(const common::InputParams& bodyParams) 
   names.Sort();
   nlohmann::json body;  // null: nothing built yet
   for (const auto& segs : names.lists) {
-    const std::string key = Joined(segs);
+    const std::string key = common::Join(segs, ".");
     auto it = bodyParams.find(key);
     if (it == bodyParams.end() || !it->second) continue;
     const common::InputParam& entry = *it->second;
@@ -153,7 +145,7 @@ common::Result<nlohmann::json> buildReqBody(nlohmann::json current, const common
   const auto& segs = entry.InputKey;
   if (depth >= segs.size()) return assignReqBodyValue(entry);
   const std::string& s = segs[depth];
-  const std::string name = Joined(segs);
+  const std::string name = common::Join(segs, ".");
   const auto& apiName = entry.MatchedApiParam.Name;
   if (IsAllDigits(s) && depth < apiName.size() && apiName[depth] == "[N]") {
     auto index = getArrayIndex(entry, s, depth);
@@ -199,7 +191,7 @@ common::Result<size_t> getAndCheckArrayIdx(std::string_view name, std::string_vi
 }
 
 common::Result<size_t> getArrayIndex(const common::InputParam& entry, std::string_view s, size_t depth) {
-  const std::string name = Joined(entry.InputKey);
+  const std::string name = common::Join(entry.InputKey, ".");
   auto index = getAndCheckArrayIdx(name, s);
   if (!index) return index;
   const common::InnerParam& api = entry.MatchedApiParam;
@@ -213,7 +205,7 @@ common::Result<size_t> getArrayIndex(const common::InputParam& entry, std::strin
 
 common::Result<nlohmann::json> assignReqBodyValue(const common::InputParam& entry) {
   const common::InnerParam& api = entry.MatchedApiParam;
-  const std::string name = Joined(entry.InputKey);
+  const std::string name = common::Join(entry.InputKey, ".");
   nlohmann::json value;
   if (entry.MatchedApiType == common::ParamMatchType::TotalMatch) {
     const std::string& type = api.ParamType;

@@ -16,6 +16,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "model/cred_attach.h"
 #include "model/response_helpers.h"
 #include "model/send_request.h"
@@ -34,12 +35,6 @@ constexpr std::string_view kFileContentTypes[] = {"application/zip", "applicatio
                                                   "application/x-msdownload"};
 
 bool InSuccessRange(int status) { return status >= 200 && status <= 399; }
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -136,7 +131,7 @@ InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugReque
     if (!body) return InvokeResult{std::nullopt, AccessFailed(body.error().errMessage)};
     const std::string url = req.Scheme + "://" + req.HostList[i] + req.Path + req.Query;
     const std::string debugUrl = req.Scheme + "://" + debug.HostList[i] + debug.Path + debug.Query;
-    auto http = model::NewHttpRequest(Upper(req.Method), url, std::move(*body));
+    auto http = model::NewHttpRequest(common::ToUpper(req.Method), url, std::move(*body));
     if (!http) return InvokeResult{std::nullopt, AccessFailed(model::CutErrorUrl(http.error().errMessage))};
     http->displayUrl = debugUrl == url ? std::string() : debugUrl;
     buildReqCookies(req.Cookie, *http);

@@ -7,8 +7,8 @@
 #include "cli/url_assembly.h"
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "config/help_texts.h"
-#include "output/render_common.h"
 #include "util/json_helpers.h"
 #include "util/paths.h"
 
@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view kIdeographicFullStop = "\xE3\x80\x82";
 
 bool EndsSentence(std::string_view text) { return text.ends_with('.') || text.ends_with(kIdeographicFullStop); }
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 }  // namespace
 
@@ -45,7 +39,7 @@ void printHelpInfo(model::Command& cmd, std::ostream& w) {
 
 void AssociationService(std::ostream&, const model::Command& cmd, const resource::OperationList* list) {
   if (!list || list->ApiList.empty()) return;
-  const std::string typed = Lower(std::string_view(cmd.Operation).substr(0, cmd.Operation.find('/')));
+  const std::string typed = common::ToLower(std::string_view(cmd.Operation).substr(0, cmd.Operation.find('/')));
   std::vector<std::string> candidates;
   for (const auto& [key, op] : list->ApiList) {
     if (key.find(typed) == std::string::npos) continue;
@@ -75,7 +69,7 @@ void generateSkeletonInfo(model::Command& cmd) {
 }
 
 std::string getUsage(std::string_view serviceCategory, std::string_view fullStop, const common::InnerParam& p) {
-  const std::vector<std::string_view> lines = output::SplitAt(TrimChars(p.Usage, "\n"), '\n');
+  const std::vector<std::string_view> lines = common::Split(TrimChars(p.Usage, "\n"), '\n');
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = TrimChars(lines[i], " \t\r");

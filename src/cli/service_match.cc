@@ -4,12 +4,12 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "common/typed_names.h"
 #include "config/param_tables.h"
 #include "model/after_request.h"
 #include "model/param_position.h"
 #include "model/profile_choice.h"
-#include "output/render_common.h"
 #include "resource/api_details.h"
 #include "resource/endpoint_list.h"
 #include "resource/file_cache.h"
@@ -20,12 +20,6 @@
 
 namespace orvex::cli {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 MatchSources DefaultSources() {
   MatchSources s;
@@ -169,9 +163,9 @@ common::Result<void> matchOperation(model::Command& cmd, const resource::Operati
     return common::Fail(
         common::UseTagError(common::GetMessageWithOneParam("OPERATION_INVALID_NOTIP_ERROR", cmd.Operation)));
   };
-  const std::vector<std::string_view> parts = output::SplitAt(cmd.Operation, '/');
+  const std::vector<std::string_view> parts = common::Split(cmd.Operation, '/');
   if (parts.size() > 2) return invalid();
-  auto it = list->ApiList.find(Lower(parts[0]));
+  auto it = list->ApiList.find(common::ToLower(parts[0]));
   if (it == list->ApiList.end()) return invalid();
   const resource::OperationDefinition& op = it->second;
   if (parts.size() == 1) {

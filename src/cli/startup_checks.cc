@@ -41,8 +41,6 @@ std::pair<bool, bool> ClassifyReserved(std::string_view name) {
   return {false, false};
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 // A value that swallowed the following words: "a\" --b=c" arrives as one word.
 bool HasQuoteAccident(std::string_view word) {
   return model::GetParamDetail(word).second.find(" -") != std::string::npos;
@@ -87,7 +85,7 @@ common::Result<void> CheckDuplicateParam(const std::vector<std::string>& words) 
     const std::string& w = sorted[i];
     const std::string& n = sorted[i + 1];
     if (HasQuoteAccident(w)) return common::Fail(quoteError());
-    if (!StartsWith(w, "--") || !StartsWith(n, "--")) continue;
+    if (!w.starts_with("--") || !n.starts_with("--")) continue;
     if (common::EqualFold(w, n) && IsFlag(w))
       return common::Fail(common::UseTagError(common::GetMessageWithOneParam("PARAM_DUPLICATE_ERROR", w)));
     const std::string key = model::GetParamDetail(w).first;
@@ -99,7 +97,7 @@ common::Result<void> CheckDuplicateParam(const std::vector<std::string>& words) 
 
 bool checkCompParamFormatAndDup(const Complete& request) {
   std::vector<std::string> words = request.Parameter;
-  if (StartsWith(request.CurrentArgs, "--") && request.CurrentArgs.find('=') != std::string::npos)
+  if (request.CurrentArgs.starts_with("--") && request.CurrentArgs.find('=') != std::string::npos)
     words.push_back(request.CurrentArgs);
   if (!CheckDuplicateParam(words)) return false;
   for (const std::string& w : words) {
@@ -120,7 +118,7 @@ void Compatible() {
     std::error_code typeEc;
     if (entry.is_directory(typeEc)) continue;
     const std::string name = entry.path().filename().string();
-    if (!StartsWith(name, prefix)) continue;
+    if (!name.starts_with(prefix)) continue;
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)

@@ -9,9 +9,9 @@
 #include "common/editions.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "config/help_texts.h"
 #include "config/param_tables.h"
-#include "output/render_common.h"
 #include "util/paths.h"
 
 namespace orvex::cli {
@@ -60,7 +60,7 @@ void optionHelp(std::ostream& w, bool all) {
   for (const std::string& name : names) {
     if (isHiddenOption(name)) continue;
     auto it = desc.find(name);
-    const std::vector<std::string_view> pieces = output::SplitAt(it == desc.end() ? name : it->second, '\n');
+    const std::vector<std::string_view> pieces = common::Split(it == desc.end() ? name : it->second, '\n');
     for (size_t i = 0; i < pieces.size(); ++i) {
       common::NoteWithOutLineWrap(common::Sprintf("  %-26s", i == 0 ? "--" + name : std::string()));
       Write(w, std::string(pieces[i]) + "\n");

@@ -13,8 +13,6 @@ std::string_view Env(const char* name) {
   return v ? std::string_view(v) : std::string_view();
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 }  // namespace
 
 bool EqualFold(std::string_view a, std::string_view b) {
@@ -48,7 +46,7 @@ std::string GetOsLang() {
   }
   // Simplified Chinese only; Traditional (zh_TW, zh_HK, zh_Hant) gives English.
   for (std::string_view simplified : {"zh_CN", "zh_SG", "zh_Hans", "zh-CN", "zh-Hans"})
-    if (StartsWith(locale, simplified)) return "cn";
+    if (locale.starts_with(simplified)) return "cn";
   return "en";
 }
 

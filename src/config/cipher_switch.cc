@@ -110,6 +110,38 @@ common::Result<void> Profile::reEncryptCustoms() {
   return {};
 }
 
+namespace {
+
+// The single-sign-on client secret is always stored encrypted, like an
+// encrypted custom value, so a new work key or nonce must carry it over too.
+// One that no longer opens is of no use to anyone (a login registers a new
+// client then); it is dropped rather than sealed again as garbage.
+void DecryptClientSecret(Profile& p) {
+  if (!p.SsoAuth || !p.SsoAuth->ClientIdAndSecret) return;
+  std::string& secret = p.SsoAuth->ClientIdAndSecret->ClientSecret;
+  if (secret.empty()) return;
+  auto plain = p.GetEncryptCustomValue(secret);
+  if (!plain) {
+    common::CLIDebug("Failed to get client secret when decrypt; the client registration is dropped.");
+    p.SsoAuth->ClientIdAndSecret.reset();
+    return;
+  }
+  ClearByteMemory(secret);
+  secret = plain->str();
+}
+
+common::Result<void> ReEncryptClientSecret(Profile& p) {
+  if (!p.SsoAuth || !p.SsoAuth->ClientIdAndSecret) return {};
+  std::string& secret = p.SsoAuth->ClientIdAndSecret->ClientSecret;
+  auto text = p.SetEncryptCustomValue("ClientSecret", secret);
+  if (!text) return common::Fail(common::CliTagError(text.error()));
+  ClearByteMemory(secret);
+  secret = std::move(*text);
+  return {};
+}
+
+}  // namespace
+
 // --- the whole configuration ---------------------------------------------------
 
 common::Result<void> configuration::decryptProfiles() {
@@ -117,6 +149,7 @@ common::Result<void> configuration::decryptProfiles() {
     p.SetConfiguration(this);
     if (auto r = p.decryptAuthParams(); !r) return r;
     if (auto r = p.decryptCustoms(); !r) return r;
+    DecryptClientSecret(p);
   }
   return {};
 }
@@ -126,6 +159,7 @@ common::Result<void> configuration::reEncryptProfiles() {
     p.SetConfiguration(this);
     if (auto r = p.reEncryptAuthParams(); !r) return common::Fail(common::CliTagError(r.error()));
     if (auto r = p.reEncryptCustoms(); !r) return common::Fail(common::CliTagError(r.error()));
+    if (auto r = ReEncryptClientSecret(p); !r) return r;
   }
   return {};
 }

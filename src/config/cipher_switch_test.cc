@@ -34,6 +34,9 @@ class CipherSwitchTest : public testing::HomeTest {
     a.CustomParam = Customs{{"secret", {*enc, true}}, {"plain", {"shown", false}}};
     EXPECT_TRUE(a.SetAccessTokenResult(AccessTokenResult{"ACCESS", "4102444800"}));
     EXPECT_TRUE(a.SetStsToken("TMPAK", "TMPSK", "4102444800", "TMPST"));
+    auto clientSecret = a.SetEncryptCustomValue("ClientSecret", "CLIENTSECRET");
+    EXPECT_TRUE(clientSecret);
+    a.SsoAuth->ClientIdAndSecret = ClientIdAndSecret{"client", *clientSecret, "4102444800"};
     c->modifyAndSetCurrentProfile(a);
     Profile t("t");
     t.AuthMode = "token";
@@ -65,6 +68,10 @@ class CipherSwitchTest : public testing::HomeTest {
     ASSERT_TRUE(sts) << label;
     EXPECT_EQ(sts->Ak.view(), "TMPAK") << label;
     EXPECT_EQ(sts->SecurityToken.view(), "TMPST") << label;
+    ASSERT_TRUE(a.SsoAuth->ClientIdAndSecret) << label;
+    auto clientSecret = a.GetEncryptCustomValue(a.SsoAuth->ClientIdAndSecret->ClientSecret);
+    ASSERT_TRUE(clientSecret) << label;
+    EXPECT_EQ(clientSecret->view(), "CLIENTSECRET") << label;
     auto tok = c.Profiles[1].GetToken();
     ASSERT_TRUE(tok) << label;
     EXPECT_EQ(tok->view(), "TOKENVALUE") << label;
@@ -103,6 +110,16 @@ TEST_F(CipherSwitchTest, AlgorithmChangeReencryptsEverythingAndSurvivesASaveAndL
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().errMessage,
             common::GetMessageWithTwoParam("CONFIG_ENUM_UNSUPPORT_ERROR", "cli-local-dea", "[intl|gm]"));
+}
+
+TEST_F(CipherSwitchTest, AlgorithmChangeDropsAClientRegistrationThatNoLongerOpens) {
+  configuration c = Make();
+  c.Profiles[0].SsoAuth->ClientIdAndSecret->ClientSecret = base64Encode("not a cipher text at all");
+  ASSERT_TRUE(c.changeDea("gm"));
+  EXPECT_FALSE(c.Profiles[0].SsoAuth->ClientIdAndSecret);
+  auto access = c.Profiles[0].GetAccessToken();
+  ASSERT_TRUE(access);
+  EXPECT_EQ(access->view(), "ACCESS");
 }
 
 TEST_F(CipherSwitchTest, PlainTextSwitchStoresAuthValuesInTheClearAndBack) {

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "config/param_tables.h"
 #include "config/terminal_input.h"
 #include "util/files.h"
@@ -23,18 +24,12 @@ size_t Utf8Chars(std::string_view s) {
   return n;
 }
 
-std::string ToLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 constexpr std::string_view kCustomPrefix = "custom.";
 
 }  // namespace
 
 void HandleEOFErr(std::string_view text) {
-  if (ToLower(text).find("interrupt") != std::string::npos || text.find("EOF") != std::string_view::npos) {
+  if (common::ToLower(text).find("interrupt") != std::string::npos || text.find("EOF") != std::string_view::npos) {
     common::WriteText(nullptr, "\n");
     return;
   }

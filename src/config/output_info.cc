@@ -1,9 +1,8 @@
 #include "config/output_info.h"
 
-#include <cctype>
-
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/run_mode.h"
 #include "config/config_json.h"
 #include "config/param_tables.h"
 #include "config/terminal_input.h"
@@ -28,14 +27,6 @@ common::CliErrorType EnumError(std::string_view name, const std::vector<std::str
 
 bool IsBool(std::string_view v) { return v == "true" || v == "false"; }
 
-bool EqualFoldFalse(std::string_view v) {
-  if (v.size() != 5) return false;
-  for (size_t i = 0; i < 5; ++i) {
-    if (std::tolower(static_cast<unsigned char>(v[i])) != "false"[i]) return false;
-  }
-  return true;
-}
-
 common::Result<void> CheckOutputFormatParams(const OutputOptions& o, const OutputInfo& info) {
   const bool table = o.rows.given || o.cols.given;
   if (table && o.filter.given) {
@@ -58,7 +49,7 @@ common::Result<void> CheckOutputFormatParams(const OutputOptions& o, const Outpu
 
 void GetColAndRowValues(const OutputOptions& o, OutputInfo& info) {
   std::vector<std::string> fields;
-  if (!(o.num.given && EqualFoldFalse(o.num.value))) fields.push_back("No.");
+  if (!(o.num.given && common::EqualFold(o.num.value, "false"))) fields.push_back("No.");
   if (o.cols.given) {
     size_t start = 0;
     for (;;) {

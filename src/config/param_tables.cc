@@ -25,6 +25,7 @@ bool StationIn(std::initializer_list<std::string_view> list) {
 // The partner editions of the edition lists.
 constexpr std::string_view kPartnerWithSso = "lumen";
 constexpr std::string_view kPartnerPrivacyExempt = "quarry";
+constexpr std::string_view kPartnerWithStorageTool = "lumen";
 
 }  // namespace
 
@@ -98,6 +99,8 @@ bool InShortModeListStations() { return StationIn({"cn", "intl", kPartnerWithSso
 bool InSsoStations() { return StationIn({"cn", "intl", kPartnerWithSso}); }
 bool InAssumeRoleStations() { return StationIn({"cn", "intl"}); }
 bool InPrivacyExemptStations() { return StationIn({kPartnerPrivacyExempt}); }
+bool InStorageToolStations() { return StationIn({"cn", "intl", kPartnerWithStorageTool}); }
+bool InClusterCommandStations() { return StationIn({"cn", "intl"}); }
 
 std::vector<std::string> GetShowModeList() {
   std::vector<std::string> modes;

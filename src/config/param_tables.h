@@ -36,6 +36,8 @@ bool InShortModeListStations();   // "cn", "intl", partner
 bool InSsoStations();             // "cn", "intl", partner
 bool InAssumeRoleStations();      // "cn", "intl"
 bool InPrivacyExemptStations();   // the partner edition
+bool InStorageToolStations();     // "cn", "intl", partner: the object-storage tool ("vlt")
+bool InClusterCommandStations();  // "cn", "intl": the cluster commands of "qke"
 
 // Authentication modes shown to the user and accepted by cli-mode.
 std::vector<std::string> GetShowModeList();

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "common/console.h"
+#include "common/text.h"
 #include "config/secret_bytes.h"
 
 namespace orvex::config {
@@ -75,13 +76,7 @@ common::Result<std::string> ReadTerminalSecret(std::size_t maxBytes) {
 
 }  // namespace
 
-std::string TrimSpace(std::string_view s) {
-  const char* ws = " \t\r\n\v\f";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(ws);
-  return std::string(s.substr(b, e - b + 1));
-}
+std::string TrimSpace(std::string_view s) { return std::string(common::TrimSpace(s)); }
 
 common::Result<std::string> ReadInputLine(std::size_t maxBytes) { return ReadStreamLine(maxBytes); }
 

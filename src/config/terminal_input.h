@@ -23,7 +23,7 @@ common::Result<std::string> ReadSecretLine(std::size_t maxBytes = 16384);
 // and the answer is returned with surrounding white space removed.
 common::Result<std::string> readAnonymousInputValue();
 
-// Surrounding white space removed.
+// Surrounding white space removed (common::TrimSpace, as an owned text).
 std::string TrimSpace(std::string_view s);
 
 }  // namespace orvex::config

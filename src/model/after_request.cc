@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "util/json_indent.h"
 #include "util/json_helpers.h"
 
@@ -15,15 +16,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kTokenOperations = {
     "KeystoneCreateUserTokenByPassword", "KeystoneCreateAgencyToken", "KeystoneCreateUserTokenByPasswordAndMFA"};
-
-std::string JoinValues(const std::vector<std::string>& values) {
-  std::string out;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) out += ';';
-    out += values[i];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -46,7 +38,7 @@ void IamPrintToken(const std::string& body, const HttpResponse& response, Contex
   if (!headerJson) {
     common::Warnln(common::GetMessage("PARSE_RESPONSE_FAILED"));
     for (const std::string& name : response.headers.Names()) {
-      common::WriteText(nullptr, name + ": " + JoinValues(response.headers.Values(name)) + "\n");
+      common::WriteText(nullptr, name + ": " + common::Join(response.headers.Values(name), ";") + "\n");
     }
     util::UnicodeAndPrintPrettyJson(ctx.Write, body);
     return;

@@ -68,7 +68,7 @@ TEST(ContextTest, SystemParamTableFollowsTheEdition) {
   struct Case {
     const char* station;
     bool sso;
-  } cases[] = {{"cn", true}, {"intl", true}, {"europe", false}, {"cloud", false}};
+  } cases[] = {{"cn", true}, {"intl", true}, {"lumen", true}, {"europe", false}, {"cloud", false}};
   for (const auto& c : cases) {
     config::SetStationForTest(c.station);
     auto table = GetSystemParamMap();

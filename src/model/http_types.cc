@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/run_mode.h"
+#include "common/text.h"
 
 namespace orvex::model {
 
@@ -14,13 +15,6 @@ bool isTokenByte(unsigned char c) {
   if (c >= '0' && c <= '9') return true;
   if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
   return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -42,14 +36,6 @@ bool queryByteOk(unsigned char c) {
 }
 
 }  // namespace
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string PercentEncode(std::string_view s, bool (*keep)(unsigned char)) {
   std::string out;
@@ -148,8 +134,8 @@ common::Result<std::string> PercentDecode(std::string_view text, bool plusAsSpac
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '%') {
-      int hi = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-      int lo = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+      int hi = i + 2 < text.size() ? common::HexDigitValue(text[i + 1]) : -1;
+      int lo = i + 2 < text.size() ? common::HexDigitValue(text[i + 2]) : -1;
       if (hi < 0 || lo < 0) {
         std::string_view bad = text.substr(i, std::min<size_t>(3, text.size() - i));
         return common::Fail(common::CliErrorType{fmt::format("invalid URL escape \"{}\"", bad)});

@@ -17,9 +17,6 @@ namespace orvex::model {
 // (a blank, a control character, a separator) is returned unchanged.
 std::string CanonicalHeaderKey(std::string_view name);
 
-// `text` in ASCII lower case.
-std::string AsciiLower(std::string_view text);
-
 // Every byte of `text` for which `keep` is false as "%" and two upper-case
 // hexadecimal digits.
 std::string PercentEncode(std::string_view text, bool (*keep)(unsigned char));

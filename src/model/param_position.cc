@@ -1,6 +1,5 @@
 #include "model/param_position.h"
 
-#include <istream>
 #include <sstream>
 #include <vector>
 
@@ -8,7 +7,9 @@
 #include "common/editions.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "config/param_tables.h"
+#include "config/terminal_input.h"
 #include "util/paths.h"
 
 namespace orvex::model {
@@ -51,24 +52,14 @@ bool InList(const std::string_view (&list)[N], std::string_view s) {
 
 // One word up to the line end, as a line scanner reads it.
 common::Result<std::string> ReadOneWord() {
-  std::istream& in = common::InputStream();
-  std::string line;
-  if (!std::getline(in, line)) {
-    if (line.empty()) return common::Fail(common::CliErrorType{"EOF"});
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::istringstream words(line);
+  auto line = config::ReadInputLine(std::string::npos);
+  if (!line) return common::Fail(line.error());
+  std::istringstream words(*line);
   std::vector<std::string> tokens;
   for (std::string w; words >> w;) tokens.push_back(w);
   if (tokens.empty()) return common::Fail(common::CliErrorType{"unexpected newline"});
   if (tokens.size() > 1) return common::Fail(common::CliErrorType{"expected newline"});
   return tokens.front();
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -89,7 +80,7 @@ common::Result<void> IsInCustomizeBody(common::InputParam& param, std::string_vi
       common::GetMessageWithFourParam(key, util::ProductName, typedName, dashed, util::ProductName));
   auto answer = ReadOneWord();
   if (!answer) return common::Fail(common::UseTagError(answer.error()));
-  return handleParamType(param, Trim(*answer), typedName);
+  return handleParamType(param, common::TrimSpace(*answer), typedName);
 }
 
 common::Result<void> handleParamType(common::InputParam& param, std::string_view answer,

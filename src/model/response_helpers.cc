@@ -8,6 +8,8 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/run_mode.h"
+#include "common/text.h"
 #include "model/number_text.h"
 #include "util/files.h"
 #include "util/json_indent.h"
@@ -24,26 +26,12 @@ std::string oneLine(std::string_view body) {
   for (char& c : s) {
     if (c == '\n') c = ' ';
   }
-  size_t b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n\v\f");
-  return s.substr(b, e - b + 1);
-}
-
-bool equalFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return std::string(common::TrimSpace(s));
 }
 
 bool nameIn(std::string_view name, std::initializer_list<std::string_view> names) {
   for (auto n : names) {
-    if (equalFold(name, n)) return true;
+    if (common::EqualFold(name, n)) return true;
   }
   return false;
 }
@@ -149,7 +137,7 @@ void collect(const json& obj, std::vector<std::string>& codes) {
     if (nameIn(name, {"error_code", "Code", "errorCode", "errCode"})) {
       std::string code = errCode(*it);
       bool seen = false;
-      for (const auto& c : codes) seen = seen || equalFold(c, code);
+      for (const auto& c : codes) seen = seen || common::EqualFold(c, code);
       if (!seen) codes.push_back(code);
       continue;
     }

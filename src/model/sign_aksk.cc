@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "config/secret_bytes.h"
 #include "model/digest.h"
+#include "util/json_helpers.h"
 
 namespace orvex::model {
 
@@ -62,27 +64,12 @@ std::optional<std::chrono::system_clock::time_point> ParseSignTime(std::string_v
   return std::chrono::system_clock::from_time_t(timegm(&tm));
 }
 
-std::string_view TrimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  auto b = s.find_first_not_of(kSpace);
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(kSpace);
-  return s.substr(b, e - b + 1);
-}
-
-std::string escape(std::string_view text) {
-  return PercentEncode(text, [](unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-  });
-}
-
 std::string canonicalURL(std::string_view path) {
   std::string out;
   size_t from = 0;
   while (true) {
     auto slash = path.find('/', from);
-    out += escape(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
+    out += util::escape(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
     if (slash == std::string_view::npos) break;
     out += '/';
     from = slash + 1;
@@ -97,12 +84,12 @@ std::string canonicalQueryString(HttpRequest& req) {
   std::string out;
   for (auto& [name, values] : byName) {
     std::sort(values.begin(), values.end());
-    std::string key = escape(name);
+    std::string key = util::escape(name);
     for (const auto& v : values) {
       if (!out.empty()) out += '&';
       out += key;
       out += '=';
-      out += escape(v);
+      out += util::escape(v);
     }
   }
   req.url.rawQuery = out;
@@ -111,7 +98,7 @@ std::string canonicalQueryString(HttpRequest& req) {
 
 std::vector<std::string> getRequestHeaders(const HttpRequest& req) {
   std::vector<std::string> names;
-  for (const auto& n : req.headers.Names()) names.push_back(AsciiLower(n));
+  for (const auto& n : req.headers.Names()) names.push_back(common::ToLower(n));
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
@@ -126,7 +113,7 @@ std::string canonicalLowerHeaders(HttpRequest& req, const std::vector<std::strin
     } else {
       std::string stored = key;
       for (const auto& n : req.headers.Names()) {
-        if (AsciiLower(n) == key) stored = n;
+        if (common::ToLower(n) == key) stored = n;
       }
       values = req.headers.Values(stored);
       std::sort(values.begin(), values.end());
@@ -142,7 +129,7 @@ std::string CanonicalHeaderLines(std::string_view lowerName, const std::vector<s
   for (const auto& v : values) {
     out += lowerName;
     out += ':';
-    out += TrimSpace(v);
+    out += common::TrimSpace(v);
     out += '\n';
   }
   return out;

@@ -48,10 +48,8 @@ std::string FormatSignTime(std::chrono::system_clock::time_point t);
 // The time of a text in that form, or none.
 std::optional<std::chrono::system_clock::time_point> ParseSignTime(std::string_view text);
 
-// Percent-encodes every byte except A-Z a-z 0-9 - . _ ~ (upper-case hex).
-std::string escape(std::string_view text);
-// The decoded path split at "/", each piece escaped, joined, with a "/"
-// appended unless it already ends with one ("" gives "/").
+// The decoded path split at "/", each piece escaped (util::escape), joined,
+// with a "/" appended unless it already ends with one ("" gives "/").
 std::string canonicalURL(std::string_view decodedPath);
 // Sorted names, each with its sorted values, escaped, "name=value" joined by
 // "&"; also becomes the request's raw query.
@@ -72,8 +70,5 @@ common::Result<std::string> hmacsha256(std::string_view key, std::string_view te
 
 // One canonical line "name:value\n" per value (values trimmed), in order.
 std::string CanonicalHeaderLines(std::string_view lowerName, const std::vector<std::string>& values);
-
-// Trims leading and trailing white space.
-std::string_view TrimSpace(std::string_view s);
 
 }  // namespace orvex::model

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/messages.h"
+#include "common/text.h"
 #include "config/secret_bytes.h"
 #include "model/digest.h"
 #include "model/sign_aksk.h"
@@ -26,7 +27,7 @@ std::chrono::system_clock::time_point setBasicDateForHeader(HttpRequest& req) {
 std::vector<std::string> signedHeaders(const HttpHeaders& headers) {
   std::vector<std::string> names;
   for (const auto& n : headers.Names()) {
-    if (!AsciiLower(n).starts_with("content-type")) names.push_back(n);
+    if (!common::ToLower(n).starts_with("content-type")) names.push_back(n);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -38,17 +39,17 @@ std::string joinSignedHeaders(const std::vector<std::string>& names) {
     if (!out.empty()) out += ';';
     out += n;
   }
-  return AsciiLower(out);
+  return common::ToLower(out);
 }
 
 std::string canonicalHeaders(HttpRequest& req, const std::vector<std::string>& names) {
   std::string out;
   for (const auto& name : names) {
-    if (AsciiLower(name) == "host") req.headers.Set(name, req.url.host);
+    if (common::ToLower(name) == "host") req.headers.Set(name, req.url.host);
     auto values = req.headers.Values(name);
     std::sort(values.begin(), values.end());
     req.headers.SetValues(name, values);
-    out += CanonicalHeaderLines(AsciiLower(name), values);
+    out += CanonicalHeaderLines(common::ToLower(name), values);
   }
   return out;
 }

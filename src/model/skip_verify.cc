@@ -31,7 +31,7 @@ bool IsSystemCommandWord(std::string_view word) {
     if (word == w) return true;
   const std::string_view st = config::Station();
   if (word == "template" && st == "cn") return true;
-  if (word == "vlt" && !common::InteractiveFlag && (st == "cn" || st == "intl" || st == "lumen")) return true;
+  if (word == "vlt" && !common::InteractiveFlag && config::InStorageToolStations()) return true;
   return false;
 }
 

@@ -21,17 +21,6 @@ OutputText FailedOutput(std::string_view answer, common::CliErrorType err) {
   return out;
 }
 
-std::vector<std::string_view> SplitAt(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 std::string_view LastSegment(std::string_view expression) {
   const size_t dot = expression.rfind('.');
   return dot == std::string_view::npos ? expression : expression.substr(dot + 1);

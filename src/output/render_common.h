@@ -16,9 +16,6 @@ inline common::CliErrorType PlainError(std::string message) {
   return common::CliErrorType{std::move(message), common::ErrTag::None};
 }
 
-// The text cut at every `sep` (one part more than there are separators).
-std::vector<std::string_view> SplitAt(std::string_view text, char sep);
-
 // The command name ("orvex"), the member name under which a whole answer is
 // wrapped for tables and TSV.
 std::string CliName();

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "output/display_width.h"
 #include "output/render_common.h"
 #include "util/json_indent.h"
@@ -215,7 +216,7 @@ void buildStandardTableBody(const std::vector<Column>& columns, std::string& out
   cells.reserve(columns.size());
   size_t height = 1;
   for (size_t c = 0; c < columns.size(); ++c) {
-    cells.push_back(SplitAt(c < row.size() ? std::string_view(row[c]) : std::string_view(), '\n'));
+    cells.push_back(common::Split(c < row.size() ? std::string_view(row[c]) : std::string_view(), '\n'));
     height = std::max(height, cells.back().size());
   }
   for (size_t i = 0; i < height; ++i) {
@@ -234,9 +235,17 @@ std::string buildStandardTableContent(const std::vector<Column>& columns,
     labels.reserve(columns.size());
     std::vector<std::vector<std::string_view>> lines;
     size_t height = 0;
-    for (const auto& c : columns) labels.push_back(alignCellOfTable(c.Label, AlignCenter, c.Width));
+    for (const auto& c : columns) {
+      // alignCellOfTable returns a double-width text that is too wide whole;
+      // wrap such a label first so that it cannot burst the frame.
+      const int w = std::max(c.Width, kMinColumnWidth);
+      const PrintLen len = getPrintLen(c.Label);
+      labels.push_back(len.doubleCount > 0 && static_cast<int>(len.width) > w
+                           ? splitValue(c.Label, w)
+                           : alignCellOfTable(c.Label, AlignCenter, c.Width));
+    }
     for (const auto& l : labels) {
-      lines.push_back(SplitAt(l, '\n'));
+      lines.push_back(common::Split(l, '\n'));
       height = std::max(height, lines.back().size());
     }
     out += border;

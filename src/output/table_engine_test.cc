@@ -131,6 +131,26 @@ TEST(TableEngineTest, LongLabelWrapsOverHeaderLines) {
             "+---+----+\n"
             "| 1 | x  |\n"
             "+---+----+\n");
+  // A label of double-width characters wraps too rather than burst the frame.
+  struct Case {
+    const char* label;
+    int width;
+    std::string header;  // the header lines between the first two borders
+  } cases[] = {
+      {"处理措施", 5, "|No.|处理 |\n|   |措施 |\n"},
+      {"处理措施", 3, "|No.|处 |\n|   |理 |\n|   |措 |\n|   |施 |\n"},
+      {"错误code", 4, "|No.|错误|\n|   |code|\n"},
+      {"描述", 5, "|No.|描述 |\n"},
+      {"描述", 4, "|No.|描述|\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Column> han;
+    ASSERT_TRUE(tableHeaderAssemble(han, {"No.", c.label}, 120, "opt")) << c.label;
+    han[1].Width = c.width;
+    const std::string border = "+---+" + std::string(static_cast<size_t>(c.width), '-') + "+\n";
+    const std::string table = buildStandardTableContent(han, {}, true);
+    EXPECT_EQ(table, border + c.header + border + border) << c.label << "/" << c.width;
+  }
 }
 
 class TerminalWidthTest : public OutputTest {};

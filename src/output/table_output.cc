@@ -7,6 +7,8 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/run_mode.h"
+#include "common/text.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
@@ -16,12 +18,6 @@ namespace orvex::output {
 namespace {
 
 using config::OutputInfo;
-
-bool EqualFold(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Every column other than exactly "No." must be a key of the object, or of
 // at least one object element of the list.
@@ -50,7 +46,7 @@ void completeColumns(OutputInfo& info, const Json& list) {
 }
 
 common::Result<void> checkFields(OutputInfo& info, const Json& list) {
-  if (info.Fields.empty() || (info.Fields.size() == 1 && EqualFold(info.Fields[0], kRowNumberColumn))) {
+  if (info.Fields.empty() || (info.Fields.size() == 1 && common::EqualFold(info.Fields[0], kRowNumberColumn))) {
     completeColumns(info, list);
     return {};
   }
@@ -222,7 +218,7 @@ common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) 
   if (brackets % 2 != 0) {
     return common::Fail(PlainError(common::GetMessageWithOneParam("OUTPUT_ROWS_BRACKET_MISSING_ERROR", option)));
   }
-  const std::vector<std::string_view> parts = SplitAt(remainder, ',');
+  const std::vector<std::string_view> parts = common::Split(remainder, ',');
   if (parts.size() != brackets / 2) {
     return common::Fail(PlainError(common::GetMessageWithOneParam("OLD_INPUT_ROWS_SYNTAX_ERROR", option)));
   }

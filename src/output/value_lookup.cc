@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "jmespath/jmespath.h"
 #include "output/render_common.h"
 #include "util/json_path.h"
@@ -67,7 +68,7 @@ common::Result<Json> getSpecifiedValueForJson(std::string_view expression, const
   auto whole = getPathValue(expression, value, option);
   if (!whole || !whole->is_null()) return whole;
 
-  const std::vector<std::string_view> segments = SplitAt(expression, '.');
+  const std::vector<std::string_view> segments = common::Split(expression, '.');
   Json owned;
   const Json* cur = &value;
   for (size_t i = 0; i < segments.size(); ++i) {

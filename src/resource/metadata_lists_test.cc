@@ -179,6 +179,12 @@ TEST_F(ListsTest, TooManyRequestsIsRetriedOnce) {
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(*body, "ok");
   EXPECT_EQ(gPauses, (std::vector<std::chrono::milliseconds>{std::chrono::seconds(5)}));
+  // The repeat is the same request: each header once, not stacked on the first attempt's.
+  ASSERT_EQ(http_.requests().size(), 2u);
+  for (const auto& sent : http_.requests()) {
+    EXPECT_EQ(sent.headers.Values("User-Agent").size(), 1u);
+    EXPECT_EQ(sent.headers.Values("X-language").size(), 1u);
+  }
 
   testing::RouteFake twice;
   twice.Add(url, 429, "first");

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "common/build_settings.h"
+#include "common/text.h"
 #include "resource/json_read.h"
 
 namespace orvex::resource {
@@ -59,17 +60,6 @@ bool isDecimal(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::vector<std::string_view> splitDots(std::string_view s) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  while (true) {
-    size_t pos = s.find('.', start);
-    out.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-    if (pos == std::string_view::npos) return out;
-    start = pos + 1;
-  }
-}
-
 // Decimal texts of any length compare by value without overflowing.
 int compareDecimal(std::string_view a, std::string_view b) {
   a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
@@ -86,8 +76,8 @@ std::int64_t SystemNow() {
 }
 
 bool VersionLess(std::string_view a, std::string_view b) {
-  auto sa = splitDots(a);
-  auto sb = splitDots(b);
+  auto sa = common::Split(a, '.');
+  auto sb = common::Split(b, '.');
   size_t n = std::min(sa.size(), sb.size());
   for (size_t i = 0; i < n; ++i) {
     if (isDecimal(sa[i]) && isDecimal(sb[i])) {

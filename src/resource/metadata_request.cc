@@ -25,12 +25,16 @@ common::Result<std::string> sendRequestAndParseForMetaData(const std::string& ad
   auto req = model::NewHttpRequest("GET", address);
   if (!req) return common::Fail(common::CliTagError(req.error()));
   req->headers.Set("X-language", common::DocLanguage);
-  auto resp = model::SendRequest(*req, 0, false);
+  // SendRequest adds its User-Agent to the request it is given: each attempt
+  // sends its own copy so that the repeat carries the header once.
+  model::HttpRequest first = *req;
+  auto resp = model::SendRequest(first, 0, false);
   if (!resp) return common::Fail(resp.error());
   if (resp->statusCode == 429) {
     common::CLIDebug(common::Sprintf("API response status code is %v. Please wait a few seconds…", resp->statusCode));
     pause(std::chrono::seconds(5));
-    resp = model::SendRequest(*req, 0, false);
+    model::HttpRequest again = *req;
+    resp = model::SendRequest(again, 0, false);
     if (!resp) return common::Fail(resp.error());
   }
   return model::GetResponseBody(&*resp, true);

@@ -5,19 +5,13 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/run_mode.h"
+#include "common/text.h"
 #include "resource/parse_session.h"
 
 namespace orvex::resource::parser {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
 
 void replaceFirst(std::string& text, std::string_view what, std::string_view with) {
   size_t p = text.find(what);
@@ -92,7 +86,7 @@ void setParamRange(std::string_view type, const DocNode& m, InnerParam& record) 
     if (const std::string* p = m.TextAt("pattern")) record.Pattern = *p;
     return;
   }
-  std::string t = lower(type);
+  std::string t = common::ToLower(type);
   if (t == "integer" || t == "number" || t == "float") {
     record.Minimum = m.NumberAt("minimum").value_or(common::kNoMinimum);
     record.Maximum = m.NumberAt("maximum").value_or(common::kNoMaximum);
@@ -121,12 +115,12 @@ void setParamArrayType(InnerParam& record, const std::string& itemType) {
   static constexpr std::array<std::string_view, 6> kItemTypes = {"string", "integer", "object",
                                                                  "number", "float",   "boolean"};
   for (std::string_view known : kItemTypes) {
-    if (equalsIgnoreCase(itemType, known)) {
+    if (common::EqualFold(itemType, known)) {
       replaceFirst(record.ParamType, "%v", known);
       return;
     }
     std::string negated = "!" + std::string(known);
-    if (equalsIgnoreCase(itemType, negated)) {
+    if (common::EqualFold(itemType, negated)) {
       replaceFirst(record.ParamType, "%v", negated);
       return;
     }
@@ -180,7 +174,7 @@ void setParamTypeAndRange(const DocNode& given, InnerParam& record, bool leaf) {
     }
   } else {
     bool currentIsArray = current.starts_with("array");
-    if (currentIsArray) setParamArrayType(record, lower(typeText));
+    if (currentIsArray) setParamArrayType(record, common::ToLower(typeText));
     if (typeText == "array" && !leaf) {
       if (!currentIsArray) record.ParamType = "array<%v>";
       setParamArray(*m, record);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/console.h"
+#include "common/text.h"
 #include "resource/definition_parser.h"
 #include "resource/parse_session.h"
 
@@ -17,32 +18,12 @@ using common::CLIDebug;
 using common::Fail;
 using common::Sprintf;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-  return out;
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    if (p == std::string_view::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
-}
-
 // The path item's method key, or "$ref", or the empty-key error.
 common::Result<std::string> getMethodFromMap(const DocNode& item) {
   static constexpr std::array<std::string_view, 8> kMethods = {"GET",  "POST",    "PUT",  "PATCH",
                                                                "DELETE", "HEAD", "OPTIONS", "TRACE"};
   for (const auto& [key, value] : item.members) {
-    if (std::find(kMethods.begin(), kMethods.end(), upper(key)) != kMethods.end()) return key;
+    if (std::find(kMethods.begin(), kMethods.end(), common::ToUpper(key)) != kMethods.end()) return key;
   }
   if (item.TextAt("$ref")) return std::string("$ref");
   CLIDebug("Incorrect response data. The API method does not exist.");
@@ -58,11 +39,11 @@ common::Result<DocNode*> getOperationObject(Session& s, const DocNode& item, Api
       CLIDebug(Sprintf("Failed to parse API details response. Cause: %s is not a map.", *method));
       return Fail(WrongValueError("method"));
     }
-    def.Request.Method = upper(*method);
+    def.Request.Method = common::ToUpper(*method);
     return op;
   }
   const std::string& ref = *item.TextAt("$ref");
-  auto pieces = split(ref, '/');
+  auto pieces = common::Split(ref, '/');
   if (pieces.size() < 2) {
     CLIDebug(Sprintf("Failed to parse API details response. Cause: %s incorrect.", ref));
     return Fail(WrongValueError("method"));
@@ -81,7 +62,7 @@ common::Result<DocNode*> getOperationObject(Session& s, const DocNode& item, Api
     CLIDebug(Sprintf("Failed to parse API details response. Cause: %s is not a map.", ref));
     return Fail(WrongValueError("method"));
   }
-  def.Request.Method = upper(pieces[2]);
+  def.Request.Method = common::ToUpper(pieces[2]);
   return op;
 }
 
@@ -128,7 +109,7 @@ void setTopLevelFields(const DocNode& doc, ApiDefinition& def) {
   if (const std::string* consumes = doc.TextAt("consumes"); consumes && !consumes->empty() && *consumes != "*/*") {
     // A quoted list such as ["application/json"]: the first media type. A
     // text without quotes is taken as the media type itself.
-    auto pieces = split(*consumes, '"');
+    auto pieces = common::Split(*consumes, '"');
     def.Request.ContentType = pieces.size() > 1 ? std::string(pieces[1]) : *consumes;
   }
   if (const std::string* group = doc.TextAt("group_id"); group && !group->empty()) def.GroupId = *group;

@@ -11,6 +11,7 @@
 #include "model/send_request.h"
 #include "sso/clock.h"
 #include "sso/json_fields.h"
+#include "sso/sso_errors.h"
 #include "util/json_helpers.h"
 #include "util/paths.h"
 
@@ -20,10 +21,6 @@ namespace {
 std::string& HostSlot() {
   static std::string host;
   return host;
-}
-
-common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag};
 }
 
 common::Result<OidcRequest> prepare(std::string_view path, const nlohmann::json& body) {

@@ -5,14 +5,11 @@
 #include "common/messages.h"
 #include "model/send_request.h"
 #include "sso/json_fields.h"
+#include "sso/sso_errors.h"
 #include "util/json_helpers.h"
 
 namespace orvex::sso {
 namespace {
-
-common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag};
-}
 
 common::Result<nlohmann::json> portalGet(const std::string& pathAndQuery, std::string_view accessToken) {
   const std::string url = "https://" + PortalHost() + pathAndQuery;

@@ -11,13 +11,10 @@
 #include "sso/oidc_requests.h"
 #include "sso/portal_requests.h"
 #include "sso/token_polling.h"
+#include "sso/sso_errors.h"
 
 namespace orvex::sso {
 namespace {
-
-common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag};
-}
 
 // The stored registration is usable and its secret reads back.
 bool RegistrationUsable(const config::Profile& p) {

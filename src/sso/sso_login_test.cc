@@ -215,7 +215,7 @@ class StsTest : public SsoTest {
     EXPECT_TRUE(p.SetAccessTokenResult(config::AccessTokenResult{"atok", std::to_string(kNow + tokenLeft)}));
     p.SsoAuth->AccountId = std::move(accountId);
     p.SsoAuth->AgencyUrn = std::move(agencyUrn);
-    if (stsLeft) EXPECT_TRUE(p.SetStsToken("ak", "sk", std::to_string(kNow + stsLeft), "st"));
+    EXPECT_TRUE(!stsLeft || p.SetStsToken("ak", "sk", std::to_string(kNow + stsLeft), "st"));
     EXPECT_TRUE(config::saveConfiguration(*conf_.Configuration));
     return p;
   }

@@ -6,6 +6,7 @@
 #include "sso/clock.h"
 #include "sso/json_fields.h"
 #include "sso/portal_requests.h"
+#include "sso/sso_errors.h"
 #include "sso/sso_login.h"
 #include "sso/token_polling.h"
 #include "util/paths.h"
@@ -66,9 +67,7 @@ common::Result<void> getStsTokenAndAssignment(config::Profile& p, std::string_vi
   auto creds = sendRequestForStsToken(accessToken, p.SsoAuth->AccountId, p.SsoAuth->AgencyUrn);
   if (!creds) return common::Fail(creds.error());
   const auto missing = [](std::string_view name) {
-    return common::CliErrorType{
-        common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", "Response body has no " + std::string(name) + "."),
-        common::ErrTag::OpenApi};
+    return LoginError("Response body has no " + std::string(name) + ".", common::ErrTag::OpenApi);
   };
   auto ak = NonEmptyText(*creds, "access_key_id");
   if (!ak) return common::Fail(missing("access_key_id"));

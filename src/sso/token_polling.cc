@@ -8,6 +8,7 @@
 #include "config/param_checks.h"
 #include "model/send_request.h"
 #include "sso/clock.h"
+#include "sso/sso_errors.h"
 #include "util/paths.h"
 
 namespace orvex::sso {
@@ -16,10 +17,6 @@ namespace {
 constexpr long long kSlowDownStep = 5;      // RFC 8628: each slow_down adds 5 s
 constexpr long long kDefaultInterval = 5;   // RFC 8628 default when none was given
 constexpr long long kAccessTokenMargin = 60;
-
-common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag};
-}
 
 common::CliErrorType TimedOut() {
   return LoginError(common::GetMessage("CONFIG_SSO_LOGIN_TIMEOUT_ERROR"), common::ErrTag::Use);

@@ -8,6 +8,7 @@
 #include "common/editions.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
+#include "common/typed_names.h"
 #include "config/custom_params.h"
 #include "config/log_settings.h"
 #include "config/param_checks.h"
@@ -29,21 +30,6 @@ bool Typed(const common::InputParams& params, std::string_view shortName) {
 
 }  // namespace
 
-std::string TypedNamesList(const common::InputParams& params) {
-  std::string out;
-  size_t i = 0;
-  for (const auto& [name, p] : params) {
-    if (i == 3) {
-      out += "...";
-      return out;
-    }
-    if (i) out += ",";
-    out += name;
-    ++i;
-  }
-  return out;
-}
-
 bool checkMultiCmdInput(const model::Command& cmd, const std::vector<std::string>& operations) {
   if (!cmd.Operation.empty()) {
     for (const auto& op : operations) {
@@ -59,7 +45,7 @@ bool checkMultiCmdInput(const model::Command& cmd, const std::vector<std::string
 common::Result<void> checkSystemParamKey(const common::InputParams& params, const std::vector<std::string>& allowed) {
   if (allowed.empty()) {
     if (params.empty()) return {};
-    return common::Fail(Invalid(TypedNamesList(params)));
+    return common::Fail(Invalid(common::InvalidParamList(params)));
   }
   for (const auto& [name, p] : params) {
     const bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) {

@@ -34,10 +34,6 @@ common::Result<void> checkTimeout(std::string_view name, std::string_view shown,
 common::Result<void> checkConflictCustomFlag(const common::InputParams& params, bool isSet);
 common::Result<void> checkGroupedAuthParams(const common::InputParams& params);
 
-// The typed option names of PARAM_INVALID_ERROR: at most three, joined by ",",
-// followed by "..." when more were typed.
-std::string TypedNamesList(const common::InputParams& params);
-
 // Installs the allowed-parameter lists of the built-in commands into the
 // system parameter table (start-up calls it once; repeating it is harmless).
 void RegisterSystemParamLists();

@@ -1,14 +1,14 @@
 #include "system/configure_command.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "config/configure_ops.h"
 #include "config/help_texts.h"
 #include "config/param_tables.h"
+#include "config/privacy.h"
 #include "model/context.h"
 #include "model/http_client.h"
 #include "system/builtin_usage_checks.h"
@@ -17,16 +17,22 @@
 namespace orvex::system {
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
 // The configuration of the command; a run without one gets an empty holder
 // whose load error says that no configuration exists.
 config::Conf& CommandConf(model::Command& cmd) {
   if (!cmd.Conf) cmd.Conf = std::make_shared<config::Conf>();
   return *cmd.Conf;
+}
+
+// A single-sign-on login reaches the network, so the privacy agreement comes
+// first, as for every other command that does; a logout stays on this
+// machine. A configuration that failed to load is left to the operation,
+// which reports it.
+bool SsoLoginAgreed(config::Conf& conf, const common::InputParams& params) {
+  auto op = config::FindReservedParam(params, "cli-operate");
+  if (op && op->Value == "logout") return true;
+  if (conf.GetErr && !config::IsNoConfigExistError(*conf.GetErr)) return true;
+  return config::ConfirmAccessToNetwork(conf);
 }
 
 void doConfigCmd(model::Context& ctx, const std::string& operation) {
@@ -36,6 +42,7 @@ void doConfigCmd(model::Context& ctx, const std::string& operation) {
   if (operation == "set") {
     config::SetConfigure(conf, ctx.InputParams);
   } else if (operation == "sso") {
+    if (!SsoLoginAgreed(conf, ctx.InputParams)) return;
     GetSsoAuth(conf, ctx.InputParams, model::SkipSecureVerifyDecision);
   } else if (operation == "show") {
     config::ShowConfigure(conf, ctx.InputParams, w);
@@ -65,7 +72,7 @@ void DoConfigureCmd(model::Context& ctx) {
     config::ConfigureHelp(w);
     return;
   }
-  cmd.Operation = Lower(cmd.Operation);
+  cmd.Operation = common::ToLower(cmd.Operation);
   if (cmd.GetHelp()) {
     if (auto help = config::configureHelps(cmd.Operation)) help(w);
     return;

@@ -76,7 +76,8 @@ TEST_F(ConfigureCommandTest, SetThenShowThroughTheHandler) {
 // the run's certificate question, and stores "true" only after a yes.
 TEST_F(ConfigureCommandTest, SsoStoresSkipVerifyOnlyAfterAYes) {
   Run(&DoConfigureCmd, "configure", "set",
-      {{"cli-profile", "s"}, {"cli-sso-start-url", "https://portal"}, {"cli-sso-region", "r1"}});
+      {{"cli-profile", "s"}, {"cli-sso-start-url", "https://portal"}, {"cli-sso-region", "r1"},
+       {"cli-agree-privacy-statement", "true"}});
   for (bool answer : {false, true}) {
     model::SkipSecureVerifyDecision = answer;
     Run(&DoConfigureCmd, "configure", "sso", {{"cli-profile", "s"}, {"cli-skip-secure-verify", "true"}});

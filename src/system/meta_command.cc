@@ -1,13 +1,13 @@
 #include "system/meta_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/run_mode.h"
 #include "model/context.h"
 #include "resource/metadata_package.h"
 #include "system/builtin_usage.h"
@@ -126,15 +126,10 @@ bool removeSystemCache() {
   return true;
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
 // Without an operation word only "--clear" may be typed.
 bool isMetaCmdValid(const common::InputParams& params) {
   for (const auto& [name, value] : params) {
-    if (lower(name) != "--clear") {
+    if (!common::EqualFold(name, "--clear")) {
       std::string shown = name.starts_with("--") ? name : "--" + name;
       common::Errorln(common::CliErrorType{common::GetMessageWithOneParam("PARAM_INVALID_ERROR", shown),
                                            common::ErrTag::Use});

@@ -22,6 +22,7 @@
 #include "system/meta_command_prelude.h"
 #include "util/files.h"
 #include "util/json_helpers.h"
+#include "util/json_indent.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -158,9 +159,14 @@ common::Result<std::string> assembleTemplateAttribute(const std::vector<Json>& i
   nlohmann::ordered_json record = nlohmann::ordered_json::object();
   record["count"] = templates.size();
   record["templates"] = std::move(templates);
-  auto text = util::ToEscapeByteWithIndent(record, "", "\t");
-  if (!text) return Fail(listError(text.error().errMessage, ErrTag::Cli));
-  return text;
+  // Titles and descriptions are outside text: halving their backslashes (as
+  // the display encoder does) would change them or break the JSON, so the
+  // record is encoded exactly.
+  auto compact = util::EncodeJson(record);
+  if (!compact) return Fail(listError(compact.error().errMessage, ErrTag::Cli));
+  auto text = util::IndentJson(*compact, "", "\t");
+  if (!text) return Fail(listError(text.error(), ErrTag::Cli));
+  return std::move(*text);
 }
 
 common::Result<std::string> parseSamples(const std::vector<Json>& items, const std::string& id) {

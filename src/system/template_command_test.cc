@@ -55,6 +55,20 @@ TEST(TemplateList, OutputRecord) {
   EXPECT_EQ(missing.error().GetErrorMessage(), "[OPENAPI_ERROR]Failed to query template list.");
 }
 
+TEST(TemplateList, OutsideTextKeptExactly) {
+  // Backslashes, quotes and HTML characters of a title or description come
+  // back unchanged when the record is read as JSON.
+  const char* texts[] = {"C:\\samples\\x", "two \\\\ kept", "tab\\t and \\n", "q\"uote", "<b>&amp;", "\\"};
+  for (const char* t : texts) {
+    std::vector<Json> items = {Json{{"codesamples_id", "t1"}, {"codesamples_title", t}, {"codesamples_description", t}}};
+    auto text = assembleTemplateAttribute(items);
+    ASSERT_TRUE(text.has_value()) << t << ": " << text.error().GetErrorMessage();
+    auto listed = Json::parse(*text);
+    EXPECT_EQ(listed["templates"][0]["title"], t) << t;
+    EXPECT_EQ(listed["templates"][0]["description"], t) << t;
+  }
+}
+
 TEST(TemplateDownload, FindsTheTitle) {
   std::vector<Json> items = {Json::parse(R"({"codesamples_id":7,"codesamples_title":"Number"})"),
                              Json::parse(R"({"codesamples_id":"t1","codesamples_title":"Demo"})"),

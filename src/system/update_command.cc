@@ -1,7 +1,5 @@
 #include "system/update_command.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
 
 #include "common/build_settings.h"
@@ -9,6 +7,7 @@
 #include "common/editions.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/run_mode.h"
 #include "model/context.h"
 #include "resource/metadata_request.h"
 #include "resource/repo_request.h"
@@ -28,11 +27,6 @@ namespace {
 using common::CliErrorType;
 using common::ErrTag;
 using common::Fail;
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 // True when the usage was printed and nothing else may run.
 bool checkUpdateCmdParam(model::Context& ctx, std::ostream& w) {
@@ -136,7 +130,7 @@ void UpdateCli(model::Context& ctx) {
     return;
   }
   common::CLIDebug(common::Sprintf("Current version: %v, Latest version: %v", build::CliVersion, *latest));
-  if (lower(std::string(build::CliVersion)) == lower(*latest)) {
+  if (common::EqualFold(build::CliVersion, *latest)) {
     util::CliLogInfoAndInfoln(common::GetMessageWithOneParam("THE_LATEST_VERSION_TIPS", build::CliVersion));
     return;
   }

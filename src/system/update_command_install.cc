@@ -1,6 +1,7 @@
 #include "system/update_command_install.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@ using common::Fail;
 using resource::ArchiveReader;
 
 RenameFn renameFn = &::rename;
+LinkFn linkFn = &::link;
 
 CliErrorType pathInvalid(ErrTag tag) {
   return CliErrorType{common::GetMessage("COMPRESSING_FILE_PATH_INVALID_ERROR"), tag};
@@ -39,6 +41,7 @@ CliErrorType renameError(const std::string& from, const std::string& to, int err
 }  // namespace
 
 void SetUpdateRenameFn(RenameFn fn) { renameFn = fn ? fn : &::rename; }
+void SetUpdateLinkFn(LinkFn fn) { linkFn = fn ? fn : &::link; }
 
 updateZip::updateZip(std::string archive, std::string mdPath, std::string cliPath, mode_t fileMode)
     : archive_(std::move(archive)),
@@ -135,6 +138,15 @@ common::Result<UpdatePaths> prepareUpdateCliPath(const std::string& cliPath) {
 
 common::Result<void> renameCli(const std::string& cliPath, const std::string& oldCopy, const std::string& newCopy) {
   util::RemovePath({oldCopy});
+  // Where the folder allows hard links the old copy is a second name of the
+  // program and one rename puts the new program in its place: the path never
+  // lacks a whole program, also when this run is killed half-way.
+  if (linkFn(cliPath.c_str(), oldCopy.c_str()) == 0) {
+    if (renameFn(newCopy.c_str(), cliPath.c_str()) == 0) return {};
+    int cause = errno;
+    util::RemovePath({oldCopy});
+    return Fail(renameError(newCopy, cliPath, cause));
+  }
   if (renameFn(cliPath.c_str(), oldCopy.c_str()) != 0) return Fail(renameError(cliPath, oldCopy, errno));
   if (renameFn(newCopy.c_str(), cliPath.c_str()) != 0) {
     int cause = errno;

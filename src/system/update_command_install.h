@@ -50,13 +50,19 @@ struct UpdatePaths {
 };
 common::Result<UpdatePaths> prepareUpdateCliPath(const std::string& cliPath);
 
-// Replaces `cliPath` by `newCopy`, keeping the old program as `oldCopy`;
-// rolls back when the second rename fails. Errors: RENAME_FILE_ERROR
-// (untagged) naming the paths of the failed step.
+// Replaces `cliPath` by `newCopy`, keeping the old program as `oldCopy`:
+// the old copy is hard-linked and the new copy renamed over the program in
+// one step; where no hard link can be made, the program is renamed aside
+// first and put back when the second rename fails. Errors:
+// RENAME_FILE_ERROR (untagged) naming the paths of the failed step; the
+// program is then in place and the new copy kept.
 common::Result<void> renameCli(const std::string& cliPath, const std::string& oldCopy, const std::string& newCopy);
 
-// The rename call of renameCli; tests replace it (nullptr restores ::rename).
+// The rename and link calls of renameCli; tests replace them (nullptr
+// restores ::rename / ::link).
 using RenameFn = int (*)(const char* from, const char* to);
 void SetUpdateRenameFn(RenameFn fn);
+using LinkFn = int (*)(const char* from, const char* to);
+void SetUpdateLinkFn(LinkFn fn);
 
 }  // namespace orvex::system

@@ -50,6 +50,7 @@ class UpdateTest : public resource::testing::MetadataTest {
   }
   void TearDown() override {
     SetUpdateRenameFn(nullptr);
+    SetUpdateLinkFn(nullptr);
     common::SetInputStream(nullptr);
     common::YesFlag = false;
     tmpEnv_.reset();
@@ -160,25 +161,76 @@ TEST_F(UpdateTest, RefusedUpdatesLeaveTheProgram) {
   }
 }
 
-TEST_F(UpdateTest, FailedSwapRollsBack) {
-  gRenames = 0;
-  gFailAt = 1;  // executable -> .old works, .new -> executable fails
-  SetUpdateRenameFn(&flakyRename);
-  WriteFile(newCopy(), "new program");
-  auto r = renameCli(exe_, oldCopy(), newCopy());
-  ASSERT_FALSE(r.has_value());
-  EXPECT_TRUE(r.error().errMessage.starts_with("Failed to rename file " + newCopy() + " " + exe_ + ". Cause: "))
-      << r.error().errMessage;
-  EXPECT_EQ(ReadFile(exe_), "old program");
-  EXPECT_EQ(ReadFile(newCopy()), "new program");
-  EXPECT_FALSE(fs::exists(oldCopy()));
+int noLink(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
 
-  gRenames = 0;
-  gFailAt = 0;  // the executable cannot even be moved aside
-  auto first = renameCli(exe_, oldCopy(), newCopy());
-  ASSERT_FALSE(first.has_value());
-  EXPECT_TRUE(first.error().errMessage.starts_with("Failed to rename file " + exe_ + " " + oldCopy()));
-  EXPECT_EQ(ReadFile(exe_), "old program");
+// Every rename first looks whether the program's path holds a file.
+std::string gWatched;
+bool gProgramAlwaysThere = true;
+int watchedRename(const char* from, const char* to) {
+  if (!fs::exists(gWatched)) gProgramAlwaysThere = false;
+  return flakyRename(from, to);
+}
+
+TEST_F(UpdateTest, SwapKeepsTheOldCopy) {
+  struct {
+    const char* name;
+    LinkFn link;
+    bool programAlwaysThere;
+  } cases[] = {
+      {"hard link, then one rename", nullptr, true},
+      {"no hard links: two renames", &noLink, false},
+  };
+  for (const auto& c : cases) {
+    WriteFile(exe_, "old program");
+    WriteFile(newCopy(), "new program");
+    fs::remove(oldCopy());
+    gRenames = 0;
+    gFailAt = -1;
+    gWatched = exe_;
+    gProgramAlwaysThere = true;
+    SetUpdateLinkFn(c.link);
+    SetUpdateRenameFn(&watchedRename);
+    auto r = renameCli(exe_, oldCopy(), newCopy());
+    ASSERT_TRUE(r.has_value()) << c.name << ": " << r.error().errMessage;
+    EXPECT_EQ(ReadFile(exe_), "new program") << c.name;
+    EXPECT_EQ(ReadFile(oldCopy()), "old program") << c.name;
+    EXPECT_FALSE(fs::exists(newCopy())) << c.name;
+    EXPECT_EQ(gProgramAlwaysThere && fs::exists(exe_), c.programAlwaysThere) << c.name;
+  }
+  SetUpdateLinkFn(nullptr);
+}
+
+TEST_F(UpdateTest, FailedSwapRollsBack) {
+  struct {
+    const char* name;
+    LinkFn link;
+    int failAt;
+    std::string from, to;  // the paths the error names
+  } cases[] = {
+      {"hard link made, rename of the new copy fails", nullptr, 0, newCopy(), exe_},
+      {"no hard links, .new -> executable fails", &noLink, 1, newCopy(), exe_},
+      {"no hard links, the executable cannot be moved aside", &noLink, 0, exe_, oldCopy()},
+  };
+  for (const auto& c : cases) {
+    WriteFile(exe_, "old program");
+    WriteFile(newCopy(), "new program");
+    fs::remove(oldCopy());
+    gRenames = 0;
+    gFailAt = c.failAt;
+    SetUpdateLinkFn(c.link);
+    SetUpdateRenameFn(&flakyRename);
+    auto r = renameCli(exe_, oldCopy(), newCopy());
+    ASSERT_FALSE(r.has_value()) << c.name;
+    EXPECT_TRUE(r.error().errMessage.starts_with("Failed to rename file " + c.from + " " + c.to + ". Cause: "))
+        << c.name << ": " << r.error().errMessage;
+    EXPECT_EQ(ReadFile(exe_), "old program") << c.name;
+    EXPECT_EQ(ReadFile(newCopy()), "new program") << c.name;
+    EXPECT_FALSE(fs::exists(oldCopy())) << c.name;
+  }
+  SetUpdateLinkFn(nullptr);
 }
 
 TEST_F(UpdateTest, OperationWordIsRefused) {

@@ -37,6 +37,7 @@ struct LockedFile {
   int fd = -1;
   std::error_code openError;   // set when opening failed
   CliErrorType lockError;      // set when locking failed
+  bool created = false;        // this open made the (empty) file
   bool ok() const { return fd >= 0; }
 };
 
@@ -50,8 +51,13 @@ bool SameFile(int fd, const std::string& path) {
 // new file over the path while this one waited for the lock.
 LockedFile OpenLocked(const std::string& path, bool create) {
   for (;;) {
-    int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    int fd = ::open(path.c_str(), flags, 0600);
+    bool created = false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && create && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 && errno == EEXIST) continue;  // another run made it first
+      created = fd >= 0;
+    }
     if (fd < 0 && !create && (errno == EACCES || errno == EPERM || errno == EROFS)) {
       // A file we may only read still takes a (shared) lock that keeps writers out.
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -61,7 +67,7 @@ LockedFile OpenLocked(const std::string& path, bool create) {
       ::close(fd);
       return LockedFile{-1, {}, r.error()};
     }
-    if (SameFile(fd, path)) return LockedFile{fd, {}, {}};
+    if (SameFile(fd, path)) return LockedFile{fd, {}, {}, created};
     (void)ReleaseFileLock(fd);
     ::close(fd);
   }
@@ -131,6 +137,9 @@ Result<> WriteFileWithLock(std::string_view path, std::string_view bytes) {
   // The lock stays on the old file until the new one has been renamed over
   // the path; waiting lockers then find the path changed and start again.
   Result<> r = WriteFileAtomic(p, bytes, 0600);
+  // A failed first write must not leave the empty file made for the lock:
+  // readers would find a file with nothing in it.
+  if (!r && f.created && SameFile(f.fd, p)) ::unlink(p.c_str());
   ReleaseAndClose(f.fd);
   return r;
 }

@@ -1,6 +1,8 @@
 #include "util/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,28 @@ TEST_F(FileLockTest, WriteCreatesOwnerOnlyFiles) {
   auto r = WriteFileWithLock(dir_ / "missing/file", "x");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), (common::CliErrorType{"File directory does not exist.", common::ErrTag::None}));
+}
+
+TEST_F(FileLockTest, FailedWriteLeavesNoEmptyFileAndKeepsTheOld) {
+  // A child whose writes stop at 1 KiB (a full disk): a new file must not
+  // stay behind empty, an existing one keeps its content.
+  std::string fresh = dir_ / "fresh.json", old = dir_ / "old.json";
+  WriteFile(old, "previous");
+  pid_t child = Fork([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+    const std::string big(4096, 'x');
+    if (WriteFileWithLock(fresh, big)) return 2;
+    if (WriteFileWithLock(old, big)) return 3;
+    return 0;
+  });
+  ASSERT_EQ(Wait(child), 0);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(ReadFile(old), "previous");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(FileLockTest, MetadataReadCap) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "util/paths.h"
 
 namespace orvex::util {
@@ -33,9 +33,7 @@ bool IsDenied(const std::error_code& ec) {
 bool IsMissing(const std::error_code& ec) { return ec == std::errc::no_such_file_or_directory; }
 bool IsNoSpace(const std::error_code& ec) {
   if (ec == std::errc::no_space_on_device) return true;
-  std::string text = ec.message();
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text.find("no space left on device") != std::string::npos;
+  return common::ToLower(ec.message()).find("no space left on device") != std::string::npos;
 }
 
 // One row of the translation table; an empty key skips that case.
@@ -125,13 +123,6 @@ class TempFile {
   std::string tmp_;
   int fd_ = -1;
 };
-
-std::string TrimSpace(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 // Creates `path` and its missing parents, each with mode 0700.
 std::error_code MakeDirs(const std::string& path) {
@@ -273,8 +264,7 @@ bool IsBlackUploadFileExt(std::string_view path) {
   std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = base.rfind('.');
   if (dot == std::string_view::npos) return false;
-  std::string ext(base.substr(dot));
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = common::ToLower(base.substr(dot));
   static constexpr std::array<std::string_view, 8> kBlocked = {".asp", ".aspx", ".php", ".jsp",
                                                                ".cer", ".asa",  ".sh",  ".exe"};
   for (std::string_view b : kBlocked) {
@@ -314,7 +304,7 @@ Result<std::string> ReadPlainTextInput() {
     return Fail(Plain("EOF"));
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
-  return TrimSpace(line);
+  return std::string(common::TrimSpace(line));
 }
 
 Result<bool> ReadUserConfirm() {

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "util/log.h"
 
 namespace orvex::util {
@@ -15,12 +16,6 @@ using common::Sprintf;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string CharForMessage(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -186,7 +181,7 @@ class Indenter {
               i_ = s_.size();
               return Fail("");
             }
-            if (HexValue(s_[i_ + k]) < 0) {
+            if (common::HexDigitValue(s_[i_ + k]) < 0) {
               i_ += k;
               return Fail("in \\u hexadecimal character escape");
             }
@@ -227,24 +222,6 @@ class Indenter {
     return true;
   }
 };
-
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // A printable character: a letter, mark, number, punctuation or symbol, or
 // the ASCII blank.
@@ -357,7 +334,7 @@ std::string unicodeToChinese(std::string_view text) {
       char32_t cp = 0;
       bool ok = after + 4 < text.size();
       for (size_t k = 1; ok && k <= 4; ++k) {
-        const int v = HexValue(text[after + k]);
+        const int v = common::HexDigitValue(text[after + k]);
         ok = v >= 0;
         cp = cp * 16 + static_cast<char32_t>(v < 0 ? 0 : v);
       }
@@ -366,7 +343,7 @@ std::string unicodeToChinese(std::string_view text) {
         return std::string(text);
       }
       out.append(run - 1, '\\');
-      AppendUtf8(cp, out);
+      common::AppendUtf8(cp, out);
       i = after + 5;
       continue;
     }

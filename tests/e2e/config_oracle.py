@@ -14,6 +14,9 @@ import time
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
+# The nonce of files written before the nonce was stored.
+LEGACY_NONCE = b"5k9r3t7m1x6p"
+
 ALPHABET = string.digits + string.ascii_lowercase + string.ascii_uppercase
 
 
@@ -98,7 +101,40 @@ class Store:
         dea, wk, nonce = self.work_key(conf)
         return open_sealed(dea, wk, nonce, base64.b64decode(stored)).decode("utf-8")
 
-    def write_new(self, profiles, dea="intl", extra=None):
+    def encrypt(self, plain, conf=None):
+        """The stored form of `plain` under the store's work key and nonce."""
+        dea, wk, nonce = self.work_key(conf)
+        return base64.b64encode(seal(dea, wk, nonce, plain.encode("utf-8"))).decode()
+
+    def write_conf(self, conf):
+        """Writes `conf` as config.json in the client's layout (tabs, no final line end)."""
+        path = self.path("config.json")
+        if os.path.exists(path):
+            os.chmod(path, 0o600)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(json.dumps(conf, indent="\t"))
+        os.chmod(path, 0o600)
+
+    def write_old_layout(self, profiles, project_id=""):
+        """Writes a config.json of the layout before the key store: a plain
+        32-character work key in `cryptKey`, no nonce, every value (the
+        project id too) sealed with AES-256-GCM under the key and the legacy
+        nonce, and no cipher.json. `profiles` maps a name to (ak, sk)."""
+        os.makedirs(self.dir, mode=0o700, exist_ok=True)
+        key = random_text(32).encode()
+        enc = lambda v: base64.b64encode(seal("intl", key, LEGACY_NONCE, v.encode())).decode() if v else ""
+        conf = {
+            "cryptKey": key.decode(), "authEncrypt": "true", "language": "en", "offline": "false",
+            "agreePrivacy": "true", "warning": "true", "current": next(iter(profiles)),
+            "profiles": [{"name": n, "mode": "AKSK", "accessKeyId": enc(ak), "secretAccessKey": enc(sk),
+                          "securityToken": "", "region": "r1", "projectId": enc(project_id), "domainId": "",
+                          "skipSecureVerify": "false", "readTimeout": 10, "connectTimeout": 5, "retryCount": 0}
+                         for n, (ak, sk) in profiles.items()],
+        }
+        self.write_conf(conf)
+        return conf
+
+    def write_new(self, profiles, dea="intl", extra=None, nonce=None):
         """Writes a whole new store and config.json as the client lays them out.
         `profiles` maps a name to (ak, sk)."""
         os.makedirs(self.dir, mode=0o700, exist_ok=True)
@@ -115,7 +151,7 @@ class Store:
         with open(self.path("cipher.json"), "w") as f:
             f.write(json.dumps({"createTime": int(time.time()), "cryptComponent": ";".join(pieces)}, indent="\t"))
         os.chmod(self.path("cipher.json"), 0o400)
-        nonce = random_text(32)
+        nonce = nonce or random_text(32)
         work = random_text(16 if dea == "gm" else 32).encode()
         enc = lambda v: base64.b64encode(seal(dea, work, nonce.encode(), v.encode())).decode()
         conf = {

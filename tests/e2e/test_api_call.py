@@ -8,7 +8,7 @@ import json
 import re
 import unittest
 
-from harness import OrvexTestCase, Response
+from harness import OrvexTestCase, Response, route_project_lookup
 
 import signature_oracle as oracle
 
@@ -136,6 +136,7 @@ class CloudCase(OrvexTestCase):
         cls.standin.route("GET", "/v2/groups", _endpoints, host=EXPLORER)
         cls.standin.route("GET", "/v4/apis/detail", _details, host=EXPLORER)
         cls.standin.route("GET", "/v2/errors", _json({"error_list": []}), host=EXPLORER)
+        route_project_lookup(cls.standin, PROJECT)
 
     def setUp(self):
         super().setUp()

@@ -6,7 +6,7 @@ import json
 import re
 import unittest
 
-from harness import OrvexTestCase, Response
+from harness import OrvexTestCase, Response, route_project_lookup
 from harness.terminal import Terminal
 from harness.runner import orvex_binary
 from test_meta import EXPLORER
@@ -36,6 +36,7 @@ class OutputTest(OrvexTestCase):
         for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
                            ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:
             self.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)
+        route_project_lookup(self.standin, "0123456789abcdef0123456789abcdef")
         self.answer(ANSWER)
 
     def answer(self, body, content_type="application/json"):

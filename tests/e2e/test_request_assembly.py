@@ -8,7 +8,7 @@ import json
 import os
 import re
 
-from harness import OrvexTestCase, Response
+from harness import OrvexTestCase, Response, route_project_lookup
 
 import signature_oracle as oracle
 
@@ -98,6 +98,7 @@ class AssemblyCase(OrvexTestCase):
             {"region_id": "r1", "domain_urls": [HOST], "group_id": "g1"}]}), host=EXPLORER)
         cls.standin.route("GET", "/v4/apis/detail", _details, host=EXPLORER)
         cls.standin.route("GET", "/v2/errors", _json({"error_list": []}), host=EXPLORER)
+        route_project_lookup(cls.standin, PROJECT)
 
     def setUp(self):
         super().setUp()
@@ -109,7 +110,8 @@ class AssemblyCase(OrvexTestCase):
         self.standin.clear()
 
     def host_requests(self):
-        return [r for r in self.standin.requests() if HOSTS.fullmatch(r.host)]
+        # The identity lookup of the project id may share the service's host.
+        return [r for r in self.standin.requests() if HOSTS.fullmatch(r.host) and r.path != "/v3/projects"]
 
     def assertNothingSent(self):
         self.assertEqual([(r.method, r.raw_path) for r in self.host_requests()], [])

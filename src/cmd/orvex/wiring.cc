@@ -2,6 +2,7 @@
 
 #include "cli/auto_complete.h"
 #include "cli/bridges.h"
+#include "cli/credentials_install.h"
 #include "cli/dispatch.h"
 #include "cli/param_match.h"
 #include "cli/service_call.h"
@@ -37,6 +38,7 @@ void InstallHandlers() {
   hooks.processServiceCommand = cli::processServiceCommand;
   hooks.SystemHelp = cli::SystemHelp;
   cli::InstallServiceCallHooks();
+  cli::InstallCredentialHooks();
   hooks.promptUpdate = cli::promptUpdate;
 
   cli::SetReservedParamClassifier(cli::CheckIsReservedParam);

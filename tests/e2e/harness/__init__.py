@@ -2,6 +2,7 @@
 CA, and runners that start the built program as a user would."""
 
 from .ca import TestCA
+from .cloud import route_project_lookup
 from .case import OrvexTestCase
 from .env import build_env
 from .faults import CloseMidBody, Delay, Drop, Fault, Garbage, Hang
@@ -12,6 +13,7 @@ from .standin import StandIn
 from .terminal import Terminal, spawn_orvex
 
 __all__ = [
+    "route_project_lookup",
     "TestCA", "OrvexTestCase", "build_env", "CloseMidBody", "Delay", "Drop", "Fault",
     "Garbage", "Hang", "Request", "Response", "json_response", "Route", "Result",
     "RunTimeout", "Sandbox", "orvex_binary", "run_orvex", "run_program", "StandIn",

@@ -1,0 +1,33 @@
+// Small ASCII text helpers shared by every layer (the client never sets a
+// locale, so "letters" and "white space" are the ASCII ones).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::common {
+
+// `s` with A-Z turned into a-z; every other byte stays.
+std::string ToLower(std::string_view s);
+// `s` with a-z turned into A-Z; every other byte stays.
+std::string ToUpper(std::string_view s);
+
+// `s` without leading and trailing " \t\n\v\f\r". The result points into `s`.
+std::string_view TrimSpace(std::string_view s);
+
+// The pieces of `s` between the `sep` bytes, empty ones included: "a..b"
+// gives "a", "", "b"; "" gives one empty piece. The pieces point into `s`.
+std::vector<std::string_view> Split(std::string_view s, char sep);
+
+// `parts` with `sep` between each two; no parts give "".
+std::string Join(const std::vector<std::string>& parts, std::string_view sep);
+
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+int HexDigitValue(char c);
+
+// Appends the UTF-8 form of `cp` (one to four bytes) to `out`.
+// REQUIRES: cp <= 0x10FFFF.
+void AppendUtf8(char32_t cp, std::string& out);
+
+}  // namespace orvex::common
