@@ -11,6 +11,8 @@ of each median to that of `true`.
 
 import argparse
 import importlib.util
+import datetime
+import json
 import os
 import random
 import shutil
@@ -55,8 +57,15 @@ def write_profiles(home, count):
 def prepare_home(binary, home, env, profiles):
     """A HOME in the state a returning user has: the program has run once
     (first-run files written) and, later, holds `profiles` profiles."""
-    subprocess.run([binary, "version"], env=env, stdin=subprocess.DEVNULL,
+    # Agree to the first-use privacy question, as a returning user has.
+    subprocess.run([binary, "version"], env=env, input=b"y\n",
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    # The daily version check is done for today, so no run reaches the network.
+    now = datetime.datetime.now().astimezone().isoformat()
+    record = os.path.join(home, ".orvex", "timeRecord.json")
+    with open(record, "w") as f:
+        f.write(json.dumps({"prompt_update": now, "prompt_network": "0001-01-01T00:00:00Z"}, separators=(",", ":")))
+    os.chmod(record, 0o600)
     if profiles:
         os.environ.setdefault("ORVEX_BIN", binary)  # the store's built-in component comes with the build
         write_profiles(home, profiles)

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/run_mode.h"
 #include "config/param_tables.h"
+#include "model/json_numbers.h"
 #include "model/param_position.h"
 #include "model/profile_choice.h"
 #include "model/skeleton.h"
@@ -114,7 +115,8 @@ common::Result<common::InputParams> assembleJsonInputParams(model::Context& ctx,
   if (!part.is_object()) return out;
   auto add = [&](const std::string& baseKey, const std::string& entryKey,
                  const nlohmann::json& value) -> common::Result<void> {
-    auto text = util::InterfaceToString(baseKey, value);
+    std::optional<std::string> digits = model::KeptIntegerDigits(value);
+    auto text = digits ? common::Result<std::string>(*digits) : util::InterfaceToString(baseKey, value);
     if (!text) return common::Fail(text.error());
     if (auto r = executionWhenCustomInJsonInput(ctx, *text, false); !r) return r;
     auto param = common::MakeInputParam(*text);

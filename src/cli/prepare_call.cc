@@ -13,6 +13,7 @@
 #include "config/output_info.h"
 #include "config/param_checks.h"
 #include "config/param_tables.h"
+#include "model/json_numbers.h"
 #include "model/profile_choice.h"
 #include "model/skeleton.h"
 #include "util/json_helpers.h"
@@ -33,6 +34,18 @@ common::InputParamPtr NewHeaderValue(std::string value) {
 bool HasHeaderValue(const model::CLIRequest& req, const std::string& name) {
   auto it = req.Headers.find(name);
   return it != req.Headers.end() && it->second && !it->second->Value.empty();
+}
+
+// The API fills a project_id in its path. HasProjectIdParam says so too, but
+// the required-parameter check that sets it is skipped for a JSON input file.
+bool FillsProjectIdInPath(const model::Command& cmd) {
+  if (cmd.HasProjectIdParam) return true;
+  for (const common::InnerParam& p : cmd.Params) {
+    if (p.Position == "path" && p.GetParamName() == "project_id" && isInParamWhitelist(cmd.ServiceCategory, p)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Without the credentials code: the configured profile, for the call's region.
@@ -161,8 +174,13 @@ void addProjectIdHeader(model::Context& ctx, model::CLIRequest& req, common::Inp
     req.Headers["X-Project-Id"] = ctx.ProjectIdParam;
     return;
   }
+  // The project a JSON input file puts into the path is the project of the call.
+  if (auto [key, id] = getJsonInputProjectId(ctx); !id.empty()) {
+    req.Headers["X-Project-Id"] = NewHeaderValue(id);
+    return;
+  }
   model::Command& cmd = *ctx.Command;
-  if (!cmd.HasProjectIdParam && CredentialHooksSlot().setProjectIdByRemote) {
+  if (!FillsProjectIdInPath(cmd) && CredentialHooksSlot().setProjectIdByRemote) {
     CredentialHooksSlot().setProjectIdByRemote(ctx, region);
   }
   if (cmd.Profile && !cmd.Profile->ProjectId.empty()) {
@@ -177,7 +195,8 @@ std::pair<std::string, std::string> getJsonInputProjectId(const model::Context& 
   std::pair<std::string, std::string> dashed;
   for (const auto& [key, value] : path->items()) {
     if (value.is_array()) continue;
-    auto text = util::InterfaceToString(key, value);
+    std::optional<std::string> digits = model::KeptIntegerDigits(value);
+    auto text = digits ? common::Result<std::string>(*digits) : util::InterfaceToString(key, value);
     if (!text) continue;
     if (key == "project_id") return {key, *text};
     if (key == "project-id") dashed = {key, *text};

@@ -11,6 +11,7 @@
 #include "common/run_mode.h"
 #include "common/text.h"
 #include "config/param_checks.h"
+#include "model/json_numbers.h"
 #include "model/number_text.h"
 #include "model/skeleton.h"
 #include "util/json_helpers.h"
@@ -89,7 +90,7 @@ common::Result<void> buildRequestBody(model::Context& ctx, model::CLIRequest& re
     }
     if (auto r = executionWhenCustomInJsonInput(ctx, *text, true); !r) return common::Fail(common::UseTagError(r.error()));
     if (common::DryRunFlag) text = util::EncodeJson(MaskJsonInputBody(*body, ctx.Command->Params));
-    req.Body = {model::RequestBody::Kind::Text, text.value_or(std::string())};
+    req.Body = {model::RequestBody::Kind::Text, model::RestoreKeptIntegersInJson(text.value_or(std::string()))};
     return {};
   }
   if (!req.HasBodyParams) return {};
@@ -98,7 +99,7 @@ common::Result<void> buildRequestBody(model::Context& ctx, model::CLIRequest& re
   if (req.ContentType.find("application/xml") != std::string::npos) {
     auto xml = EncodeXmlBody(*tree);
     if (!xml) return common::Fail(xml.error());
-    req.Body = {model::RequestBody::Kind::Bytes, std::move(*xml)};
+    req.Body = {model::RequestBody::Kind::Bytes, model::RestoreKeptIntegersInText(*xml)};
     return {};
   }
   if (tree->is_null()) {
@@ -110,7 +111,7 @@ common::Result<void> buildRequestBody(model::Context& ctx, model::CLIRequest& re
     return common::Fail(
         common::CliTagError(common::GetMessageWithOneParam("REQUEST_BODY_PARSE_ERROR", text.error().errMessage)));
   }
-  req.Body = {model::RequestBody::Kind::Text, std::move(*text)};
+  req.Body = {model::RequestBody::Kind::Text, model::RestoreKeptIntegersInJson(*text)};
   return {};
 }
 
@@ -216,8 +217,8 @@ common::Result<nlohmann::json> assignReqBodyValue(const common::InputParam& entr
       if (!v) return common::Fail(common::UseTagError(v.error()));
       value = std::move(*v);
     } else if (common::EqualFold(type, "object")) {
-      value = nlohmann::json::parse(entry.Value, nullptr, false);
-      if (value.is_discarded()) value = entry.Value;
+      std::optional<nlohmann::json> parsed = model::ParseJsonKeepingIntegers(entry.Value);
+      value = parsed ? std::move(*parsed) : nlohmann::json(entry.Value);
     } else {
       return common::Fail(
           common::UseTagError(common::GetMessageWithTwoParam("PARAM_UNSUPPORT_TYPE_ERROR", name, type)));

@@ -72,6 +72,14 @@ TEST_F(RequestBodyTest, BackslashesReachTheServerAsTyped) {
   EXPECT_EQ(decoded["name"], R"(C:\dir\n "q" \)");
 }
 
+TEST_F(RequestBodyTest, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
+  const std::string big = "123456789012345678901234567890";
+  EXPECT_EQ(Body({{"meta", R"({"id":)" + big + R"(,"n":[-98765432109876543210,1.50]})"}}),
+            R"({"meta":{"id":)" + big + R"(,"n":[-98765432109876543210,1.5]}})");
+  EXPECT_EQ(Body({{"meta", R"({"id":)" + big + "}"}}, "application/xml"),
+            "<ApiRequestBodyMap>\n\t<meta>\n\t\t<id>" + big + "</id>\n\t</meta>\n</ApiRequestBodyMap>");
+}
+
 TEST_F(RequestBodyTest, BodyFaultsAreTaggedErrors) {
   auto use = [](std::string_view key, std::string_view name) {
     return "[USE_ERROR]" + common::GetMessageWithOneParam(key, name);

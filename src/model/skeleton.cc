@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/run_mode.h"
+#include "model/json_numbers.h"
 
 namespace orvex::model {
 namespace {
@@ -37,8 +38,10 @@ const GroupName* FindGroup(std::string_view key) {
 common::Result<Skeleton> DecodeSkeleton(std::string_view text, bool* isNull) {
   if (isNull) *isNull = false;
   // Parsed in document order so that a later spelling of a group wins.
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return common::Fail(common::CliErrorType{"invalid JSON document"});
+  // Long integers keep their digits for the request they go into.
+  std::optional<nlohmann::ordered_json> parsed = ParseOrderedJsonKeepingIntegers(text);
+  if (!parsed) return common::Fail(common::CliErrorType{"invalid JSON document"});
+  nlohmann::ordered_json& doc = *parsed;
   Skeleton out;
   if (doc.is_null()) {
     if (isNull) *isNull = true;

@@ -40,9 +40,11 @@ bool IsHan(char32_t c) {
 }
 
 int getRunePrintLen(char32_t c) {
-  if (c < 0x2E80) return 1;
+  if (c < 0x1100) return 1;
   if (IsHan(c) || std::binary_search(kWidePunctuation.begin(), kWidePunctuation.end(), c)) return 2;
-  return 1;
+  // Every other East Asian wide or full-width character (kana, Hangul,
+  // full-width Latin) also takes two terminal columns.
+  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2 ? 2 : 1;
 }
 
 char32_t NextRune(std::string_view text, std::size_t& i) {

@@ -13,7 +13,7 @@ TEST(DisplayWidthTest, RuneWidths) {
       {U'a', 1},     {U'中', 2},      {U'\u3400', 2},  {U'\u9fff', 2},  {U'\U00020000', 2}, {U'\U0002B739', 2},
       {U'\U00031350', 2}, {U'\U000323AF', 2}, {U'\u3005', 2}, {U'\u2e80', 2}, {U'\u2e9a', 1}, {U'，', 2},
       {U'。', 2},    {U'￥', 2},      {U'～', 2},      {U'﹄', 2},      {U'「', 2},          {U'！', 2},
-      {U'Ａ', 1},    {U'あ', 1},      {U'한', 1},      {U'\u3000', 1},  {U'·', 1},           {U'\n', 1},
+      {U'Ａ', 2},    {U'あ', 2},      {U'한', 2},      {U'\u3000', 2},  {U'·', 1},           {U'\n', 1},
       {U'\U000323B0', 1},
   };
   for (const auto& c : cases) EXPECT_EQ(getRunePrintLen(c.c), c.want) << std::hex << static_cast<unsigned>(c.c);

@@ -2,7 +2,6 @@
 stress: bad answers of the metadata service, damaged and expired cache files,
 what a warm call reads, a full disk while a package is unpacked, and texts of
 the code-sample service that must come back unchanged."""
-import glob
 import json
 import os
 import shutil
@@ -287,6 +286,24 @@ class PackageStressTest(OrvexTestCase):
                 self.assertPreviousPackage()
                 self.assertEqual(self.sandbox.read(config) if os.path.exists(config) else None, before)
                 self.assertFalse(os.path.exists(self.sandbox.home_path(".orvex2")))
+
+    def test_declared_size_bounds_what_is_written(self):
+        # A bomb that declares 16 bytes and inflates to 64 MiB: only the
+        # declared bytes reach the disk.
+        data = bytearray(make_zip(package_entries() + [("metaOrigin/bomb.json", b"\0" * (64 * 1024 * 1024))]))
+        name = b"metaOrigin/bomb.json"
+        for signature, size_at, name_at in ((b"PK\x03\x04", 22, 30), (b"PK\x01\x02", 24, 46)):
+            at = data.find(signature)
+            while at >= 0 and data[at + name_at:at + name_at + len(name)] != name:
+                at = data.find(signature, at + 1)
+            self.assertGreaterEqual(at, 0)
+            data[at + size_at:at + size_at + 4] = (16).to_bytes(4, "little")
+        serve_verified(self.standin, PACKAGE_PATH, bytes(data))
+        result = self.orvex("meta", "download", "-y", env={"TMPDIR": self.tmp})
+        self.assertExit(result, 0)
+        self.assertIn("Download successful.", result.stdout, result)
+        self.assertEqual(os.path.getsize(os.path.join(self.package_dir, "bomb.json")), 16)
+        self.assertEqual(os.listdir(self.tmp), [])
 
     def test_full_disk_while_writing_the_new_program(self):
         bindir = self.sandbox.work_path("bin")

@@ -142,15 +142,18 @@ class TransportTest(ProbeCase):
                 self.assertEqual("status" in out, ok, f"{name}\n{result}")
 
     def test_proxy_variables_in_either_case(self):
+        # The excluded host is an IP literal of this machine with nothing
+        # listening: going direct needs no name lookup and stays here.
         cases = [
-            ("upper case only", {"http_proxy": None}, True),
-            ("lower case only", {"HTTP_PROXY": None}, True),
-            ("excluded by NO_PROXY", {"NO_PROXY": "plain.example.test"}, False),
+            ("upper case only", {"http_proxy": None}, "plain.example.test", True),
+            ("lower case only", {"HTTP_PROXY": None}, "plain.example.test", True),
+            ("excluded by NO_PROXY", {"NO_PROXY": "0.0.0.0"}, "0.0.0.0:1", False),
+            ("excluded by no_proxy", {"NO_PROXY": None, "no_proxy": "0.0.0.0"}, "0.0.0.0:1", False),
         ]
-        for name, env, via_proxy in cases:
+        for name, env, host, via_proxy in cases:
             with self.subTest(name):
                 self.standin.clear()
-                result, out = self.probe("--mode=none", "--url=http://plain.example.test/meta/x?a=1", env=env)
+                result, out = self.probe("--mode=none", f"--url=http://{host}/meta/x?a=1", env=env)
                 reqs = self.standin.requests()
                 if via_proxy:
                     self.assertEqual(out.get("status"), 200, f"{name}\n{result}")
