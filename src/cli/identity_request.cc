@@ -261,7 +261,7 @@ common::CliErrorType AuthFailedError(std::string_view cause, common::ErrTag tag)
 }
 
 common::CliErrorType FailedAnswerError(const model::HttpResponse& resp) {
-  common::CLIDebug(common::Sprintf("API response status code is %v.", resp.statusCode));
+  common::CLIDebug("API response status code is " + std::to_string(resp.statusCode) + ".");
   model::RecordRequestId(&resp, true);
   if (!resp.bodyError.empty()) return AuthFailedError(resp.bodyError, common::ErrTag::OpenApi);
   if (resp.body && !resp.body->empty()) return AuthFailedError(*resp.body, common::ErrTag::OpenApi);

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
+#include "common/run_mode.h"
 #include "model/curl_api.h"
 #include "model/http_client.h"
 #include "model/proxy_env.h"
@@ -69,6 +71,45 @@ size_t onBody(char* buf, size_t size, size_t n, void* user) {
 
 bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos; }
 
+// Redirects are followed here rather than by libcurl, which would pass every
+// header of the request on to whatever host the answer names.
+constexpr int kMaxRedirects = 10;
+
+// Headers that carry credentials: not sent on to another scheme, host or port.
+constexpr std::string_view kCredentialHeaders[] = {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie"};
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string defaultPort(const Url& u) {
+  if (!u.Port().empty()) return u.Port();
+  return u.scheme == "https" ? "443" : "80";
+}
+
+bool sameOrigin(const Url& a, const Url& b) {
+  return a.scheme == b.scheme && common::EqualFold(a.Hostname(), b.Hostname()) && defaultPort(a) == defaultPort(b);
+}
+
+// The request that follows `status` to `target`: 301, 302 and 303 turn into
+// a GET without body (a HEAD stays HEAD), 307 and 308 repeat the method and
+// body; credentials stay behind when the origin changes.
+HttpRequest redirected(const HttpRequest& from, int status, Url target) {
+  HttpRequest next;
+  next.method = from.method;
+  next.body = from.body;
+  next.headers = from.headers;
+  if ((status == 301 || status == 302 || status == 303) && from.method != "GET" && from.method != "HEAD") {
+    next.method = "GET";
+    next.body.clear();
+  }
+  if (!sameOrigin(from.url, target)) {
+    for (std::string_view h : kCredentialHeaders) next.headers.Del(h);
+  }
+  next.url = std::move(target);
+  return next;
+}
+
 class CurlClient final : public HttpClient {
  public:
   explicit CurlClient(const ClientSettings& s) : settings_(s), proxy_(ProxyConfig::FromEnvironment()) {}
@@ -79,6 +120,29 @@ class CurlClient final : public HttpClient {
   const ClientSettings& Settings() const override { return settings_; }
 
   std::expected<HttpResponse, TransportError> Do(const HttpRequest& req) override {
+    std::string location;
+    auto resp = doOnce(req, location);
+    std::optional<HttpRequest> hop;
+    for (int hops = 0; resp && isRedirect(resp->statusCode) && !location.empty(); ++hops) {
+      const HttpRequest& current = hop ? *hop : req;
+      if (hops == kMaxRedirects) {
+        return fail(TransportError{TransportErrorKind::Other, MethodWord(current.method), current.LogUrl(), ""},
+                    "stopped after 10 redirects");
+      }
+      auto target = ParseUrl(location);
+      if (!target || (target->scheme != "http" && target->scheme != "https")) return resp;
+      hop = redirected(current, resp->statusCode, std::move(*target));
+      resp = doOnce(*hop, location);
+    }
+    if (resp && hop) resp->requestUrl = req.LogUrl();
+    return resp;
+  }
+
+ private:
+  // One exchange without following redirects; `location` gets the absolute
+  // URL a redirect answer points to ("" for any other answer).
+  std::expected<HttpResponse, TransportError> doOnce(const HttpRequest& req, std::string& location) {
+    location.clear();
     TransportError err{TransportErrorKind::Other, MethodWord(req.method), req.LogUrl(), ""};
     std::string why;
     if (api_ == nullptr) api_ = LoadCurl(&why);
@@ -104,11 +168,12 @@ class CurlClient final : public HttpClient {
     CURLcode code = ok ? api_->easy_perform(easy_) : CURLE_FAILED_INIT;
     api_->slist_free_all(headers);
     if (!ok) return fail(err, TransportErrorKind::Setup, "libcurl refused the request settings");
-    if (code == CURLE_OK) return finish(ex, req);
-    return classify(code, errbuf, ex, req, proxy, err);
+    if (code != CURLE_OK) return classify(code, errbuf, ex, req, proxy, err);
+    char* target = nullptr;
+    if (api_->easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target != nullptr) location = target;
+    return finish(ex, req);
   }
 
- private:
   static std::unexpected<TransportError> fail(TransportError err, std::string cause) {
     err.cause = std::move(cause);
     return std::unexpected(std::move(err));
@@ -149,9 +214,7 @@ class CurlClient final : public HttpClient {
     setL(CURLOPT_NOSIGNAL, 1L);
     setL(CURLOPT_PATH_AS_IS, 1L);  // send the path that was signed
     setS(CURLOPT_PROTOCOLS_STR, "http,https");
-    setL(CURLOPT_FOLLOWLOCATION, 1L);
-    setL(CURLOPT_MAXREDIRS, 10L);
-    setS(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setL(CURLOPT_FOLLOWLOCATION, 0L);  // followed by Do, see redirected()
     setL(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.readTimeout.count()));
     setL(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
     setL(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

@@ -302,6 +302,61 @@ TEST_F(CurlClientTest, StatusLineWithoutReasonAndRedirects) {
   EXPECT_EQ(server.seen().size(), 2u);
 }
 
+TEST_F(CurlClientTest, RedirectsKeepCredentialsWithinTheirOrigin) {
+  LoopbackServer other([](const Seen&) { return Reply{ok("other")}; });
+  const std::string away = other.url("/landing");
+  LoopbackServer server([&](const Seen& s) {
+    auto line = s.head.substr(0, s.head.find("\r\n"));
+    auto to = [](std::string_view code, const std::string& where) {
+      return Reply{"HTTP/1.1 " + std::string(code) + "\r\nLocation: " + where + "\r\nContent-Length: 0\r\n\r\n"};
+    };
+    if (line.find(" /here/") != std::string::npos) return to("302 Found", "/landing");
+    if (auto at = line.find(" /away/"); at != std::string::npos) return to(line.substr(at + 7, 3) + " Moved", away);
+    if (line.find(" /loop") != std::string::npos) return to("302 Found", "/loop");
+    return Reply{ok("same")};
+  });
+  auto header = [](const Seen& s, std::string_view name) {
+    auto at = s.head.find("\r\n" + std::string(name) + ": ");
+    return at == std::string::npos ? std::string("-") : s.head.substr(at + name.size() + 4, s.head.find("\r\n", at + 2) - at - name.size() - 4);
+  };
+  struct Case {
+    const char* name;
+    std::string method, path;
+    bool sameOrigin;
+    const char* method2;  // the method of the second request
+    bool body2;           // the second request carries the body
+  } cases[] = {
+      {"same origin keeps them", "GET", "/here/302", true, "GET", false},
+      {"another port loses them", "GET", "/away/302", false, "GET", false},
+      {"303 turns a POST into a GET", "POST", "/away/303", false, "GET", false},
+      {"307 repeats method and body", "PUT", "/away/307", false, "PUT", true},
+      {"308 repeats method and body", "POST", "/away/308", false, "POST", true},
+  };
+  for (const auto& c : cases) {
+    auto client = NewCurlClient(quick());
+    auto req = request(c.method, server.url(c.path), c.method == "GET" ? "" : "payload");
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Project-Id"}) {
+      req.headers.Add(h, std::string("v-") + h);
+    }
+    size_t before = other.seen().size() + server.seen().size();
+    auto r = client->Do(req);
+    ASSERT_TRUE(r) << c.name << ": " << r.error().Error();
+    EXPECT_EQ(r->body, c.sameOrigin ? "same" : "other") << c.name;
+    const Seen second = c.sameOrigin ? server.seen().back() : other.seen().back();
+    EXPECT_EQ(other.seen().size() + server.seen().size(), before + 2) << c.name;
+    EXPECT_TRUE(second.head.starts_with(std::string(c.method2) + " /landing ")) << c.name << "\n" << second.head;
+    EXPECT_EQ(second.body, c.body2 ? "payload" : "") << c.name;
+    EXPECT_EQ(header(second, "X-Project-Id"), "v-X-Project-Id") << c.name;
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie"}) {
+      EXPECT_EQ(header(second, h), c.sameOrigin ? std::string("v-") + h : "-") << c.name << " " << h;
+    }
+  }
+  auto client = NewCurlClient(quick());
+  auto r = client->Do(request("GET", server.url("/loop")));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().cause, "stopped after 10 redirects");
+}
+
 TEST_F(CurlClientTest, HeaderInjectionIsRefusedBeforeSending) {
   LoopbackServer server([](const Seen&) { return Reply{ok("")}; });
   auto client = NewCurlClient(quick());

@@ -679,6 +679,27 @@ class SecretTest(TransportCase):
                             wire = (req.raw_path + req.raw_query + repr(req.headers)).encode() + req.body
                             self.assertIn(SECRET.encode(), wire, "the request itself carries the secret")
 
+    def test_a_redirect_elsewhere_does_not_carry_credentials(self):
+        self.cache_metadata("TRN", "ListItems")
+        other = "elsewhere.example.test"
+        self.standin.route("GET", "/landing", _json({"landed": 1}), host=re.compile(r".*\.example\.test"))
+        cases = [
+            ("token", [f"--cli-x-auth-token={SECRET}"], ["X-Auth-Token"]),
+            ("temporary AK/SK", ["--cli-access-key=AKX", "--cli-secret-key=SKX", f"--cli-security-token={SECRET}"],
+             ["X-Security-Token", "Authorization"]),
+        ]
+        for name, args, secret_headers in cases:
+            for target, carried in ((f"https://{other}/landing", False), ("/landing", True)):
+                with self.subTest(name, target=target):
+                    self.standin.clear()
+                    self.standin.route("GET", PATH, Response(302, {"Location": target}, ""), host=HOST)
+                    result = self.orvex("TRN", "ListItems", *args)
+                    self.assertTrue(result.stdout.endswith('{\n  "landed": 1\n}\n'), result)
+                    [landing] = self.standin.requests(path="/landing")
+                    self.assertEqual(landing.host, HOST if carried else other)
+                    for header in secret_headers:
+                        self.assertEqual(landing.header(header) is not None, carried, f"{name}: {header}")
+
 
 if __name__ == "__main__":
     unittest.main()
