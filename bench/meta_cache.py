@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Times `orvex ECS ListServers --dryrun` with a cold metadata cache (every
+"""Times `orvex CMP ListServers --dryrun` with a cold metadata cache (every
 list and the API definition fetched from the stand-in metadata service)
 against a warm one (read from the cache files only), and lists the cache
 files a warm run opens (with strace, when it is installed).
@@ -22,7 +22,7 @@ from harness.runner import orvex_binary  # noqa: E402
 from test_meta_cache import DOCUMENT, GROUPS, OPERATIONS, SERVICES, VERSIONS  # noqa: E402
 
 EXPLORER = "explorer.ostrelsky.example"
-CALL = ["ECS", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun"]
+CALL = ["CMP", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun"]
 
 
 def prepare(standin):
@@ -39,7 +39,7 @@ def timed(box, standin):
     start = time.perf_counter()
     result = subprocess.run([orvex_binary(), *CALL], env=env, cwd=box.work, capture_output=True, text=True)
     elapsed = time.perf_counter() - start
-    if "_ERROR]" in result.stdout or "ecs.r1.example.test" not in result.stdout:
+    if "_ERROR]" in result.stdout or "cmp.r1.example.test" not in result.stdout:
         raise SystemExit(f"call failed:\n{result.stdout}{result.stderr}")
     return elapsed
 

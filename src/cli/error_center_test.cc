@@ -50,7 +50,7 @@ TEST(ErrorCenter, ParsingKeepsOnlyTheCalledService) {
       {"not a map", "[1]", 0, 0},
       {"no list", "{\"x\":1}", 0, 0},
       {"empty list", "{\"error_list\":[]}", 0, 0},
-      {"mixed", R"({"error_list":[{"product_short_name":"qvm"},{"product_short_name":"OBS"},1,
+      {"mixed", R"({"error_list":[{"product_short_name":"qvm"},{"product_short_name":"BKT"},1,
                     {"product_short_name":5},{"product_short_name":"QVM"}]})",
        5, 2},
   };
@@ -117,7 +117,7 @@ TEST_F(ErrorCenterLookupTest, LinkWhenThereIsNoSolution) {
        "?keyword=NotFound&productshort=QVM"},
       {"product-prefixed code: no filter",
        R"({"error_code":"QVM.0001"})",
-       {Fake::Response(200, R"({"error_list":[{"product_short_name":"OBS"}]})")},
+       {Fake::Response(200, R"({"error_list":[{"product_short_name":"BKT"}]})")},
        "https://explorer.example/v2/errors?keyword=QVM.0001&offset=0&limit=10\n",
        "?keyword=QVM.0001"},
       {"empty list: the service page",
@@ -142,7 +142,7 @@ TEST_F(ErrorCenterLookupTest, SolutionsOfTheServiceAsATable) {
   script_->outcomes = {Fake::Response(200, R"({"error_list":[
       {"product_short_name":"qvm","error_code":"QVM.1","error_message":"m","error_description":"d",
        "error_solution":"fix it"},
-      {"product_short_name":"OBS","error_code":"OBS.1","error_message":"m2","error_description":"d2",
+      {"product_short_name":"BKT","error_code":"BKT.1","error_message":"m2","error_description":"d2",
        "error_solution":"other"}]})")};
   processFailedRespBodyAndErrInfo(ctx_, R"({"error_code":"QVM.1","error_msg":"boom"})");
   EXPECT_EQ(writer_.str(), "{\n  \"error_code\": \"QVM.1\",\n  \"error_msg\": \"boom\"\n}\n");

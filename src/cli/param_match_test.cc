@@ -126,7 +126,7 @@ TEST(ParamMatchTest, SpecialApiListsMatchWithOrWithoutTheVersion) {
       {"RDS", "ListInstances", {true, false}},      {"rds", "listinstances/V3", {true, false}},
       {"RDS", "ListInstances/v4", {false, false}},   {"RDS", "ListInstance", {false, false}},
       {"RDS", "ListInstancesDetail", {false, false}}, {"Conference", "CreateMeeting", {true, true}},
-      {"functions", "InvokeFunction/v2", {true, true}}, {"ECS", "ListServers", {false, false}},
+      {"functions", "InvokeFunction/v2", {true, true}}, {"CMP", "ListServers", {false, false}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(model::IsSpecialServiceApi(c.service, c.operation), c.want) << c.service << "/" << c.operation;

@@ -38,7 +38,7 @@ TEST_F(PrepareCallTest, AuthenticationModePerHost) {
        "[USE_ERROR]" + common::GetMessageWithTwoParam("CONFIG_ENUM_UNSUPPORT_ERROR", "cli-auth-type", "derivedSign"),
        "", ""},
       {"telva", "token", "anything", "", "token", ""},
-      {"ecs", "AKSK", "whatever", "", "AKSK", ""},
+      {"cmp", "AKSK", "whatever", "", "AKSK", ""},
   };
   for (const auto& c : cases) {
     ctx_ = model::NewContext();
@@ -165,7 +165,7 @@ TEST_F(PrepareCallTest, TheWholeRoadFromTypedWordsToTheRequest) {
   Cmd().Request.Path = "/v1/{{project_id}}/servers/{{server_id}}";
   Cmd().Request.Method = "put";
   Cmd().Request.HasBodyParams = true;
-  Cmd().Request.HostList = {"ecs.r1.example"};
+  Cmd().Request.HostList = {"cmp.r1.example"};
   Cmd().Request.XApiExplorerAuth = true;
   Type("server_id", "s-1");
   Type("ids.1", "a");
@@ -190,7 +190,7 @@ TEST_F(PrepareCallTest, TheWholeRoadFromTypedWordsToTheRequest) {
   EXPECT_EQ(req->Headers.at("X-Trace")->Value, "t");
   EXPECT_EQ(req->Headers.at("X-Project-Id")->Value, "p1");
   EXPECT_EQ(req->AuthMode, std::vector<common::AuthMode>{"AKSK"});
-  EXPECT_EQ(ctx_->DebugRequest.HostList, std::vector<std::string>{"ecs.r1.example"});
+  EXPECT_EQ(ctx_->DebugRequest.HostList, std::vector<std::string>{"cmp.r1.example"});
   // The template stays as the definition gave it.
   EXPECT_EQ(Cmd().Request.Path, "/v1/{{project_id}}/servers/{{server_id}}");
 }

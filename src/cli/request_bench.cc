@@ -67,7 +67,7 @@ struct Fixture {
     request.Method = "post";
     request.HasBodyParams = true;
     request.XApiExplorerAuth = true;
-    request.HostList = {"ecs.region-1.example.com"};
+    request.HostList = {"cmp.region-1.example.com"};
   }
 
   std::shared_ptr<model::Context> NewCall() const {

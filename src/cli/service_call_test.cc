@@ -40,7 +40,7 @@ class ServiceCallTest : public ::testing::Test {
     ASSERT_TRUE(profile_.SetKeyAndNonceByDea(util::Dea::Intl, "false"));
     ASSERT_TRUE(profile_.SetAkAndSk("cli-access-key", "cli-secret-key", "AKTEST", "SKTEST"));
     ctx_.Command = model::NewCommand();
-    ctx_.Command->Service = "ECS";
+    ctx_.Command->Service = "CMP";
     ctx_.Write = &writer_;
   }
   void TearDown() override {

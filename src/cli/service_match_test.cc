@@ -100,7 +100,7 @@ class MatchTest : public ::testing::Test {
 };
 
 TEST_F(MatchTest, ServiceMatchesIgnoringCaseAndTakesCanonicalFields) {
-  cachedServices_ = {Svc("ECS"), Svc("IAM", "Security", true), Svc("iam", "Other")};
+  cachedServices_ = {Svc("CMP"), Svc("IAM", "Security", true), Svc("iam", "Other")};
   cmd().Service = "Iam";
   ASSERT_TRUE(isServiceValid(cmd()));
   EXPECT_EQ(cmd().Service, "IAM");
@@ -124,10 +124,10 @@ TEST_F(MatchTest, ServiceMissingFromCacheIsDecidedByOneRemoteFetch) {
       {"list was just fetched", false, true, false, "[USE_ERROR]Unsupported service: NEW.", 0},
   };
   for (const auto& c : cases) {
-    cachedServices_ = {Svc("ECS")};
+    cachedServices_ = {Svc("CMP")};
     servicesFromCache_ = c.fromCache;
     remoteFails_ = c.remoteFails;
-    remoteServices_ = c.remoteHasIt ? std::vector{Svc("ECS"), Svc("New", "Cat")} : std::vector{Svc("ECS")};
+    remoteServices_ = c.remoteHasIt ? std::vector{Svc("CMP"), Svc("New", "Cat")} : std::vector{Svc("CMP")};
     remoteServiceCalls_ = 0;
     refreshedServices_.clear();
     model::Command command;
@@ -310,7 +310,7 @@ TEST_F(MatchTest, NoUsableProfileNeedsARegionExceptForHelp) {
 }
 
 TEST_F(MatchTest, CheckServiceAndOperationPrintsWhatWentWrong) {
-  cachedServices_ = {Svc("ECS")};
+  cachedServices_ = {Svc("CMP")};
   servicesFromCache_ = false;
   cmd().Service = "nope";
   EXPECT_FALSE(checkServiceAndOperation(ctx_));
@@ -319,20 +319,20 @@ TEST_F(MatchTest, CheckServiceAndOperationPrintsWhatWentWrong) {
             "`orvex --interactive` for the interactive prompt for building commands.\n");
 
   out_.str("");
-  cmd().Service = "ecs";
+  cmd().Service = "cmp";
   cmd().Operation = "listserv";
   cachedOps_ = Ops(false, {{"ListServers", {""}, {}}, {"ListServersDetails", {""}, {}}, {"ShowServer", {""}, {}}});
   remoteOps_ = cachedOps_;
   EXPECT_FALSE(checkServiceAndOperation(ctx_));
   EXPECT_EQ(out_.str(),
             "[USE_ERROR]Operation listserv is not supported.\n\nYou may want to select one of the following "
-            "operations:\n\n  ListServers\n  ListServersDetails\n\nRun `orvex ECS <operation> --help` for details.\n");
+            "operations:\n\n  ListServers\n  ListServersDetails\n\nRun `orvex CMP <operation> --help` for details.\n");
 
   out_.str("");
   cmd().Operation = "";
   Type("foo", "1");
   EXPECT_FALSE(checkServiceAndOperation(ctx_));
-  EXPECT_EQ(out_.str(), "[USE_ERROR]Enter an operation.\n\nRun `orvex ECS --help` for details about the service.\n");
+  EXPECT_EQ(out_.str(), "[USE_ERROR]Enter an operation.\n\nRun `orvex CMP --help` for details about the service.\n");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(SkeletonTest, DefaultsAndDescriptionsOfEveryPosition) {
   name.MaxLength = 64;
   auto meta = Api("metadata.{*}", "body");
   skeletonFile f = newSkeletonFile();
-  ASSERT_TRUE(f.generateSkeleton({quoted, Api("Authorization", "header"), ids, limit, text, count, name, meta}, "ecs"));
+  ASSERT_TRUE(f.generateSkeleton({quoted, Api("Authorization", "header"), ids, limit, text, count, name, meta}, "cmp"));
   const std::string want =
       "{\n\t\"header\": {\n\t\t\"mode\": \"\"\n\t},\n\t\"query\": {\n\t\t\"ids\": [\n\t\t\t0\n\t\t],\n\t\t\"limit\": 0\n\t},"
       "\n\t\"cookie\": {\n\t\t\"note\": \"keep\"\n\t},\n\t\"body\": {\n\t\t\"metadata\": {\n\t\t\t\"\": \"\"\n\t\t},"
@@ -50,13 +50,13 @@ TEST(SkeletonTest, DefaultsAndDescriptionsOfEveryPosition) {
   auto escaped = Api("q", "query");
   escaped.Default = "<&>";
   skeletonFile g = newSkeletonFile();
-  ASSERT_TRUE(g.generateSkeleton({escaped}, "ecs"));
+  ASSERT_TRUE(g.generateSkeleton({escaped}, "cmp"));
   EXPECT_TRUE(g.Render().starts_with("{\n\t\"query\": {\n\t\t\"q\": \"\\u003c\\u0026\\u003e\"\n\t}\n}"));
 }
 
 TEST(SkeletonTest, ConflictingBodyLevelsFail) {
   skeletonFile f = newSkeletonFile();
-  auto r = f.generateSkeleton({Api("a", "body"), Api("a.b", "body")}, "ecs");
+  auto r = f.generateSkeleton({Api("a", "body"), Api("a.b", "body")}, "cmp");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().GetErrorMessage(),
             "[USE_ERROR]" + common::GetMessageWithOneParam("JSON_SKELETON_GENERATE_ERROR",
@@ -70,17 +70,17 @@ TEST(SkeletonTest, HiddenHeadersAndFileNames) {
     const char* name;
     const char* position;
     bool hidden;
-  } cases[] = {{"ecs", "Authorization", "header", true}, {"ecs", "x-auth-token", "header", true},
-               {"ecs", "DATE", "header", true},          {"ecs", "content-type", "header", true},
+  } cases[] = {{"cmp", "Authorization", "header", true}, {"cmp", "x-auth-token", "header", true},
+               {"cmp", "DATE", "header", true},          {"cmp", "content-type", "header", true},
                {"conference", "Authorization", "header", false}, {"Conference", "X-Auth-Token", "header", true},
-               {"ecs", "Authorization", "query", false},  {"ecs", "X-Trace", "header", false}};
+               {"cmp", "Authorization", "query", false},  {"cmp", "X-Trace", "header", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsHiddenParams(c.service, Api(c.name, c.position)), c.hidden) << c.service << " " << c.name;
   }
   common::DocLanguage = "en-us";
-  EXPECT_EQ(SkeletonBaseName("ecs", "ListServers/v2"), "ecs_ListServers_v2_en");
+  EXPECT_EQ(SkeletonBaseName("cmp", "ListServers/v2"), "cmp_ListServers_v2_en");
   common::DocLanguage = "zh-cn";
-  EXPECT_EQ(SkeletonBaseName("ecs", "ListServers"), "ecs_ListServers_cn");
+  EXPECT_EQ(SkeletonBaseName("cmp", "ListServers"), "cmp_ListServers_cn");
 }
 
 TEST(SkeletonTest, WrittenIntoTheWorkingFolder) {
@@ -90,7 +90,7 @@ TEST(SkeletonTest, WrittenIntoTheWorkingFolder) {
   std::ostringstream console;
   common::SetConsoleStream(&console);
   auto cmd = model::NewCommand();
-  cmd->Service = "ecs";
+  cmd->Service = "cmp";
   cmd->Operation = "ListServers";
   ASSERT_TRUE(GenerateApiSkeleton(*cmd));
   EXPECT_EQ(console.str(), common::GetMessage("JSON_SKELETON_NO_PARAM_TIPS") + "\n");
@@ -100,7 +100,7 @@ TEST(SkeletonTest, WrittenIntoTheWorkingFolder) {
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     ++files;
-    EXPECT_TRUE(e.path().filename().string().starts_with("ecs_ListServers_")) << e.path();
+    EXPECT_TRUE(e.path().filename().string().starts_with("cmp_ListServers_")) << e.path();
     EXPECT_TRUE(testing_support::ReadFile(e.path()).starts_with("{\n\t\"query\": {\n\t\t\"limit\": 0\n\t}\n}\n"));
   }
   EXPECT_EQ(files, 1u);

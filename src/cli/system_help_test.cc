@@ -26,7 +26,7 @@ class SystemHelpTest : public ::testing::Test {
         -> common::Result<resource::LookupResult<std::vector<resource::ServiceDefinition>>> {
       if (servicesFail_) return common::Fail(common::ApiExplorerTagError(std::string("list failed")));
       return resource::LookupResult<std::vector<resource::ServiceDefinition>>{
-          {{{"QVM", "d"}, "", false}, {{"", "d"}, "", false}, {{"ECS", "d"}, "", false}, {{"QVM", "d"}, "", false}},
+          {{{"QVM", "d"}, "", false}, {{"", "d"}, "", false}, {{"CMP", "d"}, "", false}, {{"QVM", "d"}, "", false}},
           true};
     };
     ctx_.Command = model::NewCommand();
@@ -72,7 +72,7 @@ TEST_F(SystemHelpTest, ShortHelp) {
             "  --interactive             Enter the interactive mode, which prompts you while you build commands.\n"
             "\n");
   EXPECT_EQ(Between(out, "Available services:", "For details"),
-            "Available services:\n  ECS\n  QVM\n\n"
+            "Available services:\n  CMP\n  QVM\n\n"
             "If this is your first time here, run `orvex configure init` to initialize configurations.\n\n"
             "Run `orvex --help` for the Parvex operation guide. Run `orvex --interactive` for the interactive "
             "prompt for building commands.\n\n");

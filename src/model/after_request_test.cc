@@ -17,7 +17,7 @@ TEST(AfterRequestTest, OnlyTheTokenOperationsOfTheIdentityServicePrintHeaders) {
                {"IAM", "keystonecreateagencytoken/v3", true},
                {"iam", "KeystoneCreateUserTokenByPasswordAndMFA", true},
                {"iam", "KeystoneListUsers", false},
-               {"ecs", "KeystoneCreateAgencyToken", false}};
+               {"cmp", "KeystoneCreateAgencyToken", false}};
   for (const auto& c : cases) {
     Command cmd;
     cmd.Service = c.service;

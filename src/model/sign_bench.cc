@@ -11,7 +11,7 @@ namespace orvex::model {
 namespace {
 
 HttpRequest fiftyParams() {
-  std::string url = "https://ecs.example.com/v2/0123456789abcdef/servers/detail?";
+  std::string url = "https://cmp.example.com/v2/0123456789abcdef/servers/detail?";
   for (int i = 0; i < 50; ++i) {
     if (i) url += '&';
     url += "param_" + std::to_string(49 - i) + "=value%20" + std::to_string(i) + "%2Fx";
@@ -23,7 +23,7 @@ HttpRequest fiftyParams() {
 }
 
 HttpRequest bigBody() {
-  auto req = NewHttpRequest("PUT", "https://obs.example.com/v1/upload", std::string(5 * 1024 * 1024, 'x'));
+  auto req = NewHttpRequest("PUT", "https://bkt.example.com/v1/upload", std::string(5 * 1024 * 1024, 'x'));
   req->headers.Add("Content-Type", "application/octet-stream");
   return *req;
 }

@@ -14,7 +14,7 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-const std::string kDetail = "https://explorer.ostrelsky.example/v4/apis/detail?product_short=ECS&name=ListServers";
+const std::string kDetail = "https://explorer.ostrelsky.example/v4/apis/detail?product_short=CMP&name=ListServers";
 const std::string kDocument =
     R"({"paths":{"/v1/{project_id}/servers":{"get":{"description":"lists servers","parameters":[
         {"name":"project_id","in":"path","type":"string","required":true},
@@ -25,11 +25,11 @@ class ApiDetailsTest : public testing::MetadataTest {
   void SetUp() override {
     MetadataTest::SetUp();
     cmd_ = model::NewCommand();
-    cmd_->Service = "ECS";
+    cmd_->Service = "CMP";
     cmd_->Operation = "ListServers";
     cmd_->Request.Query = "?left=over";
   }
-  std::string cacheFile(const std::string& name) { return util::GetFullFileName("ECS", name); }
+  std::string cacheFile(const std::string& name) { return util::GetFullFileName("CMP", name); }
   void useOffline() {
     auto conf = std::make_shared<config::Conf>();
     conf->Configuration = std::make_shared<config::configuration>();
@@ -53,7 +53,7 @@ TEST_F(ApiDetailsTest, FetchedOnceThenServedFromTheCache) {
 
   http_.ClearLog();
   auto again = model::NewCommand();
-  again->Service = "ECS";
+  again->Service = "CMP";
   again->Operation = "ListServers";
   ASSERT_TRUE(GetApiDetails(*again).has_value());
   EXPECT_TRUE(http_.urls().empty());
@@ -61,7 +61,7 @@ TEST_F(ApiDetailsTest, FetchedOnceThenServedFromTheCache) {
 }
 
 TEST_F(ApiDetailsTest, DefinitionsOfOldClientsAreReplaced) {
-  ASSERT_TRUE(util::MakeDirIfNotExist({util::GetServicePath("ECS")}));
+  ASSERT_TRUE(util::MakeDirIfNotExist({util::GetServicePath("CMP")}));
   WriteFile(cacheFile("ListServers_cn.yaml"),
             R"({"Params":[],"Description":"old","Request":{"Method":"GET"},"UpdateTime":1,"CLIVersion":"4.3.12"})");
   // Network down: the old file is not used instead.
@@ -131,7 +131,7 @@ TEST_F(ApiDetailsTest, RemoteFailures) {
 
 TEST_F(ApiDetailsTest, OriginRepositoryAfterTheServiceOnCn) {
   http_.Add(kDetail, 503, "down");
-  std::string origin = "https://depot.ostrelsky.example/openapi-metadata/latest/metaOrigin/template/ecs/"
+  std::string origin = "https://depot.ostrelsky.example/openapi-metadata/latest/metaOrigin/template/cmp/"
                        "ListServers_origin_cn.yaml";
   http_.Add(origin, 200, kDocument);
   http_.Add(origin + ".sha256", 200, *CalShaValue(kDocument));
@@ -142,16 +142,16 @@ TEST_F(ApiDetailsTest, OriginRepositoryAfterTheServiceOnCn) {
 
 TEST_F(ApiDetailsTest, OfflineRebuildsFromThePackage) {
   useOffline();
-  ASSERT_TRUE(util::MakeDirIfNotExist({util::GetServicePath("ECS")}));
-  WriteFile(util::GetFullFileName("ECS", "ListServers_origin_cn.yaml"), kDocument);
-  WriteFile(util::GetFullFileName("ECS", "ListServers_cn.yaml"),
+  ASSERT_TRUE(util::MakeDirIfNotExist({util::GetServicePath("CMP")}));
+  WriteFile(util::GetFullFileName("CMP", "ListServers_origin_cn.yaml"), kDocument);
+  WriteFile(util::GetFullFileName("CMP", "ListServers_cn.yaml"),
             R"({"Params":[],"Description":"stale","Request":{"Method":"GET"},"UpdateTime":1,"CLIVersion":"4.3.9"})");
   ASSERT_TRUE(GetApiDetails(*cmd_).has_value());
   EXPECT_EQ(cmd_->Description, "lists servers");
   EXPECT_TRUE(http_.urls().empty());
 
   // A new-enough cached definition is used however old it is.
-  WriteFile(util::GetFullFileName("ECS", "ListServers_cn.yaml"),
+  WriteFile(util::GetFullFileName("CMP", "ListServers_cn.yaml"),
             R"({"Params":[],"Description":"cached","Request":{"Method":"GET"},"UpdateTime":1,"CLIVersion":"7.3.12"})");
   ASSERT_TRUE(GetApiDetails(*cmd_).has_value());
   EXPECT_EQ(cmd_->Description, "cached");

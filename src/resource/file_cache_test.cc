@@ -51,14 +51,14 @@ TEST_F(FileCacheTest, LifetimesByKind) {
 
 TEST_F(FileCacheTest, WriteStampsTimeAndKeepsTheFileForm) {
   EndpointList list;
-  list.Service = "ECS";
-  list.GroupList = {{"r1", "g1", "", {"ecs.r1.example", "ecs2.r1.example"}}, {"r2", "", "", {}}};
+  list.Service = "CMP";
+  list.GroupList = {{"r1", "g1", "", {"cmp.r1.example", "cmp2.r1.example"}}, {"r2", "", "", {}}};
   list.UpdateTime = 5;  // the writer's time wins
   FileCache f{CacheType(FC_ENDPOINT), path("endpoints_cn.json"), &list, true, 0};
   f.Write();
   EXPECT_EQ(ReadFile(path("endpoints_cn.json")),
-            "{\n\t\"service\": \"ECS\",\n\t\"groupInfo\": [\n\t\t{\n\t\t\t\"region\": \"r1\",\n\t\t\t\"groupId\": "
-            "\"g1\",\n\t\t\t\"endpoints\": [\n\t\t\t\t\"ecs.r1.example\",\n\t\t\t\t\"ecs2.r1.example\"\n\t\t\t]\n\t\t},"
+            "{\n\t\"service\": \"CMP\",\n\t\"groupInfo\": [\n\t\t{\n\t\t\t\"region\": \"r1\",\n\t\t\t\"groupId\": "
+            "\"g1\",\n\t\t\t\"endpoints\": [\n\t\t\t\t\"cmp.r1.example\",\n\t\t\t\t\"cmp2.r1.example\"\n\t\t\t]\n\t\t},"
             "\n\t\t{\n\t\t\t\"region\": \"r2\",\n\t\t\t\"groupId\": \"\"\n\t\t}\n\t],\n\t\"updateTime\": 1700000000\n}");
   EXPECT_EQ(testing_support::ModeOf(path("endpoints_cn.json")), 0600u);
 

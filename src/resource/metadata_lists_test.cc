@@ -28,7 +28,7 @@ class ListsTest : public testing::MetadataTest {
   void SetUp() override {
     MetadataTest::SetUp();
     cmd_ = model::NewCommand();
-    cmd_->Service = "ECS";
+    cmd_->Service = "CMP";
   }
   // An origin file and its companion.
   void addOrigin(const std::string& rel, const std::string& body) {
@@ -44,7 +44,7 @@ class ListsTest : public testing::MetadataTest {
 
 const std::string kServices = R"({"groups":[
   {"name":"Compute","products":[
-    {"productshort":"ECS","name":"Elastic Compute","has_data":true,"api_count":3,"is_global":false},
+    {"productshort":"CMP","name":"Elastic Compute","has_data":true,"api_count":3,"is_global":false},
     {"productshort":"IAM","name":"Identity","has_data":true,"api_count":1,"is_global":true},
     {"productshort":"OFF","name":"Off","has_data":false,"api_count":1},
     {"productshort":"NONE","name":"None","has_data":true,"api_count":0},
@@ -57,7 +57,7 @@ const std::string kServices = R"({"groups":[
 TEST_F(ListsTest, ServiceAnswerParsing) {
   auto list = parseServicesDate(kServices);
   ASSERT_TRUE(list.has_value());
-  std::vector<ServiceDefinition> want = {{{"ECS", "Elastic Compute"}, "Compute", false},
+  std::vector<ServiceDefinition> want = {{{"CMP", "Elastic Compute"}, "Compute", false},
                                          {{"IAM", "Identity"}, "Compute", true},
                                          {{"BARE", "BARE"}, "Compute", false},
                                          {{"VPC", "VPC"}, "", false}};
@@ -206,7 +206,7 @@ TEST_F(ListsTest, LanguageHeaderAndFiles) {
 }
 
 TEST_F(ListsTest, VersionPaging) {
-  std::string base = kExplorer + "/v2/versions?productshort=ECS&offset=";
+  std::string base = kExplorer + "/v2/versions?productshort=CMP&offset=";
   http_.Add(base + "0&limit=100", 200, R"({"count":250,"is_multiple_version":true,"versions":[{"name":"v1"}]})");
   http_.Add(base + "100&limit=100", 200, R"({"versions":[{"name":"v10"},"x",{"name":3}]})");
   http_.Add(base + "200&limit=100", 200, R"({"versions":[{"name":"v2"}]})");
@@ -256,9 +256,9 @@ TEST(Paging, SixteenBitCountsStop) {
 }
 
 TEST_F(ListsTest, OperationsOfASingleVersionService) {
-  http_.Add(kExplorer + "/v2/versions?productshort=ECS&offset=0&limit=100", 200,
+  http_.Add(kExplorer + "/v2/versions?productshort=CMP&offset=0&limit=100", 200,
             R"({"count":1,"is_multiple_version":false,"versions":[{"name":"v2"}]})");
-  http_.Add(kExplorer + "/v3/apis?product_short=ECS&offset=0&limit=100", 200,
+  http_.Add(kExplorer + "/v3/apis?product_short=CMP&offset=0&limit=100", 200,
             R"({"count":3,"api_basic_infos":[{"name":"ListServers","summary":"list","info_version":"v2"},
                {"name":"listservers","summary":"again","info_version":"v1"},{"name":"Plain"},{"summary":"nameless"}]})");
   auto first = GetOnlineOperations(*cmd_);
@@ -279,11 +279,11 @@ TEST_F(ListsTest, OperationsOfASingleVersionService) {
 }
 
 TEST_F(ListsTest, OperationsOfAMultiVersionService) {
-  http_.Add(kExplorer + "/v2/versions?productshort=ECS&offset=0&limit=100", 200,
+  http_.Add(kExplorer + "/v2/versions?productshort=CMP&offset=0&limit=100", 200,
             R"({"count":2,"is_multiple_version":true,"versions":[{"name":"v1"},{"name":"v2"}]})");
-  http_.Add(kExplorer + "/v3/apis?product_short=ECS&info_version=v2&offset=0&limit=100", 200,
+  http_.Add(kExplorer + "/v3/apis?product_short=CMP&info_version=v2&offset=0&limit=100", 200,
             R"({"count":0,"api_basic_infos":[{"name":"Ignored"}]})");
-  http_.Add(kExplorer + "/v3/apis?product_short=ECS&info_version=v1&offset=0&limit=100", 200,
+  http_.Add(kExplorer + "/v3/apis?product_short=CMP&info_version=v1&offset=0&limit=100", 200,
             R"({"count":1,"api_basic_infos":[{"name":"Create","info_version":"v1"}]})");
   auto list = GetVersionsAndOperationsFromRemote(*cmd_);
   ASSERT_TRUE(list.has_value()) << list.error().GetErrorMessage();
@@ -304,9 +304,9 @@ TEST_F(ListsTest, OperationAnswersWithoutApis) {
   useStation("europe");
   for (const auto& c : cases) {
     testing::RouteFake fake;
-    fake.Add(kExplorer + "/v2/versions?productshort=ECS&offset=0&limit=100", 200,
+    fake.Add(kExplorer + "/v2/versions?productshort=CMP&offset=0&limit=100", 200,
              R"({"count":1,"is_multiple_version":false,"versions":[{"name":"v1"}]})");
-    fake.Add(kExplorer + "/v3/apis?product_short=ECS&offset=0&limit=100", 200, c.body);
+    fake.Add(kExplorer + "/v3/apis?product_short=CMP&offset=0&limit=100", 200, c.body);
     auto r = GetVersionsAndOperationsFromRemote(*cmd_);
     ASSERT_FALSE(r.has_value()) << c.body;
     EXPECT_EQ(r.error().GetErrorMessage(), c.printed) << c.body;
@@ -320,35 +320,35 @@ TEST_F(ListsTest, EndpointQueriesByEdition) {
       {"region_id":"r3"},
       {"region_id":4,"domain_url":"x"},
       {"region_id":"r5","domain_urls":[]}]})";
-  http_.Add(kExplorer + "/v2/groups?product_short=ECS&limit=100&offset=0", 200, groups);
+  http_.Add(kExplorer + "/v2/groups?product_short=CMP&limit=100&offset=0", 200, groups);
   auto cn = GetEndpointsFromRemote(*cmd_);
   ASSERT_TRUE(cn.has_value()) << cn.error().GetErrorMessage();
   std::vector<EndpointDefinition> want = {
       {"r1", "g1", "", {"a.r1.example", "b.r1.example"}}, {"r2", "", "", {"c.r2.example"}}, {"r5", "", "", {}}};
   EXPECT_EQ(cn->GroupList, want);
-  EXPECT_EQ(cn->Service, "ECS");
+  EXPECT_EQ(cn->Service, "CMP");
 
   useStation("europe");
   http_.ClearLog();
-  http_.Add(kExplorer + "/v1/groups?productshort=ECS&limit=100&offset=0", 200, R"({"count":0,"groups":[]})");
+  http_.Add(kExplorer + "/v1/groups?productshort=CMP&limit=100&offset=0", 200, R"({"count":0,"groups":[]})");
   auto europe = GetEndpointsFromRemote(*cmd_);
   ASSERT_FALSE(europe.has_value());
   EXPECT_EQ(europe.error().GetErrorMessage(),
             "[APIE_ERROR]Failed to obtain endpoint list. Cause: No endpoint available.");
   // The origin repository is asked on every edition.
-  EXPECT_EQ(http_.urls(), (std::vector<std::string>{kExplorer + "/v1/groups?productshort=ECS&limit=100&offset=0",
-                                                    kOrigin + "template/ecs/endpoints_origin_cn.json"}));
+  EXPECT_EQ(http_.urls(), (std::vector<std::string>{kExplorer + "/v1/groups?productshort=CMP&limit=100&offset=0",
+                                                    kOrigin + "template/cmp/endpoints_origin_cn.json"}));
 }
 
 TEST_F(ListsTest, UnusableEndpointCache) {
-  RefreshLocalCache("ECS", FC_ENDPOINT, *std::make_unique<EndpointList>([] {
+  RefreshLocalCache("CMP", FC_ENDPOINT, *std::make_unique<EndpointList>([] {
     EndpointList l;
-    l.Service = "ECS";
+    l.Service = "CMP";
     l.GroupList = {{"r1", "", "", {"h"}}, {"r2", "", "", {}}};
     return l;
   }()));
   // Fresh but a group has no host: fetched again.
-  http_.Add(kExplorer + "/v2/groups?product_short=ECS&limit=100&offset=0", 200,
+  http_.Add(kExplorer + "/v2/groups?product_short=CMP&limit=100&offset=0", 200,
             R"({"count":1,"groups":[{"region_id":"r1","domain_urls":["new"]}]})");
   auto fresh = GetOnlineEndpoints(*cmd_);
   ASSERT_TRUE(fresh.has_value());
@@ -356,8 +356,8 @@ TEST_F(ListsTest, UnusableEndpointCache) {
   EXPECT_EQ(fresh->list.GroupList[0].Endpoints, std::vector<std::string>{"new"});
 
   // Expired and unusable, remote down: used, re-stamped.
-  std::string file = util::GetEndpointsMetaPath("ECS", false);
-  WriteFile(file, R"({"service":"ECS","groupInfo":[{"region":"r1","groupId":""}],"updateTime":10})");
+  std::string file = util::GetEndpointsMetaPath("CMP", false);
+  WriteFile(file, R"({"service":"CMP","groupInfo":[{"region":"r1","groupId":""}],"updateTime":10})");
   testing::RouteFake down;
   auto stale = GetOnlineEndpoints(*cmd_);
   ASSERT_TRUE(stale.has_value());

@@ -30,7 +30,7 @@ class PackageTest : public testing::MetadataTest {
     tmp_ = std::make_unique<testing_support::TempDir>();
     tmpEnv_ = std::make_unique<testing_support::EnvGuard>("TMPDIR", tmp_->path().c_str());
     // The package a previous download left.
-    std::filesystem::create_directories(PackageFolderPath() + "/template/ecs");
+    std::filesystem::create_directories(PackageFolderPath() + "/template/cmp");
     WriteFile(PackageFolderPath() + "/services_origin_cn.json", "old services");
   }
   void TearDown() override {
@@ -59,11 +59,11 @@ class PackageTest : public testing::MetadataTest {
 
 TEST_F(PackageTest, DownloadReplacesThePackage) {
   serve({{"metaOrigin/"}, {"metaOrigin/services_origin_cn.json", "new services"},
-         {"metaOrigin/template/ecs/apis_origin_cn.json", "{}"}});
+         {"metaOrigin/template/cmp/apis_origin_cn.json", "{}"}});
   auto r = DoDownload();
   ASSERT_TRUE(r.has_value()) << r.error().GetErrorMessage();
   EXPECT_EQ(ReadFile(PackageFolderPath() + "/services_origin_cn.json"), "new services");
-  EXPECT_EQ(testing_support::ModeOf(PackageFolderPath() + "/template/ecs/apis_origin_cn.json"), 0600u);
+  EXPECT_EQ(testing_support::ModeOf(PackageFolderPath() + "/template/cmp/apis_origin_cn.json"), 0600u);
   EXPECT_EQ(testing_support::ModeOf(PackageFolderPath() + "/template"), 0700u);
   EXPECT_FALSE(std::filesystem::exists(PackageBackupPath()));
   EXPECT_TRUE(tempEmpty());

@@ -17,6 +17,17 @@ common::Result<void> NoLoginFlow(config::Profile&) {
       common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", "single sign-on is not available in this build")));
 }
 
+// A failed sign-in. Only the end of the user's own input (or an interrupted
+// question, tagged [USE_ERROR]) is passed over with an empty line: a dropped
+// connection also reads "EOF" and must still be reported.
+void PrintLoginError(const common::CliErrorType& err) {
+  if (err.errTag == common::ErrTag::Use) {
+    config::HandleEOFErr(err.errMessage);
+    return;
+  }
+  common::Errorln(common::UseTagError(err.errMessage));
+}
+
 }  // namespace
 
 void GetSsoAuth(config::Conf& conf, const common::InputParams& params, bool skipConfirmed) {
@@ -60,7 +71,7 @@ void GetSsoAuth(config::Conf& conf, const common::InputParams& params, bool skip
   config::SsoLoginFn login = config::RegisteredSsoLogin();
   if (!login) login = &NoLoginFlow;
   if (auto r = login(p); !r) {
-    config::HandleEOFErr(r.error().errMessage);
+    PrintLoginError(r.error());
     p.ResetSsoAllAuth();
     if (auto s = c.ModifyAndSaveProfile(p); !s) {
       common::DebugAndLog(common::Sprintf("Record sso param message to profile %s failed.", p.ProfileName));

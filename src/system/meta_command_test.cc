@@ -47,17 +47,17 @@ TEST_F(MetaCommandTest, ClearKeepsOriginFiles) {
       {"services_en.json", false},
       {"services.json", false},
       {"services_origin_cn.json", true},
-      {"template/ecs/ListServers_cn.yaml", false},
-      {"template/ecs/ListServers_v2_en.yaml", false},
-      {"template/ecs/ListServers_origin_cn.yaml", true},
-      {"template/ecs/apis_cn.json", false},
-      {"template/ecs/apis_origin_cn.json", true},
-      {"template/ecs/endpoint.json", false},
-      {"template/ecs/endpoints.json", true},
-      {"template/ecs/endpoints_en.json", false},
-      {"template/ecs/notes.txt", true},
-      {"template/ecs/region_list/ecs_regionlist.json", false},
-      {"template/ecs/region_list/keep.json", true},
+      {"template/cmp/ListServers_cn.yaml", false},
+      {"template/cmp/ListServers_v2_en.yaml", false},
+      {"template/cmp/ListServers_origin_cn.yaml", true},
+      {"template/cmp/apis_cn.json", false},
+      {"template/cmp/apis_origin_cn.json", true},
+      {"template/cmp/endpoint.json", false},
+      {"template/cmp/endpoints.json", true},
+      {"template/cmp/endpoints_en.json", false},
+      {"template/cmp/notes.txt", true},
+      {"template/cmp/region_list/cmp_regionlist.json", false},
+      {"template/cmp/region_list/keep.json", true},
       {"template/vpc/apis_en.json", false},
   };
   for (const auto& f : files) put(f.file);
@@ -74,13 +74,13 @@ TEST_F(MetaCommandTest, ClearWithoutFoldersAndWithAStrayFile) {
   EXPECT_EQ(console().find(common::GetMessage("CACHE_CLEAR_HALF_SUCCESS")), std::string::npos);
 
   put("template/stray.txt");
-  put("template/ecs/apis_cn.json");
+  put("template/cmp/apis_cn.json");
   console_.str("");
   ClearMeta();
   EXPECT_NE(console().find("Failed to clear the cache directory " + util::TemplateDirPath + "/stray.txt"), std::string::npos)
       << console();
   EXPECT_NE(console().find(common::GetMessage("CACHE_CLEAR_HALF_SUCCESS")), std::string::npos);
-  EXPECT_FALSE(there("template/ecs/apis_cn.json"));
+  EXPECT_FALSE(there("template/cmp/apis_cn.json"));
 }
 
 TEST_F(MetaCommandTest, WordsAndOptions) {

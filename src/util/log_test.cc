@@ -83,8 +83,8 @@ TEST_F(LogTest, LineFormat) {
   };
   const Case cases[] = {
       {kErrorLevel, "", "", "boom", "2024-03-05 07:08:09.045 ERROR [][] - boom\n"},
-      {kWarningLevel, "ECS", "", "w", "2024-03-05 07:08:09.045 WARNING [ECS][] - w\n"},
-      {kInfoLevel, "ECS", "ListServers", "i", "2024-03-05 07:08:09.045 INFO [ECS][ListServers] - i\n"},
+      {kWarningLevel, "CMP", "", "w", "2024-03-05 07:08:09.045 WARNING [CMP][] - w\n"},
+      {kInfoLevel, "CMP", "ListServers", "i", "2024-03-05 07:08:09.045 INFO [CMP][ListServers] - i\n"},
       {9, "", "", "x", "2024-03-05 07:08:09.045 UNKNOWN [][] - x\n"},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(LogTest, ErrorsAreLoggedExceptUseErrors) {
   CliLogError(common::CliErrorType{"fix your input", common::ErrTag::Use});
   EXPECT_FALSE(fs::exists(Current()));
   CliLogError(common::CliErrorType{"boom", common::ErrTag::Cli});
-  SetCliLoggerFormat("ECS", "ListServers");
+  SetCliLoggerFormat("CMP", "ListServers");
   CliLogError(std::string("plain"));
   // Errorln reaches the log through the console hook; DebugAndLog too.
   common::Errorln(common::CliErrorType{"printed", common::ErrTag::OpenApi});
@@ -105,9 +105,9 @@ TEST_F(LogTest, ErrorsAreLoggedExceptUseErrors) {
   common::DebugAndLog("traced");
   EXPECT_EQ(ReadFile(Current()),
             "2024-03-05 07:08:09.045 ERROR [][] - [CLI_ERROR]boom\n"
-            "2024-03-05 07:08:09.045 ERROR [ECS][ListServers] - plain\n"
-            "2024-03-05 07:08:09.045 ERROR [ECS][ListServers] - [OPENAPI_ERROR]printed\n"
-            "2024-03-05 07:08:09.045 ERROR [ECS][ListServers] - traced\n");
+            "2024-03-05 07:08:09.045 ERROR [CMP][ListServers] - plain\n"
+            "2024-03-05 07:08:09.045 ERROR [CMP][ListServers] - [OPENAPI_ERROR]printed\n"
+            "2024-03-05 07:08:09.045 ERROR [CMP][ListServers] - traced\n");
 }
 
 TEST_F(LogTest, NothingHappensWithoutALogger) {

@@ -94,7 +94,7 @@ TEST_F(HomePathsTest, MetadataFolderAndFiles) {
     bool origin;
     std::string services, endpoints, apis;
   };
-  const std::string t = home_ / "metaRepo/template/ecs/";
+  const std::string t = home_ / "metaRepo/template/cmp/";
   const FileCase files[] = {
       {"en-us", false, "services_en.json", "endpoints_en.json", "apis_en.json"},
       {"en-us", true, "services_origin_en.json", "endpoints_origin_en.json", "apis_origin_en.json"},
@@ -104,8 +104,8 @@ TEST_F(HomePathsTest, MetadataFolderAndFiles) {
   for (const FileCase& c : files) {
     common::DocLanguage = c.docLanguage;
     EXPECT_EQ(GetServicesMetaPath(c.origin), home_ / "metaRepo/" + c.services) << c.docLanguage << c.origin;
-    EXPECT_EQ(GetEndpointsMetaPath("ECS", c.origin), t + c.endpoints) << c.docLanguage << c.origin;
-    EXPECT_EQ(GetOperationsMetaPath("Ecs", c.origin), t + c.apis) << c.docLanguage << c.origin;
+    EXPECT_EQ(GetEndpointsMetaPath("CMP", c.origin), t + c.endpoints) << c.docLanguage << c.origin;
+    EXPECT_EQ(GetOperationsMetaPath("Cmp", c.origin), t + c.apis) << c.docLanguage << c.origin;
   }
   EXPECT_EQ(GetFullFileName("MixedCase", "x.json"), home_ / "metaRepo/template/mixedcase/x.json");
 }

@@ -203,7 +203,7 @@ class ApiCallTest(CloudCase):
         self.standin.route("GET", "/v2/errors", _json({"error_list": [
             {"product_short_name": "qvm", "error_code": "QVM.0001", "error_message": "Server not found.",
              "error_description": "No such server.", "error_solution": "Check the server ID."},
-            {"product_short_name": "OBS", "error_code": "QVM.0001", "error_message": "x",
+            {"product_short_name": "BKT", "error_code": "QVM.0001", "error_message": "x",
              "error_description": "x", "error_solution": "Unrelated advice."}]}), host=EXPLORER)
         result = self.orvex("QVM", "ShowServer", "--server_id=s9")
         self.assertExit(result, 0)

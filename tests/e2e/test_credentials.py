@@ -20,12 +20,12 @@ DOMAIN = "fedcba9876543210fedcba9876543210"
 AK, SK = "AKSRC000000000000001", "sk/src+secret=value"
 PASSWORD = 'pa\\ss"w\\\\rd'
 IAM = "iam.r1.example.test"
-ECS = "ecs.r1.example.test"
+CMP = "cmp.r1.example.test"
 METADATA = "169.254.169.254"
 
 
 def lay_out_metadata(orvex_dir):
-    """Fresh metadata cache files: services ECS (regional) and GLB (global),
+    """Fresh metadata cache files: services CMP (regional) and GLB (global),
     each with ListServers taking project_id in its path, and the identity
     service's endpoints for the regions r1 and r2."""
     now = int(time.time())
@@ -39,9 +39,9 @@ def lay_out_metadata(orvex_dir):
 
     for lang in ("en", "cn"):
         write(f"services_{lang}.json", {"description": "", "updateTime": now, "items": [
-            {"Service": {"Text": "ECS", "Description": "ECS"}, "Category": "Compute", "IsGlobal": False},
+            {"Service": {"Text": "CMP", "Description": "CMP"}, "Category": "Compute", "IsGlobal": False},
             {"Service": {"Text": "GLB", "Description": "GLB"}, "Category": "Mgmt", "IsGlobal": True}]})
-        for svc in ("ecs", "glb"):
+        for svc in ("cmp", "glb"):
             write(f"template/{svc}/apis_{lang}.json", {"updateTime": now, "isMultiple": False, "apiList": {
                 "listservers": {"Name": "ListServers", "Versions": ["v1"], "Suggests": {"v1": "list"}}}})
             write(f"template/{svc}/endpoints_{lang}.json", {"service": svc.upper(), "groupInfo": [
@@ -124,7 +124,7 @@ class CredentialCase(OrvexTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.standin.route("GET", re.compile(r"/v1/[^/]+/(servers|things)"), {"servers": []},
-                          host=re.compile(r"(ecs|glb)\.r[12]\.example\.test"))
+                          host=re.compile(r"(cmp|glb)\.r[12]\.example\.test"))
 
     def setUp(self):
         super().setUp()
@@ -141,14 +141,14 @@ class CredentialCase(OrvexTestCase):
         self.configure("--cli-profile=src", "--cli-mode=AKSK", f"--cli-access-key={AK}",
                        f"--cli-secret-key={SK}", "--cli-region=r1")
 
-    def call(self, *args, service="ECS", stdin=None):
+    def call(self, *args, service="CMP", stdin=None):
         return self.orvex(service, "ListServers", "--cli-region=r1", *args, stdin=stdin)
 
     def identity_requests(self):
         return [r for r in self.standin.requests() if r.host.startswith("iam.")]
 
     def api_requests(self):
-        return [r for r in self.standin.requests() if r.host in (ECS, "glb.r1.example.test")]
+        return [r for r in self.standin.requests() if r.host in (CMP, "glb.r1.example.test")]
 
     def config_text(self):
         with open(os.path.join(self.sandbox.orvex_dir, "config.json")) as f:

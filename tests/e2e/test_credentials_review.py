@@ -50,7 +50,7 @@ class ReviewCase(tc.CredentialCase):
         self.configure_source()
         self.assertExit(self.orvex("log", "set", "--level=info"))
 
-    def call(self, *args, service="ECS", stdin=None, timeout=None):
+    def call(self, *args, service="CMP", stdin=None, timeout=None):
         return self.orvex(service, "ListServers", "--cli-region=r1", *args, stdin=stdin, timeout=timeout)
 
     def shown(self, *results):

@@ -80,7 +80,7 @@ class ErrorCentreTest(CloudCase):
     def test_solutions_only_of_other_services_link_the_search(self):
         self.error_answer({"error_code": "Common.0002"})
         self.standin.route("GET", "/v2/errors", _json({"error_list": [
-            {"product_short_name": "OBS", "error_code": "Common.0002", "error_message": "m",
+            {"product_short_name": "BKT", "error_code": "Common.0002", "error_message": "m",
              "error_description": "d", "error_solution": "s"}]}), host=EXPLORER)
         result = self.orvex("QVM", "ListServers")
         self.assertExit(result, 0)

@@ -104,7 +104,7 @@ class StandInTlsTest(WithStandIn):
     def test_leaf_certificates_name_their_host_and_are_cached(self):
         for host, san_type, san_value in [
                 ("api.example.test", x509.DNSName, "api.example.test"),
-                ("ECS.Region-1.Example.Test", x509.DNSName, "ecs.region-1.example.test"),
+                ("CMP.Region-1.Example.Test", x509.DNSName, "cmp.region-1.example.test"),
                 ("127.0.0.2", x509.IPAddress, "127.0.0.2"),
                 ("::1", x509.IPAddress, "::1")]:
             with self.subTest(host=host):

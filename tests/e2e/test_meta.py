@@ -43,23 +43,23 @@ def serve_verified(standin, path, data, companion=None, host=DEPOT):
 
 
 def package_entries(lang="cn", document=None):
-    """The files of a small offline package with one service, ECS, and its
+    """The files of a small offline package with one service, CMP, and its
     operation ListServers."""
     import json
     services = {"groups": [{"name": "Compute", "products": [
-        {"productshort": "ECS", "name": "Elastic Compute", "has_data": True, "api_count": 1}]}]}
+        {"productshort": "CMP", "name": "Elastic Compute", "has_data": True, "api_count": 1}]}]}
     document = document or {"paths": {"/v2/servers": {"get": {"parameters": [
         {"name": "limit", "in": "query", "type": "integer"}]}}}}
     return [
         ("metaOrigin/", b""),
         (f"metaOrigin/services_origin_{lang}.json", json.dumps(services).encode()),
-        (f"metaOrigin/template/ecs/versions_origin_{lang}.json",
+        (f"metaOrigin/template/cmp/versions_origin_{lang}.json",
          json.dumps({"is_multiple_version": False, "versions": [{"name": "v2"}]}).encode()),
-        (f"metaOrigin/template/ecs/apis_origin_{lang}.json",
+        (f"metaOrigin/template/cmp/apis_origin_{lang}.json",
          json.dumps({"api_basic_infos": [{"name": "ListServers", "summary": "list", "info_version": "v2"}]}).encode()),
-        (f"metaOrigin/template/ecs/endpoints_origin_{lang}.json",
-         json.dumps({"groups": [{"region_id": "r1", "domain_urls": ["ecs.r1.example.test"]}]}).encode()),
-        (f"metaOrigin/template/ecs/ListServers_origin_{lang}.yaml", json.dumps(document).encode()),
+        (f"metaOrigin/template/cmp/endpoints_origin_{lang}.json",
+         json.dumps({"groups": [{"region_id": "r1", "domain_urls": ["cmp.r1.example.test"]}]}).encode()),
+        (f"metaOrigin/template/cmp/ListServers_origin_{lang}.yaml", json.dumps(document).encode()),
     ]
 
 
@@ -78,7 +78,7 @@ class MetaTest(OrvexTestCase):
         result = self.orvex("meta", "download")
         self.assertExit(result, 0)
         self.assertIn("Download successful.", result.stdout)
-        unpacked = os.path.join(self.package_dir(), "template", "ecs", "apis_origin_cn.json")
+        unpacked = os.path.join(self.package_dir(), "template", "cmp", "apis_origin_cn.json")
         self.assertTrue(os.path.isfile(unpacked), result)
         self.assertEqual(os.stat(unpacked).st_mode & 0o777, 0o600)
         # The package first, then its companion; nothing else.
@@ -137,10 +137,10 @@ class MetaTest(OrvexTestCase):
 
     def test_clear_removes_cache_files_only(self):
         repo = self.sandbox.home_path(".orvex", "metaRepo")
-        kept = ["services_origin_cn.json", "template/ecs/apis_origin_cn.json", "template/ecs/notes.txt",
-                "template/ecs/endpoints.json"]
-        removed = ["services_cn.json", "template/ecs/apis_cn.json", "template/ecs/ListServers_cn.yaml",
-                   "template/ecs/endpoint.json", "template/ecs/endpoints_en.json"]
+        kept = ["services_origin_cn.json", "template/cmp/apis_origin_cn.json", "template/cmp/notes.txt",
+                "template/cmp/endpoints.json"]
+        removed = ["services_cn.json", "template/cmp/apis_cn.json", "template/cmp/ListServers_cn.yaml",
+                   "template/cmp/endpoint.json", "template/cmp/endpoints_en.json"]
         for rel in kept + removed:
             self.sandbox.write(os.path.join(repo, rel), "x")
         for args in (["meta", "clear"], ["meta", "--clear"]):

@@ -12,10 +12,10 @@ from harness import OrvexTestCase, Response
 from test_meta import DEPOT, EXPLORER, PACKAGE_PATH, digest, make_zip, package_entries, serve_verified
 
 SERVICES = {"groups": [{"name": "Compute", "products": [
-    {"productshort": "ECS", "name": "Elastic Compute", "has_data": True, "api_count": 1}]}]}
+    {"productshort": "CMP", "name": "Elastic Compute", "has_data": True, "api_count": 1}]}]}
 VERSIONS = {"count": 1, "is_multiple_version": False, "versions": [{"name": "v2"}]}
 OPERATIONS = {"count": 1, "api_basic_infos": [{"name": "ListServers", "summary": "list", "info_version": "v2"}]}
-GROUPS = {"count": 1, "groups": [{"region_id": "r1", "domain_urls": ["ecs.r1.example.test"], "group_id": "g1"}]}
+GROUPS = {"count": 1, "groups": [{"region_id": "r1", "domain_urls": ["cmp.r1.example.test"], "group_id": "g1"}]}
 DOCUMENT = {"paths": {"/v2/servers": {"get": {"description": "lists servers", "parameters": [
     {"name": "limit", "in": "query", "type": "integer", "maximum": 100}]}}}}
 ORIGIN = "/openapi-metadata/latest/metaOrigin/"
@@ -43,11 +43,11 @@ class MetaCacheTest(OrvexTestCase):
             self.standin.route("GET", path, answer, host=EXPLORER)
 
     def call(self, *extra):
-        return self.orvex("ECS", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun", *extra)
+        return self.orvex("CMP", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun", *extra)
 
     def assertCalled(self, result):
         self.assertExit(result, 0)
-        self.assertIn("ecs.r1.example.test", result.stdout, result)
+        self.assertIn("cmp.r1.example.test", result.stdout, result)
         self.assertIn("limit=5", result.stdout, result)
         self.assertNotIn("_ERROR]", result.stdout, result)
 
@@ -62,7 +62,7 @@ class MetaCacheTest(OrvexTestCase):
         for path in ["/v4/products", "/v2/versions", "/v3/apis", "/v2/groups", "/v4/apis/detail"]:
             self.assertIn(path, cold)
         versions = [r for r in self.standin.requests(path="/v2/versions")][0]
-        self.assertEqual(dict(versions.query)["productshort"], "ECS")
+        self.assertEqual(dict(versions.query)["productshort"], "CMP")
         self.assertEqual(versions.header("X-language"), "en-us")  # LANG=C.UTF-8: English
         self.standin.clear()
         self.assertCalled(self.call())
@@ -75,16 +75,16 @@ class MetaCacheTest(OrvexTestCase):
     def test_origin_repository_when_the_service_fails(self):
         self.serve_explorer(status=500)
         files = {"services_origin_en.json": SERVICES,
-                 "template/ecs/versions_origin_en.json": {"is_multiple_version": False, "versions": [{"name": "v2"}]},
-                 "template/ecs/apis_origin_en.json": {"api_basic_infos": OPERATIONS["api_basic_infos"]},
-                 "template/ecs/endpoints_origin_en.json": {"groups": GROUPS["groups"]},
-                 "template/ecs/ListServers_origin_en.yaml": DOCUMENT}
+                 "template/cmp/versions_origin_en.json": {"is_multiple_version": False, "versions": [{"name": "v2"}]},
+                 "template/cmp/apis_origin_en.json": {"api_basic_infos": OPERATIONS["api_basic_infos"]},
+                 "template/cmp/endpoints_origin_en.json": {"groups": GROUPS["groups"]},
+                 "template/cmp/ListServers_origin_en.yaml": DOCUMENT}
         for rel, body in files.items():
             data = json.dumps(body).encode()
             self.standin.route("GET", ORIGIN + rel, Response(200, {}, data), host=DEPOT)
             self.standin.route("GET", ORIGIN + rel + ".sha256", Response(200, {}, digest(data)), host=DEPOT)
         self.assertCalled(self.call())
-        self.assertIn(ORIGIN + "template/ecs/ListServers_origin_en.yaml", metadata_paths(self.standin))
+        self.assertIn(ORIGIN + "template/cmp/ListServers_origin_en.yaml", metadata_paths(self.standin))
 
     def test_failing_sources_give_a_tagged_error(self):
         self.serve_explorer(status=500)
@@ -159,7 +159,7 @@ class MetaCacheTest(OrvexTestCase):
         self.assertExit(result, 0)
         self.assertIn("[OPENAPI_ERROR]Failed to obtain API details. Cause: Parameter of response body is missing "
                       "$ref information.", result.stdout)
-        self.assertEqual(glob.glob(self.sandbox.home_path(".orvex", "metaRepo", "template", "ecs", "*.yaml")), [])
+        self.assertEqual(glob.glob(self.sandbox.home_path(".orvex", "metaRepo", "template", "cmp", "*.yaml")), [])
 
 
 if __name__ == "__main__":

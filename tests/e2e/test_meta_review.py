@@ -18,9 +18,9 @@ from test_update import PACKAGE as UPDATE_PACKAGE, VERSION as UPDATE_VERSION
 LIST_PATHS = {"/v4/products": SERVICES, "/v2/versions": VERSIONS, "/v3/apis": OPERATIONS,
               "/v2/groups": GROUPS, "/v4/apis/detail": DOCUMENT}
 
-# The cache files of one call of ECS ListServers in English.
-CALL_FILES = {"services_en.json", "template/ecs/apis_en.json", "template/ecs/endpoints_en.json",
-              "template/ecs/ListServers_en.yaml"}
+# The cache files of one call of CMP ListServers in English.
+CALL_FILES = {"services_en.json", "template/cmp/apis_en.json", "template/cmp/endpoints_en.json",
+              "template/cmp/ListServers_en.yaml"}
 
 # Runs a program with writes limited to N bytes per file (a full disk for
 # every file that grows past it); SIGXFSZ is ignored so writes fail instead.
@@ -57,11 +57,11 @@ class MetadataCallTest(OrvexTestCase):
             self.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)
 
     def call(self):
-        return self.orvex("ECS", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun")
+        return self.orvex("CMP", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun")
 
     def assertCalled(self, result):
         self.assertExit(result, 0)
-        self.assertIn("ecs.r1.example.test", result.stdout, result)
+        self.assertIn("cmp.r1.example.test", result.stdout, result)
         self.assertIn("limit=5", result.stdout, result)
         self.assertNotIn("_ERROR]", result.stdout, result)
 
@@ -107,9 +107,9 @@ class MetadataCallTest(OrvexTestCase):
             ("/v2/versions", "[APIE_ERROR]Failed to obtain version list. ", {"services_en.json"}),
             ("/v3/apis", "[APIE_ERROR]Failed to obtain API list. ", {"services_en.json"}),
             ("/v2/groups", "[APIE_ERROR]Failed to obtain endpoint list. ",
-             {"services_en.json", "template/ecs/apis_en.json"}),
+             {"services_en.json", "template/cmp/apis_en.json"}),
             ("/v4/apis/detail", "[APIE_ERROR]Failed to obtain API details. ",
-             {"services_en.json", "template/ecs/apis_en.json", "template/ecs/endpoints_en.json"}),
+             {"services_en.json", "template/cmp/apis_en.json", "template/cmp/endpoints_en.json"}),
         ]
         for path, message, written in steps:
             for name, answer, cause in answers:
@@ -128,15 +128,15 @@ class MetadataCallTest(OrvexTestCase):
             self.skipTest("strace is not installed")
         self.assertCalled(self.call())
         # Files of other services and operations that a warm call must leave alone.
-        decoys = ["template/vpc/apis_en.json", "template/vpc/endpoints_en.json", "template/ecs/DeleteServer_en.yaml",
-                  "template/ecs/ListServers_cn.yaml", "services_cn.json"]
+        decoys = ["template/vpc/apis_en.json", "template/vpc/endpoints_en.json", "template/cmp/DeleteServer_en.yaml",
+                  "template/cmp/ListServers_cn.yaml", "services_cn.json"]
         decoys += [f"template/svc{i}/apis_en.json" for i in range(50)]
         for rel in decoys:
             self.sandbox.write(os.path.join(self.repo, rel), "{}")
         self.standin.clear()
         log = os.path.join(self.sandbox.work, "strace.log")
         result = run_program(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", log, orvex_binary(),
-                              "ECS", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun"],
+                              "CMP", "ListServers", "--cli-region=r1", "--limit=5", "--dryrun"],
                              sandbox=self.sandbox, standin=self.standin, timeout=self.timeout)
         self.assertCalled(result)
         self.assertEqual(metadata_paths(self.standin), [])
@@ -161,9 +161,9 @@ class MetadataCallTest(OrvexTestCase):
             ("larger than 5 MiB", b" " * (5 * 1024 * 1024 + 1)),
         ]
         # The file and the metadata request that must fetch it again.
-        files = [("services_en.json", "/v4/products"), ("template/ecs/apis_en.json", "/v3/apis"),
-                 ("template/ecs/endpoints_en.json", "/v2/groups"),
-                 ("template/ecs/ListServers_en.yaml", "/v4/apis/detail")]
+        files = [("services_en.json", "/v4/products"), ("template/cmp/apis_en.json", "/v3/apis"),
+                 ("template/cmp/endpoints_en.json", "/v2/groups"),
+                 ("template/cmp/ListServers_en.yaml", "/v4/apis/detail")]
         for rel, path in files:
             for name, data in damages:
                 with self.subTest(file=rel, damage=name):
@@ -183,17 +183,17 @@ class MetadataCallTest(OrvexTestCase):
         definition = json.loads(json.dumps(DOCUMENT))
         definition["paths"]["/v2/servers"]["get"]["description"] = "x" * 4096
         self.standin.route("GET", "/v4/apis/detail", definition, host=EXPLORER)
-        result = run_limited(self, 2048, orvex_binary(), "ECS", "ListServers", "--cli-region=r1", "--limit=5",
+        result = run_limited(self, 2048, orvex_binary(), "CMP", "ListServers", "--cli-region=r1", "--limit=5",
                              "--dryrun")
         self.assertCalled(result)
         self.assertEqual(self.cache_files() - {"template/iam/endpoints_en.json"},
-                         CALL_FILES - {"template/ecs/ListServers_en.yaml"})
+                         CALL_FILES - {"template/cmp/ListServers_en.yaml"})
         self.assertWholeCache()
 
     def test_expired_cache_stands_in_when_every_source_fails(self):
         self.assertCalled(self.call())
         two_days_ago = int(time.time()) - 2 * 86400
-        for rel in ("services_en.json", "template/ecs/apis_en.json", "template/ecs/endpoints_en.json"):
+        for rel in ("services_en.json", "template/cmp/apis_en.json", "template/cmp/endpoints_en.json"):
             path = os.path.join(self.repo, rel)
             with open(path) as f:
                 record = json.load(f)
@@ -212,7 +212,7 @@ class MetadataCallTest(OrvexTestCase):
         # Metadata service first, then the origin repository, for each list.
         asked = metadata_paths(self.standin)
         self.assertLess(asked.index("/v4/products"), asked.index("/openapi-metadata/latest/metaOrigin/services_origin_en.json"))
-        for rel in ("services_en.json", "template/ecs/apis_en.json", "template/ecs/endpoints_en.json"):
+        for rel in ("services_en.json", "template/cmp/apis_en.json", "template/cmp/endpoints_en.json"):
             with open(os.path.join(self.repo, rel)) as f:
                 self.assertGreater(json.load(f)["updateTime"], time.time() - 600, rel)
         self.standin.clear()
@@ -244,7 +244,7 @@ class PackageStressTest(OrvexTestCase):
         self.assertEqual(os.listdir(self.tmp), [])
 
     def test_full_disk_while_unpacking_the_offline_package(self):
-        entries = package_entries() + [("metaOrigin/template/ecs/big_origin_cn.yaml", b"\0" * (4 * 1024 * 1024))]
+        entries = package_entries() + [("metaOrigin/template/cmp/big_origin_cn.yaml", b"\0" * (4 * 1024 * 1024))]
         data = make_zip(entries)
         self.assertLess(len(data), 256 * 1024)
         serve_verified(self.standin, PACKAGE_PATH, data)

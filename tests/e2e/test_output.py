@@ -13,7 +13,7 @@ from test_meta import EXPLORER
 from test_meta_cache import GROUPS, OPERATIONS, SERVICES, VERSIONS
 
 DOCUMENT = {"paths": {"/v2/servers": {"get": {"description": "lists servers", "parameters": []}}}}
-HOST = "ecs.r1.example.test"
+HOST = "cmp.r1.example.test"
 ANSWER = {"count": 2, "servers": [
     {"id": "s1", "name": "web", "status": "ACTIVE", "tags": [{"key": "env", "value": "prod"}]},
     {"id": "s2", "name": "数据库", "status": "SHUTOFF", "tags": []}]}
@@ -45,7 +45,7 @@ class OutputTest(OrvexTestCase):
         self.standin.route("GET", "/v2/servers", Response(200, {"Content-Type": content_type}, body), host=HOST)
 
     def call(self, *options, env=None):
-        result = self.orvex("ECS", "ListServers", "--cli-region=r1", *options, env=env)
+        result = self.orvex("CMP", "ListServers", "--cli-region=r1", *options, env=env)
         self.assertExit(result, 0)
         return result
 
@@ -157,7 +157,7 @@ class OutputTest(OrvexTestCase):
 
     def test_console_of_ten_columns(self):
         def run(*options):
-            term = Terminal([orvex_binary(), "ECS", "ListServers", "--cli-region=r1", *options],
+            term = Terminal([orvex_binary(), "CMP", "ListServers", "--cli-region=r1", *options],
                             sandbox=self.sandbox, standin=self.standin, timeout=30, dimensions=(24, 10))
             self.addCleanup(term.close)
             self.assertEqual(term.wait_exit(timeout=30), 0)

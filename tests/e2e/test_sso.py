@@ -94,7 +94,7 @@ class SsoCase(OrvexTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.standin.route("GET", re.compile(r"/v1/[^/]+/servers"), {"servers": []},
-                          host=re.compile(r"ecs\.r[12]\.example\.test"))
+                          host=re.compile(r"cmp\.r[12]\.example\.test"))
 
     def setUp(self):
         super().setUp()
@@ -144,7 +144,7 @@ class SsoCase(OrvexTestCase):
         return text
 
     def call(self, *args):
-        return self.orvex("ECS", "ListServers", "--cli-region=r1", "--cli-profile=s1", f"--project_id={PROJECT}",
+        return self.orvex("CMP", "ListServers", "--cli-region=r1", "--cli-profile=s1", f"--project_id={PROJECT}",
                           *args)
 
     def portal(self, path):
@@ -183,7 +183,7 @@ class LoginTest(SsoCase):
         self.assertExit(first)
         [creds] = self.portal("/v1/credentials")
         self.assertEqual(creds.query, [("target_account_id", "acc-prod"), ("agency_urn", "urn:agency:admin")])
-        [api] = self.standin.requests(host="ecs.r1.example.test")
+        [api] = self.standin.requests(host="cmp.r1.example.test")
         self.assertEqual(oracle.check_aksk(api, "STSAK000000000000001", "sts-secret-1"), [])
         self.assertEqual(api.header("X-Security-Token"), "sts-token-1")
         kept = self.config_text()
@@ -262,7 +262,7 @@ class PollingTest(SsoCase):
         self.assertExit(call)
         self.assertIn("Profile s1 does not contain authentication info. Run `orvex configure sso --cli-profile=s1`",
                       call.stdout)
-        self.assertEqual(self.standin.requests(host="ecs.r1.example.test"), [])
+        self.assertEqual(self.standin.requests(host="cmp.r1.example.test"), [])
 
     def test_polling_stops_at_the_codes_expiry(self):
         self.configure_sso_profile("dev", "reader")

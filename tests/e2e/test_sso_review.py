@@ -17,7 +17,7 @@ import test_sso as ts
 from test_credentials import PROJECT
 from test_credentials_review import compact_json
 
-API = "ecs.r1.example.test"
+API = "cmp.r1.example.test"
 
 
 class SsoReviewCase(ts.SsoCase):
@@ -100,7 +100,7 @@ class PlainBodiesAndQuestionsTest(SsoReviewCase):
         for answer, stored in [("n", "false"), ("y", "true"), ("n", "false")]:
             with self.subTest(answer=answer):
                 result = self.login("--cli-profile=s1", "--cli-skip-secure-verify=true", stdin=answer + "\n")
-                self.assertIn("Continue? (y/N)", result.stdout)
+                self.assertIn("Certificate verification will not be performed", result.stdout)
                 self.assertIn("SSO login successful.", result.stdout, str(result))
                 self.assertEqual(self.profile()["skipSecureVerify"], stored)
 
@@ -139,8 +139,8 @@ class FailingSignInTest(SsoReviewCase):
             with self.subTest(path=path, cause=cause or repr(answer)):
                 self.standin.route("POST", path, answer, host=ts.OIDC)
                 result = self.login("--cli-profile=s1")
-                self.assertNotLoggedIn(result, cause)
                 self.centre.install(self.standin)  # the newest routes answer well again
+                self.assertNotLoggedIn(result, cause)
         again = self.login("--cli-profile=s1")
         self.assertIn("SSO login successful.", again.stdout, str(again))
 
@@ -157,8 +157,8 @@ class FailingSignInTest(SsoReviewCase):
             with self.subTest(path=path, cause=cause):
                 self.standin.route("GET", path, answer, host=ts.PORTAL)
                 result = self.login("--cli-profile=s1", stdin="1\n1\n")
-                self.assertNotLoggedIn(result, cause)
                 self.centre.install(self.standin)
+                self.assertNotLoggedIn(result, cause)
         again = self.login("--cli-profile=s1", stdin="1\n1\n")
         self.assertIn("SSO login successful.", again.stdout, str(again))
 
@@ -185,7 +185,7 @@ class FailingSignInTest(SsoReviewCase):
                 self.assertNotIn("_ERROR]", result.stdout)
                 self.assertEqual(self.config_text(), before)
                 self.assertEqual(self.standin.requests(host=ts.OIDC), [])
-        self.assertExit(self.orvex("ECS", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"))
+        self.assertExit(self.orvex("CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"))
         self.assertEqual(len(self.standin.requests(host=API)), 1)
 
 
