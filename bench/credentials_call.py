@@ -2,7 +2,7 @@
 """Cost of a service call by the kind of credentials, against loopback
 stand-ins.
 
-Times one `orvex ECS ListServers` call per run with an AK/SK profile, with a
+Times one `orvex CMP ListServers` call per run with an AK/SK profile, with a
 token profile whose scoped token is kept in the profile (no identity
 request), with an assumed-role profile whose temporary keys are kept, and
 with a single-sign-on profile whose temporary credentials are kept. The
@@ -74,7 +74,7 @@ def prepare(binary, home, work, standin):
         f.write(json.dumps({"prompt_update": now, "prompt_network": "0001-01-01T00:00:00Z"}))
     os.chmod(record, 0o600)
     tc.lay_out_metadata(orvex_dir)
-    standin.route("GET", "/v1/" + PROJECT + "/servers", {"servers": []}, host="ecs.r1.example.test")
+    standin.route("GET", "/v1/" + PROJECT + "/servers", {"servers": []}, host="cmp.r1.example.test")
     tc.Identity().install(standin)
     profiles = [
         ["--cli-profile=src", "--cli-mode=AKSK", f"--cli-access-key={tc.AK}", f"--cli-secret-key={tc.SK}"],
@@ -90,7 +90,7 @@ def prepare(binary, home, work, standin):
     sso_state(binary, env, work, standin)
     # The first calls fetch and keep the temporary credentials.
     for name in ("tk", "ar", "sso"):
-        run(binary, env, work, "ECS", "ListServers", "--cli-region=r1", f"--cli-profile={name}",
+        run(binary, env, work, "CMP", "ListServers", "--cli-region=r1", f"--cli-profile={name}",
             f"--project_id={PROJECT}")
     return env
 
@@ -121,7 +121,7 @@ def main(argv=None):
         os.mkdir(home, 0o700)
         os.mkdir(work, 0o700)
         env = prepare(binary, home, work, standin)
-        call = [binary, "ECS", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
+        call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
         commands = {"AK/SK profile": call + ["--cli-profile=src"],
                     "kept scoped token": call + ["--cli-profile=tk"],
                     "kept assumed-role keys": call + ["--cli-profile=ar"],

@@ -196,6 +196,61 @@ class KeptCredentialsTest(ReviewCase):
                 self.assertEqual(len(self.api_requests()), 3, name)
 
 
+class DomainIdTest(ReviewCase):
+    def add_list_things(self):
+        """GLB ListThings: an API of a global service taking domain_id in its path."""
+        repo = os.path.join(self.sandbox.orvex_dir, "metaRepo", "template", "glb")
+        now = int(time.time())
+        for lang in ("en", "cn"):
+            apis = os.path.join(repo, f"apis_{lang}.json")
+            with open(apis) as f:
+                listing = json.load(f)
+            listing["apiList"]["listthings"] = {"Name": "ListThings", "Versions": ["v1"], "Suggests": {"v1": "list"}}
+            with open(apis, "w") as f:
+                json.dump(listing, f)
+            with open(os.path.join(repo, f"ListThings_{lang}.yaml"), "w") as f:
+                json.dump({"Params": [{"Name": ["domain_id"], "Required": True, "Position": "path",
+                                       "ParamType": "string", "Usage": "account"}],
+                           "Description": "list", "GroupId": "g-r1", "UpdateTime": now, "CLIVersion": "7.3.12",
+                           "Request": {"Scheme": "https", "Path": "/v1/{{domain_id}}/things", "Method": "GET",
+                                       "Query": "", "Body": None, "HasBodyParams": False, "XApiExplorerAuth": True,
+                                       "ContentType": "application/json"}}, f)
+
+    def test_a_missing_domain_id_is_looked_up(self):
+        self.add_list_things()
+        other = "0123456789abcdef"
+        cases = [
+            ("one domain", {"domains": [{"id": tc.DOMAIN}]}, f"/v1/{tc.DOMAIN}/things", None),
+            ("two domains", {"domains": [{"id": tc.DOMAIN}, {"id": other}]}, None,
+             "Failed to obtain account ID. Cause: response body contains multiple domain IDs"),
+            ("no domain", {"domains": []}, None, "Failed to obtain account ID. Cause: response body does not contain "
+                                                 "a domain ID"),
+            ("500", Response(500, {}, "down"), None, "Failed to obtain account ID. Cause: "),
+        ]
+        for name, answer, path, warning in cases:
+            with self.subTest(name):
+                self.standin.clear()
+                self.standin.route("GET", "/v3/auth/domains", answer, host=tc.IAM)
+                result = self.orvex("GLB", "ListThings", "--cli-region=r1", "--cli-profile=src")
+                self.assertExit(result)
+                [lookup] = self.identity_requests()
+                self.assertEqual(lookup.path, "/v3/auth/domains")
+                self.assertEqual(oracle.check_aksk(lookup, tc.AK, SOURCE_SK), [], name)
+                if path:
+                    [api] = self.api_requests()
+                    self.assertEqual(api.path, path)
+                else:
+                    self.assertIn(warning, result.stdout)
+                    self.assertIn("The following parameters are required: domain_id", result.stdout)
+                    self.assertEqual(self.api_requests(), [])
+        # A domain id kept in the profile needs no lookup.
+        self.configure("--cli-profile=src", f"--cli-domain-id={other}")
+        self.standin.clear()
+        self.assertExit(self.orvex("GLB", "ListThings", "--cli-region=r1", "--cli-profile=src"))
+        self.assertEqual(self.identity_requests(), [])
+        self.assertEqual(self.api_requests()[0].path, f"/v1/{other}/things")
+
+
 class PlainBodiesTest(ReviewCase):
     """The identity service reads exactly what was typed: backslashes and
     quotes unchanged, the body compact JSON in member order."""

@@ -164,14 +164,14 @@ class FailingSignInTest(SsoReviewCase):
 
     def test_an_interrupted_choice_on_a_terminal(self):
         self.configure_sso_profile()
+        before = self.config_text()
         term = self.terminal("configure", "sso", "--cli-profile=s1", env=self.env(), timeout=30)
         term.expect_exact("Choose account name:")
         term.expect_exact("or a name: ")
         term.send_control("c")
         term.wait_exit()
         self.assertNotIn("SSO login successful.", term.output)
-        auth = self.profile().get("ssoAuth", {})
-        self.assertNotIn("accessTokenResult", auth)
+        self.assertEqual(self.config_text(), before)
         self.assertNotIn("access-token-1", term.output)
         again = self.login("--cli-profile=s1", stdin="dev\nreader\n")
         self.assertIn("SSO login successful.", again.stdout, str(again))

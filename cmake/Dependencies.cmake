@@ -1,0 +1,39 @@
+# The libraries every run may need, as orvex::<name> targets. With
+# ORVEX_STATIC_DEPS (the default) they are linked from their static archives
+# where Debian ships one: the program then starts without resolving
+# thousands of symbols of shared libraries on every run.
+option(ORVEX_STATIC_DEPS "Link OpenSSL, libgcrypt, RE2, pugixml, utf8proc and fmt statically" ON)
+
+set(_orvex_libdir ${CMAKE_LIBRARY_ARCHITECTURE})
+
+# orvex_dependency(<name> <shared target> <archive> [<archive deps>...])
+function(orvex_dependency name shared archive)
+  add_library(orvex::${name} INTERFACE IMPORTED GLOBAL)
+  unset(archive_path)
+  if(ORVEX_STATIC_DEPS)
+    find_file(archive_path NAMES ${archive} PATHS /usr/lib/${_orvex_libdir} /usr/lib NO_DEFAULT_PATH NO_CACHE)
+  endif()
+  if(archive_path)
+    target_link_libraries(orvex::${name} INTERFACE ${archive_path} ${ARGN})
+    get_target_property(includes ${shared} INTERFACE_INCLUDE_DIRECTORIES)
+    if(includes)
+      target_include_directories(orvex::${name} INTERFACE ${includes})
+    endif()
+  else()
+    target_link_libraries(orvex::${name} INTERFACE ${shared})
+  endif()
+endfunction()
+
+find_package(Threads REQUIRED)
+orvex_dependency(crypto OpenSSL::Crypto libcrypto.a dl Threads::Threads)
+orvex_dependency(gpgerror PkgConfig::GCRYPT libgpg-error.a)
+orvex_dependency(gcrypt PkgConfig::GCRYPT libgcrypt.a orvex::gpgerror)
+orvex_dependency(re2 PkgConfig::RE2 libre2.a Threads::Threads)
+orvex_dependency(pugixml PkgConfig::PUGIXML libpugixml.a)
+orvex_dependency(utf8proc PkgConfig::UTF8PROC libutf8proc.a)
+add_library(orvex::fmt INTERFACE IMPORTED GLOBAL)
+if(ORVEX_STATIC_DEPS AND TARGET fmt::fmt-header-only)
+  target_link_libraries(orvex::fmt INTERFACE fmt::fmt-header-only)
+else()
+  target_link_libraries(orvex::fmt INTERFACE fmt::fmt)
+endif()
