@@ -94,6 +94,11 @@ std::string Sprintf(std::string_view format, const A&... args) {
   try {
     return fmt::sprintf(f, args...);
   } catch (const std::exception&) {
+  }
+  // "%s" and "%v" take any value in its default form (a status code, say).
+  try {
+    return fmt::sprintf(f, DefaultForm(args)...);
+  } catch (const std::exception&) {
     return f + FormatArgsForPrint({MakePrintArg(args)...});
   }
 }

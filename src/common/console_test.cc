@@ -246,3 +246,16 @@ TEST_F(ConsoleTest, SpinnerReturnsOnAValueAndIsSilentWithWarningsOff) {
 
 }  // namespace
 }  // namespace orvex::common
+
+namespace orvex::common {
+namespace {
+
+TEST(SprintfTest, AnyValueFitsTextConversions) {
+  EXPECT_EQ(Sprintf("API response status code is %s.", 401), "API response status code is 401.");
+  EXPECT_EQ(Sprintf("%v and %v", 2.5, true), "2.5 and true");
+  EXPECT_EQ(Sprintf("%d items", 3), "3 items");
+  EXPECT_EQ(Sprintf("%s", std::string("text")), "text");
+}
+
+}  // namespace
+}  // namespace orvex::common
