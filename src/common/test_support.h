@@ -48,6 +48,17 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 // Permission bits of `path` (0 when it cannot be looked up).
+// Lower-case hexadecimal form of `bytes` (cipher vectors are written so).
+inline std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
 inline unsigned ModeOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return 0;

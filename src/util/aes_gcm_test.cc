@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
+
 namespace orvex::util {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 15]);
-  }
-  return out;
-}
+using testing_support::Hex;
 
 // Made with python's cryptography package:
 //   AESGCM(key).encrypt(nonce, plain, aad or None).hex()

@@ -5,21 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
+
 #include "common/run_flags.h"
 #include "util/random.h"
 
 namespace orvex::util {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 15]);
-  }
-  return out;
-}
+using testing_support::Hex;
 
 class DeaTest : public ::testing::Test {
  protected:
