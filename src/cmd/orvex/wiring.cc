@@ -45,6 +45,4 @@ void InstallHandlers() {
   cli::SetLatestVersionFetcher(system::GetLatestVersion);
 }
 
-std::vector<cli::Suggest> AutoCompletion(const cli::Complete&, model::Context&) { return {}; }
-
 }  // namespace orvex::entry
