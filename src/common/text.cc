@@ -37,6 +37,17 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   }
 }
 
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t start = 0;
+  for (size_t hit; (hit = s.find(from, start)) != std::string_view::npos; start = hit + from.size()) {
+    out.append(s.substr(start, hit - start));
+    out.append(to);
+  }
+  out.append(s.substr(start));
+  return out;
+}
+
 std::string Join(const std::vector<std::string>& parts, std::string_view sep) {
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -23,6 +23,9 @@ std::vector<std::string_view> Split(std::string_view s, char sep);
 // `parts` with `sep` between each two; no parts give "".
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
+// `s` with every occurrence of `from` (not empty) replaced by `to`.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
 // The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
 int HexDigitValue(char c);
 
