@@ -102,7 +102,10 @@ common::Result<std::optional<int>> Prompt::Run() {
   Log("start prompt");
   // Without a console there is nothing to edit on: say so, and leave every
   // terminal as it was.
-  if (auto r = in->Setup(); !r) return common::Fail(r.error());
+  if (auto r = in->Setup(); !r) {
+    consoleUnavailable = true;
+    return common::Fail(r.error());
+  }
   std::optional<int> status;
   common::Result<std::optional<int>> result;
   try {
@@ -172,14 +175,18 @@ std::optional<int> Prompt::loop() {
     stopTasks();
     AssertNoError(in->TearDown());
     executor(exec->input);
-    if (auto size = in->GetWinSize()) renderer.UpdateWinSize(*size);
-    updateCompletion();
-    renderer.Render(buf, completion);
     if (exitChecker && exitChecker(exec->input, true)) {
+      updateCompletion();
+      renderer.Render(buf, completion);
       skipTearDown = true;
       return std::nullopt;
     }
+    // Raw mode before the prompt shows: keys typed as soon as it appears
+    // must not be echoed or taken by the line discipline (Ctrl+D as EOF).
     AssertNoError(in->Setup());
+    if (auto size = in->GetWinSize()) renderer.UpdateWinSize(*size);
+    updateCompletion();
+    renderer.Render(buf, completion);
     startTasks();
   }
   renderer.BreakLine(buf);

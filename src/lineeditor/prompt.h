@@ -87,6 +87,8 @@ class Prompt {
   bool completionOnDown = false;
   ExitChecker exitChecker;
   bool skipTearDown = false;
+  // Set when Run failed because the console could not be opened.
+  bool consoleUnavailable = false;
 
  private:
   std::optional<int> loop();

@@ -71,6 +71,9 @@ void Renderer::Render(Buffer& b, CompletionManager& m) {
   const int end = Advance(prefixEnd, line, col);
   if (row < end / col + m.Max() + 1 || col < kMinimumWidth) {
     renderWindowTooSmall();
+    // The message was written from the top left corner; the next frame
+    // starts over from there.
+    previousCursor = Advance(0, kTooSmall, col);
     flush();
     return;
   }
@@ -154,8 +157,9 @@ void Renderer::renderCompletion(Buffer& b, CompletionManager& m) {
 }
 
 void Renderer::BreakLine(Buffer& b) {
-  const int prefixEnd = Advance(0, getCurrentPrefix(), col);
-  clear(Advance(prefixEnd, b.GetDocument().TextBeforeCursor(), col));
+  // From where the last frame left the cursor: the buffer may already be
+  // a new one (Ctrl+D), whose cursor says nothing about the screen.
+  clear(previousCursor);
   renderPrefix();
   out->SetColor(inputTextColor, inputBGColor, false);
   out->WriteStr(b.Text() + "\n");

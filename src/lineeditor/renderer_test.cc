@@ -188,6 +188,32 @@ TEST(RendererTest, BreakLineLeavesTheLineAndANewRow) {
   EXPECT_EQ(f.screen.c, 0);
 }
 
+TEST(RendererTest, BreakLineStartsFromTheLastFrame) {
+  // Ctrl+D replaces the buffer before the line is finished.
+  Fixture f(24, 80, {});
+  f.Type("conf");
+  f.Draw();
+  Buffer fresh;
+  f.renderer.BreakLine(fresh);
+  f.screen.Feed(f.writer->Take());
+  EXPECT_EQ(f.screen.Row(0), ">");
+  EXPECT_EQ(f.screen.r, 1);
+}
+
+TEST(RendererTest, PromptComesBackAfterTheWindowGrows) {
+  Fixture f(4, 80, {});
+  f.screen.Feed("\n\n");
+  f.Type("abc");
+  f.Draw();
+  EXPECT_EQ(f.screen.Row(0), Renderer::kTooSmall);
+  f.renderer.UpdateWinSize({8, 80});
+  f.screen = testing::Screen(8, 80);
+  f.screen.Feed(std::string(Renderer::kTooSmall));
+  f.Draw();
+  EXPECT_EQ(f.screen.Row(0), "> abc");
+  EXPECT_EQ(f.screen.c, 5);
+}
+
 TEST(RendererTest, TitleIsSetAndCleared) {
   Fixture f(24, 80, {});
   f.renderer.title = "orvex";

@@ -20,6 +20,16 @@ common::CliErrorType SystemError(std::string_view what) {
 
 }  // namespace
 
+common::Result<void> CheckTerminal(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return common::Fail(SystemError(device));
+  const bool tty = ::isatty(fd) == 1;
+  const auto err = SystemError(device);
+  ::close(fd);
+  if (!tty) return common::Fail(err);
+  return {};
+}
+
 PosixParser::~PosixParser() {
   if (fd >= 0) {
     [[maybe_unused]] auto r = TearDown();

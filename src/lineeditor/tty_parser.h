@@ -33,6 +33,9 @@ class PosixParser : public ConsoleParser {
   bool pendingMayGrow = false;  // the last read filled the whole buffer
 };
 
+// Whether `device` opens as a terminal; the system's error when it does not.
+common::Result<void> CheckTerminal(const std::string& device = "/dev/tty");
+
 // Puts back the terminal modes that `fd` had before raw mode when the
 // process ends by exit() or a fatal signal while raw mode is on; Forget
 // stops that after a normal restore.
