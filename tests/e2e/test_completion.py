@@ -166,6 +166,38 @@ class BashCompletionTest(CompletionCase):
 
 
 class CompletionOutputTest(CompletionCase):
+    def test_what_each_word_is_completed_with(self):
+        self.warm_cache()
+        self.assertExit(self.orvex("configure", "set", "--cli-profile=noregion", "--cli-mode=AKSK",
+                                   f"--cli-access-key={AK}", f"--cli-secret-key={SK}"), 0)
+        self.assertExit(self.orvex("configure", "set", "--cli-profile=default"), 0)  # current again
+        cases = [
+            ("orvex qvm ", ["CreateServer", "ListServers"]),
+            ("orvex nosuchservice ", []),
+            ("orvex QVM CreateServer --cli-profile=noregion ", ["--cli-region=\"r1\"", "--cli-region=\"r2\""]),
+            ("orvex QVM CreateServer --cli-profile=noregion --reg", ["--region=\"r1\"", "--region=\"r2\""]),
+            ("orvex QVM CreateServer --cli-region=r9 --", []),
+            ("orvex QVM CreateServer --help --", []),
+            ("orvex QVM CreateServer --", [
+                "--cli-region", "--name", "--dry", "--flavor", "--project_id", "--script", "--tags.1.key"]),
+            ("orvex QVM CreateServer --cli-region=r1 --name=a --tags.1.key=k --", [
+                "--dry", "--flavor", "--project_id", "--script", "--tags.2.key"]),
+            ("orvex QVM CreateServer --cli-region=r1 --dry=", ["false", "true"]),
+            ("orvex QVM CreateServer --flavor=", ["\"large\"", "\"small\""]),
+            ("orvex QVM CreateServer --cli-output=", ["\"json\"", "\"table\"", "\"tsv\""]),
+            ("orvex QVM CreateServer extra ", []),
+        ]
+        for line, want in cases:
+            with self.subTest(line=line):
+                result, _ = self.complete(line)
+                got = result.lines
+                if line.endswith("--"):
+                    got = sorted(got[:1]) + sorted(got[1:]) if got[:1] == ["--cli-region"] else sorted(got)
+                    want = want[:1] + sorted(want[1:]) if want[:1] == ["--cli-region"] else sorted(want)
+                self.assertEqual(got, want, result)
+        # Only the unknown service made the service list be fetched anew.
+        self.assertEqual([r.path for r in self.standin.requests(host=EXPLORER)], ["/v4/products"])
+
     def test_toolkit_format_is_one_line_of_valid_json(self):
         self.warm_cache()
         result, _ = self.complete("orvex QVM CreateServer --script=", env={"STACK": "orvex-toolkit"})
