@@ -178,10 +178,11 @@ class CompletionOutputTest(CompletionCase):
             ("orvex QVM CreateServer --cli-profile=noregion --reg", ["--region=\"r1\"", "--region=\"r2\""]),
             ("orvex QVM CreateServer --cli-region=r9 --", []),
             ("orvex QVM CreateServer --help --", []),
+            # The region first, then the required ones, then the rest, each by text.
             ("orvex QVM CreateServer --", [
-                "--cli-region", "--name", "--dry", "--flavor", "--project_id", "--script", "--tags.1.key"]),
+                "--cli-region", "--name", "--project_id", "--dry", "--flavor", "--script", "--tags.1.key"]),
             ("orvex QVM CreateServer --cli-region=r1 --name=a --tags.1.key=k --", [
-                "--dry", "--flavor", "--project_id", "--script", "--tags.2.key"]),
+                "--project_id", "--dry", "--flavor", "--script", "--tags.2.key"]),
             ("orvex QVM CreateServer --cli-region=r1 --dry=", ["false", "true"]),
             ("orvex QVM CreateServer --flavor=", ["\"large\"", "\"small\""]),
             ("orvex QVM CreateServer --cli-output=", ["\"json\"", "\"table\"", "\"tsv\""]),
@@ -190,11 +191,7 @@ class CompletionOutputTest(CompletionCase):
         for line, want in cases:
             with self.subTest(line=line):
                 result, _ = self.complete(line)
-                got = result.lines
-                if line.endswith("--"):
-                    got = sorted(got[:1]) + sorted(got[1:]) if got[:1] == ["--cli-region"] else sorted(got)
-                    want = want[:1] + sorted(want[1:]) if want[:1] == ["--cli-region"] else sorted(want)
-                self.assertEqual(got, want, result)
+                self.assertEqual(result.lines, want, result)
         # Only the unknown service made the service list be fetched anew.
         self.assertEqual([r.path for r in self.standin.requests(host=EXPLORER)], ["/v4/products"])
 
