@@ -161,7 +161,7 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
   const std::string_view cut = line.substr(0, std::min(length, line.size()));
   std::vector<std::string> words;
   std::string word;
-  bool inQuotes = false;
+  bool inQuotes = false, inSingleQuotes = false;
   for (size_t i = 0; i < cut.size();) {
     const size_t n = Utf8SequenceLength(cut, i);
     if (n == 0) {
@@ -171,16 +171,21 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
     }
     const char c = cut[i];
     if (n == 1 && (c == ' ' || c == '\t')) {
-      if (inQuotes) {
+      if (inQuotes || inSingleQuotes) {
         word += c;
       } else if (!word.empty()) {
         words.push_back(std::move(word));
         word.clear();
       }
-    } else if (n == 1 && c == '"') {
+    } else if (n == 1 && c == '"' && !inSingleQuotes) {
       word += c;
       const bool escaped = (i == 1 && cut[0] == '\\') || (i >= 2 && cut[i - 1] == '\\' && cut[i - 2] != '\\');
       if (!escaped) inQuotes = !inQuotes;
+    } else if (n == 1 && c == '\'' && !inQuotes) {
+      // Single quotes, in which the shell printer offers values bash must
+      // not expand, hold blanks as well.
+      word += c;
+      inSingleQuotes = !inSingleQuotes;
     } else {
       word.append(cut.substr(i, n));
     }

@@ -52,6 +52,8 @@ TEST(CompletionRequest, SplitsWordsWithQuotes) {
       {"x \\\\\" y\"", {"x", "\\\\\" y\""}},      // two backslashes: it does
       {"\\\" y", {"\\\"", "y"}},                  // backslash at offset 0
       {std::string("a\xff b"), {"a\xEF\xBF\xBD", "b"}},
+      {"x --v='$(a b)' y", {"x", "--v='$(a b)'", "y"}},  // single quotes hold blanks
+      {"x '\"a b' \"'\"", {"x", "'\"a b'", "\"'\""}},  // each quote is literal inside the other
   };
   for (const auto& c : cases) EXPECT_EQ(parseLineForAutoCompletion(c.line, c.line.size()), c.words) << c.line;
 }

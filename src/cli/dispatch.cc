@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/completion_request.h"
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"

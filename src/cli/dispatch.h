@@ -4,13 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/completion_request.h"
 #include "common/errors.h"
 #include "common/param_model.h"
 #include "model/context.h"

@@ -129,8 +129,10 @@ bool BuiltinSendsRequests(const BuiltinCommand& cmd, std::string_view operation,
     case SendsRequests::AlwaysButHelp: return !help;
     case SendsRequests::ByOperation: {
       if (help) return false;
-      const BuiltinOperation* op = FindBuiltinOperation(cmd, operation);
-      return op && op->sendsRequests;
+      // Any edition's operation word: one the edition lacks fails later, in its handler.
+      for (const BuiltinOperation& op : cmd.operations)
+        if (op.name == operation) return op.sendsRequests;
+      return false;
     }
   }
   return true;
