@@ -195,24 +195,26 @@ std::optional<int> Prompt::loop() {
 
 void Prompt::startTasks() {
   CatchEditorSignals();
-  stopping = false;
+  stopReader = false;
+  stopSignals = false;
   reader = std::thread([this] { readBuffer(); });
   signals = std::thread([this] { handleSignals(); });
 }
 
 void Prompt::stopTasks() {
-  stopping = true;
+  stopReader = true;
   events.Wake();
   if (reader.joinable()) reader.join();
+  stopSignals = true;
   if (signals.joinable()) signals.join();
 }
 
 void Prompt::readBuffer() {
   Log("start reading buffer");
-  while (!stopping) {
+  while (!stopReader) {
     auto r = in->Read();
     if (r && *r != std::string(1, '\0')) {
-      if (!events.PutRead(std::move(*r), [this] { return stopping.load(); })) break;
+      if (!events.PutRead(std::move(*r), [this] { return stopReader.load(); })) break;
       continue;  // more of a burst may be waiting
     }
     if (!r && r.error().Error() == kEndOfInput) {
@@ -227,7 +229,7 @@ void Prompt::readBuffer() {
 void Prompt::handleSignals() {
   CatchEditorSignals();
   DropCaughtSignals();
-  while (!stopping) {
+  while (!stopSignals) {
     const std::optional<int> sig = NextSignal(kPollInterval);
     if (!sig) continue;
     switch (*sig) {

@@ -105,7 +105,9 @@ class Prompt {
   void handleSignals();
 
   EventQueue events;
-  std::atomic<bool> stopping{false};
+  // One stop each: the reader is stopped (and joined) before the signal task.
+  std::atomic<bool> stopReader{false};
+  std::atomic<bool> stopSignals{false};
   std::thread reader;
   std::thread signals;
 };

@@ -179,6 +179,29 @@ class WideAndLongLinesTest(InteractiveCase):
         self.leave(term)
 
 
+class DebugLogTest(InteractiveCase):
+    def log_lines(self):
+        path = os.path.join(self.sandbox.work, "keyline.log")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return [line.split(": ", 1)[1].rstrip("\n") for line in f]
+
+    def test_log_only_when_asked_and_appended(self):
+        for value in ("TRUE", "yes"):
+            term = self.shell(env={"KEYLINE_ENABLE_LOG": value})
+            self.leave(term)
+            self.assertIsNone(self.log_lines(), value)
+        for _ in range(2):
+            term = self.shell(env={"KEYLINE_ENABLE_LOG": "1"})
+            term.send("version" + ENTER)
+            term.wait_screen(lambda s: "Current Parvex version:" in s.text() and last_prompt(s) == PROMPT)
+            self.leave(term)
+        run = ["start prompt", "start reading buffer", "stop reading buffer", "stop handleSignals",
+               "start reading buffer", "stop reading buffer", "stop handleSignals"]
+        self.assertEqual(self.log_lines(), run + run)
+
+
 class BadInputTest(InteractiveCase):
     def test_large_paste_then_ctrl_c(self):
         term = self.shell()
