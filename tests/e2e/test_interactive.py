@@ -13,6 +13,7 @@ from harness.runner import orvex_binary
 PROMPT = "> orvex"
 QUIT_TIP = "Press `Ctrl+C` for new command line. Press `Ctrl+D` to exit interactive mode."
 TAB, ENTER, LEFT, UP = "\t", "\r", "\x1b[D", "\x1b[A"
+FRAME_END = "\x1b[?25h"  # every drawn frame ends by showing the cursor again
 
 
 def prompt_rows(screen):
@@ -63,7 +64,8 @@ class MenuTest(InteractiveCase):
             term.send(TAB)
             i = len(options)
             screen = term.wait_screen(
-                lambda s: last_prompt(s) != (f"{PROMPT} configure set {options[-1]}" if options else typed),
+                lambda s: term.output.endswith(FRAME_END)
+                and last_prompt(s) != (f"{PROMPT} configure set {options[-1]}" if options else typed),
                 what=f"selection {i}")
             line = last_prompt(screen)
             if line == typed:
