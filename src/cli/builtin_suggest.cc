@@ -16,15 +16,6 @@ bool ConfigureSetMode(const model::Command& cmd) {
   return common::InteractiveFlag && cmd.Service == "configure" && cmd.Operation == "set";
 }
 
-// The option name of a current word "--name=...": empty unless the first
-// "=" leaves at least one name character.
-std::string_view ValueOptionName(std::string_view word) {
-  if (!word.starts_with("--")) return {};
-  const size_t eq = word.find('=');
-  if (eq == std::string_view::npos || eq < 3) return {};
-  return word.substr(2, eq - 2);
-}
-
 std::vector<std::string> ValuesOf(std::string_view name) {
   if (name == "cli-mode") return config::GetShowModeList();
   const auto& lists = config::paramValueLists();
@@ -33,6 +24,13 @@ std::vector<std::string> ValuesOf(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view ValueOptionName(std::string_view word) {
+  if (!word.starts_with("--")) return {};
+  const size_t eq = word.find('=');
+  if (eq == std::string_view::npos || eq < 3) return {};
+  return word.substr(2, eq - 2);
+}
 
 std::vector<Suggest> buildOperationSuggests(std::string_view command) {
   const model::BuiltinCommand* builtin = model::FindBuiltinCommand(command);

@@ -24,6 +24,10 @@ std::vector<Suggest> completeUpdateParam(const Complete& request, model::Context
 // those that conflict with a typed option; empty after --help.
 std::vector<Suggest> getSysCommandPromptSuggest(model::Context& ctx, const std::vector<std::string>& allowed);
 
+// The option name of a current word "--name=...": empty unless the word
+// begins with "--" and its first "=" leaves at least one name character.
+std::string_view ValueOptionName(std::string_view word);
+
 // Value suggestions for a current word "--name=...".
 std::vector<Suggest> completeSysParamValues(const Complete& request, model::Command& cmd);
 

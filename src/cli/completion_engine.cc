@@ -51,14 +51,7 @@ std::vector<Suggest> getServiceParam(const Complete& request, model::Context& ct
   auto endpoints = resource::GetServiceEndpoints(cmd);
   if (!endpoints) return {};
   const std::string& current = request.CurrentArgs;
-  if (current.starts_with("--")) {
-    auto [name, value] = model::GetParamDetail(current);
-    if (!value.empty()) {
-      auto param = common::MakeInputParam(value);
-      param->IsCustom = value.starts_with("custom.");
-      ctx.InputParams[name] = std::move(param);
-    }
-  }
+  if (current.starts_with("--")) enterTypedOption(ctx, current, false);
   std::string region, key;
   if (auto choice = getRegionForYaml(ctx); choice && choice->param) {
     region = choice->param->Value;

@@ -33,16 +33,6 @@ std::optional<long long> ParsePoint(std::string_view text) {
   return negative ? -value : value;
 }
 
-// Length of the UTF-8 sequence that starts at s[i], or 0 when it is invalid.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
 bool Passes(const Suggest& s, const std::string& lowerWord) { return common::ToLower(s.Text).starts_with(lowerWord); }
 
 // bash expands these inside double quotes.
@@ -95,7 +85,7 @@ std::string UnquoteSingle(std::string_view value) {
 size_t CharCount(std::string_view line) {
   size_t n = 0;
   for (size_t i = 0; i < line.size(); ++n) {
-    const size_t len = Utf8SequenceLength(line, i);
+    const size_t len = common::Utf8SequenceLength(line, i);
     i += len ? len : 1;
   }
   return n;
@@ -126,7 +116,7 @@ std::optional<Complete> ParseAutoCompletionForBash() {
 size_t ByteOffsetOfChar(std::string_view line, long long chars) {
   size_t i = 0;
   for (long long n = 0; n < chars && i < line.size(); ++n) {
-    const size_t len = Utf8SequenceLength(line, i);
+    const size_t len = common::Utf8SequenceLength(line, i);
     i += len ? len : 1;
   }
   // A count beyond the line stays beyond it, as bash meant.
@@ -163,7 +153,7 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
   std::string word;
   bool inQuotes = false, inSingleQuotes = false;
   for (size_t i = 0; i < cut.size();) {
-    const size_t n = Utf8SequenceLength(cut, i);
+    const size_t n = common::Utf8SequenceLength(cut, i);
     if (n == 0) {
       word += "\xEF\xBF\xBD";  // U+FFFD for an invalid byte
       ++i;
@@ -245,7 +235,7 @@ std::string QuoteValue(std::string_view value) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (size_t i = 0; i < value.size();) {
-    const size_t n = Utf8SequenceLength(value, i);
+    const size_t n = common::Utf8SequenceLength(value, i);
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (n == 0) {
       out += "\\x";

@@ -54,9 +54,9 @@ std::vector<Suggest> getParamValueFromYaml(std::string_view prefix, const common
 std::vector<Suggest> completeParamValues(const Complete& request, model::Context& ctx) {
   model::Command& cmd = *ctx.Command;
   const std::string& current = request.CurrentArgs;
+  const std::string name(ValueOptionName(current));
+  if (name.empty()) return {};
   const size_t eq = current.find('=');
-  if (!current.starts_with("--") || eq == std::string::npos || eq < 3) return {};
-  const std::string name = current.substr(2, eq - 2);
   if (name == "cli-region") {
     if (std::string region = projectIdIsPrompted(ctx.InputParams); !region.empty())
       return {{"--cli-region=" + QuoteValue(region), ""}};

@@ -1,5 +1,7 @@
 #include "cli/interactive_split.h"
 
+#include "common/text.h"
+
 namespace orvex::cli {
 namespace {
 
@@ -7,16 +9,6 @@ enum class runeType { ordinary, blank, doubleQuote, singleQuote, escape, end };
 enum class parserState { start, inWord, escaping, escapingQuoted, doubleQuoting, singleQuoting };
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Length of the UTF-8 character at s[i]; 0 for a byte that starts none.
-size_t CharLength(std::string_view s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
 
 runeType Classify(std::string_view ch) {
   if (ch.size() != 1) return runeType::ordinary;
@@ -43,7 +35,7 @@ common::Result<std::optional<std::string>> inputParser::Next() {
     std::string_view ch;
     runeType type = runeType::end;
     if (pos < input.size()) {
-      const size_t n = CharLength(input, pos);
+      const size_t n = common::Utf8SequenceLength(input, pos);
       ch = n ? input.substr(pos, n) : kReplacement;  // an invalid byte reads as U+FFFD
       pos += n ? n : 1;
       type = Classify(ch);

@@ -69,14 +69,17 @@ bool isConflictParam(std::string_view key, std::string_view value, std::string_v
   return IsConfigureSetOption(candidate);
 }
 
+void enterTypedOption(model::Context& ctx, std::string_view word, bool evenEmpty) {
+  auto [name, value] = model::GetParamDetail(word);
+  if (value.empty() && !evenEmpty) return;
+  auto param = common::MakeInputParam(value);
+  param->IsCustom = value.starts_with("custom.");
+  ctx.InputParams[name] = std::move(param);
+}
+
 bool checkSysParamLegal(const Complete& request, model::Context& ctx, const std::vector<std::string>& allowed) {
   const std::string& current = request.CurrentArgs;
-  if (current.starts_with("--") && current.find('=') != std::string::npos) {
-    auto [name, value] = model::GetParamDetail(current);
-    auto param = common::MakeInputParam(value);
-    param->IsCustom = value.starts_with("custom.");
-    ctx.InputParams[name] = std::move(param);
-  }
+  if (current.starts_with("--") && current.find('=') != std::string::npos) enterTypedOption(ctx, current, true);
   for (const auto& [key, param] : ctx.InputParams) {
     const bool legal = std::any_of(allowed.begin(), allowed.end(), [&key](const std::string& name) {
       if (isHiddenOption(name)) return false;

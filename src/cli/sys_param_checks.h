@@ -22,6 +22,11 @@ bool isTheSameParam(std::string_view key, std::string_view name);
 // credential options, or the options that a typed cli-custom excludes.
 bool isConflictParam(std::string_view key, std::string_view value, std::string_view candidate);
 
+// Enters the option word `word` ("--name=value") in ctx.InputParams under
+// its name, marked custom for a "custom." value; an empty value only when
+// `evenEmpty`.
+void enterTypedOption(model::Context& ctx, std::string_view word, bool evenEmpty);
+
 // Whether every typed option is among `allowed` (long forms through the
 // alias table; "--debug", "-y" and "--help" always pass). A current word
 // "--name=..." is first entered in ctx.InputParams.
