@@ -1,5 +1,6 @@
 #include "lineeditor/key_split.h"
 
+#include "common/text.h"
 #include "lineeditor/keys.h"
 
 namespace orvex::lineeditor {
@@ -10,23 +11,26 @@ constexpr std::size_t kLongestRow = 6;  // ESC [ 1 ; 5 A
 
 bool IsControl(unsigned char c) { return c < 32 || c == 127; }
 
-// Bytes of the UTF-8 character led by `c` (1 for an invalid lead byte).
-std::size_t Utf8Length(unsigned char c) {
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-  if (c >= 0xC2) return 2;
-  return 1;
+// Whether the bytes from `i` on begin a UTF-8 character that the end of `s`
+// cuts short (a lead byte followed only by continuation bytes).
+bool CutAtEnd(std::string_view s, std::size_t i) {
+  const unsigned char lead = static_cast<unsigned char>(s[i]);
+  std::size_t want = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) want = 2;
+  if (lead >= 0xE0 && lead <= 0xEF) want = 3;
+  if (lead >= 0xF0 && lead <= 0xF4) want = 4;
+  if (want == 1 || i + want <= s.size()) return false;
+  for (std::size_t k = i + 1; k < s.size(); ++k) {
+    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return false;
+  }
+  return true;
 }
 
-// Bytes of the character at `i` when they form a valid UTF-8 sequence that
-// is whole within `s`; 1 for an invalid byte; 0 when it is cut at the end.
+// Bytes of the character at `i`: a whole valid UTF-8 sequence, 1 for an
+// invalid byte, 0 when the end of `s` cuts the character short.
 std::size_t CharLength(std::string_view s, std::size_t i) {
-  const std::size_t n = Utf8Length(static_cast<unsigned char>(s[i]));
-  for (std::size_t k = 1; k < n; ++k) {
-    if (i + k >= s.size()) return 0;
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  }
-  return n;
+  if (const std::size_t n = common::Utf8SequenceLength(s, i)) return n;
+  return CutAtEnd(s, i) ? 0 : 1;
 }
 
 std::size_t EscapeKeyLength(std::string_view s, bool more) {
