@@ -1,5 +1,8 @@
 #include "cmd/orvex/wiring.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include "cli/auto_complete.h"
 #include "cli/bridges.h"
 #include "cli/credentials_install.h"
@@ -8,6 +11,7 @@
 #include "cli/service_call.h"
 #include "cli/startup_checks.h"
 #include "cli/system_help.h"
+#include "clusteraccess/command/registry.h"
 #include "model/skip_verify.h"
 #include "model/timeout_params.h"
 #include "system/configure_command.h"
@@ -33,6 +37,13 @@ void InstallHandlers() {
   hooks.handleVltCommand = cli::handleVltCommand;
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
+  // The cluster commands end the process themselves when they fail.
+  cli::Tools().QkeRun = [](const std::vector<std::string>& args) {
+    if (int status = clusteraccess::command::Run(args, std::cout, std::cerr); status != 0) {
+      std::cout.flush();
+      std::exit(status);
+    }
+  };
   hooks.BuildSkpSecureVerify = model::BuildSkpSecureVerify;
   hooks.CheckTimeoutParams = model::CheckTimeoutParams;
   hooks.processServiceCommand = cli::processServiceCommand;
