@@ -1,5 +1,7 @@
 #include "clusteraccess/command/registry.h"
 
+#include "clusteraccess/aeswithkey/engine.h"
+#include "clusteraccess/framework/framework_state.h"
 #include "clusteraccess/kubeconfig/update_kubeconfig.h"
 #include "clusteraccess/listcluster/list_cluster.h"
 #include "clusteraccess/token/token_command.h"
@@ -30,6 +32,11 @@ std::unique_ptr<cmdline::Command> buildRootCmd() {
   for (const auto& [name, build] : CommandBuilders()) root->AddCommand(build());
   if (EnableExtraCommands) root->AddCommand(ExtraCommandBuilder());
   return root;
+}
+
+void StartUp() {
+  aeswithkey::RegisterEngine();
+  framework::Initialise();
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

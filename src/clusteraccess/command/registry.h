@@ -28,6 +28,10 @@ std::unique_ptr<cmdline::Command> ExtraCommandBuilder();
 // The root: no use word, one command per registry entry.
 std::unique_ptr<cmdline::Command> buildRootCmd();
 
+// The start-up state of the cluster modules: the key-file engine registered
+// (and its cache size read) and the framework defaults set up. Once per process.
+void StartUp();
+
 // Runs one cluster command line (the words after "qke"); results go to
 // `out`, failures as "Error: ..." to `err`. Returns the exit status, 0 or 1.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

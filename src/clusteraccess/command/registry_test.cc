@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "clusteraccess/gcrypto/registry.h"
+
 namespace orvex::clusteraccess::command {
 namespace {
 
@@ -38,6 +40,12 @@ TEST(RegistryTest, HelpAndRequiredFlags) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(command::Run({"token", "--region=r1", "--project-id=p"}, out, err), 1);
   EXPECT_TRUE(err.str().starts_with("Error: required flag(s) \"cluster-id\" not set\nUsage:")) << err.str();
+}
+
+TEST(RegistryTest, StartUpRegistersTheKeyFileEngineOnce) {
+  StartUp();
+  StartUp();
+  EXPECT_TRUE(gcrypto::IsRegistered("aeswithkey"));
 }
 
 }  // namespace

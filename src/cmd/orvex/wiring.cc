@@ -37,6 +37,7 @@ void InstallHandlers() {
   hooks.handleVltCommand = cli::handleVltCommand;
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
+  clusteraccess::command::StartUp();
   // The cluster commands end the process themselves when they fail.
   cli::Tools().QkeRun = [](const std::vector<std::string>& args) {
     if (int status = clusteraccess::command::Run(args, std::cout, std::cerr); status != 0) {
