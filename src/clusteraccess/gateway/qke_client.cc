@@ -6,7 +6,6 @@
 namespace orvex::clusteraccess::gateway {
 namespace {
 
-constexpr std::string_view kJsonUtf8 = "application/json;charset=UTF-8";
 constexpr std::string_view kServerlessPrefix = "/serverless/api/";
 
 }  // namespace
@@ -18,7 +17,16 @@ std::string& InternalEndpointOption() {
 
 Client::Client(std::string endpoint, std::string internalEndpoint, model::HttpClient* http,
                const rest::AuthProvider* auth)
-    : public_{std::move(endpoint), http, auth}, internal_{std::move(internalEndpoint), http, auth}, clusters_(&public_) {}
+    : public_{std::move(endpoint), http, auth},
+      internal_{std::move(internalEndpoint), http, auth},
+      clusters_(&public_),
+      configFiles_(&public_),
+      jobs_(&public_),
+      nodeInternal_(&internal_),
+      nodes_(&public_),
+      nodePools_(&public_),
+      podIdentity_(&public_),
+      rollbackDomains_(&public_) {}
 
 std::unique_ptr<Client> NewQKEClient(const std::string& endpoint, model::HttpClient* http,
                                      const rest::AuthProvider* auth) {

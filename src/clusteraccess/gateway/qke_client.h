@@ -1,5 +1,5 @@
 // The typed client of the cluster service's REST API: one aggregate that
-// hands out the cluster sub-client. Each operation builds one request, signs
+// hands out the eight sub-clients. Each operation builds one request, signs
 // it with the caller's provider and decodes the JSON answer.
 #pragma once
 
@@ -8,19 +8,9 @@
 #include <string>
 
 #include "clusteraccess/clusterapi/cluster.h"
-#include "clusteraccess/rest/result.h"
+#include "clusteraccess/gateway/sub_clients.h"
 
 namespace orvex::clusteraccess::gateway {
-
-struct UserOption {
-  std::string ProjectID;
-  std::map<std::string, std::string> Params;  // carried, never sent
-};
-
-struct GeneralOption {
-  UserOption User;
-  std::string ClusterID;
-};
 
 struct ClusterResult {
   rest::Result Response;
@@ -32,9 +22,9 @@ struct ClusterListResult {
   clusterapi::ClusterList List;
 };
 
-class ClustersClient {
+class ClustersClient : public ClusterExtras {
  public:
-  explicit ClustersClient(const rest::RESTClient* rest) : rest_(rest) {}
+  explicit ClustersClient(const rest::RESTClient* rest) : ClusterExtras(rest), rest_(rest) {}
 
   // GET /api/v3/projects/{project_id}/clusters/{cluster_id}. Fails with the
   // request's error, an id refused by PathSegment, or "get cluster error: <cause>"
@@ -58,12 +48,26 @@ class Client {
   Client& operator=(const Client&) = delete;
 
   const ClustersClient& Clusters() const { return clusters_; }
+  const ConfigFileClient& ConfigFiles() const { return configFiles_; }
+  const JobClient& Job() const { return jobs_; }
+  // The node client on the internal endpoint.
+  const NodesClient& NodeInternal() const { return nodeInternal_; }
+  const NodePoolClient& NodePools() const { return nodePools_; }
+  const NodesClient& Nodes() const { return nodes_; }
+  const PodIdentityClient& PodIdentity() const { return podIdentity_; }
+  const RollbackDomainsClient& RollbackDomains() const { return rollbackDomains_; }
   const rest::RESTClient& Public() const { return public_; }
   const rest::RESTClient& Internal() const { return internal_; }
 
  private:
   rest::RESTClient public_, internal_;
   ClustersClient clusters_;
+  ConfigFileClient configFiles_;
+  JobClient jobs_;
+  NodesClient nodeInternal_, nodes_;
+  NodePoolClient nodePools_;
+  PodIdentityClient podIdentity_;
+  RollbackDomainsClient rollbackDomains_;
 };
 
 // The process-wide "qke-internal-endpoint" option: the in-cluster address of
