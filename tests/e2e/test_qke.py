@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import stat
+import subprocess
 import unittest
 import urllib.parse
 
@@ -23,6 +24,15 @@ AK, SK = "AKQKE0000000000001", "sk/qke+secret=value"
 TMP_AK, TMP_SK, TMP_TOKEN = "AKTMP0000000000002", "tmp-secret", "security-token-value"
 LOOPBACK = "127.0.0.1"
 KUBECTL = shutil.which("kubectl")
+
+
+def kubectl_minor():
+    """The client's minor version; exec credentials of API version v1 need 22 or later."""
+    try:
+        out = subprocess.run([KUBECTL, "version", "--client", "-o", "json"], capture_output=True, timeout=30).stdout
+        return int("".join(ch for ch in json.loads(out)["clientVersion"]["minor"] if ch.isdigit()))
+    except (OSError, ValueError, KeyError, subprocess.SubprocessError):
+        return 0
 
 
 def read_yaml(path):
@@ -230,7 +240,7 @@ class UpdateKubeconfigTest(QkeCase):
         self.assertIn("failed to load existing kubeconfig", result.stderr)
 
 
-@unittest.skipIf(KUBECTL is None, "kubectl is not installed")
+@unittest.skipIf(KUBECTL is None or kubectl_minor() < 22, "no kubectl 1.22 or later")
 class KubectlTest(QkeCase):
     """kubectl reads the written kubeconfig, runs `orvex QKE token` and shows
     the token to the API server stand-in, which checks its signature."""
