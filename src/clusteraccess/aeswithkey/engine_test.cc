@@ -160,6 +160,18 @@ TEST_F(EngineTest, KeyMaterialOfTheCaller) {
   EXPECT_TRUE(e->DecryptWithKey("short", *sealed).error().Error().starts_with("DecryptWithKey newKeyChain"));
 }
 
+TEST_F(EngineTest, ChangedKeyFileIsReadForEachCall) {
+  auto e = Make();
+  ASSERT_TRUE(e);
+  const std::string shared = dir_ / "common_shared.key";
+  testing_support::WriteFile(shared, Record({.id = 7}));
+  std::filesystem::last_write_time(shared, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  EXPECT_EQ(e->Encrypt(0, "x")->substr(8, 8), "00000007");
+  testing_support::WriteFile(shared, "broken");
+  std::filesystem::last_write_time(shared, std::filesystem::file_time_type::clock::now() + std::chrono::hours(2));
+  EXPECT_EQ(e->Encrypt(0, "x")->substr(8, 8), "00000003") << "a failed reload keeps the chains of Initial";
+}
+
 TEST_F(EngineTest, EncryptedRootIsRefused) {
   testing_support::WriteFile(dir_ / "root.key", EncryptedShared(root_, 1, std::string(512, 'r')));
   auto e = Initial();
