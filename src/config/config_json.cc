@@ -216,6 +216,8 @@ std::string EscapeDumped(const std::string& raw) {
 
 }  // namespace
 
+common::Result<void> ProfileFromJson(const ojson& v, Profile& out) { return DecodeProfile(v, "profile", out); }
+
 common::Result<void> ReadString(const ojson& v, std::string_view where, std::string& out) {
   if (v.is_null()) return {};
   if (!v.is_string()) return common::Fail(TypeError(where, "a string", v));
