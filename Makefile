@@ -18,7 +18,7 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
+	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 
 clean:
 	rm -rf build
