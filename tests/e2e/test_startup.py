@@ -76,6 +76,7 @@ class StartupTest(OrvexTestCase):
             (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
             (["--interactive"], "[USE_ERROR]Invalid parameter: --interactive"),
             (["vlt", "ls"], "[USE_ERROR]Unsupported service: vlt."),
+            (["vlt", "update"], "[USE_ERROR]Operation update is not supported."),
         ]
         for args, want in cases:
             with self.subTest(args=args):
