@@ -20,6 +20,7 @@ test: build
 
 bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
+	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 
 clean:
 	rm -rf build
