@@ -310,7 +310,7 @@ common::Result<ojson> ParseJson(std::string_view text) {
   if (v.is_discarded()) {
     // Parse again with exceptions only to obtain the parser's explanation.
     try {
-      (void)ojson::parse(text);
+      [[maybe_unused]] const ojson again = ojson::parse(text);
     } catch (const ojson::exception& e) {
       std::string msg = e.what();
       // Drop nlohmann's "[json.exception.parse_error.101] " prefix.
