@@ -9,6 +9,7 @@
 #include "cli/startup_checks.h"
 #include "cli/system_help.h"
 #include "model/skip_verify.h"
+#include "storagetool/vltutil/entry.h"
 #include "model/timeout_params.h"
 #include "system/configure_command.h"
 #include "system/log_command.h"
@@ -31,6 +32,9 @@ void InstallHandlers() {
 
   cli::DispatchHooks& hooks = cli::Hooks();
   hooks.handleVltCommand = cli::handleVltCommand;
+  cli::Tools().VltRun = [](const std::vector<std::string>& args, std::string_view cloudType) {
+    storagetool::vltutil::Run(args, cloudType);
+  };
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
   hooks.BuildSkpSecureVerify = model::BuildSkpSecureVerify;
