@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <array>
 #include <mutex>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,16 +34,26 @@ size_t Utf8Length(std::string_view s) {
   return n;
 }
 
+// Streams the file's bytes to `feed` in 8 KiB pieces.
 template <class Feed>
-common::Result<> ReadWhole(std::string_view path, Feed feed) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return common::Fail(SystemError("open", path, errno));
-  std::string buf(8192, '\0');
-  while (in) {
-    in.read(buf.data(), std::streamsize(buf.size()));
-    if (in.gcount() > 0) feed(std::string_view(buf.data(), size_t(in.gcount())));
+common::Result<> ReadWhole(std::string_view pathIn, Feed feed) {
+  const std::string path(pathIn);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return common::Fail(SystemError("open", path, errno));
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;  // the caller tells a missing file from an unreadable one
+      return common::Fail(SystemError("read", path, e));
+    }
+    if (n == 0) break;
+    feed(std::string_view(buf, size_t(n)));
   }
-  if (in.bad()) return common::Fail(SystemError("read", path, errno));
+  ::close(fd);
   return {};
 }
 
@@ -142,14 +152,24 @@ common::Result<> PathListNested(const std::vector<std::string>& paths) {
 }
 
 common::Result<std::vector<std::string>> ReadContentLineByFileUrl(std::string_view path) {
-  std::ifstream in{std::string(path)};
-  if (!in) return common::Fail(SystemError("open", path, errno));
+  auto text = ReadWholeFile(path);
+  if (!text) return common::Fail(text.error());
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
+  for (std::string_view line : common::Split(*text, '\n')) {
     std::string_view t = common::TrimSpace(line);
     if (!t.empty()) lines.emplace_back(t);
   }
   return lines;
+}
+
+common::Result<std::string> ReadWholeFile(std::string_view path, int* err) {
+  std::string out;
+  auto r = ReadWhole(path, [&](std::string_view chunk) { out.append(chunk); });
+  if (!r) {
+    if (err) *err = errno;
+    return common::Fail(r.error());
+  }
+  return out;
 }
 
 common::Result<std::string> Md5File(std::string_view path) {

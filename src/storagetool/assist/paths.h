@@ -42,6 +42,10 @@ common::Result<> PathListNested(const std::vector<std::string>& paths);
 // The trimmed, non-empty lines of a file, in order.
 common::Result<std::vector<std::string>> ReadContentLineByFileUrl(std::string_view path);
 
+// The whole file. Error: the system's text; `err` (when given) receives the
+// errno of the failure (ENOENT: no such file).
+common::Result<std::string> ReadWholeFile(std::string_view path, int* err = nullptr);
+
 // The file's MD5 (16 bytes) and CRC-64/XZ.
 common::Result<std::string> Md5File(std::string_view path);
 common::Result<uint64_t> Crc64File(std::string_view path);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sys/stat.h>
 
@@ -35,13 +34,17 @@ common::CliErrorType NotWellFormed() {
 
 // The file's lines; nullopt with no error when the file does not exist.
 common::Result<std::optional<std::vector<Line>>> ReadLines(bool strict) {
-  std::ifstream in(Config().configFileUrl, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return std::optional<std::vector<Line>>();
-    return common::Fail(assist::SystemError("open", Config().configFileUrl, errno));
+  int err = 0;
+  auto text = assist::ReadWholeFile(Config().configFileUrl, &err);
+  if (!text) {
+    if (err == ENOENT) return std::optional<std::vector<Line>>();
+    return common::Fail(text.error());
   }
   std::vector<Line> lines;
-  for (std::string raw; std::getline(in, raw);) {
+  std::vector<std::string_view> raws = common::Split(*text, '\n');
+  if (!raws.empty() && raws.back().empty()) raws.pop_back();
+  for (std::string_view rawView : raws) {
+    std::string raw(rawView);
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     Line line{raw, std::nullopt, {}};
     const std::string_view t = common::TrimSpace(raw);
@@ -56,7 +59,6 @@ common::Result<std::optional<std::vector<Line>>> ReadLines(bool strict) {
     }
     lines.push_back(std::move(line));
   }
-  if (in.bad()) return common::Fail(assist::SystemError("read", Config().configFileUrl, errno));
   return std::optional<std::vector<Line>>(std::move(lines));
 }
 

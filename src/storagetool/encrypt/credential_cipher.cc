@@ -1,7 +1,6 @@
 #include "storagetool/encrypt/credential_cipher.h"
 
 #include <cerrno>
-#include <fstream>
 #include <sys/stat.h>
 
 #include <fmt/format.h>
@@ -57,17 +56,13 @@ common::Result<std::string> FolderOf(const KeyOwner& owner) {
 enum class ReadOutcome { Ok, Missing, Unreadable };
 
 ReadOutcome ReadKeyFile(const std::string& path, std::string& out, common::CliErrorType& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int e = errno;
-    err = assist::SystemError("open", path, e);
+  int e = 0;
+  auto bytes = assist::ReadWholeFile(path, &e);
+  if (!bytes) {
+    err = bytes.error();
     return e == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    err = assist::SystemError("read", path, errno);
-    return ReadOutcome::Unreadable;
-  }
+  out = std::move(*bytes);
   return ReadOutcome::Ok;
 }
 
