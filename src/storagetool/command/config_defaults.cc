@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/run_mode.h"
 #include "storagetool/assist/paths.h"
 
 namespace orvex::storagetool::command {
@@ -53,7 +54,8 @@ Defaults& Table() {
         {"humanReadableFormat", "true"},
         {"showProgressBar", "true"},
         {"showStartTime", "true"},
-        {"helpLanguage", "English"},
+        // A new file follows the user's interface language.
+        {"helpLanguage", common::GetOsLang() == "cn" ? "Chinese" : "English"},
         {"defaultTempFileDir", ""},
         {"defaultOutputDirectory", ""},
         {"checkSourceChange", "false"},

@@ -51,6 +51,8 @@ void StartInterruptWatcher(bool shell) {
   if (::pipe(g_signalPipe) != 0) return;
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
+  // Reads of the prompt go on; the watcher ends the process.
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
