@@ -20,6 +20,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/feature_download.h"
 #include "storagetool/command/input_log.h"
+#include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
@@ -68,6 +69,8 @@ void StartInterruptWatcher(bool shell) {
         printLine(fmt::format("\nTask id is: {}", id));
       }
     }
+    // Records written so far reach their files.
+    RunInterruptClosers();
     CleanUpOnce();
     CheckErrorAndExit(std::string(assist::kInterruptedError));
   }).detach();

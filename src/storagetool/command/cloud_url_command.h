@@ -1,0 +1,34 @@
+// The base of commands that take a storage URL "vlt://bucket/key".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "storagetool/command/default_command.h"
+
+namespace orvex::storagetool::command {
+
+struct BucketAndKey {
+  std::string bucket, key;
+};
+
+// Splits a URL into bucket and key and checks the bucket name. Errors:
+// "cloud_url [%s] is not in well format", "bucket [%s] in cloud_url [%s] is
+// not in well format".
+common::Result<BucketAndKey> splitCloudUrl(std::string_view url);
+
+class CloudUrlCommand : public DefaultCommand {
+ public:
+  using DefaultCommand::DefaultCommand;
+
+  // The URL among the positional words, then the options typed after it.
+  // Errors: EmptyArgsError (with emptyArgsAction), "Invalid args, please
+  // refer to help doc", "cloud_url [%s] is not in well format", checkArgs's.
+  common::Result<std::string> prepareCloudUrl();
+
+  std::function<common::Result<>()> emptyArgsAction;
+  std::function<bool(std::string_view)> additionalValidate;
+  std::string payer;
+};
+
+}  // namespace orvex::storagetool::command
