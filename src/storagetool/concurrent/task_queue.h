@@ -21,28 +21,33 @@ class TaskQueue {
   bool Push(T item, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     std::unique_lock lock(mu_);
     auto room = [&] { return closed_ || items_.size() < std::max(capacity_, waiting_); };
-    if (deadline) {
-      if (!notFull_.wait_until(lock, *deadline, room)) return false;
-    } else {
-      notFull_.wait(lock, room);
+    if (!room()) {
+      ++producers_;
+      const bool ok = deadline ? notFull_.wait_until(lock, *deadline, room) : (notFull_.wait(lock, room), true);
+      --producers_;
+      if (!ok) return false;
     }
     if (closed_) return false;
     items_.push_back(std::move(item));
-    notEmpty_.notify_one();
+    // Wake a consumer only when one sleeps: each wake costs a system call.
+    if (waiting_ > 0) notEmpty_.notify_one();
     return true;
   }
 
   // The next item; nullopt once the queue is closed and empty.
   std::optional<T> Pop() {
     std::unique_lock lock(mu_);
-    ++waiting_;
-    notFull_.notify_one();
-    notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
-    --waiting_;
+    if (items_.empty() && !closed_) {
+      ++waiting_;
+      // A hand-to-hand queue has room only while someone waits.
+      if (producers_ > 0) notFull_.notify_one();
+      notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
+      --waiting_;
+    }
     if (items_.empty()) return std::nullopt;
     T item = std::move(items_.front());
     items_.pop_front();
-    notFull_.notify_one();
+    if (producers_ > 0) notFull_.notify_one();
     return item;
   }
 
@@ -59,7 +64,8 @@ class TaskQueue {
   std::condition_variable notEmpty_, notFull_;
   std::deque<T> items_;
   size_t capacity_;
-  size_t waiting_ = 0;
+  size_t waiting_ = 0;    // consumers asleep in Pop
+  size_t producers_ = 0;  // producers asleep in Push
   bool closed_ = false;
 };
 

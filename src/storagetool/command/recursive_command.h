@@ -1,0 +1,64 @@
+// The base of commands that act on one object or, with -r, on every object
+// under a prefix: recursion switches, name and time filters, the state of
+// parallel folder scans.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <re2/re2.h>
+
+#include "storagetool/command/report_command.h"
+#include "storagetool/concurrent/pool.h"
+
+namespace orvex::storagetool::command {
+
+class RecursiveCommand : public ReportCommand {
+ public:
+  using ReportCommand::ReportCommand;
+
+  // The per-run reset before the command runs.
+  void init();
+
+  // Compile -include / -exclude; print "Error: The include pattern [%s] is
+  // not well-formed, %s" (exclude alike) and answer false on a bad one.
+  bool checkInclude();
+  bool checkExclude();
+  // Reads -timeRange "time1-time2" ("*" open) into gt and lt.
+  bool checkTimeRange();
+
+  // No include pattern, or one matches.
+  bool matchInclude(std::string_view path) const;
+  // An exclude pattern matches.
+  bool matchExclude(std::string_view path) const;
+  // Within [gt, lt] (whole Unix seconds), or no time range.
+  bool matchLastModifiedTime(int64_t unixSeconds) const;
+  // The object is excluded, not included or outside the time range.
+  bool ifNotMatchDownload(std::string_view key, int64_t lastModified) const;
+
+  bool recursive = false, force = false, matchFolder = false, at = false, disableDirObject = false;
+  bool isPosix = false, version = false;
+  int jobs = 0;
+  std::map<std::string, std::string> bucketsVersionMap;
+  std::string timeRange, encodingType, versionId;
+  int64_t gt = 0, lt = std::numeric_limits<int64_t>::max();
+  std::vector<std::string> includes, excludes;
+  std::vector<std::shared_ptr<const re2::RE2>> includeRegexs, excludeRegexs;
+
+  // Parallel folder scans.
+  std::shared_ptr<concurrent::Pool> scanPool;
+  std::atomic<int32_t> scanErrorFlag{0};
+  std::optional<common::CliErrorType> scanError;
+
+ private:
+  bool compile(const std::vector<std::string>& patterns, std::vector<std::shared_ptr<const re2::RE2>>& out,
+               const char* kind);
+};
+
+}  // namespace orvex::storagetool::command
