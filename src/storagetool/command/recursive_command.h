@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -16,6 +18,7 @@
 
 #include "storagetool/command/report_command.h"
 #include "storagetool/concurrent/pool.h"
+#include "storagetool/progress/bar.h"
 
 namespace orvex::storagetool::command {
 
@@ -41,6 +44,19 @@ class RecursiveCommand : public ReportCommand {
   bool matchLastModifiedTime(int64_t unixSeconds) const;
   // The object is excluded, not included or outside the time range.
   bool ifNotMatchDownload(std::string_view key, int64_t lastModified) const;
+
+  // The batch: submits one task per object through `submitter` to a pool of
+  // -j workers, waits for them, writes the summary. UncompeletedError when
+  // the listing failed (its error handed to `onListError`) or a task failed.
+  struct Submitted {
+    int64_t count = 0;
+    std::optional<common::CliErrorType> listError;
+  };
+  using Submitter = std::function<Submitted(concurrent::Pool&, progress::SingleBarChan&)>;
+  common::Result<> recursiveAction(const Submitter& submitter,
+                                   const std::function<void(const common::CliErrorType&)>& onListError,
+                                   const std::function<std::chrono::system_clock::time_point()>& recordStart,
+                                   bool metrics);
 
   bool recursive = false, force = false, matchFolder = false, at = false, disableDirObject = false;
   bool isPosix = false, version = false;

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "common/test_support.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/task_result.h"
+#include "storagetool/progress/context.h"
+
 namespace orvex::storagetool::command {
 namespace {
 
@@ -52,6 +59,62 @@ TEST(RecursiveCommandTest, NameAndTimeFilters) {
   EXPECT_TRUE(open.matchInclude("anything"));
   EXPECT_FALSE(open.matchExclude("anything"));
   EXPECT_TRUE(open.matchLastModifiedTime(0));
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command
+
+namespace orvex::storagetool::command {
+namespace {
+
+TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
+  testing_support::TempDir dir;
+  Config().configMap = {{"recordBackups", "1024"}, {"defaultJobs", "4"}, {"showProgressBar", "false"}};
+  progress::ResetContext();
+  auto cmd = Make();
+  cmd.failedCount = 5;
+  cmd.outDir = dir.path();
+  cmd.init();
+  ASSERT_TRUE(cmd.ensureOutputDirectory());
+  ASSERT_TRUE(cmd.startLogger(false));
+  std::string listed;
+  testing::internal::CaptureStdout();
+  auto r = cmd.recursiveAction(
+      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
+        RecursiveCommand::Submitted s;
+        for (int i = 0; i < 20; ++i) {
+          ++s.count;
+          pool.ExecuteFunc([&cmd, &bar, i] {
+            const bool ok = cmd.simpleAction(
+                2, nullptr, [i]() -> common::Result<> {
+                  if (i % 10 == 3) return common::Fail(common::CliErrorType{"boom"});
+                  return {};
+                },
+                [&cmd, i](int64_t, const common::Result<>& res) {
+                  (res ? cmd.succeedLogger : cmd.failedLogger)->doRecord(fmt::format("key{}", i));
+                },
+                nullptr);
+            handleResult(ok, bar);
+          });
+        }
+        s.listError = common::CliErrorType{"page 3 failed"};
+        return s;
+      },
+      [&](const common::CliErrorType& e) { listed = e.Error(); }, nullptr, true);
+  cmd.endLogger();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "UncompeletedError");
+  EXPECT_EQ(listed, "page 3 failed");
+  EXPECT_EQ(progress::Counters().TotalCount, 20);
+  EXPECT_EQ(progress::Counters().SucceedCount, 18);
+  EXPECT_EQ(progress::Counters().FailedCount, 2);
+  EXPECT_NE(out.find("Succeed count:      18        Failed count:       2"), std::string::npos) << out;
+  EXPECT_NE(out.find("Metrics [max cost:"), std::string::npos) << out;
+  const std::string failed = testing_support::ReadFile(cmd.failedReportFile);
+  EXPECT_NE(failed.find("ZZ key3\n"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("ZZ Failed count: 2/20\n"), std::string::npos) << failed;
+  Config().configMap.clear();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ void ResetContext() {
         &c.DeleteSucceedCount, &c.DeleteFailedCount}) {
     counter->store(0);
   }
+  c.TotalCount = -1;
+  c.TotalStream = -1;
 }
 
 }  // namespace orvex::storagetool::progress

@@ -8,14 +8,14 @@
 namespace orvex::storagetool::progress {
 
 struct Context {
-  std::atomic<int64_t> TotalCount{0}, SucceedCount{0}, FailedCount{0}, WarningCount{0}, SkipCount{0},
-      FinishedCount{0}, TotalStream{0}, FinishedStream{0}, Transaction{0}, EffectiveStream{0}, SucceedStream{0},
+  std::atomic<int64_t> TotalCount{-1}, SucceedCount{0}, FailedCount{0}, WarningCount{0}, SkipCount{0},
+      FinishedCount{0}, TotalStream{-1}, FinishedStream{0}, Transaction{0}, EffectiveStream{0}, SucceedStream{0},
       DeleteSucceedCount{0}, DeleteFailedCount{0};
 };
 
 Context& Counters();
 
-// Every counter back to zero.
+// The totals back to -1 (unknown), every other counter to 0.
 void ResetContext();
 
 }  // namespace orvex::storagetool::progress

@@ -1,0 +1,42 @@
+#include "storagetool/progress/bar.h"
+
+#include <gtest/gtest.h>
+
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::progress {
+namespace {
+
+TEST(BarTest, Render) {
+  using std::chrono::milliseconds;
+  EXPECT_EQ(DefaultSingleBarChan::Render(5, 10, milliseconds(2000), false),
+            "[====================>                   ]  50.00% tps:2.50 5/10 2s");
+  EXPECT_EQ(DefaultSingleBarChan::Render(0, 0, milliseconds(0), false),
+            "[>                                       ]   0.00% tps:0.00 0/0 0s");
+  EXPECT_EQ(DefaultSingleBarChan::Render(2048, 2048, milliseconds(1000), true),
+            "[========================================] 100.00% 2.00KB/s 2.00KB/2.00KB 1s");
+}
+
+TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
+  testing::internal::CaptureStdout();
+  {
+    DefaultSingleBarChan bar;
+    bar.SetTotalCount(3);
+    bar.Start();
+    bar.Send64(3);
+    bar.WaitToFinished();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(ContextTest, ResetGivesUnknownTotals) {
+  Counters().TotalCount = 9;
+  Counters().SucceedCount = 4;
+  ResetContext();
+  EXPECT_EQ(Counters().TotalCount, -1);
+  EXPECT_EQ(Counters().TotalStream, -1);
+  EXPECT_EQ(Counters().SucceedCount, 0);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::progress
