@@ -1,13 +1,12 @@
 #include "vltclient/reply_parse.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "vltclient/log.h"
 #include "vltclient/model_object.h"
+#include "vltclient/text_util.h"
 #include "vltclient/xml_reader.h"
 
 namespace orvex::vltclient {
@@ -78,8 +77,7 @@ HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
   HeaderMap out;
   for (const auto& [name, values] : headers) {
     if (values.empty()) continue;
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string key = ToLower(name);
     const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
     if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
     out[key] = values;
