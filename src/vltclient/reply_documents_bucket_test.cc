@@ -131,6 +131,12 @@ TEST(ConfigurationReplyDocuments, FillTheirRecords) {
   EXPECT_EQ(info.Size, 100);
   EXPECT_EQ(info.Warm.Size, 40);
 
+  GetBucketVersioningOutput versioning;
+  ASSERT_TRUE(decodeXmlReply("<VersioningConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\">"
+                             "<Status>Suspended</Status></VersioningConfiguration>",
+                             versioning));
+  EXPECT_EQ(versioning.Status, "Suspended");
+
   GetBucketQuotaOutput quota;
   ASSERT_TRUE(decodeXmlReply("<Quota><StorageQuota>1024</StorageQuota></Quota>", quota));
   EXPECT_EQ(quota.Quota, 1024);

@@ -1,6 +1,7 @@
 #include "vltclient/reply_parse.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,9 @@ constexpr size_t kMaxReplyDocument = 64u << 20;
 Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
   if (isXml) {
     auto doc = XmlDocument::parse(body);
+    // The head alone expects no document: a successful reply whose body is
+    // none (some servers answer a PUT with a bare word) is no failure.
+    if (!doc && typeid(out) == typeid(BaseModel)) return {};
     if (!doc) return Fail(doc.error());
     if (auto ok = out.decodeXml(doc->root()); !ok) return ok;
     return doc->verdict();

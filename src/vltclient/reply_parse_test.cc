@@ -28,6 +28,15 @@ TEST(ParseResponseToBaseModel, EmptyBodyTakesTheRequestIdFromTheHeader) {
   EXPECT_EQ(out.RequestId, "rid");
 }
 
+TEST(ParseResponseToBaseModel, TheHeadAloneIgnoresABodyThatIsNoDocument) {
+  BaseModel head;
+  HttpReply r = makeReply(200, "200 OK", {}, "True");
+  EXPECT_TRUE(ParseResponseToBaseModel(r, head, true, false));
+  GetBucketQuotaOutput quota;  // a record with a document still fails
+  HttpReply q = makeReply(200, "200 OK", {}, "True");
+  EXPECT_FALSE(ParseResponseToBaseModel(q, quota, true, false));
+}
+
 TEST(ParseResponseToBaseModel, JsonBodiesAreRawForPoliciesAndDecodedOtherwise) {
   const std::string policy = " {\"Statement\": [ ] }\n";
   GetBucketPolicyOutput out;
