@@ -15,6 +15,8 @@
 #include "vltclient/client_config.h"
 #include "vltclient/client_error.h"
 #include "vltclient/model_base.h"
+#include "vltclient/multipart_inputs.h"
+#include "vltclient/object_inputs.h"
 #include "vltclient/pipeline_progress.h"
 #include "vltclient/trans.h"
 #include "vltclient/transport.h"
@@ -101,8 +103,7 @@ class VltClient {
   Result<void> doHTTPWithSignedURL(const std::string& action, const std::string& method, const std::string& signedUrl,
                                    HeaderMap headers, BodyReader* body, BaseModel* output, bool isXml);
 
-  // Object operations (object_ops_*.cc) and multipart operations
-  // (multipart_ops_*.cc) are declared in object_ops.h through the members below.
+  // Object operations (object_ops_*.cc) and multipart operations (multipart_ops.cc).
 #include "vltclient/client_object_ops.inc"
 
   // Bucket operations (bucket_ops_*.cc).
