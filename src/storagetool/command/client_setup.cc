@@ -11,18 +11,27 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
+#include "vltclient/credentials.h"
+#include "vltclient/log.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-std::optional<ClientSettings>& MainSlot() {
-  static std::optional<ClientSettings> client;
-  return client;
+struct Clients {
+  std::optional<ClientSettings> settings;
+  std::shared_ptr<vltclient::VltClient> main, crr;
+};
+Clients& Slots() {
+  static Clients clients;
+  return clients;
 }
-std::optional<ClientSettings>& CrrSlot() {
-  static std::optional<ClientSettings> client;
-  return client;
+
+void CloseClient(std::shared_ptr<vltclient::VltClient>& client) {
+  if (client) client->Close();
+  client.reset();
 }
+
+common::CliErrorType FromLibrary(const vltclient::Error& e) { return common::CliErrorType{e.Message()}; }
 
 int64_t DecimalOr(std::string_view key, int64_t fallback) {
   return assist::ParseDecimal(ConfigValue(key)).value_or(fallback);
@@ -67,16 +76,72 @@ ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose) {
   return c;
 }
 
-const std::optional<ClientSettings>& vltClient() { return MainSlot(); }
-const std::optional<ClientSettings>& vltClientCrr() { return CrrSlot(); }
+const std::optional<ClientSettings>& clientSettings() { return Slots().settings; }
+const std::shared_ptr<vltclient::VltClient>& vltClient() { return Slots().main; }
+const std::shared_ptr<vltclient::VltClient>& vltClientCrr() { return Slots().crr; }
+
+common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& c, const std::string& suffix) {
+  std::vector<vltclient::ConfigOption> options = {
+      vltclient::WithSecurityToken(c.token),
+      vltclient::WithConnectTimeout(int(c.connectTimeout)),
+      vltclient::WithSocketTimeout(int(c.socketTimeout)),
+      vltclient::WithHeaderTimeout(int(c.socketTimeout)),
+      vltclient::WithMaxRetryCount(int(c.maxRetryCount)),
+      vltclient::WithMaxConnections(int(c.maxConnections)),
+      vltclient::WithCustomDomainName(c.cname),
+      vltclient::WithProxyUrl(c.proxyUrl),
+      vltclient::WithNoProxyUrl(c.noProxyUrl),
+      vltclient::WithProxyFromEnv(c.proxyFromEnv),
+      vltclient::WithSignature(c.signature),
+      vltclient::WithUserAgent(c.userAgent),
+      vltclient::WithEnableCompression(c.enableCompression),
+  };
+  if (c.autoChooseSecurityProvider) {
+    // The configured keys come first, then the environment, then the
+    // virtual server's instance metadata.
+    options.push_back(vltclient::WithSecurityProviders(
+        {vltclient::NewEnvSecurityProvider(common::ToUpper(suffix)), vltclient::NewQvmSecurityProvider(1)}));
+  }
+  auto client = vltclient::VltClient::New(c.ak, c.sk, c.endpoint, std::move(options));
+  if (!client) return common::Fail(FromLibrary(client.error()));
+  return std::shared_ptr<vltclient::VltClient>(std::move(*client));
+}
 
 common::Result<> refreshVltClientCrr(bool autoChoose) {
-  CrrSlot() = createVltClientV3("Crr", autoChoose);
+  CloseClient(Slots().crr);
+  auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
+  if (!client) return common::Fail(client.error());
+  Slots().crr = *client;
   return {};
 }
 
+std::string SdkLogPath(const std::string& configured) {
+  if (configured.ends_with(".log")) return configured.substr(0, configured.size() - 4) + "-v3.log";
+  return configured + "-v3";
+}
+
 bool initClientAndLog(bool autoChoose) {
-  MainSlot() = createVltClientV3("", autoChoose);
+  CloseClient(Slots().main);
+  Slots().settings = createVltClientV3("", autoChoose);
+  auto client = BuildClient(*Slots().settings, "");
+  if (!client) {
+    Slots().settings.reset();
+    printError(client.error());
+    return false;
+  }
+  Slots().main = *client;
+  const assist::FixedZone zone = assist::GetLoggerTimeLoc(Config().configMap);
+  const std::string sdkLogPath(common::TrimSpace(ConfigValue("sdkLogPath")));
+  if (!sdkLogPath.empty()) {
+    const auto level = static_cast<vltclient::Level>(int(transLogLevel(ConfigValue("sdkLogLevel"))));
+    const vltclient::TimeZone loc{zone.name, std::chrono::hours(zone.offsetHours)};
+    if (auto r = vltclient::InitLogWithCacheCnt(SdkLogPath(assist::NormalizeFilePath(sdkLogPath)),
+                                                SizeOr("sdkMaxLogSize", 31457280), int(DecimalOr("sdkLogBackups", 10)),
+                                                level, false, 50, {vltclient::WithLoggerTimeLoc(loc)});
+        !r) {
+      printError(FromLibrary(r.error()));
+    }
+  }
   const std::string utilLogPath(common::TrimSpace(ConfigValue("utilLogPath")));
   if (!utilLogPath.empty()) {
     ToolLogSettings settings;
@@ -84,7 +149,7 @@ bool initClientAndLog(bool autoChoose) {
     settings.backups = int(DecimalOr("utilLogBackups", 10));
     settings.maxLogSize = SizeOr("utilMaxLogSize", 31457280);
     settings.level = transLogLevel(ConfigValue("utilLogLevel"));
-    settings.zone = assist::GetLoggerTimeLoc(Config().configMap);
+    settings.zone = zone;
     if (auto r = initLog(settings); !r) printError(r.error());
   }
   return true;
@@ -92,8 +157,10 @@ bool initClientAndLog(bool autoChoose) {
 
 void doClean() {
   closeLog();
-  MainSlot().reset();
-  CrrSlot().reset();
+  CloseClient(Slots().main);
+  CloseClient(Slots().crr);
+  Slots().settings.reset();
+  vltclient::CloseLog();
 }
 
 }  // namespace orvex::storagetool::command

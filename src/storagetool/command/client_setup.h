@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
 
@@ -35,10 +36,22 @@ std::string getSignatureFromConfig();
 // The settings of the main client ("") or the cross-region client ("Crr").
 ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose);
 
-// The main client of the run, absent until built.
-const std::optional<ClientSettings>& vltClient();
-const std::optional<ClientSettings>& vltClientCrr();
+// The settings the current main client was built from; absent until built.
+const std::optional<ClientSettings>& clientSettings();
+
+// The main and the cross-region client of the run, null until built; shared
+// read-only by every task of a command.
+const std::shared_ptr<vltclient::VltClient>& vltClient();
+const std::shared_ptr<vltclient::VltClient>& vltClientCrr();
+// Rebuilds the cross-region client (suffix "Crr"). Error: the library's.
 common::Result<> refreshVltClientCrr(bool autoChoose);
+
+// A client from `settings`. Error: the library's (an unusable endpoint).
+common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,
+                                                                  const std::string& suffix);
+
+// The storage library's log path: "-v3" before ".log", else appended.
+std::string SdkLogPath(const std::string& configured);
 
 // Rebuilds the main client and opens the tool log. False when the client
 // could not be built (its error printed).

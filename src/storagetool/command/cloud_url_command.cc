@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "vltclient/error_vlt.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -57,6 +60,46 @@ common::Result<std::string> CloudUrlCommand::prepareCloudUrl() {
   }
   if (auto r = checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) return common::Fail(r.error());
   return url;
+}
+
+std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
+  return {vltclient::WithReqPaymentHeader(payer)};
+}
+
+namespace {
+
+// The bucket answered, if only to refuse: it exists.
+bool CountsAsPresent(const vltclient::Error& e) {
+  const vltclient::VltError* s = e.Service();
+  return s && s->StatusCode >= 300 && s->StatusCode < 500 && s->StatusCode != 404 && s->StatusCode != 408;
+}
+
+}  // namespace
+
+common::Result<> CloudUrlCommand::ensureBucket(const std::string& bucket) {
+  if (ConfigValue("ak").empty() && ConfigValue("sk").empty()) return {};
+  if (!vltClient()) return common::Fail(common::CliErrorType{"the storage client is not set up"});
+  return ensureBucketByClient(bucket, *vltClient());
+}
+
+common::Result<> CloudUrlCommand::ensureBucketByClient(const std::string& bucket, vltclient::VltClient& client) {
+  auto r = client.HeadBucket(bucket, payerOptions());
+  if (r || CountsAsPresent(r.error())) return {};
+  return common::Fail(
+      common::CliErrorType{fmt::format("Check the status of bucket [{}] failed, {}", bucket, r.error().Message())});
+}
+
+common::Result<std::string> CloudUrlCommand::checkBucketFSStatus(const std::string& bucket) {
+  if (!vltClient()) return common::Fail(common::CliErrorType{"the storage client is not set up"});
+  vltclient::GetBucketMetadataInput input;
+  input.Bucket = bucket;
+  auto r = vltClient()->GetBucketMetadata(input, payerOptions());
+  if (!r) {
+    if (CountsAsPresent(r.error())) return std::string("unknown");
+    return common::Fail(
+        common::CliErrorType{fmt::format("Check the fs status of bucket [{}] failed, {}", bucket, r.error().Message())});
+  }
+  return std::string(r->FSStatus == "Enabled" ? "enabled" : "disabled");
 }
 
 }  // namespace orvex::storagetool::command

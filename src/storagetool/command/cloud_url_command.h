@@ -5,6 +5,7 @@
 #include <string>
 
 #include "storagetool/command/default_command.h"
+#include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
 
@@ -25,6 +26,19 @@ class CloudUrlCommand : public DefaultCommand {
   // Errors: EmptyArgsError (with emptyArgsAction), "Invalid args, please
   // refer to help doc", "cloud_url [%s] is not in well format", checkArgs's.
   common::Result<std::string> prepareCloudUrl();
+
+  // The bucket exists: without configured keys nothing is asked; a status of
+  // 300 to 499 other than 404 and 408 counts as present. Error: "Check the
+  // status of bucket [%s] failed, %s".
+  common::Result<> ensureBucket(const std::string& bucket);
+  common::Result<> ensureBucketByClient(const std::string& bucket, vltclient::VltClient& client);
+  // "enabled" or "disabled"; "unknown" when the bucket answers without
+  // telling. Error (the status then is "unknown"): "Check the fs status of
+  // bucket [%s] failed, %s".
+  common::Result<std::string> checkBucketFSStatus(const std::string& bucket);
+
+  // The request-payer option of every request the command sends.
+  std::vector<vltclient::extensionOptions> payerOptions() const;
 
   std::function<common::Result<>()> emptyArgsAction;
   std::function<bool(std::string_view)> additionalValidate;

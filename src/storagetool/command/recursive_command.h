@@ -19,6 +19,7 @@
 #include "storagetool/command/report_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
+#include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command {
 
@@ -57,6 +58,42 @@ class RecursiveCommand : public ReportCommand {
                                    const std::function<void(const common::CliErrorType&)>& onListError,
                                    const std::function<std::chrono::system_clock::time_point()>& recordStart,
                                    bool metrics);
+
+  // Paged listings on the command thread; one task per object (confirmed
+  // one by one unless -f) submitted to `pool`. Returns the number submitted
+  // and the listing's error.
+  using ObjectAction = std::function<bool(const std::string& bucket, const std::string& key)>;
+  using VersionAction =
+      std::function<bool(const std::string& bucket, const std::string& key, const std::string& versionId)>;
+  Submitted submitListObjectsTask(const std::string& bucket, const std::string& prefix, const std::string& actionName,
+                                  concurrent::Pool& pool, progress::SingleBarChan& bar, const ObjectAction& action,
+                                  const std::function<bool(const vltclient::Content&)>& skip);
+  Submitted submitListVersionsTask(const std::string& bucket, const std::string& prefix,
+                                   const std::string& actionName, concurrent::Pool& pool,
+                                   progress::SingleBarChan& bar, const VersionAction& action,
+                                   const std::function<bool(const vltclient::Version&)>& skipVersion,
+                                   const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker,
+                                   bool withDeleteMarkers);
+
+  // The bucket's version text, asked once per bucket ("unknown" on failure).
+  std::string checkBucketVersion(const std::string& bucket);
+  // CheckBucketStatusError when the file-system status cannot be read; warns
+  // that -v is ignored for a file-system bucket.
+  common::Result<> handlePosixBucketWithVersion(const std::string& bucket);
+
+  // The command's entry: one object, a whole bucket, or with -r a batch.
+  struct Actions {
+    std::function<bool(const std::string& key)> checkParam;                      // may be empty
+    std::function<common::Result<>(const std::string& bucket)> bucketAction;    // may be empty
+    std::function<bool(const std::string& bucket, const std::string& key)> confirmSingle;  // may be empty
+    std::function<common::Result<>(const std::string& bucket, const std::string& key, int mode)> single;
+    std::function<common::Result<>(const std::string& bucket, const std::string& prefix)> batch;
+    std::function<std::chrono::system_clock::time_point()> recordStart;
+  };
+  common::Result<> chooseAction(const Actions& actions);
+  common::Result<> chooseActionMakeEnsure(const std::string& bucket);
+  common::Result<> chooseActionWithForceRecord(const std::string& bucket, const std::string& key,
+                                               const Actions& actions);
 
   bool recursive = false, force = false, matchFolder = false, at = false, disableDirObject = false;
   bool isPosix = false, version = false;
