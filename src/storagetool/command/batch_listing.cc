@@ -20,6 +20,18 @@ int64_t MillisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The first page's request of a listing under `prefix`.
+template <class Input>
+Input FirstPage(const std::string& bucket, const std::string& prefix, bool posix, const std::string& encoding) {
+  Input input;
+  input.Bucket = bucket;
+  input.Prefix = prefix;
+  input.MaxKeys = 1000;
+  if (posix) input.Delimiter = "/";
+  if (encoding == "url") input.EncodingType = "url";
+  return input;
+}
+
 void LogAbort() {
   doLog(Level::ERROR,
         "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
@@ -34,12 +46,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
   Submitted out;
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
-    vltclient::ListObjectsInput input;
-    input.Bucket = bucket;
-    input.Prefix = folder;
-    input.MaxKeys = 1000;
-    if (isPosix) input.Delimiter = "/";
-    if (encodingType == "url") input.EncodingType = "url";
+    auto input = FirstPage<vltclient::ListObjectsInput>(bucket, folder, isPosix, encodingType);
     for (;;) {
       if (aborted()) return std::nullopt;
       const auto start = std::chrono::steady_clock::now();
@@ -90,12 +97,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
   };
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
-    vltclient::ListVersionsInput input;
-    input.Bucket = bucket;
-    input.Prefix = folder;
-    input.MaxKeys = 1000;
-    if (isPosix) input.Delimiter = "/";
-    if (encodingType == "url") input.EncodingType = "url";
+    auto input = FirstPage<vltclient::ListVersionsInput>(bucket, folder, isPosix, encodingType);
     while (!aborted()) {
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListVersions(&input, payerOptions());
