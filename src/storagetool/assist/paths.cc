@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include "common/text.h"
+#include "storagetool/assist/digests.h"
 #include "storagetool/assist/sizes.h"
 
 namespace fs = std::filesystem;
@@ -173,15 +173,9 @@ common::Result<std::string> ReadWholeFile(std::string_view path, int* err) {
 }
 
 common::Result<std::string> Md5File(std::string_view path) {
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-  auto r = ReadWhole(path, [&](std::string_view chunk) { EVP_DigestUpdate(ctx, chunk.data(), chunk.size()); });
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal_ex(ctx, digest, &len);
-  EVP_MD_CTX_free(ctx);
-  if (!r) return common::Fail(r.error());
-  return std::string(reinterpret_cast<const char*>(digest), len);
+  Digest md5 = Digest::Md5();
+  if (auto r = ReadWhole(path, [&](std::string_view chunk) { md5.Update(chunk); }); !r) return common::Fail(r.error());
+  return md5.Sum();
 }
 
 common::Result<uint64_t> Crc64File(std::string_view path) {
