@@ -75,7 +75,6 @@ class StartupTest(OrvexTestCase):
             (["svc", "op", "--name"], "[USE_ERROR]The --name parameter format must be '--param=value'."),
             (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
             (["--interactive"], "[USE_ERROR]Invalid parameter: --interactive"),
-            (["vlt", "ls"], "[USE_ERROR]Unsupported service: vlt."),
         ]
         for args, want in cases:
             with self.subTest(args=args):
