@@ -64,6 +64,13 @@ class DefaultSingleBarChan : public SingleBarChan {
   std::chrono::steady_clock::time_point start_;
 };
 
+// "0s", "850ms", "1h0m5s", "2m3.5s": how remaining and elapsed times show.
+std::string DurationText(std::chrono::milliseconds d);
+
+// "<finished>/<total>" of the progress counters, "?" while the total is
+// unknown; byte sizes with `stream`.
+std::string CounterText(bool stream);
+
 // A drawn bar when showProgressBar is on, else the no-op bar.
 std::unique_ptr<SingleBarChan> NewBar(bool show);
 
