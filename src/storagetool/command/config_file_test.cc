@@ -1,5 +1,8 @@
 #include "storagetool/command/config_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
@@ -94,6 +97,27 @@ TEST_F(ConfigFileTest, HandTypedCredentialsAreUsedAndEncryptedInTheFile) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->at("ak"), "AKPLAIN");
   EXPECT_EQ(ReadFile(Path()), text);
+}
+
+TEST_F(ConfigFileTest, UnreadableKeyFilesChangeNothing) {
+  WriteFile(Path(), "ak=PLAIN\n");
+  ASSERT_TRUE(readConfigFile());
+  const std::string encrypted = ReadFile(Path());
+  const std::string iv = dir_ / ".vltutilAppData/.vltutiltempiv_ak_vlt.cfg";
+  ASSERT_EQ(::unlink(iv.c_str()), 0);
+  ASSERT_EQ(::mkdir(iv.c_str(), 0700), 0);  // there, but not readable as a file
+  EXPECT_FALSE(readConfigFile());
+  EXPECT_EQ(ReadFile(Path()), encrypted) << "the stored credential is not replaced";
+}
+
+TEST_F(ConfigFileTest, ALinkedConfigurationIsWrittenThroughToItsTarget) {
+  WriteFile(dir_ / "real.cfg", "token=old\n");
+  ASSERT_EQ(::symlink((dir_ / "real.cfg").c_str(), Path().c_str()), 0);
+  ASSERT_TRUE(InitConfigFile({{"token", "new"}}, false));
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(dir_ / "real.cfg"), "token=new\n");
 }
 
 TEST_F(ConfigFileTest, BufferSizes) {
