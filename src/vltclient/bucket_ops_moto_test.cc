@@ -35,6 +35,12 @@ class BucketOpsOnServer : public ::testing::TestWithParam<const char*> {
 
 TEST_P(BucketOpsOnServer, CreateHeadListAndDelete) {
   EXPECT_TRUE(client->HeadBucket(bucket));
+  GetBucketMetadataInput meta;
+  meta.Bucket = bucket;
+  auto props = client->GetBucketMetadata(meta);
+  ASSERT_TRUE(props) << props.error().Message();
+  EXPECT_EQ(props->Location, "us-east-1");
+  EXPECT_EQ(props->FSStatus, "Disabled");
   auto list = client->ListBuckets(nullptr);
   ASSERT_TRUE(list) << list.error().Message();
   bool found = false;
