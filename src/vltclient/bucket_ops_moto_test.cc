@@ -68,6 +68,16 @@ TEST_P(BucketOpsOnServer, LocationOfABucketMadeElsewhere) {
   EXPECT_EQ(loc->Location, "eu-west-1");
 }
 
+TEST_P(BucketOpsOnServer, CreateWithACannedAcl) {
+  CreateBucketInput in;
+  in.Bucket = bucket + "-acl";
+  in.ACL = "public-read";
+  ASSERT_TRUE(client->CreateBucket(&in));
+  EXPECT_EQ(oracle("print(sorted(g['Permission'] for g in s3.get_bucket_acl(Bucket=b + '-acl')['Grants']"
+                   " if g['Grantee'].get('URI', '').endswith('/AllUsers')))"),
+            "['READ']\n");
+}
+
 TEST_P(BucketOpsOnServer, AclCannedAndAsDocument) {
   SetBucketAclInput canned;
   canned.Bucket = bucket;
