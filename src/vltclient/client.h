@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "vltclient/bucket_config_inputs.h"
+#include "vltclient/bucket_inputs.h"
 #include "vltclient/client_config.h"
 #include "vltclient/client_error.h"
 #include "vltclient/error_vlt.h"

@@ -1,25 +1,29 @@
 #include "vltclient/reply_parse.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
 #include "vltclient/log.h"
 #include "vltclient/model_object.h"
+#include "vltclient/text_util.h"
 #include "vltclient/xml_reader.h"
 
 namespace orvex::vltclient {
 
 namespace {
 
-// Far above any listing page or configuration document.
-constexpr size_t kMaxReplyDocument = 64u << 20;
+// Far above any listing page or configuration document (a page of 1,000
+// keys of 1,024 bytes is under 2 MiB).
+constexpr size_t kMaxReplyDocument = 16u << 20;
 
 Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
   if (isXml) {
     auto doc = XmlDocument::parse(body);
+    // The head alone expects no document: a successful reply whose body is
+    // none (some servers answer a PUT with a bare word) is no failure.
+    if (!doc && typeid(out) == typeid(BaseModel)) return {};
     if (!doc) return Fail(doc.error());
     if (auto ok = out.decodeXml(doc->root()); !ok) return ok;
     return doc->verdict();
@@ -78,8 +82,7 @@ HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
   HeaderMap out;
   for (const auto& [name, values] : headers) {
     if (values.empty()) continue;
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string key = ToLower(name);
     const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
     if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
     out[key] = values;

@@ -1,11 +1,10 @@
 #include "vltclient/xml_bodies.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "vltclient/digest.h"
 #include "vltclient/encoding.h"
-#include "vltclient/log.h"
+#include "vltclient/text_util.h"
 #include "vltclient/trans.h"
 
 namespace orvex::vltclient {
@@ -51,13 +50,6 @@ void tagSet(XmlBuilder& b, const std::vector<Tag>& tags) {
   b.open("TagSet");
   for (const Tag& t : tags) b.open("Tag").element("Key", t.Key).element("Value", t.Value).close("Tag");
   b.close("TagSet");
-}
-
-std::string trimWhite(const std::string& s) {
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  auto b = std::find_if(s.begin(), s.end(), notSpace);
-  auto e = std::find_if(s.rbegin(), s.rend(), notSpace).base();
-  return b < e ? std::string(b, e) : std::string();
 }
 
 }  // namespace
@@ -145,9 +137,7 @@ XmlBody ConvertCompleteMultipartUploadInputToXml(const std::vector<Part>& parts,
 
 XmlBody convertDeleteObjectsToXML(bool quiet, const std::string& encodingType,
                                   const std::vector<ObjectToDelete>& objects) {
-  std::string lower = encodingType;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  const bool urlEncode = lower == "url";
+  const bool urlEncode = ToLower(encodingType) == "url";
   XmlBuilder b;
   b.open("Delete");
   if (quiet) b.raw("Quiet", "true");
@@ -166,7 +156,7 @@ Result<XmlBody> ConvertObjectTagsToXml(const std::vector<Tag>& tags, bool return
 }
 
 std::string CreateBucketConfigurationToXml(const std::string& location, bool isVlt) {
-  std::string trimmed = trimWhite(location);
+  std::string trimmed = TrimSpace(location);
   if (trimmed.empty()) return "";
   XmlBuilder b;
   b.open("CreateBucketConfiguration").raw(isVlt ? "Location" : "LocationConstraint", trimmed);

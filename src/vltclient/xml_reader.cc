@@ -32,6 +32,17 @@ void collect(pugi::xml_node node, std::string_view path, std::vector<pugi::xml_n
   }
 }
 
+pugi::xml_node firstAt(pugi::xml_node node, std::string_view path) {
+  auto sep = path.find('>');
+  std::string_view head = path.substr(0, sep);
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || localOf(c.name()) != head) continue;
+    if (sep == std::string_view::npos) return c;
+    if (pugi::xml_node found = firstAt(c, path.substr(sep + 1))) return found;
+  }
+  return pugi::xml_node();
+}
+
 bool digits(std::string_view s, size_t n) {
   if (s.size() < n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -51,9 +62,7 @@ int num(std::string_view s) {
 std::string_view XmlNode::name() const { return localOf(node_.name()); }
 
 XmlNode XmlNode::child(std::string_view path) const {
-  std::vector<pugi::xml_node> found;
-  if (node_) collect(node_, path, found);
-  return found.empty() ? XmlNode(pugi::xml_node(), error_) : XmlNode(found.front(), error_);
+  return XmlNode(node_ ? firstAt(node_, path) : pugi::xml_node(), error_);
 }
 
 std::vector<XmlNode> XmlNode::children(std::string_view path) const {
@@ -63,6 +72,16 @@ std::vector<XmlNode> XmlNode::children(std::string_view path) const {
   out.reserve(found.size());
   for (auto n : found) out.emplace_back(n, error_);
   return out;
+}
+
+std::string XmlNode::namespaceUri() const {
+  std::string_view qualified = node_.name();
+  auto colon = qualified.find(':');
+  std::string attr = colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(qualified.substr(0, colon));
+  for (pugi::xml_node n = node_; n; n = n.parent()) {
+    if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+  }
+  return "";
 }
 
 std::string XmlNode::text() const {
