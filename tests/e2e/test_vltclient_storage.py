@@ -351,6 +351,31 @@ class TransportFaultTest(StorageCase):
         self.assertIn("error", out)
         self.assertLess(time.monotonic() - start, 20)
 
+    LISTING = Response(200, {"Content-Type": "application/xml"},
+                       b"<ListBucketResult><Name>b</Name><Contents><Key>seen</Key></Contents></ListBucketResult>")
+
+    def test_tls_roots_are_the_given_ones(self):
+        self.standin.route("GET", "/b", self.LISTING)
+        https = f"https://127.0.0.1:{self.standin.port}"
+        out = self.ok("list", "b", endpoint=https, extra=(f"--ca={self.standin.bundle_path}",))
+        self.assertEqual(out["keys"], ["seen"])
+        with open(os.path.join(self.sandbox.work, "other.pem"), "w") as f:
+            f.write("not a certificate\n")
+        out = self.probe("list", "b", endpoint=https, extra=(f"--ca={f.name}", "--retries=0"))
+        self.assertIn("error", out)
+
+    def test_proxy_only_when_configured(self):
+        self.standin.route("GET", "/b", self.LISTING, host="vlt.example.test")
+        endpoint = "http://vlt.example.test"
+        out = self.ok("list", "b", endpoint=endpoint, extra=(f"--proxy={self.standin.proxy_url}",))
+        self.assertEqual(out["keys"], ["seen"])
+        out = self.ok("list", "b", endpoint=endpoint, extra=("--proxy-env",))  # the harness sets HTTP_PROXY
+        self.assertEqual(out["keys"], ["seen"])
+        before = len(self.standin.requests())
+        out = self.probe("list", "b", endpoint=endpoint, extra=("--retries=0",))
+        self.assertIn("error", out)  # the environment's proxy is not used unless asked for
+        self.assertEqual(len(self.standin.requests()), before)
+
     def test_log_holds_no_secret(self):
         log = os.path.join(self.sandbox.work, "sdk")
         self.standin.route("PUT", "/b/k", Response(200, body=b""))

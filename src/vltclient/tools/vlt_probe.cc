@@ -2,9 +2,11 @@
 // against a real server and prints what it got as JSON.
 //
 //   vlt_probe --endpoint=URL --ak=AK --sk=SK [--sig=v2|v4|VLT] [--token=T]
-//             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... COMMAND ARGS...
+//             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... [--ca=PEM]
+//             [--proxy=URL] [--proxy-env] COMMAND ARGS...
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +21,8 @@ using nlohmann::json;
 namespace {
 
 struct Flags {
-  std::string endpoint, ak, sk, token, sig = "v2", log;
+  std::string endpoint, ak, sk, token, sig = "v2", log, ca, proxy;
+  bool proxyFromEnv = false;
   bool pathStyle = false;
   int retries = -1;
   std::map<std::string, std::string> meta;
@@ -41,6 +44,9 @@ Flags parse(int argc, char** argv) {
     else if (auto v = value("--sig")) f.sig = v;
     else if (auto v = value("--log")) f.log = v;
     else if (auto v = value("--retries")) f.retries = std::atoi(v);
+    else if (auto v = value("--ca")) f.ca = v;
+    else if (auto v = value("--proxy")) f.proxy = v;
+    else if (a == "--proxy-env") f.proxyFromEnv = true;
     else if (a == "--path-style") f.pathStyle = true;
     else if (auto v = value("--meta")) {
       std::string kv = v;
@@ -303,6 +309,12 @@ int main(int argc, char** argv) {
                                        WithConnectTimeout(5), WithSocketTimeout(5), WithHeaderTimeout(5)};
   if (f.retries >= 0) options.push_back(WithMaxRetryCount(f.retries));
   if (!f.token.empty()) options.push_back(WithSecurityToken(f.token));
+  if (!f.ca.empty()) {
+    std::ifstream in(f.ca, std::ios::binary);
+    options.push_back(WithPemCerts(std::string(std::istreambuf_iterator<char>(in), {})));
+  }
+  if (!f.proxy.empty()) options.push_back(WithProxyUrl(f.proxy));
+  if (f.proxyFromEnv) options.push_back(WithProxyFromEnv(true));
   options.push_back(WithSecurityProviders({NewEnvSecurityProvider("")}));
   auto client = VltClient::New(f.ak, f.sk, f.endpoint, options);
   json out = client ? run(**client, f) : errorJson(client.error());
