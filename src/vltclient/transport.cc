@@ -21,6 +21,20 @@ struct Transport::Slot {
   }
 };
 
+struct Transport::Pool {
+  std::mutex mu;
+  std::vector<std::unique_ptr<Slot>> idle;
+  size_t maxIdle = 0;
+  bool keepAlive = true;
+  bool closed = false;
+
+  void giveBack(std::unique_ptr<Slot> slot) {
+    std::lock_guard lock(mu);
+    if (closed || !keepAlive || idle.size() >= maxIdle) return;
+    idle.push_back(std::move(slot));
+  }
+};
+
 namespace {
 
 constexpr size_t kPauseAbove = 4u << 20;  // reply bytes buffered before the transfer pauses
@@ -56,7 +70,7 @@ TransportFault faultOf(CURLcode c) {
 // body reads from.
 struct Transfer {
   const util::CurlApi* api = nullptr;
-  Transport* owner = nullptr;
+  std::shared_ptr<Transport::Pool> pool;
   std::unique_ptr<Transport::Slot> slot;
   curl_slist* headers = nullptr;
   BodyReader* upload = nullptr;
@@ -76,7 +90,7 @@ struct Transfer {
   ~Transfer() {
     if (slot) {
       api->multi_remove_handle(slot->multi, slot->easy);
-      if (owner) owner->giveBack(std::move(slot));
+      if (pool) pool->giveBack(std::move(slot));
     }
     if (headers) api->slist_free_all(headers);
   }
@@ -195,15 +209,24 @@ class CurlReplyBody : public BodyReader {
   std::unique_ptr<Transfer> t_;
 };
 
-Transport::Transport(TransportSettings settings) : settings_(std::move(settings)) {}
-Transport::~Transport() = default;
+Transport::Transport(TransportSettings settings) : settings_(std::move(settings)), pool_(std::make_shared<Pool>()) {
+  pool_->maxIdle = static_cast<size_t>(settings_.maxIdleConns);
+  pool_->keepAlive = !settings_.disableKeepAlive;
+}
+
+Transport::~Transport() {
+  std::vector<std::unique_ptr<Slot>> drop;
+  std::lock_guard lock(pool_->mu);
+  pool_->closed = true;
+  drop.swap(pool_->idle);
+}
 
 std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   {
-    std::lock_guard lock(mu_);
-    if (!idle_.empty()) {
-      auto s = std::move(idle_.back());
-      idle_.pop_back();
+    std::lock_guard lock(pool_->mu);
+    if (!pool_->idle.empty()) {
+      auto s = std::move(pool_->idle.back());
+      pool_->idle.pop_back();
       return s;
     }
   }
@@ -219,16 +242,10 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   return s;
 }
 
-void Transport::giveBack(std::unique_ptr<Slot> slot) {
-  std::lock_guard lock(mu_);
-  if (settings_.disableKeepAlive || idle_.size() >= static_cast<size_t>(settings_.maxIdleConns)) return;
-  idle_.push_back(std::move(slot));
-}
-
 void Transport::CloseIdleConnections() {
   std::vector<std::unique_ptr<Slot>> drop;
-  std::lock_guard lock(mu_);
-  drop.swap(idle_);
+  std::lock_guard lock(pool_->mu);
+  drop.swap(pool_->idle);
 }
 
 Result<HttpReply> Transport::Send(const HttpRequest& req) {
@@ -247,7 +264,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (!proxy) return Fail(proxy.error());
   auto t = std::make_unique<Transfer>();
   t->api = api;
-  t->owner = this;
+  t->pool = pool_;
   t->slot = takeSlot();
   if (!t->slot) return FailClient("cannot start a libcurl transfer");
   t->headerTimeoutMs = settings_.headerTimeout * 1000;
