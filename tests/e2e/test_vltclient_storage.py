@@ -86,10 +86,10 @@ class StorageCase(OrvexTestCase):
         cls.moto.stop()
         super().tearDownClass()
 
-    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True):
+    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True, env=None):
         argv = [self.probe_path, f"--endpoint={endpoint or self.moto.url}", f"--ak={ak}", f"--sk={sk}",
                 f"--sig={sig}", *(["--path-style"] if path_style else []), *extra, *args]
-        result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout)
+        result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout, env=env)
         lines = result.stdout.splitlines()
         self.assertTrue(lines, f"no output\n{result}")
         return json.loads(lines[-1])
@@ -312,6 +312,19 @@ class V2AndNativeVerifiedTest(StorageCase):
         [put] = self.standin.requests(method="PUT")
         self.assertEqual(put.header("x-vlt-meta-k"), "v")
         self.assertTrue(put.header("Authorization").startswith(f"VLT {AK}:"))
+
+    def test_keys_from_the_environment_and_the_metadata_service(self):
+        src = self.write("e.bin", b"env")
+        env = {"VLT_ACCESS_KEY_ID": f" {AK} ", "VLT_SECRET_ACCESS_KEY": SK}
+        self.ok("put", BUCKET, "front/env", src, sig="v2", endpoint=self.front, ak="", sk="", env=env)
+        self.standin.route("GET", "/openstack/latest/securitykey", {"credential": {
+            "access": AK, "secret": SK, "securitytoken": "QVMTOKEN", "expires_at": "2099-01-01T00:00:00Z"}})
+        self.ok("put", BUCKET, "front/qvm", src, sig="v2", endpoint=self.front, ak="", sk="",
+                extra=(f"--qvm={self.front}/openstack/latest/securitykey",))
+        self.assertEqual(self.problems, [])
+        [qvm] = self.standin.requests(method="PUT", path=f"/{BUCKET}/front/qvm")
+        self.assertEqual(qvm.header("x-amz-security-token"), "QVMTOKEN")
+        self.assertEqual(self.s3.get_object(Bucket=BUCKET, Key="front/qvm")["Body"].read(), b"env")
 
     def test_wrong_secret_is_caught_by_the_oracle(self):
         src = self.write("w.bin", b"x")

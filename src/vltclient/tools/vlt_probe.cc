@@ -3,13 +3,14 @@
 //
 //   vlt_probe --endpoint=URL --ak=AK --sk=SK [--sig=v2|v4|VLT] [--token=T]
 //             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... [--ca=PEM]
-//             [--proxy=URL] [--proxy-env] COMMAND ARGS...
+//             [--proxy=URL] [--proxy-env] [--qvm=URL] COMMAND ARGS...
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vltclient/client.h"
@@ -21,7 +22,7 @@ using nlohmann::json;
 namespace {
 
 struct Flags {
-  std::string endpoint, ak, sk, token, sig = "v2", log, ca, proxy;
+  std::string endpoint, ak, sk, token, sig = "v2", log, ca, proxy, qvm;
   bool proxyFromEnv = false;
   bool pathStyle = false;
   int retries = -1;
@@ -46,6 +47,7 @@ Flags parse(int argc, char** argv) {
     else if (auto v = value("--retries")) f.retries = std::atoi(v);
     else if (auto v = value("--ca")) f.ca = v;
     else if (auto v = value("--proxy")) f.proxy = v;
+    else if (auto v = value("--qvm")) f.qvm = v;
     else if (a == "--proxy-env") f.proxyFromEnv = true;
     else if (a == "--path-style") f.pathStyle = true;
     else if (auto v = value("--meta")) {
@@ -315,7 +317,14 @@ int main(int argc, char** argv) {
   }
   if (!f.proxy.empty()) options.push_back(WithProxyUrl(f.proxy));
   if (f.proxyFromEnv) options.push_back(WithProxyFromEnv(true));
-  options.push_back(WithSecurityProviders({NewEnvSecurityProvider("")}));
+  std::vector<SecurityProviderPtr> providers = {NewEnvSecurityProvider("")};
+  if (!f.qvm.empty()) {
+    // The metadata service of the build, moved to where the test serves it.
+    providers.push_back(std::make_shared<QvmSecurityProvider>(
+        1, f.qvm, FetchMetadata, [] { return std::chrono::system_clock::now(); },
+        [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }));
+  }
+  options.push_back(WithSecurityProviders(providers));
   auto client = VltClient::New(f.ak, f.sk, f.endpoint, options);
   json out = client ? run(**client, f) : errorJson(client.error());
   CloseLog();
