@@ -5,6 +5,7 @@ what the server stored."""
 import json
 import unittest
 
+import test_vltclient_storage as storage
 from test_vltclient_storage import StorageCase
 
 SIGNATURES = ("v2", "v4")
@@ -149,6 +150,29 @@ class BucketConfigurationTest(BucketCase):
                                   c["RestrictPublicBuckets"]], [True, False, False, True])
                 self.assertEqual(self.ok("pab-get", b, sig=sig)["block"], [True, False, False, True])
                 self.ok("pab-del", b, sig=sig)
+
+
+class BucketV4CheckedByServerTest(storage.V4CheckedByServerTest):
+    """Sub-resources, digest headers and bodies of the configuration requests
+    under a V4 signature that the server verifies."""
+
+    test_right_and_wrong_keys = None  # the object case runs in its own module
+
+    def test_configuration_requests_are_signed_as_sent(self):
+        keys = {"ak": self.ak, "sk": self.sk}
+        self.ok("mb", "checked", **keys)
+        self.ok("tags-set", "checked", json.dumps({"k": "v&w"}), **keys)
+        self.assertEqual(self.ok("tags-get", "checked", **keys)["tags"], {"k": "v&w"})
+        self.ok("cors-set", "checked", json.dumps([{"origins": ["*"], "methods": ["GET"]}]), **keys)
+        self.ok("acl-canned", "checked", "public-read", **keys)
+        self.ok("website-set", "checked", json.dumps({"index": "i.html"}), **keys)
+        self.ok("policy-set", "checked", json.dumps({"Version": "2012-10-17", "Statement": [{
+            "Effect": "Allow", "Principal": "*", "Action": "s3:GetObject",
+            "Resource": "arn:aws:s3:::checked/*"}]}), **keys)
+        self.ok("location", "checked", **keys)
+        self.ok("lifecycle-del", "checked", **keys)
+        bad = self.probe("tags-set", "checked", json.dumps({"k": "v"}), ak=self.ak, sk=self.sk + "x")
+        self.assertEqual(bad.get("code"), "SignatureDoesNotMatch", bad)
 
 
 if __name__ == "__main__":
