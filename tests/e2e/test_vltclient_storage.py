@@ -18,6 +18,8 @@ from botocore.config import Config
 
 from harness import CloseMidBody, Hang, OrvexTestCase, Response, orvex_binary, run_program
 
+import storage_signature_oracle as oracle
+
 AK, SK = "AKVLTTEST", "sk/vlt+secret"
 BUCKET = "probe-bucket"
 ODD_KEYS = ["plain.txt", "a b.txt", "a+b", "100%", "hash#tag", "what?", "caf\u00e9", "\u4e2d\u6587/\u6587\u4ef6",
@@ -84,9 +86,9 @@ class StorageCase(OrvexTestCase):
         cls.moto.stop()
         super().tearDownClass()
 
-    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60):
+    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True):
         argv = [self.probe_path, f"--endpoint={endpoint or self.moto.url}", f"--ak={ak}", f"--sk={sk}",
-                f"--sig={sig}", "--path-style", *extra, *args]
+                f"--sig={sig}", *(["--path-style"] if path_style else []), *extra, *args]
         result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout)
         lines = result.stdout.splitlines()
         self.assertTrue(lines, f"no output\n{result}")
@@ -251,6 +253,70 @@ class V4CheckedByServerTest(StorageCase):
         self.assertEqual(bad.get("code"), "SignatureDoesNotMatch", bad)
         bad = self.probe("list", BUCKET, "auth", ak=self.ak + "X", sk=self.sk)
         self.assertEqual(bad.get("status"), 403, bad)
+
+
+class V2AndNativeVerifiedTest(StorageCase):
+    """moto checks no V2 or native signature: a loopback front verifies each
+    request with an independent implementation, then passes V2 requests on
+    to moto (native ones, which moto does not speak, get a plain answer)."""
+
+    def setUp(self):
+        super().setUp()
+        self.problems = []
+
+        def front(request):
+            native = (request.header("Authorization") or "").startswith("VLT ")
+            host = (request.header("Host") or "").split(":")[0]
+            bucket = host[:-len(".localhost")] if host.endswith(".localhost") else ""
+            self.problems += oracle.check_v2(request, AK, SK, native=native, bucket_in_host=bucket)
+            if native:
+                return Response(200, {"ETag": '"native"', "Content-Length": "0"}, b"")
+            headers = {k: v for k, v in request.headers if k.lower() not in ("host", "content-length")}
+            # urllib would otherwise label the body as a form, which moto then parses.
+            headers.setdefault("Content-Type", "application/octet-stream")
+            forward = urllib.request.Request(self.moto.url + request.target, data=request.body or None,
+                                             method=request.method, headers=headers)
+            opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+            try:
+                with opener.open(forward, timeout=20) as r:
+                    return Response(r.status, dict(r.headers.items()), r.read())
+            except urllib.error.HTTPError as e:
+                return Response(e.code, dict(e.headers.items()), e.read())
+
+        self.standin.route(None, re.compile(r"/.*"), front)
+        self.front = f"http://127.0.0.1:{self.standin.port}"
+
+    def test_v2_requests_verify_and_land(self):
+        for i, key in enumerate(ODD_KEYS):
+            src = self.write("v2.bin", f"body {i}".encode())
+            self.ok("put", BUCKET, "front/" + key, src, sig="v2", endpoint=self.front,
+                    extra=("--meta=Mixed= spaced ", "--token=TOKEN"))
+            self.ok("head", BUCKET, "front/" + key, sig="v2", endpoint=self.front)
+        self.ok("list", BUCKET, "front/", "/", sig="v2", endpoint=self.front)
+        self.ok("tag", BUCKET, "front/" + ODD_KEYS[1], "a=b", sig="v2", endpoint=self.front)
+        self.ok("mpabort", BUCKET, "front/mp", sig="v2", endpoint=self.front)
+        self.assertEqual(self.problems, [])
+        got = self.s3.head_object(Bucket=BUCKET, Key="front/" + ODD_KEYS[1])
+        self.assertEqual(got["Metadata"], {"mixed": "spaced"})  # HTTP drops the blanks around a value
+
+    def test_native_requests_verify(self):
+        # The native scheme needs virtual-host addressing (path style falls
+        # back to V2): the bucket goes into the host name, which *.localhost
+        # brings back to the loopback front.
+        src = self.write("n.bin", b"native")
+        front = f"http://localhost:{self.standin.port}"
+        self.ok("put", BUCKET, "native/a b+c", src, sig="VLT", endpoint=front, extra=("--meta=k=v", "--token=T"),
+                path_style=False)
+        self.ok("del", BUCKET, "native/a b+c", sig="VLT", endpoint=front, path_style=False)
+        self.assertEqual(self.problems, [])
+        [put] = self.standin.requests(method="PUT")
+        self.assertEqual(put.header("x-vlt-meta-k"), "v")
+        self.assertTrue(put.header("Authorization").startswith(f"VLT {AK}:"))
+
+    def test_wrong_secret_is_caught_by_the_oracle(self):
+        src = self.write("w.bin", b"x")
+        self.probe("put", BUCKET, "front/wrong", src, sig="v2", endpoint=self.front, sk=SK + "x")
+        self.assertTrue(self.problems)
 
 
 class TransportFaultTest(StorageCase):
