@@ -19,6 +19,7 @@ test: build
 
 bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
+	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 
 clean:
 	rm -rf build

@@ -113,7 +113,8 @@ class StartupTest(OrvexTestCase):
         self.agree()
         env = {"COMP_LINE": "orvex --debug ver", "COMP_POINT": "17"}
         result = self.orvex(env=env)
-        self.assertEqual((result.returncode, result.stdout), (0, ""), result)
+        # The answer alone: no trace line beside it.
+        self.assertEqual((result.returncode, result.stdout), (0, "version\n"), result)
         traced = self.orvex("svc", "op", "--debug", "--dryrun")
         self.assertRegex(traced.stdout, r"(?m)^\[debug info\] \d{4}/\d\d/\d\d \d\d:\d\d:\d\d ")
 

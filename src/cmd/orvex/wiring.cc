@@ -1,5 +1,10 @@
 #include "cmd/orvex/wiring.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "cli/auto_complete.h"
 #include "cli/bridges.h"
 #include "cli/credentials_install.h"
@@ -8,6 +13,7 @@
 #include "cli/service_call.h"
 #include "cli/startup_checks.h"
 #include "cli/system_help.h"
+#include "model/builtin_commands.h"
 #include "model/skip_verify.h"
 #include "model/timeout_params.h"
 #include "system/configure_command.h"
@@ -20,14 +26,20 @@
 namespace orvex::entry {
 
 void InstallHandlers() {
-  auto& commands = cli::systemCommands();
-  commands["version"] = system::ShowVersion;
-  commands["update"] = system::UpdateCli;
-  commands["meta"] = system::OperatorMeta;
-  commands["configure"] = system::DoConfigureCmd;
-  commands["auto-complete"] = cli::DoAutoCompleteCmd;
-  commands["log"] = system::DoLogCmd;
-  commands["template"] = system::DoTemplate;
+  const std::vector<std::string> mismatched = model::InstallBuiltinHandlers({
+      {"configure", system::DoConfigureCmd},
+      {"update", system::UpdateCli},
+      {"meta", system::OperatorMeta},
+      {"version", system::ShowVersion},
+      {"auto-complete", cli::DoAutoCompleteCmd},
+      {"log", system::DoLogCmd},
+      {"template", system::DoTemplate},
+  });
+  if (!mismatched.empty()) {
+    // A command table out of step with its handlers is a build fault.
+    std::fprintf(stderr, "built-in command without table entry or handler: %s\n", mismatched.front().c_str());
+    std::abort();
+  }
 
   cli::DispatchHooks& hooks = cli::Hooks();
   hooks.handleVltCommand = cli::handleVltCommand;
@@ -44,7 +56,5 @@ void InstallHandlers() {
   cli::SetReservedParamClassifier(cli::CheckIsReservedParam);
   cli::SetLatestVersionFetcher(system::GetLatestVersion);
 }
-
-std::vector<cli::Suggest> AutoCompletion(const cli::Complete&, model::Context&) { return {}; }
 
 }  // namespace orvex::entry

@@ -15,6 +15,7 @@
 
 #include "vltclient/client.h"
 #include "vltclient/log.h"
+#include "tools/vlt_probe_bucket.h"
 
 using namespace orvex::vltclient;
 using nlohmann::json;
@@ -59,14 +60,7 @@ Flags parse(int argc, char** argv) {
   return f;
 }
 
-json errorJson(const Error& e) {
-  json j = {{"error", e.Message()}, {"kind", static_cast<int>(e.Kind())}};
-  if (const VltError* s = e.Service()) {
-    j["status"] = s->StatusCode;
-    j["code"] = s->Code;
-  }
-  return j;
-}
+using probe::errorJson;
 
 template <class T>
 bool failed(const Result<T>& r, json& out) {
@@ -294,6 +288,7 @@ json run(VltClient& c, const Flags& f) {
     for (const auto& k : r->Contents) keys.push_back(k.Key);
     return {{"keys", keys}};
   }
+  if (auto bucket = probe::runBucketCommand(c, a)) return *bucket;
   return {{"error", "unknown command " + cmd}};
 }
 
