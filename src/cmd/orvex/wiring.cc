@@ -9,6 +9,7 @@
 #include "cli/bridges.h"
 #include "cli/credentials_install.h"
 #include "cli/dispatch.h"
+#include "cli/interactive_mode.h"
 #include "cli/param_match.h"
 #include "cli/service_call.h"
 #include "cli/startup_checks.h"
@@ -49,6 +50,7 @@ void InstallHandlers() {
   hooks.CheckTimeoutParams = model::CheckTimeoutParams;
   hooks.processServiceCommand = cli::processServiceCommand;
   hooks.SystemHelp = cli::SystemHelp;
+  hooks.execPrompt = cli::execPrompt;
   cli::InstallServiceCallHooks();
   cli::InstallCredentialHooks();
   hooks.promptUpdate = cli::promptUpdate;
