@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
 #include "vltclient/transport_proxy.h"
@@ -323,6 +324,8 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   while (!t->headerDone && !t->finished) t->pump();
   if (!t->headerDone) return Fail(t->failure());
   HttpReply reply;
+  curl_off_t connectUs = 0;
+  if (api->easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK) reply.connectMs = connectUs / 1000;
   reply.statusCode = t->reply.statusCode;
   reply.status = std::move(t->reply.status);
   reply.headers = std::move(t->reply.headers);
@@ -357,6 +360,7 @@ Result<std::string> FetchMetadata(const std::string& url) {
   req.url = url;
   auto reply = transport.Send(req);
   if (!reply) return Fail(reply.error());
+  if (isInfoLogEnabled()) doLog(LEVEL_INFO, "Do http dial cost %d ms", reply->connectMs);
   return ReadAll(*reply->body, 1u << 20);
 }
 

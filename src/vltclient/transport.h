@@ -44,6 +44,7 @@ struct HttpReply {
   int statusCode = 0;
   std::string status;  // "404 Not Found"
   HeaderMap headers;
+  int64_t connectMs = 0;  // time spent opening the connection (0 when reused)
   // The reply body, read as it arrives; reading it to the end or dropping it
   // frees the connection.
   std::unique_ptr<BodyReader> body;
