@@ -20,6 +20,7 @@ test: build
 bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
+	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/service_call.h"
 #include "cli/startup_checks.h"
 #include "cli/system_help.h"
+#include "clusteraccess/command/registry.h"
 #include "model/builtin_commands.h"
 #include "model/skip_verify.h"
 #include "model/timeout_params.h"
@@ -46,6 +48,14 @@ void InstallHandlers() {
   hooks.handleVltCommand = cli::handleVltCommand;
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
+  clusteraccess::command::StartUp();
+  // The cluster commands end the process themselves when they fail.
+  cli::Tools().QkeRun = [](const std::vector<std::string>& args) {
+    if (int status = clusteraccess::command::Run(args, std::cout, std::cerr); status != 0) {
+      std::cout.flush();
+      std::exit(status);
+    }
+  };
   hooks.BuildSkpSecureVerify = model::BuildSkpSecureVerify;
   hooks.CheckTimeoutParams = model::CheckTimeoutParams;
   hooks.processServiceCommand = cli::processServiceCommand;
