@@ -9,7 +9,9 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/object_helpers.h"
 #include "storagetool/command/recursive_command.h"
+#include "storagetool/command/service_errors.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/moto_server_test_support.h"
@@ -105,6 +107,17 @@ TEST_F(BatchListingTest, BucketChecks) {
                                            *progress::NewBar(false), [](auto&, auto&) { return true; }, nullptr);
   EXPECT_TRUE(failed.listError);
   EXPECT_EQ(failed.count, 0);
+}
+
+TEST_F(BatchListingTest, ObjectMetadata) {
+  auto meta = getObjectMetadataByClient("listing-bucket", "dir/obj03.txt", "", *vltClient(), "");
+  ASSERT_TRUE(meta) << meta.error().Message();
+  EXPECT_EQ(meta->Size, 1);
+  EXPECT_FALSE(meta->ETag.empty());
+  auto missing = getObjectMetadataByClient("listing-bucket", "dir/none", "", *vltClient(), "");
+  ASSERT_FALSE(missing);
+  ASSERT_NE(missing.error().Service(), nullptr);
+  EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
@@ -202,17 +203,49 @@ int64_t ReportCommand::recordEndAndCnt(std::chrono::system_clock::time_point sta
   return recordEnd(start);
 }
 
+void ReportCommand::printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred) {
+  if (tasks <= 0) return;
+  const std::string maxText = maxCost == -1 ? "n/a" : fmt::format("{} ms", maxCost.load());
+  const std::string minText = minCost == 9999999 ? "n/a" : fmt::format("{} ms", minCost.load());
+  const double average = double(totalCost) / double(tasks);
+  std::string line = fmt::format("Metrics [max cost:{}, min cost:{}, average cost:{:.2f} ms, average tps:{:.2f}", maxText,
+                                 minText, average, cost < 1 ? 0.0 : tps);
+  if (!transferred.empty()) line += ", transferred size:" + transferred;
+  printLine(line + "]");
+}
+
 int64_t ReportCommand::recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks) {
   recordCnt();
   const int64_t cost = recordEnd(start);
-  if (tasks > 0) {
-    const std::string maxText = maxCost == -1 ? "n/a" : fmt::format("{} ms", maxCost.load());
-    const std::string minText = minCost == 9999999 ? "n/a" : fmt::format("{} ms", minCost.load());
-    const double average = double(totalCost) / double(tasks);
-    const double tps = cost < 1 ? 0.0 : double(tasks) / double(cost) * 1000;
-    printLine(fmt::format("Metrics [max cost:{}, min cost:{}, average cost:{:.2f} ms, average tps:{:.2f}]", maxText,
-                          minText, average, tps));
+  printMetrics(cost, tasks, cost < 1 ? 0.0 : double(tasks) / double(cost) * 1000, "");
+  return cost;
+}
+
+void ReportCommand::recordCntV2() {
+  recordCnt();
+  const auto& c = progress::Counters();
+  if (c.WarningCount > 0) warningLogger->doRecord(fmt::format("Warning count: {}", c.WarningCount.load()));
+  if (c.DeleteSucceedCount > 0 || c.DeleteFailedCount > 0) {
+    printLine(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Delete succeed: ", c.DeleteSucceedCount.load(),
+                          "Delete failed: ", c.DeleteFailedCount.load()));
   }
+}
+
+int64_t ReportCommand::recordEndAndCntV2(std::chrono::system_clock::time_point start, int64_t succeedBytes,
+                                         int64_t totalBytes) {
+  recordCntV2();
+  if (succeedBytes >= 0 && totalBytes >= 0) {
+    succeedLogger->doRecord(fmt::format("Succeed bytes: {}/{}", normalizeBytes(succeedBytes), normalizeBytes(totalBytes)));
+    printLine(fmt::format("{:<20}{:<10}", "Succeed bytes:", assist::NormalizeBytes(succeedBytes, "B")));
+  }
+  return recordEnd(start);
+}
+
+int64_t ReportCommand::recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks,
+                                              int64_t succeedBytes, int64_t totalBytes) {
+  const int64_t cost = recordEndAndCntV2(start, succeedBytes, totalBytes);
+  const double tps = cost < 1 ? 0.0 : double(progress::Counters().Transaction) / double(cost) * 1000;
+  printMetrics(cost, tasks, tps, assist::NormalizeBytes(succeedBytes, "B"));
   return cost;
 }
 

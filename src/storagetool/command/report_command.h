@@ -49,6 +49,13 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   void recordCnt();
   int64_t recordEndAndCnt(std::chrono::system_clock::time_point start);
   int64_t recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks);
+  // The transfer commands' forms: the warning count into the warning
+  // report, the delete-phase counts, succeeded bytes and the transferred
+  // size in the metrics.
+  void recordCntV2();
+  int64_t recordEndAndCntV2(std::chrono::system_clock::time_point start, int64_t succeedBytes, int64_t totalBytes);
+  int64_t recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks, int64_t succeedBytes,
+                                 int64_t totalBytes);
 
   // The abort rule: failures past the fast-fail budget whose status is in
   // `statuses` abort the batch.
@@ -74,6 +81,8 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   bool autoCleanRecord = true;
 
  private:
+  void printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred);
+
   std::atomic<int32_t> abort_{0};
   std::atomic<int64_t> budget_{0};
   int closerId_ = 0;

@@ -111,5 +111,26 @@ TEST_F(ReportCommandTest, CostsAndMetrics) {
       << out;
 }
 
+TEST_F(ReportCommandTest, TransferSummary) {
+  ASSERT_TRUE(cmd_.ensureOutputDirectory());
+  ASSERT_TRUE(cmd_.startLogger(true));
+  auto& c = progress::Counters();
+  c.SucceedCount = 2;
+  c.WarningCount = 1;
+  c.DeleteSucceedCount = 3;
+  c.Transaction = 2;
+  Config().configMap["humanReadableFormat"] = "true";
+  testing::internal::CaptureStdout();
+  cmd_.recordEndWithMetricsV2(std::chrono::system_clock::now(), 2, 2048, 4096);
+  cmd_.endLogger();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Warning count:      1         \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Delete succeed:     3         Delete failed:      0"), std::string::npos) << out;
+  EXPECT_NE(out.find("Succeed bytes:      2.00KB"), std::string::npos) << out;
+  EXPECT_NE(out.find(", transferred size:2.00KB]"), std::string::npos) << out;
+  EXPECT_NE(testing_support::ReadFile(cmd_.warningReportFile).find("ZZ Warning count: 1"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(cmd_.succeedReportFile).find("ZZ Succeed bytes: 2.00KB/4.00KB"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command
