@@ -1,0 +1,94 @@
+// The single-request upload.
+#include <fmt/format.h>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/transfer/part_body.h"
+#include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::transfer {
+
+bool takesMultipart(const Engine& engine, int64_t size) {
+  return size >= engine.settings().bigfileThreshold || size >= kMaxPartSize;
+}
+
+namespace {
+
+// Removes an object whose content failed verification; a failure to do so
+// is only a warning.
+void deleteUnverified(const Engine& engine, const std::string& bucket, const std::string& key) {
+  vltclient::DeleteObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  auto done = engine.client().DeleteObject(&in, engine.requestOptions());
+  if (!done) {
+    command::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
+    engine.warn(fmt::format("Delete key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - error message "
+                            "[{}] - request id [{}]",
+                            key, bucket, info.status, info.code, info.message, info.requestId));
+    return;
+  }
+  command::doLog(command::Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]",
+                                                   key, bucket, done->RequestId));
+}
+
+}  // namespace
+
+Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                      const LocalFile& file, const ObjectAttributes& attributes,
+                                      progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  const TransferSettings& s = engine.settings();
+  vltclient::PutObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.ACL = attributes.acl;
+  in.StorageClass = attributes.storageClass;
+  splitMetadata(attributes.metadata, in, in.Metadata);
+  in.ContentLength = file.size;
+
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar && file.size > 0) {
+    ownBar = newObjectBar(file.size);
+    bar = ownBar.get();
+  }
+  std::shared_ptr<progress::SingleProgressReader> counted;
+  if (file.size > 0) {
+    auto digests = digestHeaders(file.path, 0, file.size, s.verifyMd5, s.verifySha256);
+    if (!digests) return Fail(digests.error());
+    in.ContentMD5 = digests->contentMd5;
+    in.ContentSHA256 = digests->contentSha256;
+    if (!limiter) limiter = createRateLimiter();
+    auto body = openPartBody(file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter));
+    if (!body) return Fail(body.error());
+    counted = body->counted;
+    in.Body = body->body;
+  }
+  if (ownBar) ownBar->Start();
+  auto put = engine.client().PutObject(&in, engine.requestOptions());
+  if (ownBar) ownBar->WaitToFinished();
+  if (!put) return Fail(TransferError::Of(put.error()));
+
+  if (auto changed = checkSourceChangedForUpload(file, nullptr); !changed)
+    return Fail(std::move(changed.error()).withRequestId(put->RequestId));
+
+  UploadOutcome outcome{put->RequestId, put->StatusCode, ""};
+  if (s.verifyMd5) {
+    outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
+    if (put->ETag != "\"" + outcome.md5 + "\"") {
+      command::doLog(command::Level::ERROR,
+                     fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
+                                 "to delete uploaded key",
+                                 file.path, outcome.md5, put->ETag));
+      deleteUnverified(engine, bucket, key);
+      return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote "
+                                                   "md5 [{}]",
+                                                   file.path, outcome.md5, put->ETag),
+                                       FailureKind::VerifyMd5, put->RequestId));
+    }
+  }
+  return outcome;
+}
+
+}  // namespace orvex::storagetool::transfer
