@@ -2,6 +2,8 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/share/create_share.h"
+#include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -19,6 +21,8 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("create-share", command::share::initShareCrt),
+      Row("share-ls", command::share::initShareLs),
   };
 }
 
