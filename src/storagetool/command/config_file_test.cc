@@ -1,5 +1,7 @@
 #include "storagetool/command/config_file.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include "common/test_support.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_defaults.h"
+#include "util/files.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -118,6 +121,21 @@ TEST_F(ConfigFileTest, ALinkedConfigurationIsWrittenThroughToItsTarget) {
   ASSERT_EQ(::lstat(Path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadFile(dir_ / "real.cfg"), "token=new\n");
+}
+
+TEST_F(ConfigFileTest, AFullDiskLeavesTheOldFileWhole) {
+  WriteFile(Path(), "token=old\nendpoint=http://h\n");
+  util::SetWriteSyscallForTest([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  auto r = InitConfigFile({{"token", "new"}}, false);
+  util::SetWriteSyscallForTest(nullptr);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(ReadFile(Path()), "token=old\nendpoint=http://h\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) entries += e.path() != Path();
+  EXPECT_EQ(entries, 0) << "no temporary file is left behind";
 }
 
 TEST_F(ConfigFileTest, BufferSizes) {
