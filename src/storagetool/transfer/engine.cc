@@ -1,5 +1,9 @@
 #include "storagetool/transfer/engine.h"
 
+#include <algorithm>
+#include <random>
+#include <thread>
+
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
@@ -15,6 +19,18 @@ std::vector<vltclient::extensionOptions> Engine::requestOptions() const {
 void Engine::warn(const std::string& warning) const {
   if (recordWarning) recordWarning(warning);
   else command::doLog(command::Level::WARN, warning);
+}
+
+void Engine::pauseBeforeRetry(int attempt) const {
+  if (sleepBeforeRetry) return sleepBeforeRetry(attempt);
+  static thread_local std::mt19937 gen{std::random_device{}()};
+  double seconds = std::min(10.0, (attempt + 2) * std::uniform_real_distribution<double>(0, 1)(gen));
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+int Engine::attempts() const {
+  auto retries = assist::TranslateToInt64(command::ConfigValue("maxRetryCount"));
+  return static_cast<int>((retries && *retries >= 0 ? *retries : 3) + 1);
 }
 
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {

@@ -26,6 +26,7 @@ struct TransferSettings {
   std::string checkpointDir;         // ensured by ensureCheckpointDirectory
   std::string payer;                 // request-payer header; empty: none
   std::string encodingType;          // -encoding-type
+  std::string tempFileDir;           // -tempFileDir: where ranged downloads land first
 };
 
 // The object attributes an upload or copy sets.
@@ -58,6 +59,13 @@ class Engine {
   // Test seam: runs before each part is sent; a failure fails that part as
   // a transport fault would.
   std::function<vltclient::Result<void>(int partNumber)> beforePartForTest;
+  // The pause before retry `attempt` (0-based) of a download: up to
+  // min(10, (attempt + 2) x a random fraction) seconds. Tests shorten it.
+  std::function<void(int attempt)> sleepBeforeRetry;
+  void pauseBeforeRetry(int attempt) const;
+  // Attempts of one download request: maxRetryCount + 1 (3 retries when the
+  // value is not a number).
+  int attempts() const;
 
  private:
   vltclient::VltClient& client_;

@@ -39,6 +39,10 @@ command::ErrorInfo InfoOf(const TransferError& error) {
   return {0, "", error.message, error.requestId};
 }
 
+int serviceStatus(const TransferError& error) {
+  return error.cause && error.cause->Service() ? command::getErrorInfo(*error.cause).status : 0;
+}
+
 bool isNeedAbort(const TransferError& error) { return error.cause && command::isNeedAbort(*error.cause); }
 
 }  // namespace orvex::storagetool::transfer

@@ -48,6 +48,9 @@ TransferError AbortError();
 // rule.
 command::ErrorInfo InfoOf(const TransferError& error);
 
+// The service's status behind the failure, 0 when the service did not answer.
+int serviceStatus(const TransferError& error);
+
 // A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
 bool isNeedAbort(const TransferError& error);
 

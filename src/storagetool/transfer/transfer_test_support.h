@@ -33,8 +33,9 @@ class TransferOnServer : public ::testing::Test {
     ASSERT_TRUE(c) << c.error().Message();
     client = std::move(*c);
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    bucket = "t-" + name;
-    for (char& ch : bucket) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    // Bucket names are short and lower case: a digest of the test's name.
+    bucket = "t-" + assist::HexMd5(std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                                   "." + name).substr(0, 24);
     vltclient::CreateBucketInput in;
     in.Bucket = bucket;
     auto made = client->CreateBucket(&in);
