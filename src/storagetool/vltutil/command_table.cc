@@ -3,6 +3,7 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/share/create_share.h"
+#include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
 
@@ -23,6 +24,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("update", command::initUpdateCommand),
       Row("create-share", command::share::initShareCrt),
       Row("share-ls", command::share::initShareLs),
+      Row("download", command::share::initDirectDownload),
   };
 }
 
