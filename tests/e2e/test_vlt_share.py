@@ -286,3 +286,67 @@ class ShareLsTest(ShareCase):
         result = self.vlt("share-ls")
         self.assertExit(result, 3)
         self.assertIn("Error: Invalid args, please refer to help doc", result.lines)
+
+
+class ShareCpTest(ShareCase):
+    def tree(self, root):
+        found = []
+        for folder, dirs, files in os.walk(root):
+            rel = os.path.relpath(folder, root)
+            found += [os.path.normpath(os.path.join(rel, d)) + "/" for d in dirs]
+            found += [os.path.normpath(os.path.join(rel, f)) for f in files]
+        return sorted(found)
+
+    def test_single_object_into_file_and_new_folder(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        work = self.sandbox.work
+        for typed, landed in (("one.txt", "one.txt"), ("newdir/", "newdir/a.txt")):
+            with self.subTest(target=typed):
+                result = self.vlt("share-cp", code, os.path.join(work, typed), "-ac=access-88", "-key=docs/a.txt")
+                self.assertExit(result, 0)
+                with open(os.path.join(work, landed), "rb") as f:
+                    self.assertEqual(f.read(), b"x" * 5)
+                self.assertNotIn("Signature", result.stdout)
+                self.assertEqual(result.stdout.count("The authorized prefix is [docs/]"), 2)
+
+    def test_keys_are_held_to_the_authorized_prefix(self):
+        docs = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        whole = self.code_of(self.create("vlt://" + BUCKET))
+        target = os.path.join(self.sandbox.work, "t")
+        cases = [
+            ((docs, "-key=img/c.png"), "Error: Invalid key [img/c.png], must start with [docs/]"),
+            ((docs, "-key=docs/", "-r", "-key=top.txt"), "Error: Invalid key [top.txt], must start with [docs/]"),
+            ((docs,), "Error: Invalid key [], must start with [docs/]"),
+            ((whole,), "Error: No key specified for download, please specify the key parameter"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args[1:]):
+                result = self.vlt("share-cp", args[0], target, "-ac=access-88", *args[1:])
+                self.assertExit(result, 3)
+                self.assertIn(message, result.lines)
+                self.assertFalse(os.path.exists(target))
+
+    def test_recursive_download_with_and_without_flat(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        cases = [((), ["docs/", "docs/2024/", "docs/2024/b.txt", "docs/a.txt", "docs/sub/"]),
+                 (("-flat",), ["2024/", "2024/b.txt", "a.txt", "sub/"])]
+        for extra, want in cases:
+            with self.subTest(extra=extra):
+                target = os.path.join(self.sandbox.work, "tree" + "".join(extra))
+                result = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", *extra)
+                self.assertExit(result, 0)
+                self.assertEqual(self.tree(target), want)
+                self.assertNotIn("Signature=", result.stdout)
+
+    def test_keys_that_climb_out_are_not_written(self):
+        bucket = "share-escape"
+        self.s3.create_bucket(Bucket=bucket)
+        self.s3.put_object(Bucket=bucket, Key="p/ok.txt", Body=b"ok")
+        self.s3.put_object(Bucket=bucket, Key="p/../../escaped.txt", Body=b"bad")
+        code = self.code_of(self.create("vlt://" + bucket + "/p/"))
+        target = os.path.join(self.sandbox.work, "inner", "t")
+        result = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-flat")
+        self.assertExit(result, 8)
+        self.assertEqual(self.tree(target), ["ok.txt"])
+        self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "escaped.txt")))
+        self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "inner", "escaped.txt")))

@@ -4,6 +4,7 @@
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/share/create_share.h"
 #include "storagetool/command/share/download_command.h"
+#include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
 
@@ -24,6 +25,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("update", command::initUpdateCommand),
       Row("create-share", command::share::initShareCrt),
       Row("share-ls", command::share::initShareLs),
+      Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
   };
 }

@@ -3,17 +3,13 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
-#include <chrono>
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/recursive_command.h"
-#include "storagetool/command/share/signed_download.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/command/share/object_download.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
 
@@ -47,8 +43,6 @@ class DirectDownloadCommand : public RecursiveCommand {
   };
   common::Result<Target> checkArgs();
   common::Result<> Run();
-  // 1 downloaded (or dry run done), 2 unchanged, 0 failed.
-  int downloadFile(const RequestUrl& request, const std::string& key, const std::string& local);
   static void Help();
 
   bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
@@ -78,59 +72,6 @@ common::Result<DirectDownloadCommand::Target> DirectDownloadCommand::checkArgs()
   return t;
 }
 
-bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
-  struct stat st {};
-  if (::stat(local.c_str(), &st) != 0) return false;
-  if (key.ends_with("/")) return S_ISDIR(st.st_mode);
-  if (S_ISDIR(st.st_mode) || st.st_size != meta.Size) return false;
-  return std::chrono::system_clock::to_time_t(meta.LastModified) <= st.st_mtime;
-}
-
-int DirectDownloadCommand::downloadFile(const RequestUrl& request, const std::string& key, const std::string& local) {
-  const std::string objectUrl = objectUrlForMessages(request, key);
-  auto meta = getObjectMetadata(request, key);
-  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
-  if (update && meta && unchanged(*meta, local, key)) {
-    printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
-    return 2;
-  }
-  if (dryRun && meta) {
-    printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
-    return 1;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  auto cost = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
-  auto failed = [&](const std::string& message) {
-    printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", dryRun ? "dry run " : "", objectUrl, local,
-                          cost()));
-    printLine("Error: " + message);
-    return 0;
-  };
-  if (!meta) return failed(meta.error().message);
-  transfer::DownloadOutcome outcome{meta->RequestId, 200, ""};
-  if (key.ends_with("/")) {
-    struct stat st {};
-    if (::stat(local.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-      return failed(fmt::format("Cannot create the folder [{}] due to a same file exits", local));
-    }
-    if (auto r = assist::MkdirAll(local, 0777); !r) return failed(r.error().Error());
-  } else {
-    transfer::TransferSettings settings;
-    settings.verifyMd5 = verifyMd5;
-    settings.verifyLength = verifyLength;
-    transfer::Engine engine(*vltClient(), settings);
-    auto got = downloadOverUrl(engine, request, key, local, *meta);
-    if (!got) return failed(got.error().message);
-    outcome = *got;
-  }
-  printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
-                        outcome.md5.empty() ? "n/a" : outcome.md5, objectUrl, local, cost(), outcome.status,
-                        outcome.requestId));
-  return 1;
-}
-
 common::Result<> DirectDownloadCommand::Run() {
   auto target = checkArgs();
   if (!target) {
@@ -152,7 +93,9 @@ common::Result<> DirectDownloadCommand::Run() {
     local = assist::NormalizeFilePath(target->absolute + "/" + name);
   }
   printStart();
-  const int result = downloadFile(RequestUrl{target->url, false}, target->key, local);
+  const DownloadOptions options{dryRun, verifyLength, verifyMd5, update};
+  const int result =
+      downloadObject(*this, options, RequestUrl{target->url, false}, target->key, local, {}, DownloadMode::Single);
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
 

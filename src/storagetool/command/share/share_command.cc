@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/share/share_code.h"
@@ -21,6 +22,26 @@ std::string queryValue(std::string_view url, std::string_view name) {
     return eq == std::string_view::npos ? "" : QueryUnescape(pair.substr(eq + 1));
   }
   return "";
+}
+
+std::optional<vltclient::Error> listOverSignedUrl(
+    const std::string& commonUrl, const std::string& signedUrl, std::string marker,
+    const std::function<PageRequest()>& next,
+    const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage) {
+  vltclient::HeaderMap headers;
+  if (auto parts = vltclient::ParseUrl(signedUrl)) headers["Host"] = {parts->hostPort};
+  while (true) {
+    const PageRequest request = next();
+    std::string url = commonUrl;
+    if (!marker.empty()) url += fmt::format("{}={}&", "marker", QueryEscape(marker));
+    url += fmt::format("{}={}", "max-keys", request.size);
+    auto page = vltClient()->ListObjectsWithSignedUrl(url, headers);
+    if (!page) return page.error();
+    if (!onPage(*page, request.last) || !page->IsTruncated || request.last) return std::nullopt;
+    // A marker that does not move on would ask for the same page forever.
+    if (page->NextMarker.empty() || page->NextMarker == marker) return std::nullopt;
+    marker = page->NextMarker;
+  }
 }
 
 void printAuthorizedPrefix(const std::string& prefix) {

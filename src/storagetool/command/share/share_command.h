@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/recursive_command.h"
+#include "vltclient/client.h"
 
 namespace orvex::storagetool::command::share {
 
@@ -17,6 +18,23 @@ std::string queryValue(std::string_view url, std::string_view name);
 // "The authorized prefix is [%s]" (or the line for an empty prefix), then
 // an empty line.
 void printAuthorizedPrefix(const std::string& prefix);
+
+// One page request of a signed listing: its size and whether it is the last
+// one the caller wants.
+struct PageRequest {
+  int64_t size = 1000;
+  bool last = false;
+};
+// The pages of a listing over a signed URL: `commonUrl` (constructCommonUrl
+// and the listing parameters, each pair ending in "&"), then "marker=%s&"
+// and "max-keys=%d". Goes on after each truncated page from its next
+// marker; stops when a page is not truncated, is the last one asked for,
+// gives no marker that moves on, or `onPage` answers false. Error: the
+// failed request's.
+std::optional<vltclient::Error> listOverSignedUrl(
+    const std::string& commonUrl, const std::string& signedUrl, std::string marker,
+    const std::function<PageRequest()>& next,
+    const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage);
 
 class ShareCommand : public RecursiveCommand {
  public:

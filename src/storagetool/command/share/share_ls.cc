@@ -90,10 +90,6 @@ common::Result<> ShareLsCommand::Checked(const std::string& authorized) {
 
 common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
   const std::string common = constructListObjectsUrl(signedUrl, dir, prefix);
-  auto parts = vltclient::ParseUrl(signedUrl);
-  vltclient::HeaderMap headers;
-  if (parts) headers["Host"] = {parts->hostPort};
-
   std::atomic<int64_t> received{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&received] {
@@ -103,38 +99,26 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
   hint.Start();
 
   ListingView view;
-  std::optional<vltclient::Error> failure;
-  std::string pageMarker = marker;
   int64_t remaining = limit;
-  while (true) {
-    bool last = false;
-    const int64_t size = pageSize(remaining, last);
-    std::string url = common;
-    if (!pageMarker.empty()) url += fmt::format("{}={}&", "marker", QueryEscape(pageMarker));
-    url += fmt::format("{}={}", "max-keys", size);
-    auto page = vltClient()->ListObjectsWithSignedUrl(url, headers);
-    if (!page) {
-      failure = page.error();
-      break;
-    }
-    if (view.bucket.empty()) view.bucket = page->Name;
-    received += int64_t(page->Contents.size() + page->CommonPrefixes.size());
-    view.folders.insert(view.folders.end(), page->CommonPrefixes.begin(), page->CommonPrefixes.end());
-    for (const vltclient::Content& c : page->Contents) {
+  auto next = [&remaining] {
+    PageRequest request;
+    request.size = pageSize(remaining, request.last);
+    return request;
+  };
+  auto onPage = [&](const vltclient::ListObjectsOutput& page, bool last) {
+    if (view.bucket.empty()) view.bucket = page.Name;
+    received += int64_t(page.Contents.size() + page.CommonPrefixes.size());
+    view.folders.insert(view.folders.end(), page.CommonPrefixes.begin(), page.CommonPrefixes.end());
+    for (const vltclient::Content& c : page.Contents) {
       if (c.Key.ends_with("/")) view.folders.push_back(c.Key);
     }
-    for (const vltclient::Content& c : page->Contents) {
+    for (const vltclient::Content& c : page.Contents) {
       if (!c.Key.ends_with("/")) view.objects.push_back(c);
     }
-    if (!page->IsTruncated) break;
-    if (last) {
-      view.nextMarker = page->NextMarker;
-      break;
-    }
-    // A marker that does not move on would ask for the same page forever.
-    if (page->NextMarker.empty() || page->NextMarker == pageMarker) break;
-    pageMarker = page->NextMarker;
-  }
+    if (page.IsTruncated && last) view.nextMarker = page.NextMarker;
+    return true;
+  };
+  const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, marker, next, onPage);
   hint.End();
   if (failure) {
     printLine("Error: " + failure->Message());

@@ -1,0 +1,106 @@
+#include "storagetool/command/share/object_download.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/value_maps.h"
+
+namespace orvex::storagetool::command::share {
+namespace {
+
+bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
+  struct stat st {};
+  if (::stat(local.c_str(), &st) != 0) return false;
+  if (key.ends_with("/")) return S_ISDIR(st.st_mode);
+  if (S_ISDIR(st.st_mode) || st.st_size != meta.Size) return false;
+  return std::chrono::system_clock::to_time_t(meta.LastModified) <= st.st_mtime;
+}
+
+transfer::Result<transfer::DownloadOutcome> fetch(const DownloadOptions& options, const RequestUrl& request,
+                                                  const std::string& key, const std::string& local,
+                                                  const MetaContext& meta) {
+  if (key.ends_with("/")) {
+    struct stat st {};
+    if (::stat(local.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      return transfer::Fail(transfer::TransferError::Plain(
+          fmt::format("Cannot create the folder [{}] due to a same file exits", local)));
+    }
+    if (auto r = assist::MkdirAll(local, 0777); !r) return transfer::Fail(transfer::TransferError::Of(r.error()));
+    return transfer::DownloadOutcome{meta.RequestId, 200, ""};
+  }
+  transfer::TransferSettings settings;
+  settings.verifyMd5 = options.verifyMd5;
+  settings.verifyLength = options.verifyLength;
+  transfer::Engine engine(*vltClient(), settings);
+  return downloadOverUrl(engine, request, key, local, meta);
+}
+
+}  // namespace
+
+int downloadObject(ReportCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+                   DownloadMode mode) {
+  const bool single = mode == DownloadMode::Single;
+  const std::string objectUrl = objectUrlForMessages(request, key);
+  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  if (options.update && meta && unchanged(*meta, local, key)) {
+    if (single) {
+      printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
+    } else {
+      reports.succeedLogger->doRecord(fmt::format(
+          "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
+          objectUrl, local));
+    }
+    return 2;
+  }
+  if (options.dryRun && meta) {
+    if (single) {
+      printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
+    } else {
+      reports.succeedLogger->doRecord(
+          fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
+    }
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto cost = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  transfer::Result<transfer::DownloadOutcome> got =
+      meta ? fetch(options, request, key, local, *meta) : transfer::Result<transfer::DownloadOutcome>(
+                                                              std::unexpected(meta.error()));
+  if (!got) {
+    const transfer::TransferError& e = got.error();
+    const ErrorInfo info = transfer::InfoOf(e);
+    if (single) {
+      printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", options.dryRun ? "dry run " : "", objectUrl,
+                            local, cost()));
+      printLine("Error: " + e.message);
+    } else {
+      reports.checkAbort(info, {400, 401, 405});
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
+          objectUrl, local, cost(), info.status, info.code, info.message, info.requestId));
+    }
+    return 0;
+  }
+  const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
+  if (single) {
+    printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
+                          md5, objectUrl, local, cost(), got->status, got->requestId));
+  } else {
+    reports.succeedLogger->doRecord(fmt::format(
+        "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
+        objectUrl, local, cost(), got->status, got->requestId));
+    reports.totalCost += cost();
+  }
+  return 1;
+}
+
+}  // namespace orvex::storagetool::command::share

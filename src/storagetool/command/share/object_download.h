@@ -1,0 +1,30 @@
+// One object fetched over a signed URL as the download commands do it: the
+// -u and dry-run decisions, folder objects, the transfer, and its outcome
+// printed (a single object) or recorded in the reports (one of a batch).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "storagetool/command/report_command.h"
+#include "storagetool/command/share/signed_download.h"
+
+namespace orvex::storagetool::command::share {
+
+struct DownloadOptions {
+  bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
+};
+
+enum class DownloadMode {
+  Single,  // console lines, no records
+  Batch,   // records in the reports, no console line
+};
+
+// 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
+// is the listing entry's metadata of a batch; without it the object's
+// metadata is asked for first.
+int downloadObject(ReportCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+                   DownloadMode mode);
+
+}  // namespace orvex::storagetool::command::share
