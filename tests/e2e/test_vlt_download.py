@@ -121,3 +121,11 @@ class DownloadTest(OrvexTestCase):
         self.assertIn(f"Download dry run successfully, 11B, {self.moto.url}/{BUCKET}/dir/a b.txt --> {target}",
                       result.lines)
         self.assertFalse(os.path.exists(target))
+
+    def test_an_empty_key_gets_a_random_name(self):
+        folder = os.path.join(self.sandbox.work, "anon") + "/"
+        result = self.download(self.moto.url + "/", folder)
+        self.assertExit(result, 0)
+        line = next(line for line in result.lines if line.startswith("The resolved file name is empty"))
+        name = re.search(r"random file name \[([0-9a-f-]{36})\] instead", line).group(1)
+        self.assertEqual(os.listdir(folder), [name])

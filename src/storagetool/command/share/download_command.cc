@@ -78,20 +78,11 @@ common::Result<> DirectDownloadCommand::Run() {
     printError(target.error());
     return assist::FailNamed(assist::kInvalidArgsError);
   }
-  struct stat st {};
-  const bool folder = lstat(target->absolute.c_str(), &st) != 0
-                          ? target->typed.ends_with("/") || target->typed.ends_with("\\")
-                          : S_ISDIR(st.st_mode);
-  std::string local = target->absolute;
-  if (folder) {
-    const size_t slash = target->key.rfind('/');
-    std::string name = slash == std::string::npos ? target->key : target->key.substr(slash + 1);
-    if (target->key.empty()) {
-      name = assist::NewUuid();
-      printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
-    }
-    local = assist::NormalizeFilePath(target->absolute + "/" + name);
-  }
+  const std::string local = singleTargetPath(target->typed, target->absolute, target->key, [] {
+    const std::string name = assist::NewUuid();
+    printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
+    return name;
+  });
   printStart();
   const DownloadOptions options{dryRun, verifyLength, verifyMd5, update};
   const int result =

@@ -42,6 +42,18 @@ transfer::Result<transfer::DownloadOutcome> fetch(const DownloadOptions& options
 
 }  // namespace
 
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName) {
+  struct stat st {};
+  const bool folder =
+      lstat(absolute.c_str(), &st) != 0 ? typed.ends_with("/") || typed.ends_with("\\") : S_ISDIR(st.st_mode);
+  if (!folder) return absolute;
+  const size_t slash = key.rfind('/');
+  std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
+  if (key.empty() && emptyName) name = emptyName();
+  return assist::NormalizeFilePath(absolute + "/" + name);
+}
+
 int downloadObject(ReportCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode) {

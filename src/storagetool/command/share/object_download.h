@@ -3,6 +3,7 @@
 // printed (a single object) or recorded in the reports (one of a batch).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,13 @@ enum class DownloadMode {
   Single,  // console lines, no records
   Batch,   // records in the reports, no console line
 };
+
+// Where a single object lands: in a folder target (an existing folder, or a
+// missing path typed with a final "/" or "\\") under the key's last
+// segment, else at the target itself. `emptyName` names the file of an
+// empty key.
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName);
 
 // 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
 // is the listing entry's metadata of a batch; without it the object's

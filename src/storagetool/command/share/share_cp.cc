@@ -134,15 +134,7 @@ common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, con
                            absolute))) {
     return {};
   }
-  struct stat st {};
-  const bool folder = lstat(absolute.c_str(), &st) != 0 ? typed.ends_with("/") || typed.ends_with("\\")
-                                                         : S_ISDIR(st.st_mode);
-  std::string local = absolute;
-  if (folder) {
-    const size_t slash = objectKey.rfind('/');
-    local = assist::NormalizeFilePath(absolute + "/" +
-                                      (slash == std::string::npos ? objectKey : objectKey.substr(slash + 1)));
-  }
+  const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
   const int result = downloadObject(*this, options, request, objectKey, local, {}, DownloadMode::Single);
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
