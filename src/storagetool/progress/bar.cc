@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/sizes.h"
+#include "storagetool/progress/bar_template.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::progress {
@@ -58,10 +59,17 @@ std::string DefaultSingleBarChan::Render(int64_t current, int64_t total, std::ch
                      DurationText(elapsed));
 }
 
-void DefaultSingleBarChan::Draw() {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
-  const std::string line = Render(current_, total_, elapsed, isBytes_);
+void DefaultSingleBarChan::SetTemplate(std::string templ) {
   std::lock_guard lock(mu_);
+  template_ = std::move(templ);
+}
+
+void DefaultSingleBarChan::Draw(bool finished) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  std::lock_guard lock(mu_);
+  const std::string line = template_.empty()
+                               ? Render(current_, total_, elapsed, isBytes_)
+                               : RenderTemplate(template_, BarState{current_, total_, elapsed, finished, isBytes_});
   std::fprintf(stdout, "\r%s", line.c_str());
   std::fflush(stdout);
 }
@@ -71,7 +79,7 @@ void DefaultSingleBarChan::Start() {
   start_ = std::chrono::steady_clock::now();
   drawer_ = std::thread([this] {
     while (running_) {
-      Draw();
+      Draw(false);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
@@ -80,7 +88,7 @@ void DefaultSingleBarChan::Start() {
 void DefaultSingleBarChan::WaitToFinished() {
   if (!running_.exchange(false)) return;
   drawer_.join();
-  Draw();
+  Draw(true);
   std::fputs("\n", stdout);
 }
 
