@@ -41,24 +41,6 @@ DefaultSingleBarChan::DefaultSingleBarChan() : onTerminal_(::isatty(STDOUT_FILEN
 
 DefaultSingleBarChan::~DefaultSingleBarChan() { WaitToFinished(); }
 
-std::string DefaultSingleBarChan::Render(int64_t current, int64_t total, std::chrono::milliseconds elapsed,
-                                         bool bytes) {
-  constexpr int kWidth = 40;
-  const double fraction = total > 0 ? std::min(1.0, double(current) / double(total)) : 0.0;
-  const int filled = int(fraction * kWidth);
-  std::string bar(size_t(filled), '=');
-  if (filled < kWidth) bar += '>';
-  bar.resize(kWidth, ' ');
-  const double seconds = double(elapsed.count()) / 1000.0;
-  const double rate = seconds > 0 ? double(current) / seconds : 0.0;
-  const std::string counter = bytes ? fmt::format("{}/{}", assist::NormalizeBytes(current, "B"),
-                                                  assist::NormalizeBytes(total, "B"))
-                                    : fmt::format("{}/{}", current, total);
-  return fmt::format("[{}] {:6.2f}% {} {} {}", bar, fraction * 100,
-                     bytes ? assist::NormalizeBytes(int64_t(rate), "B/s") : fmt::format("tps:{:.2f}", rate), counter,
-                     DurationText(elapsed));
-}
-
 void DefaultSingleBarChan::SetTemplate(std::string templ) {
   std::lock_guard lock(mu_);
   template_ = std::move(templ);
@@ -67,9 +49,8 @@ void DefaultSingleBarChan::SetTemplate(std::string templ) {
 void DefaultSingleBarChan::Draw(bool finished) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
   std::lock_guard lock(mu_);
-  const std::string line = template_.empty()
-                               ? Render(current_, total_, elapsed, isBytes_)
-                               : RenderTemplate(template_, BarState{current_, total_, elapsed, finished, isBytes_});
+  const std::string templ = template_.empty() ? "{{bar . }} {{percent . }} {{speed .}} {{rtime . }}" : template_;
+  const std::string line = RenderTemplate(templ, BarState{current_, total_, elapsed, finished, isBytes_});
   std::fprintf(stdout, "\r%s", line.c_str());
   std::fflush(stdout);
 }

@@ -51,9 +51,6 @@ class DefaultSingleBarChan : public SingleBarChan {
   void Start() override;
   void WaitToFinished() override;
 
-  // The line drawn for `current` of `total` after `elapsed`.
-  static std::string Render(int64_t current, int64_t total, std::chrono::milliseconds elapsed, bool bytes);
-
  private:
   void Draw(bool finished);
 
