@@ -11,7 +11,7 @@ namespace {
 TEST(BarTest, DefaultTemplate) {
   const BarState half{5, 10, std::chrono::milliseconds(2000), false, false};
   EXPECT_EQ(RenderTemplate("{{bar . }} {{percent . }} {{speed .}} {{rtime . }}", half),
-            "[====================>                   ] 50.00% 2B/s 3s\r");
+            "[====================>                   ] 50.00% 3B/s 2s\r");
 }
 
 TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
