@@ -51,19 +51,6 @@ class DownloadOnServer : public testing::TransferOnServer {
       if (e.path().extension() == ".temp") names.push_back(e.path().filename());
     return names;
   }
-  void gate(Engine& engine, std::set<int> failing, std::function<void(int)> also = nullptr) {
-    sent.clear();
-    engine.beforePartForTest = [this, failing, also](int part) -> vltclient::Result<void> {
-      if (also) also(part);
-      std::lock_guard lock(mu);
-      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
-      sent.insert(part);
-      return {};
-    };
-  }
-
-  std::mutex mu;
-  std::set<int> sent;
 };
 
 TEST_F(DownloadOnServer, ObjectsComeBackByteIdenticalOverALongerOldFile) {

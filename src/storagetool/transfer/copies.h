@@ -1,0 +1,49 @@
+// Server-side copies of one object on one endpoint: one CopyObject below
+// the big-file threshold, else a resumable multipart copy whose parts are
+// range copies recorded in a copy checkpoint. The bytes never pass through
+// the tool. Both are pinned to the source's entity tag seen at the start:
+// a source replaced under way fails with "Source object [%s] in the bucket
+// [%s] changed" and is never mixed into the destination.
+#pragma once
+
+#include <string>
+
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/transfer/engine.h"
+
+namespace orvex::storagetool::transfer {
+
+struct CopySource {
+  std::string bucket, key, versionId;
+  command::MetaContext meta;  // read before the copy
+};
+
+struct CopyOutcome {
+  std::string requestId;
+  int status = 0;
+};
+
+// The destination's attributes: the source's standard headers and user
+// metadata overridden by `attributes.metadata`; the storage class given,
+// else the source's.
+struct MergedAttributes {
+  vltclient::HttpHeader headers;
+  std::map<std::string, std::string> userMetadata;
+  std::string storageClass, websiteRedirectLocation;
+};
+MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes);
+
+// One CopyObject: directive REPLACE with the merged attributes when a
+// metadata map is given, else COPY.
+Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                    const std::string& key, const ObjectAttributes& attributes);
+
+// The resumable multipart copy (an empty source goes through
+// copySmallObject). Errors: "The source key [%s] in bucket [%s] is too
+// large", "Checkpoint file for copying [%s]-[%s] is a folder", the first
+// failed part's, the completion's.
+Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                  const std::string& key, const ObjectAttributes& attributes,
+                                  progress::SingleBarChan* bar);
+
+}  // namespace orvex::storagetool::transfer
