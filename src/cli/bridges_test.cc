@@ -47,20 +47,26 @@ TEST_F(BridgesTest, StorageToolRefusals) {
   struct Case {
     const char* station;
     std::vector<std::string> args;
+    bool toolBuilt;
     const char* text;
   } cases[] = {
-      {"europe", {"orvex", "vlt", "ls"}, "vlt"},
-      {"cn", {"orvex", "vlt", "update"}, "update"},
+      {"europe", {"orvex", "vlt", "ls"}, true, "[USE_ERROR]Unsupported service: vlt."},
+      {"cn", {"orvex", "vlt", "update"}, true, "[USE_ERROR]Operation update is not supported."},
+      // The refusal of "update" comes before the look for the tool.
+      {"cn", {"orvex", "vlt", "update"}, false, "[USE_ERROR]Operation update is not supported."},
+      {"cn", {"orvex", "vlt", "ls"}, false, "[USE_ERROR]Unsupported service: vlt."},
   };
+  const auto run = Tools().VltRun;
   for (const auto& c : cases) {
     config::SetStationForTest(c.station);
+    Tools().VltRun = c.toolBuilt ? run : nullptr;
     handed_.clear();
     out_.str("");
     handleVltCommand(c.args);
     EXPECT_TRUE(handed_.empty()) << c.station;
-    EXPECT_NE(out_.str().find("[USE_ERROR]"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find(c.text), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(c.text), std::string::npos) << c.station << " " << c.args.back() << ": " << out_.str();
   }
+  Tools().VltRun = run;
   config::SetStationForTest("cn");
   handleVltCommand({"orvex", "vlt", "Update"});
   EXPECT_EQ(handed_, std::vector<std::string>{"Update"});
@@ -93,6 +99,13 @@ TEST_F(BridgesTest, ClusterCommandWithOwnKeysDropsProfileWords) {
                    {"orvex", "qke", "list-cluster", "--ak=a", "--sk=s", "--region=r1", "--cli-region=x",
                     "--cli-profile=p", "--profile=q", "--debug"});
   EXPECT_EQ(handed_, (std::vector<std::string>{"list-cluster", "--ak=a", "--sk=s", "--region=r1"}));
+}
+
+TEST_F(BridgesTest, ClusterCommandThatCannotStartEndsWithStatusOne) {
+  auto ctx = model::NewContext();
+  common::InputParams params{{"ak", common::MakeInputParam("a")}};
+  Tools().QkeRun = nullptr;
+  EXPECT_EXIT(handleQkeCommand(*ctx, params, {"orvex", "qke", "token", "--ak=a"}), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(BridgesTest, TokenProfileHasNoKeysForClusters) {

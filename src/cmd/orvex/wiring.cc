@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "cli/bridges.h"
 #include "cli/credentials_install.h"
 #include "cli/dispatch.h"
+#include "cli/interactive_mode.h"
 #include "cli/param_match.h"
 #include "cli/service_call.h"
 #include "cli/startup_checks.h"
 #include "cli/system_help.h"
+#include "clusteraccess/command/registry.h"
 #include "model/builtin_commands.h"
 #include "model/skip_verify.h"
 #include "storagetool/vltutil/entry.h"
@@ -49,10 +52,19 @@ void InstallHandlers() {
   };
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
+  clusteraccess::command::StartUp();
+  // The cluster commands end the process themselves when they fail.
+  cli::Tools().QkeRun = [](const std::vector<std::string>& args) {
+    if (int status = clusteraccess::command::Run(args, std::cout, std::cerr); status != 0) {
+      std::cout.flush();
+      std::exit(status);
+    }
+  };
   hooks.BuildSkpSecureVerify = model::BuildSkpSecureVerify;
   hooks.CheckTimeoutParams = model::CheckTimeoutParams;
   hooks.processServiceCommand = cli::processServiceCommand;
   hooks.SystemHelp = cli::SystemHelp;
+  hooks.execPrompt = cli::execPrompt;
   cli::InstallServiceCallHooks();
   cli::InstallCredentialHooks();
   hooks.promptUpdate = cli::promptUpdate;
