@@ -4,6 +4,7 @@
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
 namespace orvex::storagetool::transfer {
@@ -106,6 +107,22 @@ TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
   auto done = copySmallObject(engine, {bucket, "src", "", *meta}, bucket, "dst", {});
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Source object [src] in the bucket [" + bucket + "] changed");
+}
+
+TEST_F(CopyOnServer, FolderCopyKeepsDistinctKeysDistinct) {
+  std::string k = putObject("p/k", 100, 1);
+  std::string kk = putObject("p//k", 200, 2);
+  std::string big = putObject("p/big", 6 * kMiB, 3);
+  Engine engine(*client, settings);
+  FolderCopyOptions options;
+  options.flat = true;
+  options.jobs = 3;
+  auto done = copyDir(engine, bucket, "p", bucket, "dest", options);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(objectMd5("dest/k"), fileMd5(k) + " 100\n");
+  EXPECT_EQ(objectMd5("dest//k"), fileMd5(kk) + " 200\n");
+  EXPECT_EQ(objectMd5("dest/big"), fileMd5(big) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(pendingUploads(), "0\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/listing.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -73,14 +74,6 @@ Result<std::string> localPathForKey(const std::string& folder, const std::string
   return path;
 }
 
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page) {
-  if (!page.NextMarker.empty()) return page.NextMarker;
-  std::string last = page.Contents.empty() ? "" : page.Contents.back().Key;
-  if (!page.CommonPrefixes.empty() && page.CommonPrefixes.back() > last) last = page.CommonPrefixes.back();
-  if (last.empty() || last <= page.Marker) return std::nullopt;
-  return last;
-}
-
 Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
                      const std::string& folder, const FolderDownloadOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, prefix);
@@ -91,47 +84,33 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
 
-  vltclient::ListObjectsInput in;
-  in.Bucket = bucket;
-  in.Prefix = rp.listing;
-  in.MaxKeys = 1000;
-  if (engine.settings().encodingType == "url") in.EncodingType = "url";
-  for (;;) {
-    auto page = engine.client().ListObjects(&in, engine.requestOptions());
-    if (!page) {
-      listingError = TransferError::Of(page.error());
-      break;
+  auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
+    auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    command::MetaContext meta;
+    meta.Size = entry.Size;
+    meta.ETag = entry.ETag;
+    meta.LastModified = entry.LastModified;
+    objects += 1;
+    if (!entry.Key.ends_with("/")) bytes += entry.Size;
+    auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
+      Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
+        if (!path) return Fail(path.error());
+        if (key.ends_with("/")) return makeFolder(*path);
+        if (meta.Size >= engine.settings().bigfileThreshold)
+          return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
+        return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
+      }();
+      if (!outcome) failed += 1;
+      if (options.report) options.report(key, path ? *path : "", outcome);
+      return {};
+    };
+    if (auto submitted = pool.Submit(job); !submitted) {
+      listingError = TransferError::Of(submitted.error());
+      return false;
     }
-    for (const vltclient::Content& entry : page->Contents) {
-      auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
-      command::MetaContext meta;
-      meta.Size = entry.Size;
-      meta.ETag = entry.ETag;
-      meta.LastModified = entry.LastModified;
-      objects += 1;
-      if (!entry.Key.ends_with("/")) bytes += entry.Size;
-      auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
-        Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
-          if (!path) return Fail(path.error());
-          if (key.ends_with("/")) return makeFolder(*path);
-          if (meta.Size >= engine.settings().bigfileThreshold)
-            return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
-          return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
-        }();
-        if (!outcome) failed += 1;
-        if (options.report) options.report(key, path ? *path : "", outcome);
-        return {};
-      };
-      if (auto submitted = pool.Submit(job); !submitted) {
-        listingError = TransferError::Of(submitted.error());
-        break;
-      }
-    }
-    if (listingError || !page->IsTruncated) break;
-    auto marker = nextMarker(*page);
-    if (!marker) break;
-    in.Marker = *marker;
-  }
+    return true;
+  });
+  if (!listed) listingError = listed.error();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();

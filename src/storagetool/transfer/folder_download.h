@@ -36,9 +36,4 @@ struct FolderDownloadOptions {
 Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
                      const std::string& folder, const FolderDownloadOptions& options);
 
-// The marker of the page after `page`: its NextMarker, else its last key
-// (a truncated page without NextMarker must not be listed again), else
-// nothing (no further page can be asked for).
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page);
-
 }  // namespace orvex::storagetool::transfer

@@ -1,4 +1,5 @@
 #include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/listing.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
