@@ -6,9 +6,11 @@
 // [%s] changed" and is never mixed into the destination.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "storagetool/command/object_helpers.h"
+#include "storagetool/transfer/checkpoint_records.h"
 #include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::transfer {
@@ -45,5 +47,25 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
 Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
                                   const std::string& key, const ObjectAttributes& attributes,
                                   progress::SingleBarChan* bar);
+
+// Cross-region copies: the source is read through engine.crrClient and
+// written through the main client, the bytes streaming through the tool.
+// Reads are pinned to the source's entity tag; a ranged read must answer
+// 206 with exactly the asked range. Error: "No cross-region client" when
+// none was made.
+Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                       const std::string& key, const ObjectAttributes& attributes,
+                                       progress::SingleBarChan* bar);
+Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                     const std::string& key, const ObjectAttributes& attributes,
+                                     progress::SingleBarChan* bar);
+
+// One part of a cross-region copy: the range read from the source region
+// and uploaded as part `partNumber`. Sets `abort` on a fatal status or a
+// changed source.
+Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,
+                             const std::string& bucket, const std::string& key, int partNumber, int64_t rangeStart,
+                             int64_t rangeEnd, bool wholeObject, progress::SingleBarChan* bar,
+                             std::atomic<int32_t>& abort);
 
 }  // namespace orvex::storagetool::transfer

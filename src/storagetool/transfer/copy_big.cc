@@ -25,6 +25,8 @@ struct CopyRun {
   std::atomic<int32_t> abort{0}, errorSet{0};
   std::optional<TransferError> firstError;
   progress::SingleBarChan* bar = nullptr;
+  const CopySource* source = nullptr;
+  bool crossRegion = false;
 };
 
 Result<bool> getCopyCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
@@ -152,7 +154,12 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
       continue;
     }
     auto submitted = pool.Submit([&engine, &run, part, length, keepError]() -> std::any {
-      auto copied = copyPart(engine, run, part);
+      const CopyObjectCheckpoint& r = run.record;
+      auto copied = run.crossRegion && run.abort.load() == 1 ? Result<PartEtag>(Fail(AbortError()))
+                    : run.crossRegion ? copyPartCrr(engine, r.UploadId, *run.source, r.DestinationBucket,
+                                                    r.DestinationKey, part.PartNumber, part.RangeStart, part.RangeEnd,
+                                                    r.CopyParts.size() == 1, run.bar, run.abort)
+                                      : copyPart(engine, run, part);
       if (copied) {
         std::lock_guard lock(run.mu);
         CopyPart& done = run.record.CopyParts[size_t(part.PartNumber - 1)];
@@ -163,9 +170,11 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
       } else if (copied.error().kind != FailureKind::Aborted) {
         keepError(copied.error());
       }
-      if (run.bar) run.bar->Send64(length);
-      progress::Counters().EffectiveStream += length;
-      progress::Counters().FinishedStream += length;
+      if (!run.crossRegion) {
+        if (run.bar) run.bar->Send64(length);
+        progress::Counters().EffectiveStream += length;
+        progress::Counters().FinishedStream += length;
+      }
       return {};
     });
     if (!submitted) {
@@ -179,10 +188,11 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
 
 }  // namespace
 
-Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
-                                  const std::string& key, const ObjectAttributes& attributes,
-                                  progress::SingleBarChan* bar) {
-  if (source.meta.Size == 0) return copySmallObject(engine, source, bucket, key, attributes);
+namespace {
+
+Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                const std::string& key, const ObjectAttributes& attributes,
+                                progress::SingleBarChan* bar, bool crossRegion) {
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
   CopyObjectCheckpoint record;
@@ -198,6 +208,8 @@ Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source
     }
   }
   CopyRun run{record, path};
+  run.source = &source;
+  run.crossRegion = crossRegion;
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
     ownBar = newObjectBar(source.meta.Size);
@@ -218,6 +230,23 @@ Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN, fmt::format("Remove checkpoint file [{}] failed", path));
   return CopyOutcome{done->requestId, done->status};
+}
+
+}  // namespace
+
+Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                  const std::string& key, const ObjectAttributes& attributes,
+                                  progress::SingleBarChan* bar) {
+  if (source.meta.Size == 0) return copySmallObject(engine, source, bucket, key, attributes);
+  return copyInParts(engine, source, bucket, key, attributes, bar, false);
+}
+
+Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                     const std::string& key, const ObjectAttributes& attributes,
+                                     progress::SingleBarChan* bar) {
+  if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
+  if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
+  return copyInParts(engine, source, bucket, key, attributes, bar, true);
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -125,5 +125,48 @@ TEST_F(CopyOnServer, FolderCopyKeepsDistinctKeysDistinct) {
   EXPECT_EQ(pendingUploads(), "0\n");
 }
 
+TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
+  // The second region is a second client of the same loopback server.
+  auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+  ASSERT_TRUE(crr);
+  std::string small = putObject("crr/small", 1000, 1);
+  std::string big = putObject("crr/big", 11 * kMiB + 1, 2);
+  command::Config().configMap["maxRetryCount"] = "0";
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  engine.crrClient = crr->get();
+  auto sourceOf = [&](const std::string& key) {
+    auto meta = statObject(engine, bucket, key, "");
+    EXPECT_TRUE(meta);
+    return CopySource{bucket, key, "", *meta};
+  };
+  auto one = copySmallObjectCrr(engine, sourceOf("crr/small"), bucket, "out/small", {}, nullptr);
+  ASSERT_TRUE(one) << one.error().message;
+  EXPECT_EQ(objectMd5("out/small"), fileMd5(small) + " 1000\n");
+  EXPECT_EQ(oracle("print(s3.head_object(Bucket=b, Key='out/small')['Metadata'])"), "{'origin': 'src'}\n");
+
+  gate(engine, {2});
+  ASSERT_FALSE(copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr));
+  gate(engine, {});
+  auto resumed = copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr);
+  ASSERT_TRUE(resumed) << resumed.error().message;
+  EXPECT_EQ(sent, (std::set<int>{2}));
+  EXPECT_EQ(objectMd5("out/big"), fileMd5(big) + " " + std::to_string(11 * kMiB + 1) + "\n");
+
+  // A source replaced before the copy reads it is refused, not mixed in.
+  CopySource stale = sourceOf("crr/big");
+  putObject("crr/big", 11 * kMiB + 1, 3);
+  auto changed = copyBigObjectCrr(engine, stale, bucket, "out/stale", {}, nullptr);
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.error().message, "Source object [crr/big] in the bucket [" + bucket + "] changed");
+  EXPECT_EQ(pendingUploads(), "0\n");
+
+  Engine without(*client, settings);
+  auto refused = copySmallObjectCrr(without, sourceOf("crr/small"), bucket, "out/x", {}, nullptr);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "No cross-region client");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer
