@@ -35,6 +35,20 @@ struct MergedAttributes {
 };
 MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes);
 
+// Sets the destination and the merged attributes on a request that writes
+// a whole object (PutObject, InitiateMultipartUpload).
+template <class Input>
+void applyAttributes(Input& in, const std::string& bucket, const std::string& key, const MergedAttributes& merged,
+                     const std::string& acl) {
+  in.Bucket = bucket;
+  in.Key = key;
+  in.ACL = acl;
+  static_cast<vltclient::HttpHeader&>(in) = merged.headers;
+  in.Metadata = merged.userMetadata;
+  in.StorageClass = merged.storageClass;
+  in.WebsiteRedirectLocation = merged.websiteRedirectLocation;
+}
+
 // One CopyObject: directive REPLACE with the merged attributes when a
 // metadata map is given, else COPY.
 Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& source, const std::string& bucket,

@@ -55,13 +55,7 @@ Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& sou
                                      CopyObjectCheckpoint& record) {
   MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
   vltclient::InitiateMultipartUploadInput in;
-  in.Bucket = bucket;
-  in.Key = key;
-  in.ACL = attributes.acl;
-  static_cast<vltclient::HttpHeader&>(in) = merged.headers;
-  in.Metadata = merged.userMetadata;
-  in.StorageClass = merged.storageClass;
-  in.WebsiteRedirectLocation = merged.websiteRedirectLocation;
+  applyAttributes(in, bucket, key, merged, attributes.acl);
   auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
   if (!started) return Fail(TransferError::Of(started.error()));
   command::doLog(command::Level::DEBUG,

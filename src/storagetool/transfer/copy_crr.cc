@@ -90,13 +90,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                                                     source.meta.Size, engine.settings().verifyMd5, bar);
     MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
     vltclient::PutObjectInput in;
-    in.Bucket = bucket;
-    in.Key = key;
-    in.ACL = attributes.acl;
-    static_cast<vltclient::HttpHeader&>(in) = merged.headers;
-    in.Metadata = merged.userMetadata;
-    in.StorageClass = merged.storageClass;
-    in.WebsiteRedirectLocation = merged.websiteRedirectLocation;
+    applyAttributes(in, bucket, key, merged, attributes.acl);
     in.ContentLength = source.meta.Size;
     if (source.meta.Size > 0) in.Body = counted;
     auto put = engine.client().PutObject(&in, engine.requestOptions());
