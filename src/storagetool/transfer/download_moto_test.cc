@@ -3,10 +3,12 @@
 // download resumes with the missing ranges only.
 #include <sys/stat.h>
 
+#include <map>
 #include <mutex>
 #include <set>
 
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/transfer_test_support.h"
 #include "storagetool/transfer/uploads.h"
@@ -51,19 +53,6 @@ class DownloadOnServer : public testing::TransferOnServer {
       if (e.path().extension() == ".temp") names.push_back(e.path().filename());
     return names;
   }
-  void gate(Engine& engine, std::set<int> failing, std::function<void(int)> also = nullptr) {
-    sent.clear();
-    engine.beforePartForTest = [this, failing, also](int part) -> vltclient::Result<void> {
-      if (also) also(part);
-      std::lock_guard lock(mu);
-      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
-      sent.insert(part);
-      return {};
-    };
-  }
-
-  std::mutex mu;
-  std::set<int> sent;
 };
 
 TEST_F(DownloadOnServer, ObjectsComeBackByteIdenticalOverALongerOldFile) {
@@ -178,6 +167,40 @@ TEST_F(DownloadOnServer, ReadOnlyTargetFailsAndStaysWhole) {
   ASSERT_FALSE(download(engine, "k", target));
   EXPECT_EQ(fileMd5(target), assist::HexMd5("keep"));
   EXPECT_TRUE(leftovers(dir).empty());
+}
+
+TEST_F(DownloadOnServer, FolderDownloadRecreatesTheTreeAndRefusesUnsafeKeys) {
+  std::string a = putObject("d/a.txt", 100, 1);
+  std::string b = putObject("d/sub/b.bin", 2 * kMiB + 1, 2);
+  putObject("d/x//y", 10, 3);
+  ASSERT_EQ(oracle("s3.put_object(Bucket=b, Key='d/empty/', Body=b'')\nprint('ok')"), "ok\n");
+  fs::path out = dir / "out";
+  fs::create_directories(out);
+  Engine engine(*client, settings);
+  std::mutex reportMu;
+  std::map<std::string, std::string> outcomes;
+  FolderDownloadOptions options;
+  options.jobs = 3;
+  options.report = [&](const std::string& key, const std::string&, const Result<DownloadOutcome>& outcome) {
+    std::lock_guard lock(reportMu);
+    outcomes[key] = outcome ? "ok" : outcome.error().message;
+  };
+  auto done = downloadDir(engine, bucket, "d/", out.string(), options);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "UncompeletedError");
+  EXPECT_EQ(outcomes["d/x//y"], "Cannot download the specified key [d/x//y] in the bucket [" + bucket + "]");
+  EXPECT_EQ(outcomes["d/a.txt"], "ok");
+  EXPECT_EQ(fileMd5((out / "d" / "a.txt").string()), fileMd5(a));
+  EXPECT_EQ(fileMd5((out / "d" / "sub" / "b.bin").string()), fileMd5(b));
+  EXPECT_TRUE(fs::is_directory(out / "d" / "empty"));
+  EXPECT_FALSE(fs::exists(out / "d" / "x"));
+
+  // -flat drops the prefix itself.
+  fs::path flat = dir / "flat";
+  fs::create_directories(flat);
+  options.flat = true;
+  ASSERT_FALSE(downloadDir(engine, bucket, "d", flat.string(), options));
+  EXPECT_EQ(fileMd5((flat / "a.txt").string()), fileMd5(a));
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ Result<command::MetaContext> statObject(const Engine& engine, const std::string&
   m.LastModified = out->LastModified;
   m.RequestId = out->RequestId;
   m.Metadata = out->Metadata;
+  m.CacheControl = out->HttpHeader.CacheControl;
+  m.ContentDisposition = out->HttpHeader.ContentDisposition;
+  m.ContentEncoding = out->HttpHeader.ContentEncoding;
+  m.ContentLanguage = out->HttpHeader.ContentLanguage;
+  m.ContentType = out->HttpHeader.ContentType;
+  m.HttpExpires = out->HttpHeader.HttpExpires;
+  m.StorageClass = out->StorageClass;
+  m.WebsiteRedirectLocation = out->WebsiteRedirectLocation;
   return m;
 }
 

@@ -48,6 +48,9 @@ class Engine {
   Engine(vltclient::VltClient& client, TransferSettings settings) : client_(client), settings_(std::move(settings)) {}
 
   vltclient::VltClient& client() const { return client_; }
+  // The client of the source region of cross-region copies; null when none
+  // was made.
+  vltclient::VltClient* crrClient = nullptr;
   const TransferSettings& settings() const { return settings_; }
   // The request options of every call (the payer header when set).
   std::vector<vltclient::extensionOptions> requestOptions() const;

@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/command/config_file.h"
@@ -75,12 +78,26 @@ class TransferOnServer : public ::testing::Test {
     return MotoServer::shared().boto3("import hashlib\nb = s3.get_object(Bucket='" + bucket + "', Key='" + key +
                                       "')['Body'].read()\nprint(hashlib.md5(b).hexdigest(), len(b))");
   }
+  // Fails the listed parts (a cut connection), runs `also` before each
+  // part, and notes every part that was sent.
+  void gate(Engine& engine, std::set<int> failing, std::function<void(int)> also = nullptr) {
+    sent.clear();
+    engine.beforePartForTest = [this, failing, also](int part) -> vltclient::Result<void> {
+      if (also) also(part);
+      std::lock_guard lock(mu);
+      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
+      sent.insert(part);
+      return {};
+    };
+  }
   std::string oracle(const std::string& code) { return MotoServer::shared().boto3("b = '" + bucket + "'\n" + code); }
 
   std::unique_ptr<vltclient::VltClient> client;
   std::string bucket;
   fs::path dir;
   TransferSettings settings;
+  std::mutex mu;
+  std::set<int> sent;
 };
 
 }  // namespace orvex::storagetool::transfer::testing

@@ -25,6 +25,35 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   return {};
 }
 
+Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& uploadId, const std::vector<PartEtag>& parts,
+                                        const std::string& checkpointPath) {
+  vltclient::CompleteMultipartUploadInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.UploadId = uploadId;
+  if (engine.settings().encodingType == "url") in.EncodingType = "url";
+  for (const PartEtag& part : parts) {
+    vltclient::Part p;
+    p.PartNumber = part.PartNumber;
+    p.ETag = part.ETag;
+    in.Parts.push_back(p);
+  }
+  auto done = engine.client().CompleteMultipartUpload(&in, engine.requestOptions());
+  if (!done) {
+    TransferError e = TransferError::Of(done.error());
+    if (isNeedAbort(e)) {
+      if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
+      if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+    }
+    return Fail(e);
+  }
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                             bucket, done->RequestId));
+  return UploadOutcome{done->RequestId, done->StatusCode, ""};
+}
+
 Result<bool> getUploadCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
                                  const LocalFile& file, const std::string& path, UploadFileCheckpoint& record) {
   struct stat st{};
@@ -111,41 +140,6 @@ void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::Sin
   pool.ShutDown();
 }
 
-// Completes the upload, or aborts it when the service refuses for good.
-Result<UploadOutcome> completeUpload(const Engine& engine, const UploadFileCheckpoint& record,
-                                     const std::string& path) {
-  vltclient::CompleteMultipartUploadInput in;
-  in.Bucket = record.Bucket;
-  in.Key = record.Key;
-  in.UploadId = record.UploadId;
-  if (engine.settings().encodingType == "url") in.EncodingType = "url";
-  for (const UploadPart& part : record.UploadParts) {
-    vltclient::Part p;
-    p.PartNumber = part.PartNumber;
-    p.ETag = part.ETag;
-    in.Parts.push_back(p);
-  }
-  auto done = engine.client().CompleteMultipartUpload(&in, engine.requestOptions());
-  if (!done) {
-    TransferError e = TransferError::Of(done.error());
-    if (isNeedAbort(e)) {
-      if (auto aborted = abortMultipartUpload(engine, record.Bucket, record.Key, record.UploadId); !aborted)
-        return Fail(aborted.error());
-      if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
-    }
-    return Fail(e);
-  }
-  command::doLog(command::Level::DEBUG,
-                 fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]",
-                             record.Key, record.Bucket, done->RequestId));
-  if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN,
-                   fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
-                               "file [{}] failed",
-                               record.FileUrl, record.Key, record.Bucket, path));
-  return UploadOutcome{done->RequestId, done->StatusCode, ""};
-}
-
 }  // namespace
 
 Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
@@ -190,8 +184,14 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
     if (sum) md5 = assist::HexOf(*sum);
     else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
   }
-  auto outcome = completeUpload(engine, record, path);
+  std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
+  auto outcome = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
   if (!outcome) return outcome;
+  if (!removeCheckpointFile(path))
+    command::doLog(command::Level::WARN,
+                   fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
+                               "file [{}] failed",
+                               file.path, key, bucket, path));
   outcome->md5 = md5;
   return outcome;
 }

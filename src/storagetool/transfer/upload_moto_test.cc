@@ -29,19 +29,6 @@ class UploadOnServer : public testing::TransferOnServer {
   std::string checkpointOf(const std::string& key) {
     return getCheckpointFile(settings.checkpointDir, bucket, key, "", CheckpointKind::Upload);
   }
-  // Fails the listed parts once and notes every part that was sent.
-  void gate(Engine& engine, std::set<int> failing) {
-    sent.clear();
-    engine.beforePartForTest = [this, failing](int part) -> vltclient::Result<void> {
-      std::lock_guard lock(mu);
-      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
-      sent.insert(part);
-      return {};
-    };
-  }
-
-  std::mutex mu;
-  std::set<int> sent;
 };
 
 TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {

@@ -76,6 +76,14 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
 // Marks the part done and rewrites the checkpoint, under run.mu.
 Result<> handleUploadPartResult(UploadRun& run, const Result<PartEtag>& result);
 
+// Completes the multipart upload with `parts` in their order. A refusal
+// with a status of abortHttpStatusForResumableTasks aborts the upload and
+// removes the checkpoint at `checkpointPath`; any other failure keeps both,
+// so a rerun only completes. The checkpoint of a success is the caller's.
+Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& uploadId, const std::vector<PartEtag>& parts,
+                                        const std::string& checkpointPath);
+
 // Aborts the multipart upload `uploadId` of bucket and key.
 Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, const std::string& key,
                               const std::string& uploadId);
