@@ -129,3 +129,36 @@ class DownloadTest(OrvexTestCase):
         line = next(line for line in result.lines if line.startswith("The resolved file name is empty"))
         name = re.search(r"random file name \[([0-9a-f-]{36})\] instead", line).group(1)
         self.assertEqual(os.listdir(folder), [name])
+
+    def test_reports_banner_and_the_md5_warning(self):
+        work = self.sandbox.work
+        outdir = os.path.join(work, "reports")
+        target = os.path.join(work, "reported.txt")
+        result = self.download(self.signed("dir/a b.txt"), target, "-fr", f"-o={outdir}", "-vmd5")
+        self.assertExit(result, 0)
+        self.assertTrue(any(line.startswith("Parallel:") for line in result.lines), result.stdout)
+        self.assertIn(f"OutputDir: {outdir}", [line.rstrip() for line in result.lines])
+        reports = {}
+        for name in os.listdir(outdir):
+            with open(os.path.join(outdir, name)) as f:
+                reports[name] = f.read()
+        succeed = [text for name, text in reports.items() if "_succeed_report_" in name]
+        self.assertEqual(len(succeed), 1, reports.keys())
+        self.assertIn(f"{self.moto.url}/{BUCKET}/dir/a b.txt --> {target}", succeed[0])
+        self.assertIn("success message [download succeed]", succeed[0])
+        self.assertNotIn("Signature", "".join(reports.values()))
+        warned = [text for name, text in reports.items() if "_warning_report_" in name]
+        self.assertTrue(warned and f"Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check" in warned[0], reports)
+        plain = self.download(self.signed("dir/a b.txt"), os.path.join(work, "plain.txt"), "-vmd5")
+        self.assertExit(plain, 0)
+        self.assertIn(f"Warn: Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check", plain.lines)
+
+    def test_a_temp_folder_that_is_a_file_is_refused(self):
+        blocker = os.path.join(self.sandbox.work, "blocker")
+        with open(blocker, "w") as f:
+            f.write("x")
+        target = os.path.join(self.sandbox.work, "t.txt")
+        result = self.download(self.signed("dir/a b.txt"), target, f"-tempFileDir={blocker}")
+        self.assertExit(result, 3)
+        self.assertIn(f"Error: The specified temp file folder [{blocker}] is a file, not a folder", result.lines)
+        self.assertFalse(os.path.exists(target))

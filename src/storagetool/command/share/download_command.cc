@@ -8,7 +8,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/command/share/object_download.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
@@ -17,13 +17,13 @@ namespace orvex::storagetool::command::share {
 namespace {
 
 constexpr const char* kSyntax =
-    "vltutil download resource_url file_url|folder_url [-dryRun] [-u] [-vlength] [-vmd5] "
-    "[-config=xxx]";
+    "vltutil download resource_url file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
+    "[-fr] [-o=xxx] [-config=xxx]";
 
-class DirectDownloadCommand : public RecursiveCommand {
+class DirectDownloadCommand : public transfers::ParallelContextCommand {
  public:
   DirectDownloadCommand()
-      : RecursiveCommand("download", {"resource_url file_url [options...]"},
+      : ParallelContextCommand("download", {"resource_url file_url [options...]"},
                          "download an object directly using the specified resource url", false) {
     skipCheckAkSk = true;
     define = [this](FlagSet& flags) {
@@ -32,6 +32,9 @@ class DirectDownloadCommand : public RecursiveCommand {
       flags.Bool(&verifyLength, "vlength", false, "");
       flags.Bool(&verifyMd5, "vmd5", false, "");
       flags.Bool(&update, "u", false, "");
+      flags.Bool(&forceRecord, "fr", false, "");
+      flags.String(&outDir, "o", "", "");
+      flags.String(&tempFileDir, "tempFileDir", "", "");
     };
     action = [this] { return Run(); };
     help = [] { Help(); };
@@ -45,7 +48,6 @@ class DirectDownloadCommand : public RecursiveCommand {
   common::Result<> Run();
   static void Help();
 
-  bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
 };
 
 common::Result<DirectDownloadCommand::Target> DirectDownloadCommand::checkArgs() {
@@ -83,10 +85,25 @@ common::Result<> DirectDownloadCommand::Run() {
     printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
+  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
   printStart();
-  const DownloadOptions options{dryRun, verifyLength, verifyMd5, update};
-  const int result =
-      downloadObject(*this, options, RequestUrl{target->url, false}, target->key, local, {}, DownloadMode::Single);
+  const DownloadOptions options{dryRun, verifyLength, verifyMd5, update, tempFileDir};
+  const RequestUrl request{target->url, false};
+  if (forceRecord) {
+    return ensureOutputAndStartLogger(
+        [&]() -> common::Result<> {
+          printParams(true, true, false, true);
+          recordStartFuncForDownload();
+          const int result = downloadObject(*this, options, request, target->key, local, {},
+                                            DownloadMode::SingleReported);
+          countSingleResult(result);
+          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+        },
+        true);
+  }
+  printParams(false, true, false, true);
+  const int result = downloadObject(*this, options, request, target->key, local, {}, DownloadMode::Single);
+  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
 
@@ -97,9 +114,13 @@ void DirectDownloadCommand::Help() {
   printHelpBlock(p, "Syntax:", kSyntax);
   p.Printf("Options:");
   printHelpEntry(p, "-dryRun", "conduct a dry run");
+  printHelpEntry(p, "-tempFileDir=xxx",
+                 "the temp file dir, used to save temporary files during the objects are downloading");
+  printHelpEntry(p, "-fr", "force to generate the record files");
   printHelpEntry(p, "-u", "download the changed sources only");
   printHelpEntry(p, "-vlength", "verify the size after the objects are downloaded");
   printHelpEntry(p, "-vmd5", "verify the MD5 value after the objects are downloaded");
+  printHelpEntry(p, "-o=xxx", "the output dir, used to record the download results");
   printHelpEntry(p, "-config=xxx", "the path to the custom config file when running this command");
   printLine("");
 }

@@ -9,6 +9,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command::share {
 namespace {
@@ -21,7 +22,9 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return std::chrono::system_clock::to_time_t(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(const DownloadOptions& options, const RequestUrl& request,
+transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextCommand& reports,
+                                                  const std::string& size, const std::string& objectUrl,
+                                                  const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
                                                   const MetaContext& meta) {
   if (key.ends_with("/")) {
@@ -37,7 +40,12 @@ transfer::Result<transfer::DownloadOutcome> fetch(const DownloadOptions& options
   settings.verifyMd5 = options.verifyMd5;
   settings.verifyLength = options.verifyLength;
   transfer::Engine engine(*vltClient(), settings);
-  return downloadOverUrl(engine, request, key, local, meta);
+  engine.recordWarning = [&](const std::string& warning) {
+    reports.recordWarning(warning);
+    progress::Counters().WarningCount += 1;
+    reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
+  };
+  return downloadOverUrl(engine, request, key, local, meta, options.tempFileDir);
 }
 
 }  // namespace
@@ -54,17 +62,16 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-int downloadObject(ReportCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode) {
-  const bool single = mode == DownloadMode::Single;
+  const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
   const std::string objectUrl = objectUrlForMessages(request, key);
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   if (options.update && meta && unchanged(*meta, local, key)) {
-    if (single) {
-      printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
-    } else {
+    if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
+    if (record) {
       reports.succeedLogger->doRecord(fmt::format(
           "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
           objectUrl, local));
@@ -72,9 +79,8 @@ int downloadObject(ReportCommand& reports, const DownloadOptions& options, const
     return 2;
   }
   if (options.dryRun && meta) {
-    if (single) {
-      printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
-    } else {
+    if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
+    if (record) {
       reports.succeedLogger->doRecord(
           fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
     }
@@ -85,16 +91,17 @@ int downloadObject(ReportCommand& reports, const DownloadOptions& options, const
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   transfer::Result<transfer::DownloadOutcome> got =
-      meta ? fetch(options, request, key, local, *meta) : transfer::Result<transfer::DownloadOutcome>(
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta) : transfer::Result<transfer::DownloadOutcome>(
                                                               std::unexpected(meta.error()));
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
-    if (single) {
+    if (print) {
       printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", options.dryRun ? "dry run " : "", objectUrl,
                             local, cost()));
       printLine("Error: " + e.message);
-    } else {
+    }
+    if (record) {
       reports.checkAbort(info, {400, 401, 405});
       reports.failedLogger->doRecord(fmt::format(
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
@@ -103,14 +110,15 @@ int downloadObject(ReportCommand& reports, const DownloadOptions& options, const
     return 0;
   }
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
-  if (single) {
+  if (print) {
     printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
                           md5, objectUrl, local, cost(), got->status, got->requestId));
-  } else {
+  }
+  if (record) {
     reports.succeedLogger->doRecord(fmt::format(
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
         objectUrl, local, cost(), got->status, got->requestId));
-    reports.totalCost += cost();
+    if (!print) reports.totalCost += cost();
   }
   return 1;
 }

@@ -7,18 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/report_command.h"
+#include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/command/share/signed_download.h"
 
 namespace orvex::storagetool::command::share {
 
 struct DownloadOptions {
   bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
+  std::string tempFileDir;  // empty: beside the target
 };
 
 enum class DownloadMode {
-  Single,  // console lines, no records
-  Batch,   // records in the reports, no console line
+  Single,          // console lines, no records
+  SingleReported,  // console lines and records (-fr)
+  Batch,           // records in the reports, no console line
 };
 
 // Where a single object lands: in a folder target (an existing folder, or a
@@ -30,8 +32,9 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 
 // 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
 // is the listing entry's metadata of a batch; without it the object's
-// metadata is asked for first.
-int downloadObject(ReportCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+// metadata is asked for first. Warnings (a missing md5chksum) are kept
+// as the run's first warning and recorded in the warning report.
+int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode);
 

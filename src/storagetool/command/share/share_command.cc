@@ -54,7 +54,7 @@ void printAuthorizedPrefix(const std::string& prefix) {
 }
 
 void ShareCommand::init(FlagSet& flags) {
-  RecursiveCommand::init();
+  ParallelContextCommand::init();
   flags.String(&accessCode, "ac", "", "");
 }
 

@@ -1,4 +1,4 @@
-// The base of share-ls and share-cp: a recursive command with the access
+// The base of share-ls and share-cp: a transfer command with the access
 // code, which turns an authorization code into its signed URL.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/transfers/parallel_context_command.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::command::share {
@@ -36,9 +36,9 @@ std::optional<vltclient::Error> listOverSignedUrl(
     const std::function<PageRequest()>& next,
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage);
 
-class ShareCommand : public RecursiveCommand {
+class ShareCommand : public transfers::ParallelContextCommand {
  public:
-  using RecursiveCommand::RecursiveCommand;
+  using ParallelContextCommand::ParallelContextCommand;
 
   // The per-run reset, then the option -ac.
   void init(FlagSet& flags);

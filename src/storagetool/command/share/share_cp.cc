@@ -21,9 +21,10 @@
 namespace orvex::storagetool::command::share {
 namespace {
 
-constexpr const char* kSingleTail = " file_url|folder_url -key=xxx [-ac=xxx] [-dryRun] [-u] [-vlength] [-vmd5] [-config=xxx]";
+constexpr const char* kSingleTail = " file_url|folder_url -key=xxx [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] [-fr] "
+    "[-o=xxx] [-config=xxx]";
 constexpr const char* kBatchTail =
-    " folder_url -r [-key=xxx] [-ac=xxx] [-dryRun] [-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-include=*.xxx] "
+    " folder_url -r [-key=xxx] [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-include=*.xxx] "
     "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-config=xxx]";
 
 class ShareCpCommand : public ShareCommand {
@@ -37,10 +38,12 @@ class ShareCpCommand : public ShareCommand {
       includes.clear();
       excludes.clear();
       flags.String(&objectKey, "key", "", "");
-      flags.Bool(&options.dryRun, "dryRun", false, "");
-      flags.Bool(&options.verifyLength, "vlength", false, "");
-      flags.Bool(&options.verifyMd5, "vmd5", false, "");
-      flags.Bool(&options.update, "u", false, "");
+      flags.Bool(&dryRun, "dryRun", false, "");
+      flags.Bool(&verifyLength, "vlength", false, "");
+      flags.Bool(&verifyMd5, "vmd5", false, "");
+      flags.Bool(&update, "u", false, "");
+      flags.Bool(&forceRecord, "fr", false, "");
+      flags.String(&tempFileDir, "tempFileDir", "", "");
       flags.Bool(&matchFolder, "mf", false, "");
       flags.Int(&jobs, "j", 0, "");
       flags.String(&outDir, "o", "", "");
@@ -96,7 +99,8 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
   } else {
     objectKey = access.authorizedPrefix;
   }
-  if (!checkInclude() || !checkExclude() || !checkTimeRange()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  options = DownloadOptions{dryRun, verifyLength, verifyMd5, update, tempFileDir};
   printStart();
   if (!recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
   struct stat st {};
@@ -117,6 +121,7 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
     printError(r.error());
     return assist::FailNamed(assist::kInvalidArgsError);
   }
+  printParams(true, true, false, true);
   auto result = downloadDir(access, absolute);
   endLogger();
   return result;
@@ -135,7 +140,20 @@ common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, con
     return {};
   }
   const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
+  if (forceRecord) {
+    return ensureOutputAndStartLogger(
+        [&]() -> common::Result<> {
+          printParams(true, true, false, true);
+          recordStartFuncForDownload();
+          const int result = downloadObject(*this, options, request, objectKey, local, {}, DownloadMode::SingleReported);
+          countSingleResult(result);
+          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+        },
+        true);
+  }
+  printParams(false, true, false, true);
   const int result = downloadObject(*this, options, request, objectKey, local, {}, DownloadMode::Single);
+  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
 
@@ -157,7 +175,7 @@ common::Result<> ShareCpCommand::downloadDir(const Access& access, const std::st
         printLine(fmt::format("List objects through [{}] to download failed", listing));
         printError(e);
       },
-      nullptr, true);
+      [this] { return recordStartFuncForDownload(); }, true);
 }
 
 RecursiveCommand::Submitted ShareCpCommand::submitDownloadTasks(const RequestUrl& request,
@@ -218,8 +236,11 @@ void ShareCpCommand::Help() const {
   printHelpEntry(p, "-key=xxx", "the key to download, or the prefix to batch download");
   printHelpEntry(p, "-ac=xxx", "the access code");
   printHelpEntry(p, "-dryRun", "conduct a dry run");
+  printHelpEntry(p, "-tempFileDir=xxx",
+                 "the temp file dir, used to save temporary files during the objects are downloading");
   printHelpEntry(p, "-r", "batch downloads objects by prefix");
   printHelpEntry(p, "-f", "force mode, the progress will not be suspended while objects are to be downloaded");
+  printHelpEntry(p, "-fr", "force to generate the record files");
   printHelpEntry(p, "-u", "download the changed sources only");
   printHelpEntry(p, "-vlength", "verify the size after the objects are downloaded");
   printHelpEntry(p, "-vmd5", "verify the MD5 value after the objects are downloaded");

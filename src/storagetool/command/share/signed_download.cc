@@ -24,6 +24,16 @@ vltclient::HeaderMap headersFor(const RequestUrl& request) {
   return headers;
 }
 
+// The MD5 the object claims (md5chksum) when -vmd5 is on; a missing one is
+// a warning and the download goes on unchecked.
+std::string expectedMd5(const transfer::Engine& engine, const std::string& key,
+                        const std::map<std::string, std::string>& metadata) {
+  if (!engine.settings().verifyMd5) return "";
+  if (auto it = metadata.find("md5chksum"); it != metadata.end() && !it->second.empty()) return it->second;
+  engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] to check", key));
+  return "";
+}
+
 struct Attempt {
   transfer::Result<transfer::DownloadOutcome> outcome;
   bool retry = false;
@@ -31,8 +41,8 @@ struct Attempt {
 };
 
 Attempt downloadOnce(const transfer::Engine& engine, const RequestUrl& request, const std::string& key,
-                     const std::string& target, const MetaContext& meta, progress::SingleBarChan* bar,
-                     const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+                     const std::string& target, const MetaContext& meta, const std::string& tempFileDir,
+                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   auto got = engine.client().GetObjectWithSignedUrl(requestUrlFor(request, key), headersFor(request));
   if (!got) {
     TransferError e = TransferError::Of(got.error());
@@ -40,7 +50,7 @@ Attempt downloadOnce(const transfer::Engine& engine, const RequestUrl& request, 
   }
   const std::string id = got->RequestId;
   const bool device = transfer::isDeviceTarget(target);
-  const std::string temporary = device ? target : transfer::temporaryPathFor(target, "");
+  const std::string temporary = device ? target : transfer::temporaryPathFor(target, tempFileDir);
   auto file = device ? transfer::OpenedFile::OpenWrite(target) : transfer::OpenedFile::Create(temporary);
   if (!file) {
     got->Body->Close();
@@ -49,7 +59,7 @@ Attempt downloadOnce(const transfer::Engine& engine, const RequestUrl& request, 
   auto cleanUp = [&] {
     if (!device) transfer::removeQuietly(temporary);
   };
-  const std::string expected = transfer::expectedMd5(engine, "", key, got->Metadata);
+  const std::string expected = expectedMd5(engine, key, got->Metadata);
   std::optional<assist::Digest> md5;
   if (!expected.empty()) md5 = assist::Digest::Md5();
   transfer::CopyResult copied =
@@ -117,7 +127,8 @@ transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const
 
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta) {
+                                                            const std::string& target, const MetaContext& meta,
+                                                            const std::string& tempFileDir) {
   std::unique_ptr<progress::SingleBarChan> bar;
   if (meta.Size > 0) {
     bar = transfer::newObjectBar(meta.Size);
@@ -127,7 +138,7 @@ transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engi
   const int attempts = engine.attempts();
   Attempt last{Fail(TransferError::Plain("no attempt")), false, 0};
   for (int i = 0; i < attempts; ++i) {
-    last = downloadOnce(engine, request, key, target, meta, bar.get(), limiter);
+    last = downloadOnce(engine, request, key, target, meta, tempFileDir, bar.get(), limiter);
     if (last.outcome || !last.retry || i + 1 >= attempts) break;
     if (last.read > 0) {
       if (bar) bar->Send64(-last.read);

@@ -35,6 +35,7 @@ transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const
 // abortHttpStatusForResumableTasks and local file errors are not retried.
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta);
+                                                            const std::string& target, const MetaContext& meta,
+                                                            const std::string& tempFileDir);
 
 }  // namespace orvex::storagetool::command::share
