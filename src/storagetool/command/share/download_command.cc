@@ -89,22 +89,7 @@ common::Result<> DirectDownloadCommand::Run() {
   printStart();
   const DownloadOptions options{dryRun, verifyLength, verifyMd5, update, tempFileDir};
   const RequestUrl request{target->url, false};
-  if (forceRecord) {
-    return ensureOutputAndStartLogger(
-        [&]() -> common::Result<> {
-          printParams(true, true, false, true);
-          recordStartFuncForDownload();
-          const int result = downloadObject(*this, options, request, target->key, local, {},
-                                            DownloadMode::SingleReported);
-          countSingleResult(result);
-          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
-        },
-        true);
-  }
-  printParams(false, true, false, true);
-  const int result = downloadObject(*this, options, request, target->key, local, {}, DownloadMode::Single);
-  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+  return downloadSingle(*this, options, request, target->key, local);
 }
 
 void DirectDownloadCommand::Help() {

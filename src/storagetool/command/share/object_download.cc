@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -121,6 +122,30 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     if (!print) reports.totalCost += cost();
   }
   return 1;
+}
+
+common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local) {
+  auto outcome = [](int result) {
+    return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+  };
+  if (command.forceRecord) {
+    return command.ensureOutputAndStartLogger(
+        [&]() -> common::Result<> {
+          command.printParams(true, true, false, true);
+          command.recordStartFuncForDownload();
+          const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
+          transfers::ParallelContextCommand::countSingleResult(result);
+          return outcome(result);
+        },
+        true);
+  }
+  command.printParams(false, true, false, true);
+  const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = command.firstWarning(); !warning.empty()) {
+    printWarn(common::CliErrorType{warning});
+  }
+  return outcome(result);
 }
 
 }  // namespace orvex::storagetool::command::share

@@ -38,4 +38,11 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode);
 
+// The single-object run of download and share-cp: with -fr through the
+// reports (banner with the output folder, headers, one counted task),
+// else printed only, the run's first warning shown at the end.
+// ExecutedError when the object failed.
+common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local);
+
 }  // namespace orvex::storagetool::command::share

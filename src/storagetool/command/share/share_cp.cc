@@ -140,21 +140,7 @@ common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, con
     return {};
   }
   const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
-  if (forceRecord) {
-    return ensureOutputAndStartLogger(
-        [&]() -> common::Result<> {
-          printParams(true, true, false, true);
-          recordStartFuncForDownload();
-          const int result = downloadObject(*this, options, request, objectKey, local, {}, DownloadMode::SingleReported);
-          countSingleResult(result);
-          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
-        },
-        true);
-  }
-  printParams(false, true, false, true);
-  const int result = downloadObject(*this, options, request, objectKey, local, {}, DownloadMode::Single);
-  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+  return downloadSingle(*this, options, request, objectKey, local);
 }
 
 common::Result<> ShareCpCommand::downloadDir(const Access& access, const std::string& folder) {
