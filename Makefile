@@ -19,6 +19,7 @@ test: build
 
 bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
+	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "output/display_width.h"
+#include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
@@ -68,6 +69,15 @@ std::vector<std::string> SortedKeys(const Json& object) {
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
   return keys;
+}
+
+// The members in ascending byte order of their keys, without a lookup per key.
+std::vector<std::pair<const std::string*, const Json*>> SortedMembers(const Json& object) {
+  std::vector<std::pair<const std::string*, const Json*>> members;
+  members.reserve(object.size());
+  for (auto it = object.begin(); it != object.end(); ++it) members.emplace_back(&it.key(), &it.value());
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  return members;
 }
 
 int KindOf(const Json& v) {
@@ -161,12 +171,18 @@ common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Js
   auto rowNumber = handleRowNumber(output);
   if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
   std::vector<std::string> names = std::move(*rowNumber);
-  WidthTable table;
   if (value.is_object()) {
     for (auto& key : SortedKeys(value)) names.push_back(std::move(key));
-    table = getColumnsWide(names, value, "");
   } else {
     names.emplace_back(LastSegment(query));
+  }
+  // Before the widths: an object too wide for the console fails at once.
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
+  WidthTable table;
+  if (value.is_object()) {
+    table = getColumnsWide(names, value, "");
+  } else {
     for (const auto& name : names) {
       int w = static_cast<int>(name.size());
       if (name != kRowNumberColumn) w = std::max(w, ByteLen(value));
@@ -174,8 +190,6 @@ common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Js
     }
   }
   const WidthTable fitted = getColWides(table, width);
-  std::vector<Column> columns;
-  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
   std::vector<std::vector<std::string>> rows{getRowValue(columns, value, 1, fitted)};
   return buildStandardTableContent(columns, rows, true);
 }
@@ -295,7 +309,7 @@ void formatTsvResult(const Json& value, std::string_view prefix, std::string& ou
     }
   };
   if (value.is_object()) {
-    for (const auto& key : SortedKeys(value)) add(key, value[key]);
+    for (const auto& [key, member] : SortedMembers(value)) add(*key, *member);
   } else {
     for (const auto& e : value) add(std::string(), e);
   }
@@ -308,9 +322,11 @@ void formatTsvResult(const Json& value, std::string_view prefix, std::string& ou
 }
 
 OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
+  const ReleaseAtScopeEnd releaseValue(value, text.size());
   const bool listing = output.Format == "table" || output.Format == "tsv";
   std::string query = output.Query;
   Json found;
+  const ReleaseAtScopeEnd releaseFound(found, text.size());
   if (!query.empty()) {
     auto r = getSpecifiedValue(query, value, kQueryOption);
     if (!r) {

@@ -361,7 +361,11 @@ std::string unicodeToChinese(std::string_view text) {
 
 PrettyJson PrettyJsonText(std::string_view text) {
   auto indented = IndentJson(text, "", "  ");
-  if (indented) return PrettyJson{unicodeToChinese(*indented), {}};
+  if (indented) {
+    // Without a backslash there is no escape to convert: keep the text.
+    if (indented->find('\\') == std::string::npos) return PrettyJson{std::move(*indented), {}};
+    return PrettyJson{unicodeToChinese(*indented), {}};
+  }
   common::CLIDebug("Failed to indent bytes. Cause: " + indented.error());
   return PrettyJson{unicodeToChinese(text),
                     common::GetMessageWithTwoParam("JSON_OR_XML_PARSE_FAIL_PRINT_ERROR", "json", indented.error())};

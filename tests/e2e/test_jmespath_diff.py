@@ -52,7 +52,11 @@ NUMBERS = {
     "strs": ["10", "2.5", "abc", "-3", "1e2", ""],
 }
 
-DOCS = {"people": PEOPLE, "nested": NESTED, "odd": ODD_KEYS, "numbers": NUMBERS,
+# Numbers as written, for to_string.
+WRITTEN = {"n": 1, "numbers": [-1, 3], "lists": [[1, 2], [3, [4]], 5], "fractions": [1.5, -0.25, 2.0, 1e-7, 1e22],
+           "big": 1234567890123456789}
+
+DOCS = {"people": PEOPLE, "written": WRITTEN, "nested": NESTED, "odd": ODD_KEYS, "numbers": NUMBERS,
         "scalar": "just text", "null": None, "array": [{"a": 1}, {"a": 2}, {"b": 3}]}
 
 # (document, expression). Left out: expressions python answers with a crash
@@ -180,6 +184,9 @@ CASES = [
     ("people", "people[*].{name: name, n: length(tags)} | sort_by(@, &n)[-1].name"),
     ("people", "people[?starts_with(name, 'a') || ends_with(name, 'y')].name"),
     ("people", "join('-', sort(people[*].state))"), ("numbers", "big"),
+    ("written", "to_string(n)"), ("written", "numbers[].to_string(@)"), ("written", "to_string(lists)"),
+    ("written", "fractions[].to_string(@)"), ("written", "to_string(big)"), ("written", "to_string(@)"),
+    ("written", "to_string(`1`)"), ("written", "to_string(`[1, 2.5]`)"),
     # syntax errors
     ("people", "people["), ("people", "people[0"), ("people", "people]"), ("people", "people[0,1]"),
     ("people", "people."), ("people", "people.0"), ("people", "0people"), ("people", "people#x"),
