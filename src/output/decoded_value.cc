@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "output/fast_decode.h"
+#include "jmespath/document.h"
 #include "util/float_text.h"
 #include "util/json_indent.h"
 
@@ -114,7 +114,8 @@ void AppendText(const Json& v, std::string& out) {
 }  // namespace
 
 std::expected<Json, std::string> DecodeJson(std::string_view text) {
-  if (auto fast = FastDecodeJson(text)) return std::move(*fast);
+  // simdjson first; what it refuses, the library's reader reads or explains.
+  if (auto fast = jmespath::DecodeDocument(text, util::kMaxJsonNesting)) return std::move(*fast);
   Json root;
   DecodeSax sax(root);
   if (!Json::sax_parse(text, &sax) || !sax.error().empty()) {

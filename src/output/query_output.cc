@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "jmespath/document.h"
 #include "output/display_width.h"
 #include "output/release.h"
 #include "output/render_common.h"
@@ -321,29 +322,12 @@ void formatTsvResult(const Json& value, std::string_view prefix, std::string& ou
   for (const auto& [key, v] : nested) formatTsvResult(*v, value.is_object() ? key + "\t" : upper, out);
 }
 
-OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
-  const ReleaseAtScopeEnd releaseValue(value, text.size());
-  const bool listing = output.Format == "table" || output.Format == "tsv";
-  std::string query = output.Query;
-  Json found;
+namespace {
+
+// The rendering of what the query found (the whole answer for a listing
+// without a query, under the command name).
+OutputText RenderFound(const Output& output, std::string_view text, std::string_view query, Json found) {
   const ReleaseAtScopeEnd releaseFound(found, text.size());
-  if (!query.empty()) {
-    auto r = getSpecifiedValue(query, value, kQueryOption);
-    if (!r) {
-      common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
-      return FailedOutput(text, QueryFailed(r.error().errMessage));
-    }
-    found = std::move(*r);
-  } else if (!listing) {
-    util::PrettyJson pretty = util::PrettyJsonText(text);
-    OutputText out{std::move(pretty.text), std::nullopt, {}};
-    if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
-    return out;
-  } else {
-    // The whole answer under the command name; its lookup gives the answer.
-    query = CliName();
-    found = std::move(value);
-  }
   if (IsEmptyResult(found)) return FailedOutput(text, QueryFailed(common::GetMessage("EMPTY_DATA_TO_PRINT_ERROR")));
   if (output.Format == "tsv") {
     std::string out;
@@ -360,7 +344,39 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, Json 
   return std::move(*json);
 }
 
+}  // namespace
+
+OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
+  const ReleaseAtScopeEnd releaseValue(value, text.size());
+  const bool listing = output.Format == "table" || output.Format == "tsv";
+  if (!output.Query.empty()) {
+    auto r = getSpecifiedValue(output.Query, value, kQueryOption);
+    if (!r) {
+      common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
+      return FailedOutput(text, QueryFailed(r.error().errMessage));
+    }
+    return RenderFound(output, text, output.Query, std::move(*r));
+  }
+  if (!listing) {
+    util::PrettyJson pretty = util::PrettyJsonText(text);
+    OutputText out{std::move(pretty.text), std::nullopt, {}};
+    if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+    return out;
+  }
+  // The whole answer under the command name; its lookup gives the answer.
+  return RenderFound(output, text, CliName(), std::move(value));
+}
+
 OutputText FormatOutput(const Output& output, std::string_view text) {
+  // A query that finds a value in the parsed text needs no decoded answer.
+  if (!output.Query.empty()) {
+    if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
+      if (auto found = findInDocument(output.Query, doc)) {
+        doc.reset();
+        return RenderFound(output, text, output.Query, std::move(*found));
+      }
+    }
+  }
   auto value = DecodeJson(text);
   if (!value) {
     common::CLIDebug("Failed to unmarshal data. Cause: " + value.error());

@@ -252,8 +252,8 @@ def python_answer(expression, document):
         raise
 
 
-def tool_answer(tool, expression, document):
-    run = subprocess.run([tool, expression], input=json.dumps(document), capture_output=True,
+def tool_answer(tool, expression, document, *flags):
+    run = subprocess.run([tool, expression, *flags], input=json.dumps(document), capture_output=True,
                          text=True, timeout=30)
     out = run.stdout.rstrip("\n")
     if out.startswith("ERROR "):
@@ -285,15 +285,17 @@ class DifferentialTest(unittest.TestCase):
                       "(ORVEX_BIN must point at <build>/orvex)")
 
     def test_answers_match_python(self):
-        for doc_name, expression in CASES:
-            document = DOCS[doc_name]
-            with self.subTest(doc=doc_name, expression=expression):
-                expected = python_answer(expression, document)
-                actual = tool_answer(self.tool, expression, document)
-                if expected[0] == "ok" and actual[0] == "ok":
-                    self.assertEqual(strict(actual[1]), strict(expected[1]))
-                else:
-                    self.assertEqual(actual, expected)
+        # Searched in the decoded tree, and in place in the parsed text.
+        for flags in [(), ("--in-place",)]:
+            for doc_name, expression in CASES:
+                document = DOCS[doc_name]
+                with self.subTest(doc=doc_name, expression=expression, flags=flags):
+                    expected = python_answer(expression, document)
+                    actual = tool_answer(self.tool, expression, document, *flags)
+                    if expected[0] == "ok" and actual[0] == "ok":
+                        self.assertEqual(strict(actual[1]), strict(expected[1]))
+                    else:
+                        self.assertEqual(actual, expected)
 
     def test_deep_nesting_is_refused_not_crashed(self):
         refused = ("error", "syntax")
