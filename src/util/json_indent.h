@@ -49,6 +49,11 @@ PrettyJson PrettyJsonText(std::string_view text);
 // PrettyJsonText, printing its warning (while warnings are on) at once.
 std::string PrettyJsonStr(std::string_view text);
 
+// Prints PrettyJsonText(text).text and a line end to `w` (nullptr: standard
+// output) in pieces, without holding the re-indented text whole; false,
+// with nothing printed, when the text is not JSON.
+bool StreamPrettyJson(std::string_view text, std::ostream* w);
+
 // Prints PrettyJsonStr of the text and a line end to `w` (nullptr: standard
 // output); an empty text prints nothing.
 void UnicodeAndPrintPrettyJson(std::ostream* w, std::string_view text);

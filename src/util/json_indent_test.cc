@@ -118,5 +118,28 @@ TEST_F(PrettyJsonTest, PrintKeepsTrailingLineEnd) {
   EXPECT_EQ(w.str(), "[\n  1\n]\n\n");
 }
 
+// Printed in pieces, the text is what PrettyJsonText gives, line end added.
+TEST_F(PrettyJsonTest, StreamedAsPrettyJsonTextGivesIt) {
+  std::string big = "{\"rows\": [";
+  for (int i = 0; i < 20000; ++i) big += (i ? ", " : "") + std::string(R"({"n": "\u4e2d\\u0041", "i": )") + std::to_string(i) + "}";
+  big += "]} \n";
+  const std::string texts[] = {
+      R"({"a":"\u4e2d", "b": [1.50, {}], "c": "x\\\\u0041"})",
+      R"(["\ud83d\ude00", "\u4e2d"])",  // a surrogate half: nothing is converted
+      "  7  ",
+      big,
+  };
+  for (const auto& text : texts) {
+    std::ostringstream w;
+    ASSERT_TRUE(StreamPrettyJson(text, &w)) << text.substr(0, 60);
+    EXPECT_EQ(w.str(), PrettyJsonText(text).text + "\n") << text.substr(0, 60);
+  }
+  for (const char* text : {"", "{\"a\": ", "[1] x"}) {
+    std::ostringstream w;
+    EXPECT_FALSE(StreamPrettyJson(text, &w)) << text;
+    EXPECT_EQ(w.str(), "") << text;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::util
