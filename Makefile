@@ -19,6 +19,8 @@ test: build
 
 bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
+	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
+	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 
 clean:

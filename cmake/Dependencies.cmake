@@ -38,3 +38,8 @@ if(ORVEX_STATIC_DEPS AND TARGET fmt::fmt-header-only)
 else()
   target_link_libraries(orvex::fmt INTERFACE fmt::fmt)
 endif()
+
+# yaml-cpp (the kubeconfig of the cluster commands): from its archive, so a
+# run that never reads a kubeconfig resolves none of its symbols.
+pkg_check_modules(YAMLCPP REQUIRED IMPORTED_TARGET yaml-cpp)
+orvex_dependency(yamlcpp PkgConfig::YAMLCPP libyaml-cpp.a)

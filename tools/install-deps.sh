@@ -9,6 +9,8 @@ while read -r pkg; do
   if [[ "$pkg" == python3* ]] && command -v python3 >/dev/null; then
     if [[ "$pkg" == python3 ]] || python3 -c "import ${pkg#python3-}" 2>/dev/null; then continue; fi
   fi
+  # Any kubectl on PATH serves the cluster tests; the package only fills in a missing one.
+  if [[ "$pkg" == kubernetes-client ]] && command -v kubectl >/dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done < "$list"
 [[ ${#missing[@]} -eq 0 ]] && exit 0

@@ -286,7 +286,7 @@ void DoAutoCompleteCmd(model::Context& ctx) {
   if (!ctx.Command) return;
   model::Command& cmd = *ctx.Command;
   std::ostream& w = ctx.Write ? *ctx.Write : common::ConsoleStream();
-  if (!system::checkMultiCmdInput(cmd, system::autoCompleteOperations())) {
+  if (!system::checkMultiCmdInput(cmd, system::operationsOf("auto-complete"))) {
     system::autoCompleteHelp(w);
     return;
   }

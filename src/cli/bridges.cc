@@ -1,6 +1,8 @@
 #include "cli/bridges.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 #include "cli/credentials.h"
 #include "common/build_settings.h"
@@ -42,6 +44,14 @@ std::vector<std::string> AfterFirstTwo(const std::vector<std::string>& args) {
 std::string TypedValue(const common::InputParams& params, const std::string& name) {
   auto it = params.find(name);
   return it != params.end() && it->second ? it->second->Value : std::string();
+}
+
+// A cluster command that cannot start fails like one that ran: a caller such
+// as kubectl's credential plugin runner must not read the run as a success.
+void FailClusterCommand(const common::CliErrorType& err) {
+  common::Errorln(err);
+  std::cout.flush();
+  std::exit(1);
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ bool isQkeSupportCommand(const std::vector<std::string>& args) {
 
 void handleQkeCommand(model::Context& ctx, common::InputParams& params, const std::vector<std::string>& args) {
   if (!Tools().QkeRun) {
-    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "qke")));
+    FailClusterCommand(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "qke")));
     return;
   }
   const bool ownCredentials = params.count("ak") || params.count("sk") || params.count("security-token") ||
@@ -111,7 +121,7 @@ void handleQkeCommand(model::Context& ctx, common::InputParams& params, const st
   }
   model::Command& cmd = *ctx.Command;
   if (auto r = model::SetCustomProfile(cmd, params); !r) {
-    common::Errorln(r.error());
+    FailClusterCommand(r.error());
     return;
   }
   std::string region = TypedValue(params, "region");
@@ -119,7 +129,7 @@ void handleQkeCommand(model::Context& ctx, common::InputParams& params, const st
   if (!region.empty() && cmd.Conf && cmd.Conf->CustomProfile) cmd.Conf->CustomProfile->Region = region;
   if (region.empty() && cmd.Conf && cmd.Conf->CustomProfile) region = cmd.Conf->CustomProfile->Region;
   if (region.empty()) {
-    common::Errorln(common::UseTagError(common::GetMessage("INPUT_VALID_REGION_TIPS")));
+    FailClusterCommand(common::UseTagError(common::GetMessage("INPUT_VALID_REGION_TIPS")));
     return;
   }
   cmd.HasProjectIdParam = true;
@@ -127,12 +137,12 @@ void handleQkeCommand(model::Context& ctx, common::InputParams& params, const st
   common::InputParam regionParam;
   regionParam.Value = region;
   if (auto r = setProfile(ctx, regionParam); !r) {
-    common::Errorln(r.error());
+    FailClusterCommand(r.error());
     return;
   }
   auto keys = getAkSkFromProfile(*cmd.Profile);
   if (!keys) {
-    common::Errorln(keys.error());
+    FailClusterCommand(keys.error());
     return;
   }
   std::vector<std::string> words = WithoutProfileWords(args);

@@ -32,7 +32,10 @@ void handleVltCommand(const std::vector<std::string>& args);
 // The line is a cluster command on this edition.
 bool isQkeSupportCommand(const std::vector<std::string>& args);
 
-// Cluster bridge: the user's own credentials, or those of the profile.
+// Cluster bridge: the user's own credentials, or those of the profile. A
+// failure before the cluster command runs (no such tool, no usable profile or
+// region) is printed and ends the process with status 1, as the command's
+// own failures do.
 void handleQkeCommand(model::Context& ctx, common::InputParams& params, const std::vector<std::string>& args);
 
 struct PlainAkSk {

@@ -95,6 +95,13 @@ TEST_F(BridgesTest, ClusterCommandWithOwnKeysDropsProfileWords) {
   EXPECT_EQ(handed_, (std::vector<std::string>{"list-cluster", "--ak=a", "--sk=s", "--region=r1"}));
 }
 
+TEST_F(BridgesTest, ClusterCommandThatCannotStartEndsWithStatusOne) {
+  auto ctx = model::NewContext();
+  common::InputParams params{{"ak", common::MakeInputParam("a")}};
+  Tools().QkeRun = nullptr;
+  EXPECT_EXIT(handleQkeCommand(*ctx, params, {"orvex", "qke", "token", "--ak=a"}), ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(BridgesTest, TokenProfileHasNoKeysForClusters) {
   config::Profile profile;
   profile.AuthMode = "token";

@@ -33,43 +33,94 @@ std::optional<long long> ParsePoint(std::string_view text) {
   return negative ? -value : value;
 }
 
-// Length of the UTF-8 sequence that starts at s[i], or 0 when it is invalid.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+bool Passes(const Suggest& s, const std::string& lowerWord) { return common::ToLower(s.Text).starts_with(lowerWord); }
+
+// bash expands these inside double quotes.
+bool NeedsLiteralQuoting(std::string_view value) { return value.find_first_of("$`!") != std::string_view::npos; }
+
+// `value` as one bash word in single quotes ('\'' for a quote inside).
+std::string SingleQuoted(std::string_view value) {
+  std::string out = "'";
+  for (char c : value) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// A value offered in double-quoted form that bash would expand is offered in
+// single quotes instead, which bash takes literally.
+Suggest ForBash(const Suggest& s) {
+  const size_t eq = s.Text.find('=');
+  if (eq == std::string::npos) return s;
+  const std::string_view value = std::string_view(s.Text).substr(eq + 1);
+  if (!value.starts_with('"') || !NeedsLiteralQuoting(value)) return s;
+  const std::string literal = UnquoteValue(value);
+  if (literal == value) return s;
+  return {s.Text.substr(0, eq + 1) + SingleQuoted(literal), s.Description};
+}
+
+// What bash must insert for `text`, which passed the filter for
+// `currentWord`: bash replaces only what follows the word's last "=".
+std::optional<std::string> BashReplacement(std::string_view text, std::string_view currentWord) {
+  const size_t cut = currentWord.rfind('=');
+  if (cut == std::string_view::npos) return std::string(text);
+  if (text.find('=') == std::string_view::npos) return std::nullopt;
+  return std::string(text.substr(cut + 1));
+}
+
+// A bash single-quoted word ('...', a quote inside written '\''), as the
+// shell printer offers values that bash must not expand; else unchanged.
+std::string UnquoteSingle(std::string_view value) {
+  std::string out;
+  size_t i = 1;
+  for (;;) {
+    const size_t close = value.find('\'', i);
+    if (close == std::string_view::npos) return std::string(value);
+    out.append(value.substr(i, close - i));
+    if (close + 1 == value.size()) return out;
+    if (value.substr(close, 4) != "'\\''" || close + 4 >= value.size()) return std::string(value);
+    out += '\'';
+    i = close + 4;
+  }
+}
+
+size_t CharCount(std::string_view line) {
+  size_t n = 0;
+  for (size_t i = 0; i < line.size(); ++n) {
+    const size_t len = common::Utf8SequenceLength(line, i);
+    i += len ? len : 1;
+  }
   return n;
 }
 
-// The part of `text` between its first and second "=" (or to the end).
-std::optional<std::string> SecondPiece(std::string_view text) {
-  const size_t first = text.find('=');
-  if (first == std::string_view::npos) return std::nullopt;
-  std::string_view rest = text.substr(first + 1);
-  return std::string(rest.substr(0, rest.find('=')));
-}
-
-std::vector<Suggest> Select(const std::vector<Suggest>& suggestions, std::string_view currentWord) {
-  const std::string word = common::ToLower(currentWord);
-  const bool afterEquals = currentWord.find('=') != std::string_view::npos;
-  std::vector<Suggest> out;
-  for (const Suggest& s : suggestions) {
-    if (!common::ToLower(s.Text).starts_with(word)) continue;
-    if (!afterEquals) {
-      out.push_back(s);
-    } else if (auto piece = SecondPiece(s.Text)) {
-      out.push_back({*piece, s.Description});
-    }
+// bash counts COMP_POINT in characters when its locale is multibyte (the
+// locale variables say UTF-8), in bytes otherwise.
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const std::string value = common::ToLower(EnvOrEmpty(name));
+    if (value.empty()) continue;
+    return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
   }
-  return out;
+  return false;
 }
 
 }  // namespace
 
 std::optional<Complete> ParseAutoCompletionForBash() {
-  return ParseCompletion(EnvOrEmpty("COMP_LINE"), EnvOrEmpty("COMP_POINT"));
+  const std::string line = EnvOrEmpty("COMP_LINE");
+  std::string point = EnvOrEmpty("COMP_POINT");
+  if (LocaleIsUtf8()) {
+    if (auto chars = ParsePoint(point); chars && *chars > 0) point = std::to_string(ByteOffsetOfChar(line, *chars));
+  }
+  return ParseCompletion(line, point);
+}
+
+size_t ByteOffsetOfChar(std::string_view line, long long chars) {
+  size_t i = 0;
+  for (long long n = 0; n < chars && i < line.size(); ++n) {
+    const size_t len = common::Utf8SequenceLength(line, i);
+    i += len ? len : 1;
+  }
+  // A count beyond the line stays beyond it, as bash meant.
+  return i < line.size() ? i : line.size() + size_t(std::max<long long>(0, chars - CharCount(line)));
 }
 
 std::optional<Complete> ParseCompletion(std::string_view line, std::string_view point) {
@@ -100,9 +151,9 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
   const std::string_view cut = line.substr(0, std::min(length, line.size()));
   std::vector<std::string> words;
   std::string word;
-  bool inQuotes = false;
+  bool inQuotes = false, inSingleQuotes = false;
   for (size_t i = 0; i < cut.size();) {
-    const size_t n = Utf8SequenceLength(cut, i);
+    const size_t n = common::Utf8SequenceLength(cut, i);
     if (n == 0) {
       word += "\xEF\xBF\xBD";  // U+FFFD for an invalid byte
       ++i;
@@ -110,16 +161,21 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
     }
     const char c = cut[i];
     if (n == 1 && (c == ' ' || c == '\t')) {
-      if (inQuotes) {
+      if (inQuotes || inSingleQuotes) {
         word += c;
       } else if (!word.empty()) {
         words.push_back(std::move(word));
         word.clear();
       }
-    } else if (n == 1 && c == '"') {
+    } else if (n == 1 && c == '"' && !inSingleQuotes) {
       word += c;
       const bool escaped = (i == 1 && cut[0] == '\\') || (i >= 2 && cut[i - 1] == '\\' && cut[i - 2] != '\\');
       if (!escaped) inQuotes = !inQuotes;
+    } else if (n == 1 && c == '\'' && !inQuotes) {
+      // Single quotes, in which the shell printer offers values bash must
+      // not expand, hold blanks as well.
+      word += c;
+      inSingleQuotes = !inSingleQuotes;
     } else {
       word.append(cut.substr(i, n));
     }
@@ -130,27 +186,37 @@ std::vector<std::string> parseLineForAutoCompletion(std::string_view line, size_
 }
 
 void PrintAutoComplete(std::ostream& out, const std::vector<Suggest>& suggestions, std::string_view currentWord) {
-  for (const Suggest& s : Select(suggestions, currentWord)) out << s.Text << "\n";
+  const std::string word = common::ToLower(currentWord);
+  for (const Suggest& s : suggestions) {
+    const Suggest quoted = ForBash(s);
+    if (!Passes(quoted, word)) continue;
+    if (auto text = BashReplacement(quoted.Text, currentWord)) out << *text << "\n";
+  }
 }
 
 void PrintAutoCompleteForToolKit(std::ostream& out, const std::vector<Suggest>& suggestions,
                                  std::string_view currentWord) {
   if (suggestions.empty()) return;
-  const std::vector<Suggest> selected = Select(suggestions, currentWord);
-  if (selected.empty()) {
+  const std::string word = common::ToLower(currentWord);
+  const bool afterEquals = currentWord.find('=') != std::string_view::npos;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const Suggest& s : suggestions) {
+    if (!Passes(s, word)) continue;
+    std::string text = s.Text;
+    if (afterEquals) {
+      // The whole value after the first "=", further "=" included.
+      const size_t eq = text.find('=');
+      if (eq == std::string::npos) continue;
+      text.erase(0, eq + 1);
+    }
+    list.push_back({{"Text", text}, {"Description", s.Description}});
+  }
+  if (list.empty()) {
     out << "null\n";
     return;
   }
-  // Members must stay in the order Text, Description, so the array is
-  // written by hand around the encoder's string escaping.
-  std::string line = "[";
-  for (size_t i = 0; i < selected.size(); ++i) {
-    if (i) line += ",";
-    line += "{\"Text\":" + util::EncodeCompactJson(selected[i].Text) +
-            ",\"Description\":" + util::EncodeCompactJson(selected[i].Description) + "}";
-  }
-  line += "]";
-  out << util::HalveBackslashPairs(line) << "\n";
+  auto line = util::EncodeJson(list, {.sortKeys = false});
+  if (line) out << *line << "\n";
 }
 
 void sortPromptSuggest(std::vector<Suggest>& suggestions) {
@@ -169,7 +235,7 @@ std::string QuoteValue(std::string_view value) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (size_t i = 0; i < value.size();) {
-    const size_t n = Utf8SequenceLength(value, i);
+    const size_t n = common::Utf8SequenceLength(value, i);
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (n == 0) {
       out += "\\x";
@@ -213,10 +279,7 @@ std::string UnquoteValue(std::string_view value) {
     std::string_view inner = value.substr(1, value.size() - 2);
     return inner.find('`') == std::string_view::npos ? std::string(inner) : original;
   }
-  if (value.size() >= 3 && value.front() == '\'' && value.back() == '\'') {
-    std::string_view inner = value.substr(1, value.size() - 2);
-    return Utf8SequenceLength(inner, 0) == inner.size() && inner != "'" ? std::string(inner) : original;
-  }
+  if (value.size() >= 3 && value.front() == '\'' && value.back() == '\'') return UnquoteSingle(value);
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') return original;
   std::string out;
   const std::string_view inner = value.substr(1, value.size() - 2);

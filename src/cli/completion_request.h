@@ -22,7 +22,13 @@ struct Suggest {
 };
 
 // Reads COMP_LINE and COMP_POINT; none when the shell is not completing.
+// Under a UTF-8 locale bash counts COMP_POINT in characters: it is turned
+// into the byte offset that ParseCompletion takes.
 std::optional<Complete> ParseAutoCompletionForBash();
+
+// The byte offset in `line` after its first `chars` UTF-8 characters (an
+// invalid byte counts as one character); past the end, the excess is added.
+size_t ByteOffsetOfChar(std::string_view line, long long chars);
 
 // `point` is the cursor position as decimal text (a byte offset).
 std::optional<Complete> ParseCompletion(std::string_view line, std::string_view point);

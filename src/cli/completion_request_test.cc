@@ -52,6 +52,8 @@ TEST(CompletionRequest, SplitsWordsWithQuotes) {
       {"x \\\\\" y\"", {"x", "\\\\\" y\""}},      // two backslashes: it does
       {"\\\" y", {"\\\"", "y"}},                  // backslash at offset 0
       {std::string("a\xff b"), {"a\xEF\xBF\xBD", "b"}},
+      {"x --v='$(a b)' y", {"x", "--v='$(a b)'", "y"}},  // single quotes hold blanks
+      {"x '\"a b' \"'\"", {"x", "'\"a b'", "\"'\""}},  // each quote is literal inside the other
   };
   for (const auto& c : cases) EXPECT_EQ(parseLineForAutoCompletion(c.line, c.line.size()), c.words) << c.line;
 }
@@ -63,7 +65,10 @@ TEST(CompletionRequest, ShellPrinterFiltersAndCutsAtEquals) {
     const char* want;
   } cases[] = {
       {"--CLI-region=\"r", "\"region-1\"\n"},
-      {"--x=", "a\n"},
+      // bash splits at every "=": what follows the word's last one, the
+      // rest of the value kept whole.
+      {"--x=", "a=b\n"},
+      {"--x=a=", "b\n"},
       {"--o", "--other\n"},
       {"", "--cli-region=\"region-1\"\n--x=a=b\n--other\n"},
       {"zzz", ""},
@@ -75,6 +80,58 @@ TEST(CompletionRequest, ShellPrinterFiltersAndCutsAtEquals) {
   }
 }
 
+TEST(CompletionRequest, ShellPrinterOffersExpandingValuesInSingleQuotes) {
+  const std::vector<Suggest> list = {{"--v=\"a$(id)\"", ""}, {"--w=\"it's `x`!\"", ""}, {"--z=\"safe\"", ""}};
+  struct Case {
+    const char* word;
+    const char* want;
+  } cases[] = {
+      {"--v=", "'a$(id)'\n"},
+      {"--v='a", "'a$(id)'\n"},
+      {"--v=\"a", ""},
+      {"--w=", "'it'\\''s `x`!'\n"},
+      {"--z=", "\"safe\"\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    PrintAutoComplete(out, list, c.word);
+    EXPECT_EQ(out.str(), c.want) << c.word;
+  }
+  // The reader of the completed line takes the single-quoted form back.
+  EXPECT_EQ(UnquoteValue("'a$(id)'"), "a$(id)");
+  EXPECT_EQ(UnquoteValue("'it'\\''s `x`!'"), "it's `x`!");
+  EXPECT_EQ(UnquoteValue("'a'b'"), "'a'b'");
+}
+
+TEST(CompletionRequest, BashCursorInCharactersBecomesAByteOffset) {
+  struct Case {
+    const char* line;
+    long long chars;
+    size_t bytes;
+  } cases[] = {
+      {"orvex a", 7, 7},
+      {"orvex 中文 x", 9, 13},
+      {"orvex 中文 x", 8, 12},
+      {"orvex 中", 20, 22},  // beyond the line stays beyond it
+      {"orvex \xff x", 8, 8},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ByteOffsetOfChar(c.line, c.chars), c.bytes) << c.line << " " << c.chars;
+
+  setenv("COMP_LINE", "orvex svc --name=名字 --re", 1);
+  setenv("COMP_POINT", "24", 1);  // characters: the end of the line
+  setenv("LC_ALL", "C.UTF-8", 1);
+  auto request = ParseAutoCompletionForBash();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->CurrentArgs, "--re");
+  setenv("LC_ALL", "C", 1);  // bytes in a single-byte locale
+  request = ParseAutoCompletionForBash();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->CurrentArgs, "");
+  unsetenv("COMP_LINE");
+  unsetenv("COMP_POINT");
+  unsetenv("LC_ALL");
+}
+
 TEST(CompletionRequest, ToolkitPrinter) {
   std::ostringstream empty, none, some;
   PrintAutoCompleteForToolKit(empty, {}, "");
@@ -83,6 +140,12 @@ TEST(CompletionRequest, ToolkitPrinter) {
   EXPECT_EQ(none.str(), "null\n");
   PrintAutoCompleteForToolKit(some, {{"--a=<b>", "d&e"}, {"--b", "x"}}, "--a=");
   EXPECT_EQ(some.str(), "[{\"Text\":\"\\u003cb\\u003e\",\"Description\":\"d\\u0026e\"}]\n");
+  // Plain JSON: escapes stay whole, and the whole value after the first "=".
+  std::ostringstream escaped;
+  PrintAutoCompleteForToolKit(escaped, {{"--a=\"q\\\"x\"", "back\\slash"}, {"--a=k=v", ""}}, "--a=");
+  EXPECT_EQ(escaped.str(),
+            "[{\"Text\":\"\\\"q\\\\\\\"x\\\"\",\"Description\":\"back\\\\slash\"},"
+            "{\"Text\":\"k=v\",\"Description\":\"\"}]\n");
 }
 
 TEST(CompletionRequest, SortOrder) {
@@ -99,7 +162,7 @@ TEST(CompletionRequest, QuoteRoundTrip) {
   EXPECT_EQ(QuoteValue("a\"b"), "\"a\\\"b\"");
   EXPECT_EQ(UnquoteValue("`raw`"), "raw");
   EXPECT_EQ(UnquoteValue("'x'"), "x");
-  EXPECT_EQ(UnquoteValue("'xy'"), "'xy'");
+  EXPECT_EQ(UnquoteValue("'xy'"), "xy");
   EXPECT_EQ(UnquoteValue("not quoted"), "not quoted");
   EXPECT_EQ(UnquoteValue("\"bad\\q\""), "\"bad\\q\"");
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/completion_request.h"
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
@@ -9,6 +10,7 @@
 #include "common/text.h"
 #include "common/typed_names.h"
 #include "config/privacy.h"
+#include "model/builtin_commands.h"
 #include "util/log.h"
 
 namespace orvex::cli {
@@ -32,16 +34,6 @@ bool PrivacyAgreed(const model::Command& cmd) {
 }
 
 }  // namespace
-
-std::map<std::string, SystemCommandHandler>& systemCommands() {
-  static std::map<std::string, SystemCommandHandler> table;
-  return table;
-}
-
-std::map<std::string, OperationSuggestBuilder>& systemOperationSuggests() {
-  static std::map<std::string, OperationSuggestBuilder> table;
-  return table;
-}
 
 DispatchHooks& Hooks() {
   static DispatchHooks hooks;
@@ -116,12 +108,8 @@ void removeSystemParam(common::InputParams& params, const std::vector<std::strin
 }
 
 bool cmdNeedSendReq(const model::Command& cmd) {
-  const std::string service = common::ToLower(cmd.Service);
-  if (service == "version" || service == "auto-complete" || service == "log") return false;
-  if (service == "configure") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "sso");
-  if (service == "meta") return !cmd.GetHelp() && common::EqualFold(cmd.Operation, "download");
-  if (service == "template" || service == "update") return !cmd.GetHelp();
-  return true;
+  const model::BuiltinCommand* builtin = model::FindBuiltinCommand(common::ToLower(cmd.Service));
+  return !builtin || model::BuiltinSendsRequests(*builtin, common::ToLower(cmd.Operation), cmd.GetHelp());
 }
 
 void interactiveCommand(std::ostream& writer) {
@@ -184,11 +172,15 @@ void ProcessCommand(model::Context& ctx, const std::vector<std::string>& args) {
 
   if (!cmd.Service.empty()) {
     const std::string word = common::ToLower(cmd.Service);
-    auto it = systemCommands().find(word);
-    if (it != systemCommands().end()) {
+    if (const model::BuiltinCommand* builtin = model::FindBuiltinCommand(word)) {
+      const model::BuiltinHandler* handler = model::FindBuiltinHandler(builtin->name);
+      if (!handler) {
+        common::Errorln(common::CliTagError("no handler installed for the built-in command " + word));
+        return;
+      }
       cmd.Service = word;
       if (util::HasCliLogger()) util::SetCliLoggerFormat(cmd.Service, "");
-      it->second(ctx);
+      (*handler)(ctx);
       return;
     }
     if (hooks.processServiceCommand) hooks.processServiceCommand(ctx);

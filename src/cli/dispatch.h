@@ -4,28 +4,16 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/completion_request.h"
 #include "common/errors.h"
 #include "common/param_model.h"
 #include "model/context.h"
 
 namespace orvex::cli {
-
-// A built-in command's handler: prints its own results and errors.
-using SystemCommandHandler = std::function<void(model::Context&)>;
-// Builds the operation suggestions of a built-in command (for completion).
-using OperationSuggestBuilder = std::function<std::vector<Suggest>()>;
-
-// Built-in command word (lower case) -> handler; filled once at start-up.
-std::map<std::string, SystemCommandHandler>& systemCommands();
-// Built-in command word -> its operation suggestions; filled once at start-up.
-std::map<std::string, OperationSuggestBuilder>& systemOperationSuggests();
 
 // The routines of neighbouring parts that the dispatcher hands over to.
 // Start-up installs them; an empty one means the part is not in this build.

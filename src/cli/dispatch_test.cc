@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/run_flags.h"
 #include "common/run_mode.h"
+#include "model/builtin_commands.h"
 
 namespace orvex::cli {
 namespace {
@@ -111,12 +112,13 @@ class ProcessCommandTest : public ::testing::Test {
     Hooks().handleQkeCommand = [this](model::Context&, common::InputParams&, const std::vector<std::string>&) {
       events_.push_back("qke");
     };
-    systemCommands()["version"] = [this](model::Context& c) { events_.push_back("sys:" + c.Command->Service); };
+    model::InstallBuiltinHandlers(
+        {{"version", [this](model::Context& c) { events_.push_back("sys:" + c.Command->Service); }}});
   }
   void TearDown() override {
     common::SetConsoleStream(nullptr);
     Hooks() = saved_;
-    systemCommands().erase("version");
+    model::InstallBuiltinHandlers({});
   }
   std::string Run(std::vector<std::string> args) {
     events_.clear();

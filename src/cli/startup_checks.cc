@@ -100,11 +100,10 @@ bool checkCompParamFormatAndDup(const Complete& request) {
   if (request.CurrentArgs.starts_with("--") && request.CurrentArgs.find('=') != std::string::npos)
     words.push_back(request.CurrentArgs);
   if (!CheckDuplicateParam(words)) return false;
-  for (const std::string& w : words) {
-    if (common::EqualFold(w, "--help")) return true;
-    if (!checkParamFormat(w)) return false;
-  }
-  return true;
+  // With --help anywhere the other words need not be well formed.
+  if (std::any_of(words.begin(), words.end(), [](const std::string& w) { return common::EqualFold(w, "--help"); }))
+    return true;
+  return std::all_of(words.begin(), words.end(), [](const std::string& w) { return checkParamFormat(w); });
 }
 
 void Compatible() {

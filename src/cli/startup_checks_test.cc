@@ -53,6 +53,7 @@ TEST(StartupChecks, CompletionPreCheck) {
   EXPECT_TRUE(checkCompParamFormatAndDup({"", {}, {"--a=1"}}));
   EXPECT_FALSE(checkCompParamFormatAndDup({"", {}, {"--a"}}));
   EXPECT_TRUE(checkCompParamFormatAndDup({"", {}, {"--help", "--a"}}));
+  EXPECT_TRUE(checkCompParamFormatAndDup({"", {}, {"--a", "--help"}}));  // --help typed after a bad word
   EXPECT_FALSE(checkCompParamFormatAndDup({"--a=2", {}, {"--a=1"}}));
 }
 

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "config/help_texts.h"
 #include "config/param_tables.h"
+#include "model/builtin_commands.h"
 #include "util/paths.h"
 
 namespace orvex::cli {
@@ -69,18 +70,12 @@ void optionHelp(std::ostream& w, bool all) {
 }
 
 std::vector<Suggest> buildSystemCommandSuggest() {
-  const std::string_view station = config::Station();
-  std::vector<Suggest> out = {
-      {"configure", common::GetMessage("CONFIG_HELP_TIPS")},
-      {"update", common::GetMessageWithOneParam("UPDATE_USAGE_TIPS", util::ProductName)},
-      {"meta", common::GetMessage("META_USAGE_TIPS")},
-      {"version", common::GetMessage("VERSION_USAGE_TIPS")},
-      {"auto-complete", common::GetMessage("AUTO_COMPLETE_HELP_TIPS")},
-      {"log", common::GetMessage("LOG_HELP_TIPS")},
-  };
-  if (station == "cn") out.push_back({"template", common::GetMessage("TEMPLATE_HELP_TIPS")});
-  if ((station == "cn" || station == "intl") && !common::InteractiveFlag) {
-    out.push_back({"vlt", common::GetMessage("VLT_HELP_TIPS")});
+  std::vector<Suggest> out;
+  for (const model::BuiltinCommand& c : model::BuiltinCommands()) {
+    if (!model::BuiltinOffered(c)) continue;
+    // update's help line names the product, formatted afresh each time.
+    out.push_back({std::string(c.name), c.name == "update" ? common::GetMessageWithOneParam(c.helpKey, util::ProductName)
+                                                            : common::GetMessage(c.helpKey)});
   }
   return out;
 }

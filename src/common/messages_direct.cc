@@ -50,6 +50,8 @@ constexpr Text kDirectTexts[] = {
     {"AUTO_COMPLETE_HELP_TIPS", "开启或关闭自动补全。", "Turn on or off autocomplete."},
     {"INTERACTIVE_UNKNOWN_ERROR", "未知错误。", "Unknown error."},
     {"INTERACTIVE_UNKNOWN_COMMAND_ERROR", "命令解析失败，原因：%s", "Command parsing failed. Cause: %s"},
+    {"INTERACTIVE_NO_TERMINAL_ERROR", "交互式模式需要在终端中运行（%s）。",
+     "The interactive mode needs a terminal (%s)."},
     {"INTERACTIVE_QUIT_TIPS", "按`Ctrl+C`开始新的命令行，按`Ctrl+D`退出交互式模式。",
      "Press `Ctrl+C` for new command line. Press `Ctrl+D` to exit interactive mode."},
 

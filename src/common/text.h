@@ -23,6 +23,14 @@ std::vector<std::string_view> Split(std::string_view s, char sep);
 // `parts` with `sep` between each two; no parts give "".
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
+// Length of the valid UTF-8 sequence at s[i] (overlong forms and
+// surrogates are invalid), or 0 when the byte begins none.
+// REQUIRES: i < s.size().
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+
+// `s` with every occurrence of `from` (not empty) replaced by `to`.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
 // The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
 int HexDigitValue(char c);
 

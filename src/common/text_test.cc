@@ -111,5 +111,26 @@ TEST(TextTest, AppendUtf8AtEachLengthBoundary) {
   }
 }
 
+
+TEST(TextTest, Utf8SequenceLengthRefusesMalformedForms) {
+  static const struct {
+    std::string_view bytes;
+    size_t length;
+  } cases[] = {
+      {"a", 1},           {"\xC3\xA9", 2},     {"\xE4\xB8\xAD", 3}, {"\xF0\x9F\x98\x80", 4},
+      {"\xC0\x80", 0},     // overlong
+      {"\xED\xA0\x80", 0},  // surrogate
+      {"\xE4\xB8", 0},     // cut short
+      {"\x80", 0},         {"\xF5\x80\x80\x80", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8SequenceLength(c.bytes, 0), c.length) << c.bytes.size();
+}
+
+TEST(TextTest, ReplaceAllReplacesEveryOccurrence) {
+  EXPECT_EQ(ReplaceAll("a\tb\t\tc", "\t", ""), "abc");
+  EXPECT_EQ(ReplaceAll("!x!", "!", "Non-"), "Non-xNon-");
+  EXPECT_EQ(ReplaceAll("none", "z", "y"), "none");
+}
+
 }  // namespace
 }  // namespace orvex::common

@@ -1,8 +1,10 @@
 #include "model/context.h"
 
+#include <map>
 #include <utility>
 
 #include "config/param_tables.h"
+#include "model/builtin_commands.h"
 #include "common/run_mode.h"
 
 namespace orvex::model {
@@ -84,23 +86,23 @@ void SetSystemParamLists(SystemParamLists lists) { installedLists() = std::move(
 
 SystemParamMap GetSystemParamMap() {
   using L = SystemParamLists;
+  // Lists that an installed list operation may replace, by table entry.
+  static const std::map<std::pair<std::string_view, std::string_view>, ParamListFn SystemParamLists::*> replaceable = {
+      {{"configure", "set"}, &L::ConfigureSet},   {{"configure", "show"}, &L::ConfigureShow},
+      {{"configure", "delete"}, &L::ConfigureDelete}, {{"configure", "list"}, &L::ConfigureList},
+      {{"configure", "sso"}, &L::ConfigureSso},   {{"log", "set"}, &L::LogSet},
+      {{"template", "list"}, &L::TemplateList},   {{"template", "download"}, &L::TemplateDownload},
+      {{"meta", "download"}, &L::MetaDownload},   {{"update", ""}, &L::Update},
+  };
   SystemParamMap m;
-  auto& configure = m["configure"];
-  configure["init"] = config::GetNonParams;
-  configure["set"] = listOf(&L::ConfigureSet, config::GetConfigureSetParams);
-  configure["show"] = listOf(&L::ConfigureShow, config::GetConfigureShowParams);
-  configure["delete"] = listOf(&L::ConfigureDelete, config::GetConfigureDeleteParams);
-  configure["list"] = listOf(&L::ConfigureList, config::GetConfigureListParams);
-  configure["test"] = config::GetNonParams;
-  configure["clear"] = config::GetNonParams;
-  if (config::InSsoStations()) configure["sso"] = listOf(&L::ConfigureSso, config::GetConfigureSsoParams);
-  m["log"]["show"] = config::GetNonParams;
-  m["log"]["set"] = listOf(&L::LogSet, config::GetLogSetParams);
-  m["template"]["list"] = listOf(&L::TemplateList, config::GetTemplateListParams);
-  m["template"]["download"] = listOf(&L::TemplateDownload, config::GetTemplateDownloadParams);
-  m["meta"]["clear"] = config::GetNonParams;
-  m["meta"]["download"] = listOf(&L::MetaDownload, config::GetMetaDownloadParams);
-  m["update"][""] = listOf(&L::Update, config::GetUpdateParams);
+  for (const BuiltinCommand& command : BuiltinCommands()) {
+    for (const BuiltinOperation& op : command.operations) {
+      if (!op.options || (op.offered && !op.offered())) continue;
+      auto it = replaceable.find({command.name, op.name});
+      m[std::string(command.name)][std::string(op.name)] =
+          it == replaceable.end() ? ParamListFn(op.options) : listOf(it->second, op.options);
+    }
+  }
   return m;
 }
 

@@ -6,6 +6,7 @@
 #include "config/custom_params.h"
 #include "config/param_tables.h"
 #include "config/skip_verify_prompt.h"
+#include "model/builtin_commands.h"
 #include "model/http_client.h"
 #include "model/profile_choice.h"
 #include "util/log.h"
@@ -27,12 +28,8 @@ bool ProfileChosen(const SkipSecureVerify& r) {
 
 // The command words whose skipped verification is logged without a service.
 bool IsSystemCommandWord(std::string_view word) {
-  for (std::string_view w : {"configure", "update", "meta", "version", "auto-complete", "log"})
-    if (word == w) return true;
-  const std::string_view st = config::Station();
-  if (word == "template" && st == "cn") return true;
-  if (word == "vlt" && !common::InteractiveFlag && config::InStorageToolStations()) return true;
-  return false;
+  const BuiltinCommand* builtin = FindBuiltinCommand(word);
+  return builtin && BuiltinOffered(*builtin);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(TimeoutParamsTest, DebugLineMasksSecretTimeoutValues) {
   ASSERT_TRUE(r) << r.error().errMessage;
   EXPECT_EQ(config::requestTimeouts().readTimeoutSeconds, 33);
   EXPECT_NE(Output().find("Read and connection timeouts are ****s and 4s respectively."), std::string::npos) << Output();
-  EXPECT_EQ(Output().find("33"), std::string::npos);
+  // The debug line starts with a clock time, which may itself hold "33".
+  EXPECT_EQ(Output().find("33s"), std::string::npos) << Output();
 }
 
 }  // namespace

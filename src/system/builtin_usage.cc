@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "config/help_texts.h"
 #include "config/param_tables.h"
+#include "model/builtin_commands.h"
 #include "util/paths.h"
 
 namespace orvex::system {
@@ -47,21 +48,9 @@ HelpPrinter Find(const std::map<std::string, HelpPrinter>& table, const std::str
 
 }  // namespace
 
-const std::vector<std::string>& autoCompleteOperations() {
-  static const std::vector<std::string> v = {"on", "off"};
-  return v;
-}
-const std::vector<std::string>& templateOperations() {
-  static const std::vector<std::string> v = {"list", "download"};
-  return v;
-}
-const std::vector<std::string>& logOperations() {
-  static const std::vector<std::string> v = {"set", "show"};
-  return v;
-}
-const std::vector<std::string>& metaOperations() {
-  static const std::vector<std::string> v = {"clear", "download"};
-  return v;
+std::vector<std::string> operationsOf(std::string_view command) {
+  const model::BuiltinCommand* builtin = model::FindBuiltinCommand(command);
+  return builtin ? model::HelpOperationNames(*builtin) : std::vector<std::string>{};
 }
 
 void versionOperationHelp(std::ostream& w) {
@@ -75,7 +64,7 @@ void updateOperationHelp(std::ostream& w) {
 }
 
 void metaCmdHelp(std::ostream& w) {
-  config::FormatPrintOperationHelp(w, Msg("META_USAGE_TIPS"), Usage(" meta <operation>"), metaOperations());
+  config::FormatPrintOperationHelp(w, Msg("META_USAGE_TIPS"), Usage(" meta <operation>"), operationsOf("meta"));
 }
 
 void metaClearHelp(std::ostream& w) {
@@ -90,7 +79,7 @@ void metaDownloadHelp(std::ostream& w) {
 
 void autoCompleteHelp(std::ostream& w) {
   config::FormatPrintOperationHelp(w, Msg("AUTO_COMPLETE_HELP_TIPS"), Usage(" auto-complete <operation>"),
-                                   autoCompleteOperations());
+                                   operationsOf("auto-complete"));
 }
 
 void autoCompleteOnHelp(std::ostream& w) {
@@ -103,7 +92,7 @@ void autoCompleteOffHelp(std::ostream& w) {
 
 void templateHelp(std::ostream& w) {
   config::FormatPrintOperationHelp(w, Msg("TEMPLATE_HELP_TIPS"), Usage(" template <operation> --param1=value1 ..."),
-                                   templateOperations());
+                                   operationsOf("template"));
 }
 
 void templateListHelp(std::ostream& w) {
@@ -119,7 +108,7 @@ void templateDownloadHelp(std::ostream& w) {
 }
 
 void LogOperationHelp(std::ostream& w) {
-  config::FormatPrintOperationHelp(w, Msg("LOG_HELP_TIPS"), Usage(" log <operation>"), logOperations());
+  config::FormatPrintOperationHelp(w, Msg("LOG_HELP_TIPS"), Usage(" log <operation>"), operationsOf("log"));
 }
 
 void logSetHelp(std::ostream& w) {

@@ -5,15 +5,14 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::system {
 
-// Operation words of the built-in commands, in their fixed order.
-const std::vector<std::string>& autoCompleteOperations();
-const std::vector<std::string>& templateOperations();
-const std::vector<std::string>& logOperations();
-const std::vector<std::string>& metaOperations();
+// The operation words of a built-in command in the order of its help page
+// (from the command table); empty for an unknown command.
+std::vector<std::string> operationsOf(std::string_view command);
 
 void versionOperationHelp(std::ostream& w);
 void updateOperationHelp(std::ostream& w);

@@ -10,6 +10,7 @@
 #include "config/param_tables.h"
 #include "config/privacy.h"
 #include "model/context.h"
+#include "system/builtin_usage.h"
 #include "model/http_client.h"
 #include "system/builtin_usage_checks.h"
 #include "system/configure_sso.h"
@@ -68,7 +69,7 @@ void DoConfigureCmd(model::Context& ctx) {
   if (!ctx.Command) return;
   model::Command& cmd = *ctx.Command;
   std::ostream& w = ctx.Write ? *ctx.Write : std::cout;
-  if (!checkMultiCmdInput(cmd, config::ConfigureOperations())) {
+  if (!checkMultiCmdInput(cmd, operationsOf("configure"))) {
     config::ConfigureHelp(w);
     return;
   }

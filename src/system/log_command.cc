@@ -16,7 +16,7 @@ void DoLogCmd(model::Context& ctx) {
   if (!ctx.Command) return;
   model::Command& cmd = *ctx.Command;
   std::ostream& w = ctx.Write ? *ctx.Write : std::cout;
-  if (!checkMultiCmdInput(cmd, logOperations())) {
+  if (!checkMultiCmdInput(cmd, operationsOf("log"))) {
     LogOperationHelp(w);
     return;
   }

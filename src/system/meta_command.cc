@@ -181,7 +181,7 @@ void OperatorMeta(model::Context& ctx) {
     }
     return;
   }
-  if (!PrepareOperation(ctx, w, metaOperations(), &metaCmdHelp, &metaOperationHelp)) return;
+  if (!PrepareOperation(ctx, w, operationsOf("meta"), &metaCmdHelp, &metaOperationHelp)) return;
   if (cmd.Operation == "clear") {
     ClearMeta();
     return;

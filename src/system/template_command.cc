@@ -262,7 +262,7 @@ void DoTemplate(model::Context& ctx) {
     common::Infoln(common::GetMessageWithThreeParam("CLI_HELP_TIPS", util::CliName, util::ProductName, util::CliName));
     return;
   }
-  if (!PrepareOperation(ctx, w, templateOperations(), &templateHelp, &templateOperationHelp)) return;
+  if (!PrepareOperation(ctx, w, operationsOf("template"), &templateHelp, &templateOperationHelp)) return;
   auto r = cmd.Operation == "list" ? templateList(ctx.InputParams) : templateDownload(ctx.InputParams);
   if (!r) common::Errorln(r.error());
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -47,6 +48,48 @@ bool SameFile(int fd, const std::string& path) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+constexpr int kRaced = -2;
+
+// The plain exclusive create, then the lock: a reader may open the empty
+// file in between, so this is only the fallback.
+int CreateExclusiveLocked(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return errno == EEXIST ? kRaced : -1;
+  if (auto r = GetFileLock(fd); !r) {
+    ::close(fd);
+    errno = ENOLCK;
+    return -1;
+  }
+  return fd;
+}
+
+// Makes `path` appear already locked: the new file is locked under a
+// temporary name and then linked into place, so no reader can open the empty
+// file and read it before the writer holds the lock. Returns the descriptor,
+// kRaced when another run made the path first, or -1 with errno set.
+int CreateLocked(const std::string& path) {
+  std::string tmp = path + ".lock-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    // A folder that refuses extra names still gets the plain exclusive create.
+    return CreateExclusiveLocked(path);
+  }
+  if (auto r = GetFileLock(fd); !r) {
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    errno = ENOLCK;
+    return -1;
+  }
+  int linked = ::link(tmp.c_str(), path.c_str());
+  int err = errno;
+  ::unlink(tmp.c_str());
+  if (linked == 0) return fd;
+  ::close(fd);
+  if (err == EEXIST) return kRaced;
+  // File systems without hard links: fall back to the exclusive create.
+  return CreateExclusiveLocked(path);
+}
+
 // Opens and locks `path`, starting again whenever a replacement renamed a
 // new file over the path while this one waited for the lock.
 LockedFile OpenLocked(const std::string& path, bool create) {
@@ -54,9 +97,10 @@ LockedFile OpenLocked(const std::string& path, bool create) {
     bool created = false;
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && create && errno == ENOENT) {
-      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
-      if (fd < 0 && errno == EEXIST) continue;  // another run made it first
+      fd = CreateLocked(path);
+      if (fd == kRaced) continue;  // another run made it first
       created = fd >= 0;
+      if (created) return LockedFile{fd, {}, {}, true};
     }
     if (fd < 0 && !create && (errno == EACCES || errno == EPERM || errno == EROFS)) {
       // A file we may only read still takes a (shared) lock that keeps writers out.

@@ -74,7 +74,8 @@ class StartupTest(OrvexTestCase):
             (["svc", "op", "--a=1", "--a=2"], "[USE_ERROR]Duplicate parameter: a."),
             (["svc", "op", "--name"], "[USE_ERROR]The --name parameter format must be '--param=value'."),
             (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
-            (["--interactive"], "[USE_ERROR]Invalid parameter: --interactive"),
+            # No controlling terminal in a case run: the shell says what it needs.
+            (["--interactive"], "[USE_ERROR]The interactive mode needs a terminal (/dev/tty: No such device or address)."),
             (["vlt", "ls"], "[USE_ERROR]Unsupported service: vlt."),
         ]
         for args, want in cases:
@@ -113,7 +114,8 @@ class StartupTest(OrvexTestCase):
         self.agree()
         env = {"COMP_LINE": "orvex --debug ver", "COMP_POINT": "17"}
         result = self.orvex(env=env)
-        self.assertEqual((result.returncode, result.stdout), (0, ""), result)
+        # The answer alone: no trace line beside it.
+        self.assertEqual((result.returncode, result.stdout), (0, "version\n"), result)
         traced = self.orvex("svc", "op", "--debug", "--dryrun")
         self.assertRegex(traced.stdout, r"(?m)^\[debug info\] \d{4}/\d\d/\d\d \d\d:\d\d:\d\d ")
 

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/completion_engine.h"
 #include "cli/completion_request.h"
 #include "cli/dispatch.h"
 #include "cli/startup_checks.h"
@@ -51,7 +52,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (completion) {
-    const std::vector<cli::Suggest> suggestions = AutoCompletion(*completion, *ctx);
+    const std::vector<cli::Suggest> suggestions = cli::AutoCompletion(*completion, *ctx);
     if (common::CheckOrvexToolkit()) {
       cli::PrintAutoCompleteForToolKit(std::cout, suggestions, completion->CurrentArgs);
     } else {

@@ -10,6 +10,7 @@ from .http1 import Request, Response, json_response
 from .routes import Route
 from .runner import Result, RunTimeout, Sandbox, orvex_binary, run_orvex, run_program
 from .standin import StandIn
+from .screen import Screen
 from .terminal import Terminal, spawn_orvex
 
 __all__ = [

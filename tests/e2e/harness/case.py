@@ -68,10 +68,10 @@ class OrvexTestCase(unittest.TestCase):
         return run_orvex(list(args), sandbox=sandbox or self.sandbox, standin=self.standin,
                          stdin=stdin, env=env, timeout=timeout or self.timeout)
 
-    def terminal(self, *args, env=None, timeout=10, sandbox=None):
+    def terminal(self, *args, env=None, timeout=10, sandbox=None, dimensions=(24, 80)):
         """Starts the program on a pty; closed after the test."""
         term = spawn_orvex(list(args), sandbox=sandbox or self.sandbox, standin=self.standin,
-                           env=env, timeout=timeout)
+                           env=env, timeout=timeout, dimensions=dimensions)
         self.addCleanup(term.close)
         return term
 

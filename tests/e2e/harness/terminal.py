@@ -1,8 +1,12 @@
 """Drives the program in a real pseudo-terminal (prompts, hidden input)."""
 
 import io
+import os
+import time
 
 import pexpect
+
+from .screen import Screen
 
 from .env import build_env
 from .runner import orvex_binary
@@ -21,6 +25,44 @@ class Terminal:
                                    encoding="utf-8", codec_errors="replace",
                                    dimensions=dimensions, echo=True)
         self.child.logfile_read = self.transcript
+        self.dimensions = dimensions
+        self.screen_from = 0  # offset of the output a screen is rebuilt from
+
+    def resize(self, rows, cols):
+        """Changes the window size (the program gets SIGWINCH)."""
+        self.dimensions = (rows, cols)
+        self.child.setwinsize(rows, cols)
+
+    def pump(self, seconds=0.05):
+        """Reads what the program wrote in the next `seconds`."""
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            try:
+                self.child.read_nonblocking(65536, timeout=left)
+            except pexpect.TIMEOUT:
+                return
+            except pexpect.EOF:
+                return
+
+    def screen(self):
+        """The screen as a terminal of the current size shows the output
+        written since `screen_from` (from a cleared screen)."""
+        rows, cols = self.dimensions
+        return Screen(rows, cols).feed(self.output[self.screen_from:])
+
+    def wait_screen(self, check, timeout=10, what="screen"):
+        """Pumps output until `check(screen)` holds; returns that screen."""
+        end = time.monotonic() + timeout
+        while True:
+            self.pump(0.05)
+            screen = self.screen()
+            if check(screen):
+                return screen
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for {what}; screen:\n{screen.text()}")
 
     @property
     def output(self):
@@ -47,6 +89,10 @@ class Terminal:
 
     def send(self, text):
         self.child.send(text)
+
+    def send_bytes(self, data):
+        """Writes raw bytes, valid UTF-8 or not."""
+        os.write(self.child.child_fd, data)
 
     def sendline(self, text=""):
         self.child.sendline(text)

@@ -1,0 +1,50 @@
+#include "clusteraccess/clusterapi/endpoints.h"
+
+#include <optional>
+
+#include "clusteraccess/clusterapi/schema.h"
+
+namespace orvex::clusteraccess::clusterapi {
+namespace {
+
+const Schema kEndpoint = {{"url", Kind::Text}, {"type", Kind::Text}, {"status", Kind::Text}};
+const Schema kEndpoints = {{"internal", Kind::Text}, {"external", Kind::Text}};
+
+std::string Text(const nlohmann::json& record, const char* key) {
+  auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+std::optional<EndpointPair> FromList(const nlohmann::json& list) {
+  if (!list.is_array() || list.empty()) return std::nullopt;
+  for (const auto& e : list) {
+    if (!e.is_null() && (!e.is_object() || !Check(e, kEndpoint))) return std::nullopt;
+  }
+  EndpointPair out;
+  for (const auto& e : list) {
+    if (e.is_null()) continue;
+    std::string type = Lower(Text(e, "type")), url = Text(e, "url");
+    if (type.empty() || url.empty()) continue;
+    if (type == "internal") out.internal = url;
+    if (type == "external") out.external = url;
+  }
+  return out;
+}
+
+}  // namespace
+
+EndpointPair GetEndpoints(const nlohmann::json& endpoints) {
+  if (endpoints.is_null()) return {};
+  if (auto list = FromList(endpoints)) return *list;
+  if (endpoints.is_object() && Check(endpoints, kEndpoints)) {
+    return {Text(endpoints, "internal"), Text(endpoints, "external")};
+  }
+  return {};
+}
+
+}  // namespace orvex::clusteraccess::clusterapi

@@ -1,0 +1,160 @@
+#include "clusteraccess/kubeconfig/kubeconfig_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "util/files.h"
+
+namespace orvex::clusteraccess::kubeconfig {
+namespace {
+
+constexpr const char* kLists[] = {"clusters", "users", "contexts"};
+
+common::Result<void> Failure(std::string message) { return common::Fail(common::CliErrorType{std::move(message)}); }
+
+std::string KindOf(const YAML::Node& n) {
+  switch (n.Type()) {
+    case YAML::NodeType::Sequence: return "a list";
+    case YAML::NodeType::Scalar: return "a scalar";
+    case YAML::NodeType::Map: return "a mapping";
+    default: return "empty";
+  }
+}
+
+common::Result<void> CheckLists(YAML::Node& config, const std::string& path) {
+  for (const char* key : kLists) {
+    YAML::Node list = config[key];
+    if (!list || list.IsNull()) {
+      config.remove(key);
+      continue;
+    }
+    if (!list.IsSequence()) {
+      return Failure("error loading config file \"" + path + "\": \"" + key + "\" is " + KindOf(list) + ", not a list");
+    }
+    for (const YAML::Node& e : list) {
+      if (!e.IsMap()) {
+        return Failure("error loading config file \"" + path + "\": an entry of \"" + key + "\" is " + KindOf(e) +
+                       ", not a mapping");
+      }
+      if (e["name"] && !e["name"].IsScalar() && !e["name"].IsNull()) {
+        return Failure("error loading config file \"" + path + "\": an entry of \"" + key + "\" has a name that is " +
+                       KindOf(e["name"]));
+      }
+    }
+  }
+  if (YAML::Node cur = config["current-context"]; cur && !cur.IsScalar() && !cur.IsNull()) {
+    return Failure("error loading config file \"" + path + "\": \"current-context\" is " + KindOf(cur));
+  }
+  return {};
+}
+
+std::string NameOf(const YAML::Node& e) {
+  return e["name"] && e["name"].IsScalar() ? e["name"].as<std::string>() : std::string();
+}
+
+}  // namespace
+
+common::Result<YAML::Node> Load(const std::string& path) {
+  YAML::Node config(YAML::NodeType::Map);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return config;
+    return common::Fail(common::CliErrorType{"stat " + path + ": " + std::strerror(errno)});
+  }
+  if (!S_ISREG(st.st_mode)) return common::Fail(common::CliErrorType{"read " + path + ": not a regular file"});
+  if (static_cast<size_t>(st.st_size) > kMaxKubeconfigSize) {
+    return common::Fail(common::CliErrorType{"read " + path + ": the file is larger than " +
+                                             std::to_string(kMaxKubeconfigSize >> 20) + " MiB"});
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return common::Fail(common::CliErrorType{"open " + path + ": " + std::strerror(errno)});
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return common::Fail(common::CliErrorType{"read " + path + ": " + std::strerror(errno)});
+  YAML::Node doc;
+  try {
+    doc = YAML::Load(text.str());
+  } catch (const YAML::Exception& e) {
+    return common::Fail(common::CliErrorType{"error loading config file \"" + path + "\": " + e.what()});
+  }
+  if (!doc || doc.IsNull()) return config;
+  if (!doc.IsMap()) {
+    return common::Fail(common::CliErrorType{"error loading config file \"" + path + "\": the document is " +
+                                             KindOf(doc) + ", not a mapping"});
+  }
+  if (auto r = CheckLists(doc, path); !r) return common::Fail(r.error());
+  return doc;
+}
+
+YAML::Node Entry(YAML::Node& config, const std::string& key, const std::string& name, const std::string& member) {
+  YAML::Node list = config[key];
+  for (YAML::Node e : list) {
+    if (NameOf(e) != name) continue;
+    if (!e[member] || !e[member].IsMap()) e[member] = YAML::Node(YAML::NodeType::Map);
+    return e[member];
+  }
+  YAML::Node e(YAML::NodeType::Map);
+  e["name"] = name;
+  e[member] = YAML::Node(YAML::NodeType::Map);
+  list.push_back(e);
+  config[key] = list;
+  return e[member];
+}
+
+void ReplaceEntry(YAML::Node& config, const std::string& key, const std::string& name, const std::string& member,
+                  const YAML::Node& value) {
+  YAML::Node fresh(YAML::NodeType::Map);
+  fresh["name"] = name;
+  fresh[member] = value;
+  YAML::Node list = config[key];
+  YAML::Node out(YAML::NodeType::Sequence);
+  bool placed = false;
+  for (const YAML::Node& e : list) {
+    if (NameOf(e) == name) {
+      if (!placed) out.push_back(fresh);
+      placed = true;
+    } else {
+      out.push_back(e);
+    }
+  }
+  if (!placed) out.push_back(fresh);
+  config[key] = out;
+}
+
+common::Result<void> MakeDirs(const std::string& dir) {
+  if (dir.empty()) return {};
+  std::string at;
+  for (size_t i = 0; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '/') continue;
+    at = dir.substr(0, i);
+    if (at.empty()) continue;
+    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+      return common::Fail(common::CliErrorType{"mkdir " + at + ": " + std::strerror(errno)});
+    }
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return common::Fail(common::CliErrorType{"mkdir " + dir + ": not a directory"});
+  }
+  return {};
+}
+
+common::Result<void> Write(const std::string& path, const YAML::Node& config) {
+  if (auto r = MakeDirs(std::filesystem::path(path).parent_path().string()); !r) return r;
+  YAML::Emitter out;
+  out << config;
+  if (!out.good()) return Failure("write " + path + ": " + out.GetLastError());
+  std::string text = out.c_str();
+  text += "\n";
+  if (auto r = util::WriteFileAtomic(path, text, 0600); !r) {
+    return Failure("write " + path + ": " + r.error().Error());
+  }
+  return {};
+}
+
+}  // namespace orvex::clusteraccess::kubeconfig

@@ -1,0 +1,100 @@
+#include "clusteraccess/kubeconfig/kubeconfig_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/test_support.h"
+
+namespace orvex::clusteraccess::kubeconfig {
+namespace {
+
+using testing_support::TempDir;
+
+TEST(KubeconfigLoadTest, EmptyForms) {
+  TempDir dir;
+  for (std::string text : {"", "---\n", "clusters: null\nusers: ~\ncontexts:\n", "# only a comment\n"}) {
+    testing_support::WriteFile(dir / "config", text);
+    auto got = Load(dir / "config");
+    ASSERT_TRUE(got) << text << ": " << got.error().Error();
+    EXPECT_TRUE(got->IsMap()) << text;
+    EXPECT_FALSE((*got)["clusters"].IsSequence()) << text;
+  }
+  auto missing = Load(dir / "none");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->size(), 0u);
+}
+
+TEST(KubeconfigLoadTest, RefusedDocuments) {
+  TempDir dir;
+  const std::string path = dir / "config";
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"- a\n- b\n", "the document is a list, not a mapping"},
+      {"just text\n", "the document is a scalar, not a mapping"},
+      {"clusters: {a: 1}\n", "\"clusters\" is a mapping, not a list"},
+      {"users:\n- plain\n", "an entry of \"users\" is a scalar, not a mapping"},
+      {"contexts:\n- name: [x]\n", "an entry of \"contexts\" has a name that is a list"},
+      {"current-context: [a]\n", "\"current-context\" is a list"},
+      {"clusters: [\n", ""},
+      {"a: b: c\n", ""},
+  };
+  for (const Case& c : cases) {
+    testing_support::WriteFile(path, c.text);
+    auto got = Load(path);
+    ASSERT_FALSE(got) << c.text;
+    EXPECT_TRUE(got.error().Error().starts_with("error loading config file \"" + path + "\": " + c.error))
+        << got.error().Error();
+  }
+}
+
+TEST(KubeconfigLoadTest, LargeUnreadableAndFolderAreRefused) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "big", std::string(kMaxKubeconfigSize + 1, '#'));
+  EXPECT_EQ(Load(dir / "big").error().Error(), "read " + (dir / "big") + ": the file is larger than 4 MiB");
+  EXPECT_FALSE(Load(dir.path()));
+  testing_support::WriteFile(dir / "locked", "a: b\n");
+  chmod((dir / "locked").c_str(), 0);
+  if (geteuid() != 0) {
+    EXPECT_FALSE(Load(dir / "locked"));
+  }
+}
+
+TEST(KubeconfigEntriesTest, EntryKeepsOtherMembersAndReplaceEntryDoesNot) {
+  auto doc = YAML::Load(
+      "clusters:\n- name: a\n  cluster: {server: s, extra: kept}\n  other: x\nusers:\n- name: u\n  user: {token: t}\n");
+  YAML::Node cluster = Entry(doc, "clusters", "a", "cluster");
+  cluster["server"] = "new";
+  Entry(doc, "clusters", "b", "cluster")["server"] = "b-server";
+  EXPECT_EQ(doc["clusters"].size(), 2u);
+  EXPECT_EQ(doc["clusters"][0]["cluster"]["server"].as<std::string>(), "new");
+  EXPECT_EQ(doc["clusters"][0]["cluster"]["extra"].as<std::string>(), "kept");
+  EXPECT_EQ(doc["clusters"][0]["other"].as<std::string>(), "x");
+  EXPECT_EQ(doc["clusters"][1]["name"].as<std::string>(), "b");
+
+  YAML::Node exec(YAML::NodeType::Map);
+  exec["exec"]["command"] = "/bin/x";
+  ReplaceEntry(doc, "users", "u", "user", exec);
+  ReplaceEntry(doc, "contexts", "c", "context", exec);
+  EXPECT_FALSE(doc["users"][0]["user"]["token"]);
+  EXPECT_EQ(doc["users"][0]["user"]["exec"]["command"].as<std::string>(), "/bin/x");
+  EXPECT_EQ(doc["contexts"].size(), 1u);
+}
+
+TEST(KubeconfigWriteTest, CreatesFolderAndPrivateFile) {
+  TempDir dir;
+  const std::string path = dir / "a/b/config";
+  YAML::Node doc(YAML::NodeType::Map);
+  doc["kind"] = "Config";
+  ASSERT_TRUE(Write(path, doc));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat((dir / "a/b").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(testing_support::ReadFile(path), "kind: Config\n");
+}
+
+}  // namespace
+}  // namespace orvex::clusteraccess::kubeconfig
