@@ -2,7 +2,7 @@
 # ORVEX_STATIC_DEPS (the default) they are linked from their static archives
 # where Debian ships one: the program then starts without resolving
 # thousands of symbols of shared libraries on every run.
-option(ORVEX_STATIC_DEPS "Link OpenSSL, libgcrypt, RE2, pugixml, utf8proc, simdjson and fmt statically" ON)
+option(ORVEX_STATIC_DEPS "Link OpenSSL, libgcrypt, RE2, pugixml, utf8proc and fmt statically" ON)
 
 set(_orvex_libdir ${CMAKE_LIBRARY_ARCHITECTURE})
 
@@ -31,7 +31,6 @@ orvex_dependency(gcrypt PkgConfig::GCRYPT libgcrypt.a orvex::gpgerror)
 orvex_dependency(re2 PkgConfig::RE2 libre2.a Threads::Threads)
 orvex_dependency(pugixml PkgConfig::PUGIXML libpugixml.a)
 orvex_dependency(utf8proc PkgConfig::UTF8PROC libutf8proc.a)
-orvex_dependency(simdjson simdjson::simdjson libsimdjson.a)
 add_library(orvex::fmt INTERFACE IMPORTED GLOBAL)
 if(ORVEX_STATIC_DEPS AND TARGET fmt::fmt-header-only)
   target_link_libraries(orvex::fmt INTERFACE fmt::fmt-header-only)

@@ -20,6 +20,16 @@ TEST(DocumentTest, WhatIsLeftToTheLibraryReader) {
       {"[1,]", false},
       {"{\"a\": 1} x", false},
       {" \"text\" ", true},
+      {"\"\xff\"", false},            // not UTF-8
+      {"\"a\x01\"", false},           // a control character
+      {R"("\ud800")", false},           // half of a surrogate pair
+      {R"("\u12")", false},
+      {"1e400", false},                 // beyond a double
+      {"01", false},
+      {"[1 2]", false},
+      {"{\"a\" 1}", false},
+      {"tru", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseDocument(c.text, 1000) != nullptr, c.parsed) << c.text.substr(0, 40);
@@ -29,6 +39,20 @@ TEST(DocumentTest, WhatIsLeftToTheLibraryReader) {
   for (const char* text : {R"({"a": 1, "a": 2})", R"([{"o": {"k": 1, "j": 2, "k": 3}}])"}) {
     EXPECT_FALSE(ParseDocument(text, 1000)) << text;
     EXPECT_TRUE(DecodeDocument(text, 1000)) << text;
+  }
+}
+
+// Decoded as the library's reader decodes it.
+TEST(DocumentTest, DecodesAsTheLibrary) {
+  const char* texts[] = {
+      "-0", "0.5e-3", "[]", "{}", " [ 1 , { } , [ ] ] ",
+      R"({"s": "\u00e9\ud83d\ude00\n\t\"\\\/", "k\u0041": "é中"})",
+      R"([-9223372036854775808, 9223372036854775808, 18446744073709551615, 1E2, 2.50])",
+  };
+  for (const char* text : texts) {
+    auto v = DecodeDocument(text, 1000);
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(v->dump(), Json::parse(text).dump()) << text;
   }
 }
 

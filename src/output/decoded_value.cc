@@ -114,7 +114,7 @@ void AppendText(const Json& v, std::string& out) {
 }  // namespace
 
 std::expected<Json, std::string> DecodeJson(std::string_view text) {
-  // simdjson first; what it refuses, the library's reader reads or explains.
+  // The fast reader first; what it refuses, the library's reader reads or explains.
   if (auto fast = jmespath::DecodeDocument(text, util::kMaxJsonNesting)) return std::move(*fast);
   Json root;
   DecodeSax sax(root);

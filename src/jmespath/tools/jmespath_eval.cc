@@ -4,7 +4,7 @@
 // standard input, or "ERROR <kind>: <text>" when the expression fails. With
 // --repeat N the search runs N times and the mean search time (parse and
 // compile excluded) goes to standard error as "search_seconds=<s>". With
-// --in-place the document is searched as simdjson parsed it (document.h).
+// --in-place the document is searched in place (document.h).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
