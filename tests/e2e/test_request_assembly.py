@@ -237,11 +237,13 @@ class JsonInputTest(AssemblyCase):
             # 100 KB of nesting: refused like any bad file, not walked until the stack runs out
             ("deep.json", '{"body":' + "[" * 50000 + "]" * 50000 + "}",
              "[USE_ERROR]Failed to parse parameter file cli-jsonInput due to invalid parameters."),
+            # An empty path value would address the collection itself.
+            ("empty.json", '{"path": {"name": ""}}', "[USE_ERROR]The parameter name is empty.", "ShowThing"),
         ]
-        for name, content, message in cases:
+        for name, content, message, *operation in cases:
             with self.subTest(name=name):
                 self.write_input(name, content)
-                result = self.orvex("ASM", "ListTags", f"--cli-jsonInput={name}")
+                result = self.orvex("ASM", *(operation or ["ListTags"]), f"--cli-jsonInput={name}")
                 self.assertExit(result, 0)
                 self.assertTrue(result.lines[0].startswith(message), result)
                 self.assertNothingSent()
