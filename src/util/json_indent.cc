@@ -45,6 +45,27 @@ std::pair<char32_t, size_t> DecodeAt(std::string_view s, size_t i) {
 
 }  // namespace
 
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string TooDeepMessage() {
+  return Sprintf("exceeded max depth of %d nested objects and lists", kMaxJsonNesting);
+}
+
 std::expected<std::string, std::string> IndentJson(std::string_view text, std::string_view prefix,
                                                    std::string_view indent) {
   return Indenter(text, prefix, indent, Indenter::Output{}).Run();

@@ -15,6 +15,14 @@ namespace orvex::util {
 // deeper input counts as not JSON (indenting it would multiply its size).
 inline constexpr int kMaxJsonNesting = 1000;
 
+// Whether the objects and lists of a JSON text (valid or not) nest deeper
+// than `limit`; brackets inside strings do not count. For readers whose
+// walks would recurse once per level.
+bool NestsDeeperThan(std::string_view text, int limit);
+
+// The message of a text that nests deeper than kMaxJsonNesting.
+std::string TooDeepMessage();
+
 // Re-indents a JSON text: every member and element on a line of its own,
 // `indent` per nesting level, `prefix` at the start of every line after the
 // first, ": " between key and value, empty objects and lists kept as "{}" and

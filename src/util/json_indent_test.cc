@@ -51,6 +51,22 @@ TEST(IndentJsonTest, NestingBound) {
   EXPECT_NE(got.error().find("depth"), std::string::npos);
 }
 
+TEST(IndentJsonTest, NestingDepthOfAnyText) {
+  const std::string at = std::string(kMaxJsonNesting, '[') + std::string(kMaxJsonNesting, ']');
+  struct Case {
+    std::string text;
+    bool deeper;
+  } cases[] = {
+      {at, false},
+      {"[" + at + "]", true},
+      {"{\"a\":" + at + "}", true},
+      {"[\"" + std::string(5000, '[') + "\"]", false},      // inside a string
+      {"[\"\\\"" + std::string(5000, '{') + "\"]", false},  // after an escaped quote
+      {std::string(kMaxJsonNesting + 1, '['), true},          // not JSON, still deep
+  };
+  for (const auto& c : cases) EXPECT_EQ(NestsDeeperThan(c.text, kMaxJsonNesting), c.deeper) << c.text.substr(0, 12);
+}
+
 TEST(UnicodeToChineseTest, Escapes) {
   struct Case {
     const char* name;
