@@ -14,12 +14,12 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/progress/context.h"
-#include "vltclient/moto_server_test_support.h"
+#include "storagetool/assist/moto_server_test_support.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-using vltclient::testing::MotoServer;
+using storagetool::loopback::MotoServer;
 
 class BatchListingTest : public ::testing::Test {
  protected:
