@@ -35,6 +35,9 @@ set(builtinRootComponent "RP6jAetjeOaeTyGIiJ6eBgGOCshiIGTaNkz6d8jcy1eBL793KU0W3i
 set(VLT_KEY_CONSTANT "orvex-storage-key-constant-00001" CACHE STRING "Storage tool's credential key constant: 32 characters")
 # Where the storage tool fetches its feature file; empty: never fetched.
 set(vltFeatureServiceUrl "" CACHE STRING "Base address of the storage tool's feature service")
+# Where the storage tool's update command finds "latest.json" and each
+# version's executable with its ".sha256" digest; empty: updates fail at once.
+set(vltReleaseSiteUrl "" CACHE STRING "Base address of the storage tool's release site")
 # The 512-byte table mixed into the root materials of the cluster modules'
 # key-file encryption engine, as 1024 hexadecimal digits. Every build that
 # must read the same key files needs the same value.
@@ -45,7 +48,7 @@ set(ORVEX_BUILD_SETTINGS
   SupportBaseUrl PrivacyStatementUrl identityCenterUrl identityCenterPortalUrl
   qvmAgencyAKSKUrl qvmApiTokenUrl codeSampleUrl codeSamplePageUrl
   vltShareConsole vltAesShareKeyPrefix vltAesShareIv builtinRootComponent VLT_KEY_CONSTANT
-  vltFeatureServiceUrl aesWithKeyRootTable)
+  vltFeatureServiceUrl vltReleaseSiteUrl aesWithKeyRootTable)
 
 # Renders every setting above as a constexpr text in orvex::build.
 function(orvex_render_build_settings out)

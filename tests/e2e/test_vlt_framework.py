@@ -194,6 +194,22 @@ class VltFrameworkTest(OrvexTestCase):
         for secret in ("AK-SECRET", "SK-SECRET", "PW-SECRET"):
             self.assertNotIn(secret, log)
 
+    def test_one_shot_line_reaches_the_log(self):
+        self.assertExit(self.vlt("help", "-i=AK-SECRET", "-k", "SK-SECRET"), 0)
+        log = open(self.sandbox.home_path(".vltutil_log", "vltutil.log")).read()
+        self.assertIn('User input command "help -i=xxx -k xxx "', log)
+        self.assertNotIn("SECRET", log)
+
+    def test_update_without_a_release_site_changes_nothing(self):
+        refused = self.vlt("update")
+        self.assertIn("[USE_ERROR]", refused.stdout)
+        self.assertExit(self.vlt("config", "-i=AK", "-k=SK", "-e=http://127.0.0.1:9"), 0)
+        result = self.vlt(stdin="update -f\nexit\n")
+        self.assertEqual(result.returncode, 255, result)
+        self.assertIn('-->Error: Get "latest.json": unsupported protocol scheme ""\n', result.stdout)
+        binary = os.path.realpath(os.environ["ORVEX_BIN"])
+        self.assertFalse(os.path.exists(os.path.join(os.path.dirname(binary), ".temp_" + os.path.basename(binary))))
+
     def test_interrupt_in_the_shell_exits_with_nine(self):
         term = self.terminal("vlt")
         term.expect_exact("-->")

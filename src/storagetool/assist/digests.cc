@@ -16,6 +16,12 @@ struct Digest::State {
 Digest Digest::Md5() { return Digest(std::make_shared<State>(EVP_md5())); }
 Digest Digest::Sha256() { return Digest(std::make_shared<State>(EVP_sha256())); }
 
+std::string Digest::Sha256Of(std::string_view bytes) {
+  Digest d = Sha256();
+  d.Update(bytes);
+  return d.Sum();
+}
+
 void Digest::Update(std::string_view bytes) { EVP_DigestUpdate(state_->ctx, bytes.data(), bytes.size()); }
 
 std::string Digest::Sum() const {

@@ -12,6 +12,7 @@ class Digest {
  public:
   static Digest Md5();
   static Digest Sha256();
+  static std::string Sha256Of(std::string_view bytes);
   void Update(std::string_view bytes);
   // The sum of everything fed so far (raw bytes); feeding may go on.
   std::string Sum() const;

@@ -12,6 +12,7 @@
 #include "common/build_settings.h"
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/http_get.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
@@ -45,10 +46,13 @@ json ListJson(const std::optional<std::vector<std::string>>& list) { return list
 // The fetch itself; the service's address is a build setting, empty by
 // default, and then every request fails at once.
 common::Result<std::string> downloadFile(const std::string& address) {
-  if (address.find("://") == std::string::npos) {
-    return common::Fail(common::CliErrorType{fmt::format("Get \"{}\": unsupported protocol scheme \"\"", address)});
+  auto reply = HttpGet(address, 10, 8 << 20);
+  if (!reply) return common::Fail(reply.error());
+  if (reply->status >= 300) {
+    return common::Fail(common::CliErrorType{fmt::format(
+        "get feature config file failed with status code [{}], error response body: [{}]", reply->status, reply->body)});
   }
-  return common::Fail(common::CliErrorType{fmt::format("Get \"{}\": no feature service client in this build", address)});
+  return reply->body;
 }
 
 struct Refresher {

@@ -23,6 +23,7 @@
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/update_command.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
@@ -122,6 +123,7 @@ void CheckErrorAndExit(const std::optional<std::string>& finalError) {
 }
 
 void Run(const std::vector<std::string>& args) {
+  removeTempUpdateFile();
   if (auto r = InitConfigFile(GetDefaultConfig(), true); !r) {
     printError(r.error());
     CheckErrorAndExit(std::string(assist::kInitializingError));

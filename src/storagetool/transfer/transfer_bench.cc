@@ -13,7 +13,7 @@
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/uploads.h"
-#include "storagetool/assist/moto_server_test_support.h"
+#include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::transfer {
 namespace {

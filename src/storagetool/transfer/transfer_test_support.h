@@ -17,7 +17,7 @@
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/engine.h"
 #include "vltclient/client.h"
-#include "storagetool/assist/moto_server_test_support.h"
+#include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::transfer::testing {
 

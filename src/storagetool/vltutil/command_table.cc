@@ -2,6 +2,7 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -17,6 +18,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("version", command::initVersion),
       Row("help", command::initHelp),
       Row("config", command::initConfig),
+      Row("update", command::initUpdateCommand),
   };
 }
 

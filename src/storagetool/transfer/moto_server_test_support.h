@@ -1,4 +1,4 @@
-// An S3-compatible server on loopback for the storage tool's tests: moto's
+// An S3-compatible server on loopback for the transfer engines' tests: moto's
 // server mode, started once per test binary on a free port and stopped at
 // exit, with boto3 as the independent oracle of what the server holds.
 // Nothing here leaves the machine: the server listens on 127.0.0.1 only and
