@@ -4,6 +4,8 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
@@ -31,6 +33,22 @@ void Engine::pauseBeforeRetry(int attempt) const {
 int Engine::attempts() const {
   auto retries = assist::TranslateToInt64(command::ConfigValue("maxRetryCount"));
   return static_cast<int>((retries && *retries >= 0 ? *retries : 3) + 1);
+}
+
+void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key) {
+  vltclient::DeleteObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  auto done = engine.client().DeleteObject(&in, engine.requestOptions());
+  if (!done) {
+    command::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
+    engine.warn(fmt::format("Delete key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - error message "
+                            "[{}] - request id [{}]",
+                            key, bucket, info.status, info.code, info.message, info.requestId));
+    return;
+  }
+  command::doLog(command::Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]",
+                                                   key, bucket, done->RequestId));
 }
 
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {

@@ -75,6 +75,10 @@ class Engine {
   TransferSettings settings_;
 };
 
+// Deletes an object that must not stay (it failed verification, or its
+// source changed before archiving); a failure is only a warning.
+void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key);
+
 // The limiter of rateLimitThreshold (bytes per second); none below 10240.
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter();
 

@@ -13,13 +13,13 @@
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/uploads.h"
-#include "vltclient/moto_server_test_support.h"
+#include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
 
 namespace fs = std::filesystem;
-using vltclient::testing::MotoServer;
+using storagetool::loopback::MotoServer;
 constexpr int64_t kMiB = 1024 * 1024;
 
 long peakRssKiB() {

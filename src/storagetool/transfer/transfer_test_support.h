@@ -17,12 +17,12 @@
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/engine.h"
 #include "vltclient/client.h"
-#include "vltclient/moto_server_test_support.h"
+#include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::transfer::testing {
 
 namespace fs = std::filesystem;
-using vltclient::testing::MotoServer;
+using storagetool::loopback::MotoServer;
 
 inline constexpr int64_t kMiB = 1024 * 1024;
 

@@ -14,28 +14,6 @@ bool takesMultipart(const Engine& engine, int64_t size) {
   return size >= engine.settings().bigfileThreshold || size >= kMaxPartSize;
 }
 
-namespace {
-
-// Removes an object whose content failed verification; a failure to do so
-// is only a warning.
-void deleteUnverified(const Engine& engine, const std::string& bucket, const std::string& key) {
-  vltclient::DeleteObjectInput in;
-  in.Bucket = bucket;
-  in.Key = key;
-  auto done = engine.client().DeleteObject(&in, engine.requestOptions());
-  if (!done) {
-    command::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
-    engine.warn(fmt::format("Delete key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - error message "
-                            "[{}] - request id [{}]",
-                            key, bucket, info.status, info.code, info.message, info.requestId));
-    return;
-  }
-  command::doLog(command::Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]",
-                                                   key, bucket, done->RequestId));
-}
-
-}  // namespace
-
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                       const LocalFile& file, const ObjectAttributes& attributes,
                                       progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
@@ -81,7 +59,7 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
                      fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
                                  "to delete uploaded key",
                                  file.path, outcome.md5, put->ETag));
-      deleteUnverified(engine, bucket, key);
+      deleteObjectQuietly(engine, bucket, key);
       return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote "
                                                    "md5 [{}]",
                                                    file.path, outcome.md5, put->ETag),
