@@ -269,6 +269,20 @@ class ShareLsTest(ShareCase):
         self.assertExit(narrowed, 0)
         self.assertIn("File number: 1", narrowed.lines)
 
+    def test_one_level_with_d(self):
+        code = self.code_of(self.create("vlt://" + BUCKET))
+        self.relay.paths.clear()
+        result = self.listing(code, "-d", "-s", "-prefix=docs")
+        self.assertExit(result, 0)
+        shown = HINT.sub("", result.stdout).splitlines()
+        self.assertIn("Folder list:", shown)
+        self.assertIn(f"vlt://{BUCKET}/docs/2024/", shown)
+        self.assertIn(f"vlt://{BUCKET}/docs/sub/", shown)
+        self.assertIn(f"vlt://{BUCKET}/docs/a.txt", shown)
+        self.assertFalse(any(line.startswith("Total size") for line in shown), shown)
+        listed = [p for m, p in self.relay.paths if m == "GET"]
+        self.assertTrue(listed and "delimiter=/" in listed[-1] and "prefix=docs%2F" in listed[-1], listed)
+
     def test_bad_codes_are_refused(self):
         code = self.code_of(self.create("vlt://" + BUCKET))
         bare = code.split("v2token=", 1)[1]
@@ -337,6 +351,19 @@ class ShareCpTest(ShareCase):
                 self.assertExit(result, 0)
                 self.assertEqual(self.tree(target), want)
                 self.assertNotIn("Signature=", result.stdout)
+
+    def test_dry_run_writes_nothing(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        target = os.path.join(self.sandbox.work, "dry")
+        single = self.vlt("share-cp", code, os.path.join(self.sandbox.work, "one.txt"), "-ac=access-88",
+                          "-key=docs/a.txt", "-dryRun")
+        self.assertExit(single, 0)
+        self.assertTrue(any(line.startswith("Download dry run successfully, 5B,") for line in single.lines),
+                        single.stdout)
+        self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "one.txt")))
+        batch = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-dryRun")
+        self.assertExit(batch, 0)
+        self.assertFalse(os.path.exists(target))
 
     def test_keys_that_climb_out_are_not_written(self):
         bucket = "share-escape"

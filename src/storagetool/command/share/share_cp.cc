@@ -105,7 +105,8 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
   if (!recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
   struct stat st {};
   if (lstat(absolute.c_str(), &st) != 0) {
-    if (auto r = assist::MkdirAll(absolute, 0777); !r) {
+    // A dry run writes nothing, not even the target folder.
+    if (auto r = dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
       printError(r.error());
       return assist::FailNamed(assist::kInvalidArgsError);
     }
