@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/tool_log.h"
@@ -175,20 +176,67 @@ Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& buck
   return UploadOutcome{put->RequestId, put->StatusCode, ""};
 }
 
+namespace {
+
+std::string trimmedRoot(std::string root) {
+  while (root.size() > 1 && root.ends_with("/")) root.pop_back();
+  return root;
+}
+
+void walkRoot(Walk& walk, const std::string& keyPrefix, const std::string& root, const FolderUploadOptions& options) {
+  std::string archiveBase = options.archiveDir.empty() ? "" : uploadKeyFor(options.archiveDir, root, root, options.flat);
+  walk.walk(root, uploadKeyFor(keyPrefix, root, root, options.flat), archiveBase);
+}
+
+}  // namespace
+
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options) {
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::atomic<int64_t> failed{0};
   Walk walk{engine, bucket, options, pool, failed, {}};
-  std::string root = folder;
-  while (root.size() > 1 && root.ends_with("/")) root.pop_back();
-  std::string keyBase = uploadKeyFor(keyPrefix, root, root, options.flat);
-  std::string archiveBase;
-  if (!options.archiveDir.empty())
-    archiveBase = uploadKeyFor(options.archiveDir, root, root, options.flat);
-  walk.walk(root, keyBase, archiveBase);
+  std::string root = trimmedRoot(folder);
+  walkRoot(walk, keyPrefix, root, options);
   pool.ShutDown();
   if (!options.archiveDir.empty()) cleanUpArchivedFolders({root});
+  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  return {};
+}
+
+Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
+                                   const std::vector<std::string>& list, const FolderUploadOptions& options) {
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
+  std::atomic<int64_t> failed{0};
+  Walk walk{engine, bucket, options, pool, failed, {}};
+  std::vector<std::string> archived;
+  for (const std::string& entry : list) {
+    std::string path = assist::NormalizeFilePath(common::TrimSpace(entry));
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+      walk.record(path, keyPrefix, Fail(TransferError::Of(assist::SystemError("stat", path, errno))));
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (!options.recursive) {
+        walk.record(path, keyPrefix, Fail(TransferError::Plain(fmt::format("Must pass -r to upload folder [{}]!", path))));
+        continue;
+      }
+      if (!options.archiveDir.empty() && path == assist::NormalizeFilePath(options.archiveDir)) {
+        walk.record(path, keyPrefix,
+                    Fail(TransferError::Plain(
+                        fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path))));
+        continue;
+      }
+      std::string root = trimmedRoot(path);
+      walkRoot(walk, keyPrefix, root, options);
+      if (!options.archiveDir.empty()) archived.push_back(root);
+      continue;
+    }
+    std::string name = lastElement(path);
+    walk.file(path, keyPrefix + name, options.archiveDir.empty() ? "" : options.archiveDir + "/" + name);
+  }
+  pool.ShutDown();
+  if (!archived.empty()) cleanUpArchivedFolders(archived);
   if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
   return {};
 }

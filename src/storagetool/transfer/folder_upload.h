@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "storagetool/transfer/uploads.h"
 
@@ -14,6 +15,7 @@ struct FolderUploadOptions {
   bool flat = false;       // -flat: no folder of the root in front of the keys
   bool link = false;       // -link: follow symbolic links
   std::string archiveDir;  // -arcDir: empty means no archiving
+  bool recursive = true;   // -r: folders of a list may be uploaded
   ObjectAttributes attributes;
   // Told the outcome of every file and folder (may be empty).
   std::function<void(const std::string& path, const std::string& key, const Result<>& outcome)> report;
@@ -29,6 +31,15 @@ std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, 
 // failure, not entered.
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options);
+
+// Uploads a list of files and folders (trimmed paths) under one key
+// prefix on one pool: a file as prefix + its name, a folder as uploadDir
+// would. Errors of an entry ("Must pass -r to upload folder [%s]!", "The
+// folder [%s] to be uploaded and the archive dir are same!", the system's)
+// fail that entry only. Error: "UncompeletedError" when any entry or
+// upload failed.
+Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
+                                   const std::vector<std::string>& list, const FolderUploadOptions& options);
 
 // The folder object `key` ("/" appended when missing) of an empty body.
 Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& bucket, std::string key,

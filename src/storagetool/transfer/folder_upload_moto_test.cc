@@ -64,5 +64,40 @@ TEST_F(FolderUploadOnServer, FollowedLinkLoopIsRefusedAndFlatDropsTheRoot) {
   EXPECT_EQ(keys(), "['sub/:0', 'sub/x:10']\n");
 }
 
+TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
+  fs::create_directories(dir / "one");
+  fs::create_directories(dir / "two");
+  fs::create_directories(dir / "tree" / "in");
+  std::string first = makeFile("one/same.txt", 10, 1);
+  std::string second = makeFile("two/same.txt", 20, 2);
+  makeFile("tree/in/t", 5, 3);
+  Engine engine(*client, settings);
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  FolderUploadOptions options = reporting();
+  options.jobs = 1;  // one after the other: the second file meets the first one's archive
+  options.archiveDir = (dir / "arc").string();
+  auto done = uploadMultiFilesOrFolders(engine, bucket, "up/", {" " + first + " ", second, (dir / "tree").string()},
+                                        options);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(keys(), "['up/same.txt:20', 'up/tree/:0', 'up/tree/in/:0', 'up/tree/in/t:5']\n");
+  EXPECT_EQ(fs::file_size(dir / "arc" / "same.txt"), 10u);  // the first one's
+  EXPECT_TRUE(fs::exists(second));                           // the second one stays
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("failed due to the archive path already exists"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::exists(dir / "arc" / "tree" / "in" / "t"));
+  EXPECT_FALSE(fs::exists(dir / "tree"));  // emptied and removed
+
+  options.recursive = false;
+  fs::create_directories(dir / "folder");
+  auto refused = uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "folder").string(), (dir / "arc").string()},
+                                           options);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(outcomes["folder"], "Must pass -r to upload folder [" + (dir / "folder").string() + "]!");
+  options.recursive = true;
+  ASSERT_FALSE(uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "arc").string()}, options));
+  EXPECT_EQ(outcomes["arc"], "The folder [" + (dir / "arc").string() + "] to be uploaded and the archive dir are same!");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer

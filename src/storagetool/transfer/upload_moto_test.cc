@@ -164,5 +164,33 @@ TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
   EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
 }
 
+TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
+  std::string path = makeFile("f", 1000);
+  Engine engine(*client, settings);
+  ASSERT_TRUE(upload(engine, path, "k"));
+  auto file = statLocalFile(path);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "k", *file, "id"));
+
+  // The object holds other bytes than the file: deleted, the upload fails.
+  ASSERT_EQ(oracle("s3.put_object(Bucket=b, Key='k', Body=b'short')\nprint('ok')"), "ok\n");
+  auto checked = checkLengthAfterUploadFile(engine, bucket, "k", *file, "id");
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(checked.error().message, "Verify length failed after uploading file [" + path +
+                                         "], local length [1000] remote length [5]");
+  EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
+
+  // An object that cannot be looked at only warns.
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Upload file [" + path + "] as key [gone] in the bucket [" + bucket +
+                                  "] successfully - but can not verify length - ",
+                              0),
+            0u);
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer

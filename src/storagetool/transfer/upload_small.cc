@@ -3,6 +3,7 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_body.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
@@ -12,6 +13,26 @@ namespace orvex::storagetool::transfer {
 
 bool takesMultipart(const Engine& engine, int64_t size) {
   return size >= engine.settings().bigfileThreshold || size >= kMaxPartSize;
+}
+
+Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                    const LocalFile& file, const std::string& requestId) {
+  auto meta = statObject(engine, bucket, key, "");
+  if (!meta) {
+    engine.warn(fmt::format("Upload file [{}] as key [{}] in the bucket [{}] successfully - but can not verify length - {}",
+                            file.path, key, bucket, meta.error().message));
+    return {};
+  }
+  if (meta->Size == file.size) return {};
+  command::doLog(command::Level::ERROR,
+                 fmt::format("Verify length failed after uploading file [{}], local length [{}] remote length [{}], will "
+                             "try to delete uploaded key",
+                             file.path, file.size, meta->Size));
+  deleteObjectQuietly(engine, bucket, key);
+  return Fail(TransferError::Plain(fmt::format("Verify length failed after uploading file [{}], local length [{}] "
+                                               "remote length [{}]",
+                                               file.path, file.size, meta->Size),
+                                   FailureKind::VerifyLength, requestId));
 }
 
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,

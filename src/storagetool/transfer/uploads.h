@@ -43,6 +43,13 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
                                     const LocalFile& file, const ObjectAttributes& attributes,
                                     progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
 
+// After a successful upload with -vlength (and no MD5 verified): the
+// object's size must be the file's, else the object is deleted again and
+// the upload fails (VerifyLength). An object whose size cannot be read is
+// only a warning.
+Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                    const LocalFile& file, const std::string& requestId);
+
 // The pieces of uploadBigFile, for its tests and for the copy engines.
 
 // The resume step: loads the checkpoint at `path` into `record` and tells
