@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/uuid.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/value_maps.h"
@@ -59,7 +60,9 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   if (!folder) return absolute;
   const size_t slash = key.rfind('/');
   std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
-  if (key.empty() && emptyName) name = emptyName();
+  // "." and ".." would name the target folder or its parent.
+  if ((key.empty() || name == "." || name == "..") && emptyName) name = emptyName();
+  if (name == "." || name == "..") name = assist::NewUuid();
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 

@@ -26,7 +26,7 @@ enum class DownloadMode {
 // Where a single object lands: in a folder target (an existing folder, or a
 // missing path typed with a final "/" or "\\") under the key's last
 // segment, else at the target itself. `emptyName` names the file of an
-// empty key.
+// empty key and of a last segment "." or ".." (a random name without it).
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
                              const std::function<std::string()>& emptyName);
 
