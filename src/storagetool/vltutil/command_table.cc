@@ -2,6 +2,10 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/share/create_share.h"
+#include "storagetool/command/share/download_command.h"
+#include "storagetool/command/share/share_cp.h"
+#include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -19,6 +23,10 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("create-share", command::share::initShareCrt),
+      Row("share-ls", command::share::initShareLs),
+      Row("share-cp", command::share::initShareCp),
+      Row("download", command::share::initDirectDownload),
   };
 }
 
