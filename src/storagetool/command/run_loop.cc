@@ -25,6 +25,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -134,6 +135,8 @@ void Run(const std::vector<std::string>& args) {
   setCurrentLanguage();
   g_cleanUpFlag = 0;
   try {
+    // No configuration is loaded yet, so the elements start without colour.
+    progress::InitCustomizeElements(false);
     initCommands();
     if (args.empty()) {
       RunShell();
