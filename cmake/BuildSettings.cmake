@@ -29,6 +29,15 @@ set(vltAesShareIv "Se8FI7JJi4r0yh8s" CACHE STRING "Initialisation vector of vers
 # build that must read the same key stores needs the same value.
 set(builtinRootComponent "RP6jAetjeOaeTyGIiJ6eBgGOCshiIGTaNkz6d8jcy1eBL793KU0W3ibQZbE8pRpawahm0Cjr" CACHE STRING "Built-in root-key component: 72 letters and digits")
 
+# Mixed with the random key component of every credential the storage tool
+# stores in its configuration file; changing it makes stored credentials
+# unreadable (they are then taken as typed by hand and encrypted again).
+set(VLT_KEY_CONSTANT "orvex-storage-key-constant-00001" CACHE STRING "Storage tool's credential key constant: 32 characters")
+# Where the storage tool fetches its feature file; empty: never fetched.
+set(vltFeatureServiceUrl "" CACHE STRING "Base address of the storage tool's feature service")
+# Where the storage tool's update command finds "latest.json" and each
+# version's executable with its ".sha256" digest; empty: updates fail at once.
+set(vltReleaseSiteUrl "" CACHE STRING "Base address of the storage tool's release site")
 # The 512-byte table mixed into the root materials of the cluster modules'
 # key-file encryption engine, as 1024 hexadecimal digits. Every build that
 # must read the same key files needs the same value.
@@ -38,8 +47,8 @@ set(ORVEX_BUILD_SETTINGS
   CliVersion Station Environment ApiExplorerDomain DepositoryUrl defaultIamHost consoleUrl
   SupportBaseUrl PrivacyStatementUrl identityCenterUrl identityCenterPortalUrl
   qvmAgencyAKSKUrl qvmApiTokenUrl codeSampleUrl codeSamplePageUrl
-  vltShareConsole vltAesShareKeyPrefix vltAesShareIv builtinRootComponent
-  aesWithKeyRootTable)
+  vltShareConsole vltAesShareKeyPrefix vltAesShareIv builtinRootComponent VLT_KEY_CONSTANT
+  vltFeatureServiceUrl vltReleaseSiteUrl aesWithKeyRootTable)
 
 # Renders every setting above as a constexpr text in orvex::build.
 function(orvex_render_build_settings out)
