@@ -107,6 +107,8 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
   return std::shared_ptr<vltclient::VltClient>(std::move(*client));
 }
 
+void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client) { Slots().main = std::move(client); }
+
 common::Result<> refreshVltClientCrr(bool autoChoose) {
   CloseClient(Slots().crr);
   auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
