@@ -27,6 +27,8 @@ struct LoggedError {
   std::string requestId, text;
 };
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
+// doLogError, then the same line on the console; the request id.
+std::string logError(const vltclient::Error& error, Level level, std::string_view prefix);
 
 // A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
 bool isNeedAbort(const vltclient::Error& error);

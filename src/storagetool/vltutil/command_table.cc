@@ -3,6 +3,7 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/ls_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -19,6 +20,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("ls", listing::initLsNew),
   };
 }
 
