@@ -3,7 +3,12 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/cat_command.h"
+#include "storagetool/listing/hash_command.h"
 #include "storagetool/listing/ls_command.h"
+#include "storagetool/listing/mb_command.h"
+#include "storagetool/listing/mkdir_command.h"
+#include "storagetool/listing/stat_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -21,6 +26,11 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
       Row("ls", listing::initLsNew),
+      Row("mb", listing::initMbNew),
+      Row("stat", listing::initStat),
+      Row("mkdir", listing::initMkdir),
+      Row("cat", listing::initCatNew),
+      Row("hash", listing::initHash),
   };
 }
 

@@ -1,0 +1,28 @@
+#include "storagetool/listing/url_args.h"
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/console.h"
+
+namespace orvex::storagetool::listing {
+
+common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd) {
+  auto url = cmd.prepareCloudUrl();
+  if (!url) {
+    command::printError(url.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  return url;
+}
+
+common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlCommand& cmd) {
+  auto url = preparedUrl(cmd);
+  if (!url) return common::Fail(url.error());
+  auto parts = command::splitCloudUrl(*url);
+  if (!parts) {
+    command::printError(parts.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  return parts;
+}
+
+}  // namespace orvex::storagetool::listing
