@@ -22,6 +22,7 @@ bench: build
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
+	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
 
 clean:
 	rm -rf build

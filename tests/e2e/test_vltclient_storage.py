@@ -389,6 +389,24 @@ class TransportFaultTest(StorageCase):
         self.assertIn("error", out)  # the environment's proxy is not used unless asked for
         self.assertEqual(len(self.standin.requests()), before)
 
+    def test_redirects_to_another_host(self):
+        moved = f"{self.moto.url}/{BUCKET}/redir/k"
+        self.standin.route("PUT", f"/{BUCKET}/redir/k", Response(307, {"Location": moved, "Content-Length": "0"}, b""))
+        self.ok("puttext", BUCKET, "redir/k", "moved body", sig="v2", endpoint=self.stand_in())
+        self.assertEqual(self.s3.get_object(Bucket=BUCKET, Key="redir/k")["Body"].read(), b"moved body")
+        # A followed GET goes out unsigned: the location carries its own signature.
+        presigned = self.s3.generate_presigned_url("get_object", Params={"Bucket": BUCKET, "Key": "redir/k"})
+        self.standin.route("GET", f"/{BUCKET}/redir/k", Response(302, {"Location": presigned, "Content-Length": "0"},
+                                                                 b""))
+        out = self.ok("get", BUCKET, "redir/k", os.path.join(self.sandbox.work, "o"), endpoint=self.stand_in())
+        self.assertEqual(out["read"], len(b"moved body"))
+        # A signed request never follows a redirect from https to plain http.
+        https = f"https://127.0.0.1:{self.standin.port}"
+        self.standin.route("PUT", f"/{BUCKET}/redir/tls", Response(301, {"Location": moved, "Content-Length": "0"}, b""))
+        out = self.probe("puttext", BUCKET, "redir/tls", "x", endpoint=https,
+                         extra=(f"--ca={self.standin.bundle_path}",))
+        self.assertIn("refusing a signed redirect from https to http", out.get("error", ""))
+
     def test_log_holds_no_secret(self):
         log = os.path.join(self.sandbox.work, "sdk")
         self.standin.route("PUT", "/b/k", Response(200, body=b""))

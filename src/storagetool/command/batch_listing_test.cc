@@ -146,6 +146,9 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   printError(missing.error());
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(out.starts_with("Error: Status [404], error code [")) << out;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(logError(missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
+  EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Head object failed, status [404], error code ["));
   EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
 }
 

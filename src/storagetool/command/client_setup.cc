@@ -10,6 +10,7 @@
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/input_log.h"
 #include "storagetool/command/tool_log.h"
 #include "vltclient/credentials.h"
 #include "vltclient/log.h"
@@ -153,6 +154,7 @@ bool initClientAndLog(bool autoChoose) {
     settings.level = transLogLevel(ConfigValue("utilLogLevel"));
     settings.zone = zone;
     if (auto r = initLog(settings); !r) printError(r.error());
+    flushPendingUserInput();
   }
   return true;
 }

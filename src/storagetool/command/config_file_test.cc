@@ -1,5 +1,7 @@
 #include "storagetool/command/config_file.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include "common/test_support.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_defaults.h"
+#include "util/files.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -120,6 +123,21 @@ TEST_F(ConfigFileTest, ALinkedConfigurationIsWrittenThroughToItsTarget) {
   EXPECT_EQ(ReadFile(dir_ / "real.cfg"), "token=new\n");
 }
 
+TEST_F(ConfigFileTest, AFullDiskLeavesTheOldFileWhole) {
+  WriteFile(Path(), "token=old\nendpoint=http://h\n");
+  util::SetWriteSyscallForTest([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  auto r = InitConfigFile({{"token", "new"}}, false);
+  util::SetWriteSyscallForTest(nullptr);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(ReadFile(Path()), "token=old\nendpoint=http://h\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) entries += e.path() != Path();
+  EXPECT_EQ(entries, 0) << "no temporary file is left behind";
+}
+
 TEST_F(ConfigFileTest, BufferSizes) {
   Config().configMap = {};
   EXPECT_EQ(getReadBufferIoSize(100), 8192);
@@ -138,6 +156,13 @@ TEST_F(ConfigFileTest, FolderAndKeyOwner) {
   EXPECT_EQ(getEncryptComponentPath()->file, "") << "the default configuration keeps the shared key names";
   Config().configFileUrl = dir_ / "other.cfg";
   EXPECT_EQ(getEncryptComponentPath()->file, "other.cfg");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::create_directories(dir_ / "work");
+  std::filesystem::current_path(dir_ / "work");
+  Config().configFileUrl = "relative.cfg";
+  auto owner = getEncryptComponentPath();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(owner->folder, dir_ / "work") << "beside the file, not in the home folder";
 }
 
 }  // namespace
