@@ -69,8 +69,7 @@ class MbCommand : public command::CloudUrlCommand {
     }
     const std::string done =
         fmt::format("Create bucket [{}] successfully, request id [{}]", input.Bucket, created->RequestId);
-    printLine(done);
-    command::doLog(command::Level::INFO, done);
+    command::doLogAndPrint(command::Level::INFO, done);
     printLine(
         "Notice: If the configured endpoint is a global domain name, you may need to wait serveral minutes before "
         "performing uploading operations on the created bucket. Therefore, configure the endpoint to a regional "
@@ -88,8 +87,7 @@ class MbCommand : public command::CloudUrlCommand {
     }
     const std::string encrypted =
         fmt::format("Set bucket [{}] Encryption successfully, request id [{}]", input.Bucket, set->RequestId);
-    printLine(encrypted);
-    command::doLog(command::Level::INFO, encrypted);
+    command::doLogAndPrint(command::Level::INFO, encrypted);
     return {};
   }
 

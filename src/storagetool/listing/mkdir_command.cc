@@ -77,8 +77,7 @@ class MkdirCommand : public command::CloudUrlCommand {
 
   void created(const std::string& bucket, const std::string& key, const std::string& requestId) {
     const std::string line = fmt::format("Create folder [vlt://{}/{}] successfully, request id [{}]", bucket, key, requestId);
-    printLine(line);
-    command::doLog(command::Level::INFO, line);
+    command::doLogAndPrint(command::Level::INFO, line);
   }
 
   common::Result<> makeAtOnce(const std::string& bucket, const std::string& key) {
