@@ -1,7 +1,6 @@
 #include "storagetool/listing/mb_command.h"
 
 #include <fmt/format.h>
-#include <re2/re2.h>
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
@@ -34,11 +33,7 @@ class MbCommand : public command::CloudUrlCommand {
       f.String(&epid_, "epid", "", "");
       f.String(&kms_, "kms", "", "");
     };
-    // Scheme and bucket name only, in lower case.
-    additionalValidate = [](std::string_view url) {
-      static const re2::RE2 whole("^vlt://[a-z0-9-.]+?$");
-      return re2::RE2::FullMatch(url, whole);
-    };
+    additionalValidate = isBareBucketUrl;
     action = [this] { return run(); };
     help = [this] { printHelpPage(); };
   }

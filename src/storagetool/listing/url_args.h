@@ -8,6 +8,9 @@
 
 namespace orvex::storagetool::listing {
 
+// "vlt://" and a bucket name in lower case, nothing after it.
+bool isBareBucketUrl(std::string_view url);
+
 common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd);
 // The URL split into bucket and key.
 common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlCommand& cmd);

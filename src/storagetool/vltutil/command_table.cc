@@ -3,7 +3,12 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
+#include "storagetool/listing/cors_command.h"
+#include "storagetool/listing/encryption_command.h"
+#include "storagetool/listing/mirror_back_to_source_command.h"
+#include "storagetool/listing/website_command.h"
 #include "storagetool/listing/hash_command.h"
 #include "storagetool/listing/ls_command.h"
 #include "storagetool/listing/mb_command.h"
@@ -31,6 +36,11 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("mkdir", listing::initMkdir),
       Row("cat", listing::initCatNew),
       Row("hash", listing::initHash),
+      Row("bucketpolicy", listing::initBucketPolicyCommandNew),
+      Row("cors", listing::initCorsCommand),
+      Row("website", listing::initWebsiteCommand),
+      Row("encryption", listing::initEncryptionCommand),
+      Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
   };
 }
 
