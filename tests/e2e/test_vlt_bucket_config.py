@@ -133,6 +133,43 @@ class BucketConfigTest(VltMotoCase):
                     self.assertEqual(f.read() == "mine", kept)
 
 
+class BucketTaggingTest(VltMotoCase):
+    def test_put_get_delete(self):
+        self.bucket("cfg-tags", [])
+        result = self.vlt("bucket-tagging", "vlt://cfg-tags", "-method=put", "-tag", "a=1", "-tag=b=", "-tag", "c=x y")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Put tagging succeed for bucket [cfg-tags], requestId is []"])
+        stored = self.s3.get_bucket_tagging(Bucket="cfg-tags")["TagSet"]
+        self.assertEqual([(t["Key"], t.get("Value", "")) for t in stored], [("a", "1"), ("b", ""), ("c", "x y")])
+        result = self.vlt("bucket-tagging", "vlt://cfg-tags", "-method=get")
+        self.assertExit(result, 0)
+        row = "{:<25}{:<20}{:<25}".format
+        self.assertEqual(result.lines, [row("Index", "Tag Key", "Tag Value"), row("0", "a", "1"), "",
+                                        row("1", "b", ""), "", row("2", "c", "x y"), "",
+                                        "Get tagging succeed for bucket [cfg-tags], requestId is [], count is [3]"])
+        result = self.vlt("bucket-tagging", "vlt://cfg-tags", "-method=delete")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Delete tagging succeed for bucket [cfg-tags], requestId is []"])
+        with self.assertRaises(self.s3.exceptions.ClientError):
+            self.s3.get_bucket_tagging(Bucket="cfg-tags")
+
+    def test_refused_tags_send_nothing(self):
+        self.bucket("cfg-notags", [])
+        self.s3.put_bucket_tagging(Bucket="cfg-notags", Tagging={"TagSet": [{"Key": "keep", "Value": "me"}]})
+        cases = [
+            ((), "Error: the tags are not specified"),
+            (("-tag", "a=1", "-tag", "b"), "Error: Invalid tag [a=1, b], one equal sign required"),
+            (("-tag", "=x"), "Error: Invalid tag [=x], tagKey cannot be empty"),
+            (("-tag", "a=x/y"), "Error: Invalid tag [a=x/y], tag cannot contain [,/|<>=*\\] characters"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = self.vlt("bucket-tagging", "vlt://cfg-notags", "-method=put", *args)
+                self.assertExit(result, 255)
+                self.assertEqual(result.lines, [message])
+        self.assertEqual(self.s3.get_bucket_tagging(Bucket="cfg-notags")["TagSet"], [{"Key": "keep", "Value": "me"}])
+
+
 class BucketPolicyTest(VltMotoCase):
     def test_round_trip_as_the_same_document(self):
         self.bucket("cfg-pol", [])

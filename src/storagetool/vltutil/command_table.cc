@@ -3,6 +3,7 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
 #include "storagetool/listing/cors_command.h"
@@ -37,6 +38,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("cat", listing::initCatNew),
       Row("hash", listing::initHash),
       Row("bucketpolicy", listing::initBucketPolicyCommandNew),
+      Row("bucket-tagging", listing::initbucketTaggingCommand),
       Row("cors", listing::initCorsCommand),
       Row("website", listing::initWebsiteCommand),
       Row("encryption", listing::initEncryptionCommand),
