@@ -170,6 +170,67 @@ class BucketTaggingTest(VltMotoCase):
         self.assertEqual(self.s3.get_bucket_tagging(Bucket="cfg-notags")["TagSet"], [{"Key": "keep", "Value": "me"}])
 
 
+class LifecycleTest(VltMotoCase):
+    RULES = [
+        {"ID": "by-prefix", "Filter": {"Prefix": "logs/"}, "Status": "Enabled", "Expiration": {"Days": 30}},
+        {"ID": "by-tag", "Filter": {"Tag": {"Key": "k", "Value": "v"}}, "Status": "Enabled",
+         "Transitions": [{"Days": 10, "StorageClass": "GLACIER"}]},
+    ]
+
+    def rules(self, bucket):
+        return self.s3.get_bucket_lifecycle_configuration(Bucket=bucket)["Rules"]
+
+    def test_filter_scopes_survive_get_then_put(self):
+        self.bucket("cfg-life", [])
+        self.s3.put_bucket_lifecycle_configuration(Bucket="cfg-life", LifecycleConfiguration={"Rules": self.RULES})
+        before = self.rules("cfg-life")
+        result = self.vlt("lifecycle", "vlt://cfg-life", "-method=get")
+        self.assertExit(result, 0)
+        shown, last = result.stdout.rsplit("\n", 2)[0], result.lines[-1]
+        self.assertEqual(last, "Get lifecycle rules succeed, requestId is []")
+        doc = json.loads(shown)
+        self.assertEqual([r["Filter"]["Prefix"] for r in doc["Rules"]], ["logs/", ""])
+        self.assertEqual([(t["Key"], t["Value"]) for t in doc["Rules"][1]["Filter"]["Tags"]], [("k", "v")])
+        self.assertIsNone(doc["Rules"][0]["Transitions"])
+        self.assertEqual(doc["Rules"][0]["Expiration"]["Date"], "0001-01-01T00:00:00Z")
+
+        out = self.sandbox.work_path("rules.json")
+        result = self.vlt("lifecycle", "vlt://cfg-life", "-method=get", f"-localfile={out}")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, [f"Export lifecycle rules to [{out}] succeed, requestId is []"])
+        result = self.vlt("lifecycle", "vlt://cfg-life", "-method=delete")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Delete lifecycle rules succeed, requestId is []"])
+        result = self.vlt("lifecycle", "vlt://cfg-life", "-method=put", f"-localfile={out}")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Put lifecycle rules succeed, requestId is []"])
+        self.assertEqual(self.rules("cfg-life"), before)
+
+    def test_bad_rules_files_send_nothing(self):
+        self.bucket("cfg-badlife", [])
+        self.s3.put_bucket_lifecycle_configuration(Bucket="cfg-badlife",
+                                                   LifecycleConfiguration={"Rules": self.RULES[:1]})
+        extra = self.sandbox.work_path("extra.json")
+        with open(extra, "w") as f:
+            json.dump({"Rules": [], "Comment": "x"}, f)
+        empty = self.sandbox.work_path("empty.json")
+        open(empty, "w").close()
+        cases = [
+            (("-method=put",), 255, ["Error: localFile should be set"]),
+            (("-method=put", f"-localfile={extra}"), 255,
+             [f"Error: the lifecycle rules format of {extra} is abnormal"]),
+            (("-method=put", f"-localfile={empty}"), 255, [f"Error: {empty} is a empty file"]),
+            (("-method=Put",), 3, ["Error: Invalid method [Put], possible values are: [put|get|delete]",
+                                   "Error: Invalid args, please refer to help doc"]),
+        ]
+        for args, code, lines in cases:
+            with self.subTest(args=args):
+                result = self.vlt("lifecycle", "vlt://cfg-badlife", *args)
+                self.assertExit(result, code)
+                self.assertEqual(result.lines, lines)
+        self.assertEqual([r["ID"] for r in self.rules("cfg-badlife")], ["by-prefix"])
+
+
 class BucketPolicyTest(VltMotoCase):
     def test_round_trip_as_the_same_document(self):
         self.bucket("cfg-pol", [])

@@ -1,67 +1,36 @@
 #include "storagetool/listing/bucketpolicy_command.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include <fmt/format.h>
 
-#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/feature_flags.h"
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/object_helpers.h"
-#include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/listing/api_command.h"
 #include "storagetool/listing/config_files.h"
 #include "storagetool/listing/help_printer.h"
-#include "storagetool/listing/url_args.h"
-#include "util/files.h"
+#include "storagetool/listing/method_file_command.h"
 
 namespace orvex::storagetool::listing {
 namespace {
 
 using command::printLine;
 
-class BucketPolicyCommand : public command::CloudUrlCommand {
+class BucketPolicyCommand : public MethodFileCommand {
  public:
-  BucketPolicyCommand() : CloudUrlCommand("bucketpolicy", {"cloud_url [options...]"}, "", false) {
-    globals_ = features::GetFeatureConstrains("bucketpolicy").globals;
-    define = [this](command::FlagSet& f) {
-      f.String(&method_, "method", "", "");
-      f.String(&localfile_, "localfile", "", "");
-      command::StringFlagSet(f, globals_, &payer, "payer", "", "");
-    };
-    additionalValidate = isBareBucketUrl;
-    action = [this] { return run(); };
+  BucketPolicyCommand() : MethodFileCommand("bucketpolicy", false) {
     help = [this] { printHelpPage(); };
   }
 
  private:
-  common::Result<> run() {
-    auto url = preparedUrl(*this);
-    if (!url) return common::Fail(url.error());
-    printStart();
-    const auto m = command::getMethod(method_);
-    if (!m || !command::getRequestPayerType(payer)) {
-      printLine("Error: Invalid args, please refer to help doc");
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-    const std::string bucket = url->substr(6);
-    auto done = *m == "get" ? getBucketPolicyNew(bucket) : *m == "put" ? putBucketPolicyNew(bucket) : deleteBucketPolicyNew(bucket);
-    if (!done) return printStepError(done.error());
-    return {};
-  }
-
-  using Outcome = std::expected<void, StepError>;
+  StepResult getStep(const std::string& bucket) override { return getBucketPolicyNew(bucket); }
+  StepResult putStep(const std::string& bucket) override { return putBucketPolicyNew(bucket); }
+  StepResult deleteStep(const std::string& bucket) override { return deleteBucketPolicyNew(bucket); }
   static std::unexpected<StepError> failed(const vltclient::Error& e) { return std::unexpected(stepError(e)); }
   static std::unexpected<StepError> failed(std::string text) { return std::unexpected(stepError(std::move(text))); }
 
-  Outcome getBucketPolicyNew(const std::string& bucket) {
+  StepResult getBucketPolicyNew(const std::string& bucket) {
     auto reply = command::vltClient()->GetBucketPolicy(bucket, payerOptions());
     if (!reply) return failed(reply.error());
     // The policy is checked before any file is touched: a reply that is not
@@ -74,20 +43,15 @@ class BucketPolicyCommand : public command::CloudUrlCommand {
     }
     if (localfile_.empty()) {
       std::fwrite(policy->data(), 1, policy->size(), stdout);
-      printLine(fmt::format("\n Get bucketPolicy succeed, requestId is [{}]", reply->RequestId));
-      return {};
+      return fmt::format("\n Get bucketPolicy succeed, requestId is [{}]", reply->RequestId);
     }
-    struct stat st {};
-    if (::stat(localfile_.c_str(), &st) == 0 && !command::rewriteFileConfirm(localfile_)) return {};
-    if (auto w = util::WriteFileAtomic(localfile_, *policy, 0600); !w) {
-      command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile_, w.error().Error()));
-      return failed(w.error().Error());
-    }
-    printLine(fmt::format("Export bucketPolicy to [{}] succeed, requestId is [{}]", localfile_, reply->RequestId));
-    return {};
+    bool written = false;
+    if (auto e = exportText(*policy, written)) return std::unexpected(*e);
+    if (!written) return std::string();
+    return fmt::format("Export bucketPolicy to [{}] succeed, requestId is [{}]", localfile_, reply->RequestId);
   }
 
-  Outcome putBucketPolicyNew(const std::string& bucket) {
+  StepResult putBucketPolicyNew(const std::string& bucket) {
     if (localfile_.empty()) return failed("localFile should be set");
     auto text = transferFileToByte(localfile_);
     if (!text) return failed(text.error().Error());
@@ -96,15 +60,13 @@ class BucketPolicyCommand : public command::CloudUrlCommand {
     input.Policy = std::move(*text);
     auto reply = command::vltClient()->SetBucketPolicy(&input, payerOptions());
     if (!reply) return failed(reply.error());
-    printLine(fmt::format("Put bucketPolicy succeed, requestId is [{}]", reply->RequestId));
-    return {};
+    return fmt::format("Put bucketPolicy succeed, requestId is [{}]", reply->RequestId);
   }
 
-  Outcome deleteBucketPolicyNew(const std::string& bucket) {
+  StepResult deleteBucketPolicyNew(const std::string& bucket) {
     auto reply = command::vltClient()->DeleteBucketPolicy(bucket, payerOptions());
     if (!reply) return failed(reply.error());
-    printLine(fmt::format("Delete bucketPolicy succeed, requestId is [{}]", reply->RequestId));
-    return {};
+    return fmt::format("Delete bucketPolicy succeed, requestId is [{}]", reply->RequestId);
   }
 
   void printHelpPage() {
@@ -121,8 +83,6 @@ class BucketPolicyCommand : public command::CloudUrlCommand {
     command::commandRequestPayerHelp(p, globals_);
   }
 
-  command::ConstraintMap globals_;
-  std::string method_, localfile_;
 };
 
 }  // namespace

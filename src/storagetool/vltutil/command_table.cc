@@ -11,6 +11,7 @@
 #include "storagetool/listing/mirror_back_to_source_command.h"
 #include "storagetool/listing/website_command.h"
 #include "storagetool/listing/hash_command.h"
+#include "storagetool/listing/lifecycle_command.h"
 #include "storagetool/listing/ls_command.h"
 #include "storagetool/listing/mb_command.h"
 #include "storagetool/listing/mkdir_command.h"
@@ -37,6 +38,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("mkdir", listing::initMkdir),
       Row("cat", listing::initCatNew),
       Row("hash", listing::initHash),
+      Row("lifecycle", listing::initLifecycleCommand),
       Row("bucketpolicy", listing::initBucketPolicyCommandNew),
       Row("bucket-tagging", listing::initbucketTaggingCommand),
       Row("cors", listing::initCorsCommand),
