@@ -231,6 +231,43 @@ class LifecycleTest(VltMotoCase):
         self.assertEqual([r["ID"] for r in self.rules("cfg-badlife")], ["by-prefix"])
 
 
+class PublicAccessBlockTest(VltMotoCase):
+    def test_put_get_delete(self):
+        self.bucket("cfg-pab", [])
+        value = "BlockPublicAcls=TRUE,IgnorePublicAcls=false,BlockPublicPolicy=true,RestrictPublicBuckets=false"
+        result = self.vlt("put-public-access-block", "vlt://cfg-pab", f"-public-access-block-configuration={value}")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Set the public-access-block of bucket [cfg-pab] successfully, requestId is []"])
+        self.assertEqual(self.s3.get_public_access_block(Bucket="cfg-pab")["PublicAccessBlockConfiguration"],
+                         {"BlockPublicAcls": True, "IgnorePublicAcls": False, "BlockPublicPolicy": True,
+                          "RestrictPublicBuckets": False})
+        result = self.vlt("get-public-access-block", "vlt://cfg-pab")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Bucket:", "  vlt://cfg-pab", "BlockPublicAcls:", "  true",
+                                        "IgnorePublicAcls:", "  false", "BlockPublicPolicy:", "  true",
+                                        "RestrictPublicBuckets:", "  false"])
+        result = self.vlt("delete-public-access-block", "vlt://cfg-pab")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["Delete public-access-block of bucket [cfg-pab] successfully, requestId is []"])
+        with self.assertRaises(self.s3.exceptions.ClientError):
+            self.s3.get_public_access_block(Bucket="cfg-pab")
+
+    def test_bad_command_lines_send_nothing(self):
+        self.bucket("cfg-nopab", [])
+        cases = [
+            ("put-public-access-block", ("vlt://cfg-nopab",), 3),
+            ("put-public-access-block", ("vlt://cfg-nopab", "-public-access-block-configuration=Foo=bar"), 3),
+            ("put-public-access-block", ("vlt://cfg-nopab/key", "-public-access-block-configuration=BlockPublicAcls=true"), 3),
+            ("get-public-access-block", ("vlt://Cfg-nopab",), 3),
+            ("get-bucket-public-status", ("vlt://cfg-nopab", "-payer=requester"), 3),
+        ]
+        for name, args, code in cases:
+            with self.subTest(name=name, args=args):
+                self.assertExit(self.vlt(name, *args), code)
+        with self.assertRaises(self.s3.exceptions.ClientError):
+            self.s3.get_public_access_block(Bucket="cfg-nopab")
+
+
 class BucketPolicyTest(VltMotoCase):
     def test_round_trip_as_the_same_document(self):
         self.bucket("cfg-pol", [])

@@ -15,6 +15,7 @@
 #include "storagetool/listing/ls_command.h"
 #include "storagetool/listing/mb_command.h"
 #include "storagetool/listing/mkdir_command.h"
+#include "storagetool/listing/public_access_block_command.h"
 #include "storagetool/listing/stat_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -45,6 +46,11 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("website", listing::initWebsiteCommand),
       Row("encryption", listing::initEncryptionCommand),
       Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
+      Row("put-public-access-block", [] { return listing::initApiCommand("put-public-access-block"); }),
+      Row("get-public-access-block", [] { return listing::initApiCommand("get-public-access-block"); }),
+      Row("delete-public-access-block", [] { return listing::initApiCommand("delete-public-access-block"); }),
+      Row("get-bucket-policy-status", [] { return listing::initApiCommand("get-bucket-policy-status"); }),
+      Row("get-bucket-public-status", [] { return listing::initApiCommand("get-bucket-public-status"); }),
   };
 }
 
