@@ -7,6 +7,7 @@
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
 #include "storagetool/listing/cors_command.h"
+#include "storagetool/listing/custom_domain_command.h"
 #include "storagetool/listing/encryption_command.h"
 #include "storagetool/listing/mirror_back_to_source_command.h"
 #include "storagetool/listing/website_command.h"
@@ -44,6 +45,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("bucket-tagging", listing::initbucketTaggingCommand),
       Row("cors", listing::initCorsCommand),
       Row("website", listing::initWebsiteCommand),
+      Row("custom-domain", listing::initCustomDomainCommand),
       Row("encryption", listing::initEncryptionCommand),
       Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
       Row("put-public-access-block", [] { return listing::initApiCommand("put-public-access-block"); }),
