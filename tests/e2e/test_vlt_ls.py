@@ -101,6 +101,45 @@ class LsTest(VltMotoCase):
                     self.assertIn(message, result.lines)
 
 
+class LsVersionsAndUploadsTest(VltMotoCase):
+    def test_versions_delete_markers_and_uploads(self):
+        self.s3.create_bucket(Bucket="lsver")
+        self.s3.put_bucket_versioning(Bucket="lsver", VersioningConfiguration={"Status": "Enabled"})
+        self.s3.put_object(Bucket="lsver", Key="a", Body=b"1")
+        self.s3.put_object(Bucket="lsver", Key="a", Body=b"22")
+        self.s3.delete_object(Bucket="lsver", Key="a")
+        self.s3.put_object(Bucket="lsver", Key="dir/", Body=b"")
+        upload = self.s3.create_multipart_upload(Bucket="lsver", Key="up/x")["UploadId"]
+        listed = self.s3.list_object_versions(Bucket="lsver")
+        versions = [v for v in listed["Versions"] if not v["Key"].endswith("/")]
+        [marker] = listed["DeleteMarkers"]
+
+        result = self.vlt("ls", "vlt://lsver", "-v")
+        self.assertExit(result, 0)
+        row = "{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}".format
+        want = ["Folder list:", "vlt://lsver/dir/", "", "Versioning Object list:",
+                row("Key", "VersionId", "LastModified", "Size", "StorageClass", "ETag")]
+        for v in versions:
+            want += ["vlt://lsver/a", row("", v["VersionId"], when(v["LastModified"]), f"{v['Size']}B", "standard",
+                                          v["ETag"]), ""]
+        mrow = "{:<30}{:<40}{:<30}{:<20}".format
+        want += ["DeleteMarker list:", mrow("Key", "VersionId", "LastModified", "StorageClass"),
+                 "vlt://lsver/a", mrow("", marker["VersionId"], when(marker["LastModified"]), "standard"), "",
+                 "Total size of bucket: 3B", "Folder number: 1", "Versioning file number: 2", "DeleteMarker number: 1"]
+        self.assertEqual(self.shown(result).splitlines(), want)
+
+        result = self.vlt("ls", "vlt://lsver", "-m", "-s")
+        self.assertExit(result, 0)
+        self.assertEqual(self.shown(result).splitlines(), [
+            "Upload list:", f"vlt://lsver/up/x {upload}", "", "Folder number: 0", "Upload number: 1"])
+
+        result = self.vlt("ls", "vlt://lsver", "-a", "-s")
+        self.assertExit(result, 0)
+        lines = self.shown(result).splitlines()
+        self.assertEqual(lines[-2:], ["Folder number: 0", "Upload number: 1"])
+        self.assertIn("File number: 0", lines)
+
+
 class LsPagesTest(VltMotoCase):
     """A bucket of more than one page."""
 

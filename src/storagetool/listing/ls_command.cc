@@ -14,9 +14,9 @@ using command::printLine;
 
 common::Result<> invalidArgs() { return assist::FailNamed(assist::kInvalidArgsError); }
 
-// The part of the tool that lists versions, uploads and failure reports.
+// The listing of failure reports is not part of this build.
 common::Result<> notInThisBuild() {
-  printLine("Error: Listing versions, multipart uploads and failure reports is not available in this build");
+  printLine("Error: Listing failure reports is not available in this build");
   return assist::FailNamed(assist::kUnsupportedError);
 }
 
@@ -90,7 +90,12 @@ common::Result<> LsCommand::run() {
     command::printError(status.error());
     return assist::FailNamed(assist::kCheckBucketStatusError);
   }
-  if (all_ || multipart_) return notInThisBuild();
+  if (all_) {
+    if (auto r = listObjectsOrVersions(parts->bucket, parts->key, *status); !r) return r;
+    printLine("");
+    return listMultipartUploadsNew(parts->bucket, parts->key);
+  }
+  if (multipart_) return listMultipartUploadsNew(parts->bucket, parts->key);
   return listObjectsOrVersions(parts->bucket, parts->key, *status);
 }
 
@@ -99,7 +104,7 @@ common::Result<> LsCommand::listObjectsOrVersions(const std::string& bucket, con
   if (fsStatus == "enabled") {
     if (version_) printLine("the '-v' is ignored, because the bucket type is posix.");
   } else if (version_) {
-    return notInThisBuild();
+    return listVersionsNew(bucket, prefix);
   }
   return listObjectsNew(bucket, prefix);
 }

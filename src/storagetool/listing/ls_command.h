@@ -30,6 +30,10 @@ class LsCommand : public command::CloudUrlCommand {
   common::Result<> listBucketsNew();
   // Objects under the prefix as the options ask. Error: UncompeletedError.
   common::Result<> listObjectsNew(const std::string& bucket, const std::string& prefix);
+  // Versions and delete markers under the prefix. Error: UncompeletedError.
+  common::Result<> listVersionsNew(const std::string& bucket, const std::string& prefix);
+  // Multipart uploads in progress under the prefix. Error: UncompeletedError.
+  common::Result<> listMultipartUploadsNew(const std::string& bucket, const std::string& prefix);
 
   struct LevelResult {
     std::string nextMarker;
