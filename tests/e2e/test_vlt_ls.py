@@ -1,6 +1,7 @@
 """`orvex vlt ls` against moto's S3 server: bucket tables, object listings
 with folders, pages, limits, totals and the file-system walk, checked
 against what boto3 lists."""
+import os
 import unittest
 
 from vlt_moto_case import VltMotoCase, when
@@ -80,6 +81,31 @@ class LsTest(VltMotoCase):
             "Folder list:", "vlt://lsfs/a/", "vlt://lsfs/z/", "vlt://lsfs/a/b/", "vlt://lsfs/a/b/c/", "",
             "Object list:", "vlt://lsfs/top", "vlt://lsfs/a/side", "vlt://lsfs/a/b/c/deep", "",
             "Total size of bucket: 15B", "Folder number: 4", "File number: 3"])
+
+    def test_newest_failure_reports(self):
+        folder = self.sandbox.work_path("reports")
+        os.mkdir(folder)
+        names = ["cp_failed_report_1_c1.txt", "sync_failed_report_2_s1.txt", "cp_failed_report_3_c2.txt",
+                 "mv_failed_report_4_m1.txt", "sync_failed_report_5_s2.txt", "cp_failed_report_6_c3.txt"]
+        for i, name in enumerate(names):
+            path = os.path.join(folder, name)
+            open(path, "w").close()
+            os.utime(path, (1700000000 + i, 1700000000 + i))
+        os.mkdir(os.path.join(folder, "cp_failed_report_9_dir.txt"))
+        os.utime(os.path.join(folder, "cp_failed_report_9_dir.txt"), (1800000000, 1800000000))
+        result = self.vlt("ls", "-failed", f"-o={folder}", "-limit=3")
+        self.assertExit(result, 0)
+        row = "{:<80}{:<40}{:<40}".format
+        stamp = "2023-11-14 22:13:{} +0000 UTC"
+        # Directories and other commands' reports do not count against the limit.
+        self.assertEqual(result.lines, [row("FileName", "ModTime", "TaskId"),
+                                        row(names[2], stamp.format(22), "c2"), "",
+                                        row(names[4], stamp.format(24), "s2"), "",
+                                        row(names[5], stamp.format(25), "c3"), "",
+                                        "Get 3 last modified failed report files.", ""])
+        result = self.vlt("ls", "-failed", f"-o={folder}")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines[-2], "Get 5 last modified failed report files.")
 
     def test_bad_command_lines(self):
         self.bucket("lsbad", [])

@@ -14,12 +14,6 @@ using command::printLine;
 
 common::Result<> invalidArgs() { return assist::FailNamed(assist::kInvalidArgsError); }
 
-// The listing of failure reports is not part of this build.
-common::Result<> notInThisBuild() {
-  printLine("Error: Listing failure reports is not available in this build");
-  return assist::FailNamed(assist::kUnsupportedError);
-}
-
 }  // namespace
 
 LsCommand::LsCommand()
@@ -51,7 +45,7 @@ LsCommand::LsCommand()
   };
   emptyArgsAction = [this]() -> common::Result<> {
     printStart();
-    if (failedFr_) return notInThisBuild();
+    if (failedFr_) return listFailedFr();
     return listBucketsNew();
   };
   action = [this] { return run(); };

@@ -2,6 +2,7 @@
 // the walk of a file-system bucket.
 #pragma once
 
+#include <ctime>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -16,6 +17,10 @@
 namespace orvex::storagetool::listing {
 
 std::shared_ptr<command::Command> initLsNew();
+
+// A file time as the report listing shows it: "2024-05-01 08:30:00.1234567
+// +0800 CST" in the local zone, the fraction only when not zero.
+std::string reportTimeText(const struct timespec& t);
 
 // The bucket tables; `classes` maps a bucket to its storage class (-sc).
 void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format);
@@ -34,6 +39,8 @@ class LsCommand : public command::CloudUrlCommand {
   common::Result<> listVersionsNew(const std::string& bucket, const std::string& prefix);
   // Multipart uploads in progress under the prefix. Error: UncompeletedError.
   common::Result<> listMultipartUploadsNew(const std::string& bucket, const std::string& prefix);
+  // The newest failure reports of cp and sync under -o, with their task ids.
+  common::Result<> listFailedFr();
 
   struct LevelResult {
     std::string nextMarker;
