@@ -87,6 +87,29 @@ class StandInConfigTest(OrvexTestCase):
                     self.assertEqual(result.lines, lines)
         self.assertEqual(self.sent(), [])
 
+    def test_file_system_bucket_folders_in_one_request(self):
+        fs = Response(200, {"x-amz-fs-file-interface": "Enabled"})
+        self.standin.route("HEAD", "/std-b", fs)
+        self.standin.route("PUT", re.compile(r"/std-b/.*"), Response(200))
+        result = self.vlt("mkdir", "vlt://std-b/a/b/c")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines, ["The bucket [std-b] supports POSIX, create folder(s) directly",
+                                        "Create folder [vlt://std-b/a/b/c] successfully, request id []"])
+        # One request; the client names a folder with its closing "/".
+        self.assertEqual([(r.method, r.path) for r in self.sent()], [("HEAD", "/std-b"), ("PUT", "/std-b/a/b/c/")])
+
+    def test_versions_of_a_file_system_bucket_are_its_objects(self):
+        self.standin.route("HEAD", "/std-b", Response(200, {"x-amz-fs-file-interface": "Enabled"}))
+        listing = ("<ListBucketResult><Name>std-b</Name><Prefix></Prefix><IsTruncated>false</IsTruncated>"
+                   "<Contents><Key>f</Key><LastModified>2024-05-01T08:30:00.000Z</LastModified><ETag>\"e\"</ETag>"
+                   "<Size>3</Size><StorageClass>STANDARD</StorageClass></Contents></ListBucketResult>")
+        self.standin.route("GET", "/std-b", Response(200, {"Content-Type": "application/xml"}, listing))
+        result = self.vlt("ls", "vlt://std-b", "-v", "-s")
+        self.assertExit(result, 0)
+        self.assertEqual(result.lines[0], "the '-v' is ignored, because the bucket type is posix.")
+        self.assertIn("vlt://std-b/f", result.lines)
+        self.assertNotIn("versions", [k for r in self.sent() for k, _ in r.query])
+
     def test_mirror_rules_go_unchanged_and_come_back_indented(self):
         rules = '{"rules":[{"id":"r1","condition":{"httpCode":404}}]}'
         path = self.sandbox.work_path("rules.json")
