@@ -6,7 +6,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/transfers/cp_folders.h"
+#include "storagetool/command/transfers/cp_recover.h"
 #include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/progress/context.h"
 
@@ -23,10 +23,10 @@ std::string lastSegment(const std::string& key) {
   return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
-class CpCommand : public CpFolders {
+class CpCommand : public CpRecover {
  public:
   CpCommand()
-      : CpFolders("cp", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
+      : CpRecover("cp", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
                          "cloud_url cloud_url [options...]"},
                   "upload, download or copy objects", false) {
     define = [this](FlagSet& flags) {
@@ -38,6 +38,8 @@ class CpCommand : public CpFolders {
       flags.Bool(&flat, "flat", false, "");
       flags.String(&versionId, "versionId", "", "");
       flags.String(&snapshot, "snapshot", "", "");
+      flags.Bool(&clear, "clear", false, "");
+      flags.String(&rec, "recover", "", "");
     };
     action = [this] { return run(); };
     help = [this] { showUsage(); };
@@ -57,6 +59,7 @@ class CpCommand : public CpFolders {
 common::Result<> CpCommand::run() {
   const std::vector<std::string>& words = flagSet.Args();
   if (words.size() < 2) {
+    if (!rec.empty()) return doRecover();
     showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return invalid();

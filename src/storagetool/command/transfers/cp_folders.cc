@@ -62,12 +62,13 @@ void CpFolders::count(int result) {
 void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
   count(outcome ? 1 : 0);
   if (outcome) {
-    succeedLogger->doRecord(fmt::format("{}, success message [{} succeed]", route, verb));
+    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
     return;
   }
+  // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(outcome.error());
-  failedLogger->doRecord(fmt::format("{}, status [{}], error code [{}], error message [{}], request id [{}]", route,
-                                     info.status, info.code, info.message, info.requestId));
+  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+                                     route, info.status, info.code, info.message, info.requestId));
 }
 
 common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,

@@ -22,12 +22,14 @@ class CpFolders : public TransferCommand {
                                   const std::string& bucket, const std::string& prefix,
                                   const transfer::ObjectAttributes& attributes);
 
+ protected:
+  // Counts a per-object result (1, 2 or 0).
+  static void count(int result);
+
  private:
   // Runs `transfer` with the reports open, then writes the counts.
   common::Result<> inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
                              const std::function<common::Result<>(const transfer::Engine&)>& transfer);
-  // Counts a per-object result (1, 2 or 0).
-  static void count(int result);
   // Records an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 };
