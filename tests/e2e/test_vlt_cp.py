@@ -178,6 +178,26 @@ class TreeTest(CpCase):
         self.assertExit(result, 0)
         self.assertFalse(os.path.exists(out))
 
+    def test_snapshot_skips_what_was_uploaded(self):
+        self.bucket("cp-snap", [])
+        root = self.tree()
+        snap = self.sandbox.work_path("snap")
+        # A dry run leaves no snapshot behind.
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-dryRun", "-snapshot=" + snap), 0)
+        self.assertFalse(os.path.exists(snap))
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap), 0)
+        self.assertIn("t/a.txt", self.keys("cp-snap"))
+        self.s3.delete_object(Bucket="cp-snap", Key="t/a.txt")
+        # Unchanged files are skipped by the snapshot alone; a changed one goes up.
+        with open(os.path.join(root, "sub", "b.txt"), "wb") as f:
+            f.write(b"changed")
+        later = time.time() + 5
+        os.utime(os.path.join(root, "sub", "b.txt"), (later, later))
+        result = self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap)
+        self.assertExit(result, 0)
+        self.assertNotIn("t/a.txt", self.keys("cp-snap"))
+        self.assertEqual(self.body("cp-snap", "t/sub/b.txt"), b"changed")
+
     def test_keys_climbing_out_are_refused(self):
         self.bucket("cp-climb", ["p/../../evil.txt", "p/ok.txt"])
         out = self.sandbox.work_path("safe")

@@ -97,8 +97,16 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  return inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun) {
+  if (!snapshot.empty()) {
+    auto opened = UploadSnapshot::Open(snapshot, dryRun);
+    if (!opened) {
+      printError(opened.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    snapshotMap = std::move(*opened);
+  }
+  auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!update && !dryRun && !snapshotMap) {
       transfer::FolderUploadOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -147,6 +155,8 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
     }
     return {};
   });
+  if (snapshotMap) snapshotMap->close();
+  return result;
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,

@@ -1,6 +1,6 @@
 // The tree transfers of cp (-r): the folder engines for a plain run; with
-// -u or -dryRun every object goes through the per-object transfer, which
-// decides the skip and writes nothing in a dry run.
+// -u, -dryRun or -snapshot every object goes through the per-object
+// transfer, which decides the skip and writes nothing in a dry run.
 #pragma once
 
 #include <string>

@@ -78,6 +78,7 @@ void CpRecover::recoverTask(const transfer::Engine& engine, const RecoveredTask&
       return;
     }
     if (t.key.ends_with("/")) {
+      if (dryRun) return count(1);
       auto made = assist::MkdirAll(t.local, 0777);
       count(made ? 1 : 0);
       if (!made) failNow(route, made.error().errMessage);
@@ -158,7 +159,8 @@ common::Result<> CpRecover::doRecover() {
   progress::Counters().TotalCount = progress::Counters().FinishedCount.load();
   recordEndWithMetrics(start, progress::Counters().FinishedCount);
   endLogger();
-  if (clear) {
+  // A dry run keeps the reports it read.
+  if (clear && !dryRun) {
     for (const std::string& file : *files) {
       if (::unlink(file.c_str()) != 0) {
         doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));
