@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/run_mode.h"
-#include "model/curl_api.h"
+#include "util/curl_api.h"
 #include "model/http_client.h"
 #include "model/proxy_env.h"
 
@@ -145,7 +145,7 @@ class CurlClient final : public HttpClient {
     location.clear();
     TransportError err{TransportErrorKind::Other, MethodWord(req.method), req.LogUrl(), ""};
     std::string why;
-    if (api_ == nullptr) api_ = LoadCurl(&why);
+    if (api_ == nullptr) api_ = util::LoadCurl(&why);
     if (api_ == nullptr) return fail(err, TransportErrorKind::Setup, why);
     if (easy_ == nullptr) easy_ = api_->easy_init();
     if (easy_ == nullptr) return fail(err, TransportErrorKind::Setup, "libcurl could not make a handle");
@@ -380,7 +380,7 @@ class CurlClient final : public HttpClient {
 
   ClientSettings settings_;
   ProxyConfig proxy_;
-  const CurlApi* api_ = nullptr;
+  const util::CurlApi* api_ = nullptr;
   CURL* easy_ = nullptr;
 };
 

@@ -76,7 +76,6 @@ class StartupTest(OrvexTestCase):
             (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
             # No controlling terminal in a case run: the shell says what it needs.
             (["--interactive"], "[USE_ERROR]The interactive mode needs a terminal (/dev/tty: No such device or address)."),
-            (["vlt", "ls"], "[USE_ERROR]Unsupported service: vlt."),
         ]
         for args, want in cases:
             with self.subTest(args=args):

@@ -18,6 +18,7 @@
 #include "clusteraccess/command/registry.h"
 #include "model/builtin_commands.h"
 #include "model/skip_verify.h"
+#include "storagetool/vltutil/entry.h"
 #include "model/timeout_params.h"
 #include "system/configure_command.h"
 #include "system/log_command.h"
@@ -46,6 +47,9 @@ void InstallHandlers() {
 
   cli::DispatchHooks& hooks = cli::Hooks();
   hooks.handleVltCommand = cli::handleVltCommand;
+  cli::Tools().VltRun = [](const std::vector<std::string>& args, std::string_view cloudType) {
+    storagetool::vltutil::Run(args, cloudType);
+  };
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
   clusteraccess::command::StartUp();

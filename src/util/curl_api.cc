@@ -1,10 +1,10 @@
-#include "model/curl_api.h"
+#include "util/curl_api.h"
 
 #include <dlfcn.h>
 
 #include <mutex>
 
-namespace orvex::model {
+namespace orvex::util {
 
 namespace {
 
@@ -39,7 +39,15 @@ Loaded load() {
             bind(lib, "curl_easy_getinfo", a.easy_getinfo, l.error) &&
             bind(lib, "curl_easy_strerror", a.easy_strerror, l.error) &&
             bind(lib, "curl_slist_append", a.slist_append, l.error) &&
-            bind(lib, "curl_slist_free_all", a.slist_free_all, l.error);
+            bind(lib, "curl_slist_free_all", a.slist_free_all, l.error) &&
+            bind(lib, "curl_easy_pause", a.easy_pause, l.error) && bind(lib, "curl_multi_init", a.multi_init, l.error) &&
+            bind(lib, "curl_multi_cleanup", a.multi_cleanup, l.error) &&
+            bind(lib, "curl_multi_setopt", a.multi_setopt, l.error) &&
+            bind(lib, "curl_multi_add_handle", a.multi_add_handle, l.error) &&
+            bind(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.error) &&
+            bind(lib, "curl_multi_perform", a.multi_perform, l.error) &&
+            bind(lib, "curl_multi_poll", a.multi_poll, l.error) &&
+            bind(lib, "curl_multi_info_read", a.multi_info_read, l.error);
   if (!ok) return l;
   if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     l.error = "libcurl could not be initialised";
@@ -62,4 +70,4 @@ const CurlApi* LoadCurl(std::string* error) {
   return &loaded.api;
 }
 
-}  // namespace orvex::model
+}  // namespace orvex::util

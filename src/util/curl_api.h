@@ -1,4 +1,4 @@
-// The libcurl functions the client uses, loaded with dlopen on first use so
+// The libcurl functions orvex uses (the API client and the storage client), loaded with dlopen on first use so
 // that commands which never touch the network never load the library.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace orvex::model {
+namespace orvex::util {
 
 struct CurlApi {
   CURL* (*easy_init)();
@@ -18,10 +18,19 @@ struct CurlApi {
   const char* (*easy_strerror)(CURLcode);
   curl_slist* (*slist_append)(curl_slist*, const char*);
   void (*slist_free_all)(curl_slist*);
+  CURLcode (*easy_pause)(CURL*, int);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_cleanup)(CURLM*);
+  CURLMcode (*multi_setopt)(CURLM*, CURLMoption, ...);
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
 };
 
 // The loaded table, or null with `error` set to why the library could not be
 // loaded. Loads and initialises libcurl once per process; thread-safe.
 const CurlApi* LoadCurl(std::string* error);
 
-}  // namespace orvex::model
+}  // namespace orvex::util

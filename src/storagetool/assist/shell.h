@@ -1,0 +1,22 @@
+// The line loop of the storage tool's interactive shell and the splitting of
+// a typed line into words.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::storagetool::assist {
+
+// The words of a typed line: split at runs of white space, except spaces
+// inside double quotes. A word that begins and ends with a quote and held
+// such a space loses its quotes; any other word keeps them.
+std::vector<std::string> SplitShellLine(std::string_view line);
+
+// Prints the banner, runs `banner` once, then reads lines through the shared
+// input until "exit" or "quit" (any case) or the end of input, handing each
+// non-blank, trimmed line to `handle` followed by an empty line.
+void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle);
+
+}  // namespace orvex::storagetool::assist

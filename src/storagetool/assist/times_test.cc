@@ -1,0 +1,49 @@
+#include "storagetool/assist/times.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::storagetool::assist {
+namespace {
+
+TEST(TimesTest, Str2Timestamp) {
+  struct {
+    const char* text;
+    bool ok;
+    int64_t value;
+  } cases[] = {
+      {"*", true, 42},
+      {" * ", true, 42},
+      {"20230101", true, 1672531200},
+      {"2023", true, 1672531200},
+      {"20230415", true, 1681516800},
+      {"20230415103000", true, 1681554600},
+      {"20231301", false, 0},
+      {"20230230", false, 0},
+      {"202301011200001", false, 0},
+      {"2023-01", false, 0},
+  };
+  for (const auto& c : cases) {
+    auto r = Str2Timestamp(c.text, 42);
+    EXPECT_EQ(r.has_value(), c.ok) << c.text;
+    if (c.ok && r) {
+      EXPECT_EQ(*r, c.value) << c.text;
+    }
+  }
+}
+
+TEST(TimesTest, LoggerTimeZoneAndStamps) {
+  EXPECT_EQ(GetLoggerTimeLoc({{"loggerTimeLoc", "CST,8"}}), (FixedZone{"CST", 8}));
+  EXPECT_EQ(GetLoggerTimeLoc({{"loggerTimeLoc", "CST, 8"}}), (FixedZone{"CST", 0}));
+  EXPECT_EQ(GetLoggerTimeLoc({{"loggerTimeLoc", "CST"}}), (FixedZone{"UTC", 0}));
+  EXPECT_EQ(GetLoggerTimeLoc({{"loggerTimeLoc", ""}}), (FixedZone{"UTC", 0}));
+  EXPECT_EQ(GetLoggerTimeLoc({}), (FixedZone{"UTC", 0}));
+
+  const auto t = std::chrono::system_clock::time_point(std::chrono::milliseconds(1672531200123LL));
+  EXPECT_EQ(FormatLogTime(t, {"CST", 8}), "2023-01-01T08:00:00.123ZZ");
+  EXPECT_EQ(FormatStartTime(t, {"UTC", 0}), "2023-01-01 00:00:00.123 +0000 UTC");
+  const auto whole = std::chrono::system_clock::time_point(std::chrono::milliseconds(1672531200500LL));
+  EXPECT_EQ(FormatStartTime(whole, {"EST", -5}), "2022-12-31 19:00:00.5 -0500 EST");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::assist

@@ -1,0 +1,166 @@
+#include "storagetool/command/client_setup.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/assist/times.h"
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+#include "vltclient/credentials.h"
+#include "vltclient/log.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+struct Clients {
+  std::optional<ClientSettings> settings;
+  std::shared_ptr<vltclient::VltClient> main, crr;
+};
+Clients& Slots() {
+  static Clients clients;
+  return clients;
+}
+
+void CloseClient(std::shared_ptr<vltclient::VltClient>& client) {
+  if (client) client->Close();
+  client.reset();
+}
+
+common::CliErrorType FromLibrary(const vltclient::Error& e) { return common::CliErrorType{e.Message()}; }
+
+int64_t DecimalOr(std::string_view key, int64_t fallback) {
+  return assist::ParseDecimal(ConfigValue(key)).value_or(fallback);
+}
+
+
+int64_t SizeOr(std::string_view key, int64_t fallback) {
+  auto v = assist::TranslateToInt64(ConfigValue(key));
+  return v && *v > 0 ? *v : fallback;
+}
+
+}  // namespace
+
+std::string getSignatureFromConfig() {
+  const std::string s = common::ToLower(common::TrimSpace(ConfigValue("signature")));
+  if (s == "vlt") return "VLT";
+  if (s == "v4") return "v4";
+  return "v2";
+}
+
+ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose) {
+  ClientSettings c;
+  c.connectTimeout = DecimalOr("connectTimeout", 30);
+  c.socketTimeout = DecimalOr("socketTimeout", 310);
+  c.maxRetryCount = DecimalOr("maxRetryCount", 3);
+  c.maxConnections = DecimalOr("maxConnections", 1000);
+  c.cname = assist::ParseBoolWord(ConfigValue("cname" + suffix)).value_or(false);
+  c.proxyFromEnv = assist::ParseBoolWord(ConfigValue("proxyFromEnv")).value_or(true);
+  c.proxyUrl = std::string(common::TrimSpace(ConfigValue("proxyUrl")));
+  c.noProxyUrl = std::string(common::TrimSpace(ConfigValue("noProxyUrl")));
+  c.endpoint = std::string(common::TrimSpace(ConfigValue("endpoint" + suffix)));
+  if (c.endpoint.empty()) c.endpoint = kEndpointPlaceholder;
+  c.ak = ConfigValue("ak" + suffix);
+  if (c.ak == kAkPlaceholder) c.ak.clear();
+  c.sk = ConfigValue("sk" + suffix);
+  if (c.sk == kSkPlaceholder) c.sk.clear();
+  c.token = ConfigValue("token" + suffix);
+  c.enableCompression = ConfigIsTrue("enableCompression");
+  c.signature = getSignatureFromConfig();
+  c.userAgent = fmt::format("vltutil/{}", kToolVersion);
+  c.autoChooseSecurityProvider = autoChoose;
+  return c;
+}
+
+const std::optional<ClientSettings>& clientSettings() { return Slots().settings; }
+const std::shared_ptr<vltclient::VltClient>& vltClient() { return Slots().main; }
+const std::shared_ptr<vltclient::VltClient>& vltClientCrr() { return Slots().crr; }
+
+common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& c, const std::string& suffix) {
+  std::vector<vltclient::ConfigOption> options = {
+      vltclient::WithSecurityToken(c.token),
+      vltclient::WithConnectTimeout(int(c.connectTimeout)),
+      vltclient::WithSocketTimeout(int(c.socketTimeout)),
+      vltclient::WithHeaderTimeout(int(c.socketTimeout)),
+      vltclient::WithMaxRetryCount(int(c.maxRetryCount)),
+      vltclient::WithMaxConnections(int(c.maxConnections)),
+      vltclient::WithCustomDomainName(c.cname),
+      vltclient::WithProxyUrl(c.proxyUrl),
+      vltclient::WithNoProxyUrl(c.noProxyUrl),
+      vltclient::WithProxyFromEnv(c.proxyFromEnv),
+      vltclient::WithSignature(c.signature),
+      vltclient::WithUserAgent(c.userAgent),
+      vltclient::WithEnableCompression(c.enableCompression),
+  };
+  if (c.autoChooseSecurityProvider) {
+    // The configured keys come first, then the environment, then the
+    // virtual server's instance metadata.
+    options.push_back(vltclient::WithSecurityProviders(
+        {vltclient::NewEnvSecurityProvider(common::ToUpper(suffix)), vltclient::NewQvmSecurityProvider(1)}));
+  }
+  auto client = vltclient::VltClient::New(c.ak, c.sk, c.endpoint, std::move(options));
+  if (!client) return common::Fail(FromLibrary(client.error()));
+  return std::shared_ptr<vltclient::VltClient>(std::move(*client));
+}
+
+common::Result<> refreshVltClientCrr(bool autoChoose) {
+  CloseClient(Slots().crr);
+  auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
+  if (!client) return common::Fail(client.error());
+  Slots().crr = *client;
+  return {};
+}
+
+std::string SdkLogPath(const std::string& configured) {
+  if (configured.ends_with(".log")) return configured.substr(0, configured.size() - 4) + "-v3.log";
+  return configured + "-v3";
+}
+
+bool initClientAndLog(bool autoChoose) {
+  CloseClient(Slots().main);
+  Slots().settings = createVltClientV3("", autoChoose);
+  auto client = BuildClient(*Slots().settings, "");
+  if (!client) {
+    Slots().settings.reset();
+    printError(client.error());
+    return false;
+  }
+  Slots().main = *client;
+  const assist::FixedZone zone = assist::GetLoggerTimeLoc(Config().configMap);
+  const std::string sdkLogPath(common::TrimSpace(ConfigValue("sdkLogPath")));
+  if (!sdkLogPath.empty()) {
+    const auto level = static_cast<vltclient::Level>(int(transLogLevel(ConfigValue("sdkLogLevel"))));
+    const vltclient::TimeZone loc{zone.name, std::chrono::hours(zone.offsetHours)};
+    if (auto r = vltclient::InitLogWithCacheCnt(SdkLogPath(assist::NormalizeFilePath(sdkLogPath)),
+                                                SizeOr("sdkMaxLogSize", 31457280), int(DecimalOr("sdkLogBackups", 10)),
+                                                level, false, 50, {vltclient::WithLoggerTimeLoc(loc)});
+        !r) {
+      printError(FromLibrary(r.error()));
+    }
+  }
+  const std::string utilLogPath(common::TrimSpace(ConfigValue("utilLogPath")));
+  if (!utilLogPath.empty()) {
+    ToolLogSettings settings;
+    settings.path = utilLogPath;
+    settings.backups = int(DecimalOr("utilLogBackups", 10));
+    settings.maxLogSize = SizeOr("utilMaxLogSize", 31457280);
+    settings.level = transLogLevel(ConfigValue("utilLogLevel"));
+    settings.zone = zone;
+    if (auto r = initLog(settings); !r) printError(r.error());
+  }
+  return true;
+}
+
+void doClean() {
+  closeLog();
+  CloseClient(Slots().main);
+  CloseClient(Slots().crr);
+  Slots().settings.reset();
+  vltclient::CloseLog();
+}
+
+}  // namespace orvex::storagetool::command

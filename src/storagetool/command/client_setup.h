@@ -1,0 +1,63 @@
+// The storage clients of a run and the logs opened with them, built from
+// the current configuration.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/errors.h"
+#include "vltclient/client.h"
+
+namespace orvex::storagetool::command {
+
+// Everything a storage client is built from, read from the configuration.
+struct ClientSettings {
+  std::string endpoint, ak, sk, token;
+  bool cname = false;
+  int64_t connectTimeout = 30, socketTimeout = 310, maxRetryCount = 3, maxConnections = 1000;
+  bool proxyFromEnv = true;
+  std::string proxyUrl, noProxyUrl;
+  std::string signature = "v2";
+  std::string userAgent;
+  bool enableCompression = false;
+  bool autoChooseSecurityProvider = false;
+  bool operator==(const ClientSettings&) const = default;
+};
+
+// The tool's own version, sent in the user agent and shown by `version`.
+inline constexpr const char* kToolVersion = "5.5.9";
+// The storage client library's version, shown by `version`.
+inline constexpr const char* kStorageLibraryVersion = "3.24.12";
+
+// "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case).
+std::string getSignatureFromConfig();
+
+// The settings of the main client ("") or the cross-region client ("Crr").
+ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose);
+
+// The settings the current main client was built from; absent until built.
+const std::optional<ClientSettings>& clientSettings();
+
+// The main and the cross-region client of the run, null until built; shared
+// read-only by every task of a command.
+const std::shared_ptr<vltclient::VltClient>& vltClient();
+const std::shared_ptr<vltclient::VltClient>& vltClientCrr();
+// Rebuilds the cross-region client (suffix "Crr"). Error: the library's.
+common::Result<> refreshVltClientCrr(bool autoChoose);
+
+// A client from `settings`. Error: the library's (an unusable endpoint).
+common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,
+                                                                  const std::string& suffix);
+
+// The storage library's log path: "-v3" before ".log", else appended.
+std::string SdkLogPath(const std::string& configured);
+
+// Rebuilds the main client and opens the tool log. False when the client
+// could not be built (its error printed).
+bool initClientAndLog(bool autoChoose);
+
+// Closes the tool log and both clients.
+void doClean();
+
+}  // namespace orvex::storagetool::command

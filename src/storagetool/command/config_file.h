@@ -1,0 +1,65 @@
+// The storage tool's configuration file: lines of key "=" value, comments
+// ("#") and blank lines kept as they are. Reading takes the last line of a
+// key; writing replaces that same line, so what is written is what counts.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "storagetool/encrypt/credential_cipher.h"
+
+namespace orvex::storagetool::command {
+
+using ConfigMap = std::map<std::string, std::string>;
+
+// Process-wide state of the configuration file.
+struct ConfigState {
+  ConfigMap configMap;            // the current configuration
+  bool loaded = false;            // configMap has been read at least once
+  std::string configFileUrl;      // the file in use
+  std::string originConfigFileUrl;
+  bool configFileAbsent = false;  // the file did not exist when last completed
+  std::optional<timespec> configFileInfo;  // modification time after the last load
+  std::string enableFeatureControl;        // noted while completing the file
+};
+ConfigState& Config();
+
+// Makes sure the file exists and writes `keys` (all of them when
+// keepExisting is off; only when some known key is missing when on).
+// Errors: "Error: Cannot create parent folder for [%s], %s", "Error: The
+// specified configuration file url [%s] is a folder, not a file",
+// "Configuration file [%s] is not well-formed", the write's error.
+common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting);
+
+// The lines to write: the file's lines with the pending keys replaced (or
+// kept, with keepExisting) and the missing ones appended in write order.
+common::Result<std::vector<std::string>> loadConfigFile(const ConfigMap& keys, bool keepExisting);
+
+// Replaces the file whole (temporary file, then rename; mode 0600; a
+// symbolic link is written through to its target).
+common::Result<> writeConfigFile(const std::vector<std::string>& lines);
+
+// The keys present in the file (empty when it cannot be read).
+std::vector<std::string> readConfigFileKeys();
+
+// The configuration: the file's values, secrets decrypted, defaults for
+// missing keys. Hand-typed plain secrets are encrypted in the file.
+common::Result<ConfigMap> readConfigFile();
+
+// The folder and owner of the credential key files of the file in use.
+common::Result<encrypt::KeyOwner> getEncryptComponentPath();
+
+// Buffer sizes of downloads and uploads.
+int64_t getWriteBufferIoSize();
+int64_t getReadBufferIoSize(int64_t limit);
+
+// The configuration value, or "" when missing.
+std::string ConfigValue(std::string_view key);
+// The value is exactly "true".
+bool ConfigIsTrue(std::string_view key);
+
+}  // namespace orvex::storagetool::command

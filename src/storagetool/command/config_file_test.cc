@@ -1,0 +1,120 @@
+#include "storagetool/command/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/config_defaults.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assist::ResetHomeForTest();
+    Config() = ConfigState{};
+    Config().configFileUrl = dir_ / "vlt.cfg";
+  }
+  void TearDown() override { assist::ResetHomeForTest(); }
+  std::string Path() const { return dir_ / "vlt.cfg"; }
+
+  TempDir dir_;
+  testing_support::EnvGuard home_{"HOME", dir_.path().c_str()};
+};
+
+TEST_F(ConfigFileTest, FreshStartWritesEveryKeyInOrder) {
+  ASSERT_TRUE(InitConfigFile(GetDefaultConfig(), true));
+  EXPECT_TRUE(Config().configFileAbsent);
+  const std::string text = ReadFile(Path());
+  std::string expected;
+  for (const std::string& k : WriteOrder()) expected += k + "=" + GetDefaultConfig().at(k) + "\n";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(testing_support::ModeOf(Path()), 0600u);
+}
+
+TEST_F(ConfigFileTest, CompletionKeepsTheUsersLinesAndAppendsOnlyWhatIsMissing) {
+  std::string text = "# my settings\n\n";
+  for (const std::string& k : WriteOrder()) {
+    if (k != "loggerTimeLoc") text += "  " + k + " =  custom \n";
+  }
+  WriteFile(Path(), text);
+  ASSERT_TRUE(InitConfigFile(GetDefaultConfig(), true));
+  EXPECT_EQ(ReadFile(Path()), text + "loggerTimeLoc=UTC,0\n");
+  // Complete now: not rewritten even though every value differs.
+  ASSERT_TRUE(InitConfigFile(GetDefaultConfig(), true));
+  EXPECT_EQ(ReadFile(Path()), text + "loggerTimeLoc=UTC,0\n");
+}
+
+TEST_F(ConfigFileTest, TheWrittenValueIsTheOneReadingTakes) {
+  WriteFile(Path(), "token=first\nendpoint=e\ntoken=second\n");
+  ASSERT_TRUE(InitConfigFile({{"token", "new"}}, false));
+  EXPECT_EQ(ReadFile(Path()), "token=first\nendpoint=e\ntoken=new\n");
+  auto config = readConfigFile();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->at("token"), "new");
+}
+
+TEST_F(ConfigFileTest, NotWellFormedFilesAreRefusedAndLeftAlone) {
+  for (const char* bad : {"endpoint=x\n=value\n", "endpoint=x\njustakey\n", "\x01\x02garbage\xff\n"}) {
+    WriteFile(Path(), bad);
+    auto r = readConfigFile();
+    ASSERT_FALSE(r) << bad;
+    EXPECT_EQ(r.error().Error(), "Configuration file [" + Path() + "] is not well-formed");
+    EXPECT_FALSE(InitConfigFile({{"token", "t"}}, false)) << bad;
+    EXPECT_EQ(ReadFile(Path()), bad);
+  }
+}
+
+TEST_F(ConfigFileTest, MissingKeysTakeTheirDefaults) {
+  WriteFile(Path(), "endpoint=http://h\n# ak and sk come later\n");
+  auto config = readConfigFile();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->at("endpoint"), "http://h");
+  EXPECT_EQ(config->at("defaultJobs"), "5");
+  EXPECT_EQ(config->at("ak"), kAkPlaceholder);
+}
+
+TEST_F(ConfigFileTest, HandTypedCredentialsAreUsedAndEncryptedInTheFile) {
+  WriteFile(Path(), "# keep me\nak  =  AKPLAIN\nsk=" + std::string(kSkPlaceholder) + "\nendpoint=http://h\n");
+  auto config = readConfigFile();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->at("ak"), "AKPLAIN");
+  EXPECT_EQ(config->at("sk"), kSkPlaceholder);
+  const std::string text = ReadFile(Path());
+  EXPECT_TRUE(text.starts_with("# keep me\nak=")) << text;
+  EXPECT_EQ(text.find("AKPLAIN"), std::string::npos);
+  EXPECT_NE(text.find("sk=" + std::string(kSkPlaceholder)), std::string::npos) << "placeholders stay";
+  // Read again: the cipher text now decrypts to the same value.
+  auto again = readConfigFile();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->at("ak"), "AKPLAIN");
+  EXPECT_EQ(ReadFile(Path()), text);
+}
+
+TEST_F(ConfigFileTest, BufferSizes) {
+  Config().configMap = {};
+  EXPECT_EQ(getReadBufferIoSize(100), 8192);
+  EXPECT_EQ(getWriteBufferIoSize(), 65536);
+  Config().configMap = {{"readBufferIoSize", "1KB"}, {"writeBufferIoSize", "-3"}};
+  EXPECT_EQ(getReadBufferIoSize(1048576), 4096);
+  EXPECT_EQ(getReadBufferIoSize(100), 100);
+  EXPECT_EQ(getWriteBufferIoSize(), -3);
+}
+
+TEST_F(ConfigFileTest, FolderAndKeyOwner) {
+  Config().configFileUrl = dir_.path();
+  EXPECT_EQ(InitConfigFile({}, true).error().Error(),
+            "Error: The specified configuration file url [" + dir_.path() + "] is a folder, not a file");
+  Config().configFileUrl = dir_ / ".vltutilconfig";
+  EXPECT_EQ(getEncryptComponentPath()->file, "") << "the default configuration keeps the shared key names";
+  Config().configFileUrl = dir_ / "other.cfg";
+  EXPECT_EQ(getEncryptComponentPath()->file, "other.cfg");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

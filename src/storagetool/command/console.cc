@@ -1,0 +1,98 @@
+#include "storagetool/command/console.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/console_input.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+bool On(const std::map<std::string, bool>& globals, const char* name) {
+  auto it = globals.find(name);
+  return it != globals.end() && it->second;
+}
+
+common::Result<std::string> ReadAnswer(std::string_view prompt, bool hidden) {
+  printLine(prompt);
+  std::fflush(stdout);
+  std::optional<std::string> line = hidden ? assist::ReadHiddenLine() : assist::ReadInputLine();
+  if (!line) {
+    printLine("an error occurred when input, errMsg: EOF");
+    return common::Fail(common::CliErrorType{"EOF"});
+  }
+  return *line;
+}
+
+}  // namespace
+
+void printLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+const common::CliErrorType& SkipError() {
+  static const common::CliErrorType skip{"SkipError"};
+  return skip;
+}
+
+void printError(const common::CliErrorType& err) {
+  if (err.errMessage == SkipError().errMessage) return;
+  printLine("Error: " + err.Error());
+}
+
+void printWarn(const common::CliErrorType& err) { printLine("Warn: " + err.Error()); }
+
+common::Result<std::string> getUserInput(std::string_view prompt) { return ReadAnswer(prompt, false); }
+
+common::Result<std::string> getPasswordInput(std::string_view prompt) {
+  auto answer = ReadAnswer(prompt, true);
+  if (answer) printLine(std::string(answer->size(), '*'));
+  return answer;
+}
+
+bool confirm(std::string_view prompt) {
+  auto answer = getUserInput(prompt);
+  if (!answer) return false;
+  if (answer->empty()) return true;
+  return common::ToLower(common::TrimSpace(*answer)) == "y";
+}
+
+void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description) {
+  printLine(fmt::format("  {}", option));
+  printLine(fmt::format("    {}", p.Sprintf(description)));
+  printLine("");
+}
+
+void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line) {
+  p.Printf(heading);
+  printLine(fmt::format("  {}", line));
+  printLine("");
+}
+
+std::string commandCommonSyntax(const std::map<std::string, bool>& globals) {
+  return On(globals, "refreshAKSK") ? " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" : "";
+}
+
+std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals) {
+  return On(globals, "payer") ? " [-payer=xxx]" : "";
+}
+
+void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals) {
+  if (!On(globals, "refreshAKSK")) return;
+  printHelpEntry(p, "-e=xxx", "endpoint");
+  printHelpEntry(p, "-i=xxx", "access key ID");
+  printHelpEntry(p, "-k=xxx", "security key ID");
+  printHelpEntry(p, "-t=xxx", "security token");
+  printHelpEntry(p, "-bucket-cname", "bucket custom domain name");
+  printHelpEntry(p, "-proxy-url", "proxy URL");
+  printHelpEntry(p, "-no-proxy-url", "no proxy URL");
+}
+
+void commandRequestPayerHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals) {
+  if (On(globals, "payer")) printHelpEntry(p, "-payer=xxx", "request payer,possible values are [requester]");
+}
+
+}  // namespace orvex::storagetool::command

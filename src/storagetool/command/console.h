@@ -1,0 +1,49 @@
+// The storage tool's console output and prompts. Everything goes to standard
+// output, errors included; prompts read through the shared input buffer.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "storagetool/command/i18n/printer.h"
+
+namespace orvex::storagetool::command {
+
+// The text and a line end.
+void printLine(std::string_view text);
+// "Error: " and the error's text; nothing for the skip error.
+void printError(const common::CliErrorType& err);
+// "Warn: " and the error's text.
+void printWarn(const common::CliErrorType& err);
+
+// The skip error: a command that skips its work returns it; printError
+// prints nothing for it.
+const common::CliErrorType& SkipError();
+
+// Prints the prompt as a line and reads one line. Error: the read failure
+// (end of input), after "an error occurred when input, errMsg: %s".
+common::Result<std::string> getUserInput(std::string_view prompt);
+// The same without echo; prints one "*" per byte typed.
+common::Result<std::string> getPasswordInput(std::string_view prompt);
+// Yes for an empty line or "y" (trimmed, any case); no for anything else or
+// a read failure.
+bool confirm(std::string_view prompt);
+
+// One help entry: two blanks and the option, four blanks and the translated
+// description, an empty line.
+void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description);
+// A heading through the printer and its indented lines, then an empty line.
+void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line);
+
+// " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" when refreshAKSK is on.
+std::string commandCommonSyntax(const std::map<std::string, bool>& globals);
+// " [-payer=xxx]" when payer is on.
+std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals);
+// The entries of the per-run credential, endpoint and proxy options.
+void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals);
+void commandRequestPayerHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals);
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,47 @@
+#include "storagetool/command/credentials.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::command {
+
+common::Result<std::string> doDecrypt(std::string_view stored, std::string_view keyName,
+                                      const encrypt::KeyOwner& owner, std::map<std::string, std::string>& writeBack) {
+  auto plain = encrypt::DecryptWithAES(stored, keyName, owner);
+  if (plain) return *plain;
+  if (plain.error().fault == encrypt::DecryptFault::KeysUnreadable) return common::Fail(plain.error().error);
+  const std::string_view placeholder = keyName.starts_with("ak") ? kAkPlaceholder : kSkPlaceholder;
+  if (stored != placeholder && !stored.empty()) {
+    auto fresh = encrypt::EncryptWithAES(stored, keyName, owner);
+    if (!fresh) return common::Fail(fresh.error());
+    writeBack[std::string(keyName)] = *fresh;
+  }
+  return std::string(stored);
+}
+
+common::Result<> doEncrypt(std::string_view suffix, const encrypt::KeyOwner& owner, std::string_view akIn,
+                           std::string_view skIn, std::string_view tokenIn, std::map<std::string, std::string>& keys) {
+  for (auto [name, value] : {std::pair{std::string_view("ak"), akIn}, {std::string_view("sk"), skIn}}) {
+    const std::string_view v = common::TrimSpace(value);
+    if (v == "n/a") continue;
+    const std::string keyName = fmt::format("{}{}", name, suffix);
+    auto stored = encrypt::EncryptWithAES(v, keyName, owner);
+    if (!stored) {
+      printError(stored.error());
+      doLog(Level::ERROR, fmt::format("Encrypt {} fail error: {}", name, stored.error().Error()));
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    keys[keyName] = *stored;
+    doLog(Level::DEBUG, fmt::format("Encrypt {} successful!", name));
+  }
+  const std::string_view token = common::TrimSpace(tokenIn);
+  keys[fmt::format("token{}", suffix)] = token == "n/a" ? std::string() : std::string(token);
+  return {};
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,62 @@
+// The base of every storage command: option set, parsing, reloading of the
+// configuration and the client when stale, per-run overrides, the
+// credential check, then the command's action.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "storagetool/command/command.h"
+#include "storagetool/command/flag_set.h"
+
+namespace orvex::storagetool::command {
+
+class DefaultCommand : public Command {
+ public:
+  DefaultCommand(std::string key, std::vector<std::string> usage, std::string description, bool additional)
+      : key_(std::move(key)), usage_(std::move(usage)), description_(std::move(description)), additional_(additional) {}
+
+  const std::string& getKey() const override { return key_; }
+  const std::vector<std::string>& getUsage() const override { return usage_; }
+  std::string getDescription(const i18n::PrinterWrapper* printer) const override;
+  bool getAdditional() const override { return additional_; }
+  bool isSkipCheckAkSk() const override { return skipCheckAkSk; }
+  bool printHelp() override;
+  common::Result<> parse(const std::vector<std::string>& words) override;
+
+  // The command's help, or the tool's usage page when it has none.
+  void showHelp();
+  // Prints "Start at ..." when showStartTime is on; the time printed.
+  std::chrono::system_clock::time_point printStart();
+  // Parses `words` again; refuses leftover positional words with
+  // "Invalid args \"[a b]\", please refer to help doc".
+  common::Result<> checkArgs(const std::vector<std::string>& words);
+
+  // Filled in by each command.
+  std::function<void(FlagSet&)> define;
+  std::function<common::Result<>()> action;
+  std::function<void()> help;
+  bool skipCheckAkSk = false;
+
+  FlagSet flagSet;
+  std::string configAk, configSk, configToken, configEndpoint, configBucketCname, configUrl, configProxyUrl,
+      configNoProxyUrl;
+  int64_t failedCount = -1;
+
+ private:
+  void setCommonFlagSet();
+  common::Result<> getConfigURL();
+  common::Result<> getCommonConfigValue();
+  common::Result<std::string> getFlagValue(std::string_view option, std::string_view prefix, std::string_view label);
+  bool getNeedReload();
+  common::Result<> getConfigFile(bool autoChoose);
+
+  std::string key_;
+  std::vector<std::string> usage_;
+  std::string description_;
+  bool additional_;
+};
+
+}  // namespace orvex::storagetool::command

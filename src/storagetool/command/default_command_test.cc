@@ -1,0 +1,119 @@
+#include "storagetool/command/default_command.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/features/feature_config.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using testing_support::TempDir;
+
+// A command whose action records the client it ran with.
+class Probe : public DefaultCommand {
+ public:
+  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), {"cloud_url"}, "probe", false) {
+    action = [this]() -> common::Result<> {
+      seen = clientSettings();
+      args = flagSet.Args();
+      return {};
+    };
+  }
+  std::optional<ClientSettings> seen;
+  std::vector<std::string> args;
+};
+
+class DefaultCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+    assist::ResetHomeForTest();
+    Config() = ConfigState{};
+    Config().configFileUrl = dir_ / "main.cfg";
+    testing_support::WriteFile(dir_ / "main.cfg", "ak=FILE-AK\nsk=FILE-SK\nendpoint=http://file\nutilLogPath=\n"
+                                                  "sdkLogPath=\n");
+    testing_support::WriteFile(dir_ / "other.cfg", "ak=OTHER-AK\nsk=OTHER-SK\nendpoint=http://other\n"
+                                                   "utilLogPath=\nsdkLogPath=\n");
+    ASSERT_TRUE(InitConfigFile({}, true));
+  }
+  void TearDown() override {
+    doClean();
+    Config() = ConfigState{};
+    assist::ResetHomeForTest();
+  }
+
+  TempDir dir_;
+  testing_support::EnvGuard home_{"HOME", dir_.path().c_str()};
+};
+
+TEST_F(DefaultCommandTest, PerRunCredentialsServeOneLineOnly) {
+  Probe cmd;
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "FILE-AK");
+  ASSERT_TRUE(cmd.parse({"-i=RUN-AK", "-k=RUN-SK", "-e=http://run", "vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "RUN-AK");
+  EXPECT_EQ(cmd.seen->endpoint, "http://run");
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "the next line goes back to the file's credentials";
+  EXPECT_EQ(cmd.seen->endpoint, "http://file");
+}
+
+TEST_F(DefaultCommandTest, NewKeysWithTheSameConfigReachTheClient) {
+  Probe cmd;
+  const std::string other = "-config=" + (dir_ / "other.cfg");
+  ASSERT_TRUE(cmd.parse({other, "-i=A1", "-k=S1", "vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "A1");
+  ASSERT_TRUE(cmd.parse({other, "-i=A2", "-k=S2", "vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "A2");
+  EXPECT_EQ(cmd.seen->sk, "S2");
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "back to the start-up file";
+}
+
+TEST_F(DefaultCommandTest, OptionsAfterThePositionalWords) {
+  Probe cmd;
+  ASSERT_TRUE(cmd.parse({"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}));
+  EXPECT_EQ(cmd.seen->endpoint, "http://other");
+  EXPECT_EQ(cmd.args, (std::vector<std::string>{"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}));
+  testing::internal::CaptureStdout();
+  auto r = cmd.parse({"vlt://bucket", "-e"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
+  EXPECT_EQ(out, "Error: The config Endpoint is not set correctly!\n");
+}
+
+TEST_F(DefaultCommandTest, MissingCredentialsAndTheAutomaticChoice) {
+  testing_support::WriteFile(dir_ / "empty.cfg", "endpoint=http://e\nutilLogPath=\nsdkLogPath=\n");
+  Probe cmd;
+  testing::internal::CaptureStdout();
+  auto r = cmd.parse({"-config=" + (dir_ / "empty.cfg"), "vlt://bucket"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warn: Please set ak, sk and endpoint in the configuration file!\n");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
+
+  testing_support::WriteFile(dir_ / "auto.cfg", "autoChooseSecurityProvider=true\nendpoint=http://file\n"
+                                                "utilLogPath=\nsdkLogPath=\n");
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "auto.cfg"), "-e=http://run", "-proxy-url=http://proxy:1", "vlt://b"}));
+  EXPECT_EQ(cmd.seen->endpoint, "http://run") << "per-run endpoint and proxy apply with the automatic choice";
+  EXPECT_EQ(cmd.seen->proxyUrl, "http://proxy:1");
+  EXPECT_TRUE(cmd.seen->autoChooseSecurityProvider);
+}
+
+TEST_F(DefaultCommandTest, FastFailThreshold) {
+  Probe cmd;
+  testing_support::WriteFile(dir_ / "ff.cfg", "ak=a\nsk=s\nendpoint=http://e\nfastFailThreshold=x\nutilLogPath=\n"
+                                              "sdkLogPath=\n");
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "ff.cfg"), "vlt://b"}));
+  EXPECT_EQ(cmd.failedCount, -1);
+  ASSERT_TRUE(cmd.parse({"vlt://b"}));
+  EXPECT_EQ(cmd.failedCount, 5);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

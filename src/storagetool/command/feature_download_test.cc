@@ -1,0 +1,63 @@
+#include "storagetool/command/feature_download.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "storagetool/assist/paths.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using features::FeatureConfig;
+
+TEST(FeatureControlTest, OskRow) {
+  auto osk = features::FeatureConfigGlobal("osk");
+  ASSERT_TRUE(osk);
+  EXPECT_EQ(osk->Features.size(), 39u);
+  for (const auto& [name, f] : osk->Features) EXPECT_TRUE(f.Enabled) << name;
+  EXPECT_EQ(*osk->Features.at("put-public-access-block").ParamConstraints,
+            std::vector<std::string>{"put-bucket-access-lable-configuation"});
+  EXPECT_FALSE(osk->GlobalFeatures.at("shareV1").Enabled);
+  EXPECT_EQ(features::FeatureConfigGlobal("").error().Error(),
+            "invalid CloudType \"\", must be one of the configured cloud types");
+  EXPECT_EQ(features::FeatureConfigGlobal("x\ny").error().Error(),
+            "invalid CloudType \"x\\ny\", must be one of the configured cloud types");
+}
+
+TEST(FeatureControlTest, MergeReplacesNamedEntriesWhole) {
+  const FeatureConfig base = *features::FeatureConfigGlobal("osk");
+  auto merged = MergeFeatureFile(base, R"({"FEATURES": {"ls": {"Enabled": false}},
+                                           "globalFeatures": {"payer": {"supports": ["x"]}}, "extra": 1})");
+  ASSERT_TRUE(merged);
+  EXPECT_FALSE(merged->Features.at("ls").Enabled);
+  EXPECT_TRUE(merged->Features.at("cp").Enabled);
+  EXPECT_FALSE(merged->GlobalFeatures.at("payer").Enabled) << "an entry with only supports is off";
+  EXPECT_TRUE(features::CompareFeatureMaps(base, *merged));
+  EXPECT_FALSE(MergeFeatureFile(base, "{not json"));
+}
+
+TEST(FeatureControlTest, ConstraintOrderIsNoChange) {
+  FeatureConfig a, b;
+  a.Features["cp"] = {true, std::vector<std::string>{"a", "b"}};
+  b.Features["cp"] = {true, std::vector<std::string>{"b", "a"}};
+  EXPECT_FALSE(features::CompareFeatureMaps(a, b));
+  b.Features["cp"].ParamConstraints->push_back("c");
+  EXPECT_TRUE(features::CompareFeatureMaps(a, b));
+}
+
+TEST(FeatureControlTest, LocalCopy) {
+  testing_support::TempDir dir;
+  testing_support::EnvGuard home("HOME", dir.path().c_str());
+  assist::ResetHomeForTest();
+  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+  EXPECT_FALSE(getFeatureConfig(true)) << "no feature service address: nothing changes";
+  const std::string text = testing_support::ReadFile(dir / ".vltutil_feature/featureConfig.json");
+  EXPECT_EQ(text, RenderFeatureFile(*features::Current()));
+  EXPECT_NE(text.find("  \"features\": {\n    \"abort\": {\n      \"enabled\": true,\n      \"paramConstraints\": null"),
+            std::string::npos)
+      << text;
+  assist::ResetHomeForTest();
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,61 @@
+// Which commands, options and tool-wide features a cloud type offers.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+
+namespace orvex::storagetool::features {
+
+struct Feature {
+  bool Enabled = false;
+  std::optional<std::vector<std::string>> ParamConstraints;  // options withheld
+  bool operator==(const Feature&) const = default;
+};
+
+struct GlobalFeature {
+  bool Enabled = false;
+  std::optional<std::vector<std::string>> Supports;
+  bool operator==(const GlobalFeature&) const = default;
+};
+
+struct FeatureConfig {
+  std::map<std::string, Feature> Features;
+  std::map<std::string, GlobalFeature> GlobalFeatures;
+  bool operator==(const FeatureConfig&) const = default;
+};
+
+// The built-in configuration of a cloud type, as the registry reads it.
+// Error: "invalid CloudType %q, must be one of the configured cloud types".
+common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType);
+
+// The current configuration of the process (empty until selected). Readers
+// take it once per use; writers publish a whole new record.
+std::shared_ptr<const FeatureConfig> Current();
+void Publish(FeatureConfig config);
+
+// Selects the built-in configuration of `cloudType`; the error of
+// FeatureConfigGlobal for an unknown code.
+common::Result<> SetDefaultFeatureMap(std::string_view cloudType);
+
+// True when `now` differs from `earlier`: counts, names, Enabled flags or
+// constraint lists (in any order). Supports are not compared.
+bool CompareFeatureMaps(const FeatureConfig& earlier, const FeatureConfig& now);
+
+// The global feature `name` exists and is on, in the current configuration.
+bool GlobalEnabled(std::string_view name);
+
+// Options withheld from `command` (name -> false) and the global features
+// (name -> Enabled).
+struct Constraints {
+  std::map<std::string, bool> params;
+  std::map<std::string, bool> globals;
+};
+Constraints GetFeatureConstrains(std::string_view command);
+
+}  // namespace orvex::storagetool::features

@@ -1,0 +1,92 @@
+#include "storagetool/command/help_command.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/default_command.h"
+#include "storagetool/command/registry.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+const i18n::PrinterWrapper& Printer() {
+  static const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  const i18n::PrinterWrapper* p = i18n::GetCurrentPrinter();
+  return p ? *p : english;
+}
+
+void SimplePage(std::string_view summary, std::string_view syntax) {
+  const auto& p = Printer();
+  printHelpBlock(p, "Summary:", p.Sprintf(summary));
+  printHelpBlock(p, "Syntax:", syntax);
+}
+
+}  // namespace
+
+const char* OperatingSystemName() { return "linux"; }
+
+const char* ArchitectureName() {
+#if defined(__x86_64__)
+  return "amd64";
+#elif defined(__aarch64__)
+  return "arm64";
+#elif defined(__i386__)
+  return "386";
+#elif defined(__arm__)
+  return "arm";
+#else
+  return "unknown";
+#endif
+}
+
+std::shared_ptr<Command> initHelp() {
+  auto c = std::make_shared<DefaultCommand>("help", std::vector<std::string>{"[command]"},
+                                            "view command help information", true);
+  DefaultCommand* self = c.get();
+  c->help = [] {
+    SimplePage("view the commands supported by this tool or the help information of a specific command",
+               "vltutil help [command]");
+  };
+  c->action = [self]() -> common::Result<> {
+    const auto& args = self->flagSet.Args();
+    if (args.empty()) {
+      usage();
+      return {};
+    }
+    if (args.size() > 1) {
+      self->help();
+      printLine("Error: Invalid args, please refer to help doc");
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    auto map = commandMap();
+    if (map) {
+      if (auto it = map->find(args[0]); it != map->end() && it->second->printHelp()) return {};
+    }
+    printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  };
+  return c;
+}
+
+std::shared_ptr<Command> initVersion() {
+  auto c = std::make_shared<DefaultCommand>("version", std::vector<std::string>{}, "show version", true);
+  DefaultCommand* self = c.get();
+  c->help = [] { SimplePage("show the version of this tool", "vltutil version"); };
+  c->action = [self]() -> common::Result<> {
+    const auto& args = self->flagSet.Args();
+    if (!args.empty()) {
+      self->help();
+      printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    printLine(fmt::format("vltutil version:{}, vltsdk version:{}", kToolVersion, kStorageLibraryVersion));
+    printLine(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
+    return {};
+  };
+  return c;
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,77 @@
+#include "storagetool/command/input_log.h"
+
+#include <array>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+constexpr std::array<std::string_view, 6> kSecretOptions = {"i", "k", "t", "token", "ac", "privateKey"};
+constexpr std::array<std::string_view, 2> kProxyOptions = {"proxy-url", "proxyUrl"};
+
+// The option name of a word ("-i", "--i=v" give "i"), and where its value
+// starts after "=" (npos when none).
+std::string_view OptionName(std::string_view word, size_t& valueAt) {
+  valueAt = std::string_view::npos;
+  if (word.size() < 2 || word[0] != '-') return {};
+  word.remove_prefix(word[1] == '-' ? 2 : 1);
+  const size_t eq = word.find('=');
+  if (eq != std::string_view::npos) {
+    valueAt = eq + 1;
+    return word.substr(0, eq);
+  }
+  return word;
+}
+
+template <size_t N>
+bool In(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+// "scheme://user:password@host" with the password replaced.
+std::string MaskProxyPassword(std::string_view url) {
+  const size_t scheme = url.find("://");
+  const size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const size_t at = url.rfind('@');
+  if (at == std::string_view::npos || at < start) return std::string(url);
+  const size_t colon = url.find(':', start);
+  if (colon == std::string_view::npos || colon > at) return std::string(url);
+  return fmt::format("{}xxx{}", url.substr(0, colon + 1), url.substr(at));
+}
+
+}  // namespace
+
+std::string MaskUserInput(const std::vector<std::string>& words) {
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    size_t valueAt = 0;
+    const std::string_view name = OptionName(w, valueAt);
+    const bool secret = !name.empty() && In(kSecretOptions, name);
+    const bool proxy = !name.empty() && In(kProxyOptions, name);
+    auto mask = [&](std::string_view value) { return secret ? std::string("xxx") : MaskProxyPassword(value); };
+    if (!secret && !proxy) {
+      out += w + " ";
+    } else if (valueAt != std::string_view::npos) {
+      const size_t eq = w.find('=');
+      out += w.substr(0, eq + 1) + mask(std::string_view(w).substr(eq + 1)) + " ";
+    } else {
+      out += w + " ";
+      if (i + 1 < words.size()) out += mask(words[++i]) + " ";
+    }
+  }
+  return out;
+}
+
+void logUserInput(const std::vector<std::string>& words) {
+  doLog(Level::INFO, fmt::format("User input command \"{}\"", MaskUserInput(words)));
+}
+
+}  // namespace orvex::storagetool::command

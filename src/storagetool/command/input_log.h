@@ -1,0 +1,17 @@
+// The typed command line as the tool log records it, secrets masked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvex::storagetool::command {
+
+// The words joined by blanks with one blank at the end; the whole value of
+// -i, -k, -t, -token, -ac and -privateKey ("-i=v" and "-i v", one or two
+// dashes) becomes "xxx", and so does the password inside a proxy URL.
+std::string MaskUserInput(const std::vector<std::string>& words);
+
+// Logs "User input command \"%s\"" with the masked line at INFO.
+void logUserInput(const std::vector<std::string>& words);
+
+}  // namespace orvex::storagetool::command

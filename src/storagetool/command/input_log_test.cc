@@ -1,0 +1,26 @@
+#include "storagetool/command/input_log.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::storagetool::command {
+namespace {
+
+TEST(InputLogTest, SecretsAreMaskedWhole) {
+  struct {
+    std::vector<std::string> words;
+    const char* logged;
+  } cases[] = {
+      {{"cp", "a", "vlt://b", "-i=AK ID", "-k", "SECRET KEY", "-token", "TOK"},
+       "cp a vlt://b -i=xxx -k xxx -token xxx "},
+      {{"ls", "--t=abc", "-ac", "1234", "-privateKey=PK"}, "ls --t=xxx -ac xxx -privateKey=xxx "},
+      {{"ls", "-proxy-url=http://user:p%40ss@proxy:8080", "-r"}, "ls -proxy-url=http://user:xxx@proxy:8080 -r "},
+      {{"ls", "-proxy-url", "http://proxy:8080"}, "ls -proxy-url http://proxy:8080 "},
+      {{"ls", "-include=-i=x", "vlt://b/-k"}, "ls -include=-i=x vlt://b/-k "},
+      {{"ls", "-k"}, "ls -k "},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MaskUserInput(c.words), c.logged) << c.logged;
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

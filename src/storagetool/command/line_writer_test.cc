@@ -1,0 +1,70 @@
+#include "storagetool/command/line_writer.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+TEST(LineWriterTest, ExtensionAndBatches) {
+  TempDir dir;
+  auto w = LineWriter::Open("  " + (dir / "a.log") + " ", ".txt", {});
+  ASSERT_TRUE(w);
+  EXPECT_EQ((*w)->FullPath(), dir / "a.log.txt");
+  for (int i = 0; i < 51; ++i) (*w)->Write("line " + std::to_string(i));
+  (*w)->Close();
+  (*w)->Write("after close");
+  (*w)->Close();
+  const std::string text = ReadFile(dir / "a.log.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
+  EXPECT_TRUE(text.starts_with("line 0\nline 1\n"));
+  EXPECT_EQ(text.find("after close"), std::string::npos);
+}
+
+TEST(LineWriterTest, RotationWrapsAroundTheBackups) {
+  TempDir dir;
+  LineWriterOptions options;
+  options.maxLogSize = 10;
+  options.backups = 2;
+  options.cacheCount = 1;
+  auto w = LineWriter::Open(dir / "tool.log", ".log", options);
+  ASSERT_TRUE(w);
+  for (const char* line : {"first-batch", "second-batch", "third-batch", "fourth-batch"}) (*w)->Write(line);
+  (*w)->Close();
+  EXPECT_EQ(ReadFile(dir / "tool.log"), "fourth-batch\n");
+  // The third rotation reused number 1.
+  EXPECT_EQ(ReadFile(dir / "tool.log.1"), "third-batch\n");
+  EXPECT_EQ(ReadFile(dir / "tool.log.2"), "second-batch\n");
+  EXPECT_EQ(testing_support::ModeOf(dir / "tool.log.2"), 0400u);
+}
+
+TEST(LineWriterTest, ToolLogNumberingContinuesAfterTheNewestBackup) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "t.log", std::string(20, 'x'));
+  testing_support::WriteFile(dir / "t.log.1", "old");
+  testing_support::WriteFile(dir / "t.log.2", "newer");
+  LineWriterOptions options;
+  options.maxLogSize = 10;
+  options.continueNumbering = true;
+  auto w = LineWriter::Open(dir / "t", ".log", options);
+  ASSERT_TRUE(w);
+  (*w)->Write("x");
+  (*w)->Close();
+  EXPECT_EQ(ReadFile(dir / "t.log.3"), std::string(20, 'x'));
+}
+
+TEST(LineWriterTest, Faults) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir / "d.log").c_str(), 0700), 0);
+  EXPECT_EQ(LineWriter::Open(dir / "d.log", ".log", {}).error().Error(), "logFullPath:[" + (dir / "d.log") + "] is a directory");
+  EXPECT_EQ(LineWriter::Open("  ", ".log", {}).error().Error(), "The logFullPath [  ] is not valid");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,87 @@
+#include "storagetool/command/listing_output.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/value_maps.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+std::string Capture(const ListingView& v) {
+  testing::internal::CaptureStdout();
+  printListObjectsResult(v);
+  return testing::internal::GetCapturedStdout();
+}
+
+vltclient::Content Object(std::string key, int64_t size, std::string sc) {
+  vltclient::Content c;
+  c.Key = std::move(key);
+  c.Size = size;
+  c.StorageClass = std::move(sc);
+  c.ETag = "\"e\"";
+  c.LastModified = std::chrono::system_clock::time_point(std::chrono::seconds(1672531200));
+  return c;
+}
+
+TEST(ListingOutputTest, EmptyListingAndMarker) {
+  ListingView v;
+  v.bucket = "b";
+  v.bytesFormat = "raw";
+  EXPECT_EQ(Capture(v), "Total size of bucket: 0B\nFolder number: 0\nFile number: 0\n");
+  v.nextMarker = "k9";
+  EXPECT_EQ(Capture(v), "Next marker: k9\nFolder number: 0\nFile number: 0\n");
+  v.nextMarker.clear();
+  v.dir = true;
+  EXPECT_EQ(Capture(v), "Folder number: 0\nFile number: 0\n");
+}
+
+TEST(ListingOutputTest, TableRowsAndLongCells) {
+  ListingView v;
+  v.bucket = "b";
+  v.prefix = "p/";
+  v.bytesFormat = "raw";
+  v.folders = {"p/sub/"};
+  v.objects = {Object("p/a.txt", 12345678, ""), Object("p/ü.txt", 5, "GLACIER"), Object("p/big", 123456789, "WARM")};
+  const std::string out = Capture(v);
+  EXPECT_NE(out.find("Folder list:\nvlt://b/p/sub/\n\nObject list:\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}\n", "vlt://b/p/a.txt", "2023-01-01T00:00:00Z",
+                                 "12345678B", "standard", "\"e\"")),
+            std::string::npos)
+      << out;
+  // A key that is not plain ASCII goes on its own line; the row's first column stays empty.
+  EXPECT_NE(out.find("vlt://b/p/ü.txt\n" + fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}\n", "", "2023-01-01T00:00:00Z",
+                                                         "5B", "cold", "\"e\"")),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(fmt::format("vlt://b/p/big\n{:<80}123456789B\n", "")), std::string::npos) << out;
+  EXPECT_NE(out.find("Total size of prefix [p/]: 135802472B\nFolder number: 1\nFile number: 3\n"), std::string::npos)
+      << out;
+}
+
+TEST(ValueMapsTest, LookupsAndSizes) {
+  EXPECT_EQ(getBucketAclType(""), std::string());
+  EXPECT_EQ(getObjectAclType("bucket-owner-full-control"), std::string("bucket-owner-full-control"));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(getStorageClassType("STANDARD"));
+  EXPECT_FALSE(getMethod(""));
+  EXPECT_EQ(getAvailableZoneType("multi-az"), std::string("3az"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Error: Invalid sc [STANDARD], possible values are:[standard|warm|cold]\n");
+  Config().configMap = {{"humanReadableFormat", "false"}};
+  EXPECT_EQ(normalizeBytes(0), "0B");
+  EXPECT_EQ(normalizeBytesByBytesFormat("raw", -4), "0B");
+  EXPECT_EQ(normalizeBytesByBytesFormat("human-readable", 1536), "1.50KB");
+  EXPECT_TRUE(checkEmptyFolder("b", "a//c", 1));
+  EXPECT_TRUE(checkEmptyFolder("b", "a/ /c", 1));
+  EXPECT_FALSE(checkEmptyFolder("b", "a/b/c", 1));
+  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 0));
+  Config().configMap["skipCheckEmptyFolder"] = "true";
+  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 1));
+  Config().configMap.clear();
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

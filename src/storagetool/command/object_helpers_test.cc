@@ -1,0 +1,46 @@
+#include "storagetool/command/object_helpers.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "common/text.h"
+#include "storagetool/assist/console_input.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+TEST(ObjectHelpersTest, CheckFile) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "empty", "");
+  testing_support::WriteFile(dir / "full", "x");
+  EXPECT_TRUE(checkFile(dir / "full"));
+  EXPECT_EQ(checkFile(dir / "empty").error().Error(), (dir / "empty") + " is a empty file");
+  EXPECT_EQ(checkFile(dir.path()).error().Error(), dir.path() + " is a directory, localFile must be a exist file");
+  EXPECT_EQ(checkFile(dir / "none").error().Error(), "stat file [" + (dir / "none") + "] failed");
+  EXPECT_EQ(VerifyError(VerifyKind::Md5, "a != b").Error(), "VerifyMd5Error, detail:a != b");
+}
+
+TEST(ObjectHelpersTest, ConstructCommonUrl) {
+  auto pieces = constructCommonUrl("https://h.example/?AccessKeyId=AK&Policy=p%2Bq&Signature=s%3D&x-amz-security-token=t",
+                                   "a b");
+  EXPECT_EQ(pieces, (std::vector<std::string>{"https", "://", "h.example", "/a+b?", "AccessKeyId=AK&",
+                                              "x-amz-security-token=t&", "Policy=p%2Bq&", "Signature=s%3D&"}));
+  auto v2 = constructCommonUrl("http://h/bucket?AWSAccessKeyId=K&Signature=S", "k");
+  EXPECT_EQ(common::Join(v2, ""), "http://h/bucket/k?AWSAccessKeyId=K&Policy=&Signature=S&");
+}
+
+TEST(ObjectHelpersTest, RewriteConfirm) {
+  for (auto [answer, yes] : {std::pair{"YES\n", true}, {"y\n", true}, {"yep\n", false}, {"", false}}) {
+    std::istringstream in(answer);
+    assist::SetInputForTest(&in);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rewriteFileConfirm("/tmp/x"), yes) << answer;
+    testing::internal::GetCapturedStdout();
+    assist::SetInputForTest(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

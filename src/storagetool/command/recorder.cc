@@ -1,0 +1,79 @@
+#include "storagetool/command/recorder.h"
+
+#include <chrono>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/paths.h"
+
+namespace orvex::storagetool::command {
+
+std::string EscapeReportRecord(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (char c : message) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeReportRecord(std::string_view escaped) {
+  std::string out;
+  out.reserve(escaped.size());
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+      out += escaped[i];
+      continue;
+    }
+    switch (escaped[++i]) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case '\\': out += '\\'; break;
+      default:  // not ours: kept as it stands
+        out += '\\';
+        out += escaped[i];
+    }
+  }
+  return out;
+}
+
+common::Result<std::unique_ptr<ReportRecorder>> ReportRecorder::Open(std::string_view path, int64_t maxLogSize,
+                                                                     int backups, assist::FixedZone zone) {
+  LineWriterOptions options;
+  options.maxLogSize = maxLogSize;
+  options.backups = backups;
+  auto writer = LineWriter::Open(path, ".txt", options);
+  if (!writer) return common::Fail(writer.error());
+  return std::unique_ptr<ReportRecorder>(new ReportRecorder(std::move(*writer), std::move(zone)));
+}
+
+void ReportRecorder::doRecord(std::string_view message) {
+  writer_->Write(fmt::format("{} {}", assist::FormatLogTime(std::chrono::system_clock::now(), zone_),
+                             EscapeReportRecord(message)));
+}
+
+common::Result<std::unique_ptr<SnapshotRecorder>> SnapshotRecorder::Open(std::string_view path) {
+  if (common::TrimSpace(path).empty()) {
+    return common::Fail(common::CliErrorType{fmt::format("The snapshotPath [{}] is not valid", path)});
+  }
+  const std::string full = assist::NormalizeFilePath(common::TrimSpace(path));
+  struct stat st {};
+  if (::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return common::Fail(common::CliErrorType{fmt::format("snapshotPath:[{}] is a directory", full)});
+  }
+  LineWriterOptions options;
+  options.maxLogSize = 0;
+  options.cacheCount = 1;
+  auto writer = LineWriter::Open(full, "", options);
+  if (!writer) return common::Fail(writer.error());
+  return std::unique_ptr<SnapshotRecorder>(new SnapshotRecorder(std::move(*writer)));
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,64 @@
+// Writers of report and snapshot records. A report record is the log time
+// stamp, a blank and the message; the message is escaped so that every
+// record stays one line whatever a file name holds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "storagetool/assist/times.h"
+#include "storagetool/command/line_writer.h"
+
+namespace orvex::storagetool::command {
+
+class Recorder {
+ public:
+  virtual ~Recorder() = default;
+  virtual void doClose() = 0;
+  virtual void doRecord(std::string_view message) = 0;
+};
+
+// Stands in every report slot until real writers are opened.
+class NilRecorder : public Recorder {
+ public:
+  void doClose() override {}
+  void doRecord(std::string_view) override {}
+};
+
+// CR, LF and the backslash as "\r", "\n" and "\\"; commas stay.
+std::string EscapeReportRecord(std::string_view message);
+// The inverse, for every reader of report files.
+std::string UnescapeReportRecord(std::string_view escaped);
+
+// A report file (".txt" appended when missing), rotated by size.
+class ReportRecorder : public Recorder {
+ public:
+  static common::Result<std::unique_ptr<ReportRecorder>> Open(std::string_view path, int64_t maxLogSize,
+                                                              int backups, assist::FixedZone zone);
+  void doClose() override { writer_->Close(); }
+  void doRecord(std::string_view message) override;
+
+ private:
+  ReportRecorder(std::unique_ptr<LineWriter> writer, assist::FixedZone zone)
+      : writer_(std::move(writer)), zone_(std::move(zone)) {}
+  std::unique_ptr<LineWriter> writer_;
+  assist::FixedZone zone_;
+};
+
+// The upload snapshot: plain lines, written one by one, never rotated.
+// Errors: "The snapshotPath [%s] is not valid", "snapshotPath:[%s] is a
+// directory" and the system's.
+class SnapshotRecorder : public Recorder {
+ public:
+  static common::Result<std::unique_ptr<SnapshotRecorder>> Open(std::string_view path);
+  void doClose() override { writer_->Close(); }
+  void doRecord(std::string_view message) override { writer_->Write(EscapeReportRecord(message)); }
+
+ private:
+  explicit SnapshotRecorder(std::unique_ptr<LineWriter> writer) : writer_(std::move(writer)) {}
+  std::unique_ptr<LineWriter> writer_;
+};
+
+}  // namespace orvex::storagetool::command

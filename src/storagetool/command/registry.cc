@@ -1,0 +1,110 @@
+#include "storagetool/command/registry.h"
+
+#include <atomic>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/features/feature_config.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using CommandList = std::vector<std::shared_ptr<Command>>;
+
+std::vector<RegistryRow>& Rows() {
+  static std::vector<RegistryRow> rows;
+  return rows;
+}
+
+struct Published {
+  std::shared_ptr<const CommandMap> map;
+  std::shared_ptr<const CommandList> basic, additional;
+};
+Published& Slots() {
+  static Published p;
+  return p;
+}
+
+}  // namespace
+
+void SetCommandRegistry(std::vector<RegistryRow> rows) { Rows() = std::move(rows); }
+const std::vector<RegistryRow>& CommandRegistry() { return Rows(); }
+
+std::string& cloudType() {
+  static std::string type = "osk";
+  return type;
+}
+
+std::shared_ptr<const CommandMap> commandMap() { return std::atomic_load(&Slots().map); }
+std::shared_ptr<const CommandList> basicCommands() { return std::atomic_load(&Slots().basic); }
+std::shared_ptr<const CommandList> additionalCommands() { return std::atomic_load(&Slots().additional); }
+
+void initCommands() {
+  auto features = features::Current();
+  const bool useNew = features::GlobalEnabled("useNewVersion");
+  std::vector<Constructor> collected;
+  for (const RegistryRow& row : Rows()) {
+    auto it = features->Features.find(row.name);
+    if (it == features->Features.end() || !it->second.Enabled) continue;
+    collected.push_back(useNew ? row.newConstructor : row.oldConstructor);
+  }
+  if (cloudType() != "osk") RemoveAutoChooseSecurityProvider();
+  auto map = std::make_shared<CommandMap>();
+  for (const Constructor& make : collected) {
+    if (!make) continue;
+    if (std::shared_ptr<Command> c = make()) (*map)[c->getKey()] = c;
+  }
+  auto basic = std::make_shared<CommandList>();
+  auto additional = std::make_shared<CommandList>();
+  for (const auto& [name, c] : *map) (c->getAdditional() ? additional : basic)->push_back(c);
+  std::atomic_store(&Slots().map, std::shared_ptr<const CommandMap>(map));
+  std::atomic_store(&Slots().basic, std::shared_ptr<const CommandList>(basic));
+  std::atomic_store(&Slots().additional, std::shared_ptr<const CommandList>(additional));
+}
+
+common::Result<> runCommand(const std::vector<std::string>& words,
+                            const std::function<void(const std::shared_ptr<Command>&)>& hook) {
+  const std::string name = words.empty() ? std::string() : words[0];
+  auto map = commandMap();
+  if (map) {
+    if (auto it = map->find(name); it != map->end()) {
+      if (hook) hook(it->second);
+      return it->second->parse(std::vector<std::string>(words.begin() + 1, words.end()));
+    }
+  }
+  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
+  return assist::FailNamed(assist::kInvalidArgsError);
+}
+
+void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
+  for (const auto& c : commands) {
+    const auto& usages = c->getUsage();
+    printLine(fmt::format("{:2}{:<14}{:<30}", "", c->getKey(), usages.empty() ? std::string() : usages[0]));
+    for (size_t i = 1; i < usages.size(); ++i) printLine(fmt::format("{:16}{:<30}", "", usages[i]));
+    printLine(fmt::format("{:<16}{:<30}", "", c->getDescription(&printer)));
+    printLine("");
+  }
+}
+
+void usage() {
+  const i18n::PrinterWrapper* p = i18n::GetCurrentPrinter();
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  if (!p) p = &english;
+  printLine(p->Sprintf("Usage:") + " vltutil [command] [args...] [options...]");
+  p->Printf("You can use \"vltutil help command\" to view the specific help of each command");
+  printLine("");
+  p->Printf("Basic commands:");
+  if (auto basic = basicCommands()) printCommands(*basic, *p);
+  printLine("");
+  p->Printf("Other commands:");
+  if (auto additional = additionalCommands()) printCommands(*additional, *p);
+}
+
+void setCurrentLanguage() { i18n::SetCurrentLanguage(common::ToLower(ConfigValue("helpLanguage"))); }
+
+}  // namespace orvex::storagetool::command

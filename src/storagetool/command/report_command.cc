@@ -1,0 +1,290 @@
+#include "storagetool/command/report_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/assist/times.h"
+#include "storagetool/assist/uuid.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/interrupt_closers.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+int64_t RecordBackups() { return assist::ParseDecimal(ConfigValue("recordBackups")).value_or(1024); }
+
+assist::FixedZone Zone() { return assist::GetLoggerTimeLoc(Config().configMap); }
+
+std::string StampOf(std::chrono::system_clock::time_point t) { return assist::FormatStartTime(t, Zone()); }
+
+}  // namespace
+
+common::Result<std::string> getOutputDirectory() {
+  const std::string configured(common::TrimSpace(ConfigValue("defaultOutputDirectory")));
+  if (!configured.empty()) return configured;
+  auto home = assist::Home();
+  if (!home) return common::Fail(home.error());
+  return *home + "/.vltutil_output";
+}
+
+ReportCommand::~ReportCommand() {
+  if (closerId_) RemoveInterruptCloser(closerId_);
+}
+
+void ReportCommand::resetReports() {
+  minCost = 9999999;
+  maxCost = -1;
+  totalCost = 0;
+  abort_ = 0;
+  budget_ = failedCount;
+  succeedLogger = std::make_unique<NilRecorder>();
+  failedLogger = std::make_unique<NilRecorder>();
+  warningLogger = std::make_unique<NilRecorder>();
+  taskId.clear();
+  succeedReportFile.clear();
+  failedReportFile.clear();
+  warningReportFile.clear();
+  autoCleanRecord = true;
+}
+
+common::Result<std::string> ReportCommand::readyOutputDirectory(std::string_view folderIn) {
+  std::string folder(common::TrimSpace(folderIn));
+  if (folder.empty()) {
+    auto dflt = getOutputDirectory();
+    if (!dflt) {
+      printError(dflt.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    folder = *dflt;
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    return common::Fail(common::CliErrorType{fmt::format("output directory [{}] is a file", folder)});
+  }
+  if (auto r = assist::MkdirAll(folder, 0750); !r) return common::Fail(r.error());
+  if (RecordBackups() <= 0) return std::string();
+  return folder;
+}
+
+common::Result<> ReportCommand::ensureOutputDirectory() {
+  auto folder = readyOutputDirectory(outDir);
+  if (!folder) return common::Fail(folder.error());
+  if (folder->empty()) return {};
+  outDir = *folder;
+  taskId = assist::NewUuid();
+  const std::string stamp = assist::FormatLogTime(std::chrono::system_clock::now(), Zone());
+  // "2006-01-02T15:04:05.000ZZ" -> "20060102150405"
+  std::string compact;
+  for (char c : stamp.substr(0, 19)) {
+    if (c >= '0' && c <= '9') compact += c;
+  }
+  auto name = [&](const char* kind) {
+    return fmt::format("{}/{}_{}_report_{}_{}.txt", outDir, getKey(), kind, compact, taskId);
+  };
+  const std::string failed = name("failed"), succeed = name("succeed"), warning = name("warning");
+  for (const std::string* path : {&failed, &succeed, &warning}) {
+    const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0640);
+    if (fd < 0) return common::Fail(assist::SystemError("open", *path, errno));
+    ::close(fd);
+  }
+  failedReportFile = failed;
+  succeedReportFile = succeed;
+  warningReportFile = warning;
+  return {};
+}
+
+common::Result<> ReportCommand::startLogger(bool withWarning) {
+  if (RecordBackups() <= 0) return {};
+  auto size = assist::TranslateToInt64(ConfigValue("recordMaxLogSize"));
+  const int64_t maxSize = size && *size > 0 ? *size : 31457280;
+  const int backups = int(RecordBackups());
+  auto open = [&](const std::string& path, std::unique_ptr<Recorder>& slot) -> common::Result<> {
+    auto r = ReportRecorder::Open(path, maxSize, backups, Zone());
+    if (!r) return common::Fail(r.error());
+    slot = std::move(*r);
+    return {};
+  };
+  if (auto r = open(succeedReportFile, succeedLogger); !r) return r;
+  if (auto r = open(failedReportFile, failedLogger); !r) return r;
+  if (withWarning) {
+    if (auto r = open(warningReportFile, warningLogger); !r) return r;
+  }
+  if (closerId_) RemoveInterruptCloser(closerId_);
+  closerId_ = AddInterruptCloser([this] {
+    succeedLogger->doClose();
+    failedLogger->doClose();
+    warningLogger->doClose();
+  });
+  return {};
+}
+
+void ReportCommand::endLogger() {
+  if (closerId_) {
+    RemoveInterruptCloser(closerId_);
+    closerId_ = 0;
+  }
+  const auto& c = progress::Counters();
+  struct Report {
+    std::unique_ptr<Recorder>& logger;
+    const std::string& file;
+    int64_t count;
+    const char* kind;
+  };
+  for (Report r : {Report{succeedLogger, succeedReportFile, c.SucceedCount.load(), "succeed"},
+                   Report{failedLogger, failedReportFile, c.FailedCount.load(), "failed"},
+                   Report{warningLogger, warningReportFile, c.WarningCount.load(), "warning"}}) {
+    r.logger->doClose();
+    if (autoCleanRecord && !r.file.empty() && r.count == 0 && ::unlink(r.file.c_str()) != 0 && errno != ENOENT) {
+      doLog(Level::WARN, fmt::format("Delete {} report file [{}] failed, {}", r.kind, r.file, std::strerror(errno)));
+    }
+  }
+  printTaskId();
+}
+
+void ReportCommand::printTaskId() const {
+  const auto& c = progress::Counters();
+  if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
+}
+
+std::chrono::system_clock::time_point ReportCommand::recordStart() {
+  const auto now = std::chrono::system_clock::now();
+  const std::string line = fmt::format("Start at {}\n", StampOf(now));
+  failedLogger->doRecord(line);
+  succeedLogger->doRecord(line);
+  return now;
+}
+
+int64_t ReportCommand::recordEnd(std::chrono::system_clock::time_point start) {
+  const auto now = std::chrono::system_clock::now();
+  const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+  const std::string line = fmt::format("End at {}, cost [{}]", StampOf(now), cost);
+  failedLogger->doRecord(line);
+  succeedLogger->doRecord(line);
+  return cost;
+}
+
+void ReportCommand::recordCnt() {
+  const auto& c = progress::Counters();
+  const int64_t s = c.SucceedCount, k = c.SkipCount, f = c.FailedCount, w = c.WarningCount;
+  const int64_t total = s + k + f;
+  if (total == 0) {
+    printLine("Warn: No task to run");
+    return;
+  }
+  failedLogger->doRecord(fmt::format("Failed count: {}/{}", f, total));
+  succeedLogger->doRecord(fmt::format("OK count: {}/{}", s + k, total));
+  auto pair = [](std::string_view a, int64_t x, std::string_view b, int64_t y) {
+    return fmt::format("{:<20}{:<10}{:<20}{:<10}", a, x, b, y);
+  };
+  if (k <= 0) {
+    printLine(pair("Succeed count: ", s, "Failed count: ", f));
+  } else {
+    printLine(pair("OK count: ", s + k, "Failed count: ", f));
+    printLine(pair("Succeed count: ", s, "Skip count: ", k));
+  }
+  if (w > 0) printLine(fmt::format("{:<20}{:<10}", "Warning count: ", w));
+}
+
+int64_t ReportCommand::recordEndAndCnt(std::chrono::system_clock::time_point start) {
+  recordCnt();
+  return recordEnd(start);
+}
+
+void ReportCommand::printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred) {
+  if (tasks <= 0) return;
+  const std::string maxText = maxCost == -1 ? "n/a" : fmt::format("{} ms", maxCost.load());
+  const std::string minText = minCost == 9999999 ? "n/a" : fmt::format("{} ms", minCost.load());
+  const double average = double(totalCost) / double(tasks);
+  std::string line = fmt::format("Metrics [max cost:{}, min cost:{}, average cost:{:.2f} ms, average tps:{:.2f}", maxText,
+                                 minText, average, cost < 1 ? 0.0 : tps);
+  if (!transferred.empty()) line += ", transferred size:" + transferred;
+  printLine(line + "]");
+}
+
+int64_t ReportCommand::recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks) {
+  recordCnt();
+  const int64_t cost = recordEnd(start);
+  printMetrics(cost, tasks, cost < 1 ? 0.0 : double(tasks) / double(cost) * 1000, "");
+  return cost;
+}
+
+void ReportCommand::recordCntV2() {
+  recordCnt();
+  const auto& c = progress::Counters();
+  if (c.WarningCount > 0) warningLogger->doRecord(fmt::format("Warning count: {}", c.WarningCount.load()));
+  if (c.DeleteSucceedCount > 0 || c.DeleteFailedCount > 0) {
+    printLine(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Delete succeed: ", c.DeleteSucceedCount.load(),
+                          "Delete failed: ", c.DeleteFailedCount.load()));
+  }
+}
+
+int64_t ReportCommand::recordEndAndCntV2(std::chrono::system_clock::time_point start, int64_t succeedBytes,
+                                         int64_t totalBytes) {
+  recordCntV2();
+  if (succeedBytes >= 0 && totalBytes >= 0) {
+    succeedLogger->doRecord(fmt::format("Succeed bytes: {}/{}", normalizeBytes(succeedBytes), normalizeBytes(totalBytes)));
+    printLine(fmt::format("{:<20}{:<10}", "Succeed bytes:", assist::NormalizeBytes(succeedBytes, "B")));
+  }
+  return recordEnd(start);
+}
+
+int64_t ReportCommand::recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks,
+                                              int64_t succeedBytes, int64_t totalBytes) {
+  const int64_t cost = recordEndAndCntV2(start, succeedBytes, totalBytes);
+  const double tps = cost < 1 ? 0.0 : double(progress::Counters().Transaction) / double(cost) * 1000;
+  printMetrics(cost, tasks, tps, assist::NormalizeBytes(succeedBytes, "B"));
+  return cost;
+}
+
+void ReportCommand::checkAbort(const ErrorInfo& error, const std::vector<int>& statuses) {
+  if (abort_ == 1) return;
+  // The budget counts down; the failure that takes it below zero, and
+  // every later one, may abort.
+  const int64_t left = --budget_;
+  if (left >= 0) return;
+  for (int status : statuses) {
+    if (status == error.status) {
+      int32_t running = 0;
+      abort_.compare_exchange_strong(running, 1);
+      return;
+    }
+  }
+}
+
+bool ReportCommand::simpleAction(int mode, const std::function<void()>& recordAborted, const TaskFn& task,
+                                 const ReportFn& record, const ReportFn& print) {
+  if (mode == 2 && abort_ == 1) {
+    if (recordAborted) recordAborted();
+    return false;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const common::Result<> result = task();
+  const int64_t cost =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  if ((mode == 1 || mode == 2) && record) record(cost, result);
+  if (mode == 2) {
+    for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+    }
+    for (int64_t seen = minCost; cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
+    }
+    totalCost += cost;
+  } else if (print) {
+    print(cost, result);
+  }
+  return result.has_value();
+}
+
+}  // namespace orvex::storagetool::command

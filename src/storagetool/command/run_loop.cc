@@ -1,0 +1,153 @@
+#include "storagetool/command/run_loop.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/shell.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/feature_download.h"
+#include "storagetool/command/input_log.h"
+#include "storagetool/command/interrupt_closers.h"
+#include "storagetool/command/registry.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/update_command.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+std::atomic<int32_t> g_cleanUpFlag{0};
+std::optional<std::string> g_lastError;
+std::shared_ptr<Command> g_currentCommand;  // read by the interrupt watcher
+int g_signalPipe[2] = {-1, -1};
+
+void SetLastError(const common::Result<>& r) {
+  if (r) {
+    g_lastError.reset();
+  } else {
+    g_lastError = r.error().Error();
+  }
+}
+
+extern "C" void OnInterrupt(int sig) {
+  const unsigned char b = static_cast<unsigned char>(sig);
+  [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &b, 1);
+}
+
+// Waits for the first interrupt or termination signal, prints the task id
+// of the running command, cleans up once and exits with InterruptedError.
+void StartInterruptWatcher(bool shell) {
+  if (::pipe(g_signalPipe) != 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  // Reads of the prompt go on; the watcher ends the process.
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  std::thread([shell] {
+    unsigned char b = 0;
+    while (::read(g_signalPipe[0], &b, 1) < 0 && errno == EINTR) {
+    }
+    auto current = std::atomic_load(&g_currentCommand);
+    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
+      if (!shell) {
+        recorder->printTaskId();
+      } else if (std::string id = recorder->getTaskId(); !id.empty()) {
+        printLine(fmt::format("\nTask id is: {}", id));
+      }
+    }
+    // Records written so far reach their files.
+    RunInterruptClosers();
+    CleanUpOnce();
+    CheckErrorAndExit(std::string(assist::kInterruptedError));
+  }).detach();
+}
+
+void OnCommandFound(const std::vector<std::string>& words, const std::shared_ptr<Command>& c) {
+  logUserInput(words);
+  std::atomic_store(&g_currentCommand, c);
+}
+
+void HandleShellLine(const std::string& line) {
+  std::vector<std::string> words = assist::SplitShellLine(line);
+  if (words.size() == 1 && words[0] == "vltutil") {
+    printLine("Error: Invalid input, please try again");
+    return;
+  }
+  const std::vector<std::string> typed = words;
+  if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
+  progress::ResetContext();
+  SetLastError(runCommand(words, [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
+}
+
+void RunShell() {
+  const bool featureControl = Config().enableFeatureControl == "true";
+  if (featureControl) StartFeatureRefresher();
+  StartInterruptWatcher(true);
+  assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); }, HandleShellLine);
+  if (featureControl) StopFeatureRefresher();
+}
+
+void RunOneShot(const std::vector<std::string>& args) {
+  if (Config().enableFeatureControl == "true" && getFeatureConfig(true)) initCommands();
+  StartInterruptWatcher(false);
+  SetLastError(runCommand(args, [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
+}
+
+}  // namespace
+
+void CleanUpOnce() {
+  int32_t idle = 0;
+  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) doClean();
+}
+
+void CheckErrorAndExit(const std::optional<std::string>& finalError) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Worker and writer threads may still run; nothing waits for them.
+  std::_Exit(assist::ExitCodeOf(finalError) & 0xff);
+}
+
+void Run(const std::vector<std::string>& args) {
+  removeTempUpdateFile();
+  if (auto r = InitConfigFile(GetDefaultConfig(), true); !r) {
+    printError(r.error());
+    CheckErrorAndExit(std::string(assist::kInitializingError));
+  }
+  std::srand(unsigned(std::time(nullptr)));
+  g_lastError.reset();
+  i18n::SetI18nStrings();
+  setCurrentLanguage();
+  g_cleanUpFlag = 0;
+  try {
+    initCommands();
+    if (args.empty()) {
+      RunShell();
+    } else {
+      RunOneShot(args);
+    }
+  } catch (const std::exception& e) {
+    printLine(fmt::format("Unexpect error, please collect the logs and contact our support, {}", e.what()));
+    doLog(Level::ERROR, e.what());
+    // The command never returned an error of its own; the run still failed.
+    if (!g_lastError) g_lastError = std::string(assist::kUnexpectedError);
+  }
+  CleanUpOnce();
+  CheckErrorAndExit(g_lastError);
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,20 @@
+// The storage tool's run: set-up, one command line or the interactive
+// shell, clean-up once, and the exit code of the last command's error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex::storagetool::command {
+
+// Never returns: the process ends with the exit code of the run.
+[[noreturn]] void Run(const std::vector<std::string>& args);
+
+// Ends the process with the exit code of `finalError`'s text.
+[[noreturn]] void CheckErrorAndExit(const std::optional<std::string>& finalError);
+
+// Runs the clean-up unless another thread already did.
+void CleanUpOnce();
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,12 @@
+// Counting one finished task of a batch.
+#pragma once
+
+#include "storagetool/progress/bar.h"
+
+namespace orvex::storagetool::command {
+
+// Adds the task to the finished and transaction counts and to the succeed
+// or failed count; a success steps the bar. Returns `ok`.
+bool handleResult(bool ok, progress::SingleBarChan& bar);
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,188 @@
+#include "storagetool/command/update_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "common/build_settings.h"
+#include "common/text.h"
+#include "storagetool/assist/digests.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/default_command.h"
+#include "storagetool/command/http_get.h"
+#include "storagetool/command/tool_log.h"
+#include "util/files.h"
+
+namespace fs = std::filesystem;
+
+namespace orvex::storagetool::command {
+namespace {
+
+constexpr size_t kMaxExecutable = size_t(512) << 20;
+
+common::Result<std::string> downloadFile(const std::string& address) {
+  auto reply = HttpGet(address, 60, kMaxExecutable);
+  if (!reply) return common::Fail(reply.error());
+  if (reply->status >= 300) return common::Fail(common::CliErrorType{reply->body});
+  return reply->body;
+}
+
+common::Result<std::string> downloadWithRetryTimes(const std::string& address, int retryTime) {
+  common::Result<std::string> last = common::Fail(common::CliErrorType{"no attempt"});
+  for (int attempt = 0; attempt <= std::max(retryTime, 0); ++attempt) {
+    last = downloadFile(address);
+    if (last) break;
+  }
+  return last;
+}
+
+common::Result<std::string> getLatestVersion(int retryTime) {
+  auto body = downloadWithRetryTimes(std::string(build::vltReleaseSiteUrl) + "latest.json", retryTime);
+  if (!body) return common::Fail(body.error());
+  try {
+    const auto doc = nlohmann::json::parse(*body);
+    const std::string version = doc.at("version").get<std::string>();
+    doLog(Level::INFO, fmt::format("Get latest version, {}, release date, {}", version, doc.value("releaseDate", "")));
+    return version;
+  } catch (const nlohmann::json::exception& e) {
+    return common::Fail(common::CliErrorType{e.what()});
+  }
+}
+
+// The executable of `version` whose SHA-256 matches its published digest.
+common::Result<std::string> downloadSpecifiedVersion(const std::string& version, int retryTime) {
+  const std::string address = fmt::format("{}{}/vltutil", build::vltReleaseSiteUrl, version);
+  auto binary = downloadWithRetryTimes(address, retryTime);
+  if (!binary) return binary;
+  auto digest = downloadWithRetryTimes(address + ".sha256", retryTime);
+  if (!digest) return common::Fail(digest.error());
+  const std::string expected = common::ToLower(common::TrimSpace(digest->substr(0, digest->find_first_of(" \t\n"))));
+  if (expected != assist::HexOf(assist::Digest::Sha256Of(*binary))) {
+    return common::Fail(common::CliErrorType{fmt::format("the downloaded executable of version {} does not match its "
+                                                         "published digest",
+                                                         version)});
+  }
+  return binary;
+}
+
+common::Result<> revertRename(const UpdatePaths& paths) {
+  struct stat st {};
+  if (::lstat(paths.executable.c_str(), &st) == 0 && ::unlink(paths.executable.c_str()) != 0) {
+    doLog(Level::WARN, fmt::format("Failed to remove file [{}] with error [{}]", paths.executable, std::strerror(errno)));
+  }
+  if (::rename(paths.setAside.c_str(), paths.executable.c_str()) != 0) {
+    return common::Fail(assist::SystemError("rename", paths.setAside, errno));
+  }
+  return {};
+}
+
+common::Result<> updateVersion(const std::string& version, int retryTime) {
+  auto paths = getUpdateFilePath();
+  if (!paths) return common::Fail(paths.error());
+  struct stat st {};
+  if (::stat(paths->executable.c_str(), &st) != 0) return common::Fail(assist::SystemError("stat", paths->executable, errno));
+  // Downloaded and checked before anything on disk changes.
+  auto binary = downloadSpecifiedVersion(version, retryTime);
+  if (!binary) {
+    printError(binary.error());
+    return common::Fail(binary.error());
+  }
+  if (::rename(paths->executable.c_str(), paths->setAside.c_str()) != 0) {
+    auto e = assist::SystemError("rename", paths->executable, errno);
+    printError(e);
+    return common::Fail(e);
+  }
+  if (auto w = util::WriteFileAtomic(paths->executable, *binary, st.st_mode & 07777); !w) {
+    if (auto r = revertRename(*paths); !r) printError(r.error());
+    printError(w.error());
+    return common::Fail(w.error());
+  }
+  printLine("Update Success!");
+  printLine("Please restart vltutil by yourself");
+  return {};
+}
+
+class UpdateCommand : public DefaultCommand {
+ public:
+  UpdateCommand() : DefaultCommand("update", {"cloud_url [options...]"}, "update vltutil", false) {
+    define = [this](FlagSet& flags) {
+      flags.Bool(&force_, "f", false, "");
+      flags.Int(&retryTime_, "retrytimes", 3, "");
+    };
+    action = [this] { return Run(); };
+    help = [] {
+      const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+      const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+      printHelpBlock(p, "Summary:", p.Sprintf("check and update to latest version"));
+      printHelpBlock(p, "Syntax:", "vltutil update [-f=xxx] [-retrytimes=xxx]");
+      p.Printf("Options:");
+      printHelpEntry(p, "-f=xxx", "force mode");
+      printHelpEntry(p, "-retrytimes=xxx",
+                     "the max retry times when enter an error,default value is 3, possible values are [1,10]");
+    };
+  }
+
+ private:
+  common::Result<> Run() {
+    auto paths = getUpdateFilePath();
+    if (!paths) {
+      printError(paths.error());
+      return common::Fail(paths.error());
+    }
+    struct stat st {};
+    if (::lstat(paths->setAside.c_str(), &st) == 0) {
+      printLine("Has already update, please restart vltutil");
+      return {};
+    }
+    auto latest = getLatestVersion(retryTime_);
+    if (!latest) {
+      printError(latest.error());
+      return common::Fail(latest.error());
+    }
+    if (*latest == kToolVersion) {
+      printLine("Current version is the lastest version, no need to update.");
+      return {};
+    }
+    printLine(fmt::format("Current version is: {}, the latest version is: {}", kToolVersion, *latest));
+    if (!force_ && !confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
+      std::fputs("operation is canceled.", stdout);
+      return {};
+    }
+    return updateVersion(*latest, retryTime_);
+  }
+
+  bool force_ = false;
+  int retryTime_ = 3;
+};
+
+}  // namespace
+
+common::Result<UpdatePaths> getUpdateFilePath() {
+  std::error_code ec;
+  const fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) return common::Fail(common::CliErrorType{fmt::format("get executable path error, {}", ec.message())});
+  return UpdatePaths{exe.string(), (exe.parent_path() / (".temp_" + exe.filename().string())).string()};
+}
+
+void removeTempUpdateFile() {
+  auto paths = getUpdateFilePath();
+  if (!paths) {
+    doLog(Level::WARN, fmt::format("get update file path error, {}", paths.error().Error()));
+    return;
+  }
+  if (::unlink(paths->setAside.c_str()) != 0) {
+    doLog(Level::WARN, fmt::format("remove update temp file error, {}", std::strerror(errno)));
+  }
+}
+
+std::shared_ptr<Command> initUpdateCommand() { return std::make_shared<UpdateCommand>(); }
+
+}  // namespace orvex::storagetool::command

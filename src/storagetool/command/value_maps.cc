@@ -1,0 +1,129 @@
+#include "storagetool/command/value_maps.h"
+
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+#include <re2/re2.h>
+
+#include "common/text.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/features/feature_config.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+using Pair = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array<Pair, 5> kStorageClasses = {{{"standard", "STANDARD"},
+                                                  {"warm", "WARM"},
+                                                  {"cold", "COLD"},
+                                                  {"deep-archive", "DEEP_ARCHIVE"},
+                                                  {"intelligent-tiering", "INTELLIGENT_TIERING"}}};
+constexpr std::array<Pair, 3> kS3StorageClasses = {{{"warm", "STANDARD_IA"}, {"cold", "GLACIER"},
+                                                    {"deep-archive", "DEEP_ARCHIVE"}}};
+
+template <size_t N>
+std::optional<std::string> Lookup(const std::array<Pair, N>& table, std::string_view typed) {
+  for (const auto& [k, v] : table) {
+    if (k == typed) return std::string(v);
+  }
+  return std::nullopt;
+}
+
+template <size_t N>
+std::optional<std::string> LookupOrSay(const std::array<Pair, N>& table, std::string_view typed,
+                                       const std::string& message) {
+  if (typed.empty()) return std::string();
+  if (auto v = Lookup(table, typed)) return v;
+  printLine(message);
+  return std::nullopt;
+}
+
+constexpr std::array<Pair, 3> kBucketAcl = {{{"private", "private"},
+                                             {"public-read", "public-read"},
+                                             {"public-read-write", "public-read-write"}}};
+constexpr std::array<Pair, 4> kObjectAcl = {{{"private", "private"},
+                                             {"public-read", "public-read"},
+                                             {"public-read-write", "public-read-write"},
+                                             {"bucket-owner-full-control", "bucket-owner-full-control"}}};
+
+}  // namespace
+
+std::optional<std::string> getBucketAclType(std::string_view t) {
+  return LookupOrSay(kBucketAcl, t,
+                     fmt::format("Error: Invalid acl [{}], possible values are:[private|public-read|public-read-write]", t));
+}
+
+std::optional<std::string> getObjectAclType(std::string_view t) {
+  return LookupOrSay(kObjectAcl, t,
+                     fmt::format("Error: Invalid acl [{}], possible values are:[private|public-read|public-read-write|"
+                                 "bucket-owner-full-control]",
+                                 t));
+}
+
+std::optional<std::string> getStorageClassType(std::string_view t) {
+  return LookupOrSay(kStorageClasses, t,
+                     fmt::format("Error: Invalid sc [{}], possible values are:[{}]", t, getDefaultStorageClassTypeString()));
+}
+
+std::optional<std::string> getAvailableZoneType(std::string_view t) {
+  static constexpr std::array<Pair, 1> kZones = {{{"multi-az", "3az"}}};
+  return LookupOrSay(kZones, t, fmt::format("Error: Invalid az [{}], possible values are:[multi-az]", t));
+}
+
+std::optional<std::string> getRequestPayerType(std::string_view t) {
+  static constexpr std::array<Pair, 1> kPayers = {{{"requester", "requester"}}};
+  return LookupOrSay(kPayers, t, fmt::format("Error: Invalid payer [{}], possible values are:[requester]", t));
+}
+
+std::optional<std::string> getMethod(std::string_view t) {
+  static constexpr std::array<Pair, 3> kMethods = {{{"put", "put"}, {"get", "get"}, {"delete", "delete"}}};
+  if (t.empty()) return std::nullopt;
+  if (auto v = Lookup(kMethods, t)) return v;
+  printLine(fmt::format("Error: Invalid method [{}], possible values are: [put|get|delete]", t));
+  return std::nullopt;
+}
+
+std::string getDefaultStorageClassTypeString() {
+  auto config = features::Current();
+  auto it = config->GlobalFeatures.find("storageClass");
+  if (it != config->GlobalFeatures.end() && it->second.Enabled && it->second.Supports) {
+    return common::Join(*it->second.Supports, "|");
+  }
+  return "standard|warm|cold";
+}
+
+std::string StorageClassWord(std::string_view value) {
+  for (const auto& [word, v] : kStorageClasses) {
+    if (v == value) return std::string(word);
+  }
+  for (const auto& [word, v] : kS3StorageClasses) {
+    if (v == value) return std::string(word);
+  }
+  return "standard";
+}
+
+std::string normalizeBytes(int64_t n) {
+  if (ConfigIsTrue("humanReadableFormat")) return assist::NormalizeBytes(n, "B");
+  return n <= 0 ? "0B" : fmt::format("{}B", n);
+}
+
+std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n) {
+  if (format.empty()) return normalizeBytes(n);
+  if (format == "raw") return n <= 0 ? "0B" : fmt::format("{}B", n);
+  return assist::NormalizeBytes(n, "B");
+}
+
+bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode) {
+  if (ConfigIsTrue("skipCheckEmptyFolder") || mode == 0 || mode == 2) return false;
+  static const re2::RE2 blankSegment("/\\s*/");
+  const std::string path = bucket.empty() ? std::string(key) : fmt::format("{}/{}", bucket, key);
+  return re2::RE2::PartialMatch(path, blankSegment);
+}
+
+bool isVltFolder(std::string_view key) { return key.ends_with('/'); }
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,164 @@
+#include "storagetool/encrypt/credential_cipher.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include "common/build_settings.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/encrypt/aes_cbc.h"
+#include "util/files.h"
+
+namespace orvex::storagetool::encrypt {
+namespace {
+
+constexpr std::string_view kFolderName = ".vltutilAppData";
+
+common::Result<std::string> RandomBytes(int count, std::string_view lengthError, std::string_view sourceError) {
+  if (count <= 0) return common::Fail(common::CliErrorType{std::string(lengthError)});
+  std::string out(size_t(count), '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), count) != 1) {
+    return common::Fail(common::CliErrorType{std::string(sourceError)});
+  }
+  return out;
+}
+
+std::string WorkKey(std::string_view component, std::string_view salt) {
+  const std::string_view constant = build::VLT_KEY_CONSTANT;
+  std::string password(32, '\0');
+  for (size_t i = 0; i < 32; ++i) {
+    password[i] = static_cast<char>(component[i] ^ (i < constant.size() ? constant[i] : 0));
+  }
+  unsigned char derived[512];
+  PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                    int(salt.size()), 10000, EVP_sha256(), sizeof derived, derived);
+  unsigned char key[SHA256_DIGEST_LENGTH];
+  SHA256(derived, sizeof derived, key);
+  OPENSSL_cleanse(password.data(), password.size());
+  OPENSSL_cleanse(derived, sizeof derived);
+  return std::string(reinterpret_cast<const char*>(key), sizeof key);
+}
+
+common::Result<std::string> FolderOf(const KeyOwner& owner) {
+  std::string base = owner.folder;
+  if (base.empty()) {
+    auto home = assist::Home();
+    if (!home) return common::Fail(home.error());
+    base = *home;
+  }
+  return assist::NormalizeFilePath(base + "/" + std::string(kFolderName));
+}
+
+enum class ReadOutcome { Ok, Missing, Unreadable };
+
+ReadOutcome ReadKeyFile(const std::string& path, std::string& out, common::CliErrorType& err) {
+  int e = 0;
+  auto bytes = assist::ReadWholeFile(path, &e);
+  if (!bytes) {
+    err = bytes.error();
+    return e == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+  }
+  out = std::move(*bytes);
+  return ReadOutcome::Ok;
+}
+
+struct Material {
+  std::string iv, component, salt;
+};
+
+// Reads the three files; the first missing or unreadable one decides.
+std::expected<Material, DecryptError> LoadEncryptComponent(const KeyFiles& files) {
+  Material m;
+  common::CliErrorType err;
+  for (auto [path, out] : {std::pair{&files.iv, &m.iv}, {&files.component, &m.component}, {&files.salt, &m.salt}}) {
+    switch (ReadKeyFile(*path, *out, err)) {
+      case ReadOutcome::Ok: break;
+      case ReadOutcome::Missing: return std::unexpected(DecryptError{DecryptFault::NoKeyFiles, err});
+      case ReadOutcome::Unreadable: return std::unexpected(DecryptError{DecryptFault::KeysUnreadable, err});
+    }
+  }
+  return m;
+}
+
+bool AnyExists(const KeyFiles& files) {
+  struct stat st {};
+  for (const std::string* p : {&files.iv, &files.component, &files.salt}) {
+    if (::stat(p->c_str(), &st) == 0 || errno != ENOENT) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+common::Result<KeyFiles> KeyFilePaths(std::string_view keyName, const KeyOwner& owner) {
+  auto folder = FolderOf(owner);
+  if (!folder) return common::Fail(folder.error());
+  const std::string tail = owner.file.empty() ? std::string(keyName) : fmt::format("{}_{}", keyName, owner.file);
+  return KeyFiles{*folder + "/.vltutiltempiv_" + tail, *folder + "/.vltutilkeycomponent_" + tail,
+                  *folder + "/.vltutilsalt_" + tail};
+}
+
+common::Result<std::string> CreatePBKDF2SaltRandomByte(int count) {
+  return RandomBytes(count, "salt length must > 0.", "create pbkdf2 salt random byte enter an error");
+}
+
+common::Result<std::string> CreateIVRandomByte(int count) {
+  return RandomBytes(count, "iv length must > 0.", "create iv random byte enter an error");
+}
+
+common::Result<std::string> EncryptWithAES(std::string_view plain, std::string_view keyName, const KeyOwner& owner) {
+  auto component = RandomBytes(32, "key component length must > 0.", "create key component random byte enter an error");
+  if (!component) return common::Fail(component.error());
+  auto salt = CreatePBKDF2SaltRandomByte(16);
+  if (!salt) return common::Fail(salt.error());
+  auto iv = CreateIVRandomByte(16);
+  if (!iv) return common::Fail(iv.error());
+  if (plain.empty()) return std::string();
+  auto stored = AesEncrypt(plain, WorkKey(*component, *salt), *iv);
+  if (!stored) return stored;
+
+  auto folder = FolderOf(owner);
+  if (!folder) return common::Fail(folder.error());
+  struct stat st {};
+  if (::stat(folder->c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) {
+      return common::Fail(common::CliErrorType{fmt::format("The component folder [{}] is a file, not a folder", *folder)});
+    }
+  } else if (errno == ENOENT) {
+    if (auto r = assist::MkdirAll(*folder, 0750); !r) return common::Fail(r.error());
+  } else {
+    return common::Fail(assist::SystemError("stat", *folder, errno));
+  }
+  auto files = KeyFilePaths(keyName, owner);
+  if (!files) return common::Fail(files.error());
+  for (auto [path, bytes] : {std::pair{&files->iv, &*iv}, {&files->component, &*component}, {&files->salt, &*salt}}) {
+    if (auto r = util::WriteFileAtomic(*path, *bytes, 0600); !r) return common::Fail(r.error());
+  }
+  return stored;
+}
+
+std::expected<std::string, DecryptError> DecryptWithAES(std::string_view stored, std::string_view keyName,
+                                                        const KeyOwner& owner) {
+  auto files = KeyFilePaths(keyName, owner);
+  if (!files) return std::unexpected(DecryptError{DecryptFault::KeysUnreadable, files.error()});
+  if (!owner.file.empty() && !AnyExists(*files)) {
+    // Written before configuration files had key files of their own.
+    files = KeyFilePaths(keyName, KeyOwner{owner.folder, ""});
+    if (!files) return std::unexpected(DecryptError{DecryptFault::KeysUnreadable, files.error()});
+  }
+  auto material = LoadEncryptComponent(*files);
+  if (!material) return std::unexpected(material.error());
+  if (stored.empty() || material->iv.empty() || material->component.size() < 32 || material->salt.empty()) {
+    return std::unexpected(DecryptError{DecryptFault::NotCipherText,
+                                        common::CliErrorType{"Invalid cipherText or iv or keyComponentBuf or pbkdf2SaltBuf."}});
+  }
+  auto plain = AesDecrypt(stored, WorkKey(material->component, material->salt), material->iv);
+  if (!plain) return std::unexpected(DecryptError{DecryptFault::NotCipherText, plain.error()});
+  return *plain;
+}
+
+}  // namespace orvex::storagetool::encrypt

@@ -1,0 +1,92 @@
+#include "storagetool/progress/bar.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/sizes.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::progress {
+
+std::string DurationText(std::chrono::milliseconds d) {
+  const int64_t ms = d.count();
+  if (ms == 0) return "0s";
+  if (ms < 1000) return fmt::format("{}ms", ms);
+  const int64_t h = ms / 3600000, m = ms / 60000 % 60, rest = ms % 60000;
+  std::string out;
+  if (h > 0) out += fmt::format("{}h", h);
+  if (h > 0 || m > 0) out += fmt::format("{}m", m);
+  std::string seconds = fmt::format("{}.{:03}", rest / 1000, rest % 1000);
+  while (seconds.back() == '0') seconds.pop_back();
+  if (seconds.back() == '.') seconds.pop_back();
+  return out + seconds + "s";
+}
+
+std::string CounterText(bool stream) {
+  const auto& c = Counters();
+  if (stream) {
+    const int64_t total = c.TotalStream;
+    return fmt::format("{}/{}", assist::NormalizeBytes(c.FinishedStream, "B"),
+                       total < 0 ? std::string("?") : assist::NormalizeBytes(total, "B"));
+  }
+  const int64_t total = c.TotalCount;
+  return fmt::format("{}/{}", assist::NormalizeCount(c.FinishedCount, ""),
+                     total < 0 ? std::string("?") : assist::NormalizeCount(total, ""));
+}
+
+DefaultSingleBarChan::DefaultSingleBarChan() : onTerminal_(::isatty(STDOUT_FILENO) == 1) {}
+
+DefaultSingleBarChan::~DefaultSingleBarChan() { WaitToFinished(); }
+
+std::string DefaultSingleBarChan::Render(int64_t current, int64_t total, std::chrono::milliseconds elapsed,
+                                         bool bytes) {
+  constexpr int kWidth = 40;
+  const double fraction = total > 0 ? std::min(1.0, double(current) / double(total)) : 0.0;
+  const int filled = int(fraction * kWidth);
+  std::string bar(size_t(filled), '=');
+  if (filled < kWidth) bar += '>';
+  bar.resize(kWidth, ' ');
+  const double seconds = double(elapsed.count()) / 1000.0;
+  const double rate = seconds > 0 ? double(current) / seconds : 0.0;
+  const std::string counter = bytes ? fmt::format("{}/{}", assist::NormalizeBytes(current, "B"),
+                                                  assist::NormalizeBytes(total, "B"))
+                                    : fmt::format("{}/{}", current, total);
+  return fmt::format("[{}] {:6.2f}% {} {} {}", bar, fraction * 100,
+                     bytes ? assist::NormalizeBytes(int64_t(rate), "B/s") : fmt::format("tps:{:.2f}", rate), counter,
+                     DurationText(elapsed));
+}
+
+void DefaultSingleBarChan::Draw() {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  const std::string line = Render(current_, total_, elapsed, isBytes_);
+  std::lock_guard lock(mu_);
+  std::fprintf(stdout, "\r%s", line.c_str());
+  std::fflush(stdout);
+}
+
+void DefaultSingleBarChan::Start() {
+  if (!onTerminal_ || running_.exchange(true)) return;
+  start_ = std::chrono::steady_clock::now();
+  drawer_ = std::thread([this] {
+    while (running_) {
+      Draw();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+}
+
+void DefaultSingleBarChan::WaitToFinished() {
+  if (!running_.exchange(false)) return;
+  drawer_.join();
+  Draw();
+  std::fputs("\n", stdout);
+}
+
+std::unique_ptr<SingleBarChan> NewBar(bool show) {
+  if (show) return std::make_unique<DefaultSingleBarChan>();
+  return std::make_unique<NilSingleBarChan>();
+}
+
+}  // namespace orvex::storagetool::progress

@@ -1,0 +1,58 @@
+#include "storagetool/progress/bar.h"
+
+#include <gtest/gtest.h>
+
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::progress {
+namespace {
+
+TEST(BarTest, Render) {
+  using std::chrono::milliseconds;
+  EXPECT_EQ(DefaultSingleBarChan::Render(5, 10, milliseconds(2000), false),
+            "[====================>                   ]  50.00% tps:2.50 5/10 2s");
+  EXPECT_EQ(DefaultSingleBarChan::Render(0, 0, milliseconds(0), false),
+            "[>                                       ]   0.00% tps:0.00 0/0 0s");
+  EXPECT_EQ(DefaultSingleBarChan::Render(2048, 2048, milliseconds(1000), true),
+            "[========================================] 100.00% 2.00KB/s 2.00KB/2.00KB 1s");
+}
+
+TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
+  testing::internal::CaptureStdout();
+  {
+    DefaultSingleBarChan bar;
+    bar.SetTotalCount(3);
+    bar.Start();
+    bar.Send64(3);
+    bar.WaitToFinished();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(BarTest, DurationsAndCounters) {
+  using std::chrono::milliseconds;
+  EXPECT_EQ(DurationText(milliseconds(0)), "0s");
+  EXPECT_EQ(DurationText(milliseconds(850)), "850ms");
+  EXPECT_EQ(DurationText(milliseconds(3605000)), "1h0m5s");
+  EXPECT_EQ(DurationText(milliseconds(123500)), "2m3.5s");
+  EXPECT_EQ(DurationText(milliseconds(45000)), "45s");
+  ResetContext();
+  Counters().FinishedCount = 1500;
+  EXPECT_EQ(CounterText(false), "1.50K/?");
+  Counters().TotalCount = 2000;
+  EXPECT_EQ(CounterText(false), "1.50K/2.00K");
+  Counters().FinishedStream = 2048;
+  EXPECT_EQ(CounterText(true), "2.00KB/?");
+}
+
+TEST(ContextTest, ResetGivesUnknownTotals) {
+  Counters().TotalCount = 9;
+  Counters().SucceedCount = 4;
+  ResetContext();
+  EXPECT_EQ(Counters().TotalCount, -1);
+  EXPECT_EQ(Counters().TotalStream, -1);
+  EXPECT_EQ(Counters().SucceedCount, 0);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::progress

@@ -1,0 +1,25 @@
+#include "storagetool/vltutil/command_table.h"
+
+#include "storagetool/command/config_command.h"
+#include "storagetool/command/help_command.h"
+#include "storagetool/command/update_command.h"
+
+namespace orvex::storagetool::vltutil {
+namespace {
+
+command::RegistryRow Row(std::string name, command::Constructor make) { return {std::move(name), make, make}; }
+
+}  // namespace
+
+std::vector<command::RegistryRow> CommandTable() {
+  // The commands of the transfer, listing and batch sets join this table as
+  // they are built.
+  return {
+      Row("version", command::initVersion),
+      Row("help", command::initHelp),
+      Row("config", command::initConfig),
+      Row("update", command::initUpdateCommand),
+  };
+}
+
+}  // namespace orvex::storagetool::vltutil

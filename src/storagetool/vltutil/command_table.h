@@ -1,0 +1,13 @@
+// The table of the storage tool's commands: one row per command name.
+#pragma once
+
+#include <vector>
+
+#include "storagetool/command/registry.h"
+
+namespace orvex::storagetool::vltutil {
+
+// Every command that this build has, in the registry's order.
+std::vector<command::RegistryRow> CommandTable();
+
+}  // namespace orvex::storagetool::vltutil

@@ -1,0 +1,24 @@
+#include "storagetool/vltutil/entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/registry.h"
+#include "storagetool/command/run_loop.h"
+#include "storagetool/vltutil/command_table.h"
+
+namespace orvex::storagetool::vltutil {
+
+void Run(const std::vector<std::string>& args, std::string_view type) {
+  if (!type.empty()) command::cloudType() = std::string(type);
+  if (auto r = features::SetDefaultFeatureMap(type); !r) {
+    std::fprintf(stderr, "%s\n", r.error().Error().c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  command::SetCommandRegistry(CommandTable());
+  command::Run(args);
+}
+
+}  // namespace orvex::storagetool::vltutil

@@ -1,0 +1,71 @@
+// A scripted HttpSender for tests: records each request and answers from a
+// queue of replies or transport faults.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <variant>
+
+#include "vltclient/client.h"
+
+namespace orvex::vltclient {
+
+struct FakeReply {
+  int status = 200;
+  HeaderMap headers;
+  std::string body;
+};
+
+class FakeSender : public HttpSender {
+ public:
+  struct Sent {
+    HttpRequest request;  // body pointer cleared
+    std::string body;     // what was read from the body
+  };
+  void Push(FakeReply r) { script_.emplace_back(std::move(r)); }
+  void PushFault(Error e) { script_.emplace_back(std::move(e)); }
+
+  Result<HttpReply> Send(const HttpRequest& request) override {
+    Sent s{request, ""};
+    if (request.body) {
+      char buf[4096];
+      while (auto n = request.body->Read(buf, sizeof buf)) {
+        if (*n == 0) break;
+        s.body.append(buf, *n);
+      }
+    }
+    s.request.body = nullptr;
+    sent.push_back(std::move(s));
+    if (script_.empty()) return Fail(Error::Transport("no scripted reply"));
+    auto next = std::move(script_.front());
+    script_.pop_front();
+    if (auto* e = std::get_if<Error>(&next)) return Fail(*e);
+    auto& r = std::get<FakeReply>(next);
+    HttpReply reply;
+    reply.statusCode = r.status;
+    reply.status = std::to_string(r.status) + " " + reason(r.status);
+    reply.headers = r.headers;
+    reply.body = std::make_unique<StringReader>(r.body);
+    return reply;
+  }
+
+  std::vector<Sent> sent;
+
+ private:
+  static std::string reason(int s) {
+    switch (s) {
+      case 200: return "OK";
+      case 301: return "Moved Permanently";
+      case 302: return "Found";
+      case 307: return "Temporary Redirect";
+      case 403: return "Forbidden";
+      case 404: return "Not Found";
+      case 500: return "Internal Server Error";
+      case 503: return "Service Unavailable";
+    }
+    return "Status";
+  }
+  std::deque<std::variant<FakeReply, Error>> script_;
+};
+
+}  // namespace orvex::vltclient

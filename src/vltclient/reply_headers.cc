@@ -1,0 +1,210 @@
+#include "vltclient/reply_headers.h"
+
+#include <charconv>
+#include <vector>
+
+#include "vltclient/encoding.h"
+#include "vltclient/xml_reader.h"
+
+namespace orvex::vltclient {
+
+namespace {
+
+const std::string& first(const HeaderMap& h, const std::string& name) { return firstHeader(h, name); }
+
+template <class T>
+T number(const HeaderMap& h, const std::string& name, T fallback) {
+  const std::string& s = first(h, name);
+  std::string_view v = s;
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  T out{};
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return fallback;
+  return out;
+}
+
+TimePoint rfc1123(const HeaderMap& h, const std::string& name) {
+  auto t = ParseRfc1123(first(h, name));
+  return t ? *t : TimePoint{};
+}
+
+const std::string& eitherOf(const HeaderMap& h, const std::string& preferred, const std::string& other) {
+  return hasHeader(h, preferred) ? first(h, preferred) : first(h, other);
+}
+
+template <class Out>
+void parseCorsHeader(const HeaderMap& h, Out& out) {
+  out.AllowOrigin = first(h, "access-control-allow-origin");
+  out.AllowHeader = first(h, "access-control-allow-headers");
+  out.MaxAgeSeconds = number<int>(h, "access-control-max-age", 0);
+  out.AllowMethod = first(h, "access-control-allow-methods");
+  out.ExposeHeader = first(h, "access-control-expose-headers");
+}
+
+void parseContentHeader(const HeaderMap& h, HttpHeader& out) {
+  out.ContentDisposition = first(h, "content-disposition");
+  out.ContentEncoding = first(h, "content-encoding");
+  out.ContentLanguage = first(h, "content-language");
+  out.ContentType = first(h, "content-type");
+}
+
+// Moves every "meta-" header to its short name, in the map and in `metadata`.
+void extractMetadata(HeaderMap& h, std::map<std::string, std::string>& metadata) {
+  metadata.clear();
+  std::vector<std::string> names;
+  for (const auto& [name, values] : h) {
+    if (name.starts_with("meta-")) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    std::vector<std::string> values = std::move(h[name]);
+    h.erase(name);
+    std::string shortName = name.substr(5);
+    if (!values.empty()) metadata[shortName] = values.front();
+    h[shortName] = std::move(values);
+  }
+}
+
+}  // namespace
+
+StorageClassType ParseStringToStorageClassType(const std::string& v) {
+  if (v == "STANDARD") return "STANDARD";
+  if (v == "WARM" || v == "STANDARD_IA") return "WARM";
+  if (v == "COLD" || v == "GLACIER") return "COLD";
+  if (v == "DEEP_ARCHIVE") return "DEEP_ARCHIVE";
+  if (v == "INTELLIGENT_TIERING") return "INTELLIGENT_TIERING";
+  return "";
+}
+
+SseHeader parseSseHeader(const HeaderMap& h) {
+  if (hasHeader(h, "server-side-encryption-customer-algorithm")) {
+    SseCHeader c;
+    c.Encryption = first(h, "server-side-encryption-customer-algorithm");
+    c.KeyMD5 = first(h, "server-side-encryption-customer-key-md5");
+    return c;
+  }
+  if (!hasHeader(h, "server-side-encryption")) return std::monostate{};
+  SseKmsHeader k;
+  k.Encryption = first(h, "server-side-encryption");
+  k.Key = eitherOf(h, "server-side-encryption-aws-kms-key-id", "server-side-encryption-kms-key-id");
+  k.DataEncryption = first(h, "server-side-data-encryption");
+  bool enabled = false;
+  if (parseBoolWord(first(h, "server-side-encryption-bucket-key-enabled"), enabled)) k.BucketKeyEnabled = enabled;
+  k.RotationPeriod = number<int64_t>(h, "server-side-encryption-bucket-key-rotation-period", 0);
+  return k;
+}
+
+void ParseGetObjectMetadataOutput(GetObjectMetadataOutput& out) {
+  HeaderMap& h = out.ResponseHeaders;
+  parseCorsHeader(h, out);
+  out.VersionId = first(h, "version-id");
+  out.WebsiteRedirectLocation = first(h, "website-redirect-location");
+  out.Expiration = first(h, "expiration");
+  out.Restore = first(h, "restore");
+  out.ObjectType = first(h, "object-type");
+  out.NextAppendPosition = first(h, "next-append-position");
+  out.HttpHeader.ContentType = first(h, "content-type");
+  out.HttpHeader.ContentEncoding = first(h, "content-encoding");
+  out.HttpHeader.CacheControl = first(h, "cache-control");
+  out.HttpHeader.ContentDisposition = first(h, "content-disposition");
+  out.HttpHeader.ContentLanguage = first(h, "content-language");
+  out.HttpHeader.HttpExpires = first(h, "expires");
+  if (hasHeader(h, "storage-class")) out.StorageClass = ParseStringToStorageClassType(first(h, "storage-class"));
+  out.ETag = first(h, "etag");
+  out.SseHeader = parseSseHeader(h);
+  out.LastModified = rfc1123(h, "last-modified");
+  out.ContentLength = number<int64_t>(h, "content-length", 0);
+  extractMetadata(h, out.Metadata);
+}
+
+void ParseGetObjectOutput(GetObjectOutput& out) {
+  ParseGetObjectMetadataOutput(out);
+  const HeaderMap& h = out.ResponseHeaders;
+  out.DeleteMarker = first(h, "delete-marker") == "true";
+  out.HttpHeader.ContentType = first(h, "content-type");
+  out.HttpHeader.CacheControl = first(h, "cache-control");
+  out.HttpHeader.ContentDisposition = first(h, "content-disposition");
+  out.HttpHeader.ContentEncoding = first(h, "content-encoding");
+  out.HttpHeader.ContentLanguage = first(h, "content-language");
+  out.Expires = first(h, "expires");
+  out.HttpHeader.HttpExpires = out.Expires;
+}
+
+void ParseGetAttributeOutput(GetAttributeOutput& out) {
+  ParseGetObjectMetadataOutput(out);
+  out.Mode = number<int>(out.ResponseHeaders, "mode", -1);
+}
+
+void ParseSetObjectMetadataOutput(SetObjectMetadataOutput& out) {
+  HeaderMap& h = out.ResponseHeaders;
+  out.StorageClass = ParseStringToStorageClassType(eitherOf(h, "x-default-storage-class", "storage-class"));
+  out.MetadataDirective = first(h, "metadata-directive");
+  out.HttpHeader.CacheControl = first(h, "cache-control");
+  parseContentHeader(h, out.HttpHeader);
+  out.Expires = first(h, "expires");
+  out.WebsiteRedirectLocation = first(h, "website-redirect-location");
+  extractMetadata(h, out.Metadata);
+}
+
+void ParseGetBucketMetadataOutput(GetBucketMetadataOutput& out) {
+  const HeaderMap& h = out.ResponseHeaders;
+  parseCorsHeader(h, out);
+  out.StorageClass = ParseStringToStorageClassType(eitherOf(h, "x-default-storage-class", "storage-class"));
+  out.Version = first(h, "version");
+  out.Location = eitherOf(h, "bucket-region", "bucket-location");
+  out.Epid = first(h, "epid");
+  out.AZRedundancy = first(h, "az-redundancy") == "3az" ? "3az" : "";
+  const std::string& redundancy = first(h, "bucket-redundancy");
+  out.BucketRedundancy = redundancy == "FUSION" || redundancy == "CLASSIC" ? redundancy : "";
+  if (!hasHeader(h, "fs-file-interface")) {
+    out.FSStatus = "Disabled";
+  } else {
+    const std::string& fs = first(h, "fs-file-interface");
+    out.FSStatus = fs == "Enabled" || fs == "Disabled" ? fs : "";
+  }
+}
+
+void ParsePutObjectOutput(PutObjectOutput& out) {
+  const HeaderMap& h = out.ResponseHeaders;
+  out.VersionId = first(h, "version-id");
+  out.SseHeader = parseSseHeader(h);
+  out.StorageClass = ParseStringToStorageClassType(first(h, "storage-class"));
+  out.ETag = first(h, "etag");
+}
+
+void ParseNewFolderOutput(NewFolderOutput& out) { ParsePutObjectOutput(out); }
+
+void ParseCopyObjectOutput(CopyObjectOutput& out) {
+  const HeaderMap& h = out.ResponseHeaders;
+  out.VersionId = first(h, "version-id");
+  out.SseHeader = parseSseHeader(h);
+  out.CopySourceVersionId = first(h, "copy-source-version-id");
+}
+
+void ParseUploadPartOutput(UploadPartOutput& out) {
+  out.SseHeader = parseSseHeader(out.ResponseHeaders);
+  out.ETag = first(out.ResponseHeaders, "etag");
+}
+
+void ParseCompleteMultipartUploadOutput(CompleteMultipartUploadOutput& out) {
+  out.SseHeader = parseSseHeader(out.ResponseHeaders);
+  out.VersionId = first(out.ResponseHeaders, "version-id");
+}
+
+void ParseInitiateMultipartUploadOutput(InitiateMultipartUploadOutput& out) {
+  out.SseHeader = parseSseHeader(out.ResponseHeaders);
+}
+
+void ParseCopyPartOutput(CopyPartOutput& out) { out.SseHeader = parseSseHeader(out.ResponseHeaders); }
+
+void ParseDeleteObjectOutput(DeleteObjectOutput& out) {
+  out.VersionId = first(out.ResponseHeaders, "version-id");
+  out.DeleteMarker = first(out.ResponseHeaders, "delete-marker") == "true";
+}
+
+void ParseCreateBucketOutput(CreateBucketOutput& out) {
+  out.Location = first(out.ResponseHeaders, "location");
+  out.Date = rfc1123(out.ResponseHeaders, "date");
+  out.SseHeader = parseSseHeader(out.ResponseHeaders);
+}
+
+}  // namespace orvex::vltclient

@@ -1,0 +1,162 @@
+#include "vltclient/reply_parse.h"
+
+#include <cstdio>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
+
+#include "vltclient/log.h"
+#include "vltclient/model_object.h"
+#include "vltclient/text_util.h"
+#include "vltclient/xml_reader.h"
+
+namespace orvex::vltclient {
+
+namespace {
+
+// Far above any listing page or configuration document.
+constexpr size_t kMaxReplyDocument = 64u << 20;
+
+Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
+  if (isXml) {
+    auto doc = XmlDocument::parse(body);
+    // The head alone expects no document: a successful reply whose body is
+    // none (some servers answer a PUT with a bare word) is no failure.
+    if (!doc && typeid(out) == typeid(BaseModel)) return {};
+    if (!doc) return Fail(doc.error());
+    if (auto ok = out.decodeXml(doc->root()); !ok) return ok;
+    return doc->verdict();
+  }
+  if (std::string* raw = out.rawBodyField()) {
+    *raw = std::string(body);
+    return {};
+  }
+  auto json = nlohmann::json::parse(body, nullptr, false);
+  if (json.is_discarded()) return FailClient("invalid character in JSON reply");
+  return out.decodeJson(json);
+}
+
+void fillHead(const HttpReply& reply, BaseModel& out, bool isVlt) {
+  out.setStatusCode(reply.statusCode);
+  HeaderMap cleaned = cleanHeaderPrefix(reply.headers, isVlt);
+  if (hasHeader(cleaned, "request-id")) out.setRequestID(firstHeader(cleaned, "request-id"));
+  out.setResponseHeaders(std::move(cleaned));
+}
+
+void closeBody(HttpReply& reply) {
+  if (reply.body) reply.body->Close();
+}
+
+bool isCopyOutput(const BaseModel& out) {
+  return dynamic_cast<const CopyObjectOutput*>(&out) || dynamic_cast<const CopyPartOutput*>(&out);
+}
+
+// Go-style %q: a double-quoted text with quotes, backslashes and
+// non-printable bytes escaped.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\x%02x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
+  HeaderMap out;
+  for (const auto& [name, values] : headers) {
+    if (values.empty()) continue;
+    std::string key = ToLower(name);
+    const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
+    if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
+    out[key] = values;
+  }
+  return out;
+}
+
+Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isXml, bool isVlt) {
+  if (out.takesBodyStream()) {
+    out.setReadCloser(std::move(reply.body));
+    fillHead(reply, out, isVlt);
+    return {};
+  }
+  Result<void> result;
+  std::string body;
+  if (reply.body) {
+    if (auto read = ReadAll(*reply.body, kMaxReplyDocument)) {
+      body = std::move(*read);
+    } else {
+      result = Fail(read.error());
+    }
+  }
+  if (result && !body.empty()) {
+    if (auto decoded = decodeBody(body, out, isXml); !decoded) {
+      if (isCopyOutput(out)) {
+        doLog(LEVEL_ERROR, "Unmarshal error: %v, try parse response to VltError", decoded.error());
+        closeBody(reply);
+        return Fail(ParseErrorBodyToVltError(body, reply, isXml, isVlt));
+      }
+      doLog(LEVEL_ERROR, "Unmarshal error: %v", decoded.error());
+      result = decoded;
+    }
+  }
+  fillHead(reply, out, isVlt);
+  closeBody(reply);
+  return result;
+}
+
+Result<void> ParseCallbackResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isVlt) {
+  fillHead(reply, out, isVlt);
+  CallbackBody* callback = out.callbackBody();
+  if (!callback) return FailClient("Failed to set CallbackBody with resp's body.");
+  callback->setCallbackReadCloser(std::move(reply.body));
+  return {};
+}
+
+VltError ParseResponseToVltError(HttpReply& reply, bool isVlt) {
+  const bool isJson = firstHeader(cleanHeaderPrefix(reply.headers, isVlt), "content-type") == "application/json";
+  VltError err;
+  if (auto parsed = ParseResponseToBaseModel(reply, err, !isJson, isVlt); !parsed) {
+    doLog(LEVEL_WARN, "Parse response to BaseModel with error: %v", parsed.error());
+  }
+  err.Status = reply.status;
+  HeaderMap cleaned = cleanHeaderPrefix(reply.headers, isVlt);
+  if (hasHeader(cleaned, "error-message")) err.Message = firstHeader(cleaned, "error-message");
+  if (hasHeader(cleaned, "error-code")) err.Code = firstHeader(cleaned, "error-code");
+  if (hasHeader(cleaned, "x-reserved-indicator")) err.Indicator = firstHeader(cleaned, "x-reserved-indicator");
+  return err;
+}
+
+Error ParseErrorBodyToVltError(std::string_view body, const HttpReply& reply, bool isXml, bool isVlt) {
+  VltError err;
+  if (!body.empty()) {
+    if (auto decoded = decodeBody(body, err, isXml); !decoded) {
+      doLog(LEVEL_ERROR, "Failed to parse VltError from body: %v", decoded.error());
+      return Error::Client("request failed, raw body: " + quoted(body.substr(0, 1000)));
+    }
+  }
+  err.Status = reply.status;
+  err.StatusCode = reply.statusCode;
+  HeaderMap cleaned = cleanHeaderPrefix(reply.headers, isVlt);
+  if (hasHeader(cleaned, "request-id")) err.RequestId = firstHeader(cleaned, "request-id");
+  if (hasHeader(cleaned, "x-reserved-indicator")) err.Indicator = firstHeader(cleaned, "x-reserved-indicator");
+  err.ResponseHeaders = std::move(cleaned);
+  return ServiceError(std::move(err));
+}
+
+}  // namespace orvex::vltclient

@@ -1,0 +1,142 @@
+#include "vltclient/signer.h"
+
+#include "vltclient/log.h"
+#include "vltclient/text_util.h"
+#include "vltclient/url_parts.h"
+
+namespace orvex::vltclient {
+
+namespace {
+
+bool isLowerHex64(const std::string& s) {
+  return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Customer-key headers of both dialects, lower case without prefix.
+constexpr const char* kCustomerKeyHeaders[] = {"server-side-encryption-customer-key",
+                                               "copy-source-server-side-encryption-customer-key"};
+
+}  // namespace
+
+bool IsDnsSafeBucket(const std::string& bucket) {
+  if (bucket.empty() || bucket.size() > 63) return false;
+  if (bucket.front() == '-' || bucket.front() == '.' || bucket.back() == '-' || bucket.back() == '.') return false;
+  if (bucket.find("..") != std::string::npos) return false;
+  return bucket.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-.") == std::string::npos;
+}
+
+void encodeHeaders(HeaderMap& headers) {
+  for (auto& [name, values] : headers) {
+    for (auto& v : values) v = UrlEncode(v, true);
+  }
+}
+
+void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4) {
+  headers["Host"] = {host};
+  if (auto it = headers.find("x-amz-date"); it != headers.end()) {
+    bool accepted = false;
+    if (it->second.size() == 1) {
+      const std::string& v = it->second.front();
+      if (v4) {
+        if (auto t = ParseLongDate(v)) {
+          headers["Date"] = {FormatUtcToRfc1123(*t)};
+          accepted = true;
+        }
+      } else if (v.ends_with("GMT")) {
+        headers["Date"] = {v};
+        accepted = true;
+      }
+    }
+    if (!accepted) headers.erase("x-amz-date");
+  }
+  if (!headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(std::chrono::system_clock::now())};
+}
+
+std::string MaskForLog(std::string text, const HeaderMap& headers, const std::string& query) {
+  std::string token;
+  for (const char* name : {"x-vlt-security-token", "x-amz-security-token"}) {
+    auto it = headers.find(name);
+    if (it != headers.end() && !it->second.empty()) {
+      token = it->second.front();
+      break;
+    }
+  }
+  if (token.empty()) {
+    for (const auto& part : SplitQuery(query)) {
+      for (const char* p : {"x-amz-security-token=", "x-vlt-security-token="}) {
+        std::string_view pre(p);
+        if (part.starts_with(pre) && part.size() > pre.size()) token = part.substr(pre.size());
+      }
+    }
+  }
+  text = MaskSecret(std::move(text), token);
+  for (const auto& [name, values] : headers) {
+    std::string lower = ToLower(TrimSpace(name));
+    if (!lower.starts_with(kHeaderPrefix) && !lower.starts_with(kHeaderPrefixNative)) continue;
+    std::string bare = lower.substr(6);
+    for (const char* secret : kCustomerKeyHeaders) {
+      if (bare == secret) {
+        for (const auto& v : values) text = MaskSecret(std::move(text), v);
+      }
+    }
+  }
+  return text;
+}
+
+Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const std::string& method,
+                           const std::string& bucket, const std::string& key, const QueryParams& params,
+                           HeaderMap& headers, const std::string& host) {
+  bool sign = keys.Complete();
+  bool native = conf.Native();
+  bool v4 = conf.signature == kSignatureV4;
+  if (sign && !keys.securityToken.empty()) {
+    headers[native ? "x-vlt-security-token" : "x-amz-security-token"] = {keys.securityToken};
+  }
+  if (!bucket.empty() && !conf.pathStyle && !conf.cname && !IsDnsSafeBucket(bucket)) {
+    return FailClient("bucket name " + bucket + " cannot be used with virtual-host addressing");
+  }
+  Config::Urls urls = conf.formatUrls(bucket, key, params, true);
+  auto parts = ParseUrl(urls.url);
+  if (!parts) return Fail(parts.error());
+  encodeHeaders(headers);
+  prepareHostAndDate(headers, host.empty() ? parts->hostPort : host, v4);
+  if (!sign) {
+    doLog(LEVEL_WARN, "No ak/sk provided, skip to construct authorization");
+    return urls.url;
+  }
+  std::string authorization;
+  if (v4) {
+    std::string payload = "UNSIGNED-PAYLOAD";
+    if (auto it = headers.find("x-amz-content-sha256"); it != headers.end() && !it->second.empty()) {
+      if (!isLowerHex64(it->second.front())) {
+        return FailClient("x-amz-content-sha256 must be the lower-case hex SHA-256 of the body");
+      }
+      payload = it->second.front();
+    }
+    headers["x-amz-content-sha256"] = {payload};
+    TimePoint when = v4SigningTime(headers);
+    std::string shortDate = FormatShortDate(when), longDate = FormatLongDate(when);
+    SignedHeaders sh = getSignedHeaders(headers);
+    auto [credential, scope] = getCredential(keys.ak, conf.region, shortDate);
+    std::string canonical = getV4CanonicalRequest(method, urls.canonicalResource, parts->rawQuery, sh, payload);
+    if (isDebugLogEnabled()) {
+      doLog(LEVEL_DEBUG, "The v4 auth canonicalRequest:\n%s", MaskForLog(canonical, headers, parts->rawQuery));
+    }
+    std::string signature = getSignature(getV4StringToSign(canonical, scope, longDate), keys.sk, conf.region, shortDate);
+    std::string names;
+    for (const auto& n : sh.names) names += (names.empty() ? "" : ";") + n;
+    authorization = "AWS4-HMAC-SHA256 Credential=" + credential + ",SignedHeaders=" + names + ",Signature=" + signature;
+  } else {
+    std::string toSign = getV2StringToSign(method, urls.canonicalResource, headers, native);
+    if (isDebugLogEnabled()) {
+      auto q = urls.canonicalResource.find('?');
+      std::string query = q == std::string::npos ? "" : urls.canonicalResource.substr(q + 1);
+      doLog(LEVEL_DEBUG, "The v2 auth stringToSign:\n%s", MaskForLog(toSign, headers, query));
+    }
+    authorization = std::string(native ? "VLT " : "AWS ") + keys.ak + ":" + v2Signature(keys.sk, toSign);
+  }
+  headers["Authorization"] = {authorization};
+  return urls.url;
+}
+
+}  // namespace orvex::vltclient

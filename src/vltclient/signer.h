@@ -1,0 +1,65 @@
+// Request signatures: V2 and the native scheme (HMAC-SHA1 over a canonical
+// string, "AWS" / "VLT" labels) and V4 (HMAC-SHA256 with a derived key,
+// service "s3"). Signing changes the caller's header map in place: values
+// encoded, Host, Date, security token, payload digest and Authorization
+// added. Logged texts never hold the secret key, the signature, the token or
+// a customer encryption key.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vltclient/client_config.h"
+#include "vltclient/client_error.h"
+#include "vltclient/credentials.h"
+#include "vltclient/encoding.h"
+#include "vltclient/protocol_types.h"
+
+namespace orvex::vltclient {
+
+// The request URL for the attempt, signed in `headers` when `keys` holds an
+// access key and a secret key. `host` (may be empty: the URL's host and
+// port) becomes the Host header. Fails for a bucket name that virtual-host
+// addressing cannot put into a host name, and for a caller's V4 payload
+// digest that is not 64 lower-case hex characters.
+Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const std::string& method,
+                           const std::string& bucket, const std::string& key, const QueryParams& params,
+                           HeaderMap& headers, const std::string& host);
+
+// The pieces DoAuth and the temporary signed URLs share.
+void encodeHeaders(HeaderMap& headers);
+void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4);
+std::string getV2StringToSign(const std::string& method, const std::string& canonicalResource, HeaderMap& headers,
+                              bool native);
+// Base64 of HMAC-SHA1 under `sk`.
+std::string v2Signature(const std::string& sk, const std::string& stringToSign);
+
+struct SignedHeaders {
+  std::vector<std::string> names;  // lower case, sorted
+  std::map<std::string, std::vector<std::string>> values;
+};
+SignedHeaders getSignedHeaders(HeaderMap& headers);
+// (credential, scope) for the short date.
+std::pair<std::string, std::string> getCredential(const std::string& ak, const std::string& region,
+                                                  const std::string& shortDate);
+// The canonical request and the string to sign of V4.
+std::string getV4CanonicalRequest(const std::string& method, const std::string& canonicalURI,
+                                  const std::string& canonicalQuery, const SignedHeaders& signedHeaders,
+                                  const std::string& payload);
+std::string getV4StringToSign(const std::string& canonicalRequest, const std::string& scope,
+                              const std::string& longDate);
+// 64 lower-case hex characters.
+std::string getSignature(const std::string& stringToSign, const std::string& sk, const std::string& region,
+                         const std::string& shortDate);
+// The signing instant of a V4 request: x-amz-date, else Date, else now.
+TimePoint v4SigningTime(const HeaderMap& headers);
+
+// Whether `bucket` can stand in a host name ("b.host").
+bool IsDnsSafeBucket(const std::string& bucket);
+
+// `text` with the token and the customer keys of `headers` replaced by
+// "******"; `query` is searched for a token when the headers hold none.
+std::string MaskForLog(std::string text, const HeaderMap& headers, const std::string& query);
+
+}  // namespace orvex::vltclient

@@ -1,0 +1,76 @@
+// The V4 canonical request, string to sign and derived-key signature.
+#include "vltclient/digest.h"
+#include "vltclient/signer.h"
+#include "vltclient/text_util.h"
+
+namespace orvex::vltclient {
+
+TimePoint v4SigningTime(const HeaderMap& headers) {
+  for (const char* name : {"x-amz-date", "X-Amz-Date"}) {
+    auto it = headers.find(name);
+    if (it != headers.end()) {
+      auto t = it->second.empty() ? std::nullopt : ParseLongDate(it->second.front());
+      return t ? *t : std::chrono::system_clock::now();
+    }
+  }
+  for (const char* name : {"Date", "date"}) {
+    auto it = headers.find(name);
+    if (it != headers.end()) {
+      auto t = it->second.empty() ? std::nullopt : ParseRfc1123(it->second.front());
+      return t ? *t : std::chrono::system_clock::now();
+    }
+  }
+  return std::chrono::system_clock::now();
+}
+
+SignedHeaders getSignedHeaders(HeaderMap& headers) {
+  SignedHeaders s;
+  for (auto it = headers.begin(); it != headers.end();) {
+    std::string name = ToLower(TrimSpace(it->first));
+    if (name.empty()) {
+      it = headers.erase(it);
+      continue;
+    }
+    auto& slot = s.values[name];
+    slot.insert(slot.end(), it->second.begin(), it->second.end());
+    ++it;
+  }
+  for (const auto& [name, values] : s.values) s.names.push_back(name);  // a map iterates sorted
+  return s;
+}
+
+std::pair<std::string, std::string> getCredential(const std::string& ak, const std::string& region,
+                                                  const std::string& shortDate) {
+  std::string scope = shortDate + "/" + region + "/s3/aws4_request";
+  return {ak + "/" + scope, scope};
+}
+
+std::string getV4CanonicalRequest(const std::string& method, const std::string& canonicalURI,
+                                  const std::string& canonicalQuery, const SignedHeaders& sh,
+                                  const std::string& payload) {
+  std::string out = method + "\n" + canonicalURI + "\n" + canonicalQuery + "\n";
+  std::string names;
+  for (const auto& name : sh.names) {
+    for (const auto& v : sh.values.at(name)) out += name + ":" + v + "\n";
+    if (!names.empty()) names.push_back(';');
+    names += name;
+  }
+  out += "\n" + names + "\n" + payload;
+  return out;
+}
+
+std::string getV4StringToSign(const std::string& canonicalRequest, const std::string& scope,
+                              const std::string& longDate) {
+  return "AWS4-HMAC-SHA256\n" + longDate + "\n" + scope + "\n" + HexSha256(canonicalRequest);
+}
+
+std::string getSignature(const std::string& stringToSign, const std::string& sk, const std::string& region,
+                         const std::string& shortDate) {
+  std::string k = HmacSha256("AWS4" + sk, shortDate);
+  k = HmacSha256(k, region);
+  k = HmacSha256(k, "s3");
+  k = HmacSha256(k, "aws4_request");
+  return HexEncode(HmacSha256(k, stringToSign));
+}
+
+}  // namespace orvex::vltclient

@@ -1,0 +1,346 @@
+#include "vltclient/transport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "vltclient/text_util.h"
+#include "util/curl_api.h"
+#include "vltclient/transport_proxy.h"
+
+namespace orvex::vltclient {
+
+struct Transport::Slot {
+  const util::CurlApi* api = nullptr;
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  ~Slot() {
+    if (easy) api->easy_cleanup(easy);
+    if (multi) api->multi_cleanup(multi);
+  }
+};
+
+namespace {
+
+constexpr size_t kPauseAbove = 4u << 20;  // reply bytes buffered before the transfer pauses
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string_view trimOws(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+TransportFault faultOf(CURLcode c) {
+  switch (c) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT: return TransportFault::Connect;
+    case CURLE_OPERATION_TIMEDOUT: return TransportFault::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return TransportFault::Tls;
+    default: return TransportFault::Other;
+  }
+}
+
+}  // namespace
+
+// One exchange in flight: what the libcurl callbacks fill and what the reply
+// body reads from.
+struct Transfer {
+  const util::CurlApi* api = nullptr;
+  Transport* owner = nullptr;
+  std::unique_ptr<Transport::Slot> slot;
+  curl_slist* headers = nullptr;
+  BodyReader* upload = nullptr;
+  std::optional<Error> uploadError;
+  int64_t uploadDoneAt = -1;  // ms; -1 while the body is still being sent
+  int headerTimeoutMs = 60000;
+  HttpReply reply;
+  bool headerDone = false;
+  std::string buf;
+  size_t bufPos = 0;
+  bool paused = false;
+  bool finished = false;
+  bool timedOut = false;
+  CURLcode result = CURLE_OK;
+  char errbuf[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (slot) {
+      api->multi_remove_handle(slot->multi, slot->easy);
+      if (owner) owner->giveBack(std::move(slot));
+    }
+    if (headers) api->slist_free_all(headers);
+  }
+
+  Error failure() const {
+    if (uploadError) return *uploadError;
+    if (timedOut) return Error::Transport("timeout awaiting response headers", TransportFault::Timeout);
+    std::string why = errbuf[0] ? errbuf : api->easy_strerror(result);
+    return Error::Transport(why, faultOf(result));
+  }
+
+  // Runs libcurl once and waits for activity for at most 200 ms.
+  void pump() {
+    int running = 0;
+    api->multi_perform(slot->multi, &running);
+    int left = 0;
+    while (CURLMsg* m = api->multi_info_read(slot->multi, &left)) {
+      if (m->msg == CURLMSG_DONE) {
+        finished = true;
+        result = m->data.result;
+      }
+    }
+    if (finished) return;
+    if (!headerDone && uploadDoneAt >= 0 && nowMs() - uploadDoneAt > headerTimeoutMs) {
+      timedOut = true;
+      finished = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      return;
+    }
+    if (!paused) api->multi_poll(slot->multi, nullptr, 0, 200, nullptr);
+  }
+};
+
+namespace {
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * n);
+  std::string_view bare = trimOws(line);
+  if (line.starts_with("HTTP/")) {
+    t->reply.headers.clear();
+    auto sp = bare.find(' ');
+    std::string_view rest = sp == std::string_view::npos ? std::string_view{} : trimOws(bare.substr(sp + 1));
+    auto sp2 = rest.find(' ');
+    std::string code(rest.substr(0, sp2));
+    t->reply.statusCode = std::atoi(code.c_str());
+    t->reply.status = std::string(rest);
+    return size * n;
+  }
+  if (bare.empty()) {
+    if (t->reply.statusCode >= 200) t->headerDone = true;
+    return size * n;
+  }
+  if (t->headerDone) return size * n;  // trailers
+  auto colon = bare.find(':');
+  if (colon != std::string_view::npos && colon > 0) {
+    t->reply.headers[std::string(bare.substr(0, colon))].emplace_back(trimOws(bare.substr(colon + 1)));
+  }
+  return size * n;
+}
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->buf.size() - t->bufPos >= kPauseAbove) {
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  if (t->bufPos > 0 && t->bufPos == t->buf.size()) {
+    t->buf.clear();
+    t->bufPos = 0;
+  }
+  t->buf.append(data, size * n);
+  return size * n;
+}
+
+size_t onUpload(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->upload == nullptr) return 0;
+  auto got = t->upload->Read(data, size * n);
+  if (!got) {
+    t->uploadError = got.error();
+    return CURL_READFUNC_ABORT;
+  }
+  if (*got == 0) t->uploadDoneAt = nowMs();
+  return *got;
+}
+
+}  // namespace
+
+// The reply body of a transfer: drives libcurl as the caller reads.
+class CurlReplyBody : public BodyReader {
+ public:
+  explicit CurlReplyBody(std::unique_ptr<Transfer> t) : t_(std::move(t)) {}
+  Result<size_t> Read(char* out, size_t n) override {
+    Transfer& t = *t_;
+    while (t.bufPos == t.buf.size() && !t.finished) {
+      if (t.paused) {
+        t.paused = false;
+        t.api->easy_pause(t.slot->easy, CURLPAUSE_CONT);
+        if (t.bufPos < t.buf.size()) break;
+      }
+      t.pump();
+    }
+    if (t.bufPos == t.buf.size()) {
+      if (t.result != CURLE_OK) return Fail(t.failure());
+      return size_t{0};
+    }
+    size_t k = std::min(n, t.buf.size() - t.bufPos);
+    std::memcpy(out, t.buf.data() + t.bufPos, k);
+    t.bufPos += k;
+    return k;
+  }
+  void Close() override { t_.reset(); }
+
+ private:
+  std::unique_ptr<Transfer> t_;
+};
+
+Transport::Transport(TransportSettings settings) : settings_(std::move(settings)) {}
+Transport::~Transport() = default;
+
+std::unique_ptr<Transport::Slot> Transport::takeSlot() {
+  {
+    std::lock_guard lock(mu_);
+    if (!idle_.empty()) {
+      auto s = std::move(idle_.back());
+      idle_.pop_back();
+      return s;
+    }
+  }
+  std::string why;
+  const util::CurlApi* api = util::LoadCurl(&why);
+  if (api == nullptr) return nullptr;
+  auto s = std::make_unique<Slot>();
+  s->api = api;
+  s->multi = api->multi_init();
+  s->easy = api->easy_init();
+  if (!s->multi || !s->easy) return nullptr;
+  api->multi_setopt(s->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(settings_.maxIdleConns));
+  return s;
+}
+
+void Transport::giveBack(std::unique_ptr<Slot> slot) {
+  std::lock_guard lock(mu_);
+  if (settings_.disableKeepAlive || idle_.size() >= static_cast<size_t>(settings_.maxIdleConns)) return;
+  idle_.push_back(std::move(slot));
+}
+
+void Transport::CloseIdleConnections() {
+  std::vector<std::unique_ptr<Slot>> drop;
+  std::lock_guard lock(mu_);
+  drop.swap(idle_);
+}
+
+Result<HttpReply> Transport::Send(const HttpRequest& req) {
+  if (!req.url.starts_with("http://") && !req.url.starts_with("https://")) {
+    return FailClient("unsupported protocol scheme in " + req.url);
+  }
+  for (const auto& [name, values] : req.headers) {
+    for (const auto& v : values) {
+      if (HasLineBreak(name) || HasLineBreak(v)) return FailClient("invalid header field: " + name);
+    }
+  }
+  std::string why;
+  const util::CurlApi* api = util::LoadCurl(&why);
+  if (api == nullptr) return FailClient(why);
+  auto proxy = SelectProxy(settings_, req.url);
+  if (!proxy) return Fail(proxy.error());
+  auto t = std::make_unique<Transfer>();
+  t->api = api;
+  t->owner = this;
+  t->slot = takeSlot();
+  if (!t->slot) return FailClient("cannot start a libcurl transfer");
+  t->headerTimeoutMs = settings_.headerTimeout * 1000;
+  CURL* h = t->slot->easy;
+  api->easy_reset(h);
+  api->easy_setopt(h, CURLOPT_URL, req.url.c_str());
+  api->easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  api->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easy_setopt(h, CURLOPT_ERRORBUFFER, t->errbuf);
+  api->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connectTimeout));
+  api->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.socketTimeout));
+  api->easy_setopt(h, CURLOPT_MAXAGE_CONN,
+                   static_cast<long>(settings_.idleConnTimeout > 0 ? settings_.idleConnTimeout : 1L << 30));
+  if (settings_.disableKeepAlive) api->easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, settings_.sslVerify ? 1L : 0L);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, settings_.sslVerify ? 2L : 0L);
+  curl_blob roots{const_cast<char*>(settings_.pemCerts.data()), settings_.pemCerts.size(), CURL_BLOB_COPY};
+  if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
+  if (settings_.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+  api->easy_setopt(h, CURLOPT_PROXY, proxy->c_str());  // "" turns libcurl's own environment lookup off
+  api->easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+  api->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
+  api->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  api->easy_setopt(h, CURLOPT_WRITEDATA, t.get());
+
+  bool sendsBody = req.body != nullptr || req.method == "PUT" || req.method == "POST";
+  if (req.method == "HEAD") {
+    api->easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (sendsBody) {
+    t->upload = req.body;
+    api->easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    api->easy_setopt(h, CURLOPT_READFUNCTION, onUpload);
+    api->easy_setopt(h, CURLOPT_READDATA, t.get());
+    curl_off_t len = req.body == nullptr ? 0 : req.contentLength;
+    api->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, len);
+  }
+  if (req.method != "GET" && req.method != "HEAD") api->easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+  if (t->upload == nullptr) t->uploadDoneAt = nowMs();
+
+  t->headers = api->slist_append(t->headers, "Expect:");
+  t->headers = api->slist_append(t->headers, "Accept:");
+  bool agent = false;
+  for (const auto& [name, values] : req.headers) {
+    if (ToLower(name) == "user-agent") agent = true;
+    for (const auto& v : values) {
+      std::string line = v.empty() ? name + ";" : name + ": " + v;
+      t->headers = api->slist_append(t->headers, line.c_str());
+    }
+  }
+  if (!agent) t->headers = api->slist_append(t->headers, "User-Agent:");
+  api->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
+
+  api->multi_add_handle(t->slot->multi, h);
+  while (!t->headerDone && !t->finished) t->pump();
+  if (!t->headerDone) return Fail(t->failure());
+  HttpReply reply;
+  reply.statusCode = t->reply.statusCode;
+  reply.status = std::move(t->reply.status);
+  reply.headers = std::move(t->reply.headers);
+  reply.body = std::make_unique<CurlReplyBody>(std::move(t));
+  return reply;
+}
+
+Result<std::string> ReadAll(BodyReader& reader, size_t limit) {
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    auto got = reader.Read(buf, sizeof buf);
+    if (!got) return Fail(got.error());
+    if (*got == 0) return out;
+    if (out.size() + *got > limit) return FailClient("reply body larger than " + std::to_string(limit) + " bytes");
+    out.append(buf, *got);
+  }
+}
+
+Result<std::string> FetchMetadata(const std::string& url) {
+  static Transport transport([] {
+    TransportSettings s;
+    s.connectTimeout = 10;
+    s.socketTimeout = 10;
+    s.headerTimeout = 10;
+    s.idleConnTimeout = 30;
+    s.maxIdleConns = 10;
+    return s;
+  }());
+  HttpRequest req;
+  req.method = "GET";
+  req.url = url;
+  auto reply = transport.Send(req);
+  if (!reply) return Fail(reply.error());
+  return ReadAll(*reply->body, 1u << 20);
+}
+
+}  // namespace orvex::vltclient

@@ -1,0 +1,75 @@
+#include "vltclient/url_parts.h"
+
+#include "vltclient/text_util.h"
+
+namespace orvex::vltclient {
+
+Result<UrlParts> ParseUrl(const std::string& url) {
+  auto sep = url.find("://");
+  if (sep == std::string::npos || sep == 0) return FailClient("parse \"" + url + "\": missing protocol scheme");
+  UrlParts p;
+  p.scheme = ToLower(url.substr(0, sep));
+  if (p.scheme != "http" && p.scheme != "https") {
+    return FailClient("unsupported protocol scheme \"" + p.scheme + "\"");
+  }
+  std::string rest = url.substr(sep + 3);
+  auto end = rest.find_first_of("/?#");
+  p.hostPort = rest.substr(0, end);
+  if (p.hostPort.empty() || p.hostPort.find_first_of(" \t\r\n@") != std::string::npos) {
+    return FailClient("parse \"" + url + "\": invalid host");
+  }
+  auto q = url.find('?', sep + 3);
+  if (q != std::string::npos) {
+    p.rawQuery = url.substr(q + 1);
+    if (auto hash = p.rawQuery.find('#'); hash != std::string::npos) p.rawQuery.erase(hash);
+  }
+  return p;
+}
+
+std::vector<std::string> SplitQuery(const std::string& query) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from <= query.size()) {
+    auto amp = query.find('&', from);
+    out.push_back(query.substr(from, amp == std::string::npos ? std::string::npos : amp - from));
+    if (amp == std::string::npos) break;
+    from = amp + 1;
+  }
+  return out;
+}
+
+}  // namespace orvex::vltclient
+
+namespace orvex::vltclient {
+
+std::string MaskUrlForLog(const std::string& url) {
+  auto q = url.find('?');
+  if (q == std::string::npos) return url;
+  std::string out = url.substr(0, q + 1);
+  bool first = true;
+  for (const auto& part : SplitQuery(url.substr(q + 1))) {
+    if (!first) out.push_back('&');
+    first = false;
+    auto eq = part.find('=');
+    std::string name = ToLower(part.substr(0, eq));
+    bool secret = name == "signature" || name == "x-amz-signature" || name == "x-amz-security-token" ||
+                  name == "x-vlt-security-token";
+    out += secret && eq != std::string::npos ? part.substr(0, eq + 1) + "******" : part;
+  }
+  return out;
+}
+
+Result<std::string> ResolveLocation(const std::string& current, const std::string& location) {
+  std::string lower = ToLower(location.substr(0, 8));
+  if (lower.starts_with("http://") || lower.starts_with("https://")) {
+    if (auto ok = ParseUrl(location); !ok) return Fail(ok.error());
+    return location;
+  }
+  auto cur = ParseUrl(current);
+  if (!cur) return Fail(cur.error());
+  if (location.starts_with("//")) return cur->scheme + ":" + location;
+  if (location.starts_with("/")) return cur->scheme + "://" + cur->hostPort + location;
+  return FailClient("refusing a redirect to a location that is not http(s): " + MaskUrlForLog(location));
+}
+
+}  // namespace orvex::vltclient
