@@ -35,6 +35,14 @@ class BodyReader {
   virtual void Close() {}
 };
 
+// Readers that can start over from where their data begins. The storage
+// tool's own readers implement it; the request pipeline never calls it.
+class IRepeatable {
+ public:
+  virtual ~IRepeatable() = default;
+  virtual Result<void> Reset() = 0;
+};
+
 // A text or byte array read in place; rewound to its start for a retry.
 class StringReader : public BodyReader {
  public:

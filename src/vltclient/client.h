@@ -14,10 +14,12 @@
 #include "vltclient/bucket_inputs.h"
 #include "vltclient/client_config.h"
 #include "vltclient/client_error.h"
+#include "vltclient/error_vlt.h"
 #include "vltclient/model_base.h"
 #include "vltclient/multipart_inputs.h"
 #include "vltclient/object_inputs.h"
 #include "vltclient/pipeline_progress.h"
+#include "vltclient/signed_url.h"
 #include "vltclient/trans.h"
 #include "vltclient/transport.h"
 

@@ -29,10 +29,14 @@ Result<int> nextBackupIndex(const fs::path& logPath) {
   std::string stem = logPath.filename().string() + ".";
   std::error_code ec;
   std::vector<fs::path> entries;
-  for (fs::recursive_directory_iterator it(logPath.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+  fs::recursive_directory_iterator it(logPath.parent_path(), fs::directory_options::skip_permission_denied, ec);
+  if (ec) return FailClient("walk " + logPath.parent_path().string() + ": " + ec.message());
+  // Entries that vanish or cannot be read below the folder (a shared /tmp)
+  // end the walk; they never make the log unusable.
+  for (fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
     entries.push_back(it->path());
   }
-  if (ec) return FailClient("walk " + logPath.parent_path().string() + ": " + ec.message());
   std::sort(entries.begin(), entries.end());
   for (const auto& p : entries) {
     std::string name = p.filename().string();

@@ -8,9 +8,18 @@
 
 namespace orvex::vltclient {
 
+// The namespace and local name a reply gave an element.
+struct XmlName {
+  std::string Space;
+  std::string Local;
+  bool operator==(const XmlName&) const = default;
+};
+
 struct Tag {
   std::string Key;
   std::string Value;
+  // As read from a reply (the tool shows it); never written.
+  XmlName XMLName;
 };
 
 struct CorsRule {

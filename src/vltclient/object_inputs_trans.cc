@@ -40,7 +40,9 @@ void setPrefixedIf(HeaderMap& headers, const std::string& name, const std::strin
 }
 
 std::string copySource(const std::string& bucket, const std::string& key, const std::string& versionId) {
-  std::string s = bucket + "/" + UrlEncode(key, false);
+  // "%20" rather than "+" for a blank: servers decode this header as a path,
+  // where "+" is a plus sign.
+  std::string s = bucket + "/" + UrlEncodeSpace20(key);
   if (!versionId.empty()) s += "?versionId=" + versionId;
   return s;
 }

@@ -36,7 +36,7 @@ struct Harness {
 const char* kErrorDoc = "<Error><Code>SlowDown</Code><Message>busy</Message></Error>";
 
 TEST(Pipeline, RetriesServerErrorsWithGrowingPauses) {
-  Harness h;
+  Harness h({WithSignature("v4")});
   for (int i = 0; i < 4; ++i) h.sender->Push({503, {}, kErrorDoc});
   auto r = h.get();
   ASSERT_FALSE(r.has_value());

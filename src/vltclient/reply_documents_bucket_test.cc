@@ -117,6 +117,13 @@ TEST(ConfigurationReplyDocuments, FillTheirRecords) {
   ASSERT_TRUE(decodeXmlReply("<Tagging><TagSet><Tag><Key>k</Key><Value> v </Value></Tag></TagSet></Tagging>", tags));
   ASSERT_EQ(tags.Tags.size(), 1u);
   EXPECT_EQ(tags.Tags[0].Value, " v ");  // texts are not trimmed
+  EXPECT_EQ(tags.Tags[0].XMLName, (XmlName{"", "Tag"}));
+
+  GetBucketLifecycleConfigurationOutput scoped;
+  ASSERT_TRUE(decodeXmlReply("<s3:LifecycleConfiguration xmlns:s3=\"urn:a\" xmlns=\"urn:default\"><s3:Rule><Filter>"
+                             "<Tag><Key>k</Key></Tag></Filter></s3:Rule></s3:LifecycleConfiguration>",
+                             scoped));
+  EXPECT_EQ(scoped.LifecycleRules.at(0).Filter.Tags.at(0).XMLName, (XmlName{"urn:default", "Tag"}));
 
   GetBucketCustomDomainOutput domains;
   ASSERT_TRUE(decodeXmlReply("<Anything><Domains><DomainName>a</DomainName></Domains><Domains><DomainName>b"

@@ -94,6 +94,15 @@ TEST(ReplyDocuments, SurviveDeepNesting) {
   EXPECT_EQ(out.MaxKeys, 3);
 }
 
+TEST(ReplyDocuments, RefuseABodyBeyondTheDocumentLimit) {
+  std::string huge = "<ListBucketResult>" + std::string(17u << 20, ' ') + "</ListBucketResult>";
+  ListObjectsOutput out;
+  auto r = decodeXmlReply(huge, out, {{"x-amz-request-id", {"rid"}}});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Message(), "reply body larger than 16777216 bytes");
+  EXPECT_EQ(out.RequestId, "rid");
+}
+
 TEST(ListVersionsDocument, ReadsVersionsAndDeleteMarkers) {
   ListVersionsOutput out;
   ASSERT_TRUE(decodeXmlReply(R"(<ListVersionsResult xmlns="http://s3.amazonaws.com/doc/2006-03-01/">

@@ -14,7 +14,9 @@ Initiator readInitiator(const XmlNode& n) { return Initiator{n.text("ID"), n.tex
 
 std::vector<Tag> readTags(const XmlNode& parent, std::string_view path) {
   std::vector<Tag> out;
-  for (const XmlNode& t : parent.children(path)) out.push_back(Tag{t.text("Key"), t.text("Value")});
+  for (const XmlNode& t : parent.children(path)) {
+    out.push_back(Tag{t.text("Key"), t.text("Value"), XmlName{t.namespaceUri(), std::string(t.name())}});
+  }
   return out;
 }
 

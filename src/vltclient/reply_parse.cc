@@ -14,8 +14,9 @@ namespace orvex::vltclient {
 
 namespace {
 
-// Far above any listing page or configuration document.
-constexpr size_t kMaxReplyDocument = 64u << 20;
+// Far above any listing page or configuration document (a page of 1,000
+// keys of 1,024 bytes is under 2 MiB).
+constexpr size_t kMaxReplyDocument = 16u << 20;
 
 Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
   if (isXml) {

@@ -22,7 +22,7 @@ HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt);
 // the decoded body (XML, or JSON when `isXml` is off; a raw-body record takes
 // the text unparsed). A record that takes the body as a stream gets it
 // unread; otherwise the body is read whole and closed. Returns the read or
-// decoding error, after filling the head; a body beyond 64 MiB is refused. A copy reply that is an error
+// decoding error, after filling the head; a body beyond 16 MiB is refused. A copy reply that is an error
 // document instead returns that service error.
 Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isXml, bool isVlt);
 

@@ -108,7 +108,8 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
   if (v4) {
     std::string payload = "UNSIGNED-PAYLOAD";
     if (auto it = headers.find("x-amz-content-sha256"); it != headers.end() && !it->second.empty()) {
-      if (!isLowerHex64(it->second.front())) {
+      // UNSIGNED-PAYLOAD stays from the attempt before a retry.
+      if (it->second.front() != "UNSIGNED-PAYLOAD" && !isLowerHex64(it->second.front())) {
         return FailClient("x-amz-content-sha256 must be the lower-case hex SHA-256 of the body");
       }
       payload = it->second.front();
@@ -116,6 +117,8 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
     headers["x-amz-content-sha256"] = {payload};
     TimePoint when = v4SigningTime(headers);
     std::string shortDate = FormatShortDate(when), longDate = FormatLongDate(when);
+    // Verifiers read the signing instant from x-amz-date alone.
+    if (!headers.contains("x-amz-date") && !headers.contains("X-Amz-Date")) headers["x-amz-date"] = {longDate};
     SignedHeaders sh = getSignedHeaders(headers);
     auto [credential, scope] = getCredential(keys.ak, conf.region, shortDate);
     std::string canonical = getV4CanonicalRequest(method, urls.canonicalResource, parts->rawQuery, sh, payload);

@@ -74,6 +74,16 @@ std::vector<XmlNode> XmlNode::children(std::string_view path) const {
   return out;
 }
 
+std::string XmlNode::namespaceUri() const {
+  std::string_view qualified = node_.name();
+  auto colon = qualified.find(':');
+  std::string attr = colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(qualified.substr(0, colon));
+  for (pugi::xml_node n = node_; n; n = n.parent()) {
+    if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+  }
+  return "";
+}
+
 std::string XmlNode::text() const {
   std::string out;
   for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {

@@ -29,6 +29,9 @@ class XmlNode {
   XmlNode child(std::string_view path) const;
   // Every element at `path`, in document order.
   std::vector<XmlNode> children(std::string_view path) const;
+  // The namespace URI the element's prefix (or the default namespace) is
+  // bound to in scope, "" when none.
+  std::string namespaceUri() const;
   // The character data, entities resolved, nothing trimmed.
   std::string text() const;
   std::string text(std::string_view path) const { return child(path).text(); }
