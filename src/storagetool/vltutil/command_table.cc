@@ -2,6 +2,7 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/rm_command.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -19,6 +20,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("rm", command::initRmNew),
   };
 }
 
