@@ -3,6 +3,7 @@
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/rm_command.h"
+#include "storagetool/command/sign_command.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -21,6 +22,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
       Row("rm", command::initRmNew),
+      Row("sign", command::initSign),
   };
 }
 
