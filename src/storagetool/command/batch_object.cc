@@ -68,6 +68,35 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
                      bucket, key, detail);
 }
 
+bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
+  const std::string detail = VersionText(task.versionId);
+  std::optional<vltclient::Result<vltclient::BaseModel>> out;
+  return cmd.simpleAction(
+      mode, [&] { cmd.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
+      [&]() -> common::Result<> {
+        out = task.call();
+        if (!*out) return common::Fail(ToolError(out->error()));
+        return {};
+      },
+      [&](int64_t cost, const common::Result<>&) {
+        if (!*out) {
+          const ErrorInfo info = getErrorInfo(out->error());
+          cmd.checkAbort(info, task.abortStatuses);
+          cmd.failedLogger->doRecord(FailedRecord(task.bucket, task.key, detail, cost, info));
+          return;
+        }
+        cmd.succeedLogger->doRecord(
+            SucceedRecord(task.bucket, task.key, detail, cost, (*out)->StatusCode, (*out)->RequestId));
+      },
+      [&](int64_t cost, const common::Result<>&) {
+        if (!*out) {
+          if (task.printFailed) task.printFailed(cost, out->error());
+        } else if (task.printOk) {
+          task.printOk(cost, **out);
+        }
+      });
+}
+
 std::string NextPageMarker(const vltclient::ListObjectsOutput& page) {
   if (!page.NextMarker.empty()) return page.NextMarker;
   return std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,

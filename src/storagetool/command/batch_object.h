@@ -3,6 +3,7 @@
 // records of one object task.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,6 +52,18 @@ std::string SucceedRecord(const std::string& bucket, const std::string& key, con
 std::string FailedRecord(const std::string& bucket, const std::string& key, const std::string& detail, int64_t cost,
                          const ErrorInfo& error);
 std::string AbortedRecord(const std::string& bucket, const std::string& key, const std::string& detail);
+
+// One object task of a batch command through simpleAction: the aborted,
+// failed and succeed records ("version id [%s]" or "n/a" as detail), the
+// abort rule on a failure, and the command's own console lines.
+struct ObjectTask {
+  std::string bucket, key, versionId;
+  std::vector<int> abortStatuses{400, 401, 405};
+  std::function<vltclient::Result<vltclient::BaseModel>()> call;
+  std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
+  std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
+};
+bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task);
 
 // The first page's request of a listing under `prefix`: at most 1000
 // entries, "/" as delimiter when asked, "url" encoding with -encoding-type.

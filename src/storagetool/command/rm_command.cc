@@ -73,42 +73,29 @@ bool RmCommand::deleteBucketNew(const std::string& bucket) {
 
 bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& key, const std::string& versionId,
                                 int mode) {
-  const std::string detail = VersionText(versionId);
-  std::optional<vltclient::Result<vltclient::DeleteObjectOutput>> out;
-  return simpleAction(
-      mode, [&] { failedLogger->doRecord(AbortedRecord(bucket, key, detail)); },
-      [&]() -> common::Result<> {
-        vltclient::DeleteObjectInput input;
-        input.Bucket = bucket;
-        input.Key = key;
-        input.VersionId = versionId;
-        out = vltClient()->DeleteObject(&input, payerOptions());
-        if (!*out) return common::Fail(ToolError(out->error()));
-        return {};
-      },
-      [&](int64_t cost, const common::Result<>&) {
-        if (!*out) {
-          const ErrorInfo info = getErrorInfo(out->error());
-          checkAbort(info, {400, 401, 405});
-          failedLogger->doRecord(FailedRecord(bucket, key, detail, cost, info));
-          return;
-        }
-        succeedLogger->doRecord(SucceedRecord(bucket, key, detail, cost, (*out)->StatusCode, (*out)->RequestId));
-      },
-      [&](int64_t cost, const common::Result<>&) {
-        const std::string withVersion = versionId.empty() ? "" : fmt::format("with version id [{}] ", versionId);
-        if (!*out) {
-          logError(out->error(), Level::INFO,
-                   fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket,
-                               cost));
-          return;
-        }
-        const std::string line = fmt::format("Delete object [{}] {}in the bucket [{}] successfully, cost [{}], request "
-                                             "id [{}]",
-                                             key, withVersion, bucket, cost, (*out)->RequestId);
-        printLine(line);
-        doLog(Level::INFO, line);
-      });
+  const std::string withVersion = versionId.empty() ? "" : fmt::format("with version id [{}] ", versionId);
+  ObjectTask task{bucket, key, versionId};
+  task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
+    vltclient::DeleteObjectInput input;
+    input.Bucket = bucket;
+    input.Key = key;
+    input.VersionId = versionId;
+    auto out = vltClient()->DeleteObject(&input, payerOptions());
+    if (!out) return std::unexpected(out.error());
+    return vltclient::BaseModel(*out);
+  };
+  task.printOk = [&](int64_t cost, const vltclient::BaseModel& reply) {
+    const std::string line = fmt::format("Delete object [{}] {}in the bucket [{}] successfully, cost [{}], request id "
+                                         "[{}]",
+                                         key, withVersion, bucket, cost, reply.RequestId);
+    printLine(line);
+    doLog(Level::INFO, line);
+  };
+  task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
+    logError(error, Level::INFO,
+             fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost));
+  };
+  return RunObjectTask(*this, mode, task);
 }
 
 void RmCommand::printRmHelp() {

@@ -2,6 +2,7 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
 #include "storagetool/command/update_command.h"
@@ -23,6 +24,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("update", command::initUpdateCommand),
       Row("rm", command::initRmNew),
       Row("sign", command::initSign),
+      Row("restore", command::initRestoreNew),
   };
 }
 
