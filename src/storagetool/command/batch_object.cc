@@ -68,8 +68,17 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
                      bucket, key, detail);
 }
 
+std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third) {
+  const auto start = cmd.recordStart();
+  cmd.succeedLogger->doRecord(
+      fmt::format("[{}, {}, {}, {}, {}, {}]", "bucket name", "object key", third, "cost(ms)", "status code", "request id"));
+  cmd.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}, {}]", "bucket name", "object key", third,
+                                         "cost(ms)", "status code", "error code", "error message", "request id"));
+  return start;
+}
+
 bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
-  const std::string detail = VersionText(task.versionId);
+  const std::string detail = task.detail.empty() ? VersionText(task.versionId) : task.detail;
   std::optional<vltclient::Result<vltclient::BaseModel>> out;
   return cmd.simpleAction(
       mode, [&] { cmd.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },

@@ -3,6 +3,7 @@
 // records of one object task.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,12 +59,17 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
 // abort rule on a failure, and the command's own console lines.
 struct ObjectTask {
   std::string bucket, key, versionId;
+  std::string detail;  // the records' third field; empty: VersionText(versionId)
   std::vector<int> abortStatuses{400, 401, 405};
   std::function<vltclient::Result<vltclient::BaseModel>()> call;
   std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
   std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
 };
 bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task);
+
+// The report start: "Start at", then the column headers of the succeed
+// and failed reports, `third` naming the third column ("version id").
+std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third);
 
 // The first page's request of a listing under `prefix`: at most 1000
 // entries, "/" as delimiter when asked, "url" encoding with -encoding-type.

@@ -55,7 +55,7 @@ class RestoreCommand : public RecursiveCommand {
         return {};
       };
       a.batch = [this](const std::string& bucket, const std::string& prefix) { return restoreObjectsNew(bucket, prefix); };
-      a.recordStart = [this] { return recordStartFunc(); };
+      a.recordStart = [this] { return RecordStartWithHeaders(*this, "version id"); };
       return chooseAction(a);
     };
   }
@@ -73,15 +73,6 @@ class RestoreCommand : public RecursiveCommand {
     }
     tier_ = *tier;
     return CheckPayer(payer);
-  }
-
-  std::chrono::system_clock::time_point recordStartFunc() {
-    const auto start = recordStart();
-    succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "bucket name", "object key", "version id",
-                                        "cost(ms)", "status code", "request id"));
-    failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}, {}]", "bucket name", "object key", "version id",
-                                       "cost(ms)", "status code", "error code", "error message", "request id"));
-    return start;
   }
 
   bool restoreObjectNew(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
@@ -160,7 +151,7 @@ class RestoreCommand : public RecursiveCommand {
           doLog(Level::ERROR, line);
           printLine(line);
         },
-        [this] { return recordStartFunc(); }, true);
+        [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
   }
 
   void printRestoreHelp() {

@@ -1,5 +1,6 @@
 #include "storagetool/vltutil/command_table.h"
 
+#include "storagetool/command/abort_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
@@ -25,6 +26,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("rm", command::initRmNew),
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),
+      Row("abort", command::initAbortNew),
   };
 }
 
