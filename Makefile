@@ -15,12 +15,14 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
+	@./tools/check-test-deps.sh
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	@./bench/startup.sh $(BUILD_DIR)/orvex --profiles 200
+	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
+	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
 
 clean:
 	rm -rf build

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Start-up time of orvex against `true`.
+"""Start-up time of orvex against `true` and the floor program.
 
-Times `true`, `orvex version` and `orvex configure list` in one run, many
-repetitions each, interleaved in a fresh random order every round so that
-machine noise hits all three alike; prints median, p10 and p90 and the ratio
-of each median to that of `true`.
+Times `true`, the floor (a static program that starts and derives the root
+key as a run does: the least any run that reads the configuration can take),
+and `orvex version` and `orvex configure list` in a HOME of each profile
+count, in one run, many repetitions each, interleaved in a fresh random order
+every round so that machine noise hits all alike; prints median, p10 and p90,
+the ratio of each median to that of `true` and its distance from the floor.
 
-    bench/startup.py path/to/orvex [--reps 200] [--warmup 10]
+    bench/startup.py path/to/orvex [--floor path/to/startup_floor]
+                     [--profiles 1 200] [--reps 200] [--warmup 10]
 """
 
 import argparse
@@ -79,19 +82,20 @@ def time_once(argv, env, cwd):
     return (time.perf_counter_ns() - start) / 1e9, rc
 
 
-def measure(commands, env, cwd, reps, warmup, seed):
-    """{name: (times, exit codes)} over `reps` interleaved rounds."""
+def measure(commands, cwd, reps, warmup, seed):
+    """{name: (times, exit codes)} over `reps` interleaved rounds; `commands`
+    maps a name to (argv, environment)."""
     rng = random.Random(seed)
     names = list(commands)
     for _ in range(warmup):
         for name in names:
-            time_once(commands[name], env, cwd)
+            time_once(*commands[name], cwd)
     times = {n: [] for n in names}
     codes = {n: [] for n in names}
     for _ in range(reps):
         rng.shuffle(names)
         for name in names:
-            t, rc = time_once(commands[name], env, cwd)
+            t, rc = time_once(*commands[name], cwd)
             times[name].append(t)
             codes[name].append(rc)
     return times, codes
@@ -99,14 +103,19 @@ def measure(commands, env, cwd, reps, warmup, seed):
 
 def report(commands, times, codes, reps, binary):
     base = statistics.median(times["true"])
+    floor = statistics.median(times["floor"]) if "floor" in times else None
     print(f"orvex start-up: {reps} runs of each, interleaved ({binary})")
-    print(f"{'command':<24}{'median ms':>11}{'p10 ms':>9}{'p90 ms':>9}{'x true':>9}")
+    print(f"{'command':<34}{'median ms':>11}{'p10 ms':>9}{'p90 ms':>9}{'x true':>9}"
+          + (f"{'- floor':>9}" if floor is not None else ""))
     notes = []
     for name in commands:
         data = times[name]
         q = statistics.quantiles(data, n=10, method="inclusive")
         med = statistics.median(data)
-        print(f"{name:<24}{med * 1e3:>11.2f}{q[0] * 1e3:>9.2f}{q[8] * 1e3:>9.2f}{med / base:>9.2f}")
+        line = f"{name:<34}{med * 1e3:>11.2f}{q[0] * 1e3:>9.2f}{q[8] * 1e3:>9.2f}{med / base:>9.2f}"
+        if floor is not None:
+            line += f"{(med - floor) * 1e3:>+9.2f}"
+        print(line)
         failed = [rc for rc in codes[name] if rc != 0]
         if failed:
             notes.append(f"note: {name} exited non-zero (exit {sorted(set(failed))}) in "
@@ -116,35 +125,51 @@ def report(commands, times, codes, reps, binary):
         print(note)
 
 
+def profile_label(count):
+    return "no configuration" if count == 0 else f"{count} profile" + ("s" if count != 1 else "")
+
+
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("binary", help="path of the orvex program")
+    p.add_argument("--floor", help="path of the floor program (startup_floor of the build)")
     p.add_argument("--reps", type=int, default=200, help="runs of each command (default 200)")
     p.add_argument("--warmup", type=int, default=10, help="untimed rounds first (default 10)")
-    p.add_argument("--profiles", type=int, default=0,
-                   help="profiles in the prepared configuration")
+    p.add_argument("--profiles", type=int, nargs="+", default=[1, 200],
+                   help="profile counts of the prepared configurations (default 1 200; 0: none)")
     p.add_argument("--seed", type=int, default=1, help="seed of the interleaving order")
     args = p.parse_args(argv)
     binary = os.path.abspath(args.binary)
     if not os.access(binary, os.X_OK):
         p.error(f"not an executable: {binary}")
+    floor = os.path.abspath(args.floor) if args.floor else None
+    if floor and not os.access(floor, os.X_OK):
+        p.error(f"not an executable: {floor}")
     if args.reps < 2:
         p.error("--reps must be at least 2")
     true = shutil.which("true") or "/bin/true"
     root = tempfile.mkdtemp(prefix="orvex-bench-")
     try:
-        home, work = os.path.join(root, "home"), os.path.join(root, "work")
-        os.mkdir(home, 0o700)
+        work = os.path.join(root, "work")
         os.mkdir(work, 0o700)
-        env = _load_env_builder()(home)
-        try:
-            prepare_home(binary, home, env, args.profiles)
-        except NotImplementedError as e:
-            print(f"startup.py: {e}", file=sys.stderr)
-            return 2
-        commands = {"true": [true], "orvex version": [binary, "version"],
-                    "orvex configure list": [binary, "configure", "list"]}
-        times, codes = measure(commands, env, work, args.reps, args.warmup, args.seed)
+        build_env = _load_env_builder()
+        plain_env = build_env(os.path.join(root, "unused-home"))
+        commands = {"true": ([true], plain_env)}
+        if floor:
+            commands["floor"] = ([floor], plain_env)
+        for count in args.profiles:
+            home = os.path.join(root, f"home-{count}")
+            os.mkdir(home, 0o700)
+            env = build_env(home)
+            try:
+                prepare_home(binary, home, env, count)
+            except NotImplementedError as e:
+                print(f"startup.py: {e}", file=sys.stderr)
+                return 2
+            label = profile_label(count)
+            commands[f"orvex version ({label})"] = ([binary, "version"], env)
+            commands[f"orvex configure list ({label})"] = ([binary, "configure", "list"], env)
+        times, codes = measure(commands, work, args.reps, args.warmup, args.seed)
         report(commands, times, codes, args.reps, args.binary)
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in debian-packages.txt that are missing.
+# A python module is listed by its Debian package name (python3-yaml); it
+# counts as present when the python3 in use can import it, wherever it came
+# from.
 set -euo pipefail
 list="$(dirname "$0")/debian-packages.txt"
+
+# The module a Debian python package provides, where the names differ.
+module_of() {
+  case "$1" in
+    python3-yaml) echo yaml ;;
+    python3-dateutil) echo dateutil ;;
+    *) local m="${1#python3-}"; echo "${m//-/_}" ;;
+  esac
+}
+
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  # python3 comes from elsewhere on some machines; take any working interpreter.
   if [[ "$pkg" == python3* ]] && command -v python3 >/dev/null; then
-    if [[ "$pkg" == python3 ]] || python3 -c "import ${pkg#python3-}" 2>/dev/null; then continue; fi
+    if [[ "$pkg" == python3 ]] || python3 -c "import $(module_of "$pkg")" 2>/dev/null; then continue; fi
   fi
   # Any kubectl on PATH serves the cluster tests; the package only fills in a missing one.
   if [[ "$pkg" == kubernetes-client ]] && command -v kubectl >/dev/null; then continue; fi

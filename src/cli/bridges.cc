@@ -62,7 +62,7 @@ ToolEntries& Tools() {
 }
 
 void handleVltCommand(const std::vector<std::string>& argsIn) {
-  if (!config::InStorageToolStations() || !Tools().VltRun) {
+  if (!config::InStorageToolStations()) {
     common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "vlt")));
     return;
   }
@@ -72,6 +72,11 @@ void handleVltCommand(const std::vector<std::string>& argsIn) {
   }
   if (argsIn.size() > 2 && argsIn[2] == "update") {
     common::Errorln(common::UseTagError(common::GetMessageWithOneParam("OPERATION_INVALID_NOTIP_ERROR", "update")));
+    return;
+  }
+  // A build without the storage tool has no service of that name.
+  if (!Tools().VltRun) {
+    common::Errorln(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "vlt")));
     return;
   }
   if (Tools().SetVltShare) {

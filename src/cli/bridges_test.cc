@@ -47,20 +47,26 @@ TEST_F(BridgesTest, StorageToolRefusals) {
   struct Case {
     const char* station;
     std::vector<std::string> args;
+    bool toolBuilt;
     const char* text;
   } cases[] = {
-      {"europe", {"orvex", "vlt", "ls"}, "vlt"},
-      {"cn", {"orvex", "vlt", "update"}, "update"},
+      {"europe", {"orvex", "vlt", "ls"}, true, "[USE_ERROR]Unsupported service: vlt."},
+      {"cn", {"orvex", "vlt", "update"}, true, "[USE_ERROR]Operation update is not supported."},
+      // The refusal of "update" comes before the look for the tool.
+      {"cn", {"orvex", "vlt", "update"}, false, "[USE_ERROR]Operation update is not supported."},
+      {"cn", {"orvex", "vlt", "ls"}, false, "[USE_ERROR]Unsupported service: vlt."},
   };
+  const auto run = Tools().VltRun;
   for (const auto& c : cases) {
     config::SetStationForTest(c.station);
+    Tools().VltRun = c.toolBuilt ? run : nullptr;
     handed_.clear();
     out_.str("");
     handleVltCommand(c.args);
     EXPECT_TRUE(handed_.empty()) << c.station;
-    EXPECT_NE(out_.str().find("[USE_ERROR]"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find(c.text), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find(c.text), std::string::npos) << c.station << " " << c.args.back() << ": " << out_.str();
   }
+  Tools().VltRun = run;
   config::SetStationForTest("cn");
   handleVltCommand({"orvex", "vlt", "Update"});
   EXPECT_EQ(handed_, std::vector<std::string>{"Update"});

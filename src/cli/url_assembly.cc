@@ -38,6 +38,10 @@ bool HasControl(std::string_view v) {
 // A path value may not bring a line break or walk up the path: the value is
 // encoded, but a "." or ".." segment would still be resolved by the peer.
 common::Result<void> CheckPathValue(std::string_view name, std::string_view value) {
+  // An empty piece would send the request to the collection's own address.
+  if (value.empty()) {
+    return common::Fail(common::UseTagError(common::GetMessageWithOneParam("PARAM_VALUE_IS_EMPTY_ERROR", name)));
+  }
   bool refused = HasControl(value) || value == ".";
   size_t start = 0;
   while (!refused && start <= value.size()) {
@@ -66,6 +70,8 @@ common::Result<void> assignPathBasicParam(model::Context& ctx, PathMap& values, 
   auto it = ctx.PathParams.find(name);
   if (it == ctx.PathParams.end() || !it->second) return CheckMissingParam(ctx, api);
   const common::InputParam& entry = *it->second;
+  // An empty project or domain id is filled in from the profile below.
+  if (entry.Value.empty() && (name == "project_id" || name == "domain_id")) return {};
   if (auto r = CheckPathValue(name, entry.Value); !r) return r;
   values[name] = util::escape(entry.Value);
   masked[name] = entry.IsEncrypt ? "****" : util::escape(entry.Value);

@@ -98,6 +98,8 @@ TEST_F(UrlAssemblyTest, PathValuesCannotChangeTheUrl) {
       {"a\\..\\b", "[USE_ERROR]" + common::GetMessageWithTwoParam("PARAM_INVALID_TYPE_VALUE_ERROR", "path", "name")},
       {".", "[USE_ERROR]" + common::GetMessageWithTwoParam("PARAM_INVALID_TYPE_VALUE_ERROR", "path", "name")},
       {"a\r\nX-Evil: 1", "[USE_ERROR]" + common::GetMessageWithTwoParam("PARAM_INVALID_TYPE_VALUE_ERROR", "path", "name")},
+      // Else the request would go to the collection's address.
+      {"", "[USE_ERROR]" + common::GetMessageWithOneParam("PARAM_VALUE_IS_EMPTY_ERROR", "name")},
   };
   for (const auto& c : cases) {
     ctx_->PathParams["name"] = common::MakeInputParam(c.value);

@@ -9,6 +9,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "config/config_files.h"
+#include "config/config_lock.h"
 #include "config/config_json.h"
 #include "config/configuration.h"
 #include "config/secure_delete.h"
@@ -262,6 +263,16 @@ void UpdateCipher(Conf& conf) {
   CipherKey key;
   if (!getCipherKeyRoots(util::CipherFilePath, key)) return;
   if (NowSeconds() - key.CreateTime < kRenewAfterSeconds) return;
+  // The renewal replaces the store and config.json together: under the lock,
+  // from the files as they are now (another run may have just renewed them).
+  auto lock = ConfigLock::Acquire();
+  if (!lock) {
+    common::CLIDebug(lock.error().errMessage);
+    return;
+  }
+  if (!getCipherKeyRoots(util::CipherFilePath, key)) return;
+  if (NowSeconds() - key.CreateTime < kRenewAfterSeconds) return;
+  if (!conf.GetErr && conf.Configuration) *conf.Configuration = mergeWithCurrent(*conf.Configuration);
   common::CLIDebug("Starting to update configuration file\u2026");
   IgnoreFileSizeSignal guard;
 

@@ -173,10 +173,16 @@ common::Result<void> DecodeProfile(const ojson& v, std::string_view where, Profi
   long long* ints[] = {&p.ReadTimeout, &p.ConnectTimeout, &p.RetryCount};
   std::string* agency[] = {&p.AgencyDomainId, &p.AgencyDomainName, &p.AgencyName, &p.SourceProfile};
   return ForEachKnownMember(v, kKeys, [&](int i, const ojson& m) -> common::Result<void> {
+    if (i <= 17) {
+      // The plain members name their place only on failure: a file of many
+      // profiles is read on every run.
+      auto r = i <= 10 ? ReadString(m, k[i], *strings[i])
+               : i <= 13 ? ReadInt(m, k[i], *ints[i - 11])
+                         : ReadString(m, k[i], *agency[i - 14]);
+      if (!r) return common::Fail(common::CliErrorType{fmt::format("{}.{}", where, r.error().errMessage)});
+      return r;
+    }
     const std::string at = fmt::format("{}.{}", where, k[i]);
-    if (i <= 10) return ReadString(m, at, *strings[i]);
-    if (i <= 13) return ReadInt(m, at, *ints[i - 11]);
-    if (i <= 17) return ReadString(m, at, *agency[i - 14]);
     if (i == 18) return DecodeCustoms(m, at, p.CustomParam);
     if (i == 19) return DecodeSsoParam(m, at, p.SsoParam);
     if (i == 20) return DecodeSsoAuth(m, at, p.SsoAuth);
@@ -215,6 +221,8 @@ std::string EscapeDumped(const std::string& raw) {
 }
 
 }  // namespace
+
+common::Result<void> ProfileFromJson(const ojson& v, Profile& out) { return DecodeProfile(v, "profile", out); }
 
 common::Result<void> ReadString(const ojson& v, std::string_view where, std::string& out) {
   if (v.is_null()) return {};
@@ -302,7 +310,7 @@ common::Result<ojson> ParseJson(std::string_view text) {
   if (v.is_discarded()) {
     // Parse again with exceptions only to obtain the parser's explanation.
     try {
-      (void)ojson::parse(text);
+      [[maybe_unused]] const ojson again = ojson::parse(text);
     } catch (const ojson::exception& e) {
       std::string msg = e.what();
       // Drop nlohmann's "[json.exception.parse_error.101] " prefix.

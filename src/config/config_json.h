@@ -20,6 +20,9 @@ using ojson = nlohmann::ordered_json;
 ojson ConfigurationToJson(const configuration& c);
 ojson ProfileToJson(const Profile& p);
 ojson CustomsToJson(const Customs& customs);
+// Decodes one profile object of the file form into `out` (the inverse of
+// ProfileToJson); errors name the offending key.
+common::Result<void> ProfileFromJson(const ojson& v, Profile& out);
 
 // Decodes config.json text into `out` (fields not in the text stay as they
 // are). Errors are plain texts naming the offending key.

@@ -8,6 +8,8 @@
 #include "config/cipher_key.h"
 #include "config/config_files.h"
 #include "config/config_json.h"
+#include "config/config_lock.h"
+#include "config/config_merge.h"
 #include "config/configuration.h"
 #include "config/param_tables.h"
 #include "config/time_record.h"
@@ -99,6 +101,9 @@ void Conf::GetLocalConfiguration() {
     GetErr = common::UseTagError(r.error());
     return;
   }
+  // What the file held, before defaults fill it: a save applies the rest.
+  auto loaded = std::make_shared<configuration>(c);
+  loaded->Loaded.reset();
   bool changed = c.assignDefaultValue();
   if (c.Nonce.empty()) {
     c.Nonce = std::string(legacyNonce);
@@ -121,6 +126,9 @@ void Conf::GetLocalConfiguration() {
     return;
   }
   c.Crypter = work->str();
+  loaded->Crypter = c.Crypter;
+  loaded->Nonce = c.Nonce;
+  c.Loaded = std::move(loaded);
   if (changed) {
     if (auto r = saveConfiguration(c); !r) {
       GetErr = r.error();
@@ -130,31 +138,76 @@ void Conf::GetLocalConfiguration() {
   }
 }
 
+namespace {
+
+// config.json as it is now, its work key unwrapped; false when there is none
+// that opens (missing, unreadable, of the old layout or sealed under another
+// key store), and the run's configuration is then written as it is.
+bool readCurrentConfiguration(configuration& now) {
+  if (!PathExists(util::ConfigFilePath)) return false;
+  if (auto r = readConfigureFile(util::ConfigFilePath, now); !r) {
+    common::CLIDebug("The configuration file is not merged: " + r.error().errMessage);
+    return false;
+  }
+  if (now.Nonce.empty()) now.Nonce = std::string(legacyNonce);
+  if (now.CryptKey.size() == 32 && !PathExists(util::CipherFilePath)) return false;
+  CipherKey key;
+  if (!getCipherKeyRoots(util::CipherFilePath, key)) return false;
+  auto work = now.getDecryptCryptKey(DeriveRootKey(now.LocalDea, now.Nonce, key.roots));
+  if (!work) return false;
+  now.Crypter = work->str();
+  return true;
+}
+
+}  // namespace
+
+configuration mergeWithCurrent(const configuration& c) {
+  configuration now;
+  if (!readCurrentConfiguration(now)) return c;
+  auto merged = MergeConfiguration(c, c.Loaded.get(), now);
+  if (!merged) {
+    common::CLIDebug("The configuration file is replaced whole: " + merged.error().errMessage);
+    return c;
+  }
+  return std::move(*merged);
+}
+
 common::Result<void> saveConfiguration(configuration& c) {
-  auto store = LoadCipherKey();
-  if (!store) return common::Fail(store.error());
+  auto lock = ConfigLock::Acquire();
+  if (!lock) {
+    return common::Fail(common::UseTagError(
+        common::GetMessageWithOneParam("CONFIG_SAVE_FILE_ERROR", lock.error().errMessage)));
+  }
   if (c.Nonce.empty() || c.Nonce == legacyNonce) {
     if (auto r = c.changeNonce(); !r) return r;
   }
-  const std::string rootKey = DeriveRootKey(c.LocalDea, c.Nonce, store->roots);
-  auto wrapped = c.getEncryptCryptKey(rootKey);
+  configuration target = mergeWithCurrent(c);
+  auto store = LoadCipherKey();
+  if (!store) return common::Fail(store.error());
+  const std::string rootKey = DeriveRootKey(target.LocalDea, target.Nonce, store->roots);
+  auto wrapped = target.getEncryptCryptKey(rootKey);
   if (!wrapped) {
     common::CLIDebug("Failed to obtain message when saving configuration file.");
     return common::Fail(common::CliTagError(
         common::GetMessageWithOneParam("CONFIG_SAVE_FILE_ERROR", wrapped.error().errMessage)));
   }
-  if (!InDeaChoiceStations()) c.LocalDea = util::Dea::Unset;
+  if (!InDeaChoiceStations()) target.LocalDea = util::Dea::Unset;
   // The plain work key never leaves memory: the file gets the wrapped one.
-  std::string plainKey = std::move(c.Crypter);
-  c.Crypter = *wrapped;
-  std::string text = RenderIndented(ConfigurationToJson(c));
-  c.Crypter = std::move(plainKey);
+  std::string plainKey = std::move(target.Crypter);
+  target.Crypter = *wrapped;
+  std::string text = RenderIndented(ConfigurationToJson(target));
+  target.Crypter = std::move(plainKey);
   auto written = WriteWholeFile(util::ConfigFilePath, text, 0600);
   if (!written) {
     return common::Fail(common::UseTagError(common::GetMessageWithOneParam(
         "CONFIG_SAVE_FILE_ERROR",
         common::GetMessageWithTwoParam("WRITE_FILE_ERROR", util::ConfigFilePath, written.error().errMessage))));
   }
+  // `c` stays this run's view (profiles other code holds stay in place); the
+  // next save applies only what changes after this one.
+  auto saved = std::make_shared<configuration>(c);
+  saved->Loaded.reset();
+  c.Loaded = std::move(saved);
   return {};
 }
 

@@ -243,7 +243,7 @@ TEST_F(ConfigStoreTest, FailedWriteLeavesTheOldFileWhole) {
   Conf conf = Load();
   EXPECT_FALSE(conf.GetErr);
   EXPECT_EQ(conf.Configuration->Profiles.size(), 1u);
-  EXPECT_LE(entries, 4) << "config.json, cipher.json, root, log";
+  EXPECT_LE(entries, 5) << "config.json, cipher.json, root, log, config.lock";
 }
 
 TEST_F(ConfigStoreTest, ProfileLookupsMatchNamesExactly) {

@@ -14,7 +14,7 @@ namespace orvex::config {
 configuration::configuration(const configuration& o)
     : CryptKey(o.CryptKey), Crypter(o.Crypter), Nonce(o.Nonce), LocalDea(o.LocalDea), AuthEncrypt(o.AuthEncrypt),
       Language(o.Language), Offline(o.Offline), AgreePrivacy(o.AgreePrivacy), Warning(o.Warning),
-      CurrentProfile(o.CurrentProfile), Profiles(o.Profiles) {
+      CurrentProfile(o.CurrentProfile), Profiles(o.Profiles), Loaded(o.Loaded) {
   BindProfiles();
 }
 
@@ -30,7 +30,8 @@ configuration::configuration(configuration&& o) noexcept
     : CryptKey(std::move(o.CryptKey)), Crypter(std::move(o.Crypter)), Nonce(std::move(o.Nonce)),
       LocalDea(o.LocalDea), AuthEncrypt(std::move(o.AuthEncrypt)), Language(std::move(o.Language)),
       Offline(std::move(o.Offline)), AgreePrivacy(std::move(o.AgreePrivacy)), Warning(std::move(o.Warning)),
-      CurrentProfile(std::move(o.CurrentProfile)), Profiles(std::move(o.Profiles)) {
+      CurrentProfile(std::move(o.CurrentProfile)), Profiles(std::move(o.Profiles)),
+      Loaded(std::move(o.Loaded)) {
   BindProfiles();
 }
 
@@ -48,6 +49,7 @@ configuration& configuration::operator=(configuration&& o) noexcept {
     Warning = std::move(o.Warning);
     CurrentProfile = std::move(o.CurrentProfile);
     Profiles = std::move(o.Profiles);
+    Loaded = std::move(o.Loaded);
     BindProfiles();
   }
   return *this;

@@ -32,6 +32,10 @@ class configuration {
   std::string Warning;          // "warning"
   std::string CurrentProfile;   // "current"
   std::vector<Profile> Profiles;
+  // The configuration as this run last read or wrote config.json (profiles as
+  // stored, work key plain); null when this run made it. A save applies only
+  // what changed since then to the file as it is at that moment.
+  std::shared_ptr<const configuration> Loaded;
 
   configuration() = default;
   // Profiles keep pointing at the configuration they were bound to; copies and
@@ -79,10 +83,17 @@ class configuration {
   common::Result<void> decryptProfileProjectId();
 };
 
-// Writes `c` to config.json: creates the key store when missing, renews a
-// missing or legacy nonce, wraps the work key, writes the file whole (temporary
-// file and rename, mode 0600). A failure leaves the old file as it was.
+// Writes `c` to config.json under the configuration lock: reads the file as it
+// is now and applies to it what `c` changed since `c.Loaded` (see
+// MergeConfiguration), creates the key store when missing, renews a missing or
+// legacy nonce, wraps the work key, writes the file whole (temporary file and
+// rename, mode 0600). `c` keeps its own content; `c.Loaded` becomes a copy of
+// it. A failure leaves the old file as it was.
 common::Result<void> saveConfiguration(configuration& c);
+// `c` with what it changed since `c.Loaded` applied to config.json as it is
+// now (call under ConfigLock); `c` itself when the file is missing or does not
+// open with the key store as it is.
+configuration mergeWithCurrent(const configuration& c);
 
 // A new in-memory configuration of algorithm `dea` with a fresh work key and
 // nonce, authEncrypt "true", the interface language, offline "false", the

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/run_flags.h"
 #include "common/run_mode.h"
+#include "config/config_lock.h"
 #include "config/config_json.h"
 #include "config/configure_ops.h"
 #include "config/custom_params.h"
@@ -171,6 +172,10 @@ std::string handleClearConfigureError(const std::error_code& ec, const std::stri
 }
 
 common::Result<bool> removeAllConfigFiles() {
+  auto lock = ConfigLock::Acquire();
+  if (!lock) {
+    return common::Fail(common::UseTagError(common::GetMessageWithOneParam("CONFIG_CLEAR_ERROR", lock.error().errMessage)));
+  }
   fixedContentWriter zeros("0");
   fixedContentWriter ones("1");
   randomContentWriter random;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "common/console.h"
+#include "config/config_lock.h"
 #include "util/files.h"
 #include "util/paths.h"
 
@@ -78,6 +80,8 @@ void safeDeleteFile(const std::string& path) {
 }
 
 void removeConfigFiles() {
+  auto lock = ConfigLock::Acquire();
+  if (!lock) common::CLIDebug(lock.error().errMessage);
   safeDeleteFile(util::ConfigFilePath);
   util::RemovePath({util::CipherFilePath, util::RootDirPath});
 }

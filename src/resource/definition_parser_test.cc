@@ -424,16 +424,22 @@ TEST(DefinitionParser, HostileNestingIsRefusedNotCrashed) {
 }
 
 TEST(DefinitionParser, SharedDefinitionsDoNotExplode) {
-  // Each level refers to the next twice: 2^40 leaves if expanded naively.
-  std::string defs = R"({"L40":{"type":"string"})";
-  for (int i = 39; i >= 0; --i) {
-    defs += ",\"L" + std::to_string(i) + R"(":{"type":"object","properties":{"a":{"$ref":"#/definitions/L)" +
-            std::to_string(i + 1) + R"("},"b":{"$ref":"#/definitions/L)" + std::to_string(i + 1) + R"("}}})";
+  // Each level refers to the next twice: 2^levels leaves if expanded. 40
+  // levels pass the step bound; 20 (a million leaves from a 2.4 KB document)
+  // stay under it and meet the bound of the flattened list.
+  for (int levels : {40, 20}) {
+    const std::string last = std::to_string(levels);
+    std::string defs = R"({"L)" + last + R"(":{"type":"string"})";
+    for (int i = levels - 1; i >= 0; --i) {
+      defs += ",\"L" + std::to_string(i) + R"(":{"type":"object","properties":{"a":{"$ref":"#/definitions/L)" +
+              std::to_string(i + 1) + R"("},"b":{"$ref":"#/definitions/L)" + std::to_string(i + 1) + R"("}}})";
+    }
+    defs += "}";
+    auto def =
+        parseApiDetailsData(Swagger(R"([{"name":"body","in":"body","schema":{"$ref":"#/definitions/L0"}}])", defs));
+    ASSERT_FALSE(def.has_value()) << levels << " levels";
+    EXPECT_EQ(def.error().errTag, common::ErrTag::OpenApi) << levels << " levels";
   }
-  defs += "}";
-  auto def = parseApiDetailsData(Swagger(R"([{"name":"body","in":"body","schema":{"$ref":"#/definitions/L0"}}])", defs));
-  ASSERT_FALSE(def.has_value());
-  EXPECT_EQ(def.error().errTag, common::ErrTag::OpenApi);
 }
 
 }  // namespace

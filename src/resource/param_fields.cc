@@ -233,6 +233,7 @@ common::Result<std::vector<InnerParam>> sortParams(std::vector<InnerParam> list)
 void ParamResult::Append(InnerParam p) {
   std::string name = p.GetParamName();
   byName_[name].push_back(entries_.size());
+  segments_ += p.Name.size();
   entries_.push_back(std::move(p));
   removed_.push_back(false);
   ++live_;
@@ -256,6 +257,7 @@ std::vector<InnerParam> ParamResult::Take() {
   removed_.clear();
   byName_.clear();
   live_ = 0;
+  segments_ = 0;
   return out;
 }
 

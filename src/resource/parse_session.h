@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/errors.h"
@@ -25,6 +26,8 @@ class ParamResult {
   // Removes the first live entry named `name`, if any.
   void RemoveFirst(const std::string& name);
   size_t size() const { return live_; }
+  // Name segments of every entry appended so far.
+  size_t segments() const { return segments_; }
   // The live entries in the order they were appended.
   std::vector<InnerParam> Take();
 
@@ -33,6 +36,7 @@ class ParamResult {
   std::vector<bool> removed_;
   std::unordered_map<std::string, std::vector<size_t>> byName_;
   size_t live_ = 0;
+  size_t segments_ = 0;
 };
 
 struct Session {
@@ -47,10 +51,19 @@ struct Session {
   // the total work of one parse are capped.
   static constexpr int kMaxDepth = 256;
   static constexpr long kMaxSteps = 5'000'000;
+  // Shared definitions referenced more than once multiply their leaves: the
+  // flattened list is capped too, in entries and in name segments (deep
+  // names cost memory per segment), long before it fills the memory.
+  static constexpr size_t kMaxParams = 100'000;
+  static constexpr size_t kMaxNameSegments = 500'000;
   int depth = 0;
   long steps = 0;
   // Set when a bound was hit during resolution (which reports no errors).
   bool overLimit = false;
+  // Referenced nodes whose whole walk met no cycle: walking one again would
+  // change nothing, whatever the chain, so it is walked once.
+  std::unordered_set<const DocNode*> resolved;
+  long cycleCuts = 0;
 
   // Counts one step of a walk; false (and overLimit) past the bounds.
   bool Enter();

@@ -43,6 +43,7 @@ void getAndReplaceReference(Session& s, const std::string& ref, DocNode& holder)
     DocNode* leaf = s.tree.NewNode(DocNode::Kind::Map);
     leaf->members["type"] = s.tree.NewText("string");
     holder.members.insert_or_assign(std::string(LastRefPiece(ref)), leaf);
+    ++s.cycleCuts;
     return;
   }
   s.refChain.push_back(ref);
@@ -50,7 +51,12 @@ void getAndReplaceReference(Session& s, const std::string& ref, DocNode& holder)
   DocNode* target = FindByPath(s.apiDocument, path, '/');
   holder.members.insert_or_assign(std::string(LastRefPiece(path)),
                                   target ? target : s.tree.NewNode(DocNode::Kind::Null));
+  // A walk without a cut proves no cycle passes through the target, so no
+  // later chain can cut anything below it either.
+  if (!target || s.resolved.contains(target)) return;
+  const long cuts = s.cycleCuts;
   replaceReference(s, target);
+  if (s.cycleCuts == cuts && !s.overLimit) s.resolved.insert(target);
 }
 
 void replaceReference(Session& s, DocNode* value) {

@@ -118,6 +118,9 @@ common::Result<void> setOtherParamValueInBody(const DocNode& schema, ParamResult
   if (record.Name.empty() || record.ParamType.empty() || record.Position.empty()) {
     return Fail(ParamInvalidError(record));
   }
+  if (result.size() >= Session::kMaxParams || result.segments() >= Session::kMaxNameSegments) {
+    return Fail(TooComplexError());
+  }
   result.Append(std::move(record));
   return {};
 }

@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include "common/console.h"
 #include "common/messages.h"
 #include "util/aes_gcm.h"
 #include "util/paths.h"
+#include "util/pbkdf2.h"
 #include "util/random.h"
 #include "util/sm4_gcm.h"
 
@@ -133,12 +133,8 @@ std::string CreateCryptKey(Dea dea, std::string_view salt, std::string_view c0, 
   std::string t3 = XorEncodeStr(t2, c3);
   Wipe(t1);
   Wipe(t2);
-  std::string key(static_cast<std::size_t>(GetDeaEncryptor(dea).GetKeyLen()), '\0');
-  // PBKDF2 with SHA-256 fails only on allocation failure; the key then stays zero
-  // and every unwrap with it fails authentication instead of succeeding wrongly.
-  PKCS5_PBKDF2_HMAC(t3.data(), static_cast<int>(t3.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                    static_cast<int>(salt.size()), kPbkdf2Iterations, EVP_sha256(), static_cast<int>(key.size()),
-                    reinterpret_cast<unsigned char*>(key.data()));
+  std::string key = Pbkdf2HmacSha256(t3, salt, kPbkdf2Iterations,
+                                     static_cast<std::size_t>(GetDeaEncryptor(dea).GetKeyLen()));
   Wipe(t3);
   return key;
 }

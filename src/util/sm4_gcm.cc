@@ -1,89 +1,33 @@
 #include "util/sm4_gcm.h"
 
-#include <mutex>
-#include <optional>
-
 #include <fmt/format.h>
 #include <gcrypt.h>
-#include <openssl/crypto.h>
+
+#include "util/gcm_cipher.h"
 
 namespace orvex::util {
 namespace {
 
 constexpr std::size_t kKeyLen = 16;
-constexpr std::size_t kTagLen = 16;
+constexpr GcmCipher kSm4{GCRY_CIPHER_SM4, "sm4"};
 
-common::CliErrorType Plain(std::string text) { return common::CliErrorType{std::move(text)}; }
-
-// The library must be initialised once before its first use; nothing here
-// needs its secure memory.
-bool EnsureGcrypt() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] {
-    if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-      if (!gcry_check_version(GCRYPT_VERSION)) return;
-      gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-      gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    }
-    ready = true;
-  });
-  return ready;
-}
-
-struct Handle {
-  gcry_cipher_hd_t hd = nullptr;
-  ~Handle() {
-    if (hd) gcry_cipher_close(hd);  // also wipes the key schedule
-  }
-};
-
-// Opens an SM4-GCM handle keyed with `key` and `nonce`, additional data fed.
-std::optional<common::CliErrorType> Setup(Handle& h, std::string_view key, std::string_view nonce,
-                                          std::string_view aad) {
-  if (key.size() != kKeyLen) return Plain(fmt::format("sm4: invalid key size {}", key.size()));
-  if (nonce.empty()) return Plain(fmt::format("gcm: invalid nonce size {}", nonce.size()));
-  if (!EnsureGcrypt()) return Plain("sm4-gcm: cipher library unavailable");
-  // Any nonce length other than 12 bytes is reduced to the counter block by GHASH.
-  if (gcry_cipher_open(&h.hd, GCRY_CIPHER_SM4, GCRY_CIPHER_MODE_GCM, 0) != 0 ||
-      gcry_cipher_setkey(h.hd, key.data(), key.size()) != 0 ||
-      gcry_cipher_setiv(h.hd, nonce.data(), nonce.size()) != 0 ||
-      (!aad.empty() && gcry_cipher_authenticate(h.hd, aad.data(), aad.size()) != 0))
-    return Plain("sm4-gcm: cipher set-up failed");
-  return std::nullopt;
+common::Result<void> CheckKey(std::string_view key) {
+  if (key.size() != kKeyLen) return common::Fail(common::CliErrorType{fmt::format("sm4: invalid key size {}", key.size())});
+  return {};
 }
 
 }  // namespace
 
 common::Result<std::string> Sm4GcmSeal(std::string_view key, std::string_view nonce, std::string_view plain,
                                        std::string_view aad) {
-  Handle h;
-  if (auto err = Setup(h, key, nonce, aad)) return common::Fail(*err);
-  std::string out(plain.size() + kTagLen, '\0');
-  gcry_cipher_final(h.hd);
-  if (gcry_cipher_encrypt(h.hd, out.data(), plain.size(), plain.data(), plain.size()) != 0 ||
-      gcry_cipher_gettag(h.hd, out.data() + plain.size(), kTagLen) != 0) {
-    OPENSSL_cleanse(out.data(), out.size());
-    return common::Fail(Plain("sm4-gcm: encryption failed"));
-  }
-  return out;
+  if (auto r = CheckKey(key); !r) return common::Fail(r.error());
+  return GcmSeal(kSm4, key, nonce, plain, aad);
 }
 
 common::Result<std::string> Sm4GcmOpen(std::string_view key, std::string_view nonce, std::string_view sealed,
                                        std::string_view aad) {
-  Handle h;
-  if (auto err = Setup(h, key, nonce, aad)) return common::Fail(*err);
-  if (sealed.size() < kTagLen) return common::Fail(Plain("gcm: message authentication failed"));
-  const std::size_t bodyLen = sealed.size() - kTagLen;
-  std::string out(bodyLen, '\0');
-  gcry_cipher_final(h.hd);
-  if (gcry_cipher_decrypt(h.hd, out.data(), bodyLen, sealed.data(), bodyLen) != 0 ||
-      gcry_cipher_checktag(h.hd, sealed.data() + bodyLen, kTagLen) != 0) {
-    // Never hand out plain text that did not authenticate.
-    OPENSSL_cleanse(out.data(), out.size());
-    return common::Fail(Plain("gcm: message authentication failed"));
-  }
-  return out;
+  if (auto r = CheckKey(key); !r) return common::Fail(r.error());
+  return GcmOpen(kSm4, key, nonce, sealed, aad);
 }
 
 }  // namespace orvex::util

@@ -141,8 +141,9 @@ std::string fill(std::string_view format, const std::string* args, size_t count)
 
 void emit(Level level, const LogFormat& format, std::string message) {
   LogState& s = state();
-  std::shared_lock guard(s.lock, std::try_to_lock);
-  if (!guard.owns_lock()) return;  // set-up or close in progress: the line is dropped
+  // Waits out a set-up or close in progress; the line then goes to the log
+  // that follows it, or nowhere.
+  std::shared_lock guard(s.lock);
   std::string text = baseName(format.where.file_name()) + ":" + std::to_string(format.where.line()) + "|" + message;
   const char* prefix = prefixOf(level);
   if (s.console) {

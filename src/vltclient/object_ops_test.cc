@@ -148,6 +148,30 @@ TEST(ObjectOperations, PutBoundsAndRetriesOnlyRewindableBodies) {
   EXPECT_EQ(once.sender->sent.size(), 1u);
 }
 
+class Counter : public ProgressListener {
+ public:
+  void ProgressChanged(const ProgressEvent& e) override {
+    if (e.EventType == TransferDataEvent) last = e;
+  }
+  ProgressEvent last;
+};
+
+TEST(ObjectOperations, GetObjectReportsProgressAsTheCallerReads) {
+  Client client;
+  client.sender->Push({200, {{"Content-Length", {"5"}}}, "hello"});
+  auto counter = std::make_shared<Counter>();
+  GetObjectInput in;
+  in.Bucket = "b";
+  in.Key = "k";
+  auto out = client.c->GetObject(&in, {WithProgress(counter)});
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(counter->last.ConsumedBytes, 0);
+  char buf[16];
+  EXPECT_EQ(out->Body->Read(buf, sizeof buf).value(), 5u);
+  EXPECT_EQ(counter->last.ConsumedBytes, 5);
+  EXPECT_EQ(counter->last.TotalBytes, 5);
+}
+
 TEST(ObjectOperations, FolderAndRenameKeys) {
   struct Case {
     std::string key, want;

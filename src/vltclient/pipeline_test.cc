@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "vltclient/client.h"
+#include "vltclient/log.h"
 #include "vltclient/error_vlt.h"
 #include "vltclient/fake_sender.h"
 
@@ -117,6 +119,21 @@ TEST(Pipeline, RedirectsDoNotUseUpRetries) {
   EXPECT_EQ(r.error().Service()->StatusCode, 307);
   EXPECT_EQ(h.sender->sent[1].request.url, "https://other.example/k");
   EXPECT_EQ(h.sender->sent[1].request.headers.at("Host")[0], "other.example");
+}
+
+TEST(Pipeline, LogMasksRedirectLocations) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(InitLogWithCacheCnt(dir / "sdk", 0, 0, LEVEL_DEBUG, false, 1).has_value());
+  Harness h({WithSecurityToken("SESSIONTOKEN")});
+  h.sender->Push({302, {{"Location", {"https://cdn.example/k?Signature=SIGVALUE&x-amz-security-token=TOKVALUE"}}}, ""});
+  h.sender->Push({200, {}, ""});
+  ASSERT_TRUE(h.get().has_value());
+  CloseLog();
+  std::string log = testing_support::ReadFile(dir / "sdk.log");
+  EXPECT_NE(log.find("Redirect request to https://cdn.example/k?Signature=******&x-amz-security-token=******"),
+            std::string::npos)
+      << log;
+  for (const char* secret : {"SIGVALUE", "TOKVALUE", "SESSIONTOKEN"}) EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
 TEST(Pipeline, RedirectWithoutLocationFails) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
 #include "vltclient/transport_proxy.h"
@@ -18,6 +19,20 @@ struct Transport::Slot {
   ~Slot() {
     if (easy) api->easy_cleanup(easy);
     if (multi) api->multi_cleanup(multi);
+  }
+};
+
+struct Transport::Pool {
+  std::mutex mu;
+  std::vector<std::unique_ptr<Slot>> idle;
+  size_t maxIdle = 0;
+  bool keepAlive = true;
+  bool closed = false;
+
+  void giveBack(std::unique_ptr<Slot> slot) {
+    std::lock_guard lock(mu);
+    if (closed || !keepAlive || idle.size() >= maxIdle) return;
+    idle.push_back(std::move(slot));
   }
 };
 
@@ -56,7 +71,7 @@ TransportFault faultOf(CURLcode c) {
 // body reads from.
 struct Transfer {
   const util::CurlApi* api = nullptr;
-  Transport* owner = nullptr;
+  std::shared_ptr<Transport::Pool> pool;
   std::unique_ptr<Transport::Slot> slot;
   curl_slist* headers = nullptr;
   BodyReader* upload = nullptr;
@@ -76,7 +91,7 @@ struct Transfer {
   ~Transfer() {
     if (slot) {
       api->multi_remove_handle(slot->multi, slot->easy);
-      if (owner) owner->giveBack(std::move(slot));
+      if (pool) pool->giveBack(std::move(slot));
     }
     if (headers) api->slist_free_all(headers);
   }
@@ -195,15 +210,24 @@ class CurlReplyBody : public BodyReader {
   std::unique_ptr<Transfer> t_;
 };
 
-Transport::Transport(TransportSettings settings) : settings_(std::move(settings)) {}
-Transport::~Transport() = default;
+Transport::Transport(TransportSettings settings) : settings_(std::move(settings)), pool_(std::make_shared<Pool>()) {
+  pool_->maxIdle = static_cast<size_t>(settings_.maxIdleConns);
+  pool_->keepAlive = !settings_.disableKeepAlive;
+}
+
+Transport::~Transport() {
+  std::vector<std::unique_ptr<Slot>> drop;
+  std::lock_guard lock(pool_->mu);
+  pool_->closed = true;
+  drop.swap(pool_->idle);
+}
 
 std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   {
-    std::lock_guard lock(mu_);
-    if (!idle_.empty()) {
-      auto s = std::move(idle_.back());
-      idle_.pop_back();
+    std::lock_guard lock(pool_->mu);
+    if (!pool_->idle.empty()) {
+      auto s = std::move(pool_->idle.back());
+      pool_->idle.pop_back();
       return s;
     }
   }
@@ -219,16 +243,10 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   return s;
 }
 
-void Transport::giveBack(std::unique_ptr<Slot> slot) {
-  std::lock_guard lock(mu_);
-  if (settings_.disableKeepAlive || idle_.size() >= static_cast<size_t>(settings_.maxIdleConns)) return;
-  idle_.push_back(std::move(slot));
-}
-
 void Transport::CloseIdleConnections() {
   std::vector<std::unique_ptr<Slot>> drop;
-  std::lock_guard lock(mu_);
-  drop.swap(idle_);
+  std::lock_guard lock(pool_->mu);
+  drop.swap(pool_->idle);
 }
 
 Result<HttpReply> Transport::Send(const HttpRequest& req) {
@@ -247,7 +265,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (!proxy) return Fail(proxy.error());
   auto t = std::make_unique<Transfer>();
   t->api = api;
-  t->owner = this;
+  t->pool = pool_;
   t->slot = takeSlot();
   if (!t->slot) return FailClient("cannot start a libcurl transfer");
   t->headerTimeoutMs = settings_.headerTimeout * 1000;
@@ -306,6 +324,8 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   while (!t->headerDone && !t->finished) t->pump();
   if (!t->headerDone) return Fail(t->failure());
   HttpReply reply;
+  curl_off_t connectUs = 0;
+  if (api->easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK) reply.connectMs = connectUs / 1000;
   reply.statusCode = t->reply.statusCode;
   reply.status = std::move(t->reply.status);
   reply.headers = std::move(t->reply.headers);
@@ -340,6 +360,7 @@ Result<std::string> FetchMetadata(const std::string& url) {
   req.url = url;
   auto reply = transport.Send(req);
   if (!reply) return Fail(reply.error());
+  if (isInfoLogEnabled()) doLog(LEVEL_INFO, "Do http dial cost %d ms", reply->connectMs);
   return ReadAll(*reply->body, 1u << 20);
 }
 

@@ -44,6 +44,7 @@ struct HttpReply {
   int statusCode = 0;
   std::string status;  // "404 Not Found"
   HeaderMap headers;
+  int64_t connectMs = 0;  // time spent opening the connection (0 when reused)
   // The reply body, read as it arrives; reading it to the end or dropping it
   // frees the connection.
   std::unique_ptr<BodyReader> body;
@@ -64,16 +65,17 @@ class Transport {
   // Closes the idle connections.
   void CloseIdleConnections();
 
-  // A libcurl multi and easy handle pair with its kept-alive connections;
-  // taken by one transfer at a time and given back when its reply ends.
+  // A libcurl multi and easy handle pair with its kept-alive connections,
+  // taken by one transfer at a time; and the pool of idle ones, which a
+  // reply body still being read may outlive the transport in.
   struct Slot;
-  std::unique_ptr<Slot> takeSlot();
-  void giveBack(std::unique_ptr<Slot> slot);
+  struct Pool;
 
  private:
+  std::unique_ptr<Slot> takeSlot();
+
   TransportSettings settings_;
-  std::mutex mu_;
-  std::vector<std::unique_ptr<Slot>> idle_;
+  std::shared_ptr<Pool> pool_;
 };
 
 // A GET of the instance-metadata service over plain HTTP: 10-second connect

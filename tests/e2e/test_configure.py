@@ -156,7 +156,7 @@ class WholeFileSaveTest(ConfigureCase):
             self.assertEqual(self.read_bytes(name), content, name)
         # Nothing half-written is left beside the files.
         self.assertEqual(sorted(n for n in os.listdir(self.sandbox.orvex_dir) if os.path.isfile(self.store.path(n))),
-                         ["cipher.json", "config.json", "timeRecord.json"])
+                         ["cipher.json", "config.json", "config.lock", "timeRecord.json"])
         show = self.orvex("configure", "show")
         self.assertEqual(json.loads(show.stdout)["name"], "default")
 

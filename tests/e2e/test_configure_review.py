@@ -192,7 +192,7 @@ class FileLayoutTest(Case):
                 self.assertNotIn("\n", record)
                 self.assertIn('"prompt_network":"0001-01-01T00:00:00Z"', record)
                 expected = {"config.json": 0o600, "cipher.json": 0o400, "logConfig.json": 0o600,
-                            "timeRecord.json": 0o600}
+                            "timeRecord.json": 0o600, "config.lock": 0o600}
                 seen = set()
                 for folder, subfolders, files in os.walk(sandbox.orvex_dir):
                     if folder != sandbox.orvex_dir:
@@ -639,7 +639,7 @@ class ConcurrentSaveTest(Case):
         self.assertEqual(self.stored_secrets()["default.secretAccessKey"], "SKEXAMPLE0001")
         self.assertEqual(sorted(n for n in os.listdir(self.sandbox.orvex_dir)
                                 if os.path.isfile(self.store.path(n))),
-                         ["cipher.json", "config.json", "timeRecord.json"])
+                         ["cipher.json", "config.json", "config.lock", "timeRecord.json"])
 
 
 class PrivacyTest(Case):

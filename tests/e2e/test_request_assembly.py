@@ -234,11 +234,13 @@ class JsonInputTest(AssemblyCase):
             ("big.json", big, "[USE_ERROR]Failed to read the file specified in parameter cli-jsonInput. Cause: "
                               "File size exceeds 5 MB."),
             ("input.txt", "{}", "[USE_ERROR]The file type of cli-jsonInput is invalid. Supported: .json."),
+            # An empty path value would address the collection itself.
+            ("empty.json", '{"path": {"name": ""}}', "[USE_ERROR]The parameter name is empty.", "ShowThing"),
         ]
-        for name, content, message in cases:
+        for name, content, message, *operation in cases:
             with self.subTest(name=name):
                 self.write_input(name, content)
-                result = self.orvex("ASM", "ListTags", f"--cli-jsonInput={name}")
+                result = self.orvex("ASM", *(operation or ["ListTags"]), f"--cli-jsonInput={name}")
                 self.assertExit(result, 0)
                 self.assertTrue(result.lines[0].startswith(message), result)
                 self.assertNothingSent()

@@ -76,6 +76,7 @@ class StartupTest(OrvexTestCase):
             (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
             # No controlling terminal in a case run: the shell says what it needs.
             (["--interactive"], "[USE_ERROR]The interactive mode needs a terminal (/dev/tty: No such device or address)."),
+            (["vlt", "update"], "[USE_ERROR]Operation update is not supported."),
         ]
         for args, want in cases:
             with self.subTest(args=args):
@@ -83,6 +84,19 @@ class StartupTest(OrvexTestCase):
                 self.assertEqual(result.returncode, 0, result)
                 self.assertIn(want, result.stdout.splitlines(), result)
                 self.assertEqual(result.stderr, "")
+
+    def test_crypto_library_settings_of_the_machine_are_not_read(self):
+        # A crypto configuration the library cannot load (it names a provider
+        # that does not exist) would fail every use of the store if it were
+        # read; the store's own algorithms need none of it.
+        self.assertExit(self.orvex("configure", "set", "--cli-access-key=AKCONF", "--cli-secret-key=SKCONF",
+                                   "--cli-region=r1", "--cli-agree-privacy-statement=true"), 0)
+        broken = self.sandbox.home_path("broken.cnf")
+        self.sandbox.write(broken, "openssl_conf = init\n[init]\nproviders = list\n[list]\nnosuch = nosuch\n"
+                                   "[nosuch]\nactivate = 1\n")
+        result = self.orvex("configure", "list", env={"OPENSSL_CONF": broken})
+        self.assertExit(result, 0)
+        self.assertIn('"current": "default"', result.stdout)
 
     def test_version_help_prints_usage_not_version(self):
         self.agree()

@@ -194,6 +194,12 @@ class VltFrameworkTest(OrvexTestCase):
         for secret in ("AK-SECRET", "SK-SECRET", "PW-SECRET"):
             self.assertNotIn(secret, log)
 
+    def test_one_shot_line_reaches_the_log(self):
+        self.assertExit(self.vlt("help", "-i=AK-SECRET", "-k", "SK-SECRET"), 0)
+        log = open(self.sandbox.home_path(".vltutil_log", "vltutil.log")).read()
+        self.assertIn('User input command "help -i=xxx -k xxx "', log)
+        self.assertNotIn("SECRET", log)
+
     def test_update_without_a_release_site_changes_nothing(self):
         refused = self.vlt("update")
         self.assertIn("[USE_ERROR]", refused.stdout)

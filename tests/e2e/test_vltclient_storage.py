@@ -86,10 +86,10 @@ class StorageCase(OrvexTestCase):
         cls.moto.stop()
         super().tearDownClass()
 
-    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True):
+    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True, env=None):
         argv = [self.probe_path, f"--endpoint={endpoint or self.moto.url}", f"--ak={ak}", f"--sk={sk}",
                 f"--sig={sig}", *(["--path-style"] if path_style else []), *extra, *args]
-        result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout)
+        result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout, env=env)
         lines = result.stdout.splitlines()
         self.assertTrue(lines, f"no output\n{result}")
         return json.loads(lines[-1])
@@ -313,6 +313,19 @@ class V2AndNativeVerifiedTest(StorageCase):
         self.assertEqual(put.header("x-vlt-meta-k"), "v")
         self.assertTrue(put.header("Authorization").startswith(f"VLT {AK}:"))
 
+    def test_keys_from_the_environment_and_the_metadata_service(self):
+        src = self.write("e.bin", b"env")
+        env = {"VLT_ACCESS_KEY_ID": f" {AK} ", "VLT_SECRET_ACCESS_KEY": SK}
+        self.ok("put", BUCKET, "front/env", src, sig="v2", endpoint=self.front, ak="", sk="", env=env)
+        self.standin.route("GET", "/openstack/latest/securitykey", {"credential": {
+            "access": AK, "secret": SK, "securitytoken": "QVMTOKEN", "expires_at": "2099-01-01T00:00:00Z"}})
+        self.ok("put", BUCKET, "front/qvm", src, sig="v2", endpoint=self.front, ak="", sk="",
+                extra=(f"--qvm={self.front}/openstack/latest/securitykey",))
+        self.assertEqual(self.problems, [])
+        [qvm] = self.standin.requests(method="PUT", path=f"/{BUCKET}/front/qvm")
+        self.assertEqual(qvm.header("x-amz-security-token"), "QVMTOKEN")
+        self.assertEqual(self.s3.get_object(Bucket=BUCKET, Key="front/qvm")["Body"].read(), b"env")
+
     def test_wrong_secret_is_caught_by_the_oracle(self):
         src = self.write("w.bin", b"x")
         self.probe("put", BUCKET, "front/wrong", src, sig="v2", endpoint=self.front, sk=SK + "x")
@@ -350,6 +363,49 @@ class TransportFaultTest(StorageCase):
                          extra=("--retries=0",))
         self.assertIn("error", out)
         self.assertLess(time.monotonic() - start, 20)
+
+    LISTING = Response(200, {"Content-Type": "application/xml"},
+                       b"<ListBucketResult><Name>b</Name><Contents><Key>seen</Key></Contents></ListBucketResult>")
+
+    def test_tls_roots_are_the_given_ones(self):
+        self.standin.route("GET", "/b", self.LISTING)
+        https = f"https://127.0.0.1:{self.standin.port}"
+        out = self.ok("list", "b", endpoint=https, extra=(f"--ca={self.standin.bundle_path}",))
+        self.assertEqual(out["keys"], ["seen"])
+        with open(os.path.join(self.sandbox.work, "other.pem"), "w") as f:
+            f.write("not a certificate\n")
+        out = self.probe("list", "b", endpoint=https, extra=(f"--ca={f.name}", "--retries=0"))
+        self.assertIn("error", out)
+
+    def test_proxy_only_when_configured(self):
+        self.standin.route("GET", "/b", self.LISTING, host="vlt.example.test")
+        endpoint = "http://vlt.example.test"
+        out = self.ok("list", "b", endpoint=endpoint, extra=(f"--proxy={self.standin.proxy_url}",))
+        self.assertEqual(out["keys"], ["seen"])
+        out = self.ok("list", "b", endpoint=endpoint, extra=("--proxy-env",))  # the harness sets HTTP_PROXY
+        self.assertEqual(out["keys"], ["seen"])
+        before = len(self.standin.requests())
+        out = self.probe("list", "b", endpoint=endpoint, extra=("--retries=0",))
+        self.assertIn("error", out)  # the environment's proxy is not used unless asked for
+        self.assertEqual(len(self.standin.requests()), before)
+
+    def test_redirects_to_another_host(self):
+        moved = f"{self.moto.url}/{BUCKET}/redir/k"
+        self.standin.route("PUT", f"/{BUCKET}/redir/k", Response(307, {"Location": moved, "Content-Length": "0"}, b""))
+        self.ok("puttext", BUCKET, "redir/k", "moved body", sig="v2", endpoint=self.stand_in())
+        self.assertEqual(self.s3.get_object(Bucket=BUCKET, Key="redir/k")["Body"].read(), b"moved body")
+        # A followed GET goes out unsigned: the location carries its own signature.
+        presigned = self.s3.generate_presigned_url("get_object", Params={"Bucket": BUCKET, "Key": "redir/k"})
+        self.standin.route("GET", f"/{BUCKET}/redir/k", Response(302, {"Location": presigned, "Content-Length": "0"},
+                                                                 b""))
+        out = self.ok("get", BUCKET, "redir/k", os.path.join(self.sandbox.work, "o"), endpoint=self.stand_in())
+        self.assertEqual(out["read"], len(b"moved body"))
+        # A signed request never follows a redirect from https to plain http.
+        https = f"https://127.0.0.1:{self.standin.port}"
+        self.standin.route("PUT", f"/{BUCKET}/redir/tls", Response(301, {"Location": moved, "Content-Length": "0"}, b""))
+        out = self.probe("puttext", BUCKET, "redir/tls", "x", endpoint=https,
+                         extra=(f"--ca={self.standin.bundle_path}",))
+        self.assertIn("refusing a signed redirect from https to http", out.get("error", ""))
 
     def test_log_holds_no_secret(self):
         log = os.path.join(self.sandbox.work, "sdk")

@@ -18,6 +18,7 @@
 #include "config/privacy.h"
 #include "resource/request_urls.h"
 #include "util/cli_path.h"
+#include "util/crypto_init.h"
 
 namespace orvex::entry {
 
@@ -39,6 +40,7 @@ std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::ve
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
+  util::InitCrypto();
   // Under a file-size limit a write must fail with the system's error, not
   // end the process half-way.
   signal(SIGXFSZ, SIG_IGN);

@@ -1,11 +1,10 @@
-#include <atomic>
 #include <mutex>
 #include <set>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
@@ -14,47 +13,51 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/progress/context.h"
-#include "vltclient/moto_server_test_support.h"
+#include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-using vltclient::testing::MotoServer;
+using vltclient::FakeReply;
+
+// One listing page of `keys`; truncated pages name the next marker.
+std::string Page(const std::vector<std::string>& keys, const std::string& next) {
+  std::string xml = "<ListBucketResult><Name>bucket</Name><Prefix>dir/</Prefix>";
+  xml += fmt::format("<IsTruncated>{}</IsTruncated>", next.empty() ? "false" : "true");
+  if (!next.empty()) xml += "<NextMarker>" + next + "</NextMarker>";
+  for (const auto& k : keys) {
+    xml += "<Contents><Key>" + k +
+           "</Key><LastModified>2023-01-01T00:00:00.000Z</LastModified><ETag>\"e\"</ETag><Size>1</Size>"
+           "<StorageClass>STANDARD</StorageClass></Contents>";
+  }
+  return xml + "</ListBucketResult>";
+}
 
 class BatchListingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    MotoServer& moto = MotoServer::shared();
-    if (!moto.ok()) return;
-    moto.boto3(
-        "s3.create_bucket(Bucket='listing-bucket')\n"
-        "for i in range(25):\n"
-        "    s3.put_object(Bucket='listing-bucket', Key=f'dir/obj{i:02d}.txt', Body=b'x')\n"
-        "s3.put_object(Bucket='listing-bucket', Key='dir/skip.bin', Body=b'x')\n"
-        "s3.put_object(Bucket='listing-bucket', Key='other/one.txt', Body=b'x')\n");
-  }
   void SetUp() override {
-    if (!MotoServer::shared().ok()) GTEST_SKIP() << MotoServer::shared().error();
-    Config().configMap = {{"endpoint", MotoServer::shared().endpoint()}, {"ak", "AK"}, {"sk", "SK"},
-                          {"signature", "v4"}, {"recordBackups", "1024"}, {"showProgressBar", "false"},
-                          {"defaultJobs", "3"}, {"maxRetryCount", "0"}};
-    ASSERT_TRUE(initClientAndLog(false));
+    Config().configMap = {{"ak", "AK"}, {"sk", "SK"}};
+    sender_ = std::make_shared<vltclient::FakeSender>();
+    auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9", {vltclient::WithMaxRetryCount(0)},
+                                                      sender_);
+    ASSERT_TRUE(client);
+    SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
     progress::ResetContext();
     cmd_.force = true;
     cmd_.failedCount = 5;
     cmd_.init();
   }
   void TearDown() override {
-    doClean();
+    SetVltClientForTest(nullptr);
     Config().configMap.clear();
   }
 
-  RecursiveCommand::Submitted List(const std::string& prefix, std::set<std::string>& seen) {
+  RecursiveCommand::Submitted List(std::set<std::string>& seen) {
     concurrent::NoChanPool pool(2);
     progress::NilSingleBarChan bar;
     std::mutex mu;
     auto s = cmd_.submitListObjectsTask(
-        "listing-bucket", prefix, "delete", pool, bar,
+        "bucket", "dir/", "delete", pool, bar,
         [&](const std::string&, const std::string& key) {
           std::lock_guard lock(mu);
           seen.insert(key);
@@ -65,59 +68,88 @@ class BatchListingTest : public ::testing::Test {
     return s;
   }
 
+  std::shared_ptr<vltclient::FakeSender> sender_;
   RecursiveCommand cmd_{"rm", {"cloud_url"}, "delete", false};
 };
 
-TEST_F(BatchListingTest, ListsUnderThePrefixAndSkipsWhatTheFilterRefuses) {
+TEST_F(BatchListingTest, PagesAreFollowedAndFilteredObjectsSkipped) {
+  sender_->Push({200, {}, Page({"dir/a.txt", "dir/b.bin"}, "dir/b.bin")});
+  sender_->Push({200, {}, Page({"dir/c.txt"}, "")});
   std::set<std::string> seen;
-  auto s = List("dir/", seen);
+  auto s = List(seen);
   EXPECT_FALSE(s.listError);
-  EXPECT_EQ(s.count, 25);
-  EXPECT_EQ(seen.size(), 25u);
-  EXPECT_TRUE(seen.contains("dir/obj07.txt"));
-  EXPECT_EQ(progress::Counters().SucceedCount, 25);
+  EXPECT_EQ(s.count, 2);
+  EXPECT_EQ(seen, (std::set<std::string>{"dir/a.txt", "dir/c.txt"}));
+  ASSERT_EQ(sender_->sent.size(), 2u);
+  EXPECT_NE(sender_->sent[1].request.url.find("marker=dir%2Fb.bin"), std::string::npos) << sender_->sent[1].request.url;
+  EXPECT_NE(sender_->sent[0].request.url.find("max-keys=1000"), std::string::npos) << sender_->sent[0].request.url;
+}
+
+TEST_F(BatchListingTest, AFailedPageEndsTheListingButKeepsWhatWasSubmitted) {
+  sender_->Push({200, {}, Page({"dir/a.txt", "dir/b.txt"}, "dir/b.txt")});
+  sender_->Push({500, {}, "<Error><Code>InternalError</Code><Message>boom</Message></Error>"});
+  std::set<std::string> seen;
+  auto s = List(seen);
+  ASSERT_TRUE(s.listError);
+  EXPECT_EQ(s.count, 2);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(BatchListingTest, PromptsDecidePerObject) {
   cmd_.force = false;
-  std::string answers;
-  for (int i = 0; i < 25; ++i) answers += i % 5 == 0 ? "n\n" : "y\n";
-  std::istringstream in(answers);
+  sender_->Push({200, {}, Page({"dir/a.txt", "dir/b.txt", "dir/c.txt"}, "")});
+  std::istringstream in("y\nn\n\n");
   assist::SetInputForTest(&in);
   std::set<std::string> seen;
   testing::internal::CaptureStdout();
-  auto s = List("dir/", seen);
+  auto s = List(seen);
   const std::string out = testing::internal::GetCapturedStdout();
   assist::SetInputForTest(nullptr);
-  EXPECT_EQ(s.count, 20);
-  EXPECT_FALSE(seen.contains("dir/obj00.txt"));
-  EXPECT_NE(out.find("Do you want delete object [dir/obj01.txt] ? Please input (y/n) to confirm:"), std::string::npos);
+  EXPECT_EQ(s.count, 2);
+  EXPECT_EQ(seen, (std::set<std::string>{"dir/a.txt", "dir/c.txt"})) << "an empty answer is yes";
+  EXPECT_NE(out.find("Do you want delete object [dir/b.txt] ? Please input (y/n) to confirm:"), std::string::npos);
 }
 
 TEST_F(BatchListingTest, BucketChecks) {
-  EXPECT_TRUE(cmd_.ensureBucket("listing-bucket"));
-  auto missing = cmd_.ensureBucket("no-such-bucket");
+  sender_->Push({200, {}, ""});
+  EXPECT_TRUE(cmd_.ensureBucket("bucket"));
+  sender_->Push({403, {}, ""});
+  EXPECT_TRUE(cmd_.ensureBucket("bucket")) << "refused access: the bucket exists";
+  sender_->Push({404, {}, ""});
+  auto missing = cmd_.ensureBucket("bucket");
   ASSERT_FALSE(missing);
-  EXPECT_TRUE(missing.error().Error().starts_with("Check the status of bucket [no-such-bucket] failed, ")) << missing.error().Error();
-  auto fs = cmd_.checkBucketFSStatus("listing-bucket");
+  EXPECT_TRUE(missing.error().Error().starts_with("Check the status of bucket [bucket] failed, ")) << missing.error().Error();
+  Config().configMap = {};
+  EXPECT_TRUE(cmd_.ensureBucket("bucket")) << "without keys nothing is asked";
+  sender_->Push({200, {{"x-amz-fs-file-interface", {"Enabled"}}}, ""});
+  auto fs = cmd_.checkBucketFSStatus("bucket");
   ASSERT_TRUE(fs);
-  EXPECT_EQ(*fs, "disabled");
-  std::set<std::string> seen;
-  auto failed = cmd_.submitListObjectsTask("no-such-bucket", "", "delete", *concurrent::NewNochanPool(1),
-                                           *progress::NewBar(false), [](auto&, auto&) { return true; }, nullptr);
-  EXPECT_TRUE(failed.listError);
-  EXPECT_EQ(failed.count, 0);
+  EXPECT_EQ(*fs, "enabled");
+  sender_->Push({200, {}, ""});
+  EXPECT_EQ(*cmd_.checkBucketFSStatus("bucket"), "disabled");
 }
 
-TEST_F(BatchListingTest, ObjectMetadata) {
-  auto meta = getObjectMetadataByClient("listing-bucket", "dir/obj03.txt", "", *vltClient(), "");
+TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
+  sender_->Push({200, {{"Content-Length", {"5"}}, {"ETag", {"\"abc\""}}, {"x-amz-request-id", {"r1"}}}, ""});
+  auto meta = getObjectMetadataByClient("bucket", "k", "", *vltClient(), "requester");
   ASSERT_TRUE(meta) << meta.error().Message();
-  EXPECT_EQ(meta->Size, 1);
-  EXPECT_FALSE(meta->ETag.empty());
-  auto missing = getObjectMetadataByClient("listing-bucket", "dir/none", "", *vltClient(), "");
+  EXPECT_EQ(meta->Size, 5);
+  EXPECT_EQ(meta->ETag, "\"abc\"");
+  EXPECT_NE(sender_->sent.back().request.headers.find("x-amz-request-payer"), sender_->sent.back().request.headers.end());
+  sender_->Push({404, {{"x-amz-request-id", {"r2"}}}, ""});
+  auto missing = getObjectMetadataByClient("bucket", "none", "", *vltClient(), "");
   ASSERT_FALSE(missing);
-  ASSERT_NE(missing.error().Service(), nullptr);
   EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
+  Config().configMap = {{"abortHttpStatusForResumableTasks", "401,403,404,405,409"}};
+  EXPECT_TRUE(isNeedAbort(missing.error()));
+  testing::internal::CaptureStdout();
+  printError(missing.error());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(out.starts_with("Error: Status [404], error code [")) << out;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(logError(missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
+  EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Head object failed, status [404], error code ["));
+  EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
 }
 
 }  // namespace

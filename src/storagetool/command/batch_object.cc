@@ -42,10 +42,6 @@ void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, c
   commandRequestPayerHelp(p, features.globals);
 }
 
-void logError(const vltclient::Error& error, Level level, const std::string& prefix) {
-  printLine(doLogError(error, level, prefix).text);
-}
-
 std::string VersionText(const std::string& versionId) {
   return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);
 }

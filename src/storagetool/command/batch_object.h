@@ -40,9 +40,6 @@ struct HelpSyntax {
 void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
                     const std::vector<std::pair<std::string, std::string>>& options);
 
-// Logs `prefix` with the error's details at `level` and prints the line.
-void logError(const vltclient::Error& error, Level level, const std::string& prefix);
-
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);
 

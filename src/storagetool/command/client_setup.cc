@@ -10,6 +10,7 @@
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/input_log.h"
 #include "storagetool/command/tool_log.h"
 #include "vltclient/credentials.h"
 #include "vltclient/log.h"
@@ -107,6 +108,8 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
   return std::shared_ptr<vltclient::VltClient>(std::move(*client));
 }
 
+void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client) { Slots().main = std::move(client); }
+
 common::Result<> refreshVltClientCrr(bool autoChoose) {
   CloseClient(Slots().crr);
   auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
@@ -151,6 +154,7 @@ bool initClientAndLog(bool autoChoose) {
     settings.level = transLogLevel(ConfigValue("utilLogLevel"));
     settings.zone = zone;
     if (auto r = initLog(settings); !r) printError(r.error());
+    flushPendingUserInput();
   }
   return true;
 }

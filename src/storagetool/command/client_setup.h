@@ -53,6 +53,9 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
 // The storage library's log path: "-v3" before ".log", else appended.
 std::string SdkLogPath(const std::string& configured);
 
+// Test seam: the main client of the run.
+void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client);
+
 // Rebuilds the main client and opens the tool log. False when the client
 // could not be built (its error printed).
 bool initClientAndLog(bool autoChoose);

@@ -1,10 +1,16 @@
 #include "storagetool/command/config_file.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_defaults.h"
+#include "util/files.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -94,6 +100,42 @@ TEST_F(ConfigFileTest, HandTypedCredentialsAreUsedAndEncryptedInTheFile) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->at("ak"), "AKPLAIN");
   EXPECT_EQ(ReadFile(Path()), text);
+}
+
+TEST_F(ConfigFileTest, UnreadableKeyFilesChangeNothing) {
+  WriteFile(Path(), "ak=PLAIN\n");
+  ASSERT_TRUE(readConfigFile());
+  const std::string encrypted = ReadFile(Path());
+  const std::string iv = dir_ / ".vltutilAppData/.vltutiltempiv_ak_vlt.cfg";
+  ASSERT_EQ(::unlink(iv.c_str()), 0);
+  ASSERT_EQ(::mkdir(iv.c_str(), 0700), 0);  // there, but not readable as a file
+  EXPECT_FALSE(readConfigFile());
+  EXPECT_EQ(ReadFile(Path()), encrypted) << "the stored credential is not replaced";
+}
+
+TEST_F(ConfigFileTest, ALinkedConfigurationIsWrittenThroughToItsTarget) {
+  WriteFile(dir_ / "real.cfg", "token=old\n");
+  ASSERT_EQ(::symlink((dir_ / "real.cfg").c_str(), Path().c_str()), 0);
+  ASSERT_TRUE(InitConfigFile({{"token", "new"}}, false));
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(dir_ / "real.cfg"), "token=new\n");
+}
+
+TEST_F(ConfigFileTest, AFullDiskLeavesTheOldFileWhole) {
+  WriteFile(Path(), "token=old\nendpoint=http://h\n");
+  util::SetWriteSyscallForTest([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  auto r = InitConfigFile({{"token", "new"}}, false);
+  util::SetWriteSyscallForTest(nullptr);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(ReadFile(Path()), "token=old\nendpoint=http://h\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) entries += e.path() != Path();
+  EXPECT_EQ(entries, 0) << "no temporary file is left behind";
 }
 
 TEST_F(ConfigFileTest, BufferSizes) {

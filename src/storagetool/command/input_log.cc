@@ -1,6 +1,7 @@
 #include "storagetool/command/input_log.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -70,8 +71,27 @@ std::string MaskUserInput(const std::vector<std::string>& words) {
   return out;
 }
 
+namespace {
+
+std::optional<std::string>& Pending() {
+  static std::optional<std::string> line;
+  return line;
+}
+
+}  // namespace
+
 void logUserInput(const std::vector<std::string>& words) {
-  doLog(Level::INFO, fmt::format("User input command \"{}\"", MaskUserInput(words)));
+  const std::string line = fmt::format("User input command \"{}\"", MaskUserInput(words));
+  if (toolLogOpen()) {
+    doLog(Level::INFO, line);
+  } else {
+    Pending() = line;
+  }
+}
+
+void flushPendingUserInput() {
+  if (Pending() && toolLogOpen()) doLog(Level::INFO, *Pending());
+  Pending().reset();
 }
 
 }  // namespace orvex::storagetool::command

@@ -11,7 +11,11 @@ namespace orvex::storagetool::command {
 // dashes) becomes "xxx", and so does the password inside a proxy URL.
 std::string MaskUserInput(const std::vector<std::string>& words);
 
-// Logs "User input command \"%s\"" with the masked line at INFO.
+// Logs "User input command \"%s\"" with the masked line at INFO. A line
+// typed before the tool log is open (the one-shot run) is kept and written
+// once the log opens.
 void logUserInput(const std::vector<std::string>& words);
+// Writes the kept line, if any (the client set-up, right after opening).
+void flushPendingUserInput();
 
 }  // namespace orvex::storagetool::command

@@ -6,6 +6,7 @@
 
 #include "common/test_support.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/interrupt_closers.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
@@ -55,6 +56,18 @@ TEST_F(ReportCommandTest, ReportsOfARunAndTheirCleanUp) {
   EXPECT_NE(text.find("ZZ Start at "), std::string::npos);
   EXPECT_NE(text.find("ZZ OK count: 1/1"), std::string::npos);
   EXPECT_NE(text.find("ZZ End at "), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, AnInterruptPutsTheRecordsOnDisk) {
+  ASSERT_TRUE(cmd_.ensureOutputDirectory());
+  ASSERT_TRUE(cmd_.startLogger(false));
+  for (int i = 0; i < 3; ++i) cmd_.failedLogger->doRecord("vlt://b/k" + std::to_string(i) + ", error");
+  RunInterruptClosers();  // what the interrupt watcher does before the process ends
+  const std::string text = testing_support::ReadFile(cmd_.failedReportFile);
+  EXPECT_NE(text.find("ZZ vlt://b/k2, error\n"), std::string::npos) << text;
+  cmd_.failedLogger->doRecord("after the interrupt");
+  cmd_.endLogger();
+  EXPECT_EQ(testing_support::ReadFile(cmd_.failedReportFile).find("after"), std::string::npos);
 }
 
 TEST_F(ReportCommandTest, ReportsOffAndBadFolders) {

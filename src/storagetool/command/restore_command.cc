@@ -8,6 +8,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/recursive_command.h"
+#include "storagetool/command/service_errors.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::command {

@@ -7,7 +7,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/progress/context.h"
-#include "vltclient/moto_server_test_support.h"
+#include "storagetool/command/moto_server_test_support.h"
 
 namespace orvex::storagetool::command {
 namespace {

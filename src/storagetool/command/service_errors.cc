@@ -43,6 +43,17 @@ LoggedError doLogError(const vltclient::Error& error, Level level, std::string_v
   return out;
 }
 
+std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
+  LoggedError logged = doLogError(error, level, prefix);
+  printLine(logged.text);
+  return logged.requestId;
+}
+
+void doLogAndPrint(Level level, std::string_view text) {
+  printLine(text);
+  doLog(level, text);
+}
+
 bool isNeedAbort(const vltclient::Error& error) {
   const vltclient::VltError* s = error.Service();
   if (!s || s->StatusCode < 400 || s->StatusCode > 499) return false;

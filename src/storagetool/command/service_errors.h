@@ -28,6 +28,12 @@ struct LoggedError {
 };
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
 
+// doLogError, then the same text printed; returns the request id.
+std::string logError(const vltclient::Error& error, Level level, std::string_view prefix);
+
+// Prints the text, then logs it at `level`.
+void doLogAndPrint(Level level, std::string_view text);
+
 // A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
 bool isNeedAbort(const vltclient::Error& error);
 

@@ -88,6 +88,8 @@ void closeLog() {
   }
 }
 
+bool toolLogOpen() { return !Log().closed; }
+
 void doLog(Level level, std::string_view message, std::source_location where) {
   ToolLog& log = Log();
   if (log.closed) return;

@@ -33,6 +33,9 @@ common::Result<> initLog(const ToolLogSettings& settings);
 // Writes what is queued and closes the log; later lines are dropped.
 void closeLog();
 
+// A tool log is open now.
+bool toolLogOpen();
+
 // Logs `message` when a log is open and `level` reaches its level.
 void doLog(Level level, std::string_view message, std::source_location where = std::source_location::current());
 

@@ -2,12 +2,15 @@
 // against a real server and prints what it got as JSON.
 //
 //   vlt_probe --endpoint=URL --ak=AK --sk=SK [--sig=v2|v4|VLT] [--token=T]
-//             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... COMMAND ARGS...
+//             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... [--ca=PEM]
+//             [--proxy=URL] [--proxy-env] [--qvm=URL] COMMAND ARGS...
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vltclient/client.h"
@@ -20,7 +23,8 @@ using nlohmann::json;
 namespace {
 
 struct Flags {
-  std::string endpoint, ak, sk, token, sig = "v2", log;
+  std::string endpoint, ak, sk, token, sig = "v2", log, ca, proxy, qvm;
+  bool proxyFromEnv = false;
   bool pathStyle = false;
   int retries = -1;
   std::map<std::string, std::string> meta;
@@ -42,6 +46,10 @@ Flags parse(int argc, char** argv) {
     else if (auto v = value("--sig")) f.sig = v;
     else if (auto v = value("--log")) f.log = v;
     else if (auto v = value("--retries")) f.retries = std::atoi(v);
+    else if (auto v = value("--ca")) f.ca = v;
+    else if (auto v = value("--proxy")) f.proxy = v;
+    else if (auto v = value("--qvm")) f.qvm = v;
+    else if (a == "--proxy-env") f.proxyFromEnv = true;
     else if (a == "--path-style") f.pathStyle = true;
     else if (auto v = value("--meta")) {
       std::string kv = v;
@@ -298,7 +306,20 @@ int main(int argc, char** argv) {
                                        WithConnectTimeout(5), WithSocketTimeout(5), WithHeaderTimeout(5)};
   if (f.retries >= 0) options.push_back(WithMaxRetryCount(f.retries));
   if (!f.token.empty()) options.push_back(WithSecurityToken(f.token));
-  options.push_back(WithSecurityProviders({NewEnvSecurityProvider("")}));
+  if (!f.ca.empty()) {
+    std::ifstream in(f.ca, std::ios::binary);
+    options.push_back(WithPemCerts(std::string(std::istreambuf_iterator<char>(in), {})));
+  }
+  if (!f.proxy.empty()) options.push_back(WithProxyUrl(f.proxy));
+  if (f.proxyFromEnv) options.push_back(WithProxyFromEnv(true));
+  std::vector<SecurityProviderPtr> providers = {NewEnvSecurityProvider("")};
+  if (!f.qvm.empty()) {
+    // The metadata service of the build, moved to where the test serves it.
+    providers.push_back(std::make_shared<QvmSecurityProvider>(
+        1, f.qvm, FetchMetadata, [] { return std::chrono::system_clock::now(); },
+        [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }));
+  }
+  options.push_back(WithSecurityProviders(providers));
   auto client = VltClient::New(f.ak, f.sk, f.endpoint, options);
   json out = client ? run(**client, f) : errorJson(client.error());
   CloseLog();

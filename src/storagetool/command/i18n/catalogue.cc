@@ -1,4 +1,5 @@
 #include "storagetool/command/i18n/catalogue.h"
+#include "storagetool/command/i18n/catalogue_groups.h"
 
 #include <map>
 #include <utility>
@@ -104,6 +105,7 @@ const std::map<std::string, std::string, std::less<>>& Catalogue() {
     add(kCommon);
     add(kDescriptions);
     add(kFrameworkPages);
+    add(CommandOptionTexts());
     return m;
   }();
   return *table;

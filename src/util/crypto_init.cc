@@ -1,0 +1,13 @@
+#include "util/crypto_init.h"
+
+#include <openssl/crypto.h>
+
+namespace orvex::util {
+
+void InitCrypto() {
+  // Fails only when the library cannot start at all; the first real call
+  // then reports that failure where it matters.
+  (void)OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+}
+
+}  // namespace orvex::util

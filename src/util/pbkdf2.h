@@ -1,0 +1,16 @@
+// PBKDF2-HMAC-SHA256 (RFC 8018) with the HMAC pad states computed once, so a
+// round costs two SHA-256 compressions and no allocation.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvex::util {
+
+// The `length` bytes derived from `password` and `salt` in `iterations`
+// rounds (at least 1). Equal to every other PBKDF2-HMAC-SHA256.
+std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, unsigned iterations,
+                             std::size_t length);
+
+}  // namespace orvex::util

@@ -1,0 +1,51 @@
+#include "util/pbkdf2.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+
+namespace orvex::util {
+namespace {
+
+using namespace std::string_literals;
+
+// Published PBKDF2-HMAC-SHA256 vectors (RFC 7914 section 11 and the widely
+// used RFC 6070-style set), plus two made with python's hashlib: a password
+// longer than the hash block (hashed first, as the store's 144-byte text is)
+// and a length that needs a second output block.
+TEST(Pbkdf2Test, PublishedVectors) {
+  std::string longPassword;
+  for (int i = 32; i < 132; ++i) longPassword.push_back(static_cast<char>(i));
+  for (int i = 33; i < 77; ++i) longPassword.push_back(static_cast<char>(i));
+  const struct {
+    std::string password, salt;
+    unsigned iterations;
+    std::size_t length;
+    const char* hex;
+  } cases[] = {
+      {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+      {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+      {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+       "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+      {"pass\0word"s, "sa\0lt"s, 4096, 16, "89b69d0516f829893c696226650a8687"},
+      {"passwd", "salt", 1, 64,
+       "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+      {"Password", "NaCl", 80000, 64,
+       "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+       "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+      {longPassword, "nonce-of-thirty-two-characters!!", 10000, 32,
+       "5c232a57c6f4c16e1df956fa66742d565a1f72f392d07fe6a0153102a72ec8ca"},
+      {std::string(64, 'k'), "", 3, 33, "50719ca9d2eb86bc736ac82633255e81ee8de8ebd5f9dcb608c5db4718d102a883"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing_support::Hex(Pbkdf2HmacSha256(c.password, c.salt, c.iterations, c.length)), c.hex)
+        << c.password.size() << "-byte password, " << c.iterations << " rounds";
+  }
+}
+
+}  // namespace
+}  // namespace orvex::util
