@@ -1,6 +1,7 @@
 #include "storagetool/vltutil/command_table.h"
 
 #include "storagetool/command/abort_command.h"
+#include "storagetool/command/clear_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
@@ -27,6 +28,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
+      Row("clear", command::initClearNew),
   };
 }
 
