@@ -25,7 +25,7 @@ class BatchCase(OrvexTestCase):
         super().setUp()
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         self.assertExit(self.vlt("config", f"-i={AK}", f"-k={SK}", f"-e={self.moto.url}"), 0)
-        self.set_config(signature="v4", showProgressBar="false", recordBackups="10")
+        self.set_config(signature="v4", showProgressBar="false", recordBackups="10", showStartTime="false")
 
     def set_config(self, **values):
         path = self.sandbox.home_path(".vltutilconfig")

@@ -4,6 +4,7 @@
 #include "storagetool/command/clear_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/object_tagging_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
@@ -29,6 +30,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
       Row("clear", command::initClearNew),
+      Row("object-tagging", command::initobjectTaggingCommand),
   };
 }
 
