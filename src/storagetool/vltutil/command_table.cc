@@ -1,6 +1,7 @@
 #include "storagetool/vltutil/command_table.h"
 
 #include "storagetool/command/abort_command.h"
+#include "storagetool/command/archive_command.h"
 #include "storagetool/command/clear_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
@@ -31,6 +32,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("abort", command::initAbortNew),
       Row("clear", command::initClearNew),
       Row("object-tagging", command::initobjectTaggingCommand),
+      Row("archive", command::initArchive),
   };
 }
 
