@@ -3,6 +3,7 @@
 #include "storagetool/command/abort_command.h"
 #include "storagetool/command/archive_command.h"
 #include "storagetool/command/clear_command.h"
+#include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/object_tagging_command.h"
@@ -33,6 +34,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("clear", command::initClearNew),
       Row("object-tagging", command::initobjectTaggingCommand),
       Row("archive", command::initArchive),
+      Row("check", command::initCheck),
   };
 }
 
