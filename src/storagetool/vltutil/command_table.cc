@@ -3,6 +3,7 @@
 #include "storagetool/command/abort_command.h"
 #include "storagetool/command/archive_command.h"
 #include "storagetool/command/clear_command.h"
+#include "storagetool/command/chattri_command.h"
 #include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
@@ -35,6 +36,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("object-tagging", command::initobjectTaggingCommand),
       Row("archive", command::initArchive),
       Row("check", command::initCheck),
+      Row("chattri", command::initChattri),
   };
 }
 
