@@ -23,6 +23,7 @@ bench: build
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
 	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
+	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
 
 clean:
 	rm -rf build
