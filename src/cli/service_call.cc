@@ -45,6 +45,15 @@ common::CliErrorType EmptyResponseError() {
       common::GetMessageWithOneParam("READ_RESPONSE_FAILED", common::GetMessage("RESPONSE_EMPTY_ERROR")));
 }
 
+// getResponseBodyStr without the copy: the body inside `resp`.
+common::Result<const std::string*> ResponseBody(const model::HttpResponse* resp) {
+  if (!resp || !resp->body) return common::Fail(EmptyResponseError());
+  if (!resp->bodyError.empty()) {
+    return common::Fail(common::CliTagError(common::GetMessageWithOneParam("READ_RESPONSE_FAILED", resp->bodyError)));
+  }
+  return &*resp->body;
+}
+
 common::CliErrorType AccessFailed(std::string_view cause) {
   return common::CliTagError(common::GetMessageWithOneParam("ACCESS_TARGET_API_FAILED_ERROR", cause));
 }
@@ -201,22 +210,26 @@ void recordNonEndingError(model::HttpResponse* resp) {
 common::Result<void> processResponse(model::HttpResponse* resp, model::Context& ctx) {
   if (!resp) return common::Fail(EmptyResponseError());
   TraceStatus(*resp);
-  auto body = getResponseBodyStr(resp);
+  auto body = ResponseBody(resp);
   if (!body) return common::Fail(body.error());
   const std::string type = ContentType(*resp);
-  std::string text = std::move(*body);
+  // The answer as received, or its JSON form: never a copy of a large body.
+  std::string converted;
+  const std::string* shown = *body;
   if (!Contains(type, "application/xml")) {
     if (isFileResponse(*resp)) return model::HandleFileResponse(*resp);
   } else {
-    auto json = output::ConvertXMLtoJson(text);
+    auto json = output::ConvertXMLtoJson(**body);
     if (!json) {
       common::Warnln(
           common::GetMessageWithTwoParam("JSON_OR_XML_PARSE_FAIL_PRINT_ERROR", "xml", json.error().errMessage));
-      common::WriteText(nullptr, text + "\n");
+      common::WriteText(nullptr, **body + "\n");
       return {};
     }
-    text = std::move(*json);
+    converted = std::move(*json);
+    shown = &converted;
   }
+  const std::string& text = *shown;
   if (InSuccessRange(resp->statusCode)) {
     doOutput(text, *resp, ctx);
     return {};
@@ -240,11 +253,9 @@ common::Result<void> processResponse(model::HttpResponse* resp, model::Context& 
 }
 
 common::Result<std::string> getResponseBodyStr(const model::HttpResponse* resp) {
-  if (!resp || !resp->body) return common::Fail(EmptyResponseError());
-  if (!resp->bodyError.empty()) {
-    return common::Fail(common::CliTagError(common::GetMessageWithOneParam("READ_RESPONSE_FAILED", resp->bodyError)));
-  }
-  return *resp->body;
+  auto body = ResponseBody(resp);
+  if (!body) return common::Fail(body.error());
+  return **body;
 }
 
 void doOutput(const std::string& body, const model::HttpResponse& resp, model::Context& ctx) {

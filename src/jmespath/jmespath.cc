@@ -12,6 +12,12 @@ std::expected<Json, Error> Expression::Search(const Json& document) const {
   return result->ToJson();
 }
 
+std::expected<Json, Error> Expression::Search(const std::shared_ptr<const Document>& document) const {
+  auto result = Evaluator().Eval(*root_, RootOf(document));
+  if (!result) return std::unexpected(std::move(result.error()));
+  return result->ToJson();
+}
+
 std::expected<Expression, Error> Compile(std::string_view expression) {
   auto root = Parse(expression);
   if (!root) return std::unexpected(std::move(root.error()));

@@ -20,6 +20,7 @@ namespace orvex::jmespath {
 using Json = nlohmann::ordered_json;
 
 struct Node;
+class Document;
 
 // A compiled expression. Immutable and cheap to copy; Search may run from
 // several threads at once.
@@ -30,6 +31,8 @@ class Expression {
   // keeps the order of its keys in the expression. Fails with
   // ErrorKind::InvalidType when a function gets an argument of the wrong type.
   std::expected<Json, Error> Search(const Json& document) const;
+  // The same over a parsed text (see document.h): the same answers.
+  std::expected<Json, Error> Search(const std::shared_ptr<const Document>& document) const;
 
   // The text it was compiled from.
   const std::string& source() const { return source_; }

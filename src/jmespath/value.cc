@@ -49,11 +49,17 @@ Value Value::Hash(Members members) {
 
 Value Value::Ref(const Node& expression) { return Value(Rep::Ref, &expression, nullptr); }
 
+Value Value::Doc(std::shared_ptr<const DocNode> node) {
+  const void* ptr = node.get();
+  return Value(Rep::Doc, ptr, std::move(node));
+}
+
 Type Value::type() const {
   switch (rep_) {
     case Rep::List: return Type::Array;
     case Rep::Hash: return Type::Object;
     case Rep::Ref: return Type::Expref;
+    case Rep::Doc: return DocIsObject(doc()) ? Type::Object : Type::Array;
     case Rep::Json: break;
   }
   switch (j().type()) {
@@ -83,12 +89,14 @@ std::size_t Value::size() const {
   switch (rep_) {
     case Rep::List: return items().size();
     case Rep::Hash: return members().size();
+    case Rep::Doc: return DocSize(doc());
     default: return j().size();
   }
 }
 
 Value Value::at(std::size_t i) const {
   if (rep_ == Rep::List) return items()[i];
+  if (rep_ == Rep::Doc) return DocAt(doc(), i);
   return Value(Rep::Json, &j()[i], owner_);
 }
 
@@ -99,6 +107,7 @@ Value Value::Get(const std::string& name) const {
     }
     return Value();
   }
+  if (rep_ == Rep::Doc) return DocIsObject(doc()) ? DocGet(doc(), name) : Value();
   if (rep_ != Rep::Json || !j().is_object()) return Value();
   auto it = j().find(name);
   if (it == j().end()) return Value();
@@ -109,6 +118,7 @@ Json Value::ToJson() const {
   switch (rep_) {
     case Rep::Json: return j();
     case Rep::Ref: return Json();
+    case Rep::Doc: return DocToJson(doc());
     case Rep::List: {
       Json out = Json::array();
       out.get_ref<Json::array_t&>().reserve(items().size());

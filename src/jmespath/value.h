@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 namespace orvex::jmespath {
 
 struct Node;
+struct DocNode;
+class Document;
 
 enum class Type : std::uint8_t { Null, Boolean, Number, String, Array, Object, Expref };
 
@@ -38,6 +41,8 @@ class Value {
   static Value Hash(Members members);
   // An expression reference (&expr), only passed to functions.
   static Value Ref(const Node& expression);
+  // An array or object of a parsed Document, read in place.
+  static Value Doc(std::shared_ptr<const DocNode> node);
 
   Type type() const;
   bool is_null() const { return type() == Type::Null; }
@@ -65,21 +70,40 @@ class Value {
   Json ToJson() const;
 
  private:
-  enum class Rep : std::uint8_t { Json, List, Hash, Ref };
+  enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc };
   Value(Rep rep, const void* ptr, std::shared_ptr<const void> owner)
       : rep_(rep), ptr_(ptr), owner_(std::move(owner)) {}
 
   const Json& j() const { return *static_cast<const Json*>(ptr_); }
   const Items& items() const { return *static_cast<const Items*>(ptr_); }
   const Members& members() const { return *static_cast<const Members*>(ptr_); }
+  const DocNode& doc() const { return *static_cast<const DocNode*>(ptr_); }
 
   Rep rep_;
   const void* ptr_;
   std::shared_ptr<const void> owner_;  // keeps owned data alive; empty for views
 };
 
+// Reading the containers of a parsed Document (document.cc). Scalars of a
+// document become plain JSON values when reached.
+bool DocIsObject(const DocNode& node);
+std::size_t DocSize(const DocNode& node);
+// REQUIRES: an array and i < DocSize(node).
+Value DocAt(const DocNode& node, std::size_t i);
+// The member `name` (null when missing). REQUIRES: an object.
+Value DocGet(const DocNode& node, std::string_view name);
+// REQUIRES: an object.
+void DocForEachMember(const DocNode& node, const std::function<void(std::string_view, const Value&)>& f);
+Json DocToJson(const DocNode& node);
+// The whole document as a value.
+Value RootOf(const std::shared_ptr<const Document>& doc);
+
 template <class F>
 void Value::ForEachMember(F&& f) const {
+  if (rep_ == Rep::Doc) {
+    DocForEachMember(doc(), [&](std::string_view key, const Value& member) { f(key, member); });
+    return;
+  }
   if (rep_ == Rep::Hash) {
     for (const auto& [key, member] : members()) f(std::string_view(key), member);
     return;

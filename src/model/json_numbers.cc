@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "util/json_indent.h"
+
 namespace orvex::model {
 namespace {
 
@@ -55,18 +57,34 @@ class KeepingIntegers {
   }
   bool string(typename Json::string_t& v) { return dom_.string(v); }
   bool binary(typename Json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
   bool key(typename Json::string_t& v) { return dom_.key(v); }
-  bool end_object() { return dom_.end_object(); }
-  bool start_array(std::size_t n) { return dom_.start_array(n); }
-  bool end_array() { return dom_.end_array(); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
   template <class Exception>
   bool parse_error(std::size_t pos, const std::string& token, const Exception& ex) {
     return dom_.parse_error(pos, token, ex);
   }
-  bool errored() const { return dom_.is_errored(); }
+  bool errored() const { return dom_.is_errored() || tooDeep_; }
 
  private:
+  // Deeper documents are refused: encoding and walking them would exhaust
+  // the stack.
+  bool Deeper() {
+    if (++depth_ <= util::kMaxJsonNesting) return true;
+    tooDeep_ = true;
+    return false;
+  }
+
+  int depth_ = 0;
+  bool tooDeep_ = false;
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
 };
 

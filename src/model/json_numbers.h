@@ -13,7 +13,8 @@
 
 namespace orvex::model {
 
-// Parses `text` as one JSON document (nullopt when it is not one). An integer
+// Parses `text` as one JSON document (nullopt when it is not one, or when it
+// nests deeper than util::kMaxJsonNesting). An integer
 // literal that does not fit 64 bits becomes a marked text holding its digits;
 // every other value is read as the library reads it.
 std::optional<nlohmann::json> ParseJsonKeepingIntegers(std::string_view text);

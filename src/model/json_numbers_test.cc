@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/json_indent.h"
+
 namespace orvex::model {
 namespace {
 
@@ -49,6 +51,23 @@ TEST(JsonNumbersTest, WhatIsNotOneJsonDocumentIsRefused) {
   auto scalar = ParseJsonKeepingIntegers(" 7 ");
   ASSERT_TRUE(scalar);
   EXPECT_EQ(*scalar, 7);
+}
+
+// Deeper documents would overflow the stack where they are encoded.
+TEST(JsonNumbersTest, NestingIsBounded) {
+  auto nested = [](int depth, char open, char close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open == '{' ? std::string("{\"a\":") : std::string(1, open);
+    text += "1";
+    text.append(depth, close);
+    return text;
+  };
+  for (char open : {'[', '{'}) {
+    const char close = open == '[' ? ']' : '}';
+    EXPECT_TRUE(ParseJsonKeepingIntegers(nested(util::kMaxJsonNesting, open, close))) << open;
+    EXPECT_FALSE(ParseJsonKeepingIntegers(nested(util::kMaxJsonNesting + 1, open, close))) << open;
+    EXPECT_FALSE(ParseOrderedJsonKeepingIntegers(nested(40000, open, close))) << open;
+  }
 }
 
 }  // namespace

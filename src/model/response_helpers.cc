@@ -158,6 +158,11 @@ void collect(const json& obj, std::vector<std::string>& codes) {
 
 std::string GetErrInfo(std::string_view body) {
   std::string text = util::unicodeToChinese(body);
+  // The codes are collected level by level, recursively.
+  if (util::NestsDeeperThan(text, util::kMaxJsonNesting)) {
+    common::CLIDebug("Failed to convert string to map. Cause: " + util::TooDeepMessage());
+    return {};
+  }
   json doc;
   try {
     doc = json::parse(text);

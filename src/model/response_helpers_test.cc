@@ -211,6 +211,11 @@ TEST(ErrInfoTest, FindsTheCode) {
       {R"({"code":1e21})", "1000000000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetErrInfo(c.body), c.code) << c.body;
+  // An answer of 100,000 nested objects is no answer with a code, not a crash.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(100000, '}');
+  EXPECT_EQ(GetErrInfo(deep), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/run_mode.h"
 #include "config/request_timeouts.h"
 #include "model/response_helpers.h"
+#include "util/json_indent.h"
 
 namespace orvex::model {
 
@@ -154,6 +155,7 @@ common::Result<HttpResponse> SendSimpleRequest(HttpRequest& req, double readTime
 }
 
 common::Result<nlohmann::json> ResponseBodyToMap(std::string_view bytes) {
+  if (util::NestsDeeperThan(bytes, util::kMaxJsonNesting)) return common::Fail(common::CliErrorType{util::TooDeepMessage()});
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(bytes);

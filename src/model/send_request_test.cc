@@ -216,6 +216,9 @@ TEST(SendHelpersTest, ResponseBodyToMap) {
   EXPECT_TRUE(ResponseBodyToMap(R"({"a":1})"));
   EXPECT_FALSE(ResponseBodyToMap("[1]"));
   EXPECT_FALSE(ResponseBodyToMap("{"));
+  auto deep = ResponseBodyToMap("{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}");
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().errMessage, "exceeded max depth of 1000 nested objects and lists");
   HttpResponse bad = FakeHttpClient::Response(403, R"({"error_code":"X"})");
   auto r = GetResponseBodyMap(&bad);
   ASSERT_FALSE(r);

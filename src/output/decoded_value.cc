@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "jmespath/document.h"
 #include "util/float_text.h"
 #include "util/json_indent.h"
 
 namespace orvex::output {
 namespace {
 
-// Builds the document like the library's own reader, but with every number
-// as a double and a bound on the nesting.
+// Builds the document like the library's own reader, with a bound on the
+// nesting: the exact reader behind the fast one, for its messages.
 class DecodeSax {
  public:
   explicit DecodeSax(Json& root) : dom_(root, false) {}
 
   bool null() { return dom_.null(); }
   bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_float(static_cast<double>(v), {}); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_float(static_cast<double>(v), {}); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
   bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
   bool string(Json::string_t& v) { return dom_.string(v); }
   bool binary(Json::binary_t& v) { return dom_.binary(v); }
@@ -66,7 +67,11 @@ void AppendText(const Json& v, std::string& out) {
       out += v.get<bool>() ? "true" : "false";
       return;
     case Json::value_t::number_integer:
+      out += std::to_string(v.get<std::int64_t>());
+      return;
     case Json::value_t::number_unsigned:
+      out += std::to_string(v.get<std::uint64_t>());
+      return;
     case Json::value_t::number_float:
       out += util::FormatFloatShort(v.get<double>());
       return;
@@ -109,6 +114,8 @@ void AppendText(const Json& v, std::string& out) {
 }  // namespace
 
 std::expected<Json, std::string> DecodeJson(std::string_view text) {
+  // The fast reader first; what it refuses, the library's reader reads or explains.
+  if (auto fast = jmespath::DecodeDocument(text, util::kMaxJsonNesting)) return std::move(*fast);
   Json root;
   DecodeSax sax(root);
   if (!Json::sax_parse(text, &sax) || !sax.error().empty()) {

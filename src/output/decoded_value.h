@@ -14,14 +14,16 @@ namespace orvex::output {
 // for "no value" everywhere in the formatter.
 using Json = nlohmann::ordered_json;
 
-// Decodes a JSON text with every number as a double (as the answer's numbers
-// are read everywhere in the output). Fails with the reader's message, also
-// for nesting deeper than util::kMaxJsonNesting.
+// Decodes a JSON text: integers as integers (up to 64 bits), other numbers
+// as doubles, members in the text's order (a repeated key keeps its first
+// place and its last value). Fails with the reader's message, also for
+// nesting deeper than util::kMaxJsonNesting.
 std::expected<Json, std::string> DecodeJson(std::string_view text);
 
 // The text form of a value: null "<nil>", booleans "true"/"false", a text as
-// it is, numbers by util::FormatFloatShort, a list "[a b]", an object
-// "map[k1:v1 k2:v2]" with the keys in ascending byte order.
+// it is, numbers as below, a list "[a b]", an object
+// "map[k1:v1 k2:v2]" with the keys in ascending byte order. Integers in
+// decimal, every digit kept; other numbers by util::FormatFloatShort.
 std::string ValueText(const Json& value);
 
 // No value, the empty text, and objects and lists whose members are all

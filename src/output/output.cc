@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "output/query_output.h"
+#include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_output.h"
 #include "output/value_lookup.h"
@@ -31,11 +32,16 @@ void RenderForConfig(const std::string& jsonText, const config::OutputInfo& info
 void PrintOutputText(const OutputText& out, std::ostream* w) {
   if (out.err) common::Warnln(out.err->errMessage);
   for (const auto& note : out.notes) common::Warnln(note);
-  common::WriteText(w, out.text + "\n");
+  // Written as it stands: a copy with the line end would double a large answer.
+  common::WriteText(w, out.text);
+  common::WriteText(w, "\n");
 }
 
 void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w) {
   if (text.empty()) return;
+  // A large answer shown as it came is printed as it is re-indented.
+  const bool plain = !info.QueryOutput && info.OutputFormat == "raw" && info.FilterExpression.empty();
+  if (plain && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
   PrintOutputText(GetOutputStr(info, text), w);
 }
 
@@ -49,6 +55,7 @@ OutputText GetOutputStr(const config::OutputInfo& info, std::string_view text) {
 }
 
 OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
+  if (info.FilterExpression.empty()) return Pretty(text, std::nullopt);
   OutputText filtered = GetFilteredJsonResult(info, text);
   if (filtered.err) return Pretty(text, std::move(filtered.err));
   return Pretty(filtered.text, std::nullopt);
@@ -62,12 +69,14 @@ OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_vie
     common::CLIDebug("Failed to convert string to map. Cause: " + value.error());
     return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", value.error())));
   }
+  const ReleaseAtScopeEnd releaseValue(*value, text.size());
   auto found = getSpecifiedValueForJson(info.FilterExpression, *value, info.JsonFilterKey);
   if (!found) {
     common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
     return failed(common::UseTagError(
         common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
   }
+  const ReleaseAtScopeEnd releaseFound(*found, text.size());
   auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : util::ConvertMapToJsonStr(&*found);
   if (!encoded) {
     common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);

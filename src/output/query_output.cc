@@ -6,7 +6,9 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "jmespath/document.h"
 #include "output/display_width.h"
+#include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
@@ -68,6 +70,15 @@ std::vector<std::string> SortedKeys(const Json& object) {
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
   return keys;
+}
+
+// The members in ascending byte order of their keys, without a lookup per key.
+std::vector<std::pair<const std::string*, const Json*>> SortedMembers(const Json& object) {
+  std::vector<std::pair<const std::string*, const Json*>> members;
+  members.reserve(object.size());
+  for (auto it = object.begin(); it != object.end(); ++it) members.emplace_back(&it.key(), &it.value());
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  return members;
 }
 
 int KindOf(const Json& v) {
@@ -161,12 +172,18 @@ common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Js
   auto rowNumber = handleRowNumber(output);
   if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
   std::vector<std::string> names = std::move(*rowNumber);
-  WidthTable table;
   if (value.is_object()) {
     for (auto& key : SortedKeys(value)) names.push_back(std::move(key));
-    table = getColumnsWide(names, value, "");
   } else {
     names.emplace_back(LastSegment(query));
+  }
+  // Before the widths: an object too wide for the console fails at once.
+  std::vector<Column> columns;
+  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
+  WidthTable table;
+  if (value.is_object()) {
+    table = getColumnsWide(names, value, "");
+  } else {
     for (const auto& name : names) {
       int w = static_cast<int>(name.size());
       if (name != kRowNumberColumn) w = std::max(w, ByteLen(value));
@@ -174,8 +191,6 @@ common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Js
     }
   }
   const WidthTable fitted = getColWides(table, width);
-  std::vector<Column> columns;
-  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
   std::vector<std::vector<std::string>> rows{getRowValue(columns, value, 1, fitted)};
   return buildStandardTableContent(columns, rows, true);
 }
@@ -295,7 +310,7 @@ void formatTsvResult(const Json& value, std::string_view prefix, std::string& ou
     }
   };
   if (value.is_object()) {
-    for (const auto& key : SortedKeys(value)) add(key, value[key]);
+    for (const auto& [key, member] : SortedMembers(value)) add(*key, *member);
   } else {
     for (const auto& e : value) add(std::string(), e);
   }
@@ -307,27 +322,12 @@ void formatTsvResult(const Json& value, std::string_view prefix, std::string& ou
   for (const auto& [key, v] : nested) formatTsvResult(*v, value.is_object() ? key + "\t" : upper, out);
 }
 
-OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
-  const bool listing = output.Format == "table" || output.Format == "tsv";
-  std::string query = output.Query;
-  Json found;
-  if (!query.empty()) {
-    auto r = getSpecifiedValue(query, value, kQueryOption);
-    if (!r) {
-      common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
-      return FailedOutput(text, QueryFailed(r.error().errMessage));
-    }
-    found = std::move(*r);
-  } else if (!listing) {
-    util::PrettyJson pretty = util::PrettyJsonText(text);
-    OutputText out{std::move(pretty.text), std::nullopt, {}};
-    if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
-    return out;
-  } else {
-    // The whole answer under the command name; its lookup gives the answer.
-    query = CliName();
-    found = std::move(value);
-  }
+namespace {
+
+// The rendering of what the query found (the whole answer for a listing
+// without a query, under the command name).
+OutputText RenderFound(const Output& output, std::string_view text, std::string_view query, Json found) {
+  const ReleaseAtScopeEnd releaseFound(found, text.size());
   if (IsEmptyResult(found)) return FailedOutput(text, QueryFailed(common::GetMessage("EMPTY_DATA_TO_PRINT_ERROR")));
   if (output.Format == "tsv") {
     std::string out;
@@ -344,7 +344,39 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, Json 
   return std::move(*json);
 }
 
+}  // namespace
+
+OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
+  const ReleaseAtScopeEnd releaseValue(value, text.size());
+  const bool listing = output.Format == "table" || output.Format == "tsv";
+  if (!output.Query.empty()) {
+    auto r = getSpecifiedValue(output.Query, value, kQueryOption);
+    if (!r) {
+      common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
+      return FailedOutput(text, QueryFailed(r.error().errMessage));
+    }
+    return RenderFound(output, text, output.Query, std::move(*r));
+  }
+  if (!listing) {
+    util::PrettyJson pretty = util::PrettyJsonText(text);
+    OutputText out{std::move(pretty.text), std::nullopt, {}};
+    if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
+    return out;
+  }
+  // The whole answer under the command name; its lookup gives the answer.
+  return RenderFound(output, text, CliName(), std::move(value));
+}
+
 OutputText FormatOutput(const Output& output, std::string_view text) {
+  // A query that finds a value in the parsed text needs no decoded answer.
+  if (!output.Query.empty()) {
+    if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
+      if (auto found = findInDocument(output.Query, doc)) {
+        doc.reset();
+        return RenderFound(output, text, output.Query, std::move(*found));
+      }
+    }
+  }
   auto value = DecodeJson(text);
   if (!value) {
     common::CLIDebug("Failed to unmarshal data. Cause: " + value.error());

@@ -22,7 +22,11 @@ TEST_F(QueryOutputTest, Renders) {
        "{\n  \"y\": \"中\",\n  \"z\": 1\n}"},
       {"json query of a text, as the waiter compares it", {"json", "status", ""}, R"({"status": "ACTIVE"})",
        "\"ACTIVE\""},
-      {"json query numbers are doubles", {"json", "n", ""}, R"({"n": 12345678901234567890})", "12345678901234567000"},
+      {"json query keeps an integer's digits", {"json", "n", ""}, R"({"n": 12345678901234567890})",
+       "12345678901234567890"},
+      {"json query of a fraction", {"json", "n", ""}, R"({"n": 0.1})", "0.1"},
+      {"tsv keeps integers", {"tsv", "servers", ""}, R"({"servers": [{"id": 1234567, "big": 1234567890123456789}]})",
+       "1234567890123456789\t1234567\n"},
       {"json query with a dashed key", {"json", "instance-ids", ""}, R"({"instance-ids": [1]})", "[\n  1\n]"},
       {"table of an object", {"table", "", ""}, R"({"b": "x", "a": 1})",
        "+---+---+---+\n"
@@ -66,6 +70,12 @@ TEST_F(QueryOutputTest, Renders) {
        "+---+-----+\n"
        "| 1 |value|\n"
        "+---+-----+\n"},
+      {"table keeps integers", {"table", "servers", "false"}, R"({"servers": [{"id": 1234567}]})",
+       "+-------+\n"
+       "|  Id   |\n"
+       "+-------+\n"
+       "|1234567|\n"
+       "+-------+\n"},
       {"tsv of an object", {"tsv", "", ""}, R"({"n": 2, "id": "x"})", "x\t2\n"},
       {"tsv of a list of objects", {"tsv", "", ""}, R"([{"a": 1}, {"a": 2}])", "1\n2\n"},
       {"tsv of a text", {"tsv", "title", ""}, R"({"title": "t"})", "t\t\n"},

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/run_mode.h"
 #include "common/text.h"
+#include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
@@ -129,7 +130,7 @@ common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int
   return buildStandardTableContent(columns, rows, true);
 }
 
-common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width) {
+common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width, size_t answerBytes) {
   common::CLIDebug("Printing array or slice data…");
   if (list.empty()) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
   if (auto r = checkFields(info, list); !r) return common::Fail(UseTagged(r.error()));
@@ -143,6 +144,7 @@ common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width)
   // data cell, and the column is as wide as the widest of them.
   const bool scalarRows = !list.front().is_object();
   Json wrapper = Json::object();
+  const ReleaseAtScopeEnd releaseWrapper(wrapper, answerBytes);
   wrapper[name] = std::move(list);
   const Json& rowsList = wrapper[name];
   WidthTable table = getMaxLength(columns, wrapper, n, name + "[*].", info.TableColsKey);
@@ -253,7 +255,7 @@ OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
     common::CLIDebug("An error occurred when outputting table data. Cause: " + value.error());
     return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", value.error())));
   }
-  auto lines = GetTableLines(info, std::move(*value));
+  auto lines = GetTableLines(info, std::move(*value), text.size());
   if (!lines) {
     return FailedOutput(text, Rewrapped(lines.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
                                                                                       lines.error().errMessage)));
@@ -261,9 +263,11 @@ OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
   return OutputText{std::move(*lines), std::nullopt, {}};
 }
 
-common::Result<std::string> GetTableLines(const config::OutputInfo& original, Json value) {
+common::Result<std::string> GetTableLines(const config::OutputInfo& original, Json value, size_t answerBytes) {
+  const ReleaseAtScopeEnd releaseValue(value, answerBytes);
   OutputInfo info = original;
   Json rows;
+  const ReleaseAtScopeEnd releaseRows(rows, answerBytes);
   if (info.FilterExpression.empty()) {
     common::Warnln(common::GetMessage("ROOT_ELEMENT_EXPLAIN_ERROR"));
     for (const auto& field : info.Fields) {
@@ -290,7 +294,7 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, Js
   }
   const int width = getTerminalWide();
   if (rows.is_object()) return getMapKind(info, rows, width);
-  if (rows.is_array()) return getArrayKind(info, std::move(rows), width);
+  if (rows.is_array()) return getArrayKind(info, std::move(rows), width, answerBytes);
   if (rows.is_string() || rows.is_number() || rows.is_boolean()) return getBasicKind(info, rows, width);
   return common::Fail(common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_ERROR", KindName(rows))));
 }

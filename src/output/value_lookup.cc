@@ -23,7 +23,7 @@ common::CliErrorType MissingBracket(std::string_view option, std::string_view br
 }
 
 // Tables evaluate the same few expressions once per row: compile each once.
-std::expected<Json, jmespath::Error> Evaluate(std::string_view expression, const Json& value) {
+std::expected<const jmespath::Expression*, jmespath::Error> Compiled(std::string_view expression) {
   thread_local std::unordered_map<std::string, jmespath::Expression> cache;
   std::string key(expression);
   auto it = cache.find(key);
@@ -33,7 +33,13 @@ std::expected<Json, jmespath::Error> Evaluate(std::string_view expression, const
     if (cache.size() >= 256) cache.clear();
     it = cache.emplace(std::move(key), std::move(*compiled)).first;
   }
-  return it->second.Search(value);
+  return &it->second;
+}
+
+std::expected<Json, jmespath::Error> Evaluate(std::string_view expression, const Json& value) {
+  auto expr = Compiled(expression);
+  if (!expr) return std::unexpected(expr.error());
+  return (*expr)->Search(value);
 }
 
 bool HasBracket(std::string_view s) { return s.find_first_of("[]") != std::string_view::npos; }
@@ -118,6 +124,14 @@ common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value
   auto found = getPathValue(query, value, option);
   if (!found || !isEmpty(*found)) return found;
   return util::GetObject(value, query, '.').value_or(Json());
+}
+
+std::optional<Json> findInDocument(std::string_view query, const std::shared_ptr<const jmespath::Document>& doc) {
+  auto expr = Compiled(query);
+  if (!expr) return std::nullopt;
+  auto found = (*expr)->Search(doc);
+  if (!found || isEmpty(*found)) return std::nullopt;
+  return std::move(*found);
 }
 
 common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option) {

@@ -4,9 +4,12 @@
 // A returned null means "no value".
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "common/errors.h"
+#include "jmespath/document.h"
 #include "output/decoded_value.h"
 
 namespace orvex::output {
@@ -32,6 +35,11 @@ common::Result<Json> getSpecifiedValueForTable(std::string_view expression, cons
 // The lookup of cli-query: getPathValue, and when its result is empty
 // (isEmpty) the plain path walk util::GetObject with "." (no value possible).
 common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value, std::string_view option);
+
+// getSpecifiedValue over a parsed text, where the evaluator answers alone:
+// its value when that is not empty (isEmpty); nullopt when the lookup needs
+// the decoded answer (no value, an empty one, an error of the expression).
+std::optional<Json> findInDocument(std::string_view query, const std::shared_ptr<const jmespath::Document>& doc);
 
 // Checks of a segment with brackets that found nothing on `value`.
 common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option);

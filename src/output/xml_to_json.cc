@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_map>
+
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
 
@@ -29,22 +31,30 @@ bool Convert(const pugi::xml_node& element, int depth, Ordered& out) {
     return true;
   }
   out = Ordered::object();
-  for (const auto& attr : element.attributes()) out[std::string("-") + attr.name()] = attr.value();
+  // Members are appended to the object's list and found by this index, so
+  // that an element with thousands of attributes or children stays linear.
+  auto& members = static_cast<Ordered::object_t::Container&>(out.get_ref<Ordered::object_t&>());
+  std::unordered_map<std::string, size_t> index;
+  auto slot = [&](std::string name) -> std::pair<Ordered&, bool> {
+    auto [it, added] = index.emplace(name, members.size());
+    if (added) members.emplace_back(std::move(name), Ordered());
+    return {members[it->second].second, added};
+  };
+  for (const auto& attr : element.attributes()) slot(std::string("-") + attr.name()).first = attr.value();
   for (const auto& child : element.children()) {
     if (child.type() != pugi::node_element) continue;
     Ordered value;
     if (!Convert(child, depth + 1, value)) return false;
-    const std::string name = child.name();
-    auto it = out.find(name);
-    if (it == out.end()) {
-      out[name] = std::move(value);
+    auto [member, added] = slot(child.name());
+    if (added) {
+      member = std::move(value);
     } else {
       // Members are texts or objects, so a list here means a repeated name.
-      if (!it->is_array()) *it = Ordered::array({std::move(*it)});
-      it->push_back(std::move(value));
+      if (!member.is_array()) member = Ordered::array({std::move(member)});
+      member.push_back(std::move(value));
     }
   }
-  if (!IsBlank(text)) out["#text"] = text;
+  if (!IsBlank(text)) slot("#text").first = text;
   return true;
 }
 

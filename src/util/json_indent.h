@@ -15,6 +15,14 @@ namespace orvex::util {
 // deeper input counts as not JSON (indenting it would multiply its size).
 inline constexpr int kMaxJsonNesting = 1000;
 
+// Whether the objects and lists of a JSON text (valid or not) nest deeper
+// than `limit`; brackets inside strings do not count. For readers whose
+// walks would recurse once per level.
+bool NestsDeeperThan(std::string_view text, int limit);
+
+// The message of a text that nests deeper than kMaxJsonNesting.
+std::string TooDeepMessage();
+
 // Re-indents a JSON text: every member and element on a line of its own,
 // `indent` per nesting level, `prefix` at the start of every line after the
 // first, ": " between key and value, empty objects and lists kept as "{}" and
@@ -48,6 +56,11 @@ PrettyJson PrettyJsonText(std::string_view text);
 
 // PrettyJsonText, printing its warning (while warnings are on) at once.
 std::string PrettyJsonStr(std::string_view text);
+
+// Prints PrettyJsonText(text).text and a line end to `w` (nullptr: standard
+// output) in pieces, without holding the re-indented text whole; false,
+// with nothing printed, when the text is not JSON.
+bool StreamPrettyJson(std::string_view text, std::ostream* w);
 
 // Prints PrettyJsonStr of the text and a line end to `w` (nullptr: standard
 // output); an empty text prints nothing.

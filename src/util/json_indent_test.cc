@@ -51,6 +51,22 @@ TEST(IndentJsonTest, NestingBound) {
   EXPECT_NE(got.error().find("depth"), std::string::npos);
 }
 
+TEST(IndentJsonTest, NestingDepthOfAnyText) {
+  const std::string at = std::string(kMaxJsonNesting, '[') + std::string(kMaxJsonNesting, ']');
+  struct Case {
+    std::string text;
+    bool deeper;
+  } cases[] = {
+      {at, false},
+      {"[" + at + "]", true},
+      {"{\"a\":" + at + "}", true},
+      {"[\"" + std::string(5000, '[') + "\"]", false},      // inside a string
+      {"[\"\\\"" + std::string(5000, '{') + "\"]", false},  // after an escaped quote
+      {std::string(kMaxJsonNesting + 1, '['), true},          // not JSON, still deep
+  };
+  for (const auto& c : cases) EXPECT_EQ(NestsDeeperThan(c.text, kMaxJsonNesting), c.deeper) << c.text.substr(0, 12);
+}
+
 TEST(UnicodeToChineseTest, Escapes) {
   struct Case {
     const char* name;
@@ -116,6 +132,29 @@ TEST_F(PrettyJsonTest, PrintKeepsTrailingLineEnd) {
   EXPECT_EQ(w.str(), "");
   UnicodeAndPrintPrettyJson(&w, "[1]\n");
   EXPECT_EQ(w.str(), "[\n  1\n]\n\n");
+}
+
+// Printed in pieces, the text is what PrettyJsonText gives, line end added.
+TEST_F(PrettyJsonTest, StreamedAsPrettyJsonTextGivesIt) {
+  std::string big = "{\"rows\": [";
+  for (int i = 0; i < 20000; ++i) big += (i ? ", " : "") + std::string(R"({"n": "\u4e2d\\u0041", "i": )") + std::to_string(i) + "}";
+  big += "]} \n";
+  const std::string texts[] = {
+      R"({"a":"\u4e2d", "b": [1.50, {}], "c": "x\\\\u0041"})",
+      R"(["\ud83d\ude00", "\u4e2d"])",  // a surrogate half: nothing is converted
+      "  7  ",
+      big,
+  };
+  for (const auto& text : texts) {
+    std::ostringstream w;
+    ASSERT_TRUE(StreamPrettyJson(text, &w)) << text.substr(0, 60);
+    EXPECT_EQ(w.str(), PrettyJsonText(text).text + "\n") << text.substr(0, 60);
+  }
+  for (const char* text : {"", "{\"a\": ", "[1] x"}) {
+    std::ostringstream w;
+    EXPECT_FALSE(StreamPrettyJson(text, &w)) << text;
+    EXPECT_EQ(w.str(), "") << text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "util/json_path.h"
 
+#include <deque>
+
 #include "common/console.h"
 
 namespace orvex::util {
@@ -22,40 +24,46 @@ const J* KeyStep(const J& value, std::string_view key, J& scratch) {
   return &scratch;
 }
 
+// One step of a path: "name", or "name[i]" (element i of the member).
+// Points into `cur` or at a value appended to `owned`; nullptr (traced)
+// when it finds nothing.
+template <class J>
+const J* Step(const J& cur, std::string_view head, std::deque<J>& owned) {
+  if (head.empty() || head.back() != ']') return KeyStep(cur, head, owned.emplace_back());
+  const size_t lb = head.find('[');
+  if (lb == std::string_view::npos) {
+    common::CLIDebug("The array in the expression does not contain '['. Current expression: " + std::string(head));
+    return nullptr;
+  }
+  const std::string_view indexText = head.substr(lb + 1, head.size() - lb - 2);
+  const auto index = ParseSignedDecimal(indexText);
+  if (!index) {
+    common::CLIDebug(common::Sprintf("The array index %s is not an integer.", std::string(indexText)));
+    return nullptr;
+  }
+  const J* base = KeyStep(cur, head.substr(0, lb), owned.emplace_back());
+  if (base == nullptr) return nullptr;
+  auto element = getByIdx(*base, *index);
+  if (!element) {
+    common::CLIDebug(element.error());
+    return nullptr;
+  }
+  return &owned.emplace_back(std::move(*element));
+}
+
+// Step by step, without recursion: a path may have any number of steps.
 template <class J>
 std::optional<J> Walk(const J& value, std::string_view path, char sep) {
-  const size_t p = path.find(sep);
-  const bool last = p == std::string_view::npos || p == 0;
-  const std::string_view head = last ? path : path.substr(0, p);
-  J scratch;
-  const J* found = nullptr;
-  if (!head.empty() && head.back() == ']') {
-    const size_t lb = head.find('[');
-    if (lb == std::string_view::npos) {
-      common::CLIDebug("The array in the expression does not contain '['. Current expression: " + std::string(head));
-      return std::nullopt;
-    }
-    const std::string_view indexText = head.substr(lb + 1, head.size() - lb - 2);
-    const auto index = ParseSignedDecimal(indexText);
-    if (!index) {
-      common::CLIDebug(common::Sprintf("The array index %s is not an integer.", std::string(indexText)));
-      return std::nullopt;
-    }
-    std::optional<J> base = Walk(value, head.substr(0, lb), sep);
-    if (!base) return std::nullopt;
-    auto element = getByIdx(*base, *index);
-    if (!element) {
-      common::CLIDebug(element.error());
-      return std::nullopt;
-    }
-    scratch = std::move(*element);
-    found = &scratch;
-  } else {
-    found = KeyStep(value, head, scratch);
-    if (found == nullptr) return std::nullopt;
+  std::deque<J> owned;  // values made by the steps; the deque keeps their places
+  const J* cur = &value;
+  for (;;) {
+    const size_t p = path.find(sep);
+    const bool last = p == std::string_view::npos || p == 0;
+    cur = Step(*cur, last ? path : path.substr(0, p), owned);
+    if (cur == nullptr) return std::nullopt;
+    if (last) return *cur;
+    path.remove_prefix(p + 1);
   }
-  if (last) return *found;
-  return Walk(*found, path.substr(p + 1), sep);
 }
 
 }  // namespace

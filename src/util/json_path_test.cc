@@ -54,6 +54,22 @@ TEST(GetObjectTest, WorksOnSortedJsonToo) {
   EXPECT_EQ(GetObject(doc, "definitions/A/type", '/'), nlohmann::json("object"));
 }
 
+// Each step is one turn of a loop: a path of any length keeps the stack flat.
+TEST(GetObjectTest, LongPathsOverListsAndObjects) {
+  std::string path = "a";
+  for (int i = 0; i < 30000; ++i) path += ".a";
+  EXPECT_EQ(GetObject(Json::parse(R"({"a": [1]})"), path, '.'), Json::array());
+  Json deep;
+  Json* node = &deep;
+  std::string steps;
+  for (int i = 0; i < 5000; ++i) {
+    node = &(*node)["k"];
+    steps += i == 0 ? "k" : ".k";
+  }
+  *node = "end";
+  EXPECT_EQ(GetObject(deep, steps, '.'), Json("end"));
+}
+
 TEST(GetObjectTest, StepErrors) {
   const Json list = Json::array({1, 2});
   EXPECT_EQ(getByIdx(list, 5).error(), "the index is out of range. Length: 2; index: 5");

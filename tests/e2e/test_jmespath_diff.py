@@ -52,7 +52,11 @@ NUMBERS = {
     "strs": ["10", "2.5", "abc", "-3", "1e2", ""],
 }
 
-DOCS = {"people": PEOPLE, "nested": NESTED, "odd": ODD_KEYS, "numbers": NUMBERS,
+# Numbers as written, for to_string.
+WRITTEN = {"n": 1, "numbers": [-1, 3], "lists": [[1, 2], [3, [4]], 5], "fractions": [1.5, -0.25, 2.0, 1e-7, 1e22],
+           "big": 1234567890123456789}
+
+DOCS = {"people": PEOPLE, "written": WRITTEN, "nested": NESTED, "odd": ODD_KEYS, "numbers": NUMBERS,
         "scalar": "just text", "null": None, "array": [{"a": 1}, {"a": 2}, {"b": 3}]}
 
 # (document, expression). Left out: expressions python answers with a crash
@@ -180,6 +184,9 @@ CASES = [
     ("people", "people[*].{name: name, n: length(tags)} | sort_by(@, &n)[-1].name"),
     ("people", "people[?starts_with(name, 'a') || ends_with(name, 'y')].name"),
     ("people", "join('-', sort(people[*].state))"), ("numbers", "big"),
+    ("written", "to_string(n)"), ("written", "numbers[].to_string(@)"), ("written", "to_string(lists)"),
+    ("written", "fractions[].to_string(@)"), ("written", "to_string(big)"), ("written", "to_string(@)"),
+    ("written", "to_string(`1`)"), ("written", "to_string(`[1, 2.5]`)"),
     # syntax errors
     ("people", "people["), ("people", "people[0"), ("people", "people]"), ("people", "people[0,1]"),
     ("people", "people."), ("people", "people.0"), ("people", "0people"), ("people", "people#x"),
@@ -245,8 +252,8 @@ def python_answer(expression, document):
         raise
 
 
-def tool_answer(tool, expression, document):
-    run = subprocess.run([tool, expression], input=json.dumps(document), capture_output=True,
+def tool_answer(tool, expression, document, *flags):
+    run = subprocess.run([tool, expression, *flags], input=json.dumps(document), capture_output=True,
                          text=True, timeout=30)
     out = run.stdout.rstrip("\n")
     if out.startswith("ERROR "):
@@ -278,15 +285,17 @@ class DifferentialTest(unittest.TestCase):
                       "(ORVEX_BIN must point at <build>/orvex)")
 
     def test_answers_match_python(self):
-        for doc_name, expression in CASES:
-            document = DOCS[doc_name]
-            with self.subTest(doc=doc_name, expression=expression):
-                expected = python_answer(expression, document)
-                actual = tool_answer(self.tool, expression, document)
-                if expected[0] == "ok" and actual[0] == "ok":
-                    self.assertEqual(strict(actual[1]), strict(expected[1]))
-                else:
-                    self.assertEqual(actual, expected)
+        # Searched in the decoded tree, and in place in the parsed text.
+        for flags in [(), ("--in-place",)]:
+            for doc_name, expression in CASES:
+                document = DOCS[doc_name]
+                with self.subTest(doc=doc_name, expression=expression, flags=flags):
+                    expected = python_answer(expression, document)
+                    actual = tool_answer(self.tool, expression, document, *flags)
+                    if expected[0] == "ok" and actual[0] == "ok":
+                        self.assertEqual(strict(actual[1]), strict(expected[1]))
+                    else:
+                        self.assertEqual(actual, expected)
 
     def test_deep_nesting_is_refused_not_crashed(self):
         refused = ("error", "syntax")

@@ -155,6 +155,40 @@ class OutputTest(OrvexTestCase):
         self.assertEqual(len(lines), 3 + 2 * len(rows) + 1)  # and the empty line the printer adds
         self.assertEqual(lines[-3], "|200000|srv-0199999| z1 |")
 
+    def test_numbers_keep_their_digits(self):
+        self.answer('{"servers":[{"id":1234567,"big":1234567890123456789,"f":0.1}]}')
+        cases = [
+            ([], '{\n  "servers": [\n    {\n      "id": 1234567,\n      "big": 1234567890123456789,\n'
+                 '      "f": 0.1\n    }\n  ]\n}\n'),
+            (["--cli-query=servers[0].big"], "1234567890123456789\n"),
+            (["--cli-query=servers[0]"], '{\n  "big": 1234567890123456789,\n  "f": 0.1,\n  "id": 1234567\n}\n'),
+            (["--cli-output=tsv"], "SERVERS\t1234567890123456789\t0.1\t1234567\n\n"),
+            (["--cli-output=tsv", "--cli-query=servers[0].[id, big]"], "1234567\t1234567890123456789\n\n"),
+            (["--cli-output=table", "--cli-query=servers[0].{big: big}", "--cli-output-num=false"],
+             "+-------------------+\n|        Big        |\n+-------------------+\n"
+             "|1234567890123456789|\n+-------------------+\n\n"),
+            (["--cli-query=to_string(servers[0].id)"], '"1234567"\n'),
+            (["--cli-query=to_string(servers[0].[id, [big]])"], '"[1234567,[1234567890123456789]]"\n'),
+            (["--cli-query=max_by(servers, &big).big"], "1234567890123456789\n"),
+        ]
+        for options, want in cases:
+            with self.subTest(options=options):
+                self.assertEqual(self.call(*options, env={"COLUMNS": "100"}).stdout, want)
+
+    def test_long_query_over_a_list_is_no_crash(self):
+        self.answer('{"a":[1]}')
+        result = self.call("--cli-query=a" + ".a" * 30000)
+        self.assertEqual(result.lines[0], NO_DATA)
+
+    def test_object_of_fifty_thousand_keys(self):
+        wide = {f"key{i:06d}": i for i in range(50000)}
+        self.answer({"servers": wide})
+        self.assertEqual(self.call("--cli-query=servers.key049999").stdout, "49999\n")
+        result = self.call("--cli-output=tsv", "--cli-query=servers")
+        self.assertEqual(result.stdout, "\t".join(str(i) for i in range(50000)) + "\n\n")
+        result = self.call("--cli-output=table", "--cli-query=servers", env={"COLUMNS": "100"})
+        self.assertIn("Too many columns.", result.stdout + result.stderr)
+
     def test_console_of_ten_columns(self):
         def run(*options):
             term = Terminal([orvex_binary(), "CMP", "ListServers", "--cli-region=r1", *options],
@@ -174,6 +208,14 @@ class OutputTest(OrvexTestCase):
                     content_type="application/xml")
         result = self.call("--cli-query=Servers.Server[*].Id")
         self.assertEqual(result.stdout, '[\n  "s1",\n  "s<2"\n]\n')
+
+    def test_wide_xml_answer(self):
+        attrs = " ".join(f'a{i}="{i}"' for i in range(50000))
+        children = "".join(f"<c{i}>{i}</c{i}>" for i in range(20000))
+        self.answer(f"<r {attrs}>{children}<c7>again</c7></r>", content_type="application/xml")
+        self.assertEqual(self.call("--cli-query=r.\"-a49999\"").stdout, '"49999"\n')
+        self.assertEqual(self.call("--cli-query=r.c7").stdout, '[\n  "7",\n  "again"\n]\n')
+        self.assertEqual(self.call("--cli-query=r.c19999").stdout, '"19999"\n')
 
 
 if __name__ == "__main__":

@@ -234,6 +234,9 @@ class JsonInputTest(AssemblyCase):
             ("big.json", big, "[USE_ERROR]Failed to read the file specified in parameter cli-jsonInput. Cause: "
                               "File size exceeds 5 MB."),
             ("input.txt", "{}", "[USE_ERROR]The file type of cli-jsonInput is invalid. Supported: .json."),
+            # 100 KB of nesting: refused like any bad file, not walked until the stack runs out
+            ("deep.json", '{"body":' + "[" * 50000 + "]" * 50000 + "}",
+             "[USE_ERROR]Failed to parse parameter file cli-jsonInput due to invalid parameters."),
             # An empty path value would address the collection itself.
             ("empty.json", '{"path": {"name": ""}}', "[USE_ERROR]The parameter name is empty.", "ShowThing"),
         ]

@@ -1,9 +1,10 @@
-// jmespath_eval EXPRESSION [--repeat N] < document.json
+// jmespath_eval EXPRESSION [--repeat N] [--in-place] < document.json
 //
 // Prints the compact JSON result of EXPRESSION over the document read from
 // standard input, or "ERROR <kind>: <text>" when the expression fails. With
 // --repeat N the search runs N times and the mean search time (parse and
-// compile excluded) goes to standard error as "search_seconds=<s>".
+// compile excluded) goes to standard error as "search_seconds=<s>". With
+// --in-place the document is searched in place (document.h).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "jmespath/document.h"
 #include "jmespath/jmespath.h"
 
 namespace jp = orvex::jmespath;
@@ -19,9 +21,12 @@ int main(int argc, char** argv) {
   std::string expression;
   long repeat = 0;
   bool have_expression = false;
+  bool in_place = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--repeat" && i + 1 < argc) {
+    if (arg == "--in-place") {
+      in_place = true;
+    } else if (arg == "--repeat" && i + 1 < argc) {
       repeat = std::strtol(argv[++i], nullptr, 10);
     } else if (!have_expression) {
       expression = arg;
@@ -50,10 +55,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto result = compiled->Search(document);
+  auto parsed = jp::ParseDocument(input, 1000);
+  if (in_place && !parsed) {
+    std::printf("ERROR invalid-document: standard input is not for the in-place search\n");
+    return 2;
+  }
+  auto search = [&] { return in_place ? compiled->Search(parsed) : compiled->Search(document); };
+  auto result = search();
   if (repeat > 0) {
     const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < repeat; ++i) result = compiled->Search(document);
+    for (long i = 0; i < repeat; ++i) result = search();
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     std::fprintf(stderr, "search_seconds=%.6f\n", spent.count() / static_cast<double>(repeat));
   }

@@ -167,8 +167,9 @@ common::Result<encrypt::KeyOwner> getEncryptComponentPath() {
     if (!home) return common::Fail(home.error());
     return encrypt::KeyOwner{*home, ""};
   }
-  const fs::path p(url);
-  const bool isDefault = assist::NormalizeFilePath(url) == DefaultConfigPath();
+  // A relative -config path keeps its key files beside it, not in HOME.
+  const fs::path p(assist::NormalizeFilePath(url));
+  const bool isDefault = p.string() == DefaultConfigPath();
   return encrypt::KeyOwner{p.parent_path().string(), isDefault ? "" : p.filename().string()};
 }
 

@@ -156,6 +156,13 @@ TEST_F(ConfigFileTest, FolderAndKeyOwner) {
   EXPECT_EQ(getEncryptComponentPath()->file, "") << "the default configuration keeps the shared key names";
   Config().configFileUrl = dir_ / "other.cfg";
   EXPECT_EQ(getEncryptComponentPath()->file, "other.cfg");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::create_directories(dir_ / "work");
+  std::filesystem::current_path(dir_ / "work");
+  Config().configFileUrl = "relative.cfg";
+  auto owner = getEncryptComponentPath();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(owner->folder, dir_ / "work") << "beside the file, not in the home folder";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/sizes.h"
+#include "storagetool/progress/bar_template.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::progress {
@@ -40,28 +41,16 @@ DefaultSingleBarChan::DefaultSingleBarChan() : onTerminal_(::isatty(STDOUT_FILEN
 
 DefaultSingleBarChan::~DefaultSingleBarChan() { WaitToFinished(); }
 
-std::string DefaultSingleBarChan::Render(int64_t current, int64_t total, std::chrono::milliseconds elapsed,
-                                         bool bytes) {
-  constexpr int kWidth = 40;
-  const double fraction = total > 0 ? std::min(1.0, double(current) / double(total)) : 0.0;
-  const int filled = int(fraction * kWidth);
-  std::string bar(size_t(filled), '=');
-  if (filled < kWidth) bar += '>';
-  bar.resize(kWidth, ' ');
-  const double seconds = double(elapsed.count()) / 1000.0;
-  const double rate = seconds > 0 ? double(current) / seconds : 0.0;
-  const std::string counter = bytes ? fmt::format("{}/{}", assist::NormalizeBytes(current, "B"),
-                                                  assist::NormalizeBytes(total, "B"))
-                                    : fmt::format("{}/{}", current, total);
-  return fmt::format("[{}] {:6.2f}% {} {} {}", bar, fraction * 100,
-                     bytes ? assist::NormalizeBytes(int64_t(rate), "B/s") : fmt::format("tps:{:.2f}", rate), counter,
-                     DurationText(elapsed));
+void DefaultSingleBarChan::SetTemplate(std::string templ) {
+  std::lock_guard lock(mu_);
+  template_ = std::move(templ);
 }
 
-void DefaultSingleBarChan::Draw() {
+void DefaultSingleBarChan::Draw(bool finished) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
-  const std::string line = Render(current_, total_, elapsed, isBytes_);
   std::lock_guard lock(mu_);
+  const std::string templ = template_.empty() ? "{{bar . }} {{percent . }} {{speed .}} {{rtime . }}" : template_;
+  const std::string line = RenderTemplate(templ, BarState{current_, total_, elapsed, finished, isBytes_});
   std::fprintf(stdout, "\r%s", line.c_str());
   std::fflush(stdout);
 }
@@ -71,7 +60,7 @@ void DefaultSingleBarChan::Start() {
   start_ = std::chrono::steady_clock::now();
   drawer_ = std::thread([this] {
     while (running_) {
-      Draw();
+      Draw(false);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
@@ -80,7 +69,7 @@ void DefaultSingleBarChan::Start() {
 void DefaultSingleBarChan::WaitToFinished() {
   if (!running_.exchange(false)) return;
   drawer_.join();
-  Draw();
+  Draw(true);
   std::fputs("\n", stdout);
 }
 

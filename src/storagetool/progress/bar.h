@@ -44,16 +44,15 @@ class DefaultSingleBarChan : public SingleBarChan {
   void Send(int64_t amount) override { current_ += amount; }
   void Send64(int64_t amount) override { current_ += amount; }
   void SetBytes(bool bytes) override { isBytes_ = bytes; }
-  void SetTemplate(std::string) override {}
-  void SetTotalCount(int64_t total) override { total_ = total; }
+  void SetTemplate(std::string templ) override;
+  void SetTotalCount(int64_t total) override {
+    if (total >= 0) total_ = total;
+  }
   void Start() override;
   void WaitToFinished() override;
 
-  // The line drawn for `current` of `total` after `elapsed`.
-  static std::string Render(int64_t current, int64_t total, std::chrono::milliseconds elapsed, bool bytes);
-
  private:
-  void Draw();
+  void Draw(bool finished);
 
   std::atomic<int64_t> current_{0}, total_{0};
   std::atomic<bool> isBytes_{false};
@@ -62,6 +61,7 @@ class DefaultSingleBarChan : public SingleBarChan {
   std::atomic<bool> running_{false};
   std::thread drawer_;
   std::chrono::steady_clock::time_point start_;
+  std::string template_;
 };
 
 // "0s", "850ms", "1h0m5s", "2m3.5s": how remaining and elapsed times show.

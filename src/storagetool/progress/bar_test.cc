@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/progress/bar_template.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::progress {
 namespace {
 
-TEST(BarTest, Render) {
-  using std::chrono::milliseconds;
-  EXPECT_EQ(DefaultSingleBarChan::Render(5, 10, milliseconds(2000), false),
-            "[====================>                   ]  50.00% tps:2.50 5/10 2s");
-  EXPECT_EQ(DefaultSingleBarChan::Render(0, 0, milliseconds(0), false),
-            "[>                                       ]   0.00% tps:0.00 0/0 0s");
-  EXPECT_EQ(DefaultSingleBarChan::Render(2048, 2048, milliseconds(1000), true),
-            "[========================================] 100.00% 2.00KB/s 2.00KB/2.00KB 1s");
+TEST(BarTest, DefaultTemplate) {
+  const BarState half{5, 10, std::chrono::milliseconds(2000), false, false};
+  EXPECT_EQ(RenderTemplate("{{bar . }} {{percent . }} {{speed .}} {{rtime . }}", half),
+            "[====================>                   ] 50.00% 3B/s 2s\r");
 }
 
 TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {

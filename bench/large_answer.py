@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Cost of large answers, end to end, against a loopback stand-in.
+
+Serves a generated list answer of about 20 MB (and one of 2 MB), one object
+of 50,000 keys and an XML answer whose root has 50,000 attributes, and times
+`orvex CMP ListServers` printing each as JSON, as a table, as TSV and through
+four queries. Beside it, for the same work on the same document read from a
+file: python (json.load, jmespath.search, json.dumps with indent 2) and jq
+where jq can express it. Each figure is the median of --reps runs of the
+whole process; orvex's peak resident memory is reported beside its time.
+
+    bench/large_answer.py path/to/orvex [--reps 5] [--sizes 20,2]
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+from harness import StandIn, build_env  # noqa: E402
+from harness.http1 import Response  # noqa: E402
+
+import test_credentials as tc  # noqa: E402
+
+PROJECT = tc.PROJECT
+HOST = "cmp.r1.example.test"
+
+# (label, JMESPath query, jq program or None)
+QUERIES = [
+    ("filter + length", "length(servers[?zone=='z1'])", '[.servers[] | select(.zone == "z1")] | length'),
+    ("sort_by + slice", "sort_by(servers, &name)[:10].id", '.servers | sort_by(.name) | .[:10] | map(.id)'),
+    ("multi-select hash", "servers[*].{n: name, z: zone, m: metadata.owner}",
+     '[.servers[] | {n: .name, z: .zone, m: .metadata.owner}]'),
+    ("max_by", "max_by(servers, &size).name", '.servers | max_by(.size) | .name'),
+]
+
+
+def make_list(size_mb, seed=5):
+    rng = random.Random(seed)
+    servers, size, i = [], 0, 0
+    while size < size_mb * 1024 * 1024:
+        s = {"id": f"srv-{i:08x}", "name": f"node-{rng.randrange(10**7)}", "zone": f"z{rng.randrange(4)}",
+             "size": rng.randrange(1, 10**6), "price": round(rng.uniform(0, 100), 4),
+             "status": rng.choice(["ACTIVE", "SHUTOFF", "BUILD"]),
+             "metadata": {"owner": f"user{rng.randrange(900)}", "created": 1700000000 + i,
+                          "tags": [f"t{rng.randrange(40)}" for _ in range(rng.randrange(3))]}}
+        size += len(json.dumps(s)) + 1
+        servers.append(s)
+        i += 1
+    return {"servers": servers, "count": len(servers)}
+
+
+def make_wide(keys=50000):
+    return {"servers": {f"key{i:06d}": f"v{i}" for i in range(keys)}}
+
+
+def make_xml(attrs=50000):
+    body = " ".join(f'a{i}="{i}"' for i in range(attrs))
+    return f'<?xml version="1.0"?><servers {body}><item>x</item></servers>'.encode()
+
+
+# Runs one command and reports its time and peak memory. A child of this
+# small process starts from its small address space: a child of the
+# benchmark itself would report the benchmark's own peak as its floor.
+MEASURE = r"""
+import os, subprocess, sys, time
+start = time.perf_counter()
+proc = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.PIPE)
+err = proc.stderr.read()
+_, status, usage = os.wait4(proc.pid, 0)
+print(time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status))
+sys.stderr.write(err.decode(errors="replace")[:400])
+"""
+
+
+def run_timed(argv, env=None, cwd=None):
+    """Seconds and peak resident kilobytes of one run; output discarded."""
+    out = subprocess.run([sys.executable, "-c", MEASURE, *argv], env=env, cwd=cwd, capture_output=True,
+                         text=True)
+    elapsed, rss, rc = out.stdout.split()
+    if int(rc) != 0:
+        raise SystemExit(f"{' '.join(argv[:4])}... failed ({rc}): {out.stderr}")
+    return float(elapsed), int(rss)
+
+
+def median_of(reps, argv, env=None, cwd=None):
+    runs = [run_timed(argv, env, cwd) for _ in range(reps)]
+    return statistics.median(t for t, _ in runs), max(m for _, m in runs)
+
+
+PY_PROGRAM = r"""
+import json, sys, jmespath
+doc = json.load(open(sys.argv[1]))
+query = sys.argv[2]
+out = doc if not query else jmespath.search(query, doc)
+sys.stdout.write(json.dumps(out, indent=2))
+"""
+
+
+def prepare(binary, root, standin):
+    home, work = os.path.join(root, "home"), os.path.join(root, "work")
+    os.mkdir(home, 0o700)
+    os.mkdir(work, 0o700)
+    env = build_env(home, standin)
+    orvex_dir = os.path.join(home, ".orvex")
+    os.makedirs(orvex_dir, mode=0o700, exist_ok=True)
+    with open(os.path.join(orvex_dir, "timeRecord.json"), "w") as f:
+        now = time.strftime("%Y-%m-%dT%H:%M:%S+00:00", time.gmtime())
+        f.write(json.dumps({"prompt_update": now, "prompt_network": "0001-01-01T00:00:00Z"}))
+    tc.lay_out_metadata(orvex_dir)
+    out = subprocess.run([binary, "configure", "set", "--cli-profile=src", "--cli-mode=AKSK",
+                          f"--cli-access-key={tc.AK}", f"--cli-secret-key={tc.SK}", "--cli-region=r1",
+                          f"--cli-project-id={PROJECT}", "--cli-agree-privacy-statement=true"],
+                         env=env, cwd=work, capture_output=True, text=True)
+    if "Configuration successful." not in out.stdout:
+        raise SystemExit(f"configure set failed: {out.stdout}{out.stderr}")
+    return env, work
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("binary", help="path of the orvex program")
+    p.add_argument("--reps", type=int, default=5, help="runs of each case (default 5)")
+    p.add_argument("--sizes", default="20,2", help="sizes in MB of the list answers (default 20,2)")
+    args = p.parse_args(argv)
+    binary = os.path.abspath(args.binary)
+    jq = shutil.which("jq")
+    root = tempfile.mkdtemp(prefix="orvex-bench-large-")
+    standin = StandIn().start()
+    current = {}
+    standin.route("GET", f"/v1/{PROJECT}/servers", lambda request: current["answer"], host=HOST)
+    try:
+        env, work = prepare(binary, root, standin)
+        call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
+        print(f"large answers: median of {args.reps} runs, whole process ({args.binary})")
+        print(f"{'case':<34}{'orvex ms':>10}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
+
+        def row(label, argv, py_query=None, jq_program=None, doc_path=None):
+            t, rss = median_of(args.reps, argv, env, work)
+            py = jqt = ""
+            if doc_path and py_query is not None:
+                pt, _ = median_of(args.reps, [sys.executable, "-c", PY_PROGRAM, doc_path, py_query])
+                py = f"{pt * 1e3:.0f}"
+            if doc_path and jq and jq_program:
+                jt, _ = median_of(args.reps, [jq, jq_program, doc_path])
+                jqt = f"{jt * 1e3:.0f}"
+            print(f"{label:<34}{t * 1e3:>10.0f}{rss / 1024:>9.0f}{py:>11}{jqt:>8}", flush=True)
+
+        for size in [int(s) for s in args.sizes.split(",") if s]:
+            body = json.dumps(make_list(size)).encode()
+            doc_path = os.path.join(root, f"list{size}.json")
+            with open(doc_path, "wb") as f:
+                f.write(body)
+            current["answer"] = Response(body=body, headers={"Content-Type": "application/json"})
+            print(f"-- list answer of {len(body) / 1e6:.1f} MB")
+            row("json", call, "", ".", doc_path)
+            row("table (--cli-output=table)", call + ["--cli-output=table", "--cli-query=servers"])
+            row("tsv (--cli-output=tsv)", call + ["--cli-output=tsv"])
+            for label, query, program in QUERIES:
+                row("query: " + label, call + [f"--cli-query={query}"], query, program, doc_path)
+
+        current["answer"] = Response(body=json.dumps(make_wide()).encode(),
+                                     headers={"Content-Type": "application/json"})
+        print("-- one object of 50,000 keys")
+        row("query servers.key049999", call + ["--cli-query=servers.key049999"])
+        row("tsv", call + ["--cli-output=tsv"])
+        row("table", call + ["--cli-output=table", "--cli-query=servers"])
+        current["answer"] = Response(body=make_xml(), headers={"Content-Type": "application/xml"})
+        print("-- XML answer, one element of 50,000 attributes")
+        row("json", call)
+        return 0
+    finally:
+        standin.stop()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,268 @@
+#include "jmespath/document_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "common/text.h"
+
+namespace orvex::jmespath {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Reader {
+ public:
+  Reader(std::string_view text, int maxNesting, Slots& out) : s_(text), maxNesting_(maxNesting), out_(out) {}
+
+  bool Run() {
+    out_.slots.clear();
+    // Most texts need fewer slots than a fourth of their bytes; the unused
+    // part of the reserve is never touched.
+    out_.slots.reserve(s_.size() / 4 + 16);
+    SkipSpace();
+    if (!Value()) return false;
+    SkipSpace();
+    return i_ == s_.size();
+  }
+
+ private:
+  std::string_view s_;
+  int maxNesting_;
+  Slots& out_;
+  size_t i_ = 0;
+  std::vector<std::uint32_t> open_;  // the containers not yet closed
+
+  void SkipSpace() {
+    while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
+  }
+  Slot& Add(SlotKind kind) {
+    out_.slots.emplace_back(kind);
+    return out_.slots.back();
+  }
+  bool Literal(std::string_view word, SlotKind kind) {
+    if (s_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    Add(kind);
+    return true;
+  }
+
+  // The whole value at i_, containers included, without recursion.
+  bool Value() {
+    for (;;) {
+      if (i_ >= s_.size()) return false;
+      const char c = s_[i_];
+      if (c == '{' || c == '[') {
+        if (open_.size() >= static_cast<size_t>(maxNesting_)) return false;
+        open_.push_back(static_cast<std::uint32_t>(out_.slots.size()));
+        Add(c == '{' ? SlotKind::Object : SlotKind::Array);
+        ++i_;
+        SkipSpace();
+        const char close = c == '{' ? '}' : ']';
+        if (i_ < s_.size() && s_[i_] == close) {
+          ++i_;
+          if (!Close()) return false;
+        } else {
+          if (c == '{' && !Key()) return false;
+          continue;
+        }
+      } else if (!Scalar(c)) {
+        return false;
+      }
+      // After a value: close containers, or go on after a comma.
+      for (;;) {
+        if (open_.empty()) return true;
+        SkipSpace();
+        if (i_ >= s_.size()) return false;
+        Slot& container = out_.slots[open_.back()];
+        const bool object = container.kind() == SlotKind::Object;
+        ++container.count;
+        if (s_[i_] == ',') {
+          ++i_;
+          SkipSpace();
+          if (object && !Key()) return false;
+          break;
+        }
+        if (s_[i_] != (object ? '}' : ']')) return false;
+        ++i_;
+        if (!Close()) return false;
+      }
+      SkipSpace();
+    }
+  }
+
+  // Ends the innermost container (its count is already counted).
+  bool Close() {
+    const std::uint32_t at = open_.back();
+    open_.pop_back();
+    if (out_.slots.size() >= Slot::kMaxSlots) return false;
+    out_.slots[at].set_end(static_cast<std::uint32_t>(out_.slots.size()));
+    return true;
+  }
+
+  // A member name and its colon, then white space.
+  bool Key() {
+    if (i_ >= s_.size() || s_[i_] != '"' || !String()) return false;
+    SkipSpace();
+    if (i_ >= s_.size() || s_[i_] != ':') return false;
+    ++i_;
+    SkipSpace();
+    return true;
+  }
+
+  bool Scalar(char c) {
+    if (c == '"') return String();
+    if (c == '-' || IsDigit(c)) return Number();
+    if (c == 't') return Literal("true", SlotKind::True);
+    if (c == 'f') return Literal("false", SlotKind::False);
+    if (c == 'n') return Literal("null", SlotKind::Null);
+    return false;
+  }
+
+  bool String() {
+    const size_t start = ++i_;
+    // The plain part: no escape, so the text itself holds the string.
+    while (i_ < s_.size()) {
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        Slot& slot = Add(SlotKind::String);
+        slot.s = s_.data() + start;
+        slot.count = static_cast<std::uint32_t>(i_ - start);
+        ++i_;
+        return i_ - start - 1 <= std::numeric_limits<std::uint32_t>::max();
+      }
+      if (c == '\\') return Escaped(start);
+      if (c < 0x20) return false;
+      if (c < 0x80) {
+        ++i_;
+        continue;
+      }
+      const size_t n = common::Utf8SequenceLength(s_, i_);
+      if (n == 0) return false;
+      i_ += n;
+    }
+    return false;
+  }
+
+  // The rest of a string from its first backslash on, decoded into a copy.
+  bool Escaped(size_t start) {
+    std::string& out = out_.decoded.emplace_back(s_.substr(start, i_ - start));
+    while (i_ < s_.size()) {
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        Slot& slot = Add(SlotKind::String);
+        slot.s = out.data();
+        slot.count = static_cast<std::uint32_t>(out.size());
+        return out.size() <= std::numeric_limits<std::uint32_t>::max();
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const size_t n = common::Utf8SequenceLength(s_, i_);
+        if (n == 0) return false;
+        out.append(s_.substr(i_, n));
+        i_ += n;
+        continue;
+      }
+      if (c != '\\') {
+        out += static_cast<char>(c);
+        ++i_;
+        continue;
+      }
+      if (++i_ >= s_.size()) return false;
+      switch (s_[i_++]) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          char32_t cp = 0;
+          if (!Hex4(cp)) return false;
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            char32_t low = 0;
+            if (s_.substr(i_, 2) != "\\u") return false;
+            i_ += 2;
+            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          common::AppendUtf8(cp, out);
+          break;
+        }
+        default: return false;
+      }
+    }
+    return false;
+  }
+
+  bool Hex4(char32_t& cp) {
+    if (i_ + 4 > s_.size()) return false;
+    for (int k = 0; k < 4; ++k) {
+      const int v = common::HexDigitValue(s_[i_ + k]);
+      if (v < 0) return false;
+      cp = cp * 16 + static_cast<char32_t>(v);
+    }
+    i_ += 4;
+    return true;
+  }
+
+  bool Number() {
+    const size_t start = i_;
+    if (s_[i_] == '-') ++i_;
+    if (i_ >= s_.size()) return false;
+    if (s_[i_] == '0') {
+      ++i_;
+    } else if (IsDigit(s_[i_])) {
+      while (i_ < s_.size() && IsDigit(s_[i_])) ++i_;
+    } else {
+      return false;
+    }
+    bool integral = true;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      integral = false;
+      ++i_;
+      if (i_ >= s_.size() || !IsDigit(s_[i_])) return false;
+      while (i_ < s_.size() && IsDigit(s_[i_])) ++i_;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      integral = false;
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (i_ >= s_.size() || !IsDigit(s_[i_])) return false;
+      while (i_ < s_.size() && IsDigit(s_[i_])) ++i_;
+    }
+    const char* first = s_.data() + start;
+    const char* last = s_.data() + i_;
+    if (integral) {
+      std::int64_t v = 0;
+      if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) {
+        Add(SlotKind::Int).i = v;
+        return true;
+      }
+      std::uint64_t u = 0;
+      if (auto r = std::from_chars(first, last, u); r.ec == std::errc() && r.ptr == last) {
+        Add(SlotKind::Uint).u = u;
+        return true;
+      }
+      return false;  // beyond 64 bits
+    }
+    double d = 0;
+    auto r = std::from_chars(first, last, d);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d)) return false;
+    Add(SlotKind::Double).d = d;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool ReadSlots(std::string_view text, int maxNesting, Slots& out) {
+  return Reader(text, maxNesting, out).Run();
+}
+
+}  // namespace orvex::jmespath
