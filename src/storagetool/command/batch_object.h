@@ -77,8 +77,8 @@ Input FirstListingPage(const std::string& bucket, const std::string& prefix, boo
   input.Bucket = bucket;
   input.Prefix = prefix;
   input.MaxKeys = 1000;
-  if (byFolder) input.Delimiter = "/";
-  if (encodingType == "url") input.EncodingType = "url";
+  if (byFolder) input.Delimiter.push_back('/');
+  if (encodingType == "url") input.EncodingType = encodingType;
   return input;
 }
 
