@@ -43,6 +43,7 @@ RmCommand::RmCommand()
       return {};
     };
     a.batch = [this](const std::string& bucket, const std::string& prefix) { return batch(bucket, prefix); };
+    a.recordStart = [this] { return RecordStartWithHeaders(*this, "version id"); };
     return chooseAction(a);
   };
 }

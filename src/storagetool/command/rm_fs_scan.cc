@@ -187,7 +187,7 @@ common::Result<> RmCommand::dropFolderNew(const std::string& bucket, const std::
         doLog(Level::ERROR, line);
         printLine(line);
       },
-      nullptr, true);
+      [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
 }
 
 }  // namespace orvex::storagetool::command

@@ -32,7 +32,7 @@ common::Result<> RmCommand::deleteObjectsNew(const std::string& bucket, const st
         doLog(Level::ERROR, line);
         printLine(line);
       },
-      nullptr, false);
+      [this] { return RecordStartWithHeaders(*this, "version id"); }, false);
 }
 
 RecursiveCommand::Submitted RmCommand::submitDeleteTaskNew(const std::string& bucket, const std::string& prefix,
