@@ -25,6 +25,7 @@ bench: build
 	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
 	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
+	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 
 clean:
 	rm -rf build
