@@ -1,8 +1,8 @@
 #include "storagetool/vltutil/command_table.h"
 
+#include "storagetool/batch/clear_command.h"
 #include "storagetool/command/abort_command.h"
 #include "storagetool/command/archive_command.h"
-#include "storagetool/command/clear_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
@@ -32,7 +32,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
-      Row("clear", command::initClearNew),
+      Row("clear", batch::initClearNew),
       Row("object-tagging", command::initobjectTaggingCommand),
       Row("archive", command::initArchive),
       Row("check", command::initCheck),

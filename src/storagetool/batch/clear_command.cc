@@ -1,4 +1,4 @@
-#include "storagetool/command/clear_command.h"
+#include "storagetool/batch/clear_command.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +22,17 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/checkpoint_files.h"
 #include "vltclient/multipart_inputs.h"
 
 namespace fs = std::filesystem;
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::batch {
+
+using namespace command;
+
+bool isDownloadTemporary(std::string_view path) { return path.ends_with(".vlt.temp"); }
+
 namespace {
 
 enum class Kind { Upload = 0, Download = 1, Copy = 2 };
@@ -34,15 +40,14 @@ enum class Kind { Upload = 0, Download = 1, Copy = 2 };
 struct KindWords {
   const char* folder;
   const char* gerund;
-  const char* root;
   const char* during;
 };
 
 KindWords Words(Kind kind) {
   switch (kind) {
-    case Kind::Download: return {"download", "downloading", "DownloadFileCheckpoint", ""};
-    case Kind::Copy: return {"copy", "copying", "CopyObjectCheckpoint", "Copying"};
-    default: return {"upload", "uploading", "UploadFileCheckpoint", "Uploading"};
+    case Kind::Download: return {"download", "downloading", ""};
+    case Kind::Copy: return {"copy", "copying", "Copying"};
+    default: return {"upload", "uploading", "Uploading"};
   }
 }
 
@@ -54,39 +59,51 @@ bool IsEntry(const std::string& path, bool wantFolder) {
 
 // Whether the recorded upload is gone: aborted now, or already unknown to
 // the service (404). Any other refusal keeps the record for a later run.
-bool abortMultipartUploadNew(const ClearRecord& r, const char* during) {
-  if (r.bucket.empty() || r.key.empty() || r.uploadId.empty()) return true;
+bool abortMultipartUploadNew(const std::string& bucket, const std::string& key, const std::string& uploadId,
+                             const char* during) {
+  if (bucket.empty() || key.empty() || uploadId.empty()) return true;
   vltclient::AbortMultipartUploadInput input;
-  input.Bucket = r.bucket;
-  input.Key = r.key;
-  input.UploadId = r.uploadId;
+  input.Bucket = bucket;
+  input.Key = key;
+  input.UploadId = uploadId;
   auto out = vltClient()->AbortMultipartUpload(&input);
   if (out) {
-    doLog(Level::DEBUG, fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, request id [{}]", r.key,
-                                    r.bucket, out->RequestId));
+    doLog(Level::DEBUG, fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                                    bucket, out->RequestId));
     return true;
   }
   const bool gone = getErrorInfo(out.error()).status == 404;
   if (!gone) {
-    doLog(Level::DEBUG, fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, {}", r.key, r.bucket,
+    doLog(Level::DEBUG, fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, {}", key, bucket,
                                     out.error().Message()));
   }
-  doLog(Level::ERROR, fmt::format("Abort multipart upload [{}] in the bucket [{}] failed in {}, {}", r.key, r.bucket,
+  doLog(Level::ERROR, fmt::format("Abort multipart upload [{}] in the bucket [{}] failed in {}, {}", key, bucket,
                                   during, out.error().Message()));
   return gone;
 }
 
 // One record file: clean up what it names, then delete it.
 bool clearOne(const std::string& path, Kind kind) {
-  const KindWords words = Words(kind);
-  auto record = loadClearRecord(path, words.root);
-  if (record) {
-    if (kind == Kind::Download) {
-      const std::string& temp = record->tempFile;
+  // A record that cannot be read or parsed names nothing: only the file goes.
+  const char* during = Words(kind).during;
+  if (kind == Kind::Download) {
+    transfer::DownloadFileCheckpoint record;
+    if (transfer::loadCheckpoint(path, record)) {
+      const std::string& temp = record.TempFileInfo.TempFileUrl;
       if (!temp.empty() && isDownloadTemporary(temp) && IsEntry(temp, false) && ::unlink(temp.c_str()) != 0) {
         return false;
       }
-    } else if (!abortMultipartUploadNew(*record, words.during)) {
+    }
+  } else if (kind == Kind::Copy) {
+    transfer::CopyObjectCheckpoint record;
+    if (transfer::loadCheckpoint(path, record) &&
+        !abortMultipartUploadNew(record.DestinationBucket, record.DestinationKey, record.UploadId, during)) {
+      return false;
+    }
+  } else {
+    transfer::UploadFileCheckpoint record;
+    if (transfer::loadCheckpoint(path, record) &&
+        !abortMultipartUploadNew(record.Bucket, record.Key, record.UploadId, during)) {
       return false;
     }
   }
@@ -170,7 +187,7 @@ class ClearCommand : public DefaultCommand {
         auto inner = walk(p.string());
         if (!inner) return inner;
         files.insert(files.end(), inner->begin(), inner->end());
-      } else if (!isRecordBeingWritten(p.filename().string())) {
+      } else if (!transfer::IsCheckpointTempFile(p.filename().string())) {
         files.push_back(p.string());
       }
     }
@@ -227,6 +244,6 @@ class ClearCommand : public DefaultCommand {
 
 }  // namespace
 
-std::shared_ptr<Command> initClearNew() { return std::make_shared<ClearCommand>(); }
+std::shared_ptr<command::Command> initClearNew() { return std::make_shared<ClearCommand>(); }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::batch
