@@ -11,6 +11,10 @@
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
+#include "storagetool/command/share/create_share.h"
+#include "storagetool/command/share/download_command.h"
+#include "storagetool/command/share/share_cp.h"
+#include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -37,6 +41,10 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("archive", command::initArchive),
       Row("check", command::initCheck),
       Row("chattri", command::initChattri),
+      Row("create-share", command::share::initShareCrt),
+      Row("share-ls", command::share::initShareLs),
+      Row("share-cp", command::share::initShareCp),
+      Row("download", command::share::initDirectDownload),
   };
 }
 
