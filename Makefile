@@ -26,6 +26,7 @@ bench: build
 	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
 	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
+	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 
 clean:
 	rm -rf build

@@ -3,29 +3,13 @@ configuration points at one moto server on loopback, and boto3 as the
 oracle of what is left in it."""
 import os
 
-from harness import OrvexTestCase
-from test_vltclient_storage import Moto
-
-AK, SK = "AKBATCH", "batch/secret"
+from vlt_moto_case import VltMotoCase
 
 
-class BatchCase(OrvexTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.moto = Moto()
-        cls.s3 = cls.moto.client()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.moto.stop()
-        super().tearDownClass()
-
+class BatchCase(VltMotoCase):
     def setUp(self):
         super().setUp()
-        self.assertExit(self.orvex("version", stdin="y\n"), 0)
-        self.assertExit(self.vlt("config", f"-i={AK}", f"-k={SK}", f"-e={self.moto.url}"), 0)
-        self.set_config(signature="v4", showProgressBar="false", recordBackups="10", showStartTime="false")
+        self.set_config(signature="v4", showProgressBar="false", recordBackups="10")
 
     def set_config(self, **values):
         path = self.sandbox.home_path(".vltutilconfig")
@@ -38,11 +22,8 @@ class BatchCase(OrvexTestCase):
         with open(path, "w") as f:
             f.write("\n".join(out) + "\n")
 
-    def vlt(self, *args, **kwargs):
-        return self.orvex("vlt", *args, **kwargs)
-
     def bucket(self, name, keys=(), versioned=False):
-        """A new bucket holding `keys` (each body its own name)."""
+        """A new bucket holding `keys` (each body its own name), left in place."""
         self.s3.create_bucket(Bucket=name)
         if versioned:
             self.s3.put_bucket_versioning(Bucket=name, VersioningConfiguration={"Status": "Enabled"})

@@ -1,13 +1,13 @@
 #include "storagetool/vltutil/command_table.h"
 
 #include "storagetool/batch/clear_command.h"
+#include "storagetool/batch/object_tagging_command.h"
 #include "storagetool/command/abort_command.h"
 #include "storagetool/command/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
-#include "storagetool/command/object_tagging_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
@@ -16,6 +16,21 @@
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/bucket_tagging_command.h"
+#include "storagetool/listing/bucketpolicy_command.h"
+#include "storagetool/listing/cat_command.h"
+#include "storagetool/listing/cors_command.h"
+#include "storagetool/listing/custom_domain_command.h"
+#include "storagetool/listing/encryption_command.h"
+#include "storagetool/listing/mirror_back_to_source_command.h"
+#include "storagetool/listing/website_command.h"
+#include "storagetool/listing/hash_command.h"
+#include "storagetool/listing/lifecycle_command.h"
+#include "storagetool/listing/ls_command.h"
+#include "storagetool/listing/mb_command.h"
+#include "storagetool/listing/mkdir_command.h"
+#include "storagetool/listing/public_access_block_command.h"
+#include "storagetool/listing/stat_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -37,7 +52,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
       Row("clear", batch::initClearNew),
-      Row("object-tagging", command::initobjectTaggingCommand),
+      Row("object-tagging", batch::initobjectTaggingCommand),
       Row("archive", command::initArchive),
       Row("check", command::initCheck),
       Row("chattri", command::initChattri),
@@ -45,6 +60,25 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("share-ls", command::share::initShareLs),
       Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
+      Row("ls", listing::initLsNew),
+      Row("mb", listing::initMbNew),
+      Row("stat", listing::initStat),
+      Row("mkdir", listing::initMkdir),
+      Row("cat", listing::initCatNew),
+      Row("hash", listing::initHash),
+      Row("lifecycle", listing::initLifecycleCommand),
+      Row("bucketpolicy", listing::initBucketPolicyCommandNew),
+      Row("bucket-tagging", listing::initbucketTaggingCommand),
+      Row("cors", listing::initCorsCommand),
+      Row("website", listing::initWebsiteCommand),
+      Row("custom-domain", listing::initCustomDomainCommand),
+      Row("encryption", listing::initEncryptionCommand),
+      Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
+      Row("put-public-access-block", [] { return listing::initApiCommand("put-public-access-block"); }),
+      Row("get-public-access-block", [] { return listing::initApiCommand("get-public-access-block"); }),
+      Row("delete-public-access-block", [] { return listing::initApiCommand("delete-public-access-block"); }),
+      Row("get-bucket-policy-status", [] { return listing::initApiCommand("get-bucket-policy-status"); }),
+      Row("get-bucket-public-status", [] { return listing::initApiCommand("get-bucket-public-status"); }),
   };
 }
 

@@ -6,8 +6,8 @@
 
 #include "storagetool/command/command.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::batch {
 
-std::shared_ptr<Command> initobjectTaggingCommand();
+std::shared_ptr<command::Command> initobjectTaggingCommand();
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::batch

@@ -1,4 +1,4 @@
-#include "storagetool/command/object_tagging_command.h"
+#include "storagetool/batch/object_tagging_command.h"
 
 #include <fmt/format.h>
 
@@ -6,11 +6,15 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/tagging_params.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/listing/tag_option.h"
 #include "vltclient/object_inputs.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::batch {
+
+using namespace command;
+using listing::checkVltTaggingParamter;
+
 namespace {
 
 void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
@@ -129,6 +133,6 @@ class ObjectTaggingCommand : public ApiObjectCommand {
 
 }  // namespace
 
-std::shared_ptr<Command> initobjectTaggingCommand() { return std::make_shared<ObjectTaggingCommand>(); }
+std::shared_ptr<command::Command> initobjectTaggingCommand() { return std::make_shared<ObjectTaggingCommand>(); }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::batch
