@@ -7,12 +7,12 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/progress/context.h"
-#include "storagetool/command/moto_server_test_support.h"
+#include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-using vltclient::testing::MotoServer;
+using loopback::MotoServer;
 
 // The folder scan of a file-system bucket, against moto (whose buckets
 // report no file interface, so the scan is driven directly).
