@@ -1,5 +1,6 @@
 #include "config/json_text_writer.h"
 
+#include <array>
 #include <charconv>
 
 #include "config/config_json.h"
@@ -7,10 +8,18 @@
 namespace orvex::config {
 namespace {
 
-// Printable ASCII that every rendering copies as it is.
+// The bytes every rendering copies as they are: printable ASCII but for
+// the quote, the backslash and the three characters written as \u escapes.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c <= 0x7e; ++c) plain[c] = true;
+  for (const char c : {'"', '\\', '<', '>', '&'}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
 bool Plain(std::string_view s) {
   for (const char c : s) {
-    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') return false;
+    if (!kPlainBytes[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }
