@@ -40,26 +40,54 @@ def free_port():
         return s.getsockname()[1]
 
 
+def owns_listener(pid, port):
+    """Whether process `pid` holds the socket listening on 127.0.0.1:`port`.
+
+    Two test files may pick the same free port at once; the one whose server
+    lost the race must not talk to the other's server."""
+    inodes = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                next(f)
+                for line in f:
+                    cols = line.split()
+                    if cols[3] == "0A" and int(cols[1].rsplit(":", 1)[1], 16) == port:
+                        inodes.add(cols[9])
+        except OSError:
+            continue
+    fd_dir = f"/proc/{pid}/fd"
+    try:
+        links = [os.readlink(os.path.join(fd_dir, fd)) for fd in os.listdir(fd_dir)]
+    except OSError:
+        return False
+    return any(link == f"socket:[{inode}]" for link in links for inode in inodes)
+
+
 class Moto:
     """One moto server on loopback for the life of a test class."""
 
     def __init__(self, env=None):
-        self.port = free_port()
-        self.url = f"http://127.0.0.1:{self.port}"
         full_env = dict(os.environ, **(env or {}))
         for v in ("HTTP_PROXY", "HTTPS_PROXY", "http_proxy", "https_proxy"):
             full_env.pop(v, None)
-        self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=full_env)
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
-                    return
-            except OSError:
-                time.sleep(0.1)
-        self.stop()
+        for _ in range(5):
+            if self._start(full_env):
+                return
         raise RuntimeError("moto server did not start")
+
+    def _start(self, env):
+        self.port = free_port()
+        self.url = f"http://127.0.0.1:{self.port}"
+        self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            if owns_listener(self.proc.pid, self.port):
+                return True
+            time.sleep(0.1)
+        self.stop()
+        return False
 
     def client(self, service="s3", ak="a", sk="b"):
         return boto3.client(service, endpoint_url=self.url, aws_access_key_id=ak, aws_secret_access_key=sk,

@@ -1,5 +1,7 @@
 #include "storagetool/assist/os_path.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,8 @@ namespace fs = std::filesystem;
 class LookPathTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "look_path";
+    // Each test runs in a process of its own, possibly beside the others.
+    root_ = fs::path(testing::TempDir()) / ("look_path." + std::to_string(::getpid()));
     fs::remove_all(root_);
     for (const char* name : {"a/tool", "b/tool", "a/plain", "b/plain", "b/folder"}) {
       fs::create_directories((root_ / name).parent_path());

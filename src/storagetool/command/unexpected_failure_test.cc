@@ -1,5 +1,6 @@
 #include "storagetool/command/unexpected_failure.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(UnexpectedFailureTest, MessageAndStackOnTheConsoleAndInTheLog) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "unexpected_failure";
+  const auto dir = std::filesystem::path(testing::TempDir()) / ("unexpected_failure." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   ToolLogSettings settings;

@@ -1,5 +1,6 @@
 #include "storagetool/command/update_command.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(UpdateFilePathTest, TheProgramFoundOnThePathWithItsLinksResolved) {
-  const fs::path root = fs::path(testing::TempDir()) / "update_paths";
+  const fs::path root = fs::path(testing::TempDir()) / ("update_paths." + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "bin");
   fs::create_directories(root / "opt");

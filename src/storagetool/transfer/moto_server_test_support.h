@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -74,6 +76,13 @@ class MotoServer {
 
  private:
   MotoServer() {
+    // Another test binary may pick the same free port at the same moment:
+    // only a server that holds the listening socket itself is used.
+    for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) start();
+    if (pid_ < 0 && error_.empty()) error_ = "moto's server did not start (is python3-moto installed?)";
+  }
+
+  void start() {
     port_ = freePort();
     if (port_ <= 0) {
       error_ = "no free port";
@@ -95,16 +104,48 @@ class MotoServer {
       error_ = "cannot start python3";
       return;
     }
-    pid_ = pid;
     for (int i = 0; i < 300; ++i) {  // up to 30 s
-      if (accepts()) return;
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+      if (ownsListener(pid, port_)) {
+        pid_ = pid;
+        return;
+      }
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return;  // lost the port: try another
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    error_ = "moto's server did not start (is python3-moto installed?)";
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+
+  // Whether process `pid` holds the socket listening on loopback `port`
+  // (read from /proc: the inode of the listener among the process's files).
+  static bool ownsListener(pid_t pid, int port) {
+    std::vector<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+      std::ifstream in(table);
+      std::string line;
+      std::getline(in, line);
+      while (std::getline(in, line)) {
+        char local[128] = {}, remote[128] = {};
+        unsigned state = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line.c_str(), " %*d: %127s %127s %x %*s %*s %*s %*s %*s %lu", local, remote, &state,
+                        &inode) != 4 || state != 0x0A) {
+          continue;
+        }
+        const char* colon = std::strrchr(local, ':');
+        if (colon && std::strtol(colon + 1, nullptr, 16) == port) inodes.push_back(std::to_string(inode));
+      }
+    }
+    const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      std::error_code linkEc;
+      const std::string target = std::filesystem::read_symlink(entry.path(), linkEc).string();
+      for (const std::string& inode : inodes) {
+        if (target == "socket:[" + inode + "]") return true;
+      }
+    }
+    return false;
   }
 
   static int freePort() {
@@ -120,17 +161,6 @@ class MotoServer {
     }
     close(fd);
     return port;
-  }
-
-  bool accepts() const {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port_));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
   }
 
   int port_ = 0;
