@@ -12,6 +12,7 @@
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
+#include "output/value_printer.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
 #include "util/json_path.h"
@@ -367,13 +368,26 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, Json 
   return RenderFound(output, text, CliName(), std::move(value));
 }
 
-OutputText FormatOutput(const Output& output, std::string_view text) {
+namespace {
+
+// FormatOutput; with a stream, a JSON result found in place is printed to it.
+std::optional<OutputText> Format(const Output& output, std::string_view text, std::ostream* w, bool print) {
   // A query that finds a value in the parsed text needs no decoded answer.
   if (!output.Query.empty()) {
     if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
-      if (auto found = findInDocument(output.Query, doc)) {
+      const bool streamed = print && output.Format != "tsv" && output.Format != "table";
+      if (const auto* expr = streamed ? CompiledQuery(output.Query) : nullptr; expr && PrintProjected(*expr, doc, w)) {
+        return std::nullopt;
+      }
+      if (auto found = findValueInDocument(output.Query, doc)) {
+        if (streamed && PrintableAsIs(*found)) {
+          PrintValue(*found, w);
+          return std::nullopt;
+        }
+        Json json = found->ToJson();
+        found.reset();
         doc.reset();
-        return RenderFound(output, text, output.Query, std::move(*found));
+        return RenderFound(output, text, output.Query, std::move(json));
       }
     }
   }
@@ -383,6 +397,16 @@ OutputText FormatOutput(const Output& output, std::string_view text) {
     return FailedOutput(text, common::UseTagError(common::GetMessageWithOneParam("OUTPUT_UNKNOW_ERROR", output.Format)));
   }
   return OutputDataByFormat(output, text, std::move(*value));
+}
+
+}  // namespace
+
+OutputText FormatOutput(const Output& output, std::string_view text) {
+  return *Format(output, text, nullptr, false);
+}
+
+std::optional<OutputText> FormatOrPrintOutput(const Output& output, std::string_view text, std::ostream* w) {
+  return Format(output, text, w, true);
 }
 
 }  // namespace orvex::output
