@@ -22,7 +22,9 @@ class Document {
 struct DocNode {
   std::shared_ptr<const Document> doc;
   std::uint32_t at;
-  std::vector<std::uint32_t> items;  // of an array, for access by index
+  // Of an array, for access by index: its elements, or some of them in
+  // another order (DocReordered).
+  std::vector<std::uint32_t> items;
 };
 
 namespace {
@@ -164,7 +166,16 @@ Value RootOf(const std::shared_ptr<const Document>& doc) { return Wrap(doc, 0); 
 
 bool DocIsObject(const DocNode& node) { return node.doc->slots().slots[node.at].kind() == SlotKind::Object; }
 
-std::size_t DocSize(const DocNode& node) { return node.doc->slots().slots[node.at].count; }
+std::size_t DocSize(const DocNode& node) {
+  return DocIsObject(node) ? node.doc->slots().slots[node.at].count : node.items.size();
+}
+
+Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions) {
+  auto view = std::make_shared<DocNode>(DocNode{node.doc, node.at, {}});
+  view->items.reserve(positions.size());
+  for (std::size_t i : positions) view->items.push_back(node.items[i]);
+  return Value::Doc(std::move(view));
+}
 
 Value DocAt(const DocNode& node, std::size_t i) { return Wrap(node.doc, node.items[i]); }
 
@@ -186,7 +197,14 @@ void DocForEachMember(const DocNode& node, const std::function<void(std::string_
 
 Json DocToJson(const DocNode& node) {
   Json out;
-  Build(node.doc->slots(), node.at, out);
+  if (DocIsObject(node)) {
+    Build(node.doc->slots(), node.at, out);
+    return out;
+  }
+  out = Json::array();
+  auto& items = out.get_ref<Json::array_t&>();
+  items.reserve(node.items.size());
+  for (std::uint32_t i : node.items) Build(node.doc->slots(), i, items.emplace_back());
   return out;
 }
 
