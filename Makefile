@@ -23,7 +23,9 @@ bench: build
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
 	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
+	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
+	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 
 clean:
 	rm -rf build

@@ -114,7 +114,11 @@ Result<void> InitiateMultipartUploadOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> CompleteMultipartUploadOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "CompleteMultipartUploadResult"); !ok) return ok;
+  // Some S3-compatible servers (moto's among them) name the root after the
+  // response instead of the result; the content is the same.
+  if (root.name() != "CompleteMultipartUploadResponse") {
+    if (auto ok = expectRoot(root, "CompleteMultipartUploadResult"); !ok) return ok;
+  }
   Location = root.text("Location");
   Bucket = root.text("Bucket");
   Key = root.text("Key");

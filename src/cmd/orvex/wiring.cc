@@ -50,6 +50,7 @@ void InstallHandlers() {
   cli::Tools().VltRun = [](const std::vector<std::string>& args, std::string_view cloudType) {
     storagetool::vltutil::Run(args, cloudType);
   };
+  cli::Tools().SetVltShare = storagetool::vltutil::SetShare;
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
   clusteraccess::command::StartUp();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/tool_log.h"
+#include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -59,7 +60,8 @@ std::string MaskUserInput(const std::vector<std::string>& words) {
     const bool proxy = !name.empty() && In(kProxyOptions, name);
     auto mask = [&](std::string_view value) { return secret ? std::string("xxx") : MaskProxyPassword(value); };
     if (!secret && !proxy) {
-      out += w + " ";
+      // A signed URL typed as an argument (download) carries its signature.
+      out += (w.starts_with("http://") || w.starts_with("https://") ? vltclient::MaskUrlForLog(w) : w) + " ";
     } else if (valueAt != std::string_view::npos) {
       const size_t eq = w.find('=');
       out += w.substr(0, eq + 1) + mask(std::string_view(w).substr(eq + 1)) + " ";

@@ -17,6 +17,8 @@ TEST(InputLogTest, SecretsAreMaskedWhole) {
       {{"ls", "-proxy-url", "http://proxy:8080"}, "ls -proxy-url http://proxy:8080 "},
       {{"ls", "-include=-i=x", "vlt://b/-k"}, "ls -include=-i=x vlt://b/-k "},
       {{"ls", "-k"}, "ls -k "},
+      {{"download", "https://h/b/k?AWSAccessKeyId=AK&Signature=c2ln&x-amz-security-token=T", "out"},
+       "download https://h/b/k?AWSAccessKeyId=AK&Signature=******&x-amz-security-token=****** out "},
       {{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(MaskUserInput(c.words), c.logged) << c.logged;

@@ -14,7 +14,6 @@
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::command {
-namespace {
 
 std::string QueryEscape(std::string_view s) {
   std::string out;
@@ -45,6 +44,8 @@ std::string QueryUnescape(std::string_view s) {
   }
   return out;
 }
+
+namespace {
 
 }  // namespace
 

@@ -47,6 +47,11 @@ common::Result<std::string> md5File(std::string_view path);
 // JSON with four spaces of indentation.
 std::string marshalAndIndentJson(const nlohmann::json& value);
 
+// A URL query component escaped as forms are: a blank becomes "+", all but
+// letters, digits and "-_.~" is percent-encoded; and its inverse.
+std::string QueryEscape(std::string_view s);
+std::string QueryUnescape(std::string_view s);
+
 // The pieces of a signed object URL rebuilt from a signed listing URL.
 std::vector<std::string> constructCommonUrl(std::string_view listingUrl, std::string_view key);
 

@@ -23,8 +23,10 @@
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/unexpected_failure.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -108,6 +110,12 @@ void RunOneShot(const std::vector<std::string>& args) {
   SetLastError(runCommand(args, [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
 }
 
+void OnUnexpectedFailure(std::string_view failure) {
+  reportUnexpectedFailure(failure);
+  // The command never returned an error of its own; the run still failed.
+  if (!g_lastError) g_lastError = std::string(assist::kUnexpectedError);
+}
+
 }  // namespace
 
 void CleanUpOnce() {
@@ -134,6 +142,8 @@ void Run(const std::vector<std::string>& args) {
   setCurrentLanguage();
   g_cleanUpFlag = 0;
   try {
+    // No configuration is loaded yet, so the elements start without colour.
+    progress::InitCustomizeElements(false);
     initCommands();
     if (args.empty()) {
       RunShell();
@@ -141,10 +151,9 @@ void Run(const std::vector<std::string>& args) {
       RunOneShot(args);
     }
   } catch (const std::exception& e) {
-    printLine(fmt::format("Unexpect error, please collect the logs and contact our support, {}", e.what()));
-    doLog(Level::ERROR, e.what());
-    // The command never returned an error of its own; the run still failed.
-    if (!g_lastError) g_lastError = std::string(assist::kUnexpectedError);
+    OnUnexpectedFailure(e.what());
+  } catch (...) {
+    OnUnexpectedFailure("unknown failure");
   }
   CleanUpOnce();
   CheckErrorAndExit(g_lastError);

@@ -1,6 +1,7 @@
 #include "storagetool/command/update_command.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include "common/text.h"
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/os_path.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -165,11 +168,19 @@ class UpdateCommand : public DefaultCommand {
 
 }  // namespace
 
-common::Result<UpdatePaths> getUpdateFilePath() {
-  std::error_code ec;
-  const fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) return common::Fail(common::CliErrorType{fmt::format("get executable path error, {}", ec.message())});
+common::Result<UpdatePaths> getUpdateFilePath(std::string_view program) {
+  auto found = assist::LookPath(program);
+  if (!found) return common::Fail(found.error());
+  auto real = assist::GetRealPath(assist::NormalizeFilePath(*found));
+  if (!real) return common::Fail(real.error());
+  const fs::path exe(real->path);
   return UpdatePaths{exe.string(), (exe.parent_path() / (".temp_" + exe.filename().string())).string()};
+}
+
+common::Result<UpdatePaths> getUpdateFilePath() {
+  // The program's path rather than the running file: after an update in the
+  // shell the running file is the set-aside one.
+  return getUpdateFilePath(program_invocation_name);
 }
 
 void removeTempUpdateFile() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/errors.h"
 #include "storagetool/command/command.h"
@@ -17,7 +18,10 @@ std::shared_ptr<Command> initUpdateCommand();
 struct UpdatePaths {
   std::string executable, setAside;
 };
-// The running executable (links resolved) and ".temp_<name>" beside it.
+// The executable the program's first argument names by the command search
+// rules (links resolved) and ".temp_<name>" beside it. Error: the lookup's.
+common::Result<UpdatePaths> getUpdateFilePath(std::string_view program);
+// The same for this process's first argument.
 common::Result<UpdatePaths> getUpdateFilePath();
 
 // Deletes the set-aside executable a finished update left (start-up).

@@ -47,17 +47,18 @@ void DefaultSingleBarChan::SetTemplate(std::string templ) {
 }
 
 void DefaultSingleBarChan::Draw(bool finished) {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
   std::lock_guard lock(mu_);
   const std::string templ = template_.empty() ? "{{bar . }} {{percent . }} {{speed .}} {{rtime . }}" : template_;
-  const std::string line = RenderTemplate(templ, BarState{current_, total_, elapsed, finished, isBytes_});
+  const BarState state{++drawings_, BarClock::now(), start_, finished, total_, current_, isBytes_};
+  const std::string line = RenderTemplate(templ, state);
   std::fprintf(stdout, "\r%s", line.c_str());
   std::fflush(stdout);
 }
 
 void DefaultSingleBarChan::Start() {
   if (!onTerminal_ || running_.exchange(true)) return;
-  start_ = std::chrono::steady_clock::now();
+  start_ = BarClock::now();
+  drawings_ = 0;
   drawer_ = std::thread([this] {
     while (running_) {
       Draw(false);

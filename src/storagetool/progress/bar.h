@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "storagetool/progress/elements.h"
+
 namespace orvex::storagetool::progress {
 
 class SingleBarChan {
@@ -60,7 +62,8 @@ class DefaultSingleBarChan : public SingleBarChan {
   std::mutex mu_;
   std::atomic<bool> running_{false};
   std::thread drawer_;
-  std::chrono::steady_clock::time_point start_;
+  BarClock::time_point start_;
+  uint64_t drawings_ = 0;  // guarded by mu_
   std::string template_;
 };
 

@@ -1,6 +1,8 @@
 #include "storagetool/progress/bar_template.h"
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,49 +25,57 @@ std::string BarCells(const BarState& s) {
   return "[" + bar + "]";
 }
 
-double Seconds(const BarState& s) { return double(s.elapsed.count()) / 1000.0; }
+double Elapsed(const BarState& s) { return std::chrono::duration<double>(s.time - s.start).count(); }
+
+std::string SpeedText(double v) {
+  return v == 0 ? "?/s" : assist::NormalizeBytes(int64_t(std::llround(v)), "B") + "/s";
+}
 
 std::string Remaining(double rate, int64_t left) {
-  if (rate <= 0 || left <= 0) return "?";
+  if (rate <= 0 || left <= 0) return "?\r";
   const double q = double(left) / rate;
-  if (q > 9223372036.0) return "?";
-  return DurationText(std::chrono::milliseconds(int64_t(q) * 1000));
+  if (q > 9223372036.0) return "?\r";
+  return DurationText(std::chrono::seconds(int64_t(q))) + "\r";
+}
+
+std::string ElapsedText(const BarState& s) {
+  using std::chrono::floor;
+  using std::chrono::milliseconds;
+  return DurationText(floor<milliseconds>(s.time.time_since_epoch()) - floor<milliseconds>(s.start.time_since_epoch())) +
+         "\r";
+}
+
+// "crtime": the elapsed time once finished, else what is left over the rate
+// the first word picks.
+std::string CustomRemaining(const std::vector<std::string_view>& words, const BarState& s) {
+  if (s.finished) return ElapsedText(s);
+  const auto& c = Counters();
+  if (words.empty()) return Remaining(TpsSpeed(s), s.total - s.current);
+  if (words[0] == "stream") return Remaining(CustomSpeed(s), s.total - s.current);
+  return Remaining(Tps(s), c.TotalCount - c.FinishedCount);
 }
 
 std::string Element(std::string_view name, const std::vector<std::string_view>& words, const BarState& s) {
   const bool stream = !words.empty() && words[0] == "stream";
-  const double secs = Seconds(s);
-  const auto& c = Counters();
   if (name == "bar") return BarCells(s);
   if (name == "percent") {
     return fmt::format("{:.2f}%", s.total > 0 ? std::min(100.0, 100.0 * double(s.current) / double(s.total)) : 0.0);
   }
-  if (name == "speed" || name == "cspeed") {
-    const double bytes = name == "cspeed" ? double(c.EffectiveStream) : double(s.current);
-    const double v = secs > 0 ? bytes / secs : 0.0;
-    return v == 0 ? "?/s" : assist::NormalizeBytes(int64_t(std::llround(v)), "B") + "/s";
+  // The plain elements average over the whole bar.
+  const double secs = Elapsed(s);
+  if (name == "speed") return SpeedText(secs > 0 ? double(s.current) / secs : 0.0);
+  if (name == "rtime") {
+    if (s.finished) return ElapsedText(s);
+    return Remaining(secs > 0 ? double(s.current) / secs : 0.0, s.total - s.current);
   }
-  if (name == "tps") return fmt::format("tps:{:.2f}", secs > 0 ? double(c.Transaction) / secs : 0.0);
+  if (name == "cspeed") return SpeedText(CustomSpeed(s));
+  if (name == "tps") return fmt::format("tps:{:.2f}", Tps(s));
   if (name == "counter") return CounterText(stream);
-  if (name == "rtime" || name == "crtime") {
-    if (s.finished) return DurationText(s.elapsed) + "\r";
-    if (name == "crtime" && !words.empty() && !stream) {
-      const double tps = secs > 0 ? double(c.Transaction) / secs : 0.0;
-      return Remaining(tps, c.TotalCount - c.FinishedCount) + "\r";
-    }
-    const double rate = secs > 0 ? (stream ? double(c.EffectiveStream) : double(s.current)) / secs : 0.0;
-    return Remaining(rate, s.total - s.current) + "\r";
-  }
+  if (name == "crtime") return CustomRemaining(words, s);
   return "";
 }
 
 }  // namespace
-
-int ColourCode(std::string_view function) {
-  // The tool sets its elements up without colour.
-  (void)function;
-  return 37;
-}
 
 std::string RenderTemplate(std::string_view templ, const BarState& state) {
   std::string out;
@@ -93,7 +103,9 @@ std::string RenderTemplate(std::string_view templ, const BarState& state) {
       const std::string_view name = words[0];
       words.erase(words.begin());
       std::string text = Element(name, words, state);
-      if (!colour.empty()) text = fmt::format("\033[{}m{}\033[0m", ColourCode(colour), text);
+      if (!colour.empty()) {
+        if (std::optional<int> code = ColourCode(colour)) text = fmt::format("\033[{}m{}\033[0m", *code, text);
+      }
       out += text;
     }
     pos = close + 2;

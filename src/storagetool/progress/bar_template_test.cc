@@ -7,22 +7,57 @@
 namespace orvex::storagetool::progress {
 namespace {
 
+using std::chrono::milliseconds;
+
+BarState State(uint64_t id, int64_t current, int64_t total, milliseconds elapsed, bool finished = false) {
+  BarState s;
+  s.id = id;
+  s.start = BarClock::time_point(std::chrono::hours(1));
+  s.time = s.start + elapsed;
+  s.current = current;
+  s.total = total;
+  s.finished = finished;
+  return s;
+}
+
 TEST(BarTemplateTest, Elements) {
+  InitCustomizeElements(false);
   ResetContext();
   Counters().Transaction = 4;
   Counters().FinishedCount = 4;
   Counters().TotalCount = 10;
-  const BarState s{4, 10, std::chrono::milliseconds(2000), false, false};
-  EXPECT_EQ(RenderTemplate("{{percent . }} {{tps .}} {{counter . }}", s), "40.00% tps:2.00 4/10");
-  EXPECT_EQ(RenderTemplate("{{crtime . }}", s), "3s\r") << "6 left at 2 per second";
+  EXPECT_EQ(RenderTemplate("{{percent . }} {{tps .}} {{counter . }}", State(1, 4, 10, milliseconds(0))),
+            "40.00% tps:0.00 4/10");
+  const BarState s = State(2, 4, 10, milliseconds(2000));
+  EXPECT_EQ(RenderTemplate("{{tps .}}", s), "tps:2.00");
+  EXPECT_EQ(RenderTemplate("{{crtime . count}}", s), "3s\r") << "6 left at 2 per second";
   EXPECT_EQ(RenderTemplate("{{bar . | tpsBarColor}}", s).substr(0, 5), "\033[37m");
-  const BarState done{10, 10, std::chrono::milliseconds(90000), true, false};
-  EXPECT_EQ(RenderTemplate("{{crtime . }}", done), "1m30s\r");
-  const BarState idle{0, 10, std::chrono::milliseconds(1000), false, false};
-  EXPECT_EQ(RenderTemplate("{{crtime . }}", idle), "?\r");
+  EXPECT_EQ(RenderTemplate("{{bar . | nosuch}}", s).substr(0, 1), "[") << "no colour for an unknown function";
+  EXPECT_EQ(RenderTemplate("{{crtime . }}", State(9, 10, 10, milliseconds(90000), true)), "1m30s\r");
   Counters().TotalCount = -1;
   EXPECT_EQ(RenderTemplate("{{counter . }}", s), "4/?");
   EXPECT_EQ(RenderTemplate("x{{nosuch . }}y", s), "xy");
+}
+
+TEST(BarTemplateTest, RemainingTimeByItsRate) {
+  InitCustomizeElements(false);
+  ResetContext();
+  // A bar of 1000 bytes: 100 bytes and 1 transaction per second.
+  EXPECT_EQ(RenderTemplate("{{cspeed . }} {{crtime . stream}} {{crtime . }} {{crtime . files}}",
+                           State(1, 0, 1000, milliseconds(0))),
+            "?/s ?\r ?\r ?\r")
+      << "no rate on the first drawing";
+  Counters().EffectiveStream = 100;
+  Counters().Transaction = 1;
+  Counters().TotalCount = 91;
+  Counters().FinishedCount = 1;
+  const BarState s = State(2, 100, 1000, milliseconds(1000));
+  EXPECT_EQ(RenderTemplate("{{cspeed . }} {{crtime . stream}}", s), "100B/s 9s\r");
+  EXPECT_EQ(RenderTemplate("{{crtime . }}", s), "9s\r") << "over the bar's own value";
+  EXPECT_EQ(RenderTemplate("{{crtime . files}}", s), "1m30s\r") << "90 objects left at 1 per second";
+  EXPECT_EQ(RenderTemplate("{{crtime . stream}}", State(3, 1000, 1000, milliseconds(1500))), "?\r")
+      << "nothing left";
+  EXPECT_EQ(RenderTemplate("{{crtime . stream}}", State(4, 1000, 1000, milliseconds(2500), true)), "2.5s\r");
 }
 
 }  // namespace

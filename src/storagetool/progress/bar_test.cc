@@ -9,7 +9,11 @@ namespace orvex::storagetool::progress {
 namespace {
 
 TEST(BarTest, DefaultTemplate) {
-  const BarState half{5, 10, std::chrono::milliseconds(2000), false, false};
+  BarState half;
+  half.start = BarClock::now();
+  half.time = half.start + std::chrono::milliseconds(2000);
+  half.current = 5;
+  half.total = 10;
   EXPECT_EQ(RenderTemplate("{{bar . }} {{percent . }} {{speed .}} {{rtime . }}", half),
             "[====================>                   ] 50.00% 3B/s 2s\r");
 }

@@ -2,7 +2,26 @@
 
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/share/create_share.h"
+#include "storagetool/command/share/download_command.h"
+#include "storagetool/command/share/share_cp.h"
+#include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/listing/bucket_tagging_command.h"
+#include "storagetool/listing/bucketpolicy_command.h"
+#include "storagetool/listing/cat_command.h"
+#include "storagetool/listing/cors_command.h"
+#include "storagetool/listing/custom_domain_command.h"
+#include "storagetool/listing/encryption_command.h"
+#include "storagetool/listing/mirror_back_to_source_command.h"
+#include "storagetool/listing/website_command.h"
+#include "storagetool/listing/hash_command.h"
+#include "storagetool/listing/lifecycle_command.h"
+#include "storagetool/listing/ls_command.h"
+#include "storagetool/listing/mb_command.h"
+#include "storagetool/listing/mkdir_command.h"
+#include "storagetool/listing/public_access_block_command.h"
+#include "storagetool/listing/stat_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -19,6 +38,29 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("create-share", command::share::initShareCrt),
+      Row("share-ls", command::share::initShareLs),
+      Row("share-cp", command::share::initShareCp),
+      Row("download", command::share::initDirectDownload),
+      Row("ls", listing::initLsNew),
+      Row("mb", listing::initMbNew),
+      Row("stat", listing::initStat),
+      Row("mkdir", listing::initMkdir),
+      Row("cat", listing::initCatNew),
+      Row("hash", listing::initHash),
+      Row("lifecycle", listing::initLifecycleCommand),
+      Row("bucketpolicy", listing::initBucketPolicyCommandNew),
+      Row("bucket-tagging", listing::initbucketTaggingCommand),
+      Row("cors", listing::initCorsCommand),
+      Row("website", listing::initWebsiteCommand),
+      Row("custom-domain", listing::initCustomDomainCommand),
+      Row("encryption", listing::initEncryptionCommand),
+      Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
+      Row("put-public-access-block", [] { return listing::initApiCommand("put-public-access-block"); }),
+      Row("get-public-access-block", [] { return listing::initApiCommand("get-public-access-block"); }),
+      Row("delete-public-access-block", [] { return listing::initApiCommand("delete-public-access-block"); }),
+      Row("get-bucket-policy-status", [] { return listing::initApiCommand("get-bucket-policy-status"); }),
+      Row("get-bucket-public-status", [] { return listing::initApiCommand("get-bucket-public-status"); }),
   };
 }
 

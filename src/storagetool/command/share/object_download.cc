@@ -1,0 +1,154 @@
+#include "storagetool/command/share/object_download.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/uuid.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command::share {
+namespace {
+
+bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
+  struct stat st {};
+  if (::stat(local.c_str(), &st) != 0) return false;
+  if (key.ends_with("/")) return S_ISDIR(st.st_mode);
+  if (S_ISDIR(st.st_mode) || st.st_size != meta.Size) return false;
+  return std::chrono::system_clock::to_time_t(meta.LastModified) <= st.st_mtime;
+}
+
+transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextCommand& reports,
+                                                  const std::string& size, const std::string& objectUrl,
+                                                  const DownloadOptions& options, const RequestUrl& request,
+                                                  const std::string& key, const std::string& local,
+                                                  const MetaContext& meta) {
+  if (key.ends_with("/")) {
+    struct stat st {};
+    if (::stat(local.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      return transfer::Fail(transfer::TransferError::Plain(
+          fmt::format("Cannot create the folder [{}] due to a same file exits", local)));
+    }
+    if (auto r = assist::MkdirAll(local, 0777); !r) return transfer::Fail(transfer::TransferError::Of(r.error()));
+    return transfer::DownloadOutcome{meta.RequestId, 200, ""};
+  }
+  transfer::TransferSettings settings;
+  settings.verifyMd5 = options.verifyMd5;
+  settings.verifyLength = options.verifyLength;
+  transfer::Engine engine(*vltClient(), settings);
+  engine.recordWarning = [&](const std::string& warning) {
+    reports.recordWarning(warning);
+    progress::Counters().WarningCount += 1;
+    reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
+  };
+  return downloadOverUrl(engine, request, key, local, meta, options.tempFileDir);
+}
+
+}  // namespace
+
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName) {
+  struct stat st {};
+  const bool folder =
+      lstat(absolute.c_str(), &st) != 0 ? typed.ends_with("/") || typed.ends_with("\\") : S_ISDIR(st.st_mode);
+  if (!folder) return absolute;
+  const size_t slash = key.rfind('/');
+  std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
+  // "." and ".." would name the target folder or its parent.
+  if ((key.empty() || name == "." || name == "..") && emptyName) name = emptyName();
+  if (name == "." || name == "..") name = assist::NewUuid();
+  return assist::NormalizeFilePath(absolute + "/" + name);
+}
+
+int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+                   DownloadMode mode) {
+  const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
+  const std::string objectUrl = objectUrlForMessages(request, key);
+  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  if (options.update && meta && unchanged(*meta, local, key)) {
+    if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
+    if (record) {
+      reports.succeedLogger->doRecord(fmt::format(
+          "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
+          objectUrl, local));
+    }
+    return 2;
+  }
+  if (options.dryRun && meta) {
+    if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
+    if (record) {
+      reports.succeedLogger->doRecord(
+          fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
+    }
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto cost = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  transfer::Result<transfer::DownloadOutcome> got =
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta) : transfer::Result<transfer::DownloadOutcome>(
+                                                              std::unexpected(meta.error()));
+  if (!got) {
+    const transfer::TransferError& e = got.error();
+    const ErrorInfo info = transfer::InfoOf(e);
+    if (print) {
+      printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", options.dryRun ? "dry run " : "", objectUrl,
+                            local, cost()));
+      printLine("Error: " + e.message);
+    }
+    if (record) {
+      reports.checkAbort(info, {400, 401, 405});
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
+          objectUrl, local, cost(), info.status, info.code, info.message, info.requestId));
+    }
+    return 0;
+  }
+  const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
+  if (print) {
+    printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
+                          md5, objectUrl, local, cost(), got->status, got->requestId));
+  }
+  if (record) {
+    reports.succeedLogger->doRecord(fmt::format(
+        "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
+        objectUrl, local, cost(), got->status, got->requestId));
+    if (!print) reports.totalCost += cost();
+  }
+  return 1;
+}
+
+common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local) {
+  auto outcome = [](int result) {
+    return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+  };
+  if (command.forceRecord) {
+    return command.ensureOutputAndStartLogger(
+        [&]() -> common::Result<> {
+          command.printParams(true, true, false, true);
+          command.recordStartFuncForDownload();
+          const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
+          transfers::ParallelContextCommand::countSingleResult(result);
+          return outcome(result);
+        },
+        true);
+  }
+  command.printParams(false, true, false, true);
+  const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = command.firstWarning(); !warning.empty()) {
+    printWarn(common::CliErrorType{warning});
+  }
+  return outcome(result);
+}
+
+}  // namespace orvex::storagetool::command::share

@@ -1,0 +1,48 @@
+// One object fetched over a signed URL as the download commands do it: the
+// -u and dry-run decisions, folder objects, the transfer, and its outcome
+// printed (a single object) or recorded in the reports (one of a batch).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "storagetool/command/transfers/parallel_context_command.h"
+#include "storagetool/command/share/signed_download.h"
+
+namespace orvex::storagetool::command::share {
+
+struct DownloadOptions {
+  bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
+  std::string tempFileDir;  // empty: beside the target
+};
+
+enum class DownloadMode {
+  Single,          // console lines, no records
+  SingleReported,  // console lines and records (-fr)
+  Batch,           // records in the reports, no console line
+};
+
+// Where a single object lands: in a folder target (an existing folder, or a
+// missing path typed with a final "/" or "\\") under the key's last
+// segment, else at the target itself. `emptyName` names the file of an
+// empty key and of a last segment "." or ".." (a random name without it).
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName);
+
+// 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
+// is the listing entry's metadata of a batch; without it the object's
+// metadata is asked for first. Warnings (a missing md5chksum) are kept
+// as the run's first warning and recorded in the warning report.
+int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+                   DownloadMode mode);
+
+// The single-object run of download and share-cp: with -fr through the
+// reports (banner with the output folder, headers, one counted task),
+// else printed only, the run's first warning shown at the end.
+// ExecutedError when the object failed.
+common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local);
+
+}  // namespace orvex::storagetool::command::share

@@ -1,0 +1,277 @@
+#include "storagetool/command/share/share_cp.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/command/share/object_download.h"
+#include "storagetool/command/share/share_command.h"
+#include "storagetool/command/task_result.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "vltclient/url_parts.h"
+
+namespace orvex::storagetool::command::share {
+namespace {
+
+constexpr const char* kSingleTail = " file_url|folder_url -key=xxx [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] [-fr] "
+    "[-o=xxx] [-config=xxx]";
+constexpr const char* kBatchTail =
+    " folder_url -r [-key=xxx] [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-include=*.xxx] "
+    "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-config=xxx]";
+
+class ShareCpCommand : public ShareCommand {
+ public:
+  ShareCpCommand()
+      : ShareCommand("share-cp", {"authorization_code file_url [options...]"},
+                     "download objects using authorization code and access code", false) {
+    skipCheckAkSk = true;
+    define = [this](FlagSet& flags) {
+      init(flags);
+      includes.clear();
+      excludes.clear();
+      flags.String(&objectKey, "key", "", "");
+      flags.Bool(&dryRun, "dryRun", false, "");
+      flags.Bool(&verifyLength, "vlength", false, "");
+      flags.Bool(&verifyMd5, "vmd5", false, "");
+      flags.Bool(&update, "u", false, "");
+      flags.Bool(&forceRecord, "fr", false, "");
+      flags.String(&tempFileDir, "tempFileDir", "", "");
+      flags.Bool(&matchFolder, "mf", false, "");
+      flags.Int(&jobs, "j", 0, "");
+      flags.String(&outDir, "o", "", "");
+      flags.Strings(&includes, "include", "");
+      flags.Strings(&excludes, "exclude", "");
+      flags.String(&timeRange, "timeRange", "", "");
+      flags.Bool(&recursive, "r", false, "");
+      flags.Bool(&force, "f", false, "");
+      flags.Bool(&flat, "flat", false, "");
+    };
+    action = [this] { return Run(); };
+    help = [this] { Help(); };
+  }
+
+ private:
+  common::Result<> Run();
+  common::Result<> Checked(const Access& access, const std::string& typed, const std::string& absolute);
+  common::Result<> withoutRecursive(const RequestUrl& request, const std::string& typed, const std::string& absolute);
+  common::Result<> downloadDir(const Access& access, const std::string& folder);
+  Submitted submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
+                                concurrent::Pool& pool, progress::SingleBarChan& bar);
+  void Help() const;
+
+  std::string objectKey;
+  bool flat = false;
+  DownloadOptions options;
+};
+
+common::Result<> ShareCpCommand::Run() {
+  const std::vector<std::string> args = flagSet.Args();
+  if (args.size() < 2) {
+    showHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  const std::string absolute = assist::NormalizeFilePath(args[1]);
+  auto access = prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
+  if (!access) {
+    printError(access.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  auto result = Checked(*access, args[1], absolute);
+  printAuthorizedPrefix(access->authorizedPrefix);
+  return result;
+}
+
+common::Result<> ShareCpCommand::Checked(const Access& access, const std::string& typed, const std::string& absolute) {
+  if (!objectKey.empty() || !recursive) {
+    if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
+      printLine(fmt::format("Error: Invalid key [{}], must start with [{}]", objectKey, access.authorizedPrefix));
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+  } else {
+    objectKey = access.authorizedPrefix;
+  }
+  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  options = DownloadOptions{dryRun, verifyLength, verifyMd5, update, tempFileDir};
+  printStart();
+  if (!recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
+  struct stat st {};
+  if (lstat(absolute.c_str(), &st) != 0) {
+    // A dry run writes nothing, not even the target folder.
+    if (auto r = dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+      printError(r.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+  } else if (!S_ISDIR(st.st_mode)) {
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", absolute));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (auto r = ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (auto r = startLogger(true); !r) {
+    printError(r.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  printParams(true, true, false, true);
+  auto result = downloadDir(access, absolute);
+  endLogger();
+  return result;
+}
+
+common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, const std::string& typed,
+                                                  const std::string& absolute) {
+  if (objectKey.empty()) {
+    printLine("Error: No key specified for download, please specify the key parameter");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (objectKey.ends_with("/") && !force &&
+      !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
+                           "empty folder as [{}]. Please input (y/n) to confirm:",
+                           absolute))) {
+    return {};
+  }
+  const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
+  return downloadSingle(*this, options, request, objectKey, local);
+}
+
+common::Result<> ShareCpCommand::downloadDir(const Access& access, const std::string& folder) {
+  const RequestUrl request{access.signedUrl, true};
+  const RelativePrefix prefixes = getRelativePrefix(flat, objectKey);
+  auto parts = vltclient::ParseUrl(access.signedUrl);
+  const std::string listing =
+      parts ? fmt::format("{}://{}{}", parts->scheme, parts->hostPort,
+                          prefixes.listing.empty() ? "" : fmt::format("/?prefix={}", prefixes.listing))
+            : std::string();
+  doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
+                                 parts ? parts->hostPort : "", folder));
+  return recursiveAction(
+      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
+        return submitDownloadTasks(request, prefixes, folder, pool, bar);
+      },
+      [&](const common::CliErrorType& e) {
+        printLine(fmt::format("List objects through [{}] to download failed", listing));
+        printError(e);
+      },
+      [this] { return recordStartFuncForDownload(); }, true);
+}
+
+RecursiveCommand::Submitted ShareCpCommand::submitDownloadTasks(const RequestUrl& request,
+                                                                const RelativePrefix& prefixes,
+                                                                const std::string& folder, concurrent::Pool& pool,
+                                                                progress::SingleBarChan& bar) {
+  Submitted out;
+  std::string common = common::Join(constructCommonUrl(request.url, ""), "");
+  if (!prefixes.listing.empty()) common += fmt::format("{}={}&", "prefix", QueryEscape(prefixes.listing));
+  auto onPage = [&](const vltclient::ListObjectsOutput& page, bool) {
+    for (const vltclient::Content& c : page.Contents) {
+      if (aborted()) return false;
+      const bool isFolder = c.Key.ends_with("/");
+      const int64_t seconds = std::chrono::system_clock::to_time_t(c.LastModified);
+      if ((!isFolder || matchFolder) && ifNotMatchDownload(c.Key, seconds)) continue;
+      std::optional<std::string> local = localPathInside(folder, c.Key, prefixes.relative);
+      if (!isFolder && local && !force &&
+          !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
+                               *local))) {
+        continue;
+      }
+      ++out.count;
+      MetaContext meta;
+      meta.Size = isFolder ? 0 : c.Size;
+      meta.ETag = c.ETag;
+      meta.LastModified = c.LastModified;
+      pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta] {
+        if (!local) {
+          failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
+                                             normalizeBytes(meta.Size), objectUrlForMessages(request, key), "n/a",
+                                             fmt::format("Cannot download the specified key [{}]", key)));
+          handleResult(false, bar);
+          return;
+        }
+        handleResult(downloadObject(*this, options, request, key, *local, meta, DownloadMode::Batch) != 0, bar);
+      });
+    }
+    return true;
+  };
+  auto next = [] { return PageRequest{1000, false}; };
+  if (auto failure = listOverSignedUrl(common, request.url, "", next, onPage)) {
+    out.listError = common::CliErrorType{failure->Message()};
+  }
+  return out;
+}
+
+void ShareCpCommand::Help() const {
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const auto globals = features::GetFeatureConstrains(getKey()).globals;
+  const std::string tail = commandCommonSyntax(globals);
+  printHelpBlock(p, "Summary:", p.Sprintf("download objects using authorization code and access code"));
+  printHelpBlock(p, "Syntax 1:", std::string("vltutil share-cp authorization_code") + kSingleTail + tail);
+  printHelpBlock(p, "Syntax 2:", std::string("vltutil share-cp file://authorization_code_file_url") + kSingleTail + tail);
+  printHelpBlock(p, "Syntax 3:", std::string("vltutil share-cp authorization_code") + kBatchTail + tail);
+  printHelpBlock(p, "Syntax 4:", std::string("vltutil share-cp file://authorization_code_file_url") + kBatchTail + tail);
+  p.Printf("Options:");
+  printHelpEntry(p, "-key=xxx", "the key to download, or the prefix to batch download");
+  printHelpEntry(p, "-ac=xxx", "the access code");
+  printHelpEntry(p, "-dryRun", "conduct a dry run");
+  printHelpEntry(p, "-tempFileDir=xxx",
+                 "the temp file dir, used to save temporary files during the objects are downloading");
+  printHelpEntry(p, "-r", "batch downloads objects by prefix");
+  printHelpEntry(p, "-f", "force mode, the progress will not be suspended while objects are to be downloaded");
+  printHelpEntry(p, "-fr", "force to generate the record files");
+  printHelpEntry(p, "-u", "download the changed sources only");
+  printHelpEntry(p, "-vlength", "verify the size after the objects are downloaded");
+  printHelpEntry(p, "-vmd5", "verify the MD5 value after the objects are downloaded");
+  printHelpEntry(p, "-flat", "download the sources without the relative parent prefix");
+  printHelpEntry(p, "-j=1",
+                 "the maximum number of concurrent download jobs, the default value can be set in the config file");
+  printHelpEntry(p, "-include=*.xxx", "the objects whose names match this pattern will be included");
+  printHelpEntry(p, "-exclude=*.xxx", "the objects whose names match this pattern will be excluded");
+  printHelpEntry(p, "-timeRange=time1-time2",
+                 "the time range, between which the objects will be uploaded, downloaded or copied");
+  printHelpEntry(p, "-mf",
+                 "the including pattern, the excluding pattern and the time range pattern will task effect on folders");
+  printHelpEntry(p, "-o=xxx", "the output dir, used to record the download results");
+  printHelpEntry(p, "-config=xxx", "the path to the custom config file when running this command");
+  printLine("");
+  commandCommonHelp(p, globals);
+}
+
+}  // namespace
+
+RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
+  if (flat) {
+    std::string both = prefix.empty() || prefix.ends_with("/") ? prefix : prefix + "/";
+    return {both, both};
+  }
+  std::string_view trimmed = prefix;
+  if (trimmed.ends_with("/")) trimmed.remove_suffix(1);
+  const size_t slash = trimmed.rfind('/');
+  return {slash == std::string_view::npos ? "" : std::string(trimmed.substr(0, slash + 1)), prefix};
+}
+
+std::optional<std::string> localPathInside(const std::string& folder, const std::string& key,
+                                           const std::string& relativePrefix) {
+  std::string relative = key;
+  if (!relativePrefix.empty() && key.starts_with(relativePrefix)) relative = key.substr(relativePrefix.size());
+  for (std::string_view segment : common::Split(relative, '/')) {
+    if (segment == "..") return std::nullopt;
+  }
+  const std::string local = assist::NormalizeFilePath(folder + "/" + relative);
+  const std::string base = assist::NormalizeFilePath(folder);
+  if (local != base && !local.starts_with(base.ends_with("/") ? base : base + "/")) return std::nullopt;
+  return local;
+}
+
+std::shared_ptr<Command> initShareCp() { return std::make_shared<ShareCpCommand>(); }
+
+}  // namespace orvex::storagetool::command::share

@@ -1,0 +1,41 @@
+// The two URLs of a transfer command line and the object attribute
+// options (-acl, -sc, -meta) of uploads and copies.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+
+namespace orvex::storagetool::command::transfers {
+
+enum class TransferMode { Upload = 0, Download = 1, Copy = 2 };
+
+struct TransferUrls {
+  std::string source, destination;
+  TransferMode mode = TransferMode::Upload;
+};
+
+// Classifies the first two words ("vlt://..." is a cloud URL). Errors:
+// "cloud_url [%s] is not well-formed" for a bare "vlt://", "Missing a valid
+// cloud_url" when neither is one. REQUIRES: at least two words.
+common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words);
+
+// "-meta" as "key:value#key2:value2": a piece without ":" has an empty
+// value, later pieces win. Nothing for a piece with more than one ":" or an
+// empty key (an empty piece too).
+std::optional<std::map<std::string, std::string>> parseMetadata(std::string_view meta);
+
+struct ObjectParams {
+  std::string acl, storageClass;
+  std::optional<std::map<std::string, std::string>> metadata;  // absent when -meta is empty
+};
+// The checked values of -acl, -sc and -meta, each only when given; nothing
+// after printing the first refusal ("Error: Invalid acl [%s], ...",
+// "Error: Invalid sc [%s], ...", "Error: Invalid metadata [%s]").
+std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta);
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,133 @@
+#include "storagetool/listing/file_config_command.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/listing/api_command.h"
+#include "storagetool/listing/config_files.h"
+#include "storagetool/listing/help_printer.h"
+
+namespace orvex::storagetool::listing {
+namespace {
+
+using command::Level;
+
+class FileConfigCommand : public ApiCommand {
+ public:
+  explicit FileConfigCommand(FileConfigKind kind) : ApiCommand(kind.name, kind.description), kind_(std::move(kind)) {
+    defineWrapFunc = [this](command::FlagSet& f) { f.String(&localfile_, "localfile", "", ""); };
+    helpWrapFunc = [this] {
+      printHelpHead(fmt::format("vltutil {} vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]", kind_.name));
+      command::printHelpEntry(helpPrinter(), "-method=xxx",
+                              "the operation you want to do, possible values are [get, put, delete]");
+      command::printHelpEntry(helpPrinter(), "-localfile=xxx", kind_.localfileHelp);
+      printHelpTail();
+    };
+    getWrapFunc = [this](const std::string& b) { return get(b); };
+    setWrapFunc = [this](const std::string& b) { return put(b); };
+    deleteWrapFunc = [this](const std::string& b) { return remove(b); };
+  }
+
+ private:
+
+  // The tool log's failure line of a step.
+  void logFailure(std::string_view step, const std::string& bucket, const std::string& error) const {
+    const std::string shown = kind_.json ? "[" + error + "]" : error;
+    command::doLog(Level::ERROR, fmt::format("{} {} failed for bucket [{}], error: {}", step, kind_.noun, bucket, shown));
+  }
+  std::string succeeded(std::string_view step, const std::string& bucket, const std::string& requestId) const {
+    return fmt::format("{} {} succeed for bucket [{}], requestId is [{}]", step, kind_.noun, bucket, requestId);
+  }
+
+  StepResult get(const std::string& bucket) {
+    auto fetched = kind_.fetch(bucket, payerOptions());
+    if (!fetched) {
+      logFailure("get", bucket, fetched.error().Message());
+      return std::unexpected(stepError(fetched.error()));
+    }
+    auto document = kind_.json ? indentJson(fetched->document) : indentXml(fetched->document);
+    if (!document) {
+      command::doLog(Level::ERROR,
+                     fmt::format("{} indent error, {}", kind_.json ? "json" : "xml", document.error().Error()));
+      return std::unexpected(stepError(document.error().Error()));
+    }
+    if (!localfile_.empty()) {
+      if (auto w = writeBytesToFile(localfile_, *document); !w) {
+        if (kind_.json) {
+          logFailure("get", bucket, w.error().Error());
+        } else {
+          command::doLog(Level::ERROR, fmt::format("write bytes error, {}", w.error().Error()));
+        }
+        return std::unexpected(stepError(w.error().Error()));
+      }
+    } else {
+      std::fwrite(document->data(), 1, document->size(), stdout);
+      command::printLine("\n");
+    }
+    return succeeded("Get", bucket, fetched->requestId);
+  }
+
+  StepResult put(const std::string& bucket) {
+    if (localfile_.empty()) {
+      if (kind_.json) logFailure("put", bucket, "localfile should be set");
+      return std::unexpected(stepError("localfile should be set"));
+    }
+    auto payload = kind_.load(cleanPath(localfile_));
+    if (!payload) {
+      if (kind_.json) {
+        logFailure("put", bucket, payload.error().Error());
+      } else {
+        command::doLog(Level::ERROR, fmt::format("transfer localfile to struct err, {}", payload.error().Error()));
+      }
+      return std::unexpected(stepError(payload.error().Error()));
+    }
+    auto stored = kind_.store(bucket, *payload, payerOptions());
+    if (!stored) {
+      logFailure("put", bucket, stored.error().Message());
+      return std::unexpected(stepError(stored.error()));
+    }
+    return succeeded("Put", bucket, *stored);
+  }
+
+  StepResult remove(const std::string& bucket) {
+    auto removed = kind_.remove(bucket, payerOptions());
+    if (!removed) {
+      logFailure("delete", bucket, removed.error().Message());
+      return std::unexpected(stepError(removed.error()));
+    }
+    return succeeded("Delete", bucket, *removed);
+  }
+
+  FileConfigKind kind_;
+  std::string localfile_;
+};
+
+}  // namespace
+
+std::shared_ptr<command::Command> makeFileConfigCommand(FileConfigKind kind) {
+  return std::make_shared<FileConfigCommand>(std::move(kind));
+}
+
+common::Result<std::any> transferXmlFileToStruct(
+    const std::string& path, std::string_view root,
+    const std::function<common::Result<std::any>(const vltclient::XmlNode&)>& decode) {
+  auto bytes = transferFileToByte(path);
+  if (!bytes) return common::Fail(bytes.error());
+  auto doc = vltclient::XmlDocument::parse(*bytes);
+  if (!doc) return common::Fail(common::CliErrorType{fmt::format("parser xml err: {}", doc.error().Message())});
+  if (auto r = vltclient::expectRoot(doc->root(), root); !r) {
+    return common::Fail(common::CliErrorType{fmt::format("parser xml err: {}", r.error().Message())});
+  }
+  auto record = decode(doc->root());
+  if (!record) return record;
+  if (auto v = doc->verdict(); !v) {
+    return common::Fail(common::CliErrorType{fmt::format("parser xml err: {}", v.error().Message())});
+  }
+  return record;
+}
+
+}  // namespace orvex::storagetool::listing

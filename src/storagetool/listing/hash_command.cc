@@ -1,0 +1,103 @@
+#include "storagetool/listing/hash_command.h"
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/default_command.h"
+#include "storagetool/encrypt/aes_cbc.h"
+#include "storagetool/listing/help_printer.h"
+
+namespace orvex::storagetool::listing {
+namespace {
+
+using command::printLine;
+
+void hashLine(std::string_view label, std::string_view value) { printLine(fmt::format("{:<20}{}", label, value)); }
+
+class HashCommand : public command::DefaultCommand {
+ public:
+  HashCommand()
+      : DefaultCommand("hash", {"file_url [options...]"}, "caculate the md5 or crc64 hash code of a local file", true) {
+    skipCheckAkSk = true;
+    define = [this](command::FlagSet& f) { f.String(&algorithmType_, "type", "md5", ""); };
+    action = [this] { return run(); };
+    help = [] {
+      const auto& p = helpPrinter();
+      command::printHelpBlock(p, "Summary:", p.Sprintf("caculate the md5 or crc64 hash code of a local file"));
+      command::printHelpBlock(p, "Syntax:", "vltutil hash file_url [-type=xxx]");
+      p.Printf("Options:");
+      printLine("");
+      command::printHelpEntry(p, "-type=xxx",
+                              "the encryption algorithm type, possible values are [md5|crc64], the default value is "
+                              "md5");
+    };
+  }
+
+ private:
+  common::Result<> run() {
+    const std::vector<std::string> args = flagSet.Args();
+    if (args.empty()) {
+      printLine("Error: Invalid args, please refer to help doc");
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    const std::string path = assist::NormalizeFilePath(args[0]);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      command::printError(assist::SystemError("lstat", path, errno));
+      return assist::FailNamed(assist::kFileNotFoundError);
+    }
+    std::string target = path;
+    if (S_ISLNK(info.st_mode)) {
+      auto real = assist::GetRealPath(path);
+      if (!real) {
+        command::printError(real.error());
+        return assist::FailNamed(assist::kFileNotFoundError);
+      }
+      target = real->path;
+      info = real->info;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      printLine(fmt::format("Error: The file url [{}] is a folder, not a valid file", path));
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    if (auto r = checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) {
+      command::printError(r.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    if (algorithmType_ == "md5") {
+      auto digest = assist::Md5File(target);
+      if (!digest) {
+        command::printError(digest.error());
+        return assist::FailNamed(assist::kExecutedError);
+      }
+      hashLine("hex_md5:", assist::HexOf(*digest));
+      hashLine("base64_md5:", encrypt::Base64Encode(*digest));
+      return {};
+    }
+    if (algorithmType_ == "crc64") {
+      auto crc = assist::Crc64File(target);
+      if (!crc) {
+        command::printError(crc.error());
+        return assist::FailNamed(assist::kExecutedError);
+      }
+      hashLine("crc64_ecma:", std::to_string(*crc));
+      return {};
+    }
+    printLine(fmt::format("Error: Invalid type [{}], possible values are:[md5|crc64]", algorithmType_));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+
+  std::string algorithmType_ = "md5";
+};
+
+}  // namespace
+
+std::shared_ptr<command::Command> initHash() { return std::make_shared<HashCommand>(); }
+
+}  // namespace orvex::storagetool::listing

@@ -1,0 +1,43 @@
+#include "storagetool/listing/list_pages.h"
+
+#include <algorithm>
+
+namespace orvex::storagetool::listing {
+
+PageLimit handleListLimit(int64_t remaining, bool unbounded) {
+  PageLimit out;
+  if (unbounded || remaining <= 0) return out;
+  out.maxKeys = static_cast<int>(std::min<int64_t>(remaining, 1000));
+  out.lastAllowed = remaining <= 1000;
+  out.remaining = out.lastAllowed ? 0 : remaining - 1000;
+  return out;
+}
+
+int64_t pageEntryCount(const vltclient::ListObjectsOutput& page, const std::string& prefix) {
+  int64_t n = static_cast<int64_t>(page.Contents.size() + page.CommonPrefixes.size());
+  if (std::find(page.CommonPrefixes.begin(), page.CommonPrefixes.end(), prefix) != page.CommonPrefixes.end()) --n;
+  return n;
+}
+
+void splitPage(const vltclient::ListObjectsOutput& page, Collected& into) {
+  auto addFolder = [&into](const std::string& f) {
+    if (into.seen.insert(f).second) into.folders.push_back(f);
+  };
+  for (const auto& p : page.CommonPrefixes) addFolder(p);
+  for (const auto& c : page.Contents) {
+    if (c.Key.ends_with('/')) addFolder(c.Key);
+  }
+  for (const auto& c : page.Contents) {
+    if (!c.Key.ends_with('/')) into.files.push_back(c);
+  }
+}
+
+std::vector<std::string> subFoldersToWalk(const vltclient::ListObjectsOutput& page, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& p : page.CommonPrefixes) {
+    if (p != prefix) out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace orvex::storagetool::listing

@@ -1,0 +1,18 @@
+// The cloud URL of a command line, its failure printed once and answered
+// with InvalidArgsError.
+#pragma once
+
+#include <string>
+
+#include "storagetool/command/cloud_url_command.h"
+
+namespace orvex::storagetool::listing {
+
+// "vlt://" and a bucket name in lower case, nothing after it.
+bool isBareBucketUrl(std::string_view url);
+
+common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd);
+// The URL split into bucket and key.
+common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlCommand& cmd);
+
+}  // namespace orvex::storagetool::listing

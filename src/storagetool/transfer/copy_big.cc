@@ -1,0 +1,246 @@
+// The resumable multipart copy of one object.
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/copies.h"
+#include "storagetool/transfer/download_check.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace {
+
+struct CopyRun {
+  CopyObjectCheckpoint& record;
+  std::string checkpointPath;
+  std::mutex mu;
+  std::atomic<int32_t> abort{0}, errorSet{0};
+  std::optional<TransferError> firstError;
+  progress::SingleBarChan* bar = nullptr;
+  const CopySource* source = nullptr;
+  bool crossRegion = false;
+};
+
+Result<bool> getCopyCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
+                               const std::string& key, const std::string& path, CopyObjectCheckpoint& record) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode))
+    return Fail(TransferError::Plain(fmt::format("Checkpoint file for copying [{}]-[{}] is a folder", bucket, key)));
+  auto removeAndRenew = [&]() -> Result<bool> {
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    return true;
+  };
+  if (!loadCheckpoint(path, record)) return removeAndRenew();
+  if (record.isValid(source.bucket, source.key, source.versionId, bucket, key, objectInfoOf(source.meta))) return false;
+  if (!record.DestinationBucket.empty() && !record.DestinationKey.empty() && !record.UploadId.empty()) {
+    if (auto aborted = abortMultipartUpload(engine, record.DestinationBucket, record.DestinationKey, record.UploadId);
+        !aborted)
+      return Fail(aborted.error());
+  }
+  record = {};
+  return removeAndRenew();
+}
+
+Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                     const std::string& key, const ObjectAttributes& attributes,
+                                     CopyObjectCheckpoint& record) {
+  MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+  vltclient::InitiateMultipartUploadInput in;
+  applyAttributes(in, bucket, key, merged, attributes.acl);
+  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
+  if (!started) return Fail(TransferError::Of(started.error()));
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                             bucket, started->RequestId));
+  record = {};
+  record.SourceBucket = source.bucket;
+  record.SourceKey = source.key;
+  record.SourceVersionId = source.versionId;
+  record.DestinationBucket = bucket;
+  record.DestinationKey = key;
+  record.UploadId = started->UploadId;
+  record.ObjectInfo = objectInfoOf(source.meta);
+  int64_t partSize = MultipartPartSize(source.meta.Size, engine.settings().partSize);
+  if (partSize > kMaxPartSize) {
+    (void)abortMultipartUpload(engine, bucket, key, record.UploadId);
+    return Fail(TransferError::Plain(
+        fmt::format("The source key [{}] in bucket [{}] is too large", source.key, source.bucket)));
+  }
+  int number = 1;
+  for (const PartRange& range : SplitIntoParts(source.meta.Size, partSize)) {
+    CopyPart part;
+    part.PartNumber = number++;
+    part.RangeStart = range.offset;
+    part.RangeEnd = range.offset + range.length - 1;
+    record.CopyParts.push_back(part);
+  }
+  return {};
+}
+
+// Copies one range, then makes sure the source is still the object the plan
+// was made for, so no part of another version joins the destination.
+Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& part) {
+  if (run.abort.load() == 1) return Fail(AbortError());
+  const CopyObjectCheckpoint& r = run.record;
+  auto failed = [&](TransferError e) {
+    if (isNeedAbort(e)) {
+      int32_t expected = 0;
+      run.abort.compare_exchange_strong(expected, 1);
+    }
+    if (e.cause)
+      command::doLogError(*e.cause, command::Level::ERROR,
+                          fmt::format("SrcBucket [{}], SrcKey [{}], DstBucket [{}], DstKey [{}], UploadId [{}], "
+                                      "PartNumber [{}]",
+                                      r.SourceBucket, r.SourceKey, r.DestinationBucket, r.DestinationKey, r.UploadId,
+                                      part.PartNumber));
+    return Fail(std::move(e));
+  };
+  if (engine.beforePartForTest) {
+    if (auto gate = engine.beforePartForTest(part.PartNumber); !gate) return failed(TransferError::Of(gate.error()));
+  }
+  vltclient::CopyPartInput in;
+  in.Bucket = r.DestinationBucket;
+  in.Key = r.DestinationKey;
+  in.UploadId = r.UploadId;
+  in.PartNumber = part.PartNumber;
+  in.CopySourceBucket = r.SourceBucket;
+  in.CopySourceKey = r.SourceKey;
+  in.CopySourceVersionId = r.SourceVersionId;
+  in.CopySourceRange = fmt::format("bytes={}-{}", part.RangeStart, part.RangeEnd);
+  auto copied = engine.client().CopyPart(&in, engine.requestOptions());
+  if (!copied) return failed(TransferError::Of(copied.error()));
+  auto now = statObject(engine, r.SourceBucket, r.SourceKey, r.SourceVersionId);
+  if (!now && serviceStatus(now.error()) == 404) {
+    int32_t expected = 0;
+    run.abort.compare_exchange_strong(expected, 1);
+    return Fail(TransferError::Plain(
+        fmt::format("Source object [{}] in the bucket [{}] doesnot exist", r.SourceKey, r.SourceBucket),
+        FailureKind::SourceChanged, copied->RequestId));
+  }
+  if (!now) return Fail(std::move(now.error()).withRequestId(copied->RequestId));
+  ObjectInfo seen = objectInfoOf(*now);
+  if (seen.ETag != r.ObjectInfo.ETag || seen.LastModified != r.ObjectInfo.LastModified)
+    return Fail(sourceChanged(r.SourceBucket, r.SourceKey, &run.abort).withRequestId(copied->RequestId));
+  return PartEtag{part.PartNumber, copied->ETag};
+}
+
+void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::SingleBarChan* ownBar) {
+  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
+  auto keepError = [&run](TransferError e) {
+    int32_t expected = 0;
+    if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = std::move(e);
+  };
+  for (const CopyPart& part : run.record.CopyParts) {
+    if (run.abort.load() == 1) break;
+    const int64_t length = part.RangeEnd - part.RangeStart + 1;
+    if (part.IsCompleted) {
+      if (run.bar) run.bar->Send64(length);
+      progress::Counters().FinishedStream += length;
+      continue;
+    }
+    auto submitted = pool.Submit([&engine, &run, part, length, keepError]() -> std::any {
+      const CopyObjectCheckpoint& r = run.record;
+      auto copied = run.crossRegion && run.abort.load() == 1 ? Result<PartEtag>(Fail(AbortError()))
+                    : run.crossRegion ? copyPartCrr(engine, r.UploadId, *run.source, r.DestinationBucket,
+                                                    r.DestinationKey, part.PartNumber, part.RangeStart, part.RangeEnd,
+                                                    r.CopyParts.size() == 1, run.bar, run.abort)
+                                      : copyPart(engine, run, part);
+      if (copied) {
+        std::lock_guard lock(run.mu);
+        CopyPart& done = run.record.CopyParts[size_t(part.PartNumber - 1)];
+        done.ETag = copied->ETag;
+        done.IsCompleted = true;
+        if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
+          keepError(TransferError::Of(written.error()));
+      } else if (copied.error().kind != FailureKind::Aborted) {
+        keepError(copied.error());
+      }
+      if (!run.crossRegion) {
+        if (run.bar) run.bar->Send64(length);
+        progress::Counters().EffectiveStream += length;
+        progress::Counters().FinishedStream += length;
+      }
+      return {};
+    });
+    if (!submitted) {
+      keepError(TransferError::Of(submitted.error()));
+      break;
+    }
+  }
+  if (ownBar) ownBar->Start();
+  pool.ShutDown();
+}
+
+}  // namespace
+
+namespace {
+
+Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                const std::string& key, const ObjectAttributes& attributes,
+                                progress::SingleBarChan* bar, bool crossRegion) {
+  const std::string path =
+      getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
+  CopyObjectCheckpoint record;
+  auto needNew = getCopyCheckpoint(engine, source, bucket, key, path, record);
+  if (!needNew) return Fail(needNew.error());
+  if (*needNew) {
+    if (auto prepared = prepareCopyObjectCheckpoint(engine, source, bucket, key, attributes, record); !prepared)
+      return Fail(prepared.error());
+    if (auto written = recordCheckpointFile(path, record); !written) {
+      if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
+        return Fail(aborted.error());
+      return Fail(TransferError::Of(written.error()));
+    }
+  }
+  CopyRun run{record, path};
+  run.source = &source;
+  run.crossRegion = crossRegion;
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar) {
+    ownBar = newObjectBar(source.meta.Size);
+    bar = ownBar.get();
+  }
+  run.bar = bar;
+  copyBigObjectConcurrent(engine, run, ownBar.get());
+  if (ownBar) ownBar->WaitToFinished();
+  if (run.abort.load() == 1) {
+    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
+      return Fail(aborted.error());
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+  }
+  if (run.firstError) return Fail(*run.firstError);
+  std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());
+  auto done = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  if (!done) return Fail(done.error());
+  if (!removeCheckpointFile(path))
+    command::doLog(command::Level::WARN, fmt::format("Remove checkpoint file [{}] failed", path));
+  return CopyOutcome{done->requestId, done->status};
+}
+
+}  // namespace
+
+Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                  const std::string& key, const ObjectAttributes& attributes,
+                                  progress::SingleBarChan* bar) {
+  if (source.meta.Size == 0) return copySmallObject(engine, source, bucket, key, attributes);
+  return copyInParts(engine, source, bucket, key, attributes, bar, false);
+}
+
+Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                     const std::string& key, const ObjectAttributes& attributes,
+                                     progress::SingleBarChan* bar) {
+  if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
+  if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
+  return copyInParts(engine, source, bucket, key, attributes, bar, true);
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,171 @@
+// Cross-region copies: read through the source region's client, written
+// through the main one.
+#include <fmt/format.h>
+
+#include "storagetool/command/tool_log.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/progress/counting_readers.h"
+#include "storagetool/transfer/copies.h"
+#include "storagetool/transfer/download_check.h"
+#include "storagetool/transfer/downloads.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace {
+
+struct Attempt {
+  std::optional<TransferError> error;
+  bool retry = true;
+  int64_t read = 0;
+};
+
+void raise(std::atomic<int32_t>* abort) {
+  if (!abort) return;
+  int32_t expected = 0;
+  abort->compare_exchange_strong(expected, 1);
+}
+
+// A failed request: retried unless its status is in the abort list.
+Attempt failedRequest(const vltclient::Error& error, std::atomic<int32_t>* abort, int64_t read) {
+  TransferError e = TransferError::Of(error);
+  bool fatal = isNeedAbort(e);
+  if (fatal) raise(abort);
+  return {e, !fatal, read};
+}
+
+// Reads `range` (empty: the whole object) of the pinned source.
+Result<vltclient::GetObjectOutput> readSource(const Engine& engine, const CopySource& source, const std::string& range) {
+  if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
+  vltclient::GetObjectInput in;
+  in.Bucket = source.bucket;
+  in.Key = source.key;
+  in.VersionId = source.versionId;
+  in.IfMatch = source.meta.ETag;
+  in.Range = range;
+  auto got = engine.crrClient->GetObject(&in, engine.requestOptions());
+  if (!got) return Fail(TransferError::Of(got.error()));
+  return std::move(*got);
+}
+
+template <class Fn>
+Result<CopyOutcome> withRetries(const Engine& engine, progress::SingleBarChan* bar, const char* what, Fn&& attempt) {
+  const int attempts = engine.attempts();
+  for (int i = 0;; ++i) {
+    CopyOutcome outcome;
+    Attempt a = attempt(outcome);
+    if (!a.error) return outcome;
+    if (!a.retry || i + 1 >= attempts) return Fail(*a.error);
+    if (a.read > 0) {
+      if (bar) bar->Send64(-a.read);
+      progress::Counters().FinishedStream -= a.read;
+      progress::Counters().EffectiveStream -= a.read;
+    }
+    command::doLog(command::Level::WARN, fmt::format("Failed to {} and will try again, err:{}", what, a.error->message));
+    engine.pauseBeforeRetry(i);
+  }
+}
+
+}  // namespace
+
+Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                       const std::string& key, const ObjectAttributes& attributes,
+                                       progress::SingleBarChan* bar) {
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar && source.meta.Size > 0) {
+    ownBar = newObjectBar(source.meta.Size);
+    bar = ownBar.get();
+    bar->Start();
+  }
+  auto result = withRetries(engine, bar, "copy object", [&](CopyOutcome& outcome) -> Attempt {
+    auto got = readSource(engine, source, "");
+    if (!got) {
+      if (serviceStatus(got.error()) == 412) return {sourceChanged(source.bucket, source.key, nullptr), false};
+      return {got.error(), !isNeedAbort(got.error())};
+    }
+    if (got->ContentLength != source.meta.Size)
+      return {TransferError::Plain(fmt::format("Object size changed, expect [{}], actual [{}], get object request id [{}]",
+                                               source.meta.Size, got->ContentLength, got->RequestId)),
+              false};
+    auto counted = std::make_shared<progress::SingleProgressReader>(std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)),
+                                                                    source.meta.Size, engine.settings().verifyMd5, bar);
+    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+    vltclient::PutObjectInput in;
+    applyAttributes(in, bucket, key, merged, attributes.acl);
+    in.ContentLength = source.meta.Size;
+    if (source.meta.Size > 0) in.Body = counted;
+    auto put = engine.client().PutObject(&in, engine.requestOptions());
+    if (!put) return failedRequest(put.error(), nullptr, counted->ReadCount());
+    if (counted->ReadCount() != source.meta.Size)
+      return {TransferError::Plain(fmt::format("Object size changed, expect [{}], actual [{}], get object request id [{}]",
+                                               source.meta.Size, counted->ReadCount(), got->RequestId),
+                                   FailureKind::VerifyLength, put->RequestId),
+              true, counted->ReadCount()};
+    if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"")
+      return {TransferError::Plain(fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 "
+                                               "[{}] destination md5 [{}]",
+                                               source.key, source.bucket, counted->HexMd5(), put->ETag),
+                                   FailureKind::VerifyMd5, put->RequestId),
+              true, counted->ReadCount()};
+    outcome = {put->RequestId, put->StatusCode};
+    return {};
+  });
+  if (ownBar) ownBar->WaitToFinished();
+  return result;
+}
+
+Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,
+                             const std::string& bucket, const std::string& key, int partNumber, int64_t rangeStart,
+                             int64_t rangeEnd, bool wholeObject, progress::SingleBarChan* bar,
+                             std::atomic<int32_t>& abort) {
+  const int64_t length = rangeEnd - rangeStart + 1;
+  std::string etag;
+  auto done = withRetries(engine, bar, "copy part crr", [&](CopyOutcome&) -> Attempt {
+    if (engine.beforePartForTest) {
+      if (auto gate = engine.beforePartForTest(partNumber); !gate) return {TransferError::Of(gate.error()), true};
+    }
+    const std::string range = wholeObject ? "" : fmt::format("bytes={}-{}", rangeStart, rangeEnd);
+    auto got = readSource(engine, source, range);
+    if (!got) {
+      if (serviceStatus(got.error()) == 412) return {sourceChanged(source.bucket, source.key, &abort), false};
+      bool fatal = isNeedAbort(got.error());
+      if (fatal) raise(&abort);
+      return {got.error(), !fatal};
+    }
+    // A server that ignores the range answers 200 with the whole object:
+    // that is a part only when the part is the whole object.
+    const std::string& contentRange = vltclient::firstHeader(got->ResponseHeaders, "Content-Range").empty()
+                                          ? vltclient::firstHeader(got->ResponseHeaders, "content-range")
+                                          : vltclient::firstHeader(got->ResponseHeaders, "Content-Range");
+    const bool rangeOk = wholeObject ? got->StatusCode == 200 || got->StatusCode == 206
+                                     : got->StatusCode == 206 && contentRange.starts_with(
+                                                                     fmt::format("bytes {}-{}/", rangeStart, rangeEnd));
+    if (!rangeOk || got->ContentLength != length)
+      return {TransferError::Plain(fmt::format("Invalid reply to read part [{}]: status [{}], range [{}], expected "
+                                               "bytes {}-{}",
+                                               partNumber, got->StatusCode, contentRange, rangeStart, rangeEnd),
+                                   FailureKind::Other, got->RequestId),
+              true};
+    auto counted = std::make_shared<progress::SingleProgressReader>(
+        std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)), length, false, bar);
+    vltclient::UploadPartInput in;
+    in.Bucket = bucket;
+    in.Key = key;
+    in.UploadId = uploadId;
+    in.PartNumber = partNumber;
+    in.PartSize = length;
+    in.Body = counted;
+    auto sent = engine.client().UploadPart(&in, engine.requestOptions());
+    if (!sent) return failedRequest(sent.error(), &abort, counted->ReadCount());
+    if (counted->ReadCount() != length)
+      return {TransferError::Plain(fmt::format("The reply of part [{}] holds [{}] bytes, expected [{}]", partNumber,
+                                               counted->ReadCount(), length),
+                                   FailureKind::VerifyLength, sent->RequestId),
+              true, counted->ReadCount()};
+    etag = sent->ETag;
+    return {};
+  });
+  if (!done) return Fail(done.error());
+  return PartEtag{partNumber, etag};
+}
+
+}  // namespace orvex::storagetool::transfer

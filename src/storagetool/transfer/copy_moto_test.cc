@@ -1,0 +1,172 @@
+// Server-side copies against the loopback S3 server: the destination holds
+// the source's bytes, an interrupted multipart copy resumes with the
+// missing parts, and a source replaced under way never ends up mixed in.
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/copies.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/folder_copy.h"
+#include "storagetool/transfer/transfer_test_support.h"
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+using testing::kMiB;
+namespace fs = std::filesystem;
+
+class CopyOnServer : public testing::TransferOnServer {
+ protected:
+  std::string putObject(const std::string& key, int64_t size, unsigned seed = 1) {
+    std::string path = makeFile("src-" + std::to_string(seed), size, seed);
+    EXPECT_EQ(oracle("s3.put_object(Bucket=b, Key='" + key + "', Body=open('" + path +
+                     "', 'rb').read(), Metadata={'origin': 'src'}, ContentType='text/x-test')\nprint('ok')"),
+              "ok\n");
+    return path;
+  }
+  Result<CopyOutcome> copy(Engine& engine, const std::string& from, const std::string& to,
+                           const ObjectAttributes& attributes = {}) {
+    auto meta = statObject(engine, bucket, from, "");
+    if (!meta) return Fail(meta.error());
+    CopySource source{bucket, from, "", *meta};
+    if (meta->Size >= engine.settings().bigfileThreshold)
+      return copyBigObject(engine, source, bucket, to, attributes, nullptr);
+    return copySmallObject(engine, source, bucket, to, attributes);
+  }
+  std::string checkpointOf(const std::string& key) {
+    return getCheckpointFile(settings.checkpointDir, bucket, key, "", CheckpointKind::Copy);
+  }
+  std::string pendingUploads() { return oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"); }
+};
+
+TEST_F(CopyOnServer, SmallAndMultipartCopiesHoldTheSourceBytesAndAttributes) {
+  Engine engine(*client, settings);
+  struct Case {
+    const char* from;
+    int64_t size;
+  } cases[] = {{"empty", 0}, {"small", 1000}, {"big", 11 * kMiB + 3}};
+  for (const Case& c : cases) {
+    std::string source = putObject(c.from, c.size, unsigned(c.size % 13 + 1));
+    std::string to = std::string("copy/") + c.from;
+    auto done = copy(engine, c.from, to);
+    ASSERT_TRUE(done) << c.from << ": " << done.error().message;
+    EXPECT_EQ(objectMd5(to), fileMd5(source) + " " + std::to_string(c.size) + "\n") << c.from;
+    EXPECT_EQ(oracle("h = s3.head_object(Bucket=b, Key='" + to + "')\nprint(h['Metadata'], h['ContentType'])"),
+              "{'origin': 'src'} text/x-test\n")
+        << c.from;
+    EXPECT_FALSE(fs::exists(checkpointOf(to))) << c.from;
+  }
+  // A metadata map replaces the user metadata and may set the content type.
+  ObjectAttributes attributes;
+  attributes.metadata = {{"Content-Type", "image/png"}, {"origin", "map"}};
+  ASSERT_TRUE(copy(engine, "small", "replaced", attributes));
+  EXPECT_EQ(oracle("h = s3.head_object(Bucket=b, Key='replaced')\nprint(h['Metadata'], h['ContentType'])"),
+            "{'origin': 'map'} image/png\n");
+}
+
+TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
+  std::string source = putObject("src", 11 * kMiB);
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  ASSERT_FALSE(copy(engine, "src", "dst"));
+  CopyObjectCheckpoint kept;
+  ASSERT_TRUE(loadCheckpoint(checkpointOf("dst"), kept));
+  ASSERT_EQ(kept.CopyParts.size(), 3u);
+  EXPECT_TRUE(kept.CopyParts[0].IsCompleted);
+  EXPECT_FALSE(kept.CopyParts[2].IsCompleted);
+
+  gate(engine, {});
+  auto done = copy(engine, "src", "dst");
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(sent, (std::set<int>{3}));
+  EXPECT_EQ(objectMd5("dst"), fileMd5(source) + " " + std::to_string(11 * kMiB) + "\n");
+  EXPECT_EQ(pendingUploads(), "0\n");
+}
+
+TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
+  command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
+  putObject("src", 11 * kMiB, 1);
+  settings.parallel = 1;
+  Engine engine(*client, settings);
+  gate(engine, {}, [&](int part) {
+    if (part == 2) putObject("src", 11 * kMiB, 2);
+  });
+  auto done = copy(engine, "src", "dst");
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "Source object [src] in the bucket [" + bucket + "] changed");
+  EXPECT_NE(objectMd5("dst").find("NoSuchKey"), std::string::npos);
+  EXPECT_EQ(pendingUploads(), "0\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("dst")));
+}
+
+TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
+  command::Config().configMap["checkSourceChange"] = "false";
+  putObject("src", 1000, 1);
+  Engine engine(*client, settings);
+  auto meta = statObject(engine, bucket, "src", "");
+  ASSERT_TRUE(meta);
+  putObject("src", 1000, 2);
+  auto done = copySmallObject(engine, {bucket, "src", "", *meta}, bucket, "dst", {});
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "Source object [src] in the bucket [" + bucket + "] changed");
+}
+
+TEST_F(CopyOnServer, FolderCopyKeepsDistinctKeysDistinct) {
+  std::string k = putObject("p/k", 100, 1);
+  std::string kk = putObject("p//k", 200, 2);
+  std::string big = putObject("p/big", 6 * kMiB, 3);
+  Engine engine(*client, settings);
+  FolderCopyOptions options;
+  options.flat = true;
+  options.jobs = 3;
+  auto done = copyDir(engine, bucket, "p", bucket, "dest", options);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(objectMd5("dest/k"), fileMd5(k) + " 100\n");
+  EXPECT_EQ(objectMd5("dest//k"), fileMd5(kk) + " 200\n");
+  EXPECT_EQ(objectMd5("dest/big"), fileMd5(big) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(pendingUploads(), "0\n");
+}
+
+TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
+  // The second region is a second client of the same loopback server.
+  auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+  ASSERT_TRUE(crr);
+  std::string small = putObject("crr/small", 1000, 1);
+  std::string big = putObject("crr/big", 11 * kMiB + 1, 2);
+  command::Config().configMap["maxRetryCount"] = "0";
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  engine.crrClient = crr->get();
+  auto sourceOf = [&](const std::string& key) {
+    auto meta = statObject(engine, bucket, key, "");
+    EXPECT_TRUE(meta);
+    return CopySource{bucket, key, "", *meta};
+  };
+  auto one = copySmallObjectCrr(engine, sourceOf("crr/small"), bucket, "out/small", {}, nullptr);
+  ASSERT_TRUE(one) << one.error().message;
+  EXPECT_EQ(objectMd5("out/small"), fileMd5(small) + " 1000\n");
+  EXPECT_EQ(oracle("print(s3.head_object(Bucket=b, Key='out/small')['Metadata'])"), "{'origin': 'src'}\n");
+
+  gate(engine, {2});
+  ASSERT_FALSE(copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr));
+  gate(engine, {});
+  auto resumed = copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr);
+  ASSERT_TRUE(resumed) << resumed.error().message;
+  EXPECT_EQ(sent, (std::set<int>{2}));
+  EXPECT_EQ(objectMd5("out/big"), fileMd5(big) + " " + std::to_string(11 * kMiB + 1) + "\n");
+
+  // A source replaced before the copy reads it is refused, not mixed in.
+  CopySource stale = sourceOf("crr/big");
+  putObject("crr/big", 11 * kMiB + 1, 3);
+  auto changed = copyBigObjectCrr(engine, stale, bucket, "out/stale", {}, nullptr);
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.error().message, "Source object [crr/big] in the bucket [" + bucket + "] changed");
+  EXPECT_EQ(pendingUploads(), "0\n");
+
+  Engine without(*client, settings);
+  auto refused = copySmallObjectCrr(without, sourceOf("crr/small"), bucket, "out/x", {}, nullptr);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "No cross-region client");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,183 @@
+// The resumable ranged download of one object.
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/download_check.h"
+#include "storagetool/transfer/download_files.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_plan.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace {
+
+// The resume step: whether a new plan is needed. A stale record's
+// temporary file goes with it.
+Result<bool> getDownloadCheckpoint(const std::string& bucket, const std::string& key, const std::string& versionId,
+                                   const std::string& target, const ObjectInfo& object, const std::string& path,
+                                   DownloadFileCheckpoint& record) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode))
+    return Fail(TransferError::Plain(fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket, key)));
+  if (loadCheckpoint(path, record) && record.isValid(bucket, key, versionId, target, object)) return false;
+  if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
+  record = {};
+  if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+  return true;
+}
+
+Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                       const std::string& versionId, const std::string& target,
+                                       const ObjectInfo& object, DownloadFileCheckpoint& record) {
+  std::string temporary = temporaryPathFor(target, engine.settings().tempFileDir);
+  struct stat st{};
+  if (::stat(temporary.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return Fail(TransferError::Plain(fmt::format("tempFileUrl [{}] is a folder", temporary)));
+  {
+    auto made = OpenedFile::Create(temporary);
+    if (!made) return Fail(made.error());
+    if (::ftruncate(made->fd(), object.Size) != 0) {
+      int err = errno;
+      (void)made->Close();
+      removeQuietly(temporary);
+      return Fail(TransferError::Of(assist::SystemError("truncate", temporary, err)));
+    }
+    if (auto closed = made->Close(); !closed) return Fail(closed.error());
+  }
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully", temporary,
+                             key, bucket));
+  record = {};
+  record.Bucket = bucket;
+  record.Key = key;
+  record.VersionId = versionId;
+  record.FileUrl = target;
+  record.ObjectInfo = object;
+  record.TempFileInfo = {temporary, object.Size};
+  int number = 1;
+  for (const PartRange& range : SplitIntoParts(object.Size, RangedDownloadPartSize(object.Size, engine.settings().partSize)))
+    record.DownloadParts.push_back({number++, range.offset, range.offset + range.length - 1, false});
+  return {};
+}
+
+void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress::SingleBarChan* ownBar) {
+  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
+  auto keepError = [&run](TransferError e) {
+    int32_t expected = 0;
+    if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = std::move(e);
+  };
+  for (const DownloadPart& part : run.record.DownloadParts) {
+    if (run.abort.load() == 1) break;
+    const int64_t length = part.RangeEnd - part.RangeStart + 1;
+    if (part.IsCompleted) {
+      if (run.bar) run.bar->Send64(length);
+      progress::Counters().FinishedStream += length;
+      continue;
+    }
+    auto submitted = pool.Submit([&engine, &run, part, keepError]() -> std::any {
+      auto fetched = downloadPart(engine, run, part);
+      if (!fetched) {
+        if (fetched.error().kind != FailureKind::Aborted) keepError(fetched.error());
+        return {};
+      }
+      std::lock_guard lock(run.mu);
+      run.record.DownloadParts[size_t(part.PartNumber - 1)].IsCompleted = true;
+      if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
+        keepError(TransferError::Of(written.error()));
+      return {};
+    });
+    if (!submitted) {
+      keepError(TransferError::Of(submitted.error()));
+      break;
+    }
+  }
+  if (ownBar) ownBar->Start();
+  pool.ShutDown();
+}
+
+// The MD5 of the whole temporary file.
+Result<std::string> md5Of(const std::string& path) {
+  auto sum = assist::Md5File(path);
+  if (!sum) return Fail(TransferError::Of(sum.error()));
+  return assist::HexOf(*sum);
+}
+
+}  // namespace
+
+Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& versionId, const std::string& target,
+                                        const command::MetaContext& meta, progress::SingleBarChan* bar,
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  // A device cannot take ranges out of order, nor be renamed onto.
+  if (meta.Size == 0 || isDeviceTarget(target))
+    return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter));
+  const ObjectInfo object = objectInfoOf(meta);
+  const std::string path =
+      getCheckpointFile(engine.settings().checkpointDir, bucket, key, versionId, CheckpointKind::Download);
+  DownloadFileCheckpoint record;
+  auto needNew = getDownloadCheckpoint(bucket, key, versionId, target, object, path, record);
+  if (!needNew) return Fail(needNew.error());
+  if (*needNew) {
+    auto prepared = prepareDownloadFileCheckpoint(engine, bucket, key, versionId, target, object, record);
+    if (prepared) prepared = [&]() -> Result<> {
+      if (auto written = recordCheckpointFile(path, record); !written) return Fail(TransferError::Of(written.error()));
+      return {};
+    }();
+    if (!prepared) {
+      if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
+      return Fail(prepared.error());
+    }
+  }
+
+  DownloadRun run{record, path};
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar) {
+    ownBar = newObjectBar(object.Size);
+    bar = ownBar.get();
+  }
+  run.bar = bar;
+  run.limiter = limiter ? std::move(limiter) : createRateLimiter();
+  downloadBigFileConcurrent(engine, run, ownBar.get());
+  if (ownBar) ownBar->WaitToFinished();
+
+  const std::string temporary = record.TempFileInfo.TempFileUrl;
+  auto dropPlan = [&]() -> Result<> {
+    removeQuietly(temporary);
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    return {};
+  };
+  if (run.abort.load() == 1) {
+    if (auto dropped = dropPlan(); !dropped) return Fail(dropped.error());
+  }
+  if (run.firstError) return Fail(std::move(*run.firstError).withRequestId(run.requestId));
+
+  // Verified before the target is touched: a mismatch leaves it whole.
+  std::string expected = expectedMd5(engine, bucket, key, run.metadata);
+  std::string local;
+  if (!expected.empty()) {
+    auto sum = md5Of(temporary);
+    if (!sum) return Fail(sum.error());
+    local = *sum;
+  }
+  if (auto verified = verifyDownloaded(engine, temporary, target, expected, local, object.Size); !verified) {
+    (void)dropPlan();
+    return Fail(std::move(verified.error()).withRequestId(run.requestId));
+  }
+  if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
+  if (!removeCheckpointFile(path))
+    command::doLog(command::Level::WARN,
+                   fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
+                               "checkpoint file [{}] failed",
+                               target, key, bucket, path));
+  return DownloadOutcome{run.requestId, run.status, expected};
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,81 @@
+#include "storagetool/transfer/download_check.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::transfer {
+
+TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort) {
+  if (abort) {
+    int32_t expected = 0;
+    abort->compare_exchange_strong(expected, 1);
+  }
+  return TransferError::Plain(fmt::format("Source object [{}] in the bucket [{}] changed", key, bucket),
+                              FailureKind::SourceChanged);
+}
+
+Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& bucket, const std::string& key,
+                                       const std::string& versionId, int64_t lastModified,
+                                       std::atomic<int32_t>* abort) {
+  if (!command::ConfigIsTrue("checkSourceChange")) return {};
+  auto meta = statObject(engine, bucket, key, versionId);
+  if (!meta) {
+    if (serviceStatus(meta.error()) != 404) return {};
+    if (abort) {
+      int32_t expected = 0;
+      abort->compare_exchange_strong(expected, 1);
+    }
+    return Fail(TransferError::Plain(fmt::format("Source object [{}] in the bucket [{}] doesnot exist", key, bucket),
+                                     FailureKind::SourceChanged));
+  }
+  if (objectInfoOf(*meta).LastModified != lastModified) return Fail(sourceChanged(bucket, key, abort));
+  return {};
+}
+
+std::string expectedMd5(const Engine& engine, const std::string& bucket, const std::string& key,
+                        const std::map<std::string, std::string>& metadata) {
+  if (!engine.settings().verifyMd5) return "";
+  auto it = metadata.find("md5chksum");
+  if (it != metadata.end() && !it->second.empty()) return it->second;
+  engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", key, bucket));
+  return "";
+}
+
+Result<> verifyDownloaded(const Engine& engine, const std::string& temporary, const std::string& target,
+                          const std::string& expected, const std::string& localMd5, int64_t size) {
+  if (!expected.empty()) {
+    if (localMd5 == expected) return {};
+    command::doLog(command::Level::ERROR,
+                   fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote md5 [{}], will "
+                               "try to delete downloaded file",
+                               target, localMd5, expected));
+    return Fail(TransferError::Plain(fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote "
+                                                 "md5 [{}]",
+                                                 target, localMd5, expected),
+                                     FailureKind::VerifyMd5));
+  }
+  if (!engine.settings().verifyLength) return {};
+  struct stat st{};
+  if (::stat(temporary.c_str(), &st) != 0) {
+    engine.warn(fmt::format("Download file [{}] successfully - but can not verify length - {}", target,
+                            std::strerror(errno)));
+    return {};
+  }
+  if (st.st_size == size) return {};
+  command::doLog(command::Level::ERROR,
+                 fmt::format("Verify length failed after downloading file [{}], local length [{}] remote length [{}], "
+                             "will try to delete downloaded file",
+                             target, st.st_size, size));
+  return Fail(TransferError::Plain(fmt::format("Verify length failed after downloading file [{}], local length [{}] "
+                                               "remote length [{}]",
+                                               target, st.st_size, size),
+                                   FailureKind::VerifyLength));
+}
+
+}  // namespace orvex::storagetool::transfer

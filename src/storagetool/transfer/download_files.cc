@@ -1,0 +1,170 @@
+#include "storagetool/transfer/download_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/uuid.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TransferError systemError(const char* op, const std::string& path, int err) {
+  return TransferError::Of(assist::SystemError(op, path, err));
+}
+
+std::string folderOf(const std::string& path) {
+  fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, int64_t offset, bool device) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = device ? ::write(fd, data + done, n - done) : ::pwrite(fd, data + done, n - done, offset + int64_t(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return Fail(systemError("write", path, errno));
+    if (w == 0)
+      return Fail(TransferError::Plain(fmt::format("Write to file [{}] failed, expect [{}], actual [{}]", path, n, done)));
+    done += size_t(w);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool isDeviceTarget(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+std::string temporaryPathFor(const std::string& target, const std::string& folder) {
+  std::string dir = folder.empty() ? folderOf(target) : folder;
+  return assist::NormalizeFilePath(dir + "/" + assist::NewUuid() + ".vlt.temp");
+}
+
+Result<OpenedFile> OpenedFile::Create(const std::string& path) {
+  std::string parent = folderOf(path);
+  struct stat st{};
+  if (::stat(parent.c_str(), &st) != 0) {
+    if (auto made = assist::MkdirAll(parent, 0777); !made) return Fail(TransferError::Of(made.error()));
+  } else if (!S_ISDIR(st.st_mode)) {
+    return Fail(TransferError::Plain(fmt::format("Cannot create the parent folder [{}] due to a same file exits", parent)));
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+  if (fd < 0) return Fail(systemError("create", path, errno));
+  return OpenedFile(fd, path);
+}
+
+Result<OpenedFile> OpenedFile::OpenWrite(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(systemError("open", path, errno));
+  return OpenedFile(fd, path);
+}
+
+OpenedFile::~OpenedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<> OpenedFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (command::ConfigIsTrue("fsyncForDownload") && ::fsync(fd) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    return Fail(systemError("sync", path_, err));
+  }
+  if (::close(fd) != 0) return Fail(systemError("close", path_, errno));
+  return {};
+}
+
+CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int64_t offset, int64_t limit,
+                        assist::Digest* digest, progress::SingleBarChan* bar,
+                        const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  const bool device = isDeviceTarget(file.path());
+  const size_t writerSize = size_t(std::max<int64_t>(command::getWriteBufferIoSize(), 4096));
+  std::string pending;
+  pending.reserve(writerSize);
+  int64_t written = 0;
+  CopyResult result;
+  auto flush = [&]() -> bool {
+    if (pending.empty()) return true;
+    if (auto w = writeAt(file.fd(), file.path(), pending.data(), pending.size(), offset + written, device); !w) {
+      result.error = w.error();
+      return false;
+    }
+    written += int64_t(pending.size());
+    pending.clear();
+    return true;
+  };
+  char chunk[8192];
+  for (;;) {
+    if (limiter) limiter->Wait(int64_t(sizeof chunk));
+    auto n = body.Read(chunk, sizeof chunk);
+    if (!n) {
+      result.retry = true;
+      result.error = TransferError::Of(n.error());
+      return result;
+    }
+    if (*n == 0) break;
+    if (result.read + int64_t(*n) > limit) {
+      result.retry = true;
+      result.error = TransferError::Plain(fmt::format("The reply holds more than the [{}] bytes asked for", limit));
+      return result;
+    }
+    result.read += int64_t(*n);
+    progress::Counters().FinishedStream += int64_t(*n);
+    progress::Counters().EffectiveStream += int64_t(*n);
+    if (bar) bar->Send64(int64_t(*n));
+    if (digest) digest->Update(std::string_view(chunk, *n));
+    pending.append(chunk, *n);
+    if (pending.size() >= writerSize && !flush()) return result;
+  }
+  flush();
+  return result;
+}
+
+Result<> placeOntoTarget(const std::string& temporary, const std::string& target) {
+  struct stat st{};
+  if (::stat(target.c_str(), &st) == 0 && !command::ConfigIsTrue("forceOverwriteForDownload") &&
+      ::access(target.c_str(), W_OK) != 0)
+    return Fail(systemError("open", target, errno));
+  std::string beside = temporary;
+  if (fs::path(temporary).parent_path() != fs::path(assist::NormalizeFilePath(target)).parent_path()) {
+    beside = temporaryPathFor(target, "");
+    int bufferSize = static_cast<int>(command::getWriteBufferIoSize());
+    if (auto copied = assist::CopyFile(temporary, beside, true, bufferSize, command::ConfigIsTrue("fsyncForDownload"));
+        !copied) {
+      removeQuietly(beside);
+      return Fail(TransferError::Of(copied.error()));
+    }
+  }
+  if (::rename(beside.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    if (beside != temporary) removeQuietly(beside);
+    return Fail(systemError("rename", target, err));
+  }
+  if (beside != temporary) removeQuietly(temporary);
+  return {};
+}
+
+void removeQuietly(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    command::doLog(command::Level::WARN,
+                   fmt::format("Failed to remove file [{}] with error[{}].", path, std::strerror(errno)));
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,70 @@
+// The local side of downloads: temporary files beside the target, the
+// copy of a reply body into a file region, and the final rename.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/progress/bar.h"
+#include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/transfer_error.h"
+#include "vltclient/body_reader.h"
+
+namespace orvex::storagetool::transfer {
+
+// A character or block device: written into, never replaced.
+bool isDeviceTarget(const std::string& path);
+
+// "<folder>/<uuid>.vlt.temp", absolute: in `folder` when not empty, else
+// beside `target`.
+std::string temporaryPathFor(const std::string& target, const std::string& folder);
+
+// An open file, closed on destruction.
+class OpenedFile {
+ public:
+  // Error: "Cannot create the parent folder [%s] due to a same file exits",
+  // the system's.
+  static Result<OpenedFile> Create(const std::string& path);     // new, 0640, parents made
+  static Result<OpenedFile> OpenWrite(const std::string& path);  // existing, not truncated
+  OpenedFile(OpenedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+  OpenedFile(const OpenedFile&) = delete;
+  ~OpenedFile();
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // Flushes to disk when fsyncForDownload is on, then closes.
+  Result<> Close();
+
+ private:
+  OpenedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_;
+  std::string path_;
+};
+
+// What copying a body did: bytes read, and whether a failure may be retried.
+struct CopyResult {
+  int64_t read = 0;
+  bool retry = false;
+  std::optional<TransferError> error;
+};
+
+// Copies the body into `file` from `offset` on (a device: from where it
+// stands) through an 8 KiB buffer and a writeBufferIoSize writer, feeding
+// `digest`, the bar and the progress counters. A body longer than `limit`
+// bytes fails (retry allowed) without writing past the limit; read
+// failures may be retried, write failures not.
+CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int64_t offset, int64_t limit,
+                        assist::Digest* digest, progress::SingleBarChan* bar,
+                        const std::shared_ptr<ratelimit::RateLimiter>& limiter);
+
+// Moves the verified temporary file onto the target: one rename beside it;
+// from another folder it is first copied to a temporary file beside the
+// target. An existing target that may not be written fails unless
+// forceOverwriteForDownload is on. On failure the target is untouched.
+Result<> placeOntoTarget(const std::string& temporary, const std::string& target);
+
+// Removes a file; a failure is only logged.
+void removeQuietly(const std::string& path);
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,152 @@
+// The single-request download with retries.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/download_check.h"
+#include "storagetool/transfer/download_files.h"
+#include "storagetool/transfer/downloads.h"
+
+namespace orvex::storagetool::transfer {
+
+Result<command::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& versionId) {
+  vltclient::GetObjectMetadataInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.VersionId = versionId;
+  auto out = engine.client().GetObjectMetadata(&in, engine.requestOptions());
+  if (!out) return Fail(TransferError::Of(out.error()));
+  command::MetaContext m;
+  m.Size = out->ContentLength;
+  m.ETag = out->ETag;
+  m.LastModified = out->LastModified;
+  m.RequestId = out->RequestId;
+  m.Metadata = out->Metadata;
+  m.CacheControl = out->HttpHeader.CacheControl;
+  m.ContentDisposition = out->HttpHeader.ContentDisposition;
+  m.ContentEncoding = out->HttpHeader.ContentEncoding;
+  m.ContentLanguage = out->HttpHeader.ContentLanguage;
+  m.ContentType = out->HttpHeader.ContentType;
+  m.HttpExpires = out->HttpHeader.HttpExpires;
+  m.StorageClass = out->StorageClass;
+  m.WebsiteRedirectLocation = out->WebsiteRedirectLocation;
+  return m;
+}
+
+ObjectInfo objectInfoOf(const command::MetaContext& meta) {
+  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(meta.LastModified.time_since_epoch()).count();
+  return {seconds, meta.Size, meta.ETag};
+}
+
+std::string resolveDownloadTarget(const std::string& target, const std::string& key) {
+  struct stat st{};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return target;
+  size_t slash = key.rfind('/');
+  return target + "/" + (slash == std::string::npos ? key : key.substr(slash + 1));
+}
+
+namespace {
+
+struct Attempt {
+  Result<DownloadOutcome> outcome;
+  bool retry = false;
+  int64_t read = 0;
+};
+
+// One GET into a fresh temporary file (or the device), verified before it
+// is renamed onto the target.
+Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std::string& key,
+                     const std::string& versionId, const std::string& target, const command::MetaContext& meta,
+                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  vltclient::GetObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.VersionId = versionId;
+  auto got = engine.client().GetObject(&in, engine.requestOptions());
+  if (!got) {
+    TransferError e = TransferError::Of(got.error());
+    return {Fail(e), !isNeedAbort(e), 0};
+  }
+  const std::string id = got->RequestId;
+  const bool device = isDeviceTarget(target);
+  const std::string temporary = device ? target : temporaryPathFor(target, "");
+  auto file = device ? OpenedFile::OpenWrite(target) : OpenedFile::Create(temporary);
+  if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
+  auto cleanUp = [&] {
+    if (!device) removeQuietly(temporary);
+  };
+
+  std::string expected = expectedMd5(engine, bucket, key, got->Metadata);
+  std::optional<assist::Digest> md5;
+  if (!expected.empty()) md5 = assist::Digest::Md5();
+  CopyResult copied = copyBodyInto(*got->Body, *file, 0, meta.Size, md5 ? &*md5 : nullptr, bar, limiter);
+  got->Body->Close();
+  auto closed = file->Close();
+  if (copied.error) {
+    cleanUp();
+    return {Fail(std::move(*copied.error).withRequestId(id)), copied.retry, copied.read};
+  }
+  if (!closed) {
+    cleanUp();
+    return {Fail(std::move(closed.error()).withRequestId(id)), false, copied.read};
+  }
+  if (auto changed = checkSourceChangedForDownload(engine, bucket, key, versionId, objectInfoOf(meta).LastModified,
+                                                   nullptr);
+      !changed) {
+    cleanUp();
+    return {Fail(std::move(changed.error()).withRequestId(id)), false, copied.read};
+  }
+  if (!device) {
+    std::string local = md5 ? assist::HexOf(md5->Sum()) : "";
+    if (auto verified = verifyDownloaded(engine, temporary, target, expected, local, meta.Size); !verified) {
+      cleanUp();
+      bool retry = verified.error().kind == FailureKind::VerifyMd5;
+      return {Fail(std::move(verified.error()).withRequestId(id)), retry, copied.read};
+    }
+    if (auto placed = placeOntoTarget(temporary, target); !placed) {
+      cleanUp();
+      return {Fail(std::move(placed.error()).withRequestId(id)), false, copied.read};
+    }
+  }
+  return {DownloadOutcome{id, got->StatusCode, expected}, false, copied.read};
+}
+
+}  // namespace
+
+Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                          const std::string& versionId, const std::string& target,
+                                          const command::MetaContext& meta, progress::SingleBarChan* bar,
+                                          std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar && meta.Size > 0) {
+    ownBar = newObjectBar(meta.Size);
+    bar = ownBar.get();
+    bar->Start();
+  }
+  if (!limiter) limiter = createRateLimiter();
+  const int attempts = engine.attempts();
+  Attempt last{Fail(TransferError::Plain("no attempt")), false, 0};
+  for (int i = 0; i < attempts; ++i) {
+    last = downloadOnce(engine, bucket, key, versionId, target, meta, bar, limiter);
+    if (last.outcome || !last.retry || i + 1 >= attempts) break;
+    if (last.read > 0) {
+      if (bar) bar->Send64(-last.read);
+      progress::Counters().FinishedStream -= last.read;
+      progress::Counters().EffectiveStream -= last.read;
+    }
+    command::doLog(command::Level::WARN,
+                   fmt::format("Failed to download object and will try again, err:{}", last.outcome.error().message));
+    engine.pauseBeforeRetry(i);
+  }
+  if (ownBar) ownBar->WaitToFinished();
+  return std::move(last.outcome);
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,82 @@
+#include "storagetool/transfer/engine.h"
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::transfer {
+
+std::vector<vltclient::extensionOptions> Engine::requestOptions() const {
+  if (settings_.payer.empty()) return {};
+  return {vltclient::WithReqPaymentHeader(settings_.payer)};
+}
+
+void Engine::warn(const std::string& warning) const {
+  if (recordWarning) recordWarning(warning);
+  else command::doLog(command::Level::WARN, warning);
+}
+
+void Engine::pauseBeforeRetry(int attempt) const {
+  if (sleepBeforeRetry) return sleepBeforeRetry(attempt);
+  static thread_local std::mt19937 gen{std::random_device{}()};
+  double seconds = std::min(10.0, (attempt + 2) * std::uniform_real_distribution<double>(0, 1)(gen));
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+int Engine::attempts() const {
+  auto retries = assist::TranslateToInt64(command::ConfigValue("maxRetryCount"));
+  return static_cast<int>((retries && *retries >= 0 ? *retries : 3) + 1);
+}
+
+void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key) {
+  vltclient::DeleteObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  auto done = engine.client().DeleteObject(&in, engine.requestOptions());
+  if (!done) {
+    command::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
+    engine.warn(fmt::format("Delete key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - error message "
+                            "[{}] - request id [{}]",
+                            key, bucket, info.status, info.code, info.message, info.requestId));
+    return;
+  }
+  command::doLog(command::Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]",
+                                                   key, bucket, done->RequestId));
+}
+
+std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {
+  int64_t rate = assist::TranslateToInt64(command::ConfigValue("rateLimitThreshold")).value_or(0);
+  if (rate < 10240) return nullptr;
+  return std::make_shared<ratelimit::RateLimiter>(rate, rate);
+}
+
+std::unique_ptr<progress::SingleBarChan> newObjectBar(int64_t total) {
+  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  bar->SetTemplate(R"({{bar . | speedBarColor }} {{percent . }} {{cspeed . | speedColor }} {{counter . "stream"}} {{crtime . "stream"}})");
+  bar->SetTotalCount(total);
+  progress::Counters().TotalStream = total;
+  return bar;
+}
+
+void splitMetadata(const std::map<std::string, std::string>& metadata, vltclient::HttpHeader& headers,
+                   std::map<std::string, std::string>& user) {
+  for (const auto& [name, value] : metadata) {
+    if (name == "Content-Type") headers.ContentType = value;
+    else if (name == "Cache-Control") headers.CacheControl = value;
+    else if (name == "Content-Encoding") headers.ContentEncoding = value;
+    else if (name == "Content-Language") headers.ContentLanguage = value;
+    else if (name == "Content-Disposition") headers.ContentDisposition = value;
+    else if (name == "Expires") headers.HttpExpires = value;
+    else user[name] = value;
+  }
+}
+
+}  // namespace orvex::storagetool::transfer

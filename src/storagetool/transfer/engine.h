@@ -1,0 +1,93 @@
+// What every transfer of one command shares: the storage client and the
+// command's transfer settings. The process-wide configuration (abort list,
+// source-change check, buffer sizes, progress bar) is read where it is used.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "storagetool/progress/bar.h"
+#include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/transfer_error.h"
+#include "vltclient/client.h"
+
+namespace orvex::storagetool::transfer {
+
+struct TransferSettings {
+  int64_t partSize = -1;             // -ps; 0 or less: chosen by size
+  int parallel = 5;                  // -p: parts of one object at once
+  int64_t bigfileThreshold = 52428800;  // -threshold: from here on in parts
+  bool verifyMd5 = false;            // -vmd5
+  bool verifySha256 = false;         // -vsha256
+  bool verifyLength = false;         // -vlength
+  std::string checkpointDir;         // ensured by ensureCheckpointDirectory
+  std::string payer;                 // request-payer header; empty: none
+  std::string encodingType;          // -encoding-type
+  std::string tempFileDir;           // -tempFileDir: where ranged downloads land first
+};
+
+// The object attributes an upload or copy sets.
+struct ObjectAttributes {
+  std::map<std::string, std::string> metadata;  // -meta: standard headers and user metadata
+  std::string acl;
+  std::string storageClass;
+};
+
+// A local file as the caller found it before the transfer.
+struct LocalFile {
+  std::string path;
+  int64_t size = 0;
+  int64_t modifiedSecond = 0;
+};
+
+class Engine {
+ public:
+  Engine(vltclient::VltClient& client, TransferSettings settings) : client_(client), settings_(std::move(settings)) {}
+
+  vltclient::VltClient& client() const { return client_; }
+  // The client of the source region of cross-region copies; null when none
+  // was made.
+  vltclient::VltClient* crrClient = nullptr;
+  const TransferSettings& settings() const { return settings_; }
+  // The request options of every call (the payer header when set).
+  std::vector<vltclient::extensionOptions> requestOptions() const;
+
+  // Where warnings go (the command's warning report); the tool log when unset.
+  std::function<void(const std::string& warning)> recordWarning;
+  void warn(const std::string& warning) const;
+
+  // Test seam: runs before each part is sent; a failure fails that part as
+  // a transport fault would.
+  std::function<vltclient::Result<void>(int partNumber)> beforePartForTest;
+  // The pause before retry `attempt` (0-based) of a download: up to
+  // min(10, (attempt + 2) x a random fraction) seconds. Tests shorten it.
+  std::function<void(int attempt)> sleepBeforeRetry;
+  void pauseBeforeRetry(int attempt) const;
+  // Attempts of one download request: maxRetryCount + 1 (3 retries when the
+  // value is not a number).
+  int attempts() const;
+
+ private:
+  vltclient::VltClient& client_;
+  TransferSettings settings_;
+};
+
+// Deletes an object that must not stay (it failed verification, or its
+// source changed before archiving); a failure is only a warning.
+void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key);
+
+// The limiter of rateLimitThreshold (bytes per second); none below 10240.
+std::shared_ptr<ratelimit::RateLimiter> createRateLimiter();
+
+// A bar for one object of `total` bytes: drawn when showProgressBar is on.
+std::unique_ptr<progress::SingleBarChan> newObjectBar(int64_t total);
+
+// The six standard content headers (exact names) out of `metadata`; the
+// rest is user metadata.
+void splitMetadata(const std::map<std::string, std::string>& metadata, vltclient::HttpHeader& headers,
+                   std::map<std::string, std::string>& user);
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,33 @@
+// Server-side copy of every object under a source prefix to a destination
+// prefix, one object per worker while the listing goes on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "storagetool/transfer/copies.h"
+
+namespace orvex::storagetool::transfer {
+
+// The destination key of `key`: the key without the relative prefix,
+// joined to the destination prefix (one trailing "/" of it dropped) by one
+// "/". Only that separator is added or dropped, so distinct source keys
+// (p/k and p//k) keep distinct destinations (dest/k and dest//k).
+std::string getCopyTaskParams(const std::string& key, const std::string& destinationPrefix,
+                              const std::string& relativePrefix, bool strictUrl);
+
+struct FolderCopyOptions {
+  int jobs = 5;            // -j
+  bool flat = false;       // -flat
+  bool strictUrl = false;  // -strict-url
+  ObjectAttributes attributes;
+  // Told the outcome of every object (may be empty).
+  std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;
+};
+
+// Error: "UncompeletedError" when the listing failed or any object failed.
+Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const std::string& sourcePrefix,
+                 const std::string& destinationBucket, const std::string& destinationPrefix,
+                 const FolderCopyOptions& options);
+
+}  // namespace orvex::storagetool::transfer

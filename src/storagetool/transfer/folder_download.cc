@@ -1,0 +1,130 @@
+#include "storagetool/transfer/folder_download.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/listing.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace {
+
+bool hasUnsafeSegment(std::string_view key) {
+  size_t start = 0;
+  while (start <= key.size()) {
+    size_t end = key.find('/', start);
+    if (end == std::string_view::npos) end = key.size();
+    std::string_view segment = key.substr(start, end - start);
+    bool last = end == key.size();
+    // A trailing "/" ends a folder key; every other empty segment is a hole.
+    if ((segment.empty() && !last) || segment == "." || segment == "..") return true;
+    if (!segment.empty() && segment.find_first_not_of(' ') == std::string_view::npos) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool isBelow(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+Result<DownloadOutcome> makeFolder(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return DownloadOutcome{};
+    return Fail(TransferError::Plain(fmt::format("Cannot create the folder [{}] due to a same file exits", path)));
+  }
+  if (auto made = assist::MkdirAll(path, 0777); !made) return Fail(TransferError::Of(made.error()));
+  return DownloadOutcome{};
+}
+
+}  // namespace
+
+RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
+  if (flat) {
+    std::string p = prefix.empty() || prefix.back() == '/' ? prefix : prefix + "/";
+    return {p, p};
+  }
+  std::string_view body = prefix;
+  if (!body.empty() && body.back() == '/') body.remove_suffix(1);
+  size_t slash = body.rfind('/');
+  return {slash == std::string_view::npos ? "" : std::string(body.substr(0, slash + 1)), prefix};
+}
+
+Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
+                                    const std::string& key) {
+  auto refused = [&] {
+    return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
+  };
+  std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
+  if (hasUnsafeSegment(relative) || relative.starts_with("/")) return refused();
+  std::string base = assist::NormalizeFilePath(folder);
+  std::string path = assist::NormalizeFilePath(base + "/" + relative);
+  bool folderKey = key.ends_with("/");
+  if (path == base ? !folderKey : !isBelow(path, base)) return refused();
+  return path;
+}
+
+Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
+                     const std::string& folder, const FolderDownloadOptions& options) {
+  RelativePrefix rp = getRelativePrefix(options.flat, prefix);
+  auto limiter = createRateLimiter();
+  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
+  std::optional<TransferError> listingError;
+
+  auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
+    auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    command::MetaContext meta;
+    meta.Size = entry.Size;
+    meta.ETag = entry.ETag;
+    meta.LastModified = entry.LastModified;
+    objects += 1;
+    if (!entry.Key.ends_with("/")) bytes += entry.Size;
+    auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
+      Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
+        if (!path) return Fail(path.error());
+        if (key.ends_with("/")) return makeFolder(*path);
+        if (meta.Size >= engine.settings().bigfileThreshold)
+          return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
+        return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
+      }();
+      if (!outcome) failed += 1;
+      if (options.report) options.report(key, path ? *path : "", outcome);
+      return {};
+    };
+    if (auto submitted = pool.Submit(job); !submitted) {
+      listingError = TransferError::Of(submitted.error());
+      return false;
+    }
+    return true;
+  });
+  if (!listed) listingError = listed.error();
+  command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
+                                                   objects.load(), bytes.load()));
+  progress::Counters().TotalCount = objects.load();
+  progress::Counters().TotalStream = bytes.load();
+  bar->Start();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  if (listingError) {
+    command::doLog(command::Level::ERROR,
+                   fmt::format("List objects from bucket [{}] to download failed - {}", bucket, listingError->message));
+    return Fail(TransferError::Plain("UncompeletedError"));
+  }
+  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  return {};
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,39 @@
+// Download of every object under a prefix into a local folder, one object
+// per worker while the listing goes on. Keys never write outside the
+// folder: a key with an empty, "." or ".." segment is refused.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "storagetool/transfer/downloads.h"
+
+namespace orvex::storagetool::transfer {
+
+// The prefix cut from every key to form its local name, and the prefix
+// listed. With `flat` both are the prefix with a "/" added; without it the
+// listing prefix is the prefix and the cut one ends at its last "/" before
+// the final element (empty when there is none).
+struct RelativePrefix {
+  std::string strip, listing;
+};
+RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
+
+// The local path of `key` below `folder` (absolute, cleaned): a folder key
+// may be the folder itself, a file key must lie below it. Error: "Cannot
+// download the specified key [%s] in the bucket [%s]".
+Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
+                                    const std::string& key);
+
+struct FolderDownloadOptions {
+  int jobs = 5;       // -j
+  bool flat = false;  // -flat
+  // Told the outcome of every object (may be empty).
+  std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
+};
+
+// Error: "UncompeletedError" when the listing failed or any object failed.
+Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
+                     const std::string& folder, const FolderDownloadOptions& options);
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,86 @@
+#include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/listing.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+TEST(FolderDownloadPaths, RelativePrefix) {
+  struct Case {
+    bool flat;
+    const char* prefix;
+    const char* strip;
+    const char* listing;
+  } cases[] = {
+      {false, "photos/2024/", "photos/", "photos/2024/"},
+      {false, "photos/2024", "photos/", "photos/2024"},
+      {true, "photos/2024/", "photos/2024/", "photos/2024/"},
+      {true, "photos/2024", "photos/2024/", "photos/2024/"},
+      {false, "", "", ""},
+      {true, "", "", ""},
+      {false, "top", "", "top"},
+  };
+  for (const Case& c : cases) {
+    RelativePrefix rp = getRelativePrefix(c.flat, c.prefix);
+    EXPECT_EQ(rp.strip, c.strip) << c.prefix << " flat " << c.flat;
+    EXPECT_EQ(rp.listing, c.listing) << c.prefix << " flat " << c.flat;
+  }
+}
+
+TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
+  struct Case {
+    const char* strip;
+    const char* key;
+    const char* path;  // empty: refused
+  } cases[] = {
+      {"photos/", "photos/2024/a.jpg", "/D/2024/a.jpg"},
+      {"photos/2024/", "photos/2024/a.jpg", "/D/a.jpg"},
+      {"photos/2024/", "photos/2024/", "/D"},  // the folder object of the prefix itself
+      {"", "a/b.txt", "/D/a/b.txt"},
+      {"", "a\\b.txt", "/D/a\\b.txt"},        // an ordinary character here
+      {"", "../x", ""},
+      {"", "/abs", ""},
+      {"", "a/../../b", ""},
+      {"", "a/../b", ""},
+      {"p/", "p/.", ""},                       // would be the folder itself
+      {"", "p/./q", ""},
+      {"", "a//b", ""},
+      {"", "a/ /b", ""},
+      {"", "..", ""},
+      {"", "x/", "/D/x"},
+  };
+  for (const Case& c : cases) {
+    auto got = localPathForKey("/D", c.strip, "b", c.key);
+    if (*c.path == '\0') {
+      ASSERT_FALSE(got) << c.key << " -> " << *got;
+      EXPECT_EQ(got.error().message, fmt::format("Cannot download the specified key [{}] in the bucket [b]", c.key));
+    } else {
+      ASSERT_TRUE(got) << c.key;
+      EXPECT_EQ(*got, c.path) << c.key;
+    }
+  }
+}
+
+TEST(FolderDownloadPaths, TruncatedPageWithoutNextMarkerGoesOnAfterItsLastKey) {
+  vltclient::ListObjectsOutput page;
+  page.IsTruncated = true;
+  page.Contents.resize(2);
+  page.Contents[0].Key = "a";
+  page.Contents[1].Key = "b";
+  EXPECT_EQ(nextMarker(page), "b");
+  page.NextMarker = "n";
+  EXPECT_EQ(nextMarker(page), "n");
+  page.NextMarker.clear();
+  page.CommonPrefixes = {"c/"};
+  EXPECT_EQ(nextMarker(page), "c/");
+  vltclient::ListObjectsOutput empty;
+  empty.IsTruncated = true;
+  EXPECT_EQ(nextMarker(empty), std::nullopt);  // nothing to go on from: stop, never loop
+  page.Marker = "z";
+  EXPECT_EQ(nextMarker(page), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,103 @@
+// Folder uploads against the loopback S3 server: the tree arrives whole,
+// links count by their targets, and a link loop is refused, not walked.
+#include <map>
+
+#include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/transfer_test_support.h"
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+using testing::kMiB;
+namespace fs = std::filesystem;
+
+class FolderUploadOnServer : public testing::TransferOnServer {
+ protected:
+  std::string keys() {
+    return oracle("print(sorted(o['Key'] + ':' + str(o['Size']) for o in s3.list_objects(Bucket=b).get('Contents', [])))");
+  }
+  std::map<std::string, std::string> outcomes;
+  std::mutex reportMu;
+  FolderUploadOptions reporting() {
+    FolderUploadOptions options;
+    options.jobs = 3;
+    options.report = [this](const std::string& path, const std::string&, const Result<>& outcome) {
+      std::lock_guard lock(reportMu);
+      outcomes[fs::path(path).filename()] = outcome ? "ok" : outcome.error().message;
+    };
+    return options;
+  }
+};
+
+TEST_F(FolderUploadOnServer, TreeArrivesWithLinksJudgedByTheirTargets) {
+  fs::create_directories(dir / "root" / "sub");
+  fs::create_directories(dir / "root" / "empty");
+  std::string a = makeFile("root/a.txt", 100, 1);
+  std::string big = makeFile("root/sub/b.bin", 6 * kMiB, 2);
+  makeFile("root/c\\d.txt", 7, 3);
+  fs::create_symlink(a, dir / "root" / "link-to-a");
+  fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
+  Engine engine(*client, settings);
+  FolderUploadOptions options = reporting();
+  ASSERT_TRUE(uploadDir(engine, bucket, "backup", (dir / "root").string(), options));
+  EXPECT_EQ(keys(),
+            "['backup/root/:0', 'backup/root/a.txt:100', 'backup/root/c\\\\d.txt:7', 'backup/root/empty/:0', "
+            "'backup/root/link-to-a:100', 'backup/root/sub/:0', 'backup/root/sub/b.bin:" +
+                std::to_string(6 * kMiB) + "', 'backup/root/sub/loop/:0']\n");
+  EXPECT_EQ(objectMd5("backup/root/sub/b.bin"), fileMd5(big) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(objectMd5("backup/root/link-to-a"), fileMd5(a) + " 100\n");
+}
+
+TEST_F(FolderUploadOnServer, FollowedLinkLoopIsRefusedAndFlatDropsTheRoot) {
+  fs::create_directories(dir / "root" / "sub");
+  makeFile("root/sub/x", 10, 1);
+  fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
+  Engine engine(*client, settings);
+  FolderUploadOptions options = reporting();
+  options.link = true;
+  options.flat = true;
+  auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "UncompeletedError");
+  EXPECT_EQ(outcomes["loop"].rfind("the symbolic-link folder [" + (dir / "root" / "sub" / "loop").string(), 0), 0u)
+      << outcomes["loop"];
+  EXPECT_EQ(keys(), "['sub/:0', 'sub/x:10']\n");
+}
+
+TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
+  fs::create_directories(dir / "one");
+  fs::create_directories(dir / "two");
+  fs::create_directories(dir / "tree" / "in");
+  std::string first = makeFile("one/same.txt", 10, 1);
+  std::string second = makeFile("two/same.txt", 20, 2);
+  makeFile("tree/in/t", 5, 3);
+  Engine engine(*client, settings);
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  FolderUploadOptions options = reporting();
+  options.jobs = 1;  // one after the other: the second file meets the first one's archive
+  options.archiveDir = (dir / "arc").string();
+  auto done = uploadMultiFilesOrFolders(engine, bucket, "up/", {" " + first + " ", second, (dir / "tree").string()},
+                                        options);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(keys(), "['up/same.txt:20', 'up/tree/:0', 'up/tree/in/:0', 'up/tree/in/t:5']\n");
+  EXPECT_EQ(fs::file_size(dir / "arc" / "same.txt"), 10u);  // the first one's
+  EXPECT_TRUE(fs::exists(second));                           // the second one stays
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("failed due to the archive path already exists"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::exists(dir / "arc" / "tree" / "in" / "t"));
+  EXPECT_FALSE(fs::exists(dir / "tree"));  // emptied and removed
+
+  options.recursive = false;
+  fs::create_directories(dir / "folder");
+  auto refused = uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "folder").string(), (dir / "arc").string()},
+                                           options);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(outcomes["folder"], "Must pass -r to upload folder [" + (dir / "folder").string() + "]!");
+  options.recursive = true;
+  ASSERT_FALSE(uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "arc").string()}, options));
+  EXPECT_EQ(outcomes["arc"], "The folder [" + (dir / "arc").string() + "] to be uploaded and the archive dir are same!");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer

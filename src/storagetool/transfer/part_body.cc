@@ -1,0 +1,80 @@
+#include "storagetool/transfer/part_body.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/config_file.h"
+#include "storagetool/ratelimit/rate_limit_reader.h"
+#include "storagetool/repeatable/reader.h"
+#include "vltclient/digest.h"
+
+namespace orvex::storagetool::transfer {
+
+namespace {
+
+// Hands the request its bytes once: a retry of the pipeline must not
+// restart a counted, digested body halfway.
+class SendOnce : public vltclient::BodyReader {
+ public:
+  explicit SendOnce(std::shared_ptr<vltclient::BodyReader> inner) : inner_(std::move(inner)) {}
+  vltclient::Result<size_t> Read(char* buf, size_t n) override { return inner_->Read(buf, n); }
+  vltclient::Result<int64_t> Length() const override { return inner_->Length(); }
+  void Close() override { inner_->Close(); }
+
+ private:
+  std::shared_ptr<vltclient::BodyReader> inner_;
+};
+
+Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, int64_t offset) {
+  auto file = vltclient::FileReader::Open(path);
+  if (!file) return Fail(TransferError::Of(file.error()));
+  if (auto at = (*file)->Seek(offset, vltclient::SeekFrom::Start); !at) return Fail(TransferError::Of(at.error()));
+  return std::shared_ptr<vltclient::BodyReader>(std::move(*file));
+}
+
+}  // namespace
+
+Result<PartBody> openPartBody(const std::string& path, int64_t offset, int64_t length, bool md5,
+                              progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  auto file = openAt(path, offset);
+  if (!file) return Fail(file.error());
+  int buffer = static_cast<int>(command::getReadBufferIoSize(std::max<int64_t>(length, 16)));
+  auto buffered = std::make_shared<repeatable::Reader>(*file, buffer, offset, command::ConfigIsTrue("faultTolerantMode"));
+  PartBody part;
+  part.counted = std::make_shared<progress::SingleProgressReader>(buffered, length, md5, bar);
+  std::shared_ptr<vltclient::BodyReader> top = part.counted;
+  if (limiter) top = std::make_shared<ratelimit::RateLimitReader>(top, std::move(limiter));
+  part.body = std::make_shared<SendOnce>(top);
+  return part;
+}
+
+Result<std::string> digestFileRange(const std::string& path, int64_t offset, int64_t length, assist::Digest digest) {
+  auto file = openAt(path, offset);
+  if (!file) return Fail(file.error());
+  std::string buf(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(length, 1), 65536)), '\0');
+  for (int64_t left = length; left > 0;) {
+    auto n = (*file)->Read(buf.data(), static_cast<size_t>(std::min<int64_t>(left, int64_t(buf.size()))));
+    if (!n) return Fail(TransferError::Of(n.error()));
+    if (*n == 0) return Fail(TransferError::Plain(fmt::format("Source file [{}] changed", path), FailureKind::SourceChanged));
+    digest.Update(std::string_view(buf.data(), *n));
+    left -= int64_t(*n);
+  }
+  return digest.Sum();
+}
+
+Result<DigestHeaders> digestHeaders(const std::string& path, int64_t offset, int64_t length, bool md5, bool sha256) {
+  DigestHeaders headers;
+  if (sha256) {
+    auto sum = digestFileRange(path, offset, length, assist::Digest::Sha256());
+    if (!sum) return Fail(sum.error());
+    headers.contentSha256 = assist::HexOf(*sum);
+  } else if (md5) {
+    auto sum = digestFileRange(path, offset, length, assist::Digest::Md5());
+    if (!sum) return Fail(sum.error());
+    headers.contentMd5 = vltclient::Base64Encode(*sum);
+  }
+  return headers;
+}
+
+}  // namespace orvex::storagetool::transfer

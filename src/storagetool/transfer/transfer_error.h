@@ -1,0 +1,57 @@
+// The failure of one transfer: what went wrong, which request it belongs
+// to, and the storage library's error behind it when there is one, so that
+// callers can weigh its status (abort lists, report records).
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "common/errors.h"
+#include "storagetool/command/report_command.h"
+#include "vltclient/client_error.h"
+
+namespace orvex::storagetool::transfer {
+
+enum class FailureKind {
+  Other,
+  VerifyMd5,      // the bytes' MD5 differs from what the other side holds
+  VerifyLength,   // the sizes differ
+  VerifyEtag,     // the service returned no usable entity tag
+  SourceChanged,  // the source changed or vanished while it was read
+  Aborted,        // a part not started because the transfer was aborted
+};
+
+struct TransferError {
+  FailureKind kind = FailureKind::Other;
+  std::string message;
+  std::string requestId;
+  std::optional<vltclient::Error> cause;  // the library's error, when it failed
+
+  static TransferError Of(const vltclient::Error& error, std::string requestId = {});
+  static TransferError Of(const common::CliErrorType& error);
+  static TransferError Plain(std::string message, FailureKind kind = FailureKind::Other, std::string requestId = {});
+  // The same failure, now tied to `id` (kept when it already has one).
+  TransferError withRequestId(std::string id) &&;
+};
+
+template <class T = void>
+using Result = std::expected<T, TransferError>;
+
+inline std::unexpected<TransferError> Fail(TransferError e) { return std::unexpected<TransferError>(std::move(e)); }
+
+// The abort error a part returns when the transfer was already aborted;
+// it never counts as the transfer's failure.
+TransferError AbortError();
+
+// Status, code, message and request id for report records and the abort
+// rule.
+command::ErrorInfo InfoOf(const TransferError& error);
+
+// The service's status behind the failure, 0 when the service did not answer.
+int serviceStatus(const TransferError& error);
+
+// A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
+bool isNeedAbort(const TransferError& error);
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,103 @@
+// A bucket on the loopback S3 server, a client of it and local files for
+// the transfer engines' tests; boto3 tells what the server really holds.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <set>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/engine.h"
+#include "vltclient/client.h"
+#include "storagetool/transfer/moto_server_test_support.h"
+
+namespace orvex::storagetool::transfer::testing {
+
+namespace fs = std::filesystem;
+using storagetool::loopback::MotoServer;
+
+inline constexpr int64_t kMiB = 1024 * 1024;
+
+class TransferOnServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MotoServer& server = MotoServer::shared();
+    ASSERT_TRUE(server.ok()) << server.error();
+    auto c = vltclient::VltClient::New("AK", "SK", server.endpoint(),
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+    ASSERT_TRUE(c) << c.error().Message();
+    client = std::move(*c);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Bucket names are short and lower case: a digest of the test's name.
+    bucket = "t-" + assist::HexMd5(std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                                   "." + name).substr(0, 24);
+    vltclient::CreateBucketInput in;
+    in.Bucket = bucket;
+    auto made = client->CreateBucket(&in);
+    ASSERT_TRUE(made) << made.error().Message();
+
+    dir = fs::temp_directory_path() / ("engines-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto cpd = ensureCheckpointDirectory((dir / "cp").string());
+    ASSERT_TRUE(cpd);
+    settings.checkpointDir = *cpd;
+    settings.partSize = 5 * kMiB;
+    settings.bigfileThreshold = 5 * kMiB;
+    settings.parallel = 3;
+    auto& config = command::Config().configMap;
+    config["abortHttpStatusForResumableTasks"] = "401,403,404,405,409";
+    config["checkSourceChange"] = "true";
+    config["showProgressBar"] = "false";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A file of `size` random bytes.
+  std::string makeFile(const std::string& name, int64_t size, unsigned seed = 1) {
+    std::string path = (dir / name).string();
+    std::mt19937 gen(seed);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (char& c : bytes) c = static_cast<char>(gen());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string fileMd5(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return assist::HexMd5(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  // What boto3 reads of the object: its MD5 and length, or the error.
+  std::string objectMd5(const std::string& key) {
+    return MotoServer::shared().boto3("import hashlib\nb = s3.get_object(Bucket='" + bucket + "', Key='" + key +
+                                      "')['Body'].read()\nprint(hashlib.md5(b).hexdigest(), len(b))");
+  }
+  // Fails the listed parts (a cut connection), runs `also` before each
+  // part, and notes every part that was sent.
+  void gate(Engine& engine, std::set<int> failing, std::function<void(int)> also = nullptr) {
+    sent.clear();
+    engine.beforePartForTest = [this, failing, also](int part) -> vltclient::Result<void> {
+      if (also) also(part);
+      std::lock_guard lock(mu);
+      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
+      sent.insert(part);
+      return {};
+    };
+  }
+  std::string oracle(const std::string& code) { return MotoServer::shared().boto3("b = '" + bucket + "'\n" + code); }
+
+  std::unique_ptr<vltclient::VltClient> client;
+  std::string bucket;
+  fs::path dir;
+  TransferSettings settings;
+  std::mutex mu;
+  std::set<int> sent;
+};
+
+}  // namespace orvex::storagetool::transfer::testing

@@ -1,0 +1,199 @@
+// The resumable multipart upload of one file.
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::transfer {
+
+Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, const std::string& key,
+                              const std::string& uploadId) {
+  vltclient::AbortMultipartUploadInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.UploadId = uploadId;
+  auto done = engine.client().AbortMultipartUpload(&in, engine.requestOptions());
+  if (!done) return Fail(TransferError::Of(done.error()));
+  return {};
+}
+
+Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& uploadId, const std::vector<PartEtag>& parts,
+                                        const std::string& checkpointPath) {
+  vltclient::CompleteMultipartUploadInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.UploadId = uploadId;
+  if (engine.settings().encodingType == "url") in.EncodingType = "url";
+  for (const PartEtag& part : parts) {
+    vltclient::Part p;
+    p.PartNumber = part.PartNumber;
+    p.ETag = part.ETag;
+    in.Parts.push_back(p);
+  }
+  auto done = engine.client().CompleteMultipartUpload(&in, engine.requestOptions());
+  if (!done) {
+    TransferError e = TransferError::Of(done.error());
+    if (isNeedAbort(e)) {
+      if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
+      if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+    }
+    return Fail(e);
+  }
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                             bucket, done->RequestId));
+  return UploadOutcome{done->RequestId, done->StatusCode, ""};
+}
+
+Result<bool> getUploadCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                 const LocalFile& file, const std::string& path, UploadFileCheckpoint& record) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode))
+    return Fail(TransferError::Plain(fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key)));
+  auto removeAndRenew = [&]() -> Result<bool> {
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    return true;
+  };
+  if (!loadCheckpoint(path, record)) return removeAndRenew();
+  if (record.isValid(bucket, key, file.path, {file.modifiedSecond, file.size})) return false;
+  if (!record.Bucket.empty() && !record.Key.empty() && !record.UploadId.empty()) {
+    if (auto aborted = abortMultipartUpload(engine, record.Bucket, record.Key, record.UploadId); !aborted)
+      return Fail(aborted.error());
+  }
+  record = {};
+  return removeAndRenew();
+}
+
+Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const LocalFile& file, const ObjectAttributes& attributes,
+                                     UploadFileCheckpoint& record) {
+  vltclient::InitiateMultipartUploadInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.ACL = attributes.acl;
+  in.StorageClass = attributes.storageClass;
+  splitMetadata(attributes.metadata, in, in.Metadata);
+  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
+  if (!started) return Fail(TransferError::Of(started.error()));
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                             bucket, started->RequestId));
+  record = {};
+  record.Bucket = bucket;
+  record.Key = key;
+  record.FileUrl = file.path;
+  record.UploadId = started->UploadId;
+  record.FileInfo = {file.modifiedSecond, file.size};
+  int64_t partSize = MultipartPartSize(file.size, engine.settings().partSize);
+  if (partSize > kMaxPartSize) {
+    // The upload must not be left behind on the service for nothing.
+    (void)abortMultipartUpload(engine, bucket, key, record.UploadId);
+    return Fail(TransferError::Plain(fmt::format("The source file [{}] is too large", file.path)));
+  }
+  int number = 1;
+  for (const PartRange& range : SplitIntoParts(file.size, partSize)) {
+    UploadPart part;
+    part.PartNumber = number++;
+    part.Offset = range.offset;
+    part.PartSize = range.length;
+    record.UploadParts.push_back(part);
+  }
+  return {};
+}
+
+namespace {
+
+// Sends every part not yet complete on a pool of `parallel` workers.
+void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::SingleBarChan* ownBar) {
+  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
+  for (const UploadPart& part : run.record.UploadParts) {
+    if (run.abort.load() == 1) break;
+    if (part.IsCompleted) {
+      if (run.bar) run.bar->Send64(part.PartSize);
+      progress::Counters().FinishedStream += part.PartSize;
+      continue;
+    }
+    UploadPart copy = part;
+    auto submitted = pool.Submit([&engine, &run, copy]() -> std::any {
+      Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, copy));
+      int32_t expected = 0;
+      if (!handled && run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = handled.error();
+      return {};
+    });
+    if (!submitted) {
+      int32_t expected = 0;
+      if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = TransferError::Of(submitted.error());
+      break;
+    }
+  }
+  if (ownBar) ownBar->Start();
+  pool.ShutDown();
+}
+
+}  // namespace
+
+Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                    const LocalFile& file, const ObjectAttributes& attributes,
+                                    progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
+  const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
+  UploadFileCheckpoint record;
+  auto needNew = getUploadCheckpoint(engine, bucket, key, file, path, record);
+  if (!needNew) return Fail(needNew.error());
+  if (*needNew) {
+    if (auto prepared = prepareUploadFileCheckpoint(engine, bucket, key, file, attributes, record); !prepared)
+      return Fail(prepared.error());
+    if (auto written = recordCheckpointFile(path, record); !written) {
+      if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
+        return Fail(aborted.error());
+      return Fail(TransferError::Of(written.error()));
+    }
+  }
+
+  UploadRun run{record, path};
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar) {
+    ownBar = newObjectBar(file.size);
+    bar = ownBar.get();
+  }
+  run.bar = bar;
+  run.limiter = limiter ? std::move(limiter) : createRateLimiter();
+  uploadBigFileConcurrent(engine, run, ownBar.get());
+  if (ownBar) ownBar->WaitToFinished();
+
+  if (run.abort.load() == 1) {
+    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
+      return Fail(aborted.error());
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+  }
+  if (run.firstError) return Fail(*run.firstError);
+
+  std::string md5;
+  if (engine.settings().verifyMd5) {
+    auto sum = assist::Md5File(file.path);
+    if (sum) md5 = assist::HexOf(*sum);
+    else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
+  }
+  std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
+  auto outcome = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  if (!outcome) return outcome;
+  if (!removeCheckpointFile(path))
+    command::doLog(command::Level::WARN,
+                   fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
+                               "file [{}] failed",
+                               file.path, key, bucket, path));
+  outcome->md5 = md5;
+  return outcome;
+}
+
+}  // namespace orvex::storagetool::transfer

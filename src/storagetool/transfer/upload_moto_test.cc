@@ -1,0 +1,196 @@
+// Uploads against the loopback S3 server: what arrives is byte for byte
+// the file, and an interrupted multipart upload resumes with only the
+// missing parts.
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <mutex>
+#include <set>
+
+#include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/transfer_test_support.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+using testing::kMiB;
+namespace fs = std::filesystem;
+
+class UploadOnServer : public testing::TransferOnServer {
+ protected:
+  Result<UploadOutcome> upload(Engine& engine, const std::string& path, const std::string& key) {
+    auto file = statLocalFile(path);
+    EXPECT_TRUE(file);
+    if (takesMultipart(engine, file->size)) return uploadBigFile(engine, bucket, key, *file, {}, nullptr, nullptr);
+    return uploadSmallFile(engine, bucket, key, *file, {}, nullptr, nullptr);
+  }
+  std::string checkpointOf(const std::string& key) {
+    return getCheckpointFile(settings.checkpointDir, bucket, key, "", CheckpointKind::Upload);
+  }
+};
+
+TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {
+  struct Case {
+    const char* key;
+    int64_t size;
+  } cases[] = {{"empty", 0}, {"small.bin", 1000}, {"dir/one-below.bin", 5 * kMiB - 1}, {"big.bin", 11 * kMiB + 7}};
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  for (const Case& c : cases) {
+    std::string path = makeFile(std::string("f-") + std::to_string(c.size), c.size);
+    auto done = upload(engine, path, c.key);
+    ASSERT_TRUE(done) << c.key << ": " << done.error().message;
+    EXPECT_EQ(done->md5, fileMd5(path)) << c.key;
+    EXPECT_EQ(objectMd5(c.key), fileMd5(path) + " " + std::to_string(c.size) + "\n") << c.key;
+    EXPECT_FALSE(fs::exists(checkpointOf(c.key))) << c.key;
+  }
+  // The big one really went in parts of the requested size.
+  EXPECT_EQ(oracle("print(s3.head_object(Bucket=b, Key='big.bin', PartNumber=1)['ContentLength'])"),
+            std::to_string(5 * kMiB) + "\n");
+}
+
+TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
+  std::string path = makeFile("f", 11 * kMiB);
+  Engine engine(*client, settings);
+  gate(engine, {2});
+  auto first = upload(engine, path, "k");
+  ASSERT_FALSE(first);
+  EXPECT_EQ(first.error().message, "connection cut");
+  EXPECT_EQ(sent, (std::set<int>{1, 3}));
+
+  UploadFileCheckpoint kept;
+  ASSERT_TRUE(loadCheckpoint(checkpointOf("k"), kept));
+  ASSERT_EQ(kept.UploadParts.size(), 3u);
+  EXPECT_TRUE(kept.UploadParts[0].IsCompleted);
+  EXPECT_FALSE(kept.UploadParts[1].IsCompleted);
+  EXPECT_TRUE(kept.UploadParts[2].IsCompleted);
+  EXPECT_FALSE(kept.UploadParts[2].ETag.empty());
+
+  gate(engine, {});
+  auto second = upload(engine, path, "k");
+  ASSERT_TRUE(second) << second.error().message;
+  EXPECT_EQ(sent, (std::set<int>{2}));
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(11 * kMiB) + "\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+}
+
+TEST_F(UploadOnServer, SourceChangedSinceTheCheckpointStartsAfresh) {
+  std::string path = makeFile("f", 11 * kMiB, 1);
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  ASSERT_FALSE(upload(engine, path, "k"));
+  UploadFileCheckpoint stale;
+  ASSERT_TRUE(loadCheckpoint(checkpointOf("k"), stale));
+
+  // New content of the same size, a later modification second.
+  makeFile("f", 11 * kMiB, 2);
+  struct utimbuf later{time(nullptr) + 5, time(nullptr) + 5};
+  ASSERT_EQ(::utime(path.c_str(), &later), 0);
+  gate(engine, {});
+  auto again = upload(engine, path, "k");
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(11 * kMiB) + "\n");
+  // The stale multipart upload was aborted, not left behind.
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+}
+
+TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
+  std::string path = makeFile("f", 6 * kMiB);
+  Engine engine(*client, settings);
+  {
+    std::ofstream(checkpointOf("garbage")) << "<UploadFileCheckpoint><Bucket>";
+    auto done = upload(engine, path, "garbage");
+    ASSERT_TRUE(done) << done.error().message;
+  }
+  {
+    UploadFileCheckpoint other;
+    other.Bucket = bucket;
+    other.Key = "other";
+    other.FileUrl = (dir / "not-this-one").string();
+    other.UploadId = "no-such-upload";
+    ASSERT_TRUE(recordCheckpointFile(checkpointOf("other"), other));
+    // Its multipart upload is aborted first, and the service does not know
+    // it: the stale record cannot be discarded, the upload fails.
+    auto refused = upload(engine, path, "other");
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(fs::exists(checkpointOf("other")));
+  }
+  EXPECT_EQ(objectMd5("garbage"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
+
+  fs::create_directories(checkpointOf("folder"));
+  auto folder = upload(engine, path, "folder");
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().message, "Checkpoint file for uploading [" + bucket + "]-[folder] is a folder");
+}
+
+TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
+  std::string path = makeFile("f", 11 * kMiB);
+  Engine engine(*client, settings);
+  gate(engine, {2});
+  ASSERT_FALSE(upload(engine, path, "k"));
+  // The upload vanishes on the service; this server then answers the next
+  // part with 500, which is not in the abort list: the checkpoint stays.
+  ASSERT_EQ(oracle("for u in s3.list_multipart_uploads(Bucket=b)['Uploads']:\n"
+                   "  s3.abort_multipart_upload(Bucket=b, Key=u['Key'], UploadId=u['UploadId'])\nprint('ok')"),
+            "ok\n");
+  gate(engine, {});
+  auto refused = upload(engine, path, "k");
+  ASSERT_FALSE(refused);
+  ASSERT_TRUE(refused.error().cause && refused.error().cause->Service()) << refused.error().message;
+  EXPECT_EQ(InfoOf(refused.error()).status, 500);
+  EXPECT_FALSE(isNeedAbort(refused.error()));
+  EXPECT_TRUE(fs::exists(checkpointOf("k")));
+}
+
+TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
+  std::string path = makeFile("f", 11 * kMiB);
+  Engine engine(*client, settings);
+  engine.beforePartForTest = [&](int part) -> vltclient::Result<void> {
+    if (part == 2) {
+      struct utimbuf later{time(nullptr) + 50, time(nullptr) + 50};
+      ::utime(path.c_str(), &later);
+    }
+    return {};
+  };
+  auto changed = upload(engine, path, "k");
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.error().message, "Source file [" + path + "] changed");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+  EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
+}
+
+TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
+  std::string path = makeFile("f", 1000);
+  Engine engine(*client, settings);
+  ASSERT_TRUE(upload(engine, path, "k"));
+  auto file = statLocalFile(path);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "k", *file, "id"));
+
+  // The object holds other bytes than the file: deleted, the upload fails.
+  ASSERT_EQ(oracle("s3.put_object(Bucket=b, Key='k', Body=b'short')\nprint('ok')"), "ok\n");
+  auto checked = checkLengthAfterUploadFile(engine, bucket, "k", *file, "id");
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(checked.error().message, "Verify length failed after uploading file [" + path +
+                                         "], local length [1000] remote length [5]");
+  EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
+
+  // An object that cannot be looked at only warns.
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Upload file [" + path + "] as key [gone] in the bucket [" + bucket +
+                                  "] successfully - but can not verify length - ",
+                              0),
+            0u);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer

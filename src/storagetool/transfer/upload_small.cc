@@ -1,0 +1,93 @@
+// The single-request upload.
+#include <fmt/format.h>
+
+#include "storagetool/assist/digests.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_body.h"
+#include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::transfer {
+
+bool takesMultipart(const Engine& engine, int64_t size) {
+  return size >= engine.settings().bigfileThreshold || size >= kMaxPartSize;
+}
+
+Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                    const LocalFile& file, const std::string& requestId) {
+  auto meta = statObject(engine, bucket, key, "");
+  if (!meta) {
+    engine.warn(fmt::format("Upload file [{}] as key [{}] in the bucket [{}] successfully - but can not verify length - {}",
+                            file.path, key, bucket, meta.error().message));
+    return {};
+  }
+  if (meta->Size == file.size) return {};
+  command::doLog(command::Level::ERROR,
+                 fmt::format("Verify length failed after uploading file [{}], local length [{}] remote length [{}], will "
+                             "try to delete uploaded key",
+                             file.path, file.size, meta->Size));
+  deleteObjectQuietly(engine, bucket, key);
+  return Fail(TransferError::Plain(fmt::format("Verify length failed after uploading file [{}], local length [{}] "
+                                               "remote length [{}]",
+                                               file.path, file.size, meta->Size),
+                                   FailureKind::VerifyLength, requestId));
+}
+
+Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                      const LocalFile& file, const ObjectAttributes& attributes,
+                                      progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  const TransferSettings& s = engine.settings();
+  vltclient::PutObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.ACL = attributes.acl;
+  in.StorageClass = attributes.storageClass;
+  splitMetadata(attributes.metadata, in, in.Metadata);
+  in.ContentLength = file.size;
+
+  std::unique_ptr<progress::SingleBarChan> ownBar;
+  if (!bar && file.size > 0) {
+    ownBar = newObjectBar(file.size);
+    bar = ownBar.get();
+  }
+  std::shared_ptr<progress::SingleProgressReader> counted;
+  if (file.size > 0) {
+    auto digests = digestHeaders(file.path, 0, file.size, s.verifyMd5, s.verifySha256);
+    if (!digests) return Fail(digests.error());
+    in.ContentMD5 = digests->contentMd5;
+    in.ContentSHA256 = digests->contentSha256;
+    if (!limiter) limiter = createRateLimiter();
+    auto body = openPartBody(file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter));
+    if (!body) return Fail(body.error());
+    counted = body->counted;
+    in.Body = body->body;
+  }
+  if (ownBar) ownBar->Start();
+  auto put = engine.client().PutObject(&in, engine.requestOptions());
+  if (ownBar) ownBar->WaitToFinished();
+  if (!put) return Fail(TransferError::Of(put.error()));
+
+  if (auto changed = checkSourceChangedForUpload(file, nullptr); !changed)
+    return Fail(std::move(changed.error()).withRequestId(put->RequestId));
+
+  UploadOutcome outcome{put->RequestId, put->StatusCode, ""};
+  if (s.verifyMd5) {
+    outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
+    if (put->ETag != "\"" + outcome.md5 + "\"") {
+      command::doLog(command::Level::ERROR,
+                     fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
+                                 "to delete uploaded key",
+                                 file.path, outcome.md5, put->ETag));
+      deleteObjectQuietly(engine, bucket, key);
+      return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote "
+                                                   "md5 [{}]",
+                                                   file.path, outcome.md5, put->ETag),
+                                       FailureKind::VerifyMd5, put->RequestId));
+    }
+  }
+  return outcome;
+}
+
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,164 @@
+"""download end to end: one object from a signed URL that boto3 made,
+against moto's S3 server on loopback, with no credentials of the tool's
+own; the query never shows in the output and a failure leaves the old
+file whole."""
+import base64
+import hashlib
+import os
+import re
+
+from harness import OrvexTestCase
+from test_vltclient_storage import Moto
+
+BUCKET = "download-bucket"
+
+
+class DownloadTest(OrvexTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.moto = Moto()
+        cls.s3 = cls.moto.client()
+        cls.s3.create_bucket(Bucket=BUCKET)
+        cls.s3.put_object(Bucket=BUCKET, Key="dir/a b.txt", Body=b"hello world")
+        good = base64.b64encode(hashlib.md5(b"checked").digest()).decode()
+        cls.s3.put_object(Bucket=BUCKET, Key="checked.txt", Body=b"checked",
+                          Metadata={"md5chksum": hashlib.md5(b"checked").hexdigest()})
+        cls.s3.put_object(Bucket=BUCKET, Key="lying.txt", Body=b"not what it claims",
+                          Metadata={"md5chksum": hashlib.md5(b"other").hexdigest()})
+        del good
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.moto.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.assertExit(self.orvex("version", stdin="y\n"), 0)
+        # An endpoint only: the requests go to the signed URLs.
+        self.assertExit(self.orvex("vlt", "config", f"-e={self.moto.url}"), 0)
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        for key, value in (("proxyFromEnv", "false"), ("showStartTime", "false"), ("showProgressBar", "false"),
+                           ("maxRetryCount", "1")):
+            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def signed(self, key):
+        return self.s3.generate_presigned_url("get_object", Params={"Bucket": BUCKET, "Key": key}, ExpiresIn=600)
+
+    def download(self, *args):
+        return self.orvex("vlt", "download", *args)
+
+    def test_targets_file_folder_and_new_folder(self):
+        work = self.sandbox.work
+        os.makedirs(os.path.join(work, "existing"))
+        cases = [("out.txt", "out.txt"), ("existing", "existing/a b.txt"), ("fresh/", "fresh/a b.txt")]
+        for typed, landed in cases:
+            with self.subTest(target=typed):
+                url = self.signed("dir/a b.txt")
+                result = self.download(url, os.path.join(work, typed))
+                self.assertExit(result, 0)
+                with open(os.path.join(work, landed), "rb") as f:
+                    self.assertEqual(f.read(), b"hello world")
+                self.assertNotIn("Signature", result.stdout)
+                self.assertNotIn("?", result.stdout.replace("(y or N)?", ""))
+                self.assertIn(f"{self.moto.url}/{BUCKET}/dir/a b.txt --> {os.path.join(work, landed)}",
+                              result.stdout)
+                self.assertEqual([n for n in os.listdir(os.path.dirname(os.path.join(work, landed)))
+                                  if n.endswith(".vlt.temp")], [])
+
+    def test_update_skips_an_unchanged_object(self):
+        target = os.path.join(self.sandbox.work, "u.txt")
+        self.assertExit(self.download(self.signed("dir/a b.txt"), target), 0)
+        os.utime(target, (4102444800, 4102444800))  # newer than the object
+        again = self.download(self.signed("dir/a b.txt"), target, "-u")
+        self.assertExit(again, 0)
+        self.assertTrue(any(line.endswith("skip since the source is not changed") for line in again.lines),
+                        again.stdout)
+
+    def test_md5_is_checked_and_a_mismatch_leaves_the_old_file(self):
+        target = os.path.join(self.sandbox.work, "kept.txt")
+        with open(target, "wb") as f:
+            f.write(b"old content")
+        bad = self.download(self.signed("lying.txt"), target, "-vmd5")
+        self.assertExit(bad, 6)
+        self.assertTrue(any("Verify md5 failed" in line for line in bad.lines), bad.stdout)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"old content")
+        self.assertEqual([n for n in os.listdir(self.sandbox.work) if n.endswith(".vlt.temp")], [])
+        good = self.download(self.signed("checked.txt"), target, "-vmd5")
+        self.assertExit(good, 0)
+        self.assertIn(hashlib.md5(b"checked").hexdigest(), good.stdout)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"checked")
+
+    def test_failures_write_nothing(self):
+        target = os.path.join(self.sandbox.work, "none.txt")
+        cases = [
+            ((self.signed("no/such.txt"), target), 6, None),
+            (("not a url", target), 3, "Error: Invalid resource url [not a url]"),
+            ((self.signed("dir/a b.txt"),), 3, "Error: Invalid args, please refer to help doc"),
+            ((self.signed("dir/a b.txt"), target, "extra"), 3,
+             'Error: Invalid args "[extra]", please refer to help doc'),
+        ]
+        for args, code, message in cases:
+            with self.subTest(args=args[1:]):
+                result = self.download(*args)
+                self.assertExit(result, code)
+                if message:
+                    self.assertIn(message, result.lines)
+                self.assertFalse(os.path.exists(target))
+                self.assertNotIn("Signature=", result.stdout)
+
+    def test_dry_run_writes_nothing(self):
+        target = os.path.join(self.sandbox.work, "dry.txt")
+        result = self.download(self.signed("dir/a b.txt"), target, "-dryRun")
+        self.assertExit(result, 0)
+        self.assertIn(f"Download dry run successfully, 11B, {self.moto.url}/{BUCKET}/dir/a b.txt --> {target}",
+                      result.lines)
+        self.assertFalse(os.path.exists(target))
+
+    def test_an_empty_key_gets_a_random_name(self):
+        folder = os.path.join(self.sandbox.work, "anon") + "/"
+        result = self.download(self.moto.url + "/", folder)
+        self.assertExit(result, 0)
+        line = next(line for line in result.lines if line.startswith("The resolved file name is empty"))
+        name = re.search(r"random file name \[([0-9a-f-]{36})\] instead", line).group(1)
+        self.assertEqual(os.listdir(folder), [name])
+
+    def test_reports_banner_and_the_md5_warning(self):
+        work = self.sandbox.work
+        outdir = os.path.join(work, "reports")
+        target = os.path.join(work, "reported.txt")
+        result = self.download(self.signed("dir/a b.txt"), target, "-fr", f"-o={outdir}", "-vmd5")
+        self.assertExit(result, 0)
+        self.assertTrue(any(line.startswith("Parallel:") for line in result.lines), result.stdout)
+        self.assertIn(f"OutputDir: {outdir}", [line.rstrip() for line in result.lines])
+        reports = {}
+        for name in os.listdir(outdir):
+            with open(os.path.join(outdir, name)) as f:
+                reports[name] = f.read()
+        succeed = [text for name, text in reports.items() if "_succeed_report_" in name]
+        self.assertEqual(len(succeed), 1, reports.keys())
+        self.assertIn(f"{self.moto.url}/{BUCKET}/dir/a b.txt --> {target}", succeed[0])
+        self.assertIn("success message [download succeed]", succeed[0])
+        self.assertNotIn("Signature", "".join(reports.values()))
+        warned = [text for name, text in reports.items() if "_warning_report_" in name]
+        self.assertTrue(warned and f"Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check" in warned[0], reports)
+        plain = self.download(self.signed("dir/a b.txt"), os.path.join(work, "plain.txt"), "-vmd5")
+        self.assertExit(plain, 0)
+        self.assertIn(f"Warn: Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check", plain.lines)
+
+    def test_a_temp_folder_that_is_a_file_is_refused(self):
+        blocker = os.path.join(self.sandbox.work, "blocker")
+        with open(blocker, "w") as f:
+            f.write("x")
+        target = os.path.join(self.sandbox.work, "t.txt")
+        result = self.download(self.signed("dir/a b.txt"), target, f"-tempFileDir={blocker}")
+        self.assertExit(result, 3)
+        self.assertIn(f"Error: The specified temp file folder [{blocker}] is a file, not a folder", result.lines)
+        self.assertFalse(os.path.exists(target))

@@ -1,0 +1,66 @@
+"""A storage tool set up against moto's S3 server on loopback: a fresh HOME
+whose tool configuration points at the server, boto3 as the oracle."""
+import re
+
+from harness import OrvexTestCase
+from test_vltclient_storage import Moto
+
+# The hint line of a listing, redrawn in place and closed by two line ends.
+HINT = re.compile(r"\r[^\n]*\n\n")
+
+
+class VltMotoCase(OrvexTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.moto = Moto()
+        cls.s3 = cls.moto.client()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.moto.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.assertExit(self.orvex("version", stdin="y\n"), 0)
+        self.assertExit(self.vlt("config", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        # No proxy between the tool and the loopback server; no start line.
+        for key, value in (("proxyFromEnv", "false"), ("showStartTime", "false")):
+            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def vlt(self, *args, **kwargs):
+        return self.orvex("vlt", *args, **kwargs)
+
+    def shown(self, result):
+        """The output without the listing hint."""
+        return HINT.sub("", result.stdout)
+
+    def bucket(self, name, keys, body=b"hello"):
+        """A bucket holding `keys` (each `body`)."""
+        self.s3.create_bucket(Bucket=name)
+        for key in keys:
+            self.s3.put_object(Bucket=name, Key=key, Body=body)
+        self.addCleanup(self.drop, name)
+
+    def drop(self, name):
+        for page in self.s3.get_paginator("list_objects").paginate(Bucket=name):
+            for c in page.get("Contents", []):
+                self.s3.delete_object(Bucket=name, Key=c["Key"])
+        self.s3.delete_bucket(Bucket=name)
+
+    def objects(self, name):
+        """The objects of a bucket as boto3 lists them."""
+        out = []
+        for page in self.s3.get_paginator("list_objects").paginate(Bucket=name):
+            out.extend(page.get("Contents", []))
+        return out
+
+
+def when(t):
+    return t.strftime("%Y-%m-%dT%H:%M:%SZ")
