@@ -55,6 +55,9 @@ class CpCommand : public CpRecover {
   common::Result<> run();
   common::Result<> doUpload(const std::string& source, const std::string& destination);
   common::Result<> uploadFileList(const std::vector<std::string>& list, const std::string& destination);
+  // The checked -acl, -sc and -meta and the destination of an upload;
+  // nothing after printing the refusal.
+  std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
   int multiSourceMode = 0;
   common::Result<> doDownload(const std::string& source, const std::string& destination);
   common::Result<> doCopy(const std::string& source, const std::string& destination);
@@ -141,33 +144,40 @@ common::Result<> CpCommand::doUpload(const std::string& source, const std::strin
     printError(common::CliErrorType{fmt::format("stat {}: no such file or directory", path)});
     return assist::FailNamed(assist::kFileNotFoundError);
   }
-  const auto params = checkParams(acl, sc, metadata);
-  if (!params) return invalid();
-  auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return invalid();
-  }
+  auto checked = uploadTarget(destination);
+  if (!checked) return invalid();
+  auto& [params, target] = *checked;
   if (S_ISDIR(st.st_mode) && !recursive) {
     printLine("Error: Must pass -r to upload folder!");
     return invalid();
   }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
+  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
   printStart();
-  ensureParentFolder(target->bucket, target->key, params->acl);
-  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                                        params->storageClass};
-  if (S_ISDIR(st.st_mode)) return uploadFolderTree(target->bucket, target->key, path, attributes);
-  std::string key = target->key;
+  ensureParentFolder(target.bucket, target.key, params.acl);
+  transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
+                                        params.storageClass};
+  if (S_ISDIR(st.st_mode)) return uploadFolderTree(target.bucket, target.key, path, attributes);
+  std::string key = target.key;
   if (key.empty() || key.ends_with("/")) key += lastSegment(path);
   const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
   return single(
-      {target->bucket},
+      {target.bucket},
       [&](int batchFlag) {
         const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag);
+        return uploadFile(engine, target.bucket, key, file, attributes, batchFlag);
       },
       true, false);
+}
+
+std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {
+  auto params = checkParams(acl, sc, metadata);
+  if (!params) return std::nullopt;
+  auto target = splitCloudUrl(destination);
+  if (!target) {
+    printError(target.error());
+    return std::nullopt;
+  }
+  return std::pair{std::move(*params), std::move(*target)};
 }
 
 common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list, const std::string& destination) {
@@ -182,23 +192,19 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
     printError(nested.error());
     return invalid();
   }
-  const auto params = checkParams(acl, sc, metadata);
-  if (!params) return invalid();
-  auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return invalid();
-  }
-  if (!target->key.empty() && !target->key.ends_with("/")) target->key += "/";
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
+  auto checked = uploadTarget(destination);
+  if (!checked) return invalid();
+  auto& [params, target] = *checked;
+  if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
+  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
   printStart();
-  ensureParentFolder(target->bucket, target->key, params->acl);
+  ensureParentFolder(target.bucket, target.key, params.acl);
   if (dryRun) {
     printLine("Error: -dryRun is not offered for a list of sources");
     return invalid();
   }
   return ensureBucketsAndStartAction(
-      {target->bucket},
+      {target.bucket},
       [&]() -> common::Result<> {
         printParams(true, true, true, false);
         const auto start = recordStart();
@@ -208,12 +214,12 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
         options.link = link;
         options.recursive = recursive;
         options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
-        options.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                              params->storageClass};
+        options.attributes = {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
+                              params.storageClass};
         options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target->bucket, key), outcome, "upload");
+          recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target.bucket, key), outcome, "upload");
         };
-        auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target->bucket, target->key, paths, options);
+        auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
         recordEndWithMetrics(start, progress::Counters().FinishedCount);
         if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
         return {};
