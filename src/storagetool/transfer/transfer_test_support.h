@@ -32,7 +32,7 @@ class TransferOnServer : public ::testing::Test {
     MotoServer& server = MotoServer::shared();
     ASSERT_TRUE(server.ok()) << server.error();
     auto c = vltclient::VltClient::New("AK", "SK", server.endpoint(),
-                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(3)});
     ASSERT_TRUE(c) << c.error().Message();
     client = std::move(*c);
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
