@@ -53,7 +53,9 @@ TEST_F(DeletePlanTest, PrerequisitesRefuseBeforeAnythingMoves) {
     auto got = checkDeletePrerequisites(c.command, c.mode, c.update, c.recursive, c.del, c.source);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(got.has_value(), c.ok) << c.command << " " << c.source << " " << out;
-    if (!c.ok) EXPECT_EQ(got.error().Error(), "InvalidArgsError") << out;
+    if (!c.ok) {
+      EXPECT_EQ(got.error().Error(), "InvalidArgsError") << out;
+    }
   }
 }
 

@@ -4,18 +4,11 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/part_plan.h"
 
 namespace orvex::storagetool::command::transfers {
-namespace {
-
-std::string lastElement(const std::string& key) {
-  const size_t slash = key.rfind('/');
-  return slash == std::string::npos ? key : key.substr(slash + 1);
-}
-
-}  // namespace
 
 std::string versionSuffix(const std::string& versionId) {
   return versionId.empty() ? "" : "?versionId=" + versionId;
@@ -34,7 +27,7 @@ common::Result<> checkMoveLimits(int jobs, int parallel) {
 }
 
 std::string singleMoveDestination(const std::string& sourceKey, const std::string& destinationKey) {
-  if (destinationKey.empty() || destinationKey.back() == '/') return destinationKey + lastElement(sourceKey);
+  if (destinationKey.empty() || destinationKey.back() == '/') return destinationKey + lastSegment(sourceKey);
   return destinationKey;
 }
 
@@ -55,7 +48,7 @@ std::optional<std::string> renameFolderTarget(const std::string& sourceKey, cons
     if (destinationKey.empty()) return std::nullopt;
     return destinationKey;
   }
-  const std::string name = lastElement(sourceKey);
+  const std::string name = lastSegment(sourceKey);
   if (destinationKey.empty()) return name;
   return (destinationKey.back() == '/' ? destinationKey : destinationKey + "/") + name;
 }
