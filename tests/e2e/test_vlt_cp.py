@@ -178,6 +178,26 @@ class TreeTest(CpCase):
         self.assertExit(result, 0)
         self.assertFalse(os.path.exists(out))
 
+    def test_snapshot_skips_what_was_uploaded(self):
+        self.bucket("cp-snap", [])
+        root = self.tree()
+        snap = self.sandbox.work_path("snap")
+        # A dry run leaves no snapshot behind.
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-dryRun", "-snapshot=" + snap), 0)
+        self.assertFalse(os.path.exists(snap))
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap), 0)
+        self.assertIn("t/a.txt", self.keys("cp-snap"))
+        self.s3.delete_object(Bucket="cp-snap", Key="t/a.txt")
+        # Unchanged files are skipped by the snapshot alone; a changed one goes up.
+        with open(os.path.join(root, "sub", "b.txt"), "wb") as f:
+            f.write(b"changed")
+        later = time.time() + 5
+        os.utime(os.path.join(root, "sub", "b.txt"), (later, later))
+        result = self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap)
+        self.assertExit(result, 0)
+        self.assertNotIn("t/a.txt", self.keys("cp-snap"))
+        self.assertEqual(self.body("cp-snap", "t/sub/b.txt"), b"changed")
+
     def test_keys_climbing_out_are_refused(self):
         self.bucket("cp-climb", ["p/../../evil.txt", "p/ok.txt"])
         out = self.sandbox.work_path("safe")
@@ -188,3 +208,61 @@ class TreeTest(CpCase):
                 self.assertTrue(os.path.exists(os.path.join(out, "ok.txt")))
                 self.assertFalse(os.path.exists(self.sandbox.work_path("evil.txt")))
                 self.assertFalse(os.path.exists(os.path.join(os.path.dirname(self.sandbox.work), "evil.txt")))
+
+
+class RecoverTest(CpCase):
+    def failed_reports(self, out):
+        return sorted(n for n in os.listdir(out) if "_failed_report_" in n)
+
+    def task_id(self, out):
+        (name,) = self.failed_reports(out)
+        return name.rsplit("_", 1)[1][: -len(".txt")]
+
+    def test_reruns_only_the_failed_tasks(self):
+        self.bucket("cp-rec", ["p/ok.txt", "p/sub/x.txt", "p/../../evil.txt"], body=b"rec")
+        out = self.sandbox.work_path("reports")
+        target = self.sandbox.work_path("dl")
+        # A file where a folder is needed fails p/sub/x.txt; the climbing key is refused.
+        self.write("dl/sub", b"in the way")
+        result = self.vlt("cp", "vlt://cp-rec/p/", target, "-r", "-f", "-flat", "-o=" + out)
+        self.assertExit(result, 8)
+        task = self.task_id(out)
+        os.remove(os.path.join(target, "sub"))
+        os.remove(os.path.join(target, "ok.txt"))
+        result = self.vlt("cp", "-recover=" + task, "-f", "-o=" + out, "-clear")
+        self.assertExit(result, 0)
+        with open(os.path.join(target, "sub", "x.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"rec")
+        # Only the failed task ran again; nothing outside the folder.
+        self.assertFalse(os.path.exists(os.path.join(target, "ok.txt")))
+        self.assertFalse(os.path.exists(self.sandbox.work_path("evil.txt")))
+        # -clear removes the failed report that was read, not the others.
+        self.assertFalse(any(n.endswith(task + ".txt") for n in self.failed_reports(out)))
+        self.assertTrue(any(n.endswith(task + ".txt") for n in os.listdir(out)))
+
+    def test_unknown_task_and_pattern_syntax(self):
+        out = self.sandbox.work_path("none")
+        os.makedirs(out)
+        with open(os.path.join(out, "cp_failed_report_20260101000000_abc.txt"), "w") as f:
+            f.write("")
+        for task in ("nothing", ".*", "a.c"):
+            with self.subTest(task=task):
+                result = self.vlt("cp", "-recover=" + task, "-f", "-o=" + out)
+                self.assertExit(result, 2)
+                self.assertIn(f"Error: Cannot find any failed-record file for task id [{task}]!", result.lines)
+
+    def test_forged_records_cannot_steer_recovery(self):
+        self.bucket("cp-forge", ["k"], body=b"x")
+        out = self.sandbox.work_path("forged")
+        os.makedirs(out)
+        outside = os.path.join(os.path.dirname(self.sandbox.work), "forged-outside.txt")
+        with open(os.path.join(out, "cp_failed_report_20260101000000_t1.txt"), "w") as f:
+            f.write("2026-01-01T00:00:00.000ZZ 1B, vlt://cp-forge/a/../k --> " + self.sandbox.work_path("a/../k") +
+                    ", cost [1], status [500], error code [], error message [], request id []\n")
+            f.write("2026-01-01T00:00:00.000ZZ 1B, vlt://cp-forge/k --> relative.txt, cost [1], status [500], "
+                    "error code [], error message [], request id []\n")
+        result = self.vlt("cp", "-recover=t1", "-f", "-o=" + out)
+        self.assertExit(result, 8)
+        self.assertFalse(os.path.exists(self.sandbox.work_path("k")))
+        self.assertFalse(os.path.exists(self.sandbox.work_path("relative.txt")))
+        self.assertFalse(os.path.exists(outside))

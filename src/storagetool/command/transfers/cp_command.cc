@@ -6,7 +6,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/transfers/cp_folders.h"
+#include "storagetool/command/transfers/cp_recover.h"
 #include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/progress/context.h"
 
@@ -16,10 +16,10 @@ namespace {
 common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
 
 
-class CpCommand : public CpFolders {
+class CpCommand : public CpRecover {
  public:
   CpCommand()
-      : CpFolders("cp", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
+      : CpRecover("cp", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
                          "cloud_url cloud_url [options...]"},
                   "upload, download or copy objects", false) {
     define = [this](FlagSet& flags) {
@@ -31,6 +31,8 @@ class CpCommand : public CpFolders {
       flags.Bool(&flat, "flat", false, "");
       flags.String(&versionId, "versionId", "", "");
       flags.String(&snapshot, "snapshot", "", "");
+      flags.Bool(&clear, "clear", false, "");
+      flags.String(&rec, "recover", "", "");
     };
     action = [this] { return run(); };
     help = [this] { showUsage(); };
@@ -45,6 +47,7 @@ class CpCommand : public CpFolders {
 };
 
 common::Result<> CpCommand::run() {
+  if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
   auto urls = prepareUrls();
   if (!urls) return common::Fail(urls.error());
   if (auto ok = checkEncodingType(); !ok) return ok;

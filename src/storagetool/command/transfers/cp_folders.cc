@@ -62,12 +62,13 @@ void CpFolders::count(int result) {
 void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
   count(outcome ? 1 : 0);
   if (outcome) {
-    succeedLogger->doRecord(fmt::format("{}, success message [{} succeed]", route, verb));
+    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
     return;
   }
+  // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(outcome.error());
-  failedLogger->doRecord(fmt::format("{}, status [{}], error code [{}], error message [{}], request id [{}]", route,
-                                     info.status, info.code, info.message, info.requestId));
+  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+                                     route, info.status, info.code, info.message, info.requestId));
 }
 
 common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
@@ -181,8 +182,16 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  return inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun) {
+  if (!snapshot.empty()) {
+    auto opened = UploadSnapshot::Open(snapshot, dryRun);
+    if (!opened) {
+      printError(opened.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    snapshotMap = std::move(*opened);
+  }
+  auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!update && !dryRun && !snapshotMap) {
       transfer::FolderUploadOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -233,6 +242,8 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
     }
     return {};
   });
+  if (snapshotMap) snapshotMap->close();
+  return result;
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,

@@ -1,6 +1,6 @@
 // The tree transfers of cp (-r): the folder engines for a plain run; with
-// -u or -dryRun every object goes through the per-object transfer, which
-// decides the skip and writes nothing in a dry run.
+// -u, -dryRun or -snapshot every object goes through the per-object
+// transfer, which decides the skip and writes nothing in a dry run.
 #pragma once
 
 #include <string>
@@ -52,12 +52,14 @@ class CpFolders : public TransferCommand {
   // anything is skipped (may be empty): the local side of the delete phase.
   std::function<void(const std::string& key)> onLocalKey;
 
+ protected:
+  // Counts a per-object result (1, 2 or 0).
+  static void count(int result);
+
  private:
   // Runs `transfer` with the reports open, then writes the counts.
   common::Result<> inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
                              const std::function<common::Result<>(const transfer::Engine&)>& transfer);
-  // Counts a per-object result (1, 2 or 0).
-  static void count(int result);
   // Records an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 };

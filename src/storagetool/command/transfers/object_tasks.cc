@@ -90,6 +90,9 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
                                 int batchFlag) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
+  if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
+    return reportSkip(*this, batchFlag, size, route, false, file.size);
+  }
   if (update) {
     auto changed = ensureKeyForFile(engine, bucket, key, file);
     if (!changed || !*changed) return reportSkip(*this, batchFlag, size, route, changed, file.size);
@@ -116,6 +119,8 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
                   fmt::format("\nUpload failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405, 403});
     return 0;
   }
+  // The second read before the upload: a file changed meanwhile is sent again next time.
+  if (snapshotMap) snapshotMap->record(file.path, file.modifiedSecond);
   const std::string tail = fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost,
                                        done->status);
   return reportSuccess(batchFlag, "upload", tail, tail, done->requestId, cost);
