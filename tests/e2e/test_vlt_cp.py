@@ -69,6 +69,14 @@ class SingleObjectTest(CpCase):
                 self.assertExit(result, 0)
                 self.assertEqual(self.body("cp-dst", key), b"copied")
 
+    def test_cross_region_copy_reads_through_the_second_client(self):
+        self.bucket("cp-crr-src", ["k.txt"], body=b"far away")
+        self.bucket("cp-crr-dst", [])
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        result = self.vlt("cp", "vlt://cp-crr-src/k.txt", "vlt://cp-crr-dst/d/", "-crr")
+        self.assertExit(result, 0)
+        self.assertEqual(self.body("cp-crr-dst", "d/k.txt"), b"far away")
+
     def test_update_skips_unchanged(self):
         self.bucket("cp-u", [])
         path = self.write("u.txt", b"same")

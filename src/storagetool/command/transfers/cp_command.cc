@@ -5,6 +5,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/transfers/cp_recover.h"
 #include "storagetool/command/transfers/transfer_args.h"
@@ -111,9 +112,12 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
 }
 
 common::Result<> CpCommand::doCopy(const std::string& source, const std::string& destination) {
+  // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
   if (crr) {
-    printLine("Error: Cross-region copies are not offered by this command yet");
-    return assist::FailNamed(assist::kUnsupportedError);
+    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
+      return assist::FailNamed(assist::kInitializingError);
+    }
   }
   auto from = splitCloudUrl(source);
   auto to = from ? splitCloudUrl(destination) : from;
@@ -140,7 +144,7 @@ common::Result<> CpCommand::doCopy(const std::string& source, const std::string&
         const transfer::Engine engine = makeEngine();
         return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
       },
-      false, false);
+      crr, false);
 }
 
 void CpCommand::showUsage() const {

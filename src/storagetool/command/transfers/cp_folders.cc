@@ -305,7 +305,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
   return inReports({sourceBucket, bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun) {
+    if (!update && !dryRun && !engine.crrClient) {
       transfer::FolderCopyOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -322,7 +322,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
     Workers workers(jobs);
     auto listed =
-        transfer::walkObjects(engine, engine.client(), sourceBucket, rp.listing, [&](const vltclient::Content& e) {
+        transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
+                              [&](const vltclient::Content& e) {
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {

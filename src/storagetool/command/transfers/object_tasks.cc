@@ -66,6 +66,16 @@ int reportDryRun(TransferCommand& c, int batchFlag, const std::string& verb, con
   return 1;
 }
 
+// The source of a copy as its own region answers: through the second
+// client of a cross-region copy.
+transfer::Result<MetaContext> sourceMeta(const transfer::Engine& engine, const std::string& bucket,
+                                         const std::string& key, const std::string& versionId) {
+  if (!engine.crrClient) return transfer::statObject(engine, bucket, key, versionId);
+  auto meta = getObjectMetadataByClient(bucket, key, versionId, *engine.crrClient, engine.settings().payer);
+  if (!meta) return transfer::Fail(transfer::TransferError::Of(meta.error()));
+  return *meta;
+}
+
 }  // namespace
 
 int TransferCommand::reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail,
@@ -161,7 +171,7 @@ int TransferCommand::copyObject(const transfer::Engine& engine, const std::strin
                                 const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag) {
   const std::string route =
       fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
-  auto meta = transfer::statObject(engine, sourceBucket, sourceKey, versionId);
+  auto meta = sourceMeta(engine, sourceBucket, sourceKey, versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   if (meta && update) {
     // Skipped when the destination holds an object of the same size at
@@ -185,9 +195,14 @@ int TransferCommand::copyObject(const transfer::Engine& engine, const std::strin
   transfer::Result<transfer::CopyOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
   if (meta) {
     const transfer::CopySource source{sourceBucket, sourceKey, versionId, *meta};
-    done = meta->Size >= engine.settings().bigfileThreshold
-               ? transfer::copyBigObject(engine, source, bucket, key, attributes, nullptr)
-               : transfer::copySmallObject(engine, source, bucket, key, attributes);
+    const bool big = meta->Size >= engine.settings().bigfileThreshold;
+    if (engine.crrClient) {
+      done = big ? transfer::copyBigObjectCrr(engine, source, bucket, key, attributes, nullptr)
+                 : transfer::copySmallObjectCrr(engine, source, bucket, key, attributes, nullptr);
+    } else {
+      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, nullptr)
+                 : transfer::copySmallObject(engine, source, bucket, key, attributes);
+    }
   }
   const int64_t cost = watch.ms();
   if (!done) {

@@ -69,6 +69,7 @@ transfer::TransferSettings TransferCommand::engineSettings() const {
 
 transfer::Engine TransferCommand::makeEngine() {
   transfer::Engine engine(*vltClient(), engineSettings());
+  if (crr) engine.crrClient = vltClientCrr().get();
   engine.recordWarning = [this](const std::string& warning) {
     doLog(Level::WARN, warning);
     recordWarning(warning);
@@ -81,8 +82,9 @@ transfer::Engine TransferCommand::makeEngine() {
 common::Result<> TransferCommand::ensureBucketsAndStartAction(const std::vector<std::string>& buckets,
                                                               const std::function<common::Result<>()>& action,
                                                               bool recordEndLine) {
-  for (const std::string& bucket : buckets) {
-    if (auto r = ensureBucket(bucket); !r) {
+  for (size_t i = 0; i < buckets.size(); ++i) {
+    const bool bySource = crr && buckets.size() == 2 && i == 0 && vltClientCrr();
+    if (auto r = bySource ? ensureBucketByClient(buckets[i], *vltClientCrr()) : ensureBucket(buckets[i]); !r) {
       printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
       return assist::FailNamed(assist::kCheckBucketStatusError);

@@ -33,7 +33,8 @@ class TransferCommand : public ParallelContextCommand {
   transfer::Engine makeEngine();
 
   // Tests every bucket (printed, CheckBucketStatusError), then runs
-  // `action` with the reports open.
+  // `action` with the reports open. With -crr and two buckets the first,
+  // the source, is tested through the cross-region client.
   common::Result<> ensureBucketsAndStartAction(const std::vector<std::string>& buckets,
                                                const std::function<common::Result<>()>& action, bool recordEndLine);
 
