@@ -186,6 +186,27 @@ class TreeTest(CpCase):
         self.assertExit(result, 0)
         self.assertFalse(os.path.exists(out))
 
+    def test_list_of_sources(self):
+        self.bucket("cp-msm", [])
+        root = self.tree()
+        one = self.write("one.txt", b"1")
+        listing = self.write("list.txt", f"{one}\n\n{root}\n".encode())
+        # The same file twice, once relative: uploaded once.
+        result = self.vlt("cp", f"one.txt,./one.txt,{root}", "vlt://cp-msm/m", "-msm=1", "-r", "-f")
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("cp-msm"), ["m/", "m/one.txt", "m/t/", "m/t/a.txt", "m/t/sub/", "m/t/sub/b.txt"])
+        self.assertExit(self.vlt("cp", listing, "vlt://cp-msm/l/", "-msm=2", "-r", "-f"), 0)
+        self.assertIn("l/t/sub/b.txt", self.keys("cp-msm"))
+        cases = [
+            (("missing-list.txt", "vlt://cp-msm", "-msm=2"), 1),
+            ((one, "vlt://cp-msm", "-msm=3"), 3),
+            ((f"{root},{root}/sub", "vlt://cp-msm/n", "-msm=1", "-r", "-f"), 3),
+        ]
+        for args, code in cases:
+            with self.subTest(args=args):
+                self.assertExit(self.vlt("cp", *args), code)
+        self.assertFalse(any(k.startswith("n/") for k in self.keys("cp-msm")))
+
     def test_snapshot_skips_what_was_uploaded(self):
         self.bucket("cp-snap", [])
         root = self.tree()

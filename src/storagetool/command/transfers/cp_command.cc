@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
@@ -10,6 +13,7 @@
 #include "storagetool/command/transfers/cp_recover.h"
 #include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -33,6 +37,7 @@ class CpCommand : public CpRecover {
       flags.String(&versionId, "versionId", "", "");
       flags.String(&snapshot, "snapshot", "", "");
       flags.Bool(&clear, "clear", false, "");
+      flags.Int(&multiSourceMode, "msm", 0, "");
       flags.String(&rec, "recover", "", "");
     };
     action = [this] { return run(); };
@@ -42,6 +47,11 @@ class CpCommand : public CpRecover {
  private:
   common::Result<> run();
   common::Result<> doUpload(const std::string& source, const std::string& destination);
+  common::Result<> uploadFileList(const std::vector<std::string>& list, const std::string& destination);
+  // The checked -acl, -sc and -meta and the destination of an upload;
+  // nothing after printing the refusal.
+  std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
+  int multiSourceMode = 0;
   common::Result<> doDownload(const std::string& source, const std::string& destination);
   common::Result<> doCopy(const std::string& source, const std::string& destination);
   void showUsage() const;
@@ -61,11 +71,87 @@ common::Result<> CpCommand::run() {
 }
 
 common::Result<> CpCommand::doUpload(const std::string& source, const std::string& destination) {
+  if (multiSourceMode == 2) {
+    auto lines = assist::ReadContentLineByFileUrl(source);
+    if (!lines) {
+      printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
+                            destination, source, lines.error().errMessage));
+      return assist::FailNamed(assist::kFileNotFoundError);
+    }
+    return uploadFileList(*lines, destination);
+  }
+  if (multiSourceMode == 1) {
+    std::vector<std::string> pieces;
+    for (std::string_view piece : common::Split(source, ',')) pieces.emplace_back(piece);
+    return uploadFileList(pieces, destination);
+  }
+  if (multiSourceMode != 0) {
+    printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
+    return invalid();
+  }
   return uploadSource(source, destination, recursive,
                       [this](const std::string& bucket, const std::string& key, const std::string& path,
                              const transfer::ObjectAttributes& attributes) {
                         return uploadFolderTree(bucket, key, path, attributes);
                       });
+}
+
+std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {
+  auto params = checkParams(acl, sc, metadata);
+  if (!params) return std::nullopt;
+  auto target = splitCloudUrl(destination);
+  if (!target) {
+    printError(target.error());
+    return std::nullopt;
+  }
+  return std::pair{std::move(*params), std::move(*target)};
+}
+
+common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list, const std::string& destination) {
+  std::vector<std::string> paths;
+  for (const std::string& entry : list) {
+    const std::string trimmed(common::TrimSpace(entry));
+    if (trimmed.empty()) continue;
+    const std::string path = assist::NormalizeFilePath(trimmed);
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  }
+  if (auto nested = assist::PathListNested(paths); !nested) {
+    printError(nested.error());
+    return invalid();
+  }
+  auto checked = uploadTarget(destination);
+  if (!checked) return invalid();
+  auto& [params, target] = *checked;
+  if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
+  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
+  printStart();
+  ensureParentFolder(target.bucket, target.key, params.acl);
+  if (dryRun) {
+    printLine("Error: -dryRun is not offered for a list of sources");
+    return invalid();
+  }
+  return ensureBucketsAndStartAction(
+      {target.bucket},
+      [&]() -> common::Result<> {
+        printParams(true, true, true, false);
+        const auto start = recordStart();
+        transfer::FolderUploadOptions options;
+        options.jobs = jobs;
+        options.flat = flat;
+        options.link = link;
+        options.recursive = recursive;
+        options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+        options.attributes = {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
+                              params.storageClass};
+        options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+          recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target.bucket, key), outcome, "upload");
+        };
+        auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
+        recordEndWithMetrics(start, progress::Counters().FinishedCount);
+        if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        return {};
+      },
+      false);
 }
 
 common::Result<> CpCommand::doDownload(const std::string& source, const std::string& destination) {

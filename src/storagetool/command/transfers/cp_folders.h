@@ -55,13 +55,13 @@ class CpFolders : public TransferCommand {
  protected:
   // Counts a per-object result (1, 2 or 0).
   static void count(int result);
+  // Records and counts an engine outcome of a plain run.
+  void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 
  private:
   // Runs `transfer` with the reports open, then writes the counts.
   common::Result<> inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
                              const std::function<common::Result<>(const transfer::Engine&)>& transfer);
-  // Records an engine outcome of a plain run.
-  void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 };
 
 }  // namespace orvex::storagetool::command::transfers
