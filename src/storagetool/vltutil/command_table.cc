@@ -16,6 +16,8 @@
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/command/transfers/cp_command.h"
+#include "storagetool/command/transfers/mv_command.h"
+#include "storagetool/command/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
@@ -62,6 +64,8 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
       Row("cp", command::transfers::initCp),
+      Row("sync", command::transfers::initSync),
+      Row("mv", command::transfers::initMv),
       Row("ls", listing::initLsNew),
       Row("mb", listing::initMbNew),
       Row("stat", listing::initStat),

@@ -19,14 +19,7 @@ namespace orvex::storagetool::command::transfers {
 namespace {
 
 common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
-common::Result<> outcome(int result) {
-  return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
-}
 
-std::string lastSegment(const std::string& key) {
-  const size_t slash = key.rfind('/');
-  return slash == std::string::npos ? key : key.substr(slash + 1);
-}
 
 class CpCommand : public CpRecover {
  public:
@@ -61,62 +54,20 @@ class CpCommand : public CpRecover {
   int multiSourceMode = 0;
   common::Result<> doDownload(const std::string& source, const std::string& destination);
   common::Result<> doCopy(const std::string& source, const std::string& destination);
-  // The single-object run: through the reports with -fr, else printed.
-  common::Result<> single(const std::vector<std::string>& buckets, const std::function<int(int batchFlag)>& task,
-                          bool showVerify, bool showTempFileDir);
   void showUsage() const;
 };
 
 common::Result<> CpCommand::run() {
-  const std::vector<std::string>& words = flagSet.Args();
-  if (words.size() < 2) {
-    if (!rec.empty()) return doRecover();
-    showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
-    return invalid();
-  }
-  auto urls = classifyUrls(words);
-  if (urls) {
-    if (auto rest = checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
-      urls = common::Fail(rest.error());
-    }
-  }
-  if (!urls) {
-    printError(urls.error());
-    return invalid();
-  }
-  if (!prepareOptions()) return invalid();
-  if (!encodingType.empty() && encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
-    return invalid();
-  }
+  if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
+  auto urls = prepareUrls();
+  if (!urls) return common::Fail(urls.error());
+  if (auto ok = checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(urls->source, urls->destination);
     case TransferMode::Download: return doDownload(urls->source, urls->destination);
     case TransferMode::Copy: return doCopy(urls->source, urls->destination);
   }
   return invalid();
-}
-
-common::Result<> CpCommand::single(const std::vector<std::string>& buckets,
-                                   const std::function<int(int batchFlag)>& task, bool showVerify,
-                                   bool showTempFileDir) {
-  if (forceRecord) {
-    return ensureBucketsAndStartAction(
-        buckets,
-        [&]() -> common::Result<> {
-          printParams(true, showVerify, false, showTempFileDir);
-          recordStart();
-          const int result = task(kConsoleAndRecord);
-          countSingleResult(result);
-          return outcome(result);
-        },
-        true);
-  }
-  printParams(false, showVerify, false, showTempFileDir);
-  const int result = task(kConsoleOnly);
-  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return outcome(result);
 }
 
 common::Result<> CpCommand::doUpload(const std::string& source, const std::string& destination) {
@@ -138,35 +89,11 @@ common::Result<> CpCommand::doUpload(const std::string& source, const std::strin
     printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
     return invalid();
   }
-  const std::string path = assist::NormalizeFilePath(source);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    printError(common::CliErrorType{fmt::format("stat {}: no such file or directory", path)});
-    return assist::FailNamed(assist::kFileNotFoundError);
-  }
-  auto checked = uploadTarget(destination);
-  if (!checked) return invalid();
-  auto& [params, target] = *checked;
-  if (S_ISDIR(st.st_mode) && !recursive) {
-    printLine("Error: Must pass -r to upload folder!");
-    return invalid();
-  }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
-  printStart();
-  ensureParentFolder(target.bucket, target.key, params.acl);
-  transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
-                                        params.storageClass};
-  if (S_ISDIR(st.st_mode)) return uploadFolderTree(target.bucket, target.key, path, attributes);
-  std::string key = target.key;
-  if (key.empty() || key.ends_with("/")) key += lastSegment(path);
-  const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-  return single(
-      {target.bucket},
-      [&](int batchFlag) {
-        const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target.bucket, key, file, attributes, batchFlag);
-      },
-      true, false);
+  return uploadSource(source, destination, recursive,
+                      [this](const std::string& bucket, const std::string& key, const std::string& path,
+                             const transfer::ObjectAttributes& attributes) {
+                        return uploadFolderTree(bucket, key, path, attributes);
+                      });
 }
 
 std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {

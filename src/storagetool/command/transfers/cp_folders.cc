@@ -88,6 +88,91 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, b
       false);
 }
 
+common::Result<TransferUrls> CpFolders::prepareUrls() {
+  const std::vector<std::string>& words = flagSet.Args();
+  if (words.size() < 2) {
+    showHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  auto urls = classifyUrls(words);
+  if (urls) {
+    if (auto rest = checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
+      urls = common::Fail(rest.error());
+    }
+  }
+  if (!urls) {
+    printError(urls.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  return urls;
+}
+
+common::Result<> CpFolders::checkEncodingType() const {
+  if (encodingType.empty() || encodingType == "url") return {};
+  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+  return assist::FailNamed(assist::kInvalidArgsError);
+}
+
+common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
+                                         bool folderAllowed, const FolderUpload& folder) {
+  const std::string path = assist::NormalizeFilePath(source);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    printError(common::CliErrorType{fmt::format("stat {}: no such file or directory", path)});
+    return assist::FailNamed(assist::kFileNotFoundError);
+  }
+  const auto params = checkParams(acl, sc, metadata);
+  if (!params) return assist::FailNamed(assist::kInvalidArgsError);
+  auto target = splitCloudUrl(destination);
+  if (!target) {
+    printError(target.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (S_ISDIR(st.st_mode) && !folderAllowed) {
+    printLine("Error: Must pass -r to upload folder!");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
+  printStart();
+  ensureParentFolder(target->bucket, target->key, params->acl);
+  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                                        params->storageClass};
+  if (S_ISDIR(st.st_mode)) return folder(target->bucket, target->key, path, attributes);
+  std::string key = target->key;
+  if (key.empty() || key.ends_with("/")) key += lastSegment(path);
+  const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
+  return single(
+      {target->bucket},
+      [&](int batchFlag) {
+        const transfer::Engine engine = makeEngine();
+        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag);
+      },
+      true, false);
+}
+
+common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
+                                   const std::function<int(int batchFlag)>& task, bool showVerify,
+                                   bool showTempFileDir) {
+  if (forceRecord) {
+    return ensureBucketsAndStartAction(
+        buckets,
+        [&]() -> common::Result<> {
+          printParams(true, showVerify, false, showTempFileDir);
+          recordStart();
+          const int result = task(kConsoleAndRecord);
+          countSingleResult(result);
+          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+        },
+        true);
+  }
+  printParams(false, showVerify, false, showTempFileDir);
+  const int result = task(kConsoleOnly);
+  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+}
+
 common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const std::string& keyPrefix,
                                              const std::string& folder,
                                              const transfer::ObjectAttributes& attributes) {
@@ -128,6 +213,7 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
       struct stat st {};
       if (::stat(path.c_str(), &st) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
+        if (onLocalKey) onLocalKey(key + "/");
         if (dryRun || disableDirObject) continue;
         key += "/";
         workers.run([&, key] {
@@ -145,6 +231,7 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
         continue;
       }
       if (!S_ISREG(st.st_mode)) continue;
+      if (onLocalKey) onLocalKey(key);
       const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
       workers.run([&, key, file] { count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly)); });
     }

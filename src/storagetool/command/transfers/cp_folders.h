@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/command/transfers/transfer_command.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -21,6 +22,35 @@ class CpFolders : public TransferCommand {
   common::Result<> copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
                                   const std::string& bucket, const std::string& prefix,
                                   const transfer::ObjectAttributes& attributes);
+
+  // The first checks of every transfer command line: at least two words
+  // (else the help and "Error: Invalid args, please refer to help doc"),
+  // the two URLs and nothing else, the resolved options. InvalidArgsError
+  // after the message.
+  common::Result<TransferUrls> prepareUrls();
+  // A non-empty -encoding-type other than "url": "Error: Invalid
+  // encoding-type [%s], possible values are: [url]", InvalidArgsError.
+  common::Result<> checkEncodingType() const;
+
+  // Uploads the file or folder `source` to the cloud URL `destination`: a
+  // file as one object (onto the key, or under it when it ends with "/"),
+  // a folder through `folder` (refused with "Error: Must pass -r to upload
+  // folder!" unless `folderAllowed`). Nothing is written before the checks
+  // passed. Errors: FileNotFoundError, InvalidArgsError, the task's.
+  using FolderUpload = std::function<common::Result<>(const std::string& bucket, const std::string& key,
+                                                      const std::string& path,
+                                                      const transfer::ObjectAttributes& attributes)>;
+  common::Result<> uploadSource(const std::string& source, const std::string& destination, bool folderAllowed,
+                                const FolderUpload& folder);
+
+  // The single-object run: through the reports with -fr, else printed.
+  // ExecutedError when the task failed.
+  common::Result<> single(const std::vector<std::string>& buckets, const std::function<int(int batchFlag)>& task,
+                          bool showVerify, bool showTempFileDir);
+
+  // Told the key of every file and folder the -u upload walk meets, before
+  // anything is skipped (may be empty): the local side of the delete phase.
+  std::function<void(const std::string& key)> onLocalKey;
 
  protected:
   // Counts a per-object result (1, 2 or 0).

@@ -34,6 +34,11 @@ common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words)
   return out;
 }
 
+std::string lastSegment(const std::string& key) {
+  const size_t slash = key.rfind('/');
+  return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
 std::optional<std::map<std::string, std::string>> parseMetadata(std::string_view meta) {
   std::map<std::string, std::string> out;
   for (std::string_view piece : common::Split(meta, '#')) {

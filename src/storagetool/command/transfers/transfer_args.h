@@ -24,6 +24,9 @@ struct TransferUrls {
 // cloud_url" when neither is one. REQUIRES: at least two words.
 common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words);
 
+// The part of a key or path after its last "/" (all of it without one).
+std::string lastSegment(const std::string& key);
+
 // "-meta" as "key:value#key2:value2": a piece without ":" has an empty
 // value, later pieces win. Nothing for a piece with more than one ":" or an
 // empty key (an empty piece too).

@@ -1,0 +1,127 @@
+"""`orvex vlt sync` against moto's S3 server: what is copied, what is
+deleted with -delete and what never is, with boto3 as the oracle."""
+import os
+import time
+
+from vlt_moto_case import VltMotoCase
+
+
+class SyncCase(VltMotoCase):
+    def write(self, rel, data=b"x"):
+        path = self.sandbox.work_path(rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def keys(self, bucket):
+        return sorted(o["Key"] for o in self.objects(bucket))
+
+    def etag(self, bucket, key):
+        return self.s3.head_object(Bucket=bucket, Key=key)["ETag"]
+
+
+class SyncUploadTest(SyncCase):
+    def test_only_changed_files_go_up_again(self):
+        self.bucket("sy-up", [])
+        self.write("src/a.txt", b"one")
+        self.write("src/sub/b.txt", b"two")
+        src = self.sandbox.work_path("src")
+        self.assertExit(self.vlt("sync", src, "vlt://sy-up/p"), 0)
+        # The folder's own name is never put in front of the keys.
+        self.assertEqual(self.keys("sy-up"), ["p/a.txt", "p/sub/", "p/sub/b.txt"])
+        before = self.etag("sy-up", "p/a.txt")
+        self.write("src/sub/b.txt", b"changed size")
+        result = self.vlt("sync", src, "vlt://sy-up/p")
+        self.assertExit(result, 0)
+        self.assertEqual(self.etag("sy-up", "p/a.txt"), before)
+        self.assertEqual(self.s3.get_object(Bucket="sy-up", Key="p/sub/b.txt")["Body"].read(), b"changed size")
+
+    def test_delete_removes_only_stale_keys_under_the_prefix(self):
+        self.bucket("sy-del", ["p/old.txt", "p/gone/x.txt", "p/gone/", "p2/keep.txt", "other.txt"])
+        self.write("src/a.txt")
+        os.makedirs(self.sandbox.work_path("src/empty"))
+        src = self.sandbox.work_path("src")
+        result = self.vlt("sync", src, "vlt://sy-del/p", "-delete", "-f")
+        self.assertExit(result, 0)
+        self.assertIn("[Step 6/6] Delete completed: succeed 3, failed 0", result.lines)
+        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/a.txt", "p/empty/", "p2/keep.txt"])
+        # A second run keeps the empty folder's object.
+        result = self.vlt("sync", src, "vlt://sy-del/p", "-delete", "-f")
+        self.assertExit(result, 0)
+        self.assertIn("No files need to be deleted", result.lines)
+        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/a.txt", "p/empty/", "p2/keep.txt"])
+
+    def test_delete_asks_and_a_no_keeps_everything(self):
+        self.bucket("sy-ask", ["p/old.txt"])
+        self.write("src/a.txt")
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-ask/p", "-delete", stdin="n\n")
+        self.assertExit(result, 0)
+        self.assertIn("Found 1 objects to delete in vlt://sy-ask/p", result.lines)
+        self.assertIn("Delete operation cancelled", result.lines)
+        self.assertIn("p/old.txt", self.keys("sy-ask"))
+        saved = [l for l in result.lines if l.startswith("Full list saved to: ")]
+        self.assertEqual(len(saved), 1, result.lines)
+        with open(saved[0][len("Full list saved to: "):]) as f:
+            self.assertIn("key [p/old.txt]", f.read())
+
+    def test_dry_run_writes_nothing(self):
+        self.bucket("sy-dry", ["p/old.txt"])
+        self.write("src/a.txt")
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-dry/p", "-delete", "-f", "-dryRun")
+        self.assertExit(result, 0)
+        self.assertIn("[DryRun] Would delete: vlt://sy-dry/p/old.txt", result.lines)
+        self.assertEqual(self.keys("sy-dry"), ["p/old.txt"])
+
+    def test_empty_folders_alone_delete_nothing(self):
+        self.bucket("sy-fence", ["p/old.txt"])
+        os.makedirs(self.sandbox.work_path("src/e1"))
+        os.makedirs(self.sandbox.work_path("src/e2"))
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-fence/p", "-delete", "-f")
+        self.assertExit(result, 3)
+        self.assertIn("Error: no files matched for upload, --delete is not allowed", result.lines)
+        self.assertIn("p/old.txt", self.keys("sy-fence"))
+
+
+class SyncRefusalTest(SyncCase):
+    def test_bad_command_lines_change_nothing(self):
+        self.bucket("sy-bad", ["p/k.txt"])
+        self.write("src/a.txt")
+        os.makedirs(self.sandbox.work_path("empty"))
+        src = self.sandbox.work_path("src")
+        cases = [
+            ((), "Error: Invalid args, please refer to help doc"),
+            ((src, src), "Error: Missing a valid cloud_url"),
+            (("vlt://sy-bad/p", src, "-delete"), "Error: --delete is only supported in upload mode"),
+            (("vlt://sy-bad/p", "vlt://sy-bad/q", "-delete"), "Error: --delete is only supported in upload mode"),
+            ((self.sandbox.work_path("empty"), "vlt://sy-bad/p", "-delete"),
+             "Error: source is empty, --delete is not allowed"),
+            ((src, "vlt://sy-bad/p", "-encoding-type=URL"),
+             "Error: Invalid encoding-type [URL], possible values are: [url]"),
+        ]
+        for args, line in cases:
+            with self.subTest(args=args):
+                result = self.vlt("sync", *args)
+                self.assertExit(result, 3)
+                self.assertIn(line, result.lines)
+        for flag in ("-r", "-u", "-flat"):
+            with self.subTest(flag=flag):
+                self.assertExit(self.vlt("sync", src, "vlt://sy-bad/p", flag), 3)
+        self.assertEqual(self.keys("sy-bad"), ["p/k.txt"])
+        self.assertFalse(os.path.exists(self.sandbox.work_path("src/k.txt")))
+
+
+class SyncDownloadCopyTest(SyncCase):
+    def test_download_and_copy_skip_what_is_current(self):
+        self.bucket("sy-src", ["p/a.txt", "p/s/b.txt"], body=b"data")
+        self.bucket("sy-dst", [])
+        out = self.sandbox.work_path("out")
+        self.assertExit(self.vlt("sync", "vlt://sy-src/p/", out), 0)
+        with open(os.path.join(out, "s", "b.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"data")
+        self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
+        self.assertEqual(self.keys("sy-dst"), ["q/a.txt", "q/s/b.txt"])
+        before = self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"]
+        time.sleep(1)
+        self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
+        self.assertEqual(self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"], before)
