@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -47,6 +49,23 @@ Result<DownloadOutcome> makeFolder(const std::string& path) {
   return DownloadOutcome{};
 }
 
+int64_t unixSeconds(vltclient::TimePoint t) {
+  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+// Filters (files always, folder objects with -mf), then the question
+// unless -f; a refused key is still handed on so that it is recorded.
+bool wanted(const vltclient::Content& entry, const std::string& path, const std::string& bucket,
+            const FolderDownloadOptions& options) {
+  bool folderKey = entry.Key.ends_with("/");
+  if ((!folderKey || options.matchFolder) && options.skip && options.skip(entry.Key, unixSeconds(entry.LastModified)))
+    return false;
+  if (folderKey || options.force) return true;
+  std::string prompt = fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) to confirm:",
+                                   entry.Key, bucket, path);
+  return options.ask ? options.ask(prompt) : command::confirm(prompt);
+}
+
 }  // namespace
 
 RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
@@ -83,9 +102,11 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
+  if (options.force) bar->Start();
 
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    if (!wanted(entry, path ? *path : "", bucket, options)) return true;
     command::MetaContext meta;
     meta.Size = entry.Size;
     meta.ETag = entry.ETag;
@@ -109,13 +130,14 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       return false;
     }
     return true;
-  });
+  }, options.byFolder);
   if (!listed) listingError = listed.error();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
-  bar->Start();
+  // Questions and the bar would share the console: without -f it waits.
+  if (!options.force) bar->Start();
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
