@@ -3,13 +3,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -49,21 +47,15 @@ Result<DownloadOutcome> makeFolder(const std::string& path) {
   return DownloadOutcome{};
 }
 
-int64_t unixSeconds(vltclient::TimePoint t) {
-  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
-}
-
-// Filters (files always, folder objects with -mf), then the question
-// unless -f; a refused key is still handed on so that it is recorded.
+// A refused key is still handed on so that it is recorded.
 bool wanted(const vltclient::Content& entry, const std::string& path, const std::string& bucket,
-            const FolderDownloadOptions& options) {
-  bool folderKey = entry.Key.ends_with("/");
-  if ((!folderKey || options.matchFolder) && options.skip && options.skip(entry.Key, unixSeconds(entry.LastModified)))
-    return false;
-  if (folderKey || options.force) return true;
-  std::string prompt = fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) to confirm:",
-                                   entry.Key, bucket, path);
-  return options.ask ? options.ask(prompt) : command::confirm(prompt);
+            const FolderFilters& filters) {
+  if (!filters.takesObject(entry.Key, unixSecondsOf(entry.LastModified))) return false;
+  // Folder objects are never asked for.
+  return entry.Key.ends_with("/") ||
+         filters.confirmed(fmt::format(
+             "Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) to confirm:", entry.Key,
+             bucket, path));
 }
 
 }  // namespace
@@ -102,11 +94,11 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
-  if (options.force) bar->Start();
+  if (options.filters.force) bar->Start();
 
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
-    if (!wanted(entry, path ? *path : "", bucket, options)) return true;
+    if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
     command::MetaContext meta;
     meta.Size = entry.Size;
     meta.ETag = entry.ETag;
@@ -137,7 +129,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
   // Questions and the bar would share the console: without -f it waits.
-  if (!options.force) bar->Start();
+  if (!options.filters.force) bar->Start();
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {

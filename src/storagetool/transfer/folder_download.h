@@ -3,12 +3,11 @@
 // folder: a key with an empty, "." or ".." segment is refused.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/folder_filters.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -27,21 +26,11 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
 Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
                                     const std::string& key);
 
-// Answers true when an object is filtered out: the key and its last
-// modification in whole Unix seconds (the command's -include, -exclude and
-// -timeRange).
-using ObjectFilter = std::function<bool(const std::string& key, int64_t lastModified)>;
-// Asks the user; true goes on.
-using Confirmer = std::function<bool(std::string_view prompt)>;
-
 struct FolderDownloadOptions {
   int jobs = 5;              // -j
   bool flat = false;         // -flat
-  bool force = true;         // -f: no question per object
-  bool matchFolder = false;  // -mf: folder objects are filtered like files
   bool byFolder = false;     // -fs: listed folder by folder
-  ObjectFilter skip;         // may be empty: nothing filtered
-  Confirmer ask;             // may be empty: the console's question
+  FolderFilters filters;     // -include, -exclude, -timeRange, -mf, -f
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
 };

@@ -71,9 +71,10 @@ TEST_F(FolderDownloadOnServer, NameAndTimeFiltersOfTheCommand) {
     cmd.excludes = c.excludes;
     cmd.timeRange = c.timeRange;
     ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
+    cmd.force = true;
+    cmd.matchFolder = c.matchFolder;
     FolderDownloadOptions options;
-    options.matchFolder = c.matchFolder;
-    options.skip = [&cmd](const std::string& key, int64_t t) { return cmd.ifNotMatchDownload(key, t); };
+    options.filters = filtersOf(cmd);
     EXPECT_TRUE(run(options)) << c.timeRange;
     EXPECT_EQ(written(), c.files) << c.timeRange << " mf " << c.matchFolder;
   }
@@ -85,9 +86,9 @@ TEST_F(FolderDownloadOnServer, WithoutForceEveryFileIsAskedFor) {
   put({"d/a.txt", "d/b.txt", "d/f/"});
   std::vector<std::string> prompts;
   FolderDownloadOptions options;
-  options.force = false;
+  options.filters.force = false;
   options.jobs = 1;
-  options.ask = [&](std::string_view prompt) {
+  options.filters.ask = [&](std::string_view prompt) {
     prompts.emplace_back(prompt);
     return prompt.find("[d/a.txt]") != std::string_view::npos;
   };
