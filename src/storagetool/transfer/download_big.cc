@@ -115,10 +115,10 @@ Result<std::string> md5Of(const std::string& path) {
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter) {
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
   // A device cannot take ranges out of order, nor be renamed onto.
   if (meta.Size == 0 || isDeviceTarget(target))
-    return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter));
+    return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter), send);
   const ObjectInfo object = objectInfoOf(meta);
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, versionId, CheckpointKind::Download);
@@ -144,6 +144,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     bar = ownBar.get();
   }
   run.bar = bar;
+  run.send = send;
   run.limiter = limiter ? std::move(limiter) : createRateLimiter();
   downloadBigFileConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();

@@ -1,6 +1,5 @@
 #include "storagetool/transfer/folder_download.h"
 
-#include <sys/stat.h>
 
 #include <atomic>
 
@@ -35,16 +34,6 @@ bool hasUnsafeSegment(std::string_view key) {
 bool isBelow(const std::string& path, const std::string& folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          (folder.back() == '/' || path[folder.size()] == '/');
-}
-
-Result<DownloadOutcome> makeFolder(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return DownloadOutcome{};
-    return Fail(TransferError::Plain(fmt::format("Cannot create the folder [{}] due to a same file exits", path)));
-  }
-  if (auto made = assist::MkdirAll(path, 0777); !made) return Fail(TransferError::Of(made.error()));
-  return DownloadOutcome{};
 }
 
 // A refused key is still handed on so that it is recorded.
@@ -108,7 +97,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
         if (!path) return Fail(path.error());
-        if (key.ends_with("/")) return makeFolder(*path);
+        if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
         if (meta.Size >= engine.settings().bigfileThreshold)
           return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
         return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
