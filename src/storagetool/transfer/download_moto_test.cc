@@ -154,6 +154,26 @@ TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
   EXPECT_FALSE(fs::exists(other));
 }
 
+TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsItsWaitingHints) {
+  const std::string sum = fileMd5(makeFile("src-9", 2 * kMiB, 9));
+  putObject("h", 2 * kMiB, 9, "{'md5chksum': '" + sum + "'}");
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  auto meta = statObject(engine, bucket, "h", "");
+  ASSERT_TRUE(meta);
+  for (bool ownBar : {true, false}) {
+    auto batchBar = progress::NewBar(false);
+    ::testing::internal::CaptureStdout();
+    auto done = downloadBigFile(engine, bucket, "h", "", (dir / "h-out").string(), *meta,
+                                ownBar ? nullptr : batchBar.get(), nullptr);
+    std::string shown = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_EQ(shown.find("Waiting to prepare the temp file [2097152]") != std::string::npos, ownBar) << shown;
+    EXPECT_EQ(shown.find("Waiting to caculate the md5 value") != std::string::npos, ownBar) << shown;
+    EXPECT_EQ(done->md5, sum);
+  }
+}
+
 TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
   command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
   putObject("k", 3 * kMiB + 5, 1);
