@@ -160,7 +160,12 @@ TEST_F(FolderUploadOnServer, FiltersAndQuestionsChooseTheEntries) {
     FolderUploadOptions options = reporting();
     options.filters = filtersOf(cmd);
     options.filters.ask = [&](std::string_view prompt) { return prompt.find(c.refuse) == std::string_view::npos; };
-    EXPECT_TRUE(uploadDir(engine, bucket, "", (dir / "root").string(), options)) << c.name;
+    outcomes.clear();
+    auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
+    std::string failures;
+    for (const auto& [name, outcome] : outcomes)
+      if (outcome != "ok") failures += name + ": " + outcome + "; ";
+    EXPECT_TRUE(done) << c.name << " " << failures;
     EXPECT_EQ(keys(), c.keys + "\n") << c.name;
   }
 }
