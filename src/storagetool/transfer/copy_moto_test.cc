@@ -125,6 +125,30 @@ TEST_F(CopyOnServer, FolderCopyKeepsDistinctKeysDistinct) {
   EXPECT_EQ(pendingUploads(), "0\n");
 }
 
+TEST_F(CopyOnServer, FolderCopyTakesFilteredAndConfirmedKeysOnly) {
+  ASSERT_EQ(oracle("for k in ['p/a.txt', 'p/b.log', 'p/c.txt', 'p/f/']:\n"
+                   "    s3.put_object(Bucket=b, Key=k, Body=b'x')\nprint('ok')"),
+            "ok\n");
+  Engine engine(*client, settings);
+  FolderCopyOptions options;
+  options.flat = true;
+  options.jobs = 1;
+  options.filters.names = [](std::string_view key) { return key.ends_with(".txt"); };
+  options.filters.force = false;
+  std::vector<std::string> asked;
+  options.filters.ask = [&](std::string_view prompt) {
+    asked.emplace_back(prompt);
+    return prompt.find("[p/c.txt]") == std::string_view::npos;
+  };
+  ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
+  // The folder object passes the name filter without -mf; c.txt was refused.
+  EXPECT_EQ(oracle("print(sorted(o['Key'] for o in s3.list_objects(Bucket=b, Prefix='q')['Contents']))"),
+            "['q/a.txt', 'q/f/']\n");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], "Do you want copy key [p/a.txt] in the bucket [" + bucket + "] to key [q/a.txt] in the bucket [" +
+                          bucket + "] ? Please input (y/n) to confirm:");
+}
+
 TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   // The second region is a second client of the same loopback server.
   auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),

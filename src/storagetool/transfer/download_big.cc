@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/files.h"
+#include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -103,6 +104,19 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
   pool.ShutDown();
 }
 
+// A console hint while a slow step runs; only a download that draws its own
+// bar (a single object) shows one.
+template <class Step>
+auto withHint(bool show, std::string message, Step&& step) {
+  if (!show) return step();
+  assist::HintV2 hint;
+  hint.Message = std::move(message);
+  hint.Start();
+  auto result = step();
+  hint.End();
+  return result;
+}
+
 // The MD5 of the whole temporary file.
 Result<std::string> md5Of(const std::string& path) {
   auto sum = assist::Md5File(path);
@@ -115,18 +129,21 @@ Result<std::string> md5Of(const std::string& path) {
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter) {
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
   // A device cannot take ranges out of order, nor be renamed onto.
   if (meta.Size == 0 || isDeviceTarget(target))
-    return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter));
+    return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter), send);
   const ObjectInfo object = objectInfoOf(meta);
+  const bool showHint = bar == nullptr;
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, versionId, CheckpointKind::Download);
   DownloadFileCheckpoint record;
   auto needNew = getDownloadCheckpoint(bucket, key, versionId, target, object, path, record);
   if (!needNew) return Fail(needNew.error());
   if (*needNew) {
-    auto prepared = prepareDownloadFileCheckpoint(engine, bucket, key, versionId, target, object, record);
+    auto prepared = withHint(showHint, fmt::format("Waiting to prepare the temp file [{}]", object.Size), [&] {
+      return prepareDownloadFileCheckpoint(engine, bucket, key, versionId, target, object, record);
+    });
     if (prepared) prepared = [&]() -> Result<> {
       if (auto written = recordCheckpointFile(path, record); !written) return Fail(TransferError::Of(written.error()));
       return {};
@@ -144,6 +161,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     bar = ownBar.get();
   }
   run.bar = bar;
+  run.send = send;
   run.limiter = limiter ? std::move(limiter) : createRateLimiter();
   downloadBigFileConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
@@ -163,7 +181,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   std::string expected = expectedMd5(engine, bucket, key, run.metadata);
   std::string local;
   if (!expected.empty()) {
-    auto sum = md5Of(temporary);
+    auto sum = withHint(showHint, "Waiting to caculate the md5 value", [&] { return md5Of(temporary); });
     if (!sum) return Fail(sum.error());
     local = *sum;
   }

@@ -43,7 +43,10 @@ std::string expectedMd5(const Engine& engine, const std::string& bucket, const s
   if (!engine.settings().verifyMd5) return "";
   auto it = metadata.find("md5chksum");
   if (it != metadata.end() && !it->second.empty()) return it->second;
-  engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", key, bucket));
+  // A signed-URL download names no bucket.
+  engine.warn(bucket.empty() ? fmt::format("Cannot get the valid md5 value of key [{}] to check", key)
+                             : fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", key,
+                                           bucket));
   return "";
 }
 

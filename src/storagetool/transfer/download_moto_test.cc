@@ -109,6 +109,77 @@ TEST_F(DownloadOnServer, InterruptedRangedDownloadResumesAndLeavesTheOldTargetUn
   EXPECT_TRUE(leftovers(dir).empty());
 }
 
+TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
+  std::string source = putObject("s/k", 3 * kMiB + 5, 7);
+  std::string url = oracle("print(s3.generate_presigned_url('get_object', Params={'Bucket': b, 'Key': 's/k'}), end='')");
+  ASSERT_TRUE(url.starts_with("http")) << url;
+  std::mutex sendMu;
+  std::vector<std::string> ranges;
+  GetSender send = [&](const vltclient::GetObjectInput& in) {
+    {
+      std::lock_guard lock(sendMu);
+      ranges.push_back(in.Range);
+    }
+    vltclient::HeaderMap headers;
+    if (!in.Range.empty()) headers["Range"] = {in.Range};
+    if (!in.IfMatch.empty()) headers["If-Match"] = {in.IfMatch};
+    return client->GetObjectWithSignedUrl(url, headers);
+  };
+  auto meta = statObject(Engine(*client, settings), bucket, "s/k", "");
+  ASSERT_TRUE(meta);
+  std::string target = (dir / "signed").string();
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  // A share names no bucket: its checkpoint goes by the key alone.
+  ASSERT_FALSE(downloadBigFile(engine, "", "s/k", "", target, *meta, nullptr, nullptr, send));
+  EXPECT_EQ(ranges.size(), 3u);
+  EXPECT_FALSE(fs::exists(target));
+
+  ranges.clear();
+  gate(engine, {});
+  auto second = downloadBigFile(engine, "", "s/k", "", target, *meta, nullptr, nullptr, send);
+  ASSERT_TRUE(second) << second.error().message;
+  EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=2097152-3145727"}));
+  EXPECT_EQ(fileMd5(target), fileMd5(source));
+
+  // A replaced object answers the pinned entity tag with 412: no mixed file.
+  gate(engine, {2});
+  std::string other = (dir / "other").string();
+  ASSERT_FALSE(downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send));
+  putObject("s/k", 3 * kMiB + 5, 8);
+  gate(engine, {});
+  auto replaced = downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send);
+  ASSERT_FALSE(replaced);
+  EXPECT_EQ(replaced.error().message, "Source object [s/k] in the bucket [] changed");
+  EXPECT_FALSE(fs::exists(other));
+}
+
+TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
+  const std::string sum = fileMd5(makeFile("src-9", 2 * kMiB, 9));
+  putObject("h", 2 * kMiB, 9, "{'md5chksum': '" + sum + "'}");
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  auto meta = statObject(engine, bucket, "h", "");
+  ASSERT_TRUE(meta);
+  for (bool ownBar : {true, false}) {
+    auto batchBar = progress::NewBar(false);
+    ::testing::internal::CaptureStdout();
+    auto done = downloadBigFile(engine, bucket, "h", "", (dir / "h-out").string(), *meta,
+                                ownBar ? nullptr : batchBar.get(), nullptr);
+    std::string shown = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done) << done.error().message;
+    if (!ownBar) {
+      EXPECT_EQ(shown, "");
+      continue;
+    }
+    // A step faster than the hint's first drawing shows its line end only.
+    for (std::string hint : {"Waiting to prepare the temp file [2097152]", "Waiting to caculate the md5 value"})
+      for (size_t at; (at = shown.find(hint)) != std::string::npos;) shown.erase(at, hint.size());
+    EXPECT_EQ(shown.find_first_not_of(". \r\n"), std::string::npos) << shown;
+    EXPECT_EQ(done->md5, sum);
+  }
+}
+
 TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
   command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
   putObject("k", 3 * kMiB + 5, 1);

@@ -33,7 +33,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
   // Every range is pinned to the object the plan was made for.
   in.IfMatch = r.ObjectInfo.ETag;
   if (!whole) in.Range = fmt::format("bytes={}-{}", part.RangeStart, part.RangeEnd);
-  auto got = engine.client().GetObject(&in, engine.requestOptions());
+  auto got = run.send ? run.send(in) : engine.client().GetObject(&in, engine.requestOptions());
   if (!got) {
     TransferError e = TransferError::Of(got.error());
     if (serviceStatus(e) == 412) return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort)), false};
@@ -64,7 +64,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
                                                   part.PartNumber, copied.read, length),
                                       FailureKind::VerifyLength, id)),
             true, copied.read};
-  if (auto changed = checkSourceChangedForDownload(engine, r.Bucket, r.Key, r.VersionId, r.ObjectInfo.LastModified,
+  if (auto changed = run.send ? Result<>{} : checkSourceChangedForDownload(engine, r.Bucket, r.Key, r.VersionId, r.ObjectInfo.LastModified,
                                                    &run.abort);
       !changed)
     return {Fail(std::move(changed.error()).withRequestId(id)), false, copied.read};

@@ -64,19 +64,20 @@ struct Attempt {
 // is renamed onto the target.
 Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std::string& key,
                      const std::string& versionId, const std::string& target, const command::MetaContext& meta,
-                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter,
+                     const GetSender& send) {
   vltclient::GetObjectInput in;
   in.Bucket = bucket;
   in.Key = key;
   in.VersionId = versionId;
-  auto got = engine.client().GetObject(&in, engine.requestOptions());
+  auto got = send ? send(in) : engine.client().GetObject(&in, engine.requestOptions());
   if (!got) {
     TransferError e = TransferError::Of(got.error());
     return {Fail(e), !isNeedAbort(e), 0};
   }
   const std::string id = got->RequestId;
   const bool device = isDeviceTarget(target);
-  const std::string temporary = device ? target : temporaryPathFor(target, "");
+  const std::string temporary = device ? target : temporaryPathFor(target, engine.settings().tempFileDir);
   auto file = device ? OpenedFile::OpenWrite(target) : OpenedFile::Create(temporary);
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
   auto cleanUp = [&] {
@@ -97,8 +98,18 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
     cleanUp();
     return {Fail(std::move(closed.error()).withRequestId(id)), false, copied.read};
   }
-  if (auto changed = checkSourceChangedForDownload(engine, bucket, key, versionId, objectInfoOf(meta).LastModified,
-                                                   nullptr);
+  // A reply cut short, or an object replaced by one of another length, is no copy.
+  if (!device && copied.read != meta.Size) {
+    cleanUp();
+    return {Fail(TransferError::Plain(fmt::format("Verify length failed after downloading file [{}], local length "
+                                                  "[{}] remote length [{}]",
+                                                  target, copied.read, meta.Size),
+                                      FailureKind::VerifyLength, id)),
+            true, copied.read};
+  }
+  if (auto changed = send ? Result<>{}
+                          : checkSourceChangedForDownload(engine, bucket, key, versionId,
+                                                          objectInfoOf(meta).LastModified, nullptr);
       !changed) {
     cleanUp();
     return {Fail(std::move(changed.error()).withRequestId(id)), false, copied.read};
@@ -123,7 +134,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
 Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                           const std::string& versionId, const std::string& target,
                                           const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                          std::shared_ptr<ratelimit::RateLimiter> limiter) {
+                                          std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && meta.Size > 0) {
     ownBar = newObjectBar(meta.Size);
@@ -134,7 +145,7 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
   const int attempts = engine.attempts();
   Attempt last{Fail(TransferError::Plain("no attempt")), false, 0};
   for (int i = 0; i < attempts; ++i) {
-    last = downloadOnce(engine, bucket, key, versionId, target, meta, bar, limiter);
+    last = downloadOnce(engine, bucket, key, versionId, target, meta, bar, limiter, send);
     if (last.outcome || !last.retry || i + 1 >= attempts) break;
     if (last.read > 0) {
       if (bar) bar->Send64(-last.read);

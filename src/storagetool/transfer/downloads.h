@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,17 @@ struct DownloadOutcome {
   std::string md5;  // the expected MD5 that was verified, else empty
 };
 
+// How a download sends its GETs. Empty: the engine's storage client. Set
+// (a share's signed URL): every GET goes through it, told its Range and
+// the entity tag to pin (IfMatch), and nothing else is asked of the server,
+// so the source-change check after the transfer is left out.
+using GetSender = std::function<vltclient::Result<vltclient::GetObjectOutput>(const vltclient::GetObjectInput&)>;
+
+// A key ending in "/": the local folder `path` and its parents, no request;
+// a given bar advances by one. Error: "Cannot create the folder [%s] due to
+// a same file exits".
+Result<DownloadOutcome> downloadFolderObject(const std::string& path, progress::SingleBarChan* bar);
+
 // The object's metadata (one HEAD with the engine's request options).
 Result<command::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId);
@@ -38,11 +50,14 @@ std::string resolveDownloadTarget(const std::string& target, const std::string& 
 
 // The single-request download with retries (maxRetryCount). -vmd5 checks
 // the object's md5chksum, -vlength the size; a mismatch fails with kind
-// VerifyMd5 / VerifyLength and leaves the target as it was.
+// VerifyMd5 / VerifyLength and leaves the target as it was; so does a
+// reply of another length than the object's. The temporary file lands in
+// -tempFileDir when set.
 Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                           const std::string& versionId, const std::string& target,
                                           const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                          std::shared_ptr<ratelimit::RateLimiter> limiter);
+                                          std::shared_ptr<ratelimit::RateLimiter> limiter,
+                                          const GetSender& send = {});
 
 // The resumable ranged download. Every range is pinned to the entity tag
 // seen when the plan was made: an object replaced under way fails with
@@ -52,7 +67,8 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter);
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter,
+                                        const GetSender& send = {});
 
 // What the ranges of one download share.
 struct DownloadRun {
@@ -67,6 +83,7 @@ struct DownloadRun {
   int status = 0;
   progress::SingleBarChan* bar = nullptr;
   std::shared_ptr<ratelimit::RateLimiter> limiter;
+  GetSender send;  // empty: the engine's client
 };
 
 // Fetches one range into the temporary file, with retries.

@@ -32,7 +32,11 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   std::optional<TransferError> listingError;
   auto listed = walkObjects(engine, engine.client(), sourceBucket, rp.listing, [&](const vltclient::Content& entry) {
     std::string to = getCopyTaskParams(entry.Key, destinationPrefix, rp.strip, options.strictUrl);
-    if (to.empty()) return true;
+    if (to.empty() || !options.filters.takesObject(entry.Key, unixSecondsOf(entry.LastModified))) return true;
+    if (!options.filters.confirmed(fmt::format(
+            "Do you want copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? Please input (y/n) to confirm:",
+            entry.Key, sourceBucket, to, destinationBucket)))
+      return true;
     auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, entry, to]() -> std::any {
       Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
         CopySource source{sourceBucket, entry.Key, "", {}};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storagetool/transfer/copies.h"
+#include "storagetool/transfer/folder_filters.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -20,6 +21,7 @@ struct FolderCopyOptions {
   int jobs = 5;            // -j
   bool flat = false;       // -flat
   bool strictUrl = false;  // -strict-url
+  FolderFilters filters;   // -include, -exclude, -timeRange, -mf, -f
   ObjectAttributes attributes;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;

@@ -1,6 +1,5 @@
 #include "storagetool/transfer/folder_download.h"
 
-#include <sys/stat.h>
 
 #include <atomic>
 
@@ -37,14 +36,15 @@ bool isBelow(const std::string& path, const std::string& folder) {
          (folder.back() == '/' || path[folder.size()] == '/');
 }
 
-Result<DownloadOutcome> makeFolder(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return DownloadOutcome{};
-    return Fail(TransferError::Plain(fmt::format("Cannot create the folder [{}] due to a same file exits", path)));
-  }
-  if (auto made = assist::MkdirAll(path, 0777); !made) return Fail(TransferError::Of(made.error()));
-  return DownloadOutcome{};
+// A refused key is still handed on so that it is recorded.
+bool wanted(const vltclient::Content& entry, const std::string& path, const std::string& bucket,
+            const FolderFilters& filters) {
+  if (!filters.takesObject(entry.Key, unixSecondsOf(entry.LastModified))) return false;
+  // Folder objects are never asked for.
+  return entry.Key.ends_with("/") ||
+         filters.confirmed(fmt::format(
+             "Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) to confirm:", entry.Key,
+             bucket, path));
 }
 
 }  // namespace
@@ -83,9 +83,11 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
+  if (options.filters.force) bar->Start();
 
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
     command::MetaContext meta;
     meta.Size = entry.Size;
     meta.ETag = entry.ETag;
@@ -95,7 +97,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
         if (!path) return Fail(path.error());
-        if (key.ends_with("/")) return makeFolder(*path);
+        if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
         if (meta.Size >= engine.settings().bigfileThreshold)
           return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
         return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
@@ -109,13 +111,14 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       return false;
     }
     return true;
-  });
+  }, options.byFolder);
   if (!listed) listingError = listed.error();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
-  bar->Start();
+  // Questions and the bar would share the console: without -f it waits.
+  if (!options.filters.force) bar->Start();
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/folder_filters.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -26,8 +27,10 @@ Result<std::string> localPathForKey(const std::string& folder, const std::string
                                     const std::string& key);
 
 struct FolderDownloadOptions {
-  int jobs = 5;       // -j
-  bool flat = false;  // -flat
+  int jobs = 5;              // -j
+  bool flat = false;         // -flat
+  bool byFolder = false;     // -fs: listed folder by folder
+  FolderFilters filters;     // -include, -exclude, -timeRange, -mf, -f
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
 };

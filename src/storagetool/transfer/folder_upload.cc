@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "common/text.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/transfer/archive.h"
@@ -52,6 +54,17 @@ struct Walk {
   concurrent::RoutinePool& pool;
   std::atomic<int64_t>& failed;
   std::vector<std::string> onPath;  // real paths of the folders being walked
+  std::optional<TransferError> stop;  // a link cycle that ends the whole run
+
+  // The filters and, without -f, the question; `st` describes the entry
+  // (a link's target).
+  bool takes(const std::string& path, const struct stat& st, bool isFolder) const {
+    int64_t seconds = options.filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec;
+    if (!options.filters.takesLocal(path, seconds, isFolder)) return false;
+    return options.filters.confirmed(
+        fmt::format("Do you want upload {} [{}] to bucket [{}] ? Please input (y/n) to confirm:",
+                    isFolder ? "folder" : "file", path, bucket));
+  }
 
   void record(const std::string& path, const std::string& key, const Result<>& outcome) {
     if (!outcome) {
@@ -104,7 +117,8 @@ struct Walk {
     std::string real = assist::NormalizeFilePath(dir);
     if (auto resolved = assist::GetRealPath(dir); resolved) real = resolved->path;
     onPath.push_back(real);
-    folder(dir, keyBase, archiveBase);
+    // A refused folder loses its folder object only: the walk still enters it.
+    if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
     auto names = sortedNames(dir);
     if (!names) {
       record(dir, keyBase, Fail(names.error()));
@@ -112,6 +126,7 @@ struct Walk {
       return;
     }
     for (const std::string& name : *names) {
+      if (stop) break;
       std::string path = dir + "/" + name;
       std::string key = keyBase + name;
       std::string archive = archiveBase.empty() ? "" : archiveBase + name;
@@ -122,13 +137,15 @@ struct Walk {
       }
       if (S_ISLNK(st.st_mode)) {
         struct stat target{};
-        bool toFolder = ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+        bool reached = ::stat(path.c_str(), &target) == 0;
+        bool toFolder = reached && S_ISDIR(target.st_mode);
         if (!toFolder) {
-          file(path, key, archive);
+          // A dangling link goes on to fail as an upload.
+          if (!reached || takes(path, target, false)) file(path, key, archive);
           continue;
         }
         if (!options.link) {
-          folder(path, key + "/", archive.empty() ? "" : archive + "/");
+          if (takes(path, target, true)) folder(path, key + "/", archive.empty() ? "" : archive + "/");
           continue;
         }
         auto resolved = assist::GetRealPath(path);
@@ -137,17 +154,18 @@ struct Walk {
           continue;
         }
         if (std::find(onPath.begin(), onPath.end(), resolved->path) != onPath.end()) {
-          record(path, key,
-                 Fail(TransferError::Plain(fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with "
-                                                       "folder [{}]",
-                                                       path, resolved->path, onPath.front()))));
+          auto cycle = TransferError::Plain(fmt::format(
+              "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, resolved->path,
+              onPath.front()));
+          record(path, key, Fail(cycle));
+          if (command::ConfigIsTrue("panicForSymbolicLinkCircle")) stop = cycle;
           continue;
         }
         walk(resolved->path, key + "/", archive.empty() ? "" : archive + "/");
         continue;
       }
       if (S_ISDIR(st.st_mode)) walk(path, key + "/", archive.empty() ? "" : archive + "/");
-      else file(path, key, archive);
+      else if (takes(path, st, false)) file(path, key, archive);
     }
     onPath.pop_back();
   }
@@ -198,6 +216,7 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
   std::string root = trimmedRoot(folder);
   walkRoot(walk, keyPrefix, root, options);
   pool.ShutDown();
+  if (walk.stop) return Fail(*walk.stop);
   if (!options.archiveDir.empty()) cleanUpArchivedFolders({root});
   if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
   return {};
@@ -210,6 +229,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
   Walk walk{engine, bucket, options, pool, failed, {}};
   std::vector<std::string> archived;
   for (const std::string& entry : list) {
+    if (walk.stop) break;
     std::string path = assist::NormalizeFilePath(common::TrimSpace(entry));
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) {
@@ -236,6 +256,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
     walk.file(path, keyPrefix + name, options.archiveDir.empty() ? "" : options.archiveDir + "/" + name);
   }
   pool.ShutDown();
+  if (walk.stop) return Fail(*walk.stop);
   if (!archived.empty()) cleanUpArchivedFolders(archived);
   if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
   return {};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/transfer/folder_filters.h"
 #include "storagetool/transfer/uploads.h"
 
 namespace orvex::storagetool::transfer {
@@ -16,6 +17,7 @@ struct FolderUploadOptions {
   bool link = false;       // -link: follow symbolic links
   std::string archiveDir;  // -arcDir: empty means no archiving
   bool recursive = true;   // -r: folders of a list may be uploaded
+  FolderFilters filters;   // -include, -exclude, -timeRange, -at, -mf, -f
   ObjectAttributes attributes;
   // Told the outcome of every file and folder (may be empty).
   std::function<void(const std::string& path, const std::string& key, const Result<>& outcome)> report;
@@ -28,7 +30,9 @@ std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, 
 
 // Error: "UncompeletedError" when the walk or any upload failed. A link to
 // a folder that is already on the walk's path is a cycle: recorded as a
-// failure, not entered.
+// failure, not entered; with panicForSymbolicLinkCircle on, the walk stops
+// there, the uploads already handed out finish, and the cycle's error is
+// the result.
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options);
 

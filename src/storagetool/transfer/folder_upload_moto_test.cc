@@ -2,6 +2,8 @@
 // links count by their targets, and a link loop is refused, not walked.
 #include <map>
 
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/recursive_command.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
@@ -97,6 +99,75 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
   options.recursive = true;
   ASSERT_FALSE(uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "arc").string()}, options));
   EXPECT_EQ(outcomes["arc"], "The folder [" + (dir / "arc").string() + "] to be uploaded and the archive dir are same!");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+TEST_F(FolderUploadOnServer, CycleWithPanicOnStopsTheWalkWithTheCycleError) {
+  fs::create_directories(dir / "root" / "sub");
+  makeFile("root/a", 1, 1);
+  makeFile("root/sub/x", 2, 2);
+  makeFile("root/z", 3, 3);
+  fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
+  command::Config().configMap["panicForSymbolicLinkCircle"] = "true";
+  Engine engine(*client, settings);
+  FolderUploadOptions options = reporting();
+  options.jobs = 1;
+  options.link = true;
+  options.flat = true;
+  auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
+  command::Config().configMap["panicForSymbolicLinkCircle"] = "false";
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, outcomes["loop"]);
+  EXPECT_TRUE(done.error().message.starts_with("the symbolic-link folder [")) << done.error().message;
+  // Sorted walk: a, sub/, sub/loop (the cycle), then nothing more.
+  EXPECT_EQ(keys(), "['a:1', 'sub/:0']\n");
+}
+
+TEST_F(FolderUploadOnServer, FiltersAndQuestionsChooseTheEntries) {
+  fs::create_directories(dir / "root" / "keep.txt");
+  fs::create_directories(dir / "root" / "logs");
+  makeFile("root/a.txt", 1, 1);
+  makeFile("root/b.log", 2, 2);
+  makeFile("root/logs/c.txt", 3, 3);
+  std::string old = makeFile("root/old.txt", 4, 4);
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
+  struct Case {
+    const char* name;
+    bool matchFolder;
+    std::string refuse;  // a question answered no
+    std::string keys;
+  } cases[] = {
+      {"folders pass by name without -mf", false, "",
+       "['root/:0', 'root/a.txt:1', 'root/keep.txt/:0', 'root/logs/:0', 'root/logs/c.txt:3']"},
+      {"-mf filters folders by name too", true, "", "['root/a.txt:1', 'root/keep.txt/:0', 'root/logs/c.txt:3']"},
+      {"a refused folder is still entered", false, "folder [" + (dir / "root" / "logs").string() + "]",
+       "['root/:0', 'root/a.txt:1', 'root/keep.txt/:0', 'root/logs/c.txt:3']"},
+  };
+  for (const Case& c : cases) {
+    oracle("for o in s3.list_objects(Bucket=b).get('Contents', []):\n    s3.delete_object(Bucket=b, Key=o['Key'])\n");
+    command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
+    cmd.includes = {"*.txt"};
+    cmd.timeRange = "20100101000000-*";
+    ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
+    cmd.matchFolder = c.matchFolder;
+    cmd.force = c.refuse.empty();
+    Engine engine(*client, settings);
+    FolderUploadOptions options = reporting();
+    options.filters = filtersOf(cmd);
+    options.filters.ask = [&](std::string_view prompt) { return prompt.find(c.refuse) == std::string_view::npos; };
+    outcomes.clear();
+    auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
+    std::string failures;
+    for (const auto& [name, outcome] : outcomes)
+      if (outcome != "ok") failures += name + ": " + outcome + "; ";
+    EXPECT_TRUE(done) << c.name << " " << failures;
+    EXPECT_EQ(keys(), c.keys + "\n") << c.name;
+  }
 }
 
 }  // namespace

@@ -10,23 +10,44 @@ std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page) 
   return last;
 }
 
-Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
-                     const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit) {
+namespace {
+
+// Answers false once `visit` asked to stop.
+Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
+                       const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
+                       bool byFolder) {
   vltclient::ListObjectsInput in;
   in.Bucket = bucket;
   in.Prefix = prefix;
   in.MaxKeys = 1000;
+  if (byFolder) in.Delimiter.push_back('/');
   if (engine.settings().encodingType == "url") in.EncodingType = "url";
   for (;;) {
     auto page = client.ListObjects(&in, engine.requestOptions());
     if (!page) return Fail(TransferError::Of(page.error()));
     for (const vltclient::Content& entry : page->Contents)
-      if (!visit(entry)) return {};
-    if (!page->IsTruncated) return {};
+      if (!visit(entry)) return false;
+    for (const std::string& folder : page->CommonPrefixes) {
+      // A sub-folder equal to the listed prefix would be listed forever.
+      if (folder == prefix) continue;
+      auto more = walkPages(engine, client, bucket, folder, visit, byFolder);
+      if (!more || !*more) return more;
+    }
+    if (!page->IsTruncated) return true;
     auto marker = nextMarker(*page);
-    if (!marker) return {};
+    if (!marker) return true;
     in.Marker = *marker;
   }
+}
+
+}  // namespace
+
+Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
+                     const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
+                     bool byFolder) {
+  auto walked = walkPages(engine, client, bucket, prefix, visit, byFolder);
+  if (!walked) return Fail(walked.error());
+  return {};
 }
 
 }  // namespace orvex::storagetool::transfer

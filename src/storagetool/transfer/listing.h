@@ -15,8 +15,11 @@ namespace orvex::storagetool::transfer {
 std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page);
 
 // Hands every object under `prefix` to `visit`, in listing order, until it
-// returns false. Error: the first failed page's.
+// returns false. With `byFolder` the listing goes folder by folder (the
+// delimiter "/"): a page's objects first, then each of its sub-folders in
+// turn. Error: the first failed page's.
 Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
-                     const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit);
+                     const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
+                     bool byFolder = false);
 
 }  // namespace orvex::storagetool::transfer

@@ -30,24 +30,21 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
                                                   const std::string& key, const std::string& local,
                                                   const MetaContext& meta) {
   if (key.ends_with("/")) {
-    struct stat st {};
-    if (::stat(local.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-      return transfer::Fail(transfer::TransferError::Plain(
-          fmt::format("Cannot create the folder [{}] due to a same file exits", local)));
-    }
-    if (auto r = assist::MkdirAll(local, 0777); !r) return transfer::Fail(transfer::TransferError::Of(r.error()));
+    auto made = transfer::downloadFolderObject(local, nullptr);
+    if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
   transfer::TransferSettings settings;
   settings.verifyMd5 = options.verifyMd5;
   settings.verifyLength = options.verifyLength;
+  settings.tempFileDir = options.tempFileDir;
   transfer::Engine engine(*vltClient(), settings);
   engine.recordWarning = [&](const std::string& warning) {
     reports.recordWarning(warning);
     progress::Counters().WarningCount += 1;
     reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
   };
-  return downloadOverUrl(engine, request, key, local, meta, options.tempFileDir);
+  return downloadOverUrl(engine, request, key, local, meta);
 }
 
 }  // namespace

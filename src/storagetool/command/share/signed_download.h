@@ -30,12 +30,15 @@ std::string objectUrlForMessages(const RequestUrl& request, const std::string& k
 // metadata of the object. Error: the request's.
 transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key);
 
-// One request with retries (maxRetryCount), verified against -vmd5 (the
-// object's md5chksum) and the object's size. A status listed in
-// abortHttpStatusForResumableTasks and local file errors are not retried.
+// How the engine's downloads send a GET for `key` through the URL: the
+// range and the entity tag to pin become headers.
+transfer::GetSender senderFor(const RequestUrl& request, const std::string& key);
+
+// The engine's single-request download through the URL, with retries
+// (maxRetryCount), verified against -vmd5 (the object's md5chksum) and the
+// object's size; the temporary file lands in the engine's tempFileDir.
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta,
-                                                            const std::string& tempFileDir);
+                                                            const std::string& target, const MetaContext& meta);
 
 }  // namespace orvex::storagetool::command::share
