@@ -170,6 +170,22 @@ class TreeTest(CpCase):
         with open(os.path.join(out, "t", "sub", "b.txt"), "rb") as f:
             self.assertEqual(f.read(), b"BB")
 
+    def test_name_filters_choose_the_entries(self):
+        # The plain run and the per-object run (-u) both honour -include / -exclude.
+        self.bucket("cp-flt", [])
+        self.bucket("cp-flt2", [])
+        root = self.tree()
+        self.write("t/sub/c.log", b"C")
+        for extra, bucket in (((), "cp-flt"), (("-u",), "cp-flt2")):
+            with self.subTest(extra=extra):
+                self.assertExit(self.vlt("cp", root, f"vlt://{bucket}/up", "-r", "-f", "-include=*.txt",
+                                         "-exclude=*/a.txt", *extra), 0)
+                self.assertEqual([k for k in self.keys(bucket) if not k.endswith("/")], ["up/t/sub/b.txt"])
+        out = self.sandbox.work_path("flt-down")
+        self.assertExit(self.vlt("cp", "vlt://cp-flt/up/", out, "-r", "-f", "-flat", "-exclude=*b.txt"), 0)
+        files = [os.path.join(d, f) for d, _, fs in os.walk(out) for f in fs]
+        self.assertEqual(files, [])
+
     def test_update_and_dry_run(self):
         self.bucket("cp-tu", [])
         root = self.tree()

@@ -1,5 +1,7 @@
 #include "storagetool/command/transfers/cp_folders.h"
 
+#include "storagetool/transfer/folder_filters.h"
+
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -198,12 +200,14 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
       options.link = link;
       options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
       options.attributes = attributes;
+      options.filters = transfer::filtersOf(*this);
       options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
         recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
       };
       (void)transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       return {};
     }
+    const transfer::FolderFilters filters = transfer::filtersOf(*this);
     Workers workers(jobs);
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
@@ -212,6 +216,10 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
       std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, flat);
       struct stat st {};
       if (::stat(path.c_str(), &st) != 0) continue;
+      // The name and time filters choose the entries here as in the plain run.
+      if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
+        continue;
+      }
       if (S_ISDIR(st.st_mode)) {
         if (onLocalKey) onLocalKey(key + "/");
         if (dryRun || disableDirObject) continue;
@@ -264,6 +272,8 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       transfer::FolderDownloadOptions options;
       options.jobs = jobs;
       options.flat = flat;
+      options.byFolder = isPosix;
+      options.filters = transfer::filtersOf(*this);
       options.report = [&](const std::string& key, const std::string& path,
                            const transfer::Result<transfer::DownloadOutcome>& outcome) {
         recordOutcome(fmt::format("vlt://{}/{} --> {}", bucket, key, path), asVoid(outcome), "download");
@@ -273,7 +283,9 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
     Workers workers(jobs);
+    const transfer::FolderFilters filters = transfer::filtersOf(*this);
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
+      if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
       auto path = transfer::localPathForKey(folder, rp.strip, bucket, e.Key);
       const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
       if (!path) {
@@ -311,6 +323,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       options.flat = flat;
       options.strictUrl = strictUrl;
       options.attributes = attributes;
+      options.filters = transfer::filtersOf(*this);
       options.report = [&](const std::string& from, const std::string& to,
                            const transfer::Result<transfer::CopyOutcome>& outcome) {
         recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
@@ -320,10 +333,12 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
+    const transfer::FolderFilters filters = transfer::filtersOf(*this);
     Workers workers(jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
                               [&](const vltclient::Content& e) {
+          if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
