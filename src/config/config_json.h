@@ -39,7 +39,11 @@ common::Result<ojson> ParseJson(std::string_view text);
 
 // Reads the members of `obj` into fields by name: `visit(index, value)` is
 // called for each member whose key matches keys[index] exactly or, failing
-// that, ignoring case; unknown members are skipped.
+// that, ignoring case; unknown members are skipped. The first form takes
+// either view of json_node.h.
+template <class Node, class Visit>
+common::Result<void> ForEachKnownMemberOf(const Node& obj, std::initializer_list<std::string_view> keys,
+                                          Visit&& visit);
 template <class Visit>
 common::Result<void> ForEachKnownMember(const ojson& obj, std::initializer_list<std::string_view> keys,
                                         Visit&& visit);

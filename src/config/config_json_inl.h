@@ -1,31 +1,38 @@
 // Template part of config_json.h.
 #pragma once
 
-#include <vector>
-
 #include "common/run_mode.h"
+#include "config/json_node.h"
 
 namespace orvex::config {
+
+template <class Node, class Visit>
+common::Result<void> ForEachKnownMemberOf(const Node& obj, std::initializer_list<std::string_view> keys,
+                                          Visit&& visit) {
+  return obj.EachMember([&](std::string_view name, const Node& value) -> common::Result<void> {
+    int found = -1;
+    int i = 0;
+    for (std::string_view k : keys) {
+      if (k == name) { found = i; break; }
+      ++i;
+    }
+    if (found < 0) {
+      i = 0;
+      for (std::string_view k : keys) {
+        if (common::EqualFold(k, name)) { found = i; break; }
+        ++i;
+      }
+    }
+    if (found < 0) return {};
+    return visit(found, value);
+  });
+}
 
 template <class Visit>
 common::Result<void> ForEachKnownMember(const ojson& obj, std::initializer_list<std::string_view> keys,
                                         Visit&& visit) {
-  const std::vector<std::string_view> k(keys);
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    const std::string& name = it.key();
-    int found = -1;
-    for (size_t i = 0; i < k.size(); ++i) {
-      if (k[i] == name) { found = static_cast<int>(i); break; }
-    }
-    if (found < 0) {
-      for (size_t i = 0; i < k.size(); ++i) {
-        if (common::EqualFold(k[i], name)) { found = static_cast<int>(i); break; }
-      }
-    }
-    if (found < 0) continue;
-    if (auto r = visit(found, it.value()); !r) return r;
-  }
-  return {};
+  return ForEachKnownMemberOf(TreeNode(obj), keys,
+                              [&](int i, const TreeNode& value) { return visit(i, value.json()); });
 }
 
 }  // namespace orvex::config

@@ -102,5 +102,62 @@ TEST(ConfigJsonTest, RenderingEscapesHtmlCharactersAndOmitsEmptyKeys) {
             R"({"language":"","offline":"","warning":""})");
 }
 
+// Texts the one-pass reader reads and texts it leaves to the library's reader
+// decode alike: a repeated key keeps its last value, escapes are decoded, and
+// an integer beyond 64 bits in an unknown member is still skipped.
+TEST(ConfigJsonTest, RepeatedKeysEscapesAndHugeNumbersDecodeAsTheLibraryReadsThem) {
+  struct Case {
+    const char* text;
+    const char* language;
+    const char* region;
+    const char* ssoRegion;  // nullptr: no ssoParam
+    const char* ssoUrl;
+  } cases[] = {
+      {R"({"language":"en","language":"cn"})", "cn", "", nullptr, ""},
+      {R"({"language":5,"language":"cn"})", "cn", "", nullptr, ""},
+      {R"({"language":"c\u006e","profiles":[{"region":"r\t1"}]})", "cn", "r\t1", nullptr, ""},
+      {R"({"big":123456789012345678901234567890,"language":"cn","profiles":[{"region":"r"}]})", "cn", "r",
+       nullptr, ""},
+      {R"({"profiles":[{"ssoParam":{"startUrl":"u"},"region":"r","ssoParam":{"ssoRegion":"s"}}]})", "", "r", "s",
+       ""},
+      {R"({"profiles":[{"ssoParam":{"startUrl":"u","startUrl":"v"}}]})", "", "", "", "v"},
+  };
+  for (const auto& c : cases) {
+    configuration out;
+    auto r = DecodeConfiguration(c.text, out);
+    ASSERT_TRUE(r) << c.text << " -> " << r.error().errMessage;
+    EXPECT_EQ(out.Language, c.language) << c.text;
+    if (out.Profiles.empty()) continue;
+    EXPECT_EQ(out.Profiles[0].Region, c.region) << c.text;
+    ASSERT_EQ(out.Profiles[0].SsoParam.has_value(), c.ssoRegion != nullptr) << c.text;
+    if (!c.ssoRegion) continue;
+    EXPECT_EQ(out.Profiles[0].SsoParam->SsoRegion, c.ssoRegion) << c.text;
+    EXPECT_EQ(out.Profiles[0].SsoParam->StartUrl, c.ssoUrl) << c.text;
+  }
+}
+
+TEST(ConfigJsonTest, AWideObjectWithARepeatedKeyKeepsItsLastValue) {
+  std::string customs;
+  for (int i = 0; i < 20; ++i) customs += "\"k" + std::to_string(i) + "\":{\"value\":\"v" + std::to_string(i) + "\"},";
+  customs += R"("k3":{"value":"last"},"k19":null)";
+  configuration out;
+  ASSERT_TRUE(DecodeConfiguration(R"({"profiles":[{"customParam":{)" + customs + "}}]}", out));
+  ASSERT_TRUE(out.Profiles.at(0).CustomParam);
+  const Customs& c = *out.Profiles[0].CustomParam;
+  EXPECT_EQ(c.size(), 19u);
+  EXPECT_EQ(c.at("k3").Value, "last");
+  EXPECT_EQ(c.count("k19"), 0u);
+}
+
+TEST(ConfigJsonTest, IntegersOutOfRangeAreRefused) {
+  for (const char* text : {R"({"profiles":[{"readTimeout":18446744073709551615}]})",
+                           R"({"profiles":[{"retryCount":123456789012345678901234567890}]})"}) {
+    configuration out;
+    auto r = DecodeConfiguration(text, out);
+    ASSERT_FALSE(r) << text;
+    EXPECT_NE(r.error().errMessage.find("profiles[0]."), std::string::npos) << r.error().errMessage;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::config

@@ -11,6 +11,7 @@
 #include "config/custom_params.h"
 #include "config/output_info.h"
 #include "config/param_tables.h"
+#include "config/record_fields.h"
 #include "config/secure_delete.h"
 #include "util/files.h"
 #include "util/log.h"
@@ -53,43 +54,41 @@ void ShowConfigure(Conf& conf, const common::InputParams& params, std::ostream& 
               : common::GetMessageWithTwoParam("CONFIG_DEFAULT_PROFILE_NO_EXIST_ERROR", name, util::CliName)));
     return;
   }
-  ojson j;
   if (ReservedParamValue(params, "custom") == "true") {
     if (!p.CustomParam) p.CustomParam.emplace();
     if (auto r = p.purifyCustomValue(); !r) return PrintMaskError(r.error());
-    j = CustomsToJson(*p.CustomParam);
-  } else {
-    if (auto r = p.purifyAuthValue(); !r) return PrintMaskError(r.error());
-    j = ProfileToJson(p);
+    return configCmdOutput(params, w, WriteObject([&](TextFields& out) { WriteCustoms(*p.CustomParam, out); }));
   }
-  configCmdOutput(params, w, RenderCompact(j));
+  if (auto r = p.purifyAuthValue(); !r) return PrintMaskError(r.error());
+  configCmdOutput(params, w, WriteObject([&](TextFields& out) { WriteProfile(p, out); }));
 }
 
 void ListConfigure(Conf& conf, const common::InputParams& params, std::ostream& w) {
   if (LoadFailed(conf)) return;
   // A display copy: the loaded records are never masked in place.
   configuration c = *conf.Configuration;
-  ojson j = ojson::object();
   if (ReservedParamValue(params, "custom") == "true") {
-    if (!c.CurrentProfile.empty()) j["current"] = c.CurrentProfile;
-    ojson list = ojson::array();
     for (Profile& p : c.Profiles) {
       if (!p.CustomParam) p.CustomParam.emplace();
       if (auto r = p.purifyCustomValue(); !r) return PrintMaskError(r.error());
-      list.push_back(ojson{{"name", p.ProfileName}, {"custom", CustomsToJson(*p.CustomParam)}});
     }
-    if (!list.empty()) j["profiles"] = std::move(list);
-  } else {
-    for (Profile& p : c.Profiles) {
-      if (auto r = p.purifyAuthValue(); !r) return PrintMaskError(r.error());
-    }
-    ClearByteMemory(c.Crypter);
-    c.Nonce.clear();
-    c.CryptKey.clear();
-    if (!InDeaChoiceStations()) c.LocalDea = util::Dea::Unset;
-    j = ConfigurationToJson(c);
+    return configCmdOutput(params, w, WriteObject([&](TextFields& out) {
+      PutIfNotEmpty(out, "current", c.CurrentProfile);
+      if (c.Profiles.empty()) return;
+      out.ObjectList("profiles", c.Profiles.size(), [&](size_t i, TextFields& o) {
+        o.Str("name", c.Profiles[i].ProfileName);
+        o.Object("custom", [&](TextFields& custom) { WriteCustoms(*c.Profiles[i].CustomParam, custom); });
+      });
+    }));
   }
-  configCmdOutput(params, w, RenderCompact(j));
+  for (Profile& p : c.Profiles) {
+    if (auto r = p.purifyAuthValue(); !r) return PrintMaskError(r.error());
+  }
+  ClearByteMemory(c.Crypter);
+  c.Nonce.clear();
+  c.CryptKey.clear();
+  if (!InDeaChoiceStations()) c.LocalDea = util::Dea::Unset;
+  configCmdOutput(params, w, WriteObject([&](TextFields& out) { WriteConfiguration(c, out); }));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "config/config_json.h"
 #include "config/param_tables.h"
 #include "config/terminal_input.h"
+#include "util/json_indent.h"
 #include "util/paths.h"
 
 namespace orvex::config {
@@ -129,16 +130,27 @@ common::Result<void> CheckAndSetOutputParams(OutputInfo& info, const common::Inp
 
 void RegisterProcessOutput(ProcessOutputFn fn) { Renderer() = fn; }
 
-void configCmdOutput(const common::InputParams& params, std::ostream& w, const std::string& jsonText) {
-  OutputInfo info;
+bool ShowsJsonAsIs(const OutputInfo& info) {
+  return !info.QueryOutput && info.OutputFormat == "raw" && info.FilterExpression.empty();
+}
+
+namespace {
+
+// The options of `params` over the configure operations' defaults; false,
+// with the error printed, when they are wrong.
+bool ConfigOutputInfo(const common::InputParams& params, OutputInfo& info) {
   info.OutputFormat = "raw";
   info.TableColsKey = "cli-output-cols";
   info.TableRowsKey = "cli-output-rows";
   info.JsonFilterKey = "cli-json-filter";
   if (auto r = CheckAndSetOutputParams(info, params); !r) {
     common::Errorln(r.error());
-    return;
+    return false;
   }
+  return true;
+}
+
+void Render(const std::string& jsonText, const OutputInfo& info, std::ostream& w) {
   if (Renderer()) {
     Renderer()(jsonText, info, w);
     return;
@@ -151,6 +163,34 @@ void configCmdOutput(const common::InputParams& params, std::ostream& w, const s
   }
   std::string text = parsed->dump(2, ' ', false, ojson::error_handler_t::replace);
   w << text << "\n";
+}
+
+}  // namespace
+
+void configCmdOutput(const common::InputParams& params, std::ostream& w, const std::string& jsonText) {
+  OutputInfo info;
+  if (!ConfigOutputInfo(params, info)) return;
+  Render(jsonText, info, w);
+}
+
+void configCmdOutput(const common::InputParams& params, std::ostream& w,
+                     const std::function<void(JsonTextWriter&)>& write) {
+  OutputInfo info;
+  if (!ConfigOutputInfo(params, info)) return;
+  if (Renderer() && ShowsJsonAsIs(info)) {
+    // What the renderer prints of the compact text, written in its layout
+    // at once: indented by two blanks, escapes turned into characters.
+    JsonTextWriter display(2);
+    write(display);
+    std::string text = display.Take();
+    if (text.find('\\') != std::string::npos) text = util::unicodeToChinese(text);
+    common::WriteText(&w, text);
+    common::WriteText(&w, "\n");
+    return;
+  }
+  JsonTextWriter compact(-1);
+  write(compact);
+  Render(compact.Take(), info, w);
 }
 
 }  // namespace orvex::config

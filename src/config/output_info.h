@@ -2,6 +2,7 @@
 // consumed by the output renderer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "common/errors.h"
 #include "common/param_model.h"
+#include "config/json_text_writer.h"
 
 namespace orvex::config {
 
@@ -46,5 +48,14 @@ void RegisterProcessOutput(ProcessOutputFn fn);
 // printed with Errorln, nothing else), then the registered renderer; without
 // one the text is printed as JSON indented by two blanks and a line end.
 void configCmdOutput(const common::InputParams& params, std::ostream& w, const std::string& jsonText);
+// The same for the JSON value that `write` writes: shown as it is, the value
+// is written in the display layout straight away instead of being rendered
+// and read again.
+void configCmdOutput(const common::InputParams& params, std::ostream& w,
+                     const std::function<void(JsonTextWriter&)>& write);
+
+// Whether the renderer shows a JSON text as it is, only re-indented for
+// display (no query, filter or table).
+bool ShowsJsonAsIs(const OutputInfo& info);
 
 }  // namespace orvex::config

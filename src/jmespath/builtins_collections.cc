@@ -12,14 +12,12 @@
 namespace orvex::jmespath::builtins {
 namespace {
 
-using Keyed = std::expected<std::vector<Value>, Error>;
-
-// The sort keys of `array` under `expr`: numbers, or strings, all of the type
-// the first one has.
-Keyed SortKeys(std::string_view function, const Value& array, const Node& expr,
-               const Evaluator& evaluator) {
-  std::vector<Value> keys;
-  keys.reserve(array.size());
+// Calls f(i, key) with the key of each element of `array` under `expr`, in
+// order: numbers, or strings, all of the type the first one has. Keys are
+// not held, so that a long list costs no value per element.
+template <class F>
+std::expected<void, Error> EachKey(std::string_view function, const Value& array, const Node& expr,
+                                   const Evaluator& evaluator, F&& f) {
   Type wanted = Type::Null;
   for (std::size_t i = 0, n = array.size(); i < n; ++i) {
     JP_ASSIGN(key, evaluator.Eval(expr, array.at(i)));
@@ -31,9 +29,9 @@ Keyed SortKeys(std::string_view function, const Value& array, const Node& expr,
           i == 0 ? "a number or a string" : (wanted == Type::Number ? "a number" : "a string"),
           TypeName(t))));
     }
-    keys.push_back(std::move(key));
+    f(i, key);
   }
-  return keys;
+  return {};
 }
 
 // Sorts (key, position) pairs stably by key and returns the positions.
@@ -47,9 +45,30 @@ std::vector<std::size_t> SortedPositions(std::vector<std::pair<K, std::size_t>> 
   return order;
 }
 
-// Positions of `keys` in stable ascending order. The keys are copied into a
-// flat array first: comparing them where they lie in the document would
-// chase a pointer per comparison. REQUIRES: all numbers or all strings.
+// Positions of n number keys, key(i) giving the i-th, in stable ascending
+// order. The keys are copied into a flat array first: comparing them where
+// they lie would chase a pointer per comparison.
+template <class KeyAt>
+std::vector<std::size_t> NumberOrder(std::size_t n, KeyAt&& key) {
+  bool integral = true;
+  for (std::size_t i = 0; i < n && integral; ++i) {
+    const Json& k = key(i);
+    integral = k.is_number_integer() && (!k.is_number_unsigned() || k.get<std::uint64_t>() <= INT64_MAX);
+  }
+  if (integral) {
+    std::vector<std::pair<std::int64_t, std::size_t>> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(static_cast<const Json&>(key(i)).get<std::int64_t>(), i);
+    return SortedPositions(std::move(keyed));
+  }
+  std::vector<std::pair<double, std::size_t>> keyed;
+  keyed.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(static_cast<const Json&>(key(i)).get<double>(), i);
+  return SortedPositions(std::move(keyed));
+}
+
+// Positions of `keys` in stable ascending order. REQUIRES: all numbers or
+// all strings.
 std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
   const std::size_t n = keys.size();
   if (n > 0 && keys[0].type() == Type::String) {
@@ -60,20 +79,7 @@ std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
     }
     return SortedPositions(std::move(keyed));
   }
-  const bool integral = std::all_of(keys.begin(), keys.end(), [](const Value& k) {
-    return k.json().is_number_integer() &&
-           (!k.json().is_number_unsigned() || k.json().get<std::uint64_t>() <= INT64_MAX);
-  });
-  if (integral) {
-    std::vector<std::pair<std::int64_t, std::size_t>> keyed;
-    keyed.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(keys[i].json().get<std::int64_t>(), i);
-    return SortedPositions(std::move(keyed));
-  }
-  std::vector<std::pair<double, std::size_t>> keyed;
-  keyed.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) keyed.emplace_back(keys[i].json().get<double>(), i);
-  return SortedPositions(std::move(keyed));
+  return NumberOrder(n, [&](std::size_t i) -> const Json& { return keys[i].json(); });
 }
 
 // Position of the first greatest (sign 1) or least (sign -1) of `keys`.
@@ -101,8 +107,16 @@ Outcome ExtremeOf(Args args, int sign) {
 Outcome ExtremeBy(std::string_view function, Args args, const Evaluator& evaluator, int sign) {
   const Value& array = args[0];
   if (array.size() == 0) return Value();
-  JP_ASSIGN(keys, SortKeys(function, array, args[1].expref(), evaluator));
-  return array.at(Extreme(keys, sign));
+  // Only the best key so far is held.
+  std::size_t best = 0;
+  Value bestKey;
+  JP_CHECK(EachKey(function, array, args[1].expref(), evaluator, [&](std::size_t i, const Value& key) {
+    if (i == 0 || *Order(key, bestKey) * sign > 0) {
+      best = i;
+      bestKey = key;
+    }
+  }));
+  return array.at(best);
 }
 
 }  // namespace
@@ -152,20 +166,26 @@ Outcome Map(Args args, const Evaluator& evaluator) {
 }
 
 Outcome Sort(Args args, const Evaluator&) {
-  const std::vector<Value> items = Elements(args[0]);
-  Value::Items out;
-  out.reserve(items.size());
-  for (std::size_t i : StableOrder(items)) out.push_back(items[i]);
-  return Value::List(std::move(out));
+  return args[0].Reordered(StableOrder(Elements(args[0])));
 }
 
 Outcome SortBy(Args args, const Evaluator& evaluator) {
   const Value& array = args[0];
-  JP_ASSIGN(keys, SortKeys("sort_by", array, args[1].expref(), evaluator));
-  Value::Items out;
-  out.reserve(keys.size());
-  for (std::size_t i : StableOrder(keys)) out.push_back(array.at(i));
-  return Value::List(std::move(out));
+  // The keys as plain texts or numbers: no value held per element.
+  std::vector<std::pair<std::string, std::size_t>> texts;
+  std::vector<Json> numbers;
+  JP_CHECK(EachKey("sort_by", array, args[1].expref(), evaluator, [&](std::size_t i, const Value& key) {
+    if (key.type() == Type::String) {
+      texts.emplace_back(key.json().get_ref<const std::string&>(), i);
+    } else {
+      numbers.push_back(key.json());
+    }
+  }));
+  const std::vector<std::size_t> order =
+      texts.empty() ? NumberOrder(numbers.size(), [&](std::size_t i) -> const Json& { return numbers[i]; })
+                    : SortedPositions(std::move(texts));
+  std::vector<Json>().swap(numbers);
+  return array.Reordered(order);
 }
 
 Outcome Max(Args args, const Evaluator&) { return ExtremeOf(args, 1); }

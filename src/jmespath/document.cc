@@ -22,7 +22,9 @@ class Document {
 struct DocNode {
   std::shared_ptr<const Document> doc;
   std::uint32_t at;
-  std::vector<std::uint32_t> items;  // of an array, for access by index
+  // Of an array, for access by index: its elements, or some of them in
+  // another order (DocReordered).
+  std::vector<std::uint32_t> items;
 };
 
 namespace {
@@ -77,8 +79,9 @@ bool AnyRepeatedKey(const Slots& t) {
 }
 
 // The library's value of the slot at `at`; a repeated key keeps its first
-// place and its last value, as the library's reader does.
-void Build(const Slots& t, std::uint32_t at, Json& out) {
+// place and its last value, as the library's reader does. With `uniqueKeys`
+// (a parsed Document, which holds none) members are appended unchecked.
+void Build(const Slots& t, std::uint32_t at, Json& out, bool uniqueKeys) {
   const Slot& s = t.slots[at];
   switch (s.kind()) {
     case SlotKind::Null: out = nullptr; return;
@@ -92,7 +95,7 @@ void Build(const Slots& t, std::uint32_t at, Json& out) {
       out = Json::array();
       auto& items = out.get_ref<Json::array_t&>();
       items.reserve(s.count);
-      for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) Build(t, i, items.emplace_back());
+      for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) Build(t, i, items.emplace_back(), uniqueKeys);
       return;
     }
     case SlotKind::Object: {
@@ -101,6 +104,13 @@ void Build(const Slots& t, std::uint32_t at, Json& out) {
       // the keys are checked here.
       auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
       members.reserve(s.count);
+      if (uniqueKeys) {
+        Members(t, at, [&](std::string_view key, std::uint32_t value) {
+          Build(t, value, members.emplace_back(std::string(key), Json()).second, true);
+          return true;
+        });
+        return;
+      }
       std::vector<std::string_view> keys;
       std::unordered_map<std::string_view, size_t> index;
       Members(t, at, [&](std::string_view key, std::uint32_t value) {
@@ -119,7 +129,7 @@ void Build(const Slots& t, std::uint32_t at, Json& out) {
           keys.push_back(key);
           members.emplace_back(std::string(key), Json());
         }
-        Build(t, value, members[where].second);
+        Build(t, value, members[where].second, false);
         return true;
       });
       return;
@@ -140,7 +150,7 @@ Value Wrap(const std::shared_ptr<const Document>& doc, std::uint32_t at) {
     return Value::Doc(std::move(node));
   }
   Json scalar;
-  Build(t, at, scalar);
+  Build(t, at, scalar, true);
   return Value::Own(std::move(scalar));
 }
 
@@ -156,7 +166,7 @@ std::optional<Json> DecodeDocument(std::string_view text, int maxNesting) {
   Slots slots;
   if (!ReadSlots(text, maxNesting, slots)) return std::nullopt;
   Json out;
-  Build(slots, 0, out);
+  Build(slots, 0, out, false);
   return out;
 }
 
@@ -164,7 +174,16 @@ Value RootOf(const std::shared_ptr<const Document>& doc) { return Wrap(doc, 0); 
 
 bool DocIsObject(const DocNode& node) { return node.doc->slots().slots[node.at].kind() == SlotKind::Object; }
 
-std::size_t DocSize(const DocNode& node) { return node.doc->slots().slots[node.at].count; }
+std::size_t DocSize(const DocNode& node) {
+  return DocIsObject(node) ? node.doc->slots().slots[node.at].count : node.items.size();
+}
+
+Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions) {
+  auto view = std::make_shared<DocNode>(DocNode{node.doc, node.at, {}});
+  view->items.reserve(positions.size());
+  for (std::size_t i : positions) view->items.push_back(node.items[i]);
+  return Value::Doc(std::move(view));
+}
 
 Value DocAt(const DocNode& node, std::size_t i) { return Wrap(node.doc, node.items[i]); }
 
@@ -186,7 +205,14 @@ void DocForEachMember(const DocNode& node, const std::function<void(std::string_
 
 Json DocToJson(const DocNode& node) {
   Json out;
-  Build(node.doc->slots(), node.at, out);
+  if (DocIsObject(node)) {
+    Build(node.doc->slots(), node.at, out, true);
+    return out;
+  }
+  out = Json::array();
+  auto& items = out.get_ref<Json::array_t&>();
+  items.reserve(node.items.size());
+  for (std::uint32_t i : node.items) Build(node.doc->slots(), i, items.emplace_back(), true);
   return out;
 }
 

@@ -6,10 +6,12 @@
 //   if (doc) found = expr->Search(*doc);
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "jmespath/jmespath.h"
+#include "jmespath/value.h"
 
 namespace orvex::jmespath {
 
@@ -26,5 +28,21 @@ std::shared_ptr<const Document> ParseDocument(std::string_view text, int maxNest
 // repeated key in its first place with its last value); nullopt when the
 // text is not for this reader (as ParseDocument, repeated keys aside).
 std::optional<Json> DecodeDocument(std::string_view text, int maxNesting);
+
+// Expression::Search over `document` without the copy into JSON: the value
+// as the evaluation holds it (views into the document, which it keeps alive),
+// for callers that walk the result once, as a printer does. The value may
+// point into the expression's literals: the expression must outlive it.
+std::expected<Value, Error> SearchValue(const Expression& expression,
+                                        const std::shared_ptr<const Document>& document);
+
+// When `expression` projects a list ("items[*].name", "items[*].{a: x}"),
+// calls f with each element of its result in order, evaluated one at a
+// time and not held, and gives true (a base that is no list calls nothing).
+// False, with nothing called, for any other expression. The same failures
+// as SearchValue.
+std::expected<bool, Error> ForEachProjected(const Expression& expression,
+                                            const std::shared_ptr<const Document>& document,
+                                            const std::function<void(const Value&)>& f);
 
 }  // namespace orvex::jmespath

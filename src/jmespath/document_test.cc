@@ -71,6 +71,15 @@ TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2}]})", "s[?n > `1`] | [0]"},
       {R"({"n": [1, 18446744073709551615, -9223372036854775808, 2.5]})", "n[*].to_string(@)"},
       {R"([[1, [2]], {"a": [true, null]}])", "@"},
+      // A sorted view of a document's list, read on.
+      {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "sort_by(s, &t)"},
+      {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "sort_by(s, &n)[-1].t"},
+      {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "length(sort_by(s, &t)[1:])"},
+      {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 1.5, "t": "b"}]})", "reverse(sort_by(s, &n))[*].n"},
+      {R"({"s": [3, 1, 2, 1]})", "sort(s)"},
+      {R"({"s": [3, 1, 2, 1]})", "sort(s) == `[1, 1, 2, 3]`"},
+      {R"({"s": ["b", "a", "c"]})", "sort(s)[::2]"},
+      {R"({"s": [{"n": 3, "t": "c"}, {"n": 3, "t": "a"}, {"n": 1, "t": "b"}]})", "[max_by(s, &n).t, min_by(s, &t).n]"},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.expression);
@@ -81,6 +90,32 @@ TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
     auto in_place = expr->Search(doc);
     ASSERT_TRUE(tree && in_place) << c.expression;
     EXPECT_EQ(in_place->dump(), tree->dump()) << c.expression;
+  }
+}
+
+// A projection walked one element at a time gives the elements of its list.
+TEST(DocumentTest, ProjectedElementsAsTheList) {
+  const std::string text = R"({"s": [{"n": 3, "t": "c"}, {"n": 1}, {"n": 2, "t": "b"}], "o": {"a": 1}})";
+  auto doc = ParseDocument(text, 1000);
+  ASSERT_TRUE(doc);
+  struct Case {
+    const char* expression;
+    bool projects;
+  } cases[] = {
+      {"s[*].t", true}, {"s[*].{x: n, y: t}", true}, {"s[*]", true}, {"o[*]", true},
+      {"s[*].t | [0]", false}, {"s[0]", false}, {"*.a", false}, {"s[?n > `1`].t", false},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.expression);
+    ASSERT_TRUE(expr) << c.expression;
+    Json walked = Json::array();
+    auto projected = ForEachProjected(*expr, doc, [&](const Value& v) { walked.push_back(v.ToJson()); });
+    ASSERT_TRUE(projected) << c.expression;
+    EXPECT_EQ(*projected, c.projects) << c.expression;
+    if (!c.projects) continue;
+    auto whole = expr->Search(doc);
+    ASSERT_TRUE(whole) << c.expression;
+    EXPECT_EQ(walked.dump(), whole->is_null() ? "[]" : whole->dump()) << c.expression;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "jmespath/jmespath.h"
 
 #include "jmespath/ast.h"
+#include "jmespath/document.h"
 #include "jmespath/evaluator.h"
 #include "jmespath/parser.h"
 
@@ -13,9 +14,36 @@ std::expected<Json, Error> Expression::Search(const Json& document) const {
 }
 
 std::expected<Json, Error> Expression::Search(const std::shared_ptr<const Document>& document) const {
-  auto result = Evaluator().Eval(*root_, RootOf(document));
+  auto result = SearchValue(*this, document);
   if (!result) return std::unexpected(std::move(result.error()));
   return result->ToJson();
+}
+
+std::expected<Value, Error> SearchValue(const Expression& expression,
+                                        const std::shared_ptr<const Document>& document) {
+  return Evaluator().Eval(*expression.root_, RootOf(document));
+}
+
+std::expected<bool, Error> ForEachProjected(const Expression& expression,
+                                            const std::shared_ptr<const Document>& document,
+                                            const std::function<void(const Value&)>& f) {
+  const Node& root = *expression.root_;
+  if (root.kind != NodeKind::ListProjection) return false;
+  const Evaluator evaluator;
+  auto base = evaluator.Eval(*root.children[0], RootOf(document));
+  if (!base) return std::unexpected(std::move(base.error()));
+  if (base->type() != Type::Array) return true;
+  const Node& rhs = *root.children[1];
+  for (std::size_t i = 0, n = base->size(); i < n; ++i) {
+    Value element = base->at(i);
+    if (rhs.kind != NodeKind::Identity) {
+      auto result = evaluator.Eval(rhs, element);
+      if (!result) return std::unexpected(std::move(result.error()));
+      element = std::move(*result);
+    }
+    if (!element.is_null()) f(element);
+  }
+  return true;
 }
 
 std::expected<Expression, Error> Compile(std::string_view expression) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ using Json = nlohmann::ordered_json;
 
 struct Node;
 class Document;
+class Value;
+class Expression;
+
+// See document.h.
+std::expected<Value, Error> SearchValue(const Expression& expression,
+                                        const std::shared_ptr<const Document>& document);
+std::expected<bool, Error> ForEachProjected(const Expression& expression,
+                                            const std::shared_ptr<const Document>& document,
+                                            const std::function<void(const Value&)>& f);
 
 // A compiled expression. Immutable and cheap to copy; Search may run from
 // several threads at once.
@@ -39,6 +49,9 @@ class Expression {
 
  private:
   friend std::expected<Expression, Error> Compile(std::string_view);
+  friend std::expected<Value, Error> SearchValue(const Expression&, const std::shared_ptr<const Document>&);
+  friend std::expected<bool, Error> ForEachProjected(const Expression&, const std::shared_ptr<const Document>&,
+                                                     const std::function<void(const Value&)>&);
   Expression(std::string source, std::shared_ptr<const Node> root)
       : source_(std::move(source)), root_(std::move(root)) {}
 

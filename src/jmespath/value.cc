@@ -114,6 +114,14 @@ Value Value::Get(const std::string& name) const {
   return Value(Rep::Json, &*it, owner_);
 }
 
+Value Value::Reordered(const std::vector<std::size_t>& positions) const {
+  if (rep_ == Rep::Doc) return DocReordered(doc(), positions);
+  Items out;
+  out.reserve(positions.size());
+  for (std::size_t i : positions) out.push_back(at(i));
+  return List(std::move(out));
+}
+
 Json Value::ToJson() const {
   switch (rep_) {
     case Rep::Json: return j();

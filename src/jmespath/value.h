@@ -66,6 +66,10 @@ class Value {
   // REQUIRES: type() is Expref.
   const Node& expref() const { return *static_cast<const Node*>(ptr_); }
 
+  // The elements at `positions` (indexes below size()), in that order; of
+  // an array of a document, a view of it. REQUIRES: type() is Array.
+  Value Reordered(const std::vector<std::size_t>& positions) const;
+
   // A JSON copy; an expression reference becomes null.
   Json ToJson() const;
 
@@ -95,6 +99,8 @@ Value DocGet(const DocNode& node, std::string_view name);
 // REQUIRES: an object.
 void DocForEachMember(const DocNode& node, const std::function<void(std::string_view, const Value&)>& f);
 Json DocToJson(const DocNode& node);
+// REQUIRES: an array; positions below DocSize(node).
+Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions);
 // The whole document as a value.
 Value RootOf(const std::shared_ptr<const Document>& doc);
 

@@ -40,8 +40,12 @@ void PrintOutputText(const OutputText& out, std::ostream* w) {
 void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w) {
   if (text.empty()) return;
   // A large answer shown as it came is printed as it is re-indented.
-  const bool plain = !info.QueryOutput && info.OutputFormat == "raw" && info.FilterExpression.empty();
-  if (plain && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
+  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
+  if (info.QueryOutput) {
+    // A query result shown as JSON is printed as it is laid out.
+    if (auto rendered = FormatOrPrintOutput(*info.QueryOutput, text, w)) PrintOutputText(*rendered, w);
+    return;
+  }
   PrintOutputText(GetOutputStr(info, text), w);
 }
 

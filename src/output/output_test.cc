@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_json.h"
+#include "config/output_info.h"
 #include "output/output_test_support.h"
 #include "util/json_indent.h"
 
@@ -115,6 +117,32 @@ TEST_F(ProcessOutputTest, ConfigureOutputGoesThroughTheFormatter) {
   std::ostringstream w;
   config::configCmdOutput(common::InputParams{}, w, R"({"n": 1.50})");
   EXPECT_EQ(w.str(), "{\n  \"n\": 1.50\n}\n");
+}
+
+// A value written straight away prints as its compact rendering does,
+// shown as it is or through a query: escapes turned into characters, texts
+// whose escapes cannot all be turned kept as they are.
+TEST_F(ProcessOutputTest, ConfigureValuesWrittenStraightAwayPrintAsTheirRendering) {
+  const common::InputParams query{{"cli-query", common::MakeInputParam("name")}};
+  for (const std::string value : {"plain", "a<b>&c", "tab\there", "\\u0041 literal", "\\ud800 half",
+                                  "\xe4\xb8\xad\x01"}) {
+    for (const common::InputParams& params : {common::InputParams{}, query}) {
+      config::ojson tree = {{"name", value}, {"list", config::ojson::array()}};
+      std::ostringstream rendered, written;
+      config::configCmdOutput(params, rendered, config::RenderCompact(tree));
+      config::configCmdOutput(params, written, [&](config::JsonTextWriter& w) {
+        w.BeginObject();
+        w.Key("name");
+        w.String(value);
+        w.Key("list");
+        w.BeginArray();
+        w.EndArray();
+        w.EndObject();
+      });
+      EXPECT_EQ(written.str(), rendered.str()) << value << (params.empty() ? "" : " (query)");
+      EXPECT_FALSE(written.str().empty()) << value;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
+#include "output/value_printer.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
 #include "util/json_path.h"
@@ -70,15 +71,6 @@ std::vector<std::string> SortedKeys(const Json& object) {
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
   return keys;
-}
-
-// The members in ascending byte order of their keys, without a lookup per key.
-std::vector<std::pair<const std::string*, const Json*>> SortedMembers(const Json& object) {
-  std::vector<std::pair<const std::string*, const Json*>> members;
-  members.reserve(object.size());
-  for (auto it = object.begin(); it != object.end(); ++it) members.emplace_back(&it.key(), &it.value());
-  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-  return members;
 }
 
 int KindOf(const Json& v) {
@@ -289,37 +281,66 @@ common::Result<std::string> formatTableResult(const Json& value, const Output& o
   return table;
 }
 
-void formatTsvResult(const Json& value, std::string_view prefix, std::string& out) {
+namespace {
+
+using jmespath::Type;
+using jmespath::Value;
+
+bool IsStructured(const Value& v) { return v.type() == Type::Array || v.type() == Type::Object; }
+
+// ValueText of a scalar.
+std::string ScalarText(const Value& v) { return v.type() == Type::Expref ? ValueText(Json()) : ValueText(v.json()); }
+
+// The members in ascending byte order of their keys (which stay where the
+// value holds them).
+std::vector<std::pair<std::string_view, Value>> SortedMembers(const Value& object) {
+  std::vector<std::pair<std::string_view, Value>> members;
+  members.reserve(object.size());
+  object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return members;
+}
+
+// formatTsvResult over the evaluator's value: a decoded tree or a document
+// read in place give the same lines.
+void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
   const std::string upper = ToUpper(prefix);
-  if (!value.is_structured()) {
+  if (!IsStructured(value)) {
     out += upper;
-    out += ValueText(value);
+    out += ScalarText(value);
     out += "\t\n";
     return;
   }
   std::string line = upper;
-  std::vector<std::pair<std::string, const Json*>> nested;
-  auto add = [&](const std::string& key, const Json& v) {
+  std::vector<std::pair<std::string_view, Value>> nested;
+  auto add = [&](std::string_view key, const Value& v) {
     if (v.is_null()) {
       line += '\t';
-    } else if (v.is_structured()) {
-      nested.emplace_back(key, &v);
+    } else if (IsStructured(v)) {
+      nested.emplace_back(key, v);
     } else {
-      line += ValueText(v);
+      line += ScalarText(v);
       line += '\t';
     }
   };
-  if (value.is_object()) {
-    for (const auto& [key, member] : SortedMembers(value)) add(*key, *member);
+  const bool object = value.type() == Type::Object;
+  if (object) {
+    for (const auto& [key, member] : SortedMembers(value)) add(key, member);
   } else {
-    for (const auto& e : value) add(std::string(), e);
+    for (size_t i = 0, n = value.size(); i < n; ++i) add({}, value.at(i));
   }
   if (line.size() > upper.size()) {
     if (line.back() == '\t') line.pop_back();
     out += line;
     out += '\n';
   }
-  for (const auto& [key, v] : nested) formatTsvResult(*v, value.is_object() ? key + "\t" : upper, out);
+  for (const auto& [key, v] : nested) TsvLines(v, object ? std::string(key) + "\t" : upper, out);
+}
+
+}  // namespace
+
+void formatTsvResult(const Json& value, std::string_view prefix, std::string& out) {
+  TsvLines(Value::Borrow(value), prefix, out);
 }
 
 namespace {
@@ -367,14 +388,48 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, Json 
   return RenderFound(output, text, CliName(), std::move(value));
 }
 
-OutputText FormatOutput(const Output& output, std::string_view text) {
+namespace {
+
+OutputText TsvOutput(const Value& found) {
+  std::string out;
+  TsvLines(found, "", out);
+  return OutputText{std::move(out), std::nullopt, {}};
+}
+
+// What RenderFound refuses as empty.
+bool IsEmptyResult(const Value& v) {
+  if (v.is_null() || v.type() == Type::Expref) return true;
+  if (IsStructured(v)) return v.size() == 0;
+  return v.type() == Type::String && v.json().get_ref<const std::string&>().empty();
+}
+
+// FormatOutput; with a stream, a JSON result found in place is printed to it.
+std::optional<OutputText> Format(const Output& output, std::string_view text, std::ostream* w, bool print) {
   // A query that finds a value in the parsed text needs no decoded answer.
   if (!output.Query.empty()) {
     if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
-      if (auto found = findInDocument(output.Query, doc)) {
-        doc.reset();
-        return RenderFound(output, text, output.Query, std::move(*found));
+      const bool streamed = print && output.Format != "tsv" && output.Format != "table";
+      if (const auto* expr = streamed ? CompiledQuery(output.Query) : nullptr; expr && PrintProjected(*expr, doc, w)) {
+        return std::nullopt;
       }
+      if (auto found = findValueInDocument(output.Query, doc)) {
+        if (streamed && PrintableAsIs(*found)) {
+          PrintValue(*found, w);
+          return std::nullopt;
+        }
+        if (output.Format == "tsv") return TsvOutput(*found);
+        Json json = found->ToJson();
+        found.reset();
+        doc.reset();
+        return RenderFound(output, text, output.Query, std::move(json));
+      }
+    }
+  }
+  if (output.Query.empty() && output.Format == "tsv") {
+    // The whole answer's lines, read in place.
+    if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
+      const Value root = jmespath::RootOf(doc);
+      if (!IsEmptyResult(root)) return TsvOutput(root);
     }
   }
   auto value = DecodeJson(text);
@@ -383,6 +438,16 @@ OutputText FormatOutput(const Output& output, std::string_view text) {
     return FailedOutput(text, common::UseTagError(common::GetMessageWithOneParam("OUTPUT_UNKNOW_ERROR", output.Format)));
   }
   return OutputDataByFormat(output, text, std::move(*value));
+}
+
+}  // namespace
+
+OutputText FormatOutput(const Output& output, std::string_view text) {
+  return *Format(output, text, nullptr, false);
+}
+
+std::optional<OutputText> FormatOrPrintOutput(const Output& output, std::string_view text, std::ostream* w) {
+  return Format(output, text, w, true);
 }
 
 }  // namespace orvex::output

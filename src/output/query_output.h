@@ -2,6 +2,8 @@
 // or as TSV lines.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,12 @@ namespace orvex::output {
 // [USE_ERROR] and come with the answer pretty-printed. The waiter calls it
 // with the format "json" and compares the text ("\"ACTIVE\"", no line end).
 OutputText FormatOutput(const config::Output& output, std::string_view text);
+
+// FormatOutput for a run that prints: a query result shown as JSON is
+// printed to `w` (nullptr: standard output) as it is laid out, with its line
+// end, and nullopt returned; any other rendering is returned for
+// PrintOutputText.
+std::optional<OutputText> FormatOrPrintOutput(const config::Output& output, std::string_view text, std::ostream* w);
 
 // FormatOutput after decoding: `value` is the decoded `text`. `output` is not
 // changed (an empty query stands for the whole answer under CliName).

@@ -165,3 +165,32 @@ TEST_F(QueryOutputTest, TooNarrowConsole) {
 
 }  // namespace
 }  // namespace orvex::output
+
+namespace orvex::output {
+namespace {
+
+// TSV read in place gives the lines of the decoded answer; an answer with a
+// repeated key is read decoded (its last value wins).
+TEST_F(QueryOutputTest, TsvInPlaceAsDecoded) {
+  const char* answers[] = {
+      R"({"zeta": [[1, 2.5], ["x", null]], "äb": {"ñ": {"k": true}}, "big": 18446744073709551615,
+          "items": [{"b": "2", "a": {"c": [3]}}, {"b": null}], "e": [], "o": {}})",
+      R"([1, "two", [3, [4]], {"k": "v"}])",
+      R"({"a": 1, "a": {"b": 2}})",
+  };
+  for (const char* answer : answers) {
+    for (const char* query : {"", "items", "zeta[0]", "@"}) {
+      const config::Output output{"tsv", query, ""};
+      auto decoded = DecodeJson(answer);
+      ASSERT_TRUE(decoded) << answer;
+      const OutputText want = OutputDataByFormat(output, answer, *decoded);
+      const OutputText got = FormatOutput(output, answer);
+      EXPECT_EQ(got.text, want.text) << answer << " / " << query;
+      EXPECT_EQ(got.err.has_value(), want.err.has_value()) << answer << " / " << query;
+    }
+  }
+  EXPECT_EQ(FormatOutput(config::Output{"tsv", "", ""}, R"({"a": 1, "a": {"b": 2}})").text, "A\t2\n");
+}
+
+}  // namespace
+}  // namespace orvex::output

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "jmespath/jmespath.h"
 #include "output/render_common.h"
+#include "output/value_printer.h"
 #include "util/json_path.h"
 
 namespace orvex::output {
@@ -126,11 +127,23 @@ common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value
   return util::GetObject(value, query, '.').value_or(Json());
 }
 
+const jmespath::Expression* CompiledQuery(std::string_view expression) {
+  auto expr = Compiled(expression);
+  return expr ? *expr : nullptr;
+}
+
 std::optional<Json> findInDocument(std::string_view query, const std::shared_ptr<const jmespath::Document>& doc) {
+  auto found = findValueInDocument(query, doc);
+  if (!found) return std::nullopt;
+  return found->ToJson();
+}
+
+std::optional<jmespath::Value> findValueInDocument(std::string_view query,
+                                                   const std::shared_ptr<const jmespath::Document>& doc) {
   auto expr = Compiled(query);
   if (!expr) return std::nullopt;
-  auto found = (*expr)->Search(doc);
-  if (!found || isEmpty(*found)) return std::nullopt;
+  auto found = jmespath::SearchValue(**expr, doc);
+  if (!found || IsEmptyValue(*found)) return std::nullopt;
   return std::move(*found);
 }
 

@@ -41,6 +41,14 @@ common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value
 // the decoded answer (no value, an empty one, an error of the expression).
 std::optional<Json> findInDocument(std::string_view query, const std::shared_ptr<const jmespath::Document>& doc);
 
+// The compiled expression, from the cache the lookups share (kept until
+// 256 others were compiled after it); nullptr when it does not compile.
+const jmespath::Expression* CompiledQuery(std::string_view expression);
+
+// findInDocument without the copy into JSON: the evaluator's value.
+std::optional<jmespath::Value> findValueInDocument(std::string_view query,
+                                                   const std::shared_ptr<const jmespath::Document>& doc);
+
 // Checks of a segment with brackets that found nothing on `value`.
 common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option);
 

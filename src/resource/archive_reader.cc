@@ -4,6 +4,9 @@
 #include <archive_entry.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -46,6 +49,9 @@ struct ArchiveLib {
   ORVEX_ARCHIVE_FN(archive_entry_set_filetype)
   ORVEX_ARCHIVE_FN(archive_entry_set_perm)
   ORVEX_ARCHIVE_FN(archive_entry_set_symlink)
+  ORVEX_ARCHIVE_FN(archive_entry_set_mtime)
+  ORVEX_ARCHIVE_FN(archive_write_open_fd)
+  ORVEX_ARCHIVE_FN(archive_write_zip_set_compression_deflate)
 #undef ORVEX_ARCHIVE_FN
 };
 
@@ -95,6 +101,9 @@ const ArchiveLib& lib() {
     ORVEX_BIND(archive_entry_set_filetype)
     ORVEX_BIND(archive_entry_set_perm)
     ORVEX_BIND(archive_entry_set_symlink)
+    ORVEX_BIND(archive_entry_set_mtime)
+    ORVEX_BIND(archive_write_open_fd)
+    ORVEX_BIND(archive_write_zip_set_compression_deflate)
 #undef ORVEX_BIND
     if (!ok) {
       l.loadError = "cannot load libarchive: a routine is missing";
@@ -218,6 +227,58 @@ common::Result<void> WriteArchive(const std::string& path, ArchiveReader::Format
   }
   if (l.archive_write_close(a) != ARCHIVE_OK) return fail(a);
   l.archive_write_free(a);
+  return {};
+}
+
+common::Result<std::unique_ptr<ZipWriter>> ZipWriter::Open(int fd) {
+  const ArchiveLib& l = lib();
+  if (!l.loaded) return common::Fail(common::CliErrorType{l.loadError});
+  struct archive* a = l.archive_write_new();
+  l.archive_write_set_format_zip(a);
+  l.archive_write_zip_set_compression_deflate(a);
+  if (l.archive_write_open_fd(a, fd) != ARCHIVE_OK) {
+    std::string why = errorOf(a);
+    l.archive_write_free(a);
+    return common::Fail(common::CliErrorType{why});
+  }
+  return std::unique_ptr<ZipWriter>(new ZipWriter(a));
+}
+
+ZipWriter::~ZipWriter() {
+  if (handle_) lib().archive_write_free(static_cast<struct archive*>(handle_));
+}
+
+common::Result<void> ZipWriter::Add(const std::string& name, int fd, std::int64_t size, std::int64_t mtime,
+                                    unsigned mode) {
+  const ArchiveLib& l = lib();
+  auto* a = static_cast<struct archive*>(handle_);
+  struct archive_entry* e = l.archive_entry_new();
+  l.archive_entry_set_pathname(e, name.c_str());
+  l.archive_entry_set_filetype(e, AE_IFREG);
+  l.archive_entry_set_size(e, size);
+  l.archive_entry_set_perm(e, mode & 07777);
+  l.archive_entry_set_mtime(e, mtime, 0);
+  const int r = l.archive_write_header(a, e);
+  l.archive_entry_free(e);
+  if (r != ARCHIVE_OK) return common::Fail(common::CliErrorType{errorOf(a)});
+  std::vector<char> buf(1 << 16);
+  for (std::int64_t left = size; left > 0;) {
+    const ssize_t n = ::read(fd, buf.data(), std::min<std::int64_t>(left, std::int64_t(buf.size())));
+    if (n <= 0) return common::Fail(common::CliErrorType{"read of " + name + " stopped early"});
+    if (l.archive_write_data(a, buf.data(), size_t(n)) < 0) return common::Fail(common::CliErrorType{errorOf(a)});
+    left -= n;
+  }
+  if (l.archive_write_finish_entry(a) != ARCHIVE_OK) return common::Fail(common::CliErrorType{errorOf(a)});
+  return {};
+}
+
+common::Result<void> ZipWriter::Close() {
+  auto* a = static_cast<struct archive*>(handle_);
+  const int r = lib().archive_write_close(a);
+  std::string why = r == ARCHIVE_OK ? "" : errorOf(a);
+  lib().archive_write_free(a);
+  handle_ = nullptr;
+  if (r != ARCHIVE_OK) return common::Fail(common::CliErrorType{why});
   return {};
 }
 

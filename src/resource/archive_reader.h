@@ -43,6 +43,26 @@ class ArchiveReader {
   void* handle_;
 };
 
+// A zip written entry by entry onto an open file, each file streamed
+// through Deflate. The caller keeps and closes the file descriptor.
+class ZipWriter {
+ public:
+  // Errors: plain, the library's text (or why it could not be loaded).
+  static common::Result<std::unique_ptr<ZipWriter>> Open(int fd);
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // One file entry: `size` bytes read from `fd` at its position.
+  common::Result<void> Add(const std::string& name, int fd, std::int64_t size, std::int64_t mtime, unsigned mode);
+  // Writes the central directory. Errors: plain (a full disk among them).
+  common::Result<void> Close();
+
+ private:
+  explicit ZipWriter(void* handle) : handle_(handle) {}
+  void* handle_;
+};
+
 // Writes archives for tests and tools: each file is (name, content); a name
 // ending in "/" is a folder, `link` entries are symbolic links to `target`.
 struct ArchiveItem {

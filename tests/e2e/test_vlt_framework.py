@@ -77,7 +77,7 @@ class VltFrameworkTest(OrvexTestCase):
         self.assertTrue(out.startswith("Usage: vltutil [command] [args...] [options...]\n"), out)
         other = out.split("Other commands:", 1)[1]
         names = [line.split()[0] for line in other.splitlines() if line.startswith("  ") and line[2] != " "]
-        self.assertEqual(names, ["config", "hash", "help", "version"])
+        self.assertEqual(names, ["archive", "clear", "config", "hash", "help", "version"])
         self.assertIn("  help          [command]", out)
         page = self.vlt("help", "config")
         self.assertExit(page, 0)

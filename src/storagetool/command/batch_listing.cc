@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/recursive_command.h"
@@ -20,18 +21,6 @@ int64_t MillisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The first page's request of a listing under `prefix`.
-template <class Input>
-Input FirstPage(const std::string& bucket, const std::string& prefix, bool posix, const std::string& encoding) {
-  Input input;
-  input.Bucket = bucket;
-  input.Prefix = prefix;
-  input.MaxKeys = 1000;
-  if (posix) input.Delimiter = "/";
-  if (encoding == "url") input.EncodingType = "url";
-  return input;
-}
-
 void LogAbort() {
   doLog(Level::ERROR,
         "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
@@ -46,7 +35,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
   Submitted out;
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
-    auto input = FirstPage<vltclient::ListObjectsInput>(bucket, folder, isPosix, encodingType);
+    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, folder, isPosix, encodingType);
     for (;;) {
       if (aborted()) return std::nullopt;
       const auto start = std::chrono::steady_clock::now();
@@ -70,7 +59,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
         }
       }
       if (!page->IsTruncated) break;
-      input.Marker = page->NextMarker;
+      input.Marker = NextPageMarker(*page);
     }
     doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", actionName,
                                    bucket, folder, input.Marker));
@@ -97,7 +86,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
   };
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
-    auto input = FirstPage<vltclient::ListVersionsInput>(bucket, folder, isPosix, encodingType);
+    auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, isPosix, encodingType);
     while (!aborted()) {
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListVersions(&input, payerOptions());

@@ -1,7 +1,16 @@
 #include "storagetool/vltutil/command_table.h"
 
+#include "storagetool/batch/clear_command.h"
+#include "storagetool/batch/object_tagging_command.h"
+#include "storagetool/command/abort_command.h"
+#include "storagetool/command/archive_command.h"
+#include "storagetool/command/chattri_command.h"
+#include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
+#include "storagetool/command/restore_command.h"
+#include "storagetool/command/rm_command.h"
+#include "storagetool/command/sign_command.h"
 #include "storagetool/command/share/create_share.h"
 #include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_cp.h"
@@ -38,6 +47,15 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
+      Row("rm", command::initRmNew),
+      Row("sign", command::initSign),
+      Row("restore", command::initRestoreNew),
+      Row("abort", command::initAbortNew),
+      Row("clear", batch::initClearNew),
+      Row("object-tagging", batch::initobjectTaggingCommand),
+      Row("archive", command::initArchive),
+      Row("check", command::initCheck),
+      Row("chattri", command::initChattri),
       Row("create-share", command::share::initShareCrt),
       Row("share-ls", command::share::initShareLs),
       Row("share-cp", command::share::initShareCp),

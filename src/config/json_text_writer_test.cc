@@ -1,0 +1,91 @@
+#include "config/json_text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config_json.h"
+#include "config/record_fields.h"
+#include "util/json_indent.h"
+
+namespace orvex::config {
+namespace {
+
+std::string Written(const configuration& c, int indent) {
+  JsonTextWriter w(indent);
+  WriteObject([&](TextFields& out) { WriteConfiguration(c, out); })(w);
+  return w.Take();
+}
+
+// The text written straight away is the tree's rendering, compact and
+// re-indented for display, whatever the strings hold.
+TEST(JsonTextWriterTest, WritesWhatTheTreeRendersCompactAndIndented) {
+  struct Case {
+    const char* name;
+    std::string value;
+  } cases[] = {
+      {"plain", "abc"},
+      {"empty", ""},
+      {"html", "a<b>&c"},
+      {"short escapes", "q\"b\\s/t\tn\nr\rb\bf\f"},
+      {"control", std::string("x\x01y\x1f", 4)},
+      {"other scripts", "\xe4\xb8\xad\xe6\x96\x87 \xe2\x80\xa8 \xe2\x80\xa9"},
+      {"invalid UTF-8", "a\xff\xc3z"},
+      {"delete", "\x7f"},
+  };
+  for (const auto& c : cases) {
+    configuration conf;
+    conf.Language = c.value;
+    conf.LocalDea = util::Dea::Intl;
+    conf.CurrentProfile = "p";
+    Profile p(c.value);
+    p.ReadTimeout = -7;
+    p.RetryCount = 9223372036854775807LL;
+    p.CustomParam.emplace();
+    (*p.CustomParam)[c.value + "k"] = CustomValue{c.value, true};
+    p.SsoParam.emplace();  // all empty: written as {}
+    p.SsoAuth.emplace();
+    p.SsoAuth->AccessTokenResult.emplace();
+    p.SsoAuth->AccessTokenResult->AccessToken = c.value;
+    conf.Profiles.push_back(p);
+    conf.Profiles.push_back(Profile("second"));
+
+    const std::string tree = RenderCompact(ConfigurationToJson(conf));
+    EXPECT_EQ(Written(conf, -1), tree) << c.name;
+    auto indented = util::IndentJson(tree, "", "  ");
+    ASSERT_TRUE(indented) << c.name;
+    EXPECT_EQ(Written(conf, 2), *indented) << c.name;
+  }
+}
+
+TEST(JsonTextWriterTest, EmptyContainersAndTopLevelValues) {
+  struct Case {
+    void (*write)(JsonTextWriter&);
+    const char* compact;
+    const char* indented;
+  } cases[] = {
+      {[](JsonTextWriter& w) { w.BeginObject(); w.EndObject(); }, "{}", "{}"},
+      {[](JsonTextWriter& w) { w.BeginArray(); w.EndArray(); }, "[]", "[]"},
+      {[](JsonTextWriter& w) {
+         w.BeginArray();
+         w.Int(1);
+         w.BeginObject();
+         w.Key("a");
+         w.BeginArray();
+         w.EndArray();
+         w.EndObject();
+         w.Bool(false);
+         w.EndArray();
+       },
+       R"([1,{"a":[]},false])", "[\n  1,\n  {\n    \"a\": []\n  },\n  false\n]"},
+      {[](JsonTextWriter& w) { w.String("<"); }, R"("\u003c")", R"("\u003c")"},
+  };
+  for (const auto& c : cases) {
+    JsonTextWriter compact(-1), indented(2);
+    c.write(compact);
+    c.write(indented);
+    EXPECT_EQ(compact.Take(), c.compact);
+    EXPECT_EQ(indented.Take(), c.indented);
+  }
+}
+
+}  // namespace
+}  // namespace orvex::config

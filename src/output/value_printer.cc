@@ -1,0 +1,227 @@
+#include "output/value_printer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/console.h"
+#include "common/text.h"
+#include "jmespath/document.h"
+#include "util/float_text.h"
+
+namespace orvex::output {
+namespace {
+
+using jmespath::Type;
+using jmespath::Value;
+
+// A string that JSON writes as it is: its encoding holds no backslash.
+bool PlainString(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') return false;
+      ++i;
+      continue;
+    }
+    const size_t n = common::Utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    // U+2028 and U+2029 are escaped by the encoder.
+    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xA8) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+using Member = std::pair<std::string_view, Value>;
+
+// The members in ascending byte order of their keys, as the encoder writes them.
+std::vector<Member> SortedMembers(const Value& object) {
+  std::vector<Member> members;
+  members.reserve(object.size());
+  object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
+  std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.first < b.first; });
+  return members;
+}
+
+bool Printable(const Value& v) {
+  switch (v.type()) {
+    case Type::Number: return !v.json().is_number_float() || std::isfinite(v.json().get<double>());
+    case Type::String: return PlainString(v.json().get_ref<const std::string&>());
+    case Type::Array:
+      for (size_t i = 0, n = v.size(); i < n; ++i) {
+        if (!Printable(v.at(i))) return false;
+      }
+      return true;
+    case Type::Object: {
+      bool ok = true;
+      v.ForEachMember([&](std::string_view key, const Value& member) { ok = ok && PlainString(key) && Printable(member); });
+      return ok;
+    }
+    default: return true;
+  }
+}
+
+// Writes the layout into a buffer handed on in pieces.
+class Printer {
+ public:
+  explicit Printer(std::ostream* w) : w_(w) { out_.reserve(kPieceSize * 2); }
+  ~Printer() { Flush(); }
+
+  // The line end after the value.
+  void End() { out_ += '\n'; }
+
+  // A list printed one element at a time. REQUIRES: at least one element.
+  void Element(const Value& v) {
+    if (elements_++ == 0) {
+      Open('[');
+    } else {
+      Next();
+    }
+    Print(v);
+  }
+  void EndList() { Close(']'); }
+
+  void Print(const Value& v) {
+    switch (v.type()) {
+      case Type::Null:
+      case Type::Expref: out_ += "null"; return;
+      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return;
+      case Type::Number: Number(v.json()); return;
+      case Type::String: Quoted(v.json().get_ref<const std::string&>()); return;
+      case Type::Array: {
+        const size_t n = v.size();
+        if (n == 0) {
+          out_ += "[]";
+          return;
+        }
+        Open('[');
+        for (size_t i = 0; i < n; ++i) {
+          if (i > 0) Next();
+          Print(v.at(i));
+        }
+        Close(']');
+        return;
+      }
+      case Type::Object: {
+        if (v.size() == 0) {
+          out_ += "{}";
+          return;
+        }
+        Open('{');
+        bool first = true;
+        for (const auto& [key, member] : SortedMembers(v)) {
+          if (!first) Next();
+          first = false;
+          Quoted(key);
+          out_ += ": ";
+          Print(member);
+        }
+        Close('}');
+        return;
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kPieceSize = size_t{1} << 16;
+
+  void Flush() {
+    if (!out_.empty()) common::WriteText(w_, out_);
+    out_.clear();
+  }
+  void NewLine() {
+    if (out_.size() >= kPieceSize) Flush();
+    out_ += '\n';
+    out_.append(pad_);
+  }
+  void Open(char c) {
+    out_ += c;
+    pad_.append("  ");
+    NewLine();
+  }
+  void Next() {
+    out_ += ',';
+    NewLine();
+  }
+  void Close(char c) {
+    pad_.resize(pad_.size() - 2);
+    NewLine();
+    out_ += c;
+  }
+  void Quoted(std::string_view s) {
+    out_ += '"';
+    out_.append(s);
+    out_ += '"';
+  }
+  void Number(const jmespath::Json& j) {
+    if (j.is_number_unsigned()) {
+      out_ += std::to_string(j.get<std::uint64_t>());
+    } else if (j.is_number_integer()) {
+      out_ += std::to_string(j.get<std::int64_t>());
+    } else {
+      out_ += util::FormatFloatJson(j.get<double>());
+    }
+  }
+
+  std::ostream* w_;
+  size_t elements_ = 0;
+  std::string out_;
+  std::string pad_;
+};
+
+}  // namespace
+
+bool IsEmptyValue(const Value& value) {
+  switch (value.type()) {
+    case Type::Null:
+    case Type::Expref: return true;
+    case Type::String: return value.json().get_ref<const std::string&>().empty();
+    case Type::Array:
+      for (size_t i = 0, n = value.size(); i < n; ++i) {
+        if (!IsEmptyValue(value.at(i))) return false;
+      }
+      return true;
+    case Type::Object: {
+      bool empty = true;
+      value.ForEachMember([&](std::string_view, const Value& member) { empty = empty && IsEmptyValue(member); });
+      return empty;
+    }
+    default: return false;
+  }
+}
+
+bool PrintableAsIs(const Value& value) { return Printable(value); }
+
+bool PrintProjected(const jmespath::Expression& expression, const std::shared_ptr<const jmespath::Document>& doc,
+                    std::ostream* w) {
+  // A first pass decides, as the result held whole would: nothing may be
+  // printed of a result that is empty or needs the whole-text path.
+  bool any = false;
+  bool printable = true;
+  auto checked = jmespath::ForEachProjected(expression, doc, [&](const Value& element) {
+    any = any || !IsEmptyValue(element);
+    printable = printable && Printable(element);
+  });
+  if (!checked || !*checked || !any || !printable) return false;
+  Printer printer(w);
+  (void)jmespath::ForEachProjected(expression, doc, [&](const Value& element) { printer.Element(element); });
+  printer.EndList();
+  printer.End();
+  return true;
+}
+
+void PrintValue(const Value& value, std::ostream* w) {
+  Printer printer(w);
+  printer.Print(value);
+  printer.End();
+}
+
+}  // namespace orvex::output

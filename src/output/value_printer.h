@@ -1,0 +1,38 @@
+// Printing a query result straight from the evaluator's value, in pieces,
+// in the layout of formatJsonResult (keys sorted, two blanks per level),
+// without the JSON copy, the encoded text and the re-indented text that
+// the whole-text path holds at once.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "jmespath/jmespath.h"
+#include "jmespath/value.h"
+
+namespace orvex::output {
+
+// No value, the empty text, and objects and lists whose members are all
+// empty: isEmpty of the value's JSON copy.
+bool IsEmptyValue(const jmespath::Value& value);
+
+// Whether PrintValue gives exactly the text of formatJsonResult: every
+// string (keys too) needs no escape in JSON (no quote, backslash, control
+// character, "<", ">", "&", U+2028, U+2029 or invalid UTF-8) and every
+// number is finite. Texts that need one take the whole-text path, whose
+// escapes are then turned back and checked over the whole text.
+bool PrintableAsIs(const jmespath::Value& value);
+
+// Prints the value as formatJsonResult lays it out, and a line end, to `w`
+// (nullptr: standard output). REQUIRES: PrintableAsIs(value).
+void PrintValue(const jmespath::Value& value, std::ostream* w);
+
+// When `expression` projects a list, prints its result over `doc` as
+// PrintValue would, evaluating and printing one element at a time so that
+// the list is never held: true. False, with nothing printed, for any other
+// expression, a failing one, an empty result (IsEmptyValue) or one that is
+// not PrintableAsIs. The expression is evaluated twice.
+bool PrintProjected(const jmespath::Expression& expression, const std::shared_ptr<const jmespath::Document>& doc,
+                    std::ostream* w);
+
+}  // namespace orvex::output

@@ -1,0 +1,20 @@
+// `clear`: remove the checkpoint records of interrupted transfers, aborting
+// the multipart upload an upload or copy record names and deleting the
+// temporary file a download record names.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "storagetool/command/command.h"
+
+namespace orvex::storagetool::batch {
+
+std::shared_ptr<command::Command> initClearNew();
+
+// The temporary file of a download, the only file a download record may
+// make `clear` delete.
+bool isDownloadTemporary(std::string_view path);
+
+}  // namespace orvex::storagetool::batch

@@ -1,0 +1,234 @@
+#include "storagetool/command/archive_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "resource/archive_reader.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/update_command.h"
+#include "vltclient/body_reader.h"
+#include "vltclient/log.h"
+#include "vltclient/object_inputs.h"
+
+namespace fs = std::filesystem;
+
+namespace orvex::storagetool::command {
+namespace {
+
+constexpr const char* kDefaultName = "vltutil_log";
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void addRecord(std::vector<logRecord>& out, const std::string& type, const std::string& configured) {
+  if (configured.empty()) return;
+  const fs::path file(assist::NormalizeFilePath(configured));
+  if (!IsFolder(file.parent_path().string())) return;
+  out.push_back({type, file.parent_path().string(), file.filename().string()});
+}
+
+// Packs every file below `dir` whose name holds `pattern`, entries named
+// from `prefix`. Counts folders and files as items, packed ones as done.
+struct Packer {
+  resource::ZipWriter& zip;
+  int64_t items = 0, done = 0;
+
+  void folder(const std::string& dir, const std::string& prefix, const std::string& pattern) {
+    ++items;
+    std::error_code ec;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& p : entries) {
+      const std::string name = p.filename().string();
+      if (IsFolder(p.string())) {
+        folder(p.string(), prefix + "/" + name, pattern);
+      } else if (name.find(pattern) != std::string::npos) {
+        file(p.string(), prefix + "/" + name);
+      }
+    }
+    ++done;
+  }
+
+  void file(const std::string& path, const std::string& entry) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // unreadable: skipped, not counted
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return;
+    }
+    ++items;
+    if (zip.Add(entry, fd, st.st_size, st.st_mtime, st.st_mode)) ++done;
+    ::close(fd);
+  }
+};
+
+class ArchiveCommand : public CloudUrlCommand {
+ public:
+  ArchiveCommand()
+      : CloudUrlCommand("archive", {"[archive_url]"}, "archive log files to local file system or VLT", true),
+        features_(LoadBatchFeatures("archive")) {
+    emptyArgsAction = [] { return common::Result<>(); };
+    help = [this] {
+      PrintBatchHelp(features_, "archive log files to local file system or VLT",
+                     {{"vltutil archive [file_url|folder_url] [-config=xxx]"},
+                      {"vltutil archive vlt://bucket[/prefix] [-config=xxx]"}},
+                     {{"-config=xxx", "the path to the custom config file when running this command"}});
+    };
+    action = [this] { return run(); };
+  }
+
+ private:
+  common::Result<> run() {
+    auto url = prepareCloudUrl();
+    const std::vector<std::string> args = flagSet.Args();
+    if (!url && args.empty()) return doArchive(programFolder() + "/" + kDefaultName, std::nullopt);
+    if (url) {
+      auto parts = splitCloudUrl(*url);
+      if (!parts) {
+        printError(parts.error());
+        return assist::FailNamed(assist::kInvalidArgsError);
+      }
+      return doArchive(programFolder() + "/" + kDefaultName, *parts);
+    }
+    // A word meant as a cloud URL never becomes a local file name.
+    if (args[0].empty() || args[0].starts_with("vlt://")) {
+      printError(url.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    return doArchive(ArchiveTarget(args[0]), std::nullopt);
+  }
+
+  static std::string programFolder() {
+    auto paths = getUpdateFilePath();
+    return paths ? fs::path(paths->executable).parent_path().string() : std::string(".");
+  }
+
+  common::Result<> doArchive(std::string target, const std::optional<BucketAndKey>& upload) {
+    target = assist::NormalizeFilePath(target);
+    if (!target.ends_with(".zip")) target += ".zip";
+    if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
+      printError(r.error());
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    const std::vector<logRecord> records = getLogRecords();
+    if (records.empty()) {
+      printLine("Error: Cannot find any log directory to be archived");
+      return assist::FailNamed(assist::kTaskNotFoundError);
+    }
+    vltclient::CloseLog();
+    closeLog();
+    // Written beside the target and renamed over it only once whole, so a
+    // full disk leaves an earlier zip as it was.
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0 || ::fchmod(fd, 0640) != 0) {
+      if (fd >= 0) ::close(fd), ::unlink(temp.c_str());
+      printError(assist::SystemError("open", target, errno));
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    printStart();
+    auto zip = resource::ZipWriter::Open(fd);
+    if (!zip) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      printError(zip.error());
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    Packer packer{**zip};
+    for (const logRecord& r : records) packer.folder(r.logDir, fs::path(r.logDir).filename().string(), r.filePattern);
+    auto closed = (*zip)->Close();
+    if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
+    if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
+    if (closed && ::rename(temp.c_str(), target.c_str()) != 0) {
+      closed = common::Fail(assist::SystemError("rename", target, errno));
+    }
+    if (!closed) {
+      ::unlink(temp.c_str());
+      printError(closed.error());
+      printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
+      return assist::FailNamed(assist::kUncompeletedError);
+    }
+    if (packer.done != packer.items) {
+      printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
+      return assist::FailNamed(assist::kUncompeletedError);
+    }
+    printLine(fmt::format("Succeed to archive log files to [{}]", target));
+    if (upload) return uploadZip(target, *upload);
+    return {};
+  }
+
+  common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
+    struct stat st {};
+    if (::lstat(zipPath.c_str(), &st) != 0) {
+      printError(assist::SystemError("stat", zipPath, errno));
+      return assist::FailNamed(assist::kFileNotFoundError);
+    }
+    if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
+    auto body = vltclient::FileReader::Open(zipPath);
+    if (!body) {
+      printError(ToolError(body.error()));
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    vltclient::PutObjectInput input;
+    input.Bucket = where.bucket;
+    input.Key = where.key;
+    input.ContentLength = st.st_size;
+    input.Body = std::move(*body);
+    const auto start = std::chrono::steady_clock::now();
+    auto out = vltClient()->PutObject(&input);
+    const int64_t cost =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (!out) {
+      logError(out.error(), Level::INFO,
+               fmt::format("\nUpload failed, {} --> vlt://{}/{}, cost [{}]", zipPath, where.bucket, where.key, cost));
+      return assist::FailNamed(assist::kExecutedError);
+    }
+    printLine(fmt::format("\nUpload successfully, {} --> vlt://{}/{}, cost [{}], request id [{}]", zipPath,
+                          where.bucket, where.key, cost, out->RequestId));
+    ::unlink(zipPath.c_str());
+    return {};
+  }
+
+  BatchFeatures features_;
+};
+
+}  // namespace
+
+std::vector<logRecord> getLogRecords() {
+  std::vector<logRecord> out;
+  const std::string sdk(common::TrimSpace(ConfigValue("sdkLogPath")));
+  addRecord(out, "sdkLogPath", sdk);
+  addRecord(out, "utilLogPath", std::string(common::TrimSpace(ConfigValue("utilLogPath"))));
+  if (!sdk.empty()) addRecord(out, "sdkLogPathV3", SdkLogPath(assist::NormalizeFilePath(sdk)));
+  return out;
+}
+
+std::string ArchiveTarget(const std::string& word) {
+  struct stat st {};
+  if (::stat(word.c_str(), &st) != 0) {
+    return word.ends_with("/") || word.ends_with("\\") ? word + kDefaultName : word;
+  }
+  return S_ISDIR(st.st_mode) ? word + "/" + kDefaultName : word;
+}
+
+std::shared_ptr<Command> initArchive() { return std::make_shared<ArchiveCommand>(); }
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,111 @@
+#include "storagetool/command/batch_object.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/console.h"
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/value_maps.h"
+
+namespace orvex::storagetool::command {
+
+BatchFeatures LoadBatchFeatures(const std::string& command) {
+  auto constraints = features::GetFeatureConstrains(command);
+  BatchFeatures out{std::move(constraints.params), std::move(constraints.globals)};
+  // A switched-off payer feature withholds the option itself.
+  if (auto it = out.globals.find("payer"); it != out.globals.end() && !it->second) out.params["payer"] = false;
+  return out;
+}
+
+void DefinePayer(FlagSet& flags, const BatchFeatures& features, std::string* target) {
+  StringFlagSet(flags, features.params, target, "payer", "", "");
+}
+
+bool CheckPayer(const std::string& payer) { return getRequestPayerType(payer).has_value(); }
+
+void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
+                    const std::vector<std::pair<std::string, std::string>>& options) {
+  const i18n::PrinterWrapper fallback(i18n::LanguageTag::English);
+  const i18n::PrinterWrapper* current = i18n::GetCurrentPrinter();
+  const i18n::PrinterWrapper& p = current ? *current : fallback;
+  printHelpBlock(p, "Summary:", p.Sprintf(summary));
+  for (size_t i = 0; i < syntaxes.size(); ++i) {
+    std::string line = syntaxes[i].line;
+    if (syntaxes[i].tails) line += commandCommonSyntax(features.globals) + commandRequestPayerSyntax(features.globals);
+    printHelpBlock(p, fmt::format("Syntax {}:", i + 1), line);
+  }
+  p.Printf("Options:");
+  for (const auto& [option, description] : options) printHelpEntry(p, option, description);
+  commandCommonHelp(p, features.globals);
+  commandRequestPayerHelp(p, features.globals);
+}
+
+std::string VersionText(const std::string& versionId) {
+  return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);
+}
+
+std::string SucceedRecord(const std::string& bucket, const std::string& key, const std::string& detail, int64_t cost,
+                          int status, const std::string& requestId) {
+  return fmt::format("Bucket [{}], key [{}], {}, cost [{}], status [{}], request id [{}]", bucket, key, detail, cost,
+                     status, requestId);
+}
+
+std::string FailedRecord(const std::string& bucket, const std::string& key, const std::string& detail, int64_t cost,
+                         const ErrorInfo& error) {
+  const std::string costText = cost < 0 ? "n/a" : fmt::format("cost [{}]", cost);
+  return fmt::format("Bucket [{}], key [{}], {}, {}, status [{}], error code [{}], error message [{}], request id [{}]",
+                     bucket, key, detail, costText, error.status, error.code, error.message, error.requestId);
+}
+
+std::string AbortedRecord(const std::string& bucket, const std::string& key, const std::string& detail) {
+  return fmt::format("Bucket [{}], key [{}], {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
+                     bucket, key, detail);
+}
+
+std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third) {
+  const auto start = cmd.recordStart();
+  cmd.succeedLogger->doRecord(
+      fmt::format("[{}, {}, {}, {}, {}, {}]", "bucket name", "object key", third, "cost(ms)", "status code", "request id"));
+  cmd.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}, {}]", "bucket name", "object key", third,
+                                         "cost(ms)", "status code", "error code", "error message", "request id"));
+  return start;
+}
+
+bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
+  const std::string detail = task.detail.empty() ? VersionText(task.versionId) : task.detail;
+  std::optional<vltclient::Result<vltclient::BaseModel>> out;
+  return cmd.simpleAction(
+      mode, [&] { cmd.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
+      [&]() -> common::Result<> {
+        out = task.call();
+        if (!*out) return common::Fail(ToolError(out->error()));
+        return {};
+      },
+      [&](int64_t cost, const common::Result<>&) {
+        if (!*out) {
+          const ErrorInfo info = getErrorInfo(out->error());
+          cmd.checkAbort(info, task.abortStatuses);
+          cmd.failedLogger->doRecord(FailedRecord(task.bucket, task.key, detail, cost, info));
+          return;
+        }
+        cmd.succeedLogger->doRecord(
+            SucceedRecord(task.bucket, task.key, detail, cost, (*out)->StatusCode, (*out)->RequestId));
+      },
+      [&](int64_t cost, const common::Result<>&) {
+        if (!*out) {
+          if (task.printFailed) task.printFailed(cost, out->error());
+        } else if (task.printOk) {
+          task.printOk(cost, **out);
+        }
+      });
+}
+
+std::string NextPageMarker(const vltclient::ListObjectsOutput& page) {
+  if (!page.NextMarker.empty()) return page.NextMarker;
+  return std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,
+                  page.CommonPrefixes.empty() ? std::string() : page.CommonPrefixes.back());
+}
+
+}  // namespace orvex::storagetool::command

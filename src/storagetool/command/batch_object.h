@@ -1,0 +1,89 @@
+// What the batch object commands share: the feature-gated -payer option,
+// its check, the help page layout, the failure line and the report
+// records of one object task.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "storagetool/command/feature_flags.h"
+#include "storagetool/command/report_command.h"
+#include "storagetool/command/tool_log.h"
+#include "vltclient/client_error.h"
+#include "vltclient/model_object.h"
+
+namespace orvex::storagetool::command {
+
+// Options withheld from `command` and the tool-wide features, read once
+// by the registry constructor.
+struct BatchFeatures {
+  ConstraintMap params;
+  std::map<std::string, bool> globals;
+};
+BatchFeatures LoadBatchFeatures(const std::string& command);
+
+// Declares -payer unless the payer feature is switched off.
+void DefinePayer(FlagSet& flags, const BatchFeatures& features, std::string* target);
+// Empty or "requester"; anything else prints the invalid-payer error.
+bool CheckPayer(const std::string& payer);
+
+// The help page: summary, numbered syntaxes (those marked get the
+// credential and payer tails), options, then the common entries.
+struct HelpSyntax {
+  std::string line;
+  bool tails = true;
+};
+void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
+                    const std::vector<std::pair<std::string, std::string>>& options);
+
+// "version id [%s]", or "n/a" without one.
+std::string VersionText(const std::string& versionId);
+
+// The report records of one object ("Bucket [%s], key [%s], %s" then the
+// outcome) and the aborted record.
+std::string SucceedRecord(const std::string& bucket, const std::string& key, const std::string& detail, int64_t cost,
+                          int status, const std::string& requestId);
+std::string FailedRecord(const std::string& bucket, const std::string& key, const std::string& detail, int64_t cost,
+                         const ErrorInfo& error);
+std::string AbortedRecord(const std::string& bucket, const std::string& key, const std::string& detail);
+
+// One object task of a batch command through simpleAction: the aborted,
+// failed and succeed records ("version id [%s]" or "n/a" as detail), the
+// abort rule on a failure, and the command's own console lines.
+struct ObjectTask {
+  std::string bucket, key, versionId;
+  std::string detail;  // the records' third field; empty: VersionText(versionId)
+  std::vector<int> abortStatuses{400, 401, 405};
+  std::function<vltclient::Result<vltclient::BaseModel>()> call;
+  std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
+  std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
+};
+bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task);
+
+// The report start: "Start at", then the column headers of the succeed
+// and failed reports, `third` naming the third column ("version id").
+std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third);
+
+// The first page's request of a listing under `prefix`: at most 1000
+// entries, "/" as delimiter when asked, "url" encoding with -encoding-type.
+template <class Input>
+Input FirstListingPage(const std::string& bucket, const std::string& prefix, bool byFolder,
+                       const std::string& encodingType) {
+  Input input;
+  input.Bucket = bucket;
+  input.Prefix = prefix;
+  input.MaxKeys = 1000;
+  if (byFolder) input.Delimiter.push_back('/');
+  if (encodingType == "url") input.EncodingType = encodingType;
+  return input;
+}
+
+// The marker after a truncated page: its NextMarker, or, when the service
+// sent none (it need not without a delimiter), the page's last entry.
+std::string NextPageMarker(const vltclient::ListObjectsOutput& page);
+
+}  // namespace orvex::storagetool::command

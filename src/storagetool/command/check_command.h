@@ -1,0 +1,26 @@
+// `check`: verify that objects at a destination match objects at a source,
+// one object or every object under a prefix, by size, by the "md5chksum"
+// metadata, by ETag or by the MD5 of both downloaded bodies.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "storagetool/command/command.h"
+
+namespace orvex::storagetool::command {
+
+std::shared_ptr<Command> initCheck();
+
+// The destination key of a listed source key: the destination prefix less
+// one trailing "/", "/", the key relative to `relativePrefix` less one
+// leading "/", then one leading "/" removed. Empty: the entry is skipped
+// (also a -flat entry that is the relative prefix itself).
+std::string CheckDestinationKey(const std::string& destination, const std::string& relativePrefix,
+                                const std::string& sourceKey, bool flat);
+
+// The relative prefix of a walk: with flat the prefix with a final "/";
+// else the prefix up to its last "/" before the final segment.
+std::string CheckRelativePrefix(const std::string& prefix, bool flat);
+
+}  // namespace orvex::storagetool::command

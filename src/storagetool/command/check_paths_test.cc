@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "storagetool/command/check_command.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+TEST(CheckPaths, DestinationKeysOfAWalk) {
+  struct Case {
+    std::string prefix, destination, key;
+    bool flat;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"a/b/", "x", "a/b/c.txt", false, "x/b/c.txt"},
+      {"a/b/", "x", "a/b/c.txt", true, "x/c.txt"},
+      {"a/b/", "x", "a/b/", true, ""},  // the flat walk's own folder object
+      {"a/b/", "", "a/b/c.txt", false, "b/c.txt"},
+      {"", "x/", "k", false, "x/k"},
+      {"a/b", "x/", "a/b/c", false, "x/b/c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix + " " + c.key + (c.flat ? " flat" : ""));
+    EXPECT_EQ(CheckDestinationKey(c.destination, CheckRelativePrefix(c.prefix, c.flat), c.key, c.flat), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,21 @@
+// `restore`: ask the service to make archived objects readable again for
+// some days, one object (or version) or every archived object under a
+// prefix that does not carry a restore status yet.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "storagetool/command/command.h"
+
+namespace orvex::storagetool::command {
+
+std::shared_ptr<Command> initRestoreNew();
+
+// The -t word as the request sends it ("" stays ""); nullopt when unknown.
+std::optional<std::string> RestoreTier(const std::string& typed);
+// An archive class a batch restores: COLD, DEEP_ARCHIVE, GLACIER.
+bool IsArchiveClass(const std::string& storageClass);
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,71 @@
+"""`orvex vlt archive`: the tool's logs packed into a zip that Python's
+zipfile reads back, locally (0640, folders 0750) or uploaded to moto; a
+cloud URL that does not parse is refused and writes nothing."""
+import io
+import os
+import stat
+import unittest
+import zipfile
+
+from vlt_batch_case import BatchCase
+
+
+class ArchiveTest(BatchCase):
+    def setUp(self):
+        super().setUp()
+        self.logs = os.path.join(self.sandbox.work, "logs")
+        os.makedirs(os.path.join(self.logs, "old"))
+        self.set_config(sdkLogPath=os.path.join(self.logs, "vltsdk.log"),
+                        utilLogPath=os.path.join(self.logs, "vltutil.log"))
+        for name, text in (("vltutil.log", "now"), ("vltutil.log.1", "older"), ("old/vltutil.log.2", "oldest"),
+                           ("unrelated.txt", "not a log")):
+            with open(os.path.join(self.logs, name), "w") as f:
+                f.write(text)
+
+    def test_local_zip_holds_the_logs_with_their_backups(self):
+        target = os.path.join(self.sandbox.work, "new", "deeper", "out")
+        result = self.vlt("archive", target)
+        self.assertExit(result, 0)
+        zip_path = target + ".zip"
+        self.assertIn(f"Succeed to archive log files to [{zip_path}]", result.lines)
+        self.assertEqual(stat.S_IMODE(os.stat(zip_path).st_mode), 0o640)
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.dirname(zip_path)).st_mode), 0o750)
+        with zipfile.ZipFile(zip_path) as z:
+            self.assertIsNone(z.testzip())
+            names = set(z.namelist())
+            self.assertLessEqual({"logs/vltutil.log", "logs/vltutil.log.1", "logs/old/vltutil.log.2"}, names)
+            self.assertNotIn("logs/unrelated.txt", names)
+            self.assertEqual(z.read("logs/old/vltutil.log.2"), b"oldest")
+
+    def test_existing_folder_and_existing_zip(self):
+        folder = os.path.join(self.sandbox.work, "dest")
+        os.makedirs(folder)
+        self.assertExit(self.vlt("archive", folder), 0)
+        self.assertTrue(zipfile.is_zipfile(os.path.join(folder, "vltutil_log.zip")))
+        old = os.path.join(self.sandbox.work, "old.zip")
+        with open(old, "w") as f:
+            f.write("stale")
+        self.assertExit(self.vlt("archive", old), 0)
+        self.assertTrue(zipfile.is_zipfile(old))
+
+    def test_a_cloud_url_that_does_not_parse_is_refused(self):
+        for word in ("vlt://", "vlt://Bad_Bucket/x"):
+            with self.subTest(word=word):
+                before = set(os.listdir(self.sandbox.work))
+                self.assertExit(self.vlt("archive", word), 3)
+                self.assertEqual(set(os.listdir(self.sandbox.work)), before)
+                self.assertFalse(os.path.exists(os.path.join(os.getcwd(), "vlt:")))
+
+    def test_upload_to_a_bucket(self):
+        b = self.bucket("archive-up")
+        result = self.vlt("archive", f"vlt://{b}/logs/")
+        self.assertExit(result, 0)
+        body = self.s3.get_object(Bucket=b, Key="logs/vltutil_log.zip")["Body"].read()
+        with zipfile.ZipFile(io.BytesIO(body)) as z:
+            self.assertIn("logs/vltutil.log.1", z.namelist())
+        local = os.path.join(os.path.dirname(os.environ.get("ORVEX_BIN", "")) or ".", "vltutil_log.zip")
+        self.assertFalse(os.path.exists(local))
+
+
+if __name__ == "__main__":
+    unittest.main()

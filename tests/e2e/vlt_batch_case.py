@@ -1,0 +1,44 @@
+"""A case for the storage tool's batch commands: a fresh HOME whose tool
+configuration points at one moto server on loopback, and boto3 as the
+oracle of what is left in it."""
+import os
+
+from vlt_moto_case import VltMotoCase
+
+
+class BatchCase(VltMotoCase):
+    def setUp(self):
+        super().setUp()
+        self.set_config(signature="v4", showProgressBar="false", recordBackups="10")
+
+    def set_config(self, **values):
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            lines = f.read().splitlines()
+        out = []
+        for line in lines:
+            key = line.split("=", 1)[0]
+            out.append(f"{key}={values[key]}" if key in values else line)
+        with open(path, "w") as f:
+            f.write("\n".join(out) + "\n")
+
+    def bucket(self, name, keys=(), versioned=False):
+        """A new bucket holding `keys` (each body its own name), left in place."""
+        self.s3.create_bucket(Bucket=name)
+        if versioned:
+            self.s3.put_bucket_versioning(Bucket=name, VersioningConfiguration={"Status": "Enabled"})
+        for key in keys:
+            self.s3.put_object(Bucket=name, Key=key, Body=key.encode())
+        return name
+
+    def keys(self, bucket, prefix=""):
+        pages = self.s3.get_paginator("list_objects").paginate(Bucket=bucket, Prefix=prefix)
+        return sorted(c["Key"] for page in pages for c in page.get("Contents", []))
+
+    def reports(self, outdir):
+        """Report file name -> its lines."""
+        found = {}
+        for name in sorted(os.listdir(outdir)) if os.path.isdir(outdir) else []:
+            with open(os.path.join(outdir, name)) as f:
+                found[name] = f.read().splitlines()
+        return found
