@@ -52,8 +52,10 @@ class RmTest(BatchCase):
         self.assertEqual(len(succeed), 1, reports.keys())
         self.assertEqual(sum(1 for line in succeed[0] if "Bucket [rm-pages], key [p/" in line), 2500)
         self.assertTrue(any(line.endswith("OK count: 2500/2500") for line in succeed[0]), succeed[0][-3:])
-        self.assertTrue(succeed[0][1].endswith("[bucket name, object key, version id, cost(ms), status code, request id]"),
-                        succeed[0][:2])
+        # The start record, the empty line it leaves, then the column names.
+        self.assertEqual(succeed[0][1], "", succeed[0][:3])
+        self.assertTrue(succeed[0][2].endswith("[bucket name, object key, version id, cost(ms), status code, request id]"),
+                        succeed[0][:3])
 
     def test_batch_with_versions_removes_versions_and_markers(self):
         b = self.bucket("rm-versions", versioned=True)

@@ -55,8 +55,15 @@ common::Result<std::unique_ptr<ReportRecorder>> ReportRecorder::Open(std::string
 }
 
 void ReportRecorder::doRecord(std::string_view message) {
-  writer_->Write(fmt::format("{} {}", assist::FormatLogTime(std::chrono::system_clock::now(), zone_),
-                             EscapeReportRecord(message)));
+  // A record's own closing line end (the start record leaves an empty line
+  // after itself) is layout, not data: only the text before it is escaped.
+  std::string_view end;
+  if (message.ends_with('\n')) {
+    message.remove_suffix(1);
+    end = "\n";
+  }
+  writer_->Write(fmt::format("{} {}{}", assist::FormatLogTime(std::chrono::system_clock::now(), zone_),
+                             EscapeReportRecord(message), end));
 }
 
 common::Result<std::unique_ptr<SnapshotRecorder>> SnapshotRecorder::Open(std::string_view path) {

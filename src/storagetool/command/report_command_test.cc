@@ -54,6 +54,11 @@ TEST_F(ReportCommandTest, ReportsOfARunAndTheirCleanUp) {
   EXPECT_EQ(ReportFiles(), 1);
   const std::string text = testing_support::ReadFile(cmd_.succeedReportFile);
   EXPECT_NE(text.find("ZZ Start at "), std::string::npos);
+  // The start record leaves an empty line after itself, a real one.
+  const size_t startEnd = text.find('\n', text.find("ZZ Start at "));
+  ASSERT_NE(startEnd, std::string::npos);
+  EXPECT_EQ(text.substr(startEnd, 2), "\n\n") << text;
+  EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
   EXPECT_NE(text.find("ZZ OK count: 1/1"), std::string::npos);
   EXPECT_NE(text.find("ZZ End at "), std::string::npos);
 }
