@@ -22,8 +22,8 @@ struct CopyRun {
   CopyObjectCheckpoint& record;
   std::string checkpointPath;
   std::mutex mu;
-  std::atomic<int32_t> abort{0}, errorSet{0};
-  std::optional<TransferError> firstError;
+  std::atomic<int32_t> abort{0};
+  FirstFailure failure;
   progress::SingleBarChan* bar = nullptr;
   const CopySource* source = nullptr;
   bool crossRegion = false;
@@ -135,10 +135,7 @@ Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& pa
 
 void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::SingleBarChan* ownBar) {
   concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
-  auto keepError = [&run](TransferError e) {
-    int32_t expected = 0;
-    if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = std::move(e);
-  };
+  auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
   for (const CopyPart& part : run.record.CopyParts) {
     if (run.abort.load() == 1) break;
     const int64_t length = part.RangeEnd - part.RangeStart + 1;
@@ -217,7 +214,7 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
       return Fail(aborted.error());
     if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   }
-  if (run.firstError) return Fail(*run.firstError);
+  if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());
   auto done = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
   if (!done) return Fail(done.error());

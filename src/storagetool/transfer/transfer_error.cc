@@ -45,4 +45,15 @@ int serviceStatus(const TransferError& error) {
 
 bool isNeedAbort(const TransferError& error) { return error.cause && command::isNeedAbort(*error.cause); }
 
+void FirstFailure::keep(TransferError e) {
+  std::lock_guard lock(mu_);
+  const bool changed = e.kind == FailureKind::SourceChanged;
+  if (!error_ || (changed && error_->kind != FailureKind::SourceChanged)) error_ = std::move(e);
+}
+
+std::optional<TransferError> FirstFailure::get() {
+  std::lock_guard lock(mu_);
+  return error_;
+}
+
 }  // namespace orvex::storagetool::transfer

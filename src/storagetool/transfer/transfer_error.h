@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,20 @@ inline std::unexpected<TransferError> Fail(TransferError e) { return std::unexpe
 // The abort error a part returns when the transfer was already aborted;
 // it never counts as the transfer's failure.
 TransferError AbortError();
+
+// What a transfer of many parts reports: the first failure, except that a
+// changed source wins over any other. The source check comes after a part's
+// request, so parts still in flight can fail before it and would otherwise
+// hide the reason the transfer was given up. Safe from several threads.
+class FirstFailure {
+ public:
+  void keep(TransferError e);
+  std::optional<TransferError> get();
+
+ private:
+  std::mutex mu_;
+  std::optional<TransferError> error_;
+};
 
 // Status, code, message and request id for report records and the abort
 // rule.

@@ -126,13 +126,11 @@ void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::Sin
     UploadPart copy = part;
     auto submitted = pool.Submit([&engine, &run, copy]() -> std::any {
       Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, copy));
-      int32_t expected = 0;
-      if (!handled && run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = handled.error();
+      if (!handled) run.failure.keep(handled.error());
       return {};
     });
     if (!submitted) {
-      int32_t expected = 0;
-      if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = TransferError::Of(submitted.error());
+      run.failure.keep(TransferError::Of(submitted.error()));
       break;
     }
   }
@@ -176,7 +174,7 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
       return Fail(aborted.error());
     if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   }
-  if (run.firstError) return Fail(*run.firstError);
+  if (auto failed = run.failure.get()) return Fail(std::move(*failed));
 
   std::string md5;
   if (engine.settings().verifyMd5) {

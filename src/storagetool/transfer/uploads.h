@@ -70,8 +70,7 @@ struct UploadRun {
   std::string checkpointPath;
   std::mutex mu;  // guards record and its file
   std::atomic<int32_t> abort{0};
-  std::atomic<int32_t> errorSet{0};
-  std::optional<TransferError> firstError;
+  FirstFailure failure;
   progress::SingleBarChan* bar = nullptr;
   std::shared_ptr<ratelimit::RateLimiter> limiter;
 };

@@ -15,6 +15,7 @@
 #include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
+#include "storagetool/command/transfers/cp_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
@@ -60,6 +61,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("share-ls", command::share::initShareLs),
       Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
+      Row("cp", command::transfers::initCp),
       Row("ls", listing::initLsNew),
       Row("mb", listing::initMbNew),
       Row("stat", listing::initStat),

@@ -1,0 +1,252 @@
+#include "storagetool/command/transfers/cp_folders.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_copy.h"
+#include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/listing.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+transfer::Result<> asVoid(const auto& outcome) {
+  if (!outcome) return transfer::Fail(outcome.error());
+  return {};
+}
+
+// Runs jobs on -j workers and waits for all of them.
+class Workers {
+ public:
+  explicit Workers(int jobs) : pool_(std::max(jobs, 1), 1000000) {}
+  void run(std::function<void()> job) {
+    if (!pool_.Submit([job = std::move(job)]() -> std::any {
+          job();
+          return {};
+        })) {
+      job();
+    }
+  }
+  void wait() { pool_.ShutDown(); }
+
+ private:
+  concurrent::RoutinePool pool_;
+};
+
+common::Result<> listingOutcome(const transfer::Result<>& listed) {
+  if (listed) return {};
+  printLine("Error: " + listed.error().message);
+  return assist::FailNamed(assist::kUncompeletedError);
+}
+
+}  // namespace
+
+void CpFolders::count(int result) {
+  auto& c = progress::Counters();
+  c.FinishedCount += 1;
+  if (result == 1) c.SucceedCount += 1;
+  else if (result == 2) c.SkipCount += 1;
+  else c.FailedCount += 1;
+}
+
+void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
+  count(outcome ? 1 : 0);
+  if (outcome) {
+    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+    return;
+  }
+  // The form -recover reads back.
+  const ErrorInfo info = transfer::InfoOf(outcome.error());
+  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+                                     route, info.status, info.code, info.message, info.requestId));
+}
+
+common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
+                                      const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
+  return ensureBucketsAndStartAction(
+      buckets,
+      [&]() -> common::Result<> {
+        printParams(true, true, !showTempFileDir, showTempFileDir);
+        const auto start = recordStart();
+        const transfer::Engine engine = makeEngine();
+        auto result = transfer(engine);
+        const auto& c = progress::Counters();
+        recordEndWithMetrics(start, c.FinishedCount);
+        if (!result || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        return {};
+      },
+      false);
+}
+
+common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const std::string& keyPrefix,
+                                             const std::string& folder,
+                                             const transfer::ObjectAttributes& attributes) {
+  if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
+    printLine("Error: The folder to be uploaded and the archive dir are same!");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
+                                 keyPrefix, bucket));
+  if (!snapshot.empty()) {
+    auto opened = UploadSnapshot::Open(snapshot, dryRun);
+    if (!opened) {
+      printError(opened.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    snapshotMap = std::move(*opened);
+  }
+  auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!update && !dryRun && !snapshotMap) {
+      transfer::FolderUploadOptions options;
+      options.jobs = jobs;
+      options.flat = flat;
+      options.link = link;
+      options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+      options.attributes = attributes;
+      options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+        recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
+      };
+      (void)transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+      return {};
+    }
+    Workers workers(jobs);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string path = it->path().string();
+      std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, flat);
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        if (dryRun || disableDirObject) continue;
+        key += "/";
+        workers.run([&, key] {
+          // Under -u a folder object is put only where none exists.
+          auto found = transfer::statObject(engine, bucket, key, "");
+          if (found) return;
+          if (!meansMissing(transfer::serviceStatus(found.error()))) {
+            recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key), transfer::Fail(found.error()),
+                          "upload");
+            return;
+          }
+          recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key),
+                        asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
+        });
+        continue;
+      }
+      if (!S_ISREG(st.st_mode)) continue;
+      const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
+      workers.run([&, key, file] { count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly)); });
+    }
+    workers.wait();
+    if (ec) {
+      printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
+      return assist::FailNamed(assist::kUncompeletedError);
+    }
+    return {};
+  });
+  if (snapshotMap) snapshotMap->close();
+  return result;
+}
+
+common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
+                                               const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", folder));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (auto made = assist::MkdirAll(folder, 0777); !made) {
+      printError(made.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+  }
+  return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!update && !dryRun) {
+      transfer::FolderDownloadOptions options;
+      options.jobs = jobs;
+      options.flat = flat;
+      options.report = [&](const std::string& key, const std::string& path,
+                           const transfer::Result<transfer::DownloadOutcome>& outcome) {
+        recordOutcome(fmt::format("vlt://{}/{} --> {}", bucket, key, path), asVoid(outcome), "download");
+      };
+      (void)transfer::downloadDir(engine, bucket, prefix, folder, options);
+      return {};
+    }
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
+    Workers workers(jobs);
+    auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
+      auto path = transfer::localPathForKey(folder, rp.strip, bucket, e.Key);
+      const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
+      if (!path) {
+        recordOutcome(route, transfer::Fail(path.error()), "download");
+      } else if (e.Key.ends_with("/")) {
+        // A folder key is a folder, made only in a real run.
+        if (!dryRun) {
+          auto made = assist::MkdirAll(*path, 0777);
+          recordOutcome(route, made ? transfer::Result<>{} : transfer::Fail(transfer::TransferError::Of(made.error())),
+                        "download");
+        }
+      } else {
+        workers.run([&, key = e.Key, target = *path] {
+          if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          count(downloadFile(engine, bucket, key, "", target, kRecordOnly));
+        });
+      }
+      return true;
+    });
+    workers.wait();
+    return listingOutcome(listed);
+  });
+}
+
+common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
+                                           const std::string& bucket, const std::string& prefix,
+                                           const transfer::ObjectAttributes& attributes) {
+  doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
+                                 "bucket [{}] ",
+                                 sourcePrefix, sourceBucket, prefix, bucket));
+  return inReports({sourceBucket, bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!update && !dryRun && !engine.crrClient) {
+      transfer::FolderCopyOptions options;
+      options.jobs = jobs;
+      options.flat = flat;
+      options.strictUrl = strictUrl;
+      options.attributes = attributes;
+      options.report = [&](const std::string& from, const std::string& to,
+                           const transfer::Result<transfer::CopyOutcome>& outcome) {
+        recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
+                      "copy");
+      };
+      (void)transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options);
+      return {};
+    }
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
+    Workers workers(jobs);
+    auto listed =
+        transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
+                              [&](const vltclient::Content& e) {
+          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
+          if (to.empty()) return true;
+          workers.run([&, key = e.Key, to] {
+            count(copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly));
+          });
+          return true;
+        });
+    workers.wait();
+    return listingOutcome(listed);
+  });
+}
+
+}  // namespace orvex::storagetool::command::transfers

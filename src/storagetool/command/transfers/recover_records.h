@@ -1,0 +1,26 @@
+// The failed tasks of an earlier run as its failed report holds them: one
+// record per line, escaped, with the route between the size and the fixed
+// trailing fields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvex::storagetool::command::transfers {
+
+struct RecoveredTask {
+  int mode = 0;  // 0 upload, 1 download, 2 copy
+  std::string local;                        // the file of an upload or download
+  std::string bucket, key, versionId;       // the object written (upload) or read
+  std::string dstBucket, dstKey;            // of a copy
+};
+
+// One report line: the time stamp, a blank and the escaped record
+// "size, source --> destination, <trailing fields>". Nothing for lines that
+// are no failure record (start, titles, counts) or whose URLs are not
+// well-formed. A source key is split at its last "?versionId=" unless that
+// stands first; an upload key never is.
+std::optional<RecoveredTask> parseFailedRecord(std::string_view line);
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,66 @@
+#include "storagetool/command/transfers/recover_records.h"
+
+#include <gtest/gtest.h>
+
+#include "storagetool/command/recorder.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+std::string line(std::string_view record) { return "2026-12-29T02:00:00.000ZZ " + EscapeReportRecord(record); }
+
+TEST(ParseFailedRecordTest, ModesAndFields) {
+  struct Case {
+    std::string record;
+    int mode;
+    std::string local, bucket, key, versionId, dstBucket, dstKey;
+  };
+  const Case cases[] = {
+      {"1024B, /data/a.txt --> vlt://b/dir/a.txt, cost [20], status [500], error code [x], error message [m], "
+       "request id [r]",
+       0, "/data/a.txt", "b", "dir/a.txt", "", "", ""},
+      {"n/a, /d/x --> vlt://b/k?versionId=v, n/a, n/a, n/a, error message [e], n/a", 0, "/d/x", "b",
+       "k?versionId=v", "", "", ""},
+      {"5B, vlt://b/k?versionId=abc --> /tmp/k, cost [1], status [404], error code [], error message [], request id []",
+       1, "/tmp/k", "b", "k", "abc", "", ""},
+      {"5B, vlt://b/?versionId=abc --> vlt://c/z, cost [1], status [500], error code [], error message [], request id "
+       "[]",
+       2, "", "b", "?versionId=abc", "", "c", "z"},
+      // Keys and paths holding the separators stay whole.
+      {"5B, /a --> b/f,1.txt --> vlt://b/x, y --> z.txt, cost [3], status [500], error code [], error message [a, "
+       "cost [9]], request id []",
+       0, "/a --> b/f,1.txt", "b", "x, y --> z.txt", "", "", ""},
+      {"5B, vlt://b/line\nbreak --> /out/line\nbreak, n/a, status [403], error code [], error message [], request id "
+       "[]",
+       1, "/out/line\nbreak", "b", "line\nbreak", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    auto task = parseFailedRecord(line(c.record));
+    ASSERT_TRUE(task.has_value());
+    EXPECT_EQ(task->mode, c.mode);
+    EXPECT_EQ(task->local, c.local);
+    EXPECT_EQ(task->bucket, c.bucket);
+    EXPECT_EQ(task->key, c.key);
+    EXPECT_EQ(task->versionId, c.versionId);
+    EXPECT_EQ(task->dstBucket, c.dstBucket);
+    EXPECT_EQ(task->dstKey, c.dstKey);
+  }
+}
+
+TEST(ParseFailedRecordTest, LinesThatAreNoRecords) {
+  for (std::string_view record : {
+           "[src size, src --> dst, cost(ms), status code, error code, error message, request id]",
+           "Failed count: 1/2",
+           "5B, /a --> vlt:///k, cost [1], status [500], error code [], error message [], request id []",
+           "5B, /a --> vlt://b/, cost [1], status [500], error code [], error message [], request id []",
+           "5B, vlt://b/k --> relative/path, cost [1], status [500], error code [], error message [], request id []",
+       }) {
+    SCOPED_TRACE(record);
+    EXPECT_FALSE(parseFailedRecord(line(record)).has_value());
+  }
+  EXPECT_FALSE(parseFailedRecord("no stamp here").has_value());
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command::transfers

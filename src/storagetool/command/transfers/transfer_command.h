@@ -1,0 +1,90 @@
+// The base of cp, sync and mv: the object options of uploads, downloads and
+// copies, the engine they share, and the per-object transfers with their
+// report records and console lines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "storagetool/command/transfers/parallel_context_command.h"
+#include "storagetool/command/transfers/upload_snapshot.h"
+#include "storagetool/transfer/copies.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/uploads.h"
+
+namespace orvex::storagetool::command::transfers {
+
+// How a per-object transfer reports: 0 console line only, 1 console line
+// and report record (-fr), 2 report record and cost statistics only (a
+// member of a batch).
+enum BatchFlag { kConsoleOnly = 0, kConsoleAndRecord = 1, kRecordOnly = 2 };
+
+class TransferCommand : public ParallelContextCommand {
+ public:
+  using ParallelContextCommand::ParallelContextCommand;
+
+  // Declares the flags every transfer command shares.
+  void defineBasic(FlagSet& flags);
+
+  // The engine settings of the resolved options.
+  transfer::TransferSettings engineSettings() const;
+  // An engine on the main client whose warnings go to the warning report.
+  transfer::Engine makeEngine();
+
+  // Tests every bucket (printed, CheckBucketStatusError), then runs
+  // `action` with the reports open. With -crr and two buckets the first,
+  // the source, is tested through the cross-region client.
+  common::Result<> ensureBucketsAndStartAction(const std::vector<std::string>& buckets,
+                                               const std::function<common::Result<>()>& action, bool recordEndLine);
+
+  // Result: 1 transferred (a dry run too), 2 skipped as unchanged (-u), 0
+  // failed (also when -u could not find the target's status).
+  int uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag);
+  int downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                   const std::string& versionId, const std::string& target, int batchFlag);
+  int copyObject(const transfer::Engine& engine, const std::string& sourceBucket, const std::string& sourceKey,
+                 const std::string& versionId, const std::string& bucket, const std::string& key,
+                 const transfer::ObjectAttributes& attributes, int batchFlag);
+
+  // -u of an upload: whether `file` differs from the object `key`; the
+  // error when the object's status cannot be found.
+  transfer::Result<bool> ensureKeyForFile(const transfer::Engine& engine, const std::string& bucket,
+                                          const std::string& key, const transfer::LocalFile& file) const;
+
+  // After an upload verified by MD5: stores it as "md5chksum" when the
+  // bucket's version is 3.0 or later; every refusal is only a warning.
+  void checkMd5AfterUploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                               const std::string& path, const std::string& md5,
+                               const std::map<std::string, std::string>& metadata);
+
+  // Puts the folder objects of every parent of `key` (not with
+  // -disableDirObject, not in a dry run); failures are only logged.
+  void ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& acl);
+
+  std::string acl, sc, metadata, snapshot;
+  // Loaded by a folder upload with -snapshot; null otherwise.
+  std::unique_ptr<UploadSnapshot> snapshotMap;
+  bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;
+
+ private:
+  void recordCost(int64_t cost);
+  // The succeed record and the console line of a finished transfer; 1.
+  int reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail, const std::string& lineTail,
+                    const std::string& requestId, int64_t cost);
+  void reportFailure(int batchFlag, const std::string& line, const std::string& head, const transfer::TransferError& e,
+                     int64_t cost, const std::vector<int>& abortStatuses);
+};
+
+// Whether a file with (size, modified second) differs from an object with
+// (size, last-modified second): a different size unless only times count,
+// else a newer file.
+bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize, int64_t objectSecond,
+                       bool lastModifyOnly);
+
+// A status that means the object is not there for the -u test: 300 to 499
+// but 408.
+bool meansMissing(int status);
+
+}  // namespace orvex::storagetool::command::transfers

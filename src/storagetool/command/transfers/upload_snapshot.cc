@@ -1,0 +1,70 @@
+#include "storagetool/command/transfers/upload_snapshot.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "common/text.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::command::transfers {
+
+common::Result<std::unique_ptr<UploadSnapshot>> UploadSnapshot::Open(const std::string& folder, bool readOnly) {
+  const std::string absolute = assist::NormalizeFilePath(folder);
+  struct stat st {};
+  if (::stat(absolute.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    doLog(Level::ERROR,
+          fmt::format("Failed to get snapshot path, the snapshot folder [{}] is a file, not a folder", absolute));
+    return common::Fail(
+        common::CliErrorType{fmt::format("{} is not a directory, snapshot path must be a directory", absolute)});
+  }
+  if (auto made = readOnly ? common::Result<>{} : assist::MkdirAll(absolute, 0750); !made) {
+    doLog(Level::ERROR, fmt::format("Failed to get snapshot path with error [{}]", made.error().errMessage));
+    return common::Fail(made.error());
+  }
+  const std::string path = absolute + "/.vltutil_upload_snapshot";
+  auto snapshot = std::make_unique<UploadSnapshot>();
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const std::string record = UnescapeReportRecord(common::TrimSpace(line));
+    if (record.empty()) continue;
+    // The second is after the last comma: a path may hold commas.
+    const size_t comma = record.rfind(',');
+    const auto second = comma == std::string::npos ? std::nullopt : assist::ParseDecimal(record.substr(comma + 1));
+    if (!second) {
+      doLog(Level::WARN, "The length of line in snapshot file is not 2, the line is " + record);
+      continue;
+    }
+    snapshot->seconds_[record.substr(0, comma)] = *second;
+  }
+  if (readOnly) return snapshot;
+  auto writer = SnapshotRecorder::Open(path);
+  if (!writer) return common::Fail(writer.error());
+  snapshot->writer_ = std::move(*writer);
+  return snapshot;
+}
+
+bool UploadSnapshot::changed(const std::string& path, int64_t modifiedSecond) const {
+  std::lock_guard lock(mu_);
+  auto it = seconds_.find(path);
+  return it == seconds_.end() || it->second < modifiedSecond;
+}
+
+void UploadSnapshot::record(const std::string& path, int64_t modifiedSecond) {
+  std::lock_guard lock(mu_);
+  auto [it, added] = seconds_.emplace(path, modifiedSecond);
+  if (!added && it->second >= modifiedSecond) return;
+  it->second = modifiedSecond;
+  if (writer_) writer_->doRecord(fmt::format("{},{}", path, modifiedSecond));
+}
+
+void UploadSnapshot::close() {
+  std::lock_guard lock(mu_);
+  if (writer_) writer_->doClose();
+  writer_.reset();
+}
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,57 @@
+#include "storagetool/command/transfers/upload_snapshot.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+class UploadSnapshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("snapshot-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(UploadSnapshotTest, RecordsSurviveAReloadAndPathsKeepCommas) {
+  auto first = UploadSnapshot::Open(dir_.string(), false);
+  ASSERT_TRUE(first.has_value());
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  (*first)->record("/d/a,b.txt", 100);
+  (*first)->record("/d/c.txt", 100);
+  (*first)->record("/d/c.txt", 200);  // a newer upload of the same path
+  (*first)->close();
+  auto again = UploadSnapshot::Open(dir_.string(), true);
+  ASSERT_TRUE(again.has_value());
+  struct Case {
+    const char* path;
+    int64_t second;
+    bool changed;
+  };
+  for (const Case& c : {Case{"/d/a,b.txt", 100, false}, Case{"/d/a,b.txt", 101, true}, Case{"/d/c.txt", 200, false},
+                        Case{"/d/other", 1, true}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ((*again)->changed(c.path, c.second), c.changed);
+  }
+}
+
+TEST_F(UploadSnapshotTest, ReadOnlyMakesNothingAndAFileIsRefused) {
+  ASSERT_TRUE(UploadSnapshot::Open(dir_.string(), true).has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir_));
+  std::ofstream(dir_.string()) << "x";
+  auto refused = UploadSnapshot::Open(dir_.string(), false);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().errMessage, dir_.string() + " is not a directory, snapshot path must be a directory");
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command::transfers

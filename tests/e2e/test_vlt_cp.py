@@ -1,0 +1,297 @@
+"""`orvex vlt cp` uploads, downloads and copies against moto's S3 server,
+with boto3 laying out the buckets and reading back what the tool did."""
+import hashlib
+import os
+import time
+
+from vlt_moto_case import VltMotoCase
+
+
+class CpCase(VltMotoCase):
+    def write(self, rel, data):
+        path = self.sandbox.work_path(rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def body(self, bucket, key):
+        return self.s3.get_object(Bucket=bucket, Key=key)["Body"].read()
+
+    def keys(self, bucket):
+        return sorted(o["Key"] for o in self.objects(bucket))
+
+
+class SingleObjectTest(CpCase):
+    def test_upload_names_the_key(self):
+        self.bucket("cp-up", [])
+        path = self.write("x.txt", b"payload")
+        cases = [
+            ("vlt://cp-up", "x.txt"),
+            ("vlt://cp-up/dir/", "dir/x.txt"),
+            ("vlt://cp-up/a/b/named", "a/b/named"),
+        ]
+        for url, key in cases:
+            with self.subTest(url=url):
+                result = self.vlt("cp", path, url)
+                self.assertExit(result, 0)
+                self.assertTrue(any(l.startswith("Upload successfully, 7B, n/a, ") for l in result.lines), result.lines)
+                self.assertEqual(self.body("cp-up", key), b"payload")
+        # Parent folder objects come first; no reports without -fr.
+        self.assertEqual(self.keys("cp-up"), ["a/", "a/b/", "a/b/named", "dir/", "dir/x.txt", "x.txt"])
+        self.assertFalse(os.path.exists(self.sandbox.home_path(".vltutil_output")))
+
+    def test_vmd5_upload_is_verified(self):
+        self.bucket("cp-md5", [])
+        data = b"checked bytes"
+        path = self.write("m.bin", data)
+        result = self.vlt("cp", path, "vlt://cp-md5/m.bin", "-vmd5")
+        self.assertExit(result, 0)
+        self.assertIn(hashlib.md5(data).hexdigest(), result.stdout)
+        self.assertEqual(self.body("cp-md5", "m.bin"), data)
+
+    def test_download_names_the_target(self):
+        self.bucket("cp-down", ["p/k.txt"], body=b"remote")
+        os.makedirs(self.sandbox.work_path("d"))
+        cases = [("d", "d/k.txt"), ("e/", "e/k.txt"), ("f", "f")]
+        for target, written in cases:
+            with self.subTest(target=target):
+                self.assertExit(self.vlt("cp", "vlt://cp-down/p/k.txt", target), 0)
+                with open(self.sandbox.work_path(written), "rb") as f:
+                    self.assertEqual(f.read(), b"remote")
+
+    def test_copy_names_the_key(self):
+        self.bucket("cp-src", ["x/y.txt"], body=b"copied")
+        self.bucket("cp-dst", [])
+        for url, key in (("vlt://cp-dst/", "y.txt"), ("vlt://cp-dst/z", "z")):
+            with self.subTest(url=url):
+                result = self.vlt("cp", "vlt://cp-src/x/y.txt", url)
+                self.assertExit(result, 0)
+                self.assertEqual(self.body("cp-dst", key), b"copied")
+
+    def test_cross_region_copy_reads_through_the_second_client(self):
+        self.bucket("cp-crr-src", ["k.txt"], body=b"far away")
+        self.bucket("cp-crr-dst", [])
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        result = self.vlt("cp", "vlt://cp-crr-src/k.txt", "vlt://cp-crr-dst/d/", "-crr")
+        self.assertExit(result, 0)
+        self.assertEqual(self.body("cp-crr-dst", "d/k.txt"), b"far away")
+
+    def test_update_skips_unchanged(self):
+        self.bucket("cp-u", [])
+        path = self.write("u.txt", b"same")
+        self.assertExit(self.vlt("cp", path, "vlt://cp-u/u.txt"), 0)
+        result = self.vlt("cp", path, "vlt://cp-u/u.txt", "-u")
+        self.assertExit(result, 0)
+        self.assertTrue(any(l.endswith("skip since the source is not changed") for l in result.lines), result.lines)
+        # A different size is uploaded whatever the times.
+        with open(path, "wb") as f:
+            f.write(b"longer now")
+        os.utime(path, (time.time() - 3600, time.time() - 3600))
+        self.assertExit(self.vlt("cp", path, "vlt://cp-u/u.txt", "-u"), 0)
+        self.assertEqual(self.body("cp-u", "u.txt"), b"longer now")
+        # Download -u: an equal local file is kept.
+        local = self.sandbox.work_path("got.txt")
+        self.assertExit(self.vlt("cp", "vlt://cp-u/u.txt", local), 0)
+        result = self.vlt("cp", "vlt://cp-u/u.txt", local, "-u")
+        self.assertIn("skip since the source is not changed", result.stdout)
+
+    def test_dry_runs_write_nothing(self):
+        self.bucket("cp-dry", ["k"], body=b"obj")
+        self.bucket("cp-dry2", [])
+        path = self.write("dry.txt", b"dry")
+        for args, line in (
+            ((path, "vlt://cp-dry/new/dir/dry.txt"), "Upload dry run successfully"),
+            (("vlt://cp-dry/k", self.sandbox.work_path("out.txt")), "Download dry run successfully"),
+            (("vlt://cp-dry/k", "vlt://cp-dry2/a/k"), "Copy dry run successfully"),
+        ):
+            with self.subTest(args=args):
+                result = self.vlt("cp", *args, "-dryRun")
+                self.assertExit(result, 0)
+                self.assertIn(line, result.stdout)
+        self.assertEqual(self.keys("cp-dry"), ["k"])
+        self.assertEqual(self.keys("cp-dry2"), [])
+        self.assertFalse(os.path.exists(self.sandbox.work_path("out.txt")))
+
+    def test_force_record_writes_reports(self):
+        self.bucket("cp-fr", [])
+        path = self.write("r.txt", b"rec")
+        result = self.vlt("cp", path, "vlt://cp-fr/r.txt", "-fr", "-o=" + self.sandbox.work_path("out"))
+        self.assertExit(result, 0)
+        names = os.listdir(self.sandbox.work_path("out"))
+        succeed = [n for n in names if n.startswith("cp_succeed_report")]
+        self.assertEqual(len(succeed), 1, names)
+        with open(os.path.join(self.sandbox.work_path("out"), succeed[0])) as f:
+            text = f.read()
+        self.assertIn("success message [upload succeed]", text)
+
+    def test_bad_command_lines_change_nothing(self):
+        self.bucket("cp-bad", [])
+        os.makedirs(self.sandbox.work_path("folder"))
+        path = self.write("b.txt", b"b")
+        cases = [
+            (("only-one",), 3, "Error: Invalid args, please refer to help doc"),
+            ((path, "not-cloud"), 3, "Error: Missing a valid cloud_url"),
+            ((path, "vlt://"), 3, "Error: cloud_url [vlt://] is not well-formed"),
+            ((self.sandbox.work_path("folder"), "vlt://cp-bad"), 3, "Error: Must pass -r to upload folder!"),
+            ((self.sandbox.work_path("missing"), "vlt://cp-bad"), 1, None),
+            ((path, "vlt://cp-bad", "-acl=open"), 3, None),
+            ((path, "vlt://cp-bad", "-encoding-type=x"), 3,
+             "Error: Invalid encoding-type [x], possible values are: [url]"),
+            (("vlt://cp-bad/", "d"), 3, "Error: The object key is empty!"),
+            (("vlt://cp-bad/", "vlt://cp-bad/x"), 3, "Error: The source object key is empty!"),
+            (("vlt://cp-bad/nothing", self.sandbox.work_path("n")), 6, None),
+        ]
+        for args, code, message in cases:
+            with self.subTest(args=args):
+                result = self.vlt("cp", *args)
+                self.assertExit(result, code)
+                if message:
+                    self.assertIn(message, result.lines)
+        self.assertEqual(self.keys("cp-bad"), [])
+        self.assertFalse(os.path.exists(self.sandbox.work_path("n")))
+
+
+class TreeTest(CpCase):
+    def tree(self):
+        self.write("t/a.txt", b"A")
+        self.write("t/sub/b.txt", b"BB")
+        return self.sandbox.work_path("t")
+
+    def test_three_directions(self):
+        self.bucket("cp-tree", [])
+        self.bucket("cp-tree2", [])
+        self.assertExit(self.vlt("cp", self.tree(), "vlt://cp-tree/up", "-r", "-f"), 0)
+        self.assertEqual(self.keys("cp-tree"), ["up/t/", "up/t/a.txt", "up/t/sub/", "up/t/sub/b.txt"])
+        self.assertExit(self.vlt("cp", "vlt://cp-tree/up/t", "vlt://cp-tree2/c", "-r", "-f"), 0)
+        self.assertIn("c/t/sub/b.txt", self.keys("cp-tree2"))
+        out = self.sandbox.work_path("down")
+        self.assertExit(self.vlt("cp", "vlt://cp-tree2/c/", out, "-r", "-f", "-flat"), 0)
+        with open(os.path.join(out, "t", "sub", "b.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"BB")
+
+    def test_update_and_dry_run(self):
+        self.bucket("cp-tu", [])
+        root = self.tree()
+        result = self.vlt("cp", root, "vlt://cp-tu", "-r", "-f", "-dryRun")
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("cp-tu"), [])
+        self.assertIn("Succeed count:", result.stdout)
+        self.assertExit(self.vlt("cp", root, "vlt://cp-tu", "-r", "-f"), 0)
+        result = self.vlt("cp", root, "vlt://cp-tu", "-r", "-f", "-u")
+        self.assertExit(result, 0)
+        self.assertIn("Skip count:", result.stdout)
+        out = self.sandbox.work_path("dry-out")
+        result = self.vlt("cp", "vlt://cp-tu/t", out, "-r", "-f", "-dryRun")
+        self.assertExit(result, 0)
+        self.assertFalse(os.path.exists(out))
+
+    def test_list_of_sources(self):
+        self.bucket("cp-msm", [])
+        root = self.tree()
+        one = self.write("one.txt", b"1")
+        listing = self.write("list.txt", f"{one}\n\n{root}\n".encode())
+        # The same file twice, once relative: uploaded once.
+        result = self.vlt("cp", f"one.txt,./one.txt,{root}", "vlt://cp-msm/m", "-msm=1", "-r", "-f")
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("cp-msm"), ["m/", "m/one.txt", "m/t/", "m/t/a.txt", "m/t/sub/", "m/t/sub/b.txt"])
+        self.assertExit(self.vlt("cp", listing, "vlt://cp-msm/l/", "-msm=2", "-r", "-f"), 0)
+        self.assertIn("l/t/sub/b.txt", self.keys("cp-msm"))
+        cases = [
+            (("missing-list.txt", "vlt://cp-msm", "-msm=2"), 1),
+            ((one, "vlt://cp-msm", "-msm=3"), 3),
+            ((f"{root},{root}/sub", "vlt://cp-msm/n", "-msm=1", "-r", "-f"), 3),
+        ]
+        for args, code in cases:
+            with self.subTest(args=args):
+                self.assertExit(self.vlt("cp", *args), code)
+        self.assertFalse(any(k.startswith("n/") for k in self.keys("cp-msm")))
+
+    def test_snapshot_skips_what_was_uploaded(self):
+        self.bucket("cp-snap", [])
+        root = self.tree()
+        snap = self.sandbox.work_path("snap")
+        # A dry run leaves no snapshot behind.
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-dryRun", "-snapshot=" + snap), 0)
+        self.assertFalse(os.path.exists(snap))
+        self.assertExit(self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap), 0)
+        self.assertIn("t/a.txt", self.keys("cp-snap"))
+        self.s3.delete_object(Bucket="cp-snap", Key="t/a.txt")
+        # Unchanged files are skipped by the snapshot alone; a changed one goes up.
+        with open(os.path.join(root, "sub", "b.txt"), "wb") as f:
+            f.write(b"changed")
+        later = time.time() + 5
+        os.utime(os.path.join(root, "sub", "b.txt"), (later, later))
+        result = self.vlt("cp", root, "vlt://cp-snap", "-r", "-f", "-snapshot=" + snap)
+        self.assertExit(result, 0)
+        self.assertNotIn("t/a.txt", self.keys("cp-snap"))
+        self.assertEqual(self.body("cp-snap", "t/sub/b.txt"), b"changed")
+
+    def test_keys_climbing_out_are_refused(self):
+        self.bucket("cp-climb", ["p/../../evil.txt", "p/ok.txt"])
+        out = self.sandbox.work_path("safe")
+        for extra in ((), ("-u",)):
+            with self.subTest(extra=extra):
+                result = self.vlt("cp", "vlt://cp-climb/p/", out, "-r", "-f", "-flat", *extra)
+                self.assertExit(result, 8)
+                self.assertTrue(os.path.exists(os.path.join(out, "ok.txt")))
+                self.assertFalse(os.path.exists(self.sandbox.work_path("evil.txt")))
+                self.assertFalse(os.path.exists(os.path.join(os.path.dirname(self.sandbox.work), "evil.txt")))
+
+
+class RecoverTest(CpCase):
+    def failed_reports(self, out):
+        return sorted(n for n in os.listdir(out) if "_failed_report_" in n)
+
+    def task_id(self, out):
+        (name,) = self.failed_reports(out)
+        return name.rsplit("_", 1)[1][: -len(".txt")]
+
+    def test_reruns_only_the_failed_tasks(self):
+        self.bucket("cp-rec", ["p/ok.txt", "p/sub/x.txt", "p/../../evil.txt"], body=b"rec")
+        out = self.sandbox.work_path("reports")
+        target = self.sandbox.work_path("dl")
+        # A file where a folder is needed fails p/sub/x.txt; the climbing key is refused.
+        self.write("dl/sub", b"in the way")
+        result = self.vlt("cp", "vlt://cp-rec/p/", target, "-r", "-f", "-flat", "-o=" + out)
+        self.assertExit(result, 8)
+        task = self.task_id(out)
+        os.remove(os.path.join(target, "sub"))
+        os.remove(os.path.join(target, "ok.txt"))
+        result = self.vlt("cp", "-recover=" + task, "-f", "-o=" + out, "-clear")
+        self.assertExit(result, 0)
+        with open(os.path.join(target, "sub", "x.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"rec")
+        # Only the failed task ran again; nothing outside the folder.
+        self.assertFalse(os.path.exists(os.path.join(target, "ok.txt")))
+        self.assertFalse(os.path.exists(self.sandbox.work_path("evil.txt")))
+        # -clear removes the failed report that was read, not the others.
+        self.assertFalse(any(n.endswith(task + ".txt") for n in self.failed_reports(out)))
+        self.assertTrue(any(n.endswith(task + ".txt") for n in os.listdir(out)))
+
+    def test_unknown_task_and_pattern_syntax(self):
+        out = self.sandbox.work_path("none")
+        os.makedirs(out)
+        with open(os.path.join(out, "cp_failed_report_20260101000000_abc.txt"), "w") as f:
+            f.write("")
+        for task in ("nothing", ".*", "a.c"):
+            with self.subTest(task=task):
+                result = self.vlt("cp", "-recover=" + task, "-f", "-o=" + out)
+                self.assertExit(result, 2)
+                self.assertIn(f"Error: Cannot find any failed-record file for task id [{task}]!", result.lines)
+
+    def test_forged_records_cannot_steer_recovery(self):
+        self.bucket("cp-forge", ["k"], body=b"x")
+        out = self.sandbox.work_path("forged")
+        os.makedirs(out)
+        outside = os.path.join(os.path.dirname(self.sandbox.work), "forged-outside.txt")
+        with open(os.path.join(out, "cp_failed_report_20260101000000_t1.txt"), "w") as f:
+            f.write("2026-01-01T00:00:00.000ZZ 1B, vlt://cp-forge/a/../k --> " + self.sandbox.work_path("a/../k") +
+                    ", cost [1], status [500], error code [], error message [], request id []\n")
+            f.write("2026-01-01T00:00:00.000ZZ 1B, vlt://cp-forge/k --> relative.txt, cost [1], status [500], "
+                    "error code [], error message [], request id []\n")
+        result = self.vlt("cp", "-recover=t1", "-f", "-o=" + out)
+        self.assertExit(result, 8)
+        self.assertFalse(os.path.exists(self.sandbox.work_path("k")))
+        self.assertFalse(os.path.exists(self.sandbox.work_path("relative.txt")))
+        self.assertFalse(os.path.exists(outside))
