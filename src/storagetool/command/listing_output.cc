@@ -1,6 +1,7 @@
 #include "storagetool/command/listing_output.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -31,30 +32,36 @@ std::string ListingTime(vltclient::TimePoint t) {
                      unsigned(ymd.day()), hms.hours().count(), hms.minutes().count(), hms.seconds().count());
 }
 
+std::string objectTableHeader(const ListingView& v) {
+  if (!v.format.empty()) {
+    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}", "LastModified", "Size", "StorageClass", "ETag", "Key");
+  }
+  return fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}", "key", "LastModified", "Size", "StorageClass", "ETag");
+}
+
+std::string objectEntryText(const ListingView& v, const vltclient::Content& o) {
+  const std::string url = Url(v.bucket, o.Key);
+  const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, o.Size);
+  if (!v.format.empty()) {
+    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}\n\n", ListingTime(o.LastModified), size,
+                       StorageClassWord(o.StorageClass), o.ETag, url);
+  }
+  const bool urlFits = url.size() < 50 && PlainText(url);
+  const bool sizeFits = size.size() < 10;
+  std::string out;
+  if (!urlFits || !sizeFits) out += url + "\n";
+  if (!sizeFits) out += fmt::format("{:<80}{}\n", "", size);
+  out += fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}\n\n", urlFits && sizeFits ? url : "",
+                     ListingTime(o.LastModified), sizeFits ? size : "", StorageClassWord(o.StorageClass), o.ETag);
+  return out;
+}
+
 int64_t printObjectsWithFormat(const ListingView& v, int64_t sum) {
   printLine("Object list:");
-  if (!v.format.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}", "LastModified", "Size", "StorageClass", "ETag", "Key"));
-    for (const auto& o : v.objects) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}", ListingTime(o.LastModified),
-                            normalizeBytesByBytesFormat(v.bytesFormat, o.Size), StorageClassWord(o.StorageClass),
-                            o.ETag, Url(v.bucket, o.Key)));
-      printLine("");
-      sum += o.Size;
-    }
-    return sum;
-  }
-  printLine(fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}", "key", "LastModified", "Size", "StorageClass", "ETag"));
+  printLine(objectTableHeader(v));
   for (const auto& o : v.objects) {
-    const std::string url = Url(v.bucket, o.Key);
-    const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, o.Size);
-    const bool urlFits = url.size() < 50 && PlainText(url);
-    const bool sizeFits = size.size() < 10;
-    if (!urlFits || !sizeFits) printLine(url);
-    if (!sizeFits) printLine(fmt::format("{:<80}{}", "", size));
-    printLine(fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}", urlFits && sizeFits ? url : "", ListingTime(o.LastModified),
-                          sizeFits ? size : "", StorageClassWord(o.StorageClass), o.ETag));
-    printLine("");
+    const std::string entry = objectEntryText(v, o);
+    std::fwrite(entry.data(), 1, entry.size(), stdout);
     sum += o.Size;
   }
   return sum;
@@ -79,6 +86,10 @@ void printListObjectsResult(const ListingView& v) {
       sum = printObjectsWithFormat(v, 0);
     }
   }
+  printListObjectsTotals(v, sum, v.folders.size(), v.objects.size());
+}
+
+void printListObjectsTotals(const ListingView& v, int64_t sum, size_t folders, size_t files) {
   if (!v.nextMarker.empty()) {
     printLine(fmt::format("Next marker: {}", v.nextMarker));
   } else if (!v.dir) {
@@ -86,8 +97,8 @@ void printListObjectsResult(const ListingView& v) {
     printLine(v.prefix.empty() ? fmt::format("Total size of bucket: {}", size)
                                : fmt::format("Total size of prefix [{}]: {}", v.prefix, size));
   }
-  printLine(fmt::format("Folder number: {}", v.folders.size()));
-  printLine(fmt::format("File number: {}", v.objects.size()));
+  printLine(fmt::format("Folder number: {}", folders));
+  printLine(fmt::format("File number: {}", files));
 }
 
 void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat) {

@@ -18,6 +18,15 @@ struct ListingView {
   std::string bucket, prefix, nextMarker, bytesFormat;
 };
 
+// The header line of the object table `view.format` chooses (no line end).
+std::string objectTableHeader(const ListingView& view);
+// One object's lines in that table, each with its line end, the empty line
+// after the row included.
+std::string objectEntryText(const ListingView& view, const vltclient::Content& object);
+// The closing lines: "Next marker: %s" or, unless -d, the total size of the
+// bucket or prefix; then the folder and file numbers.
+void printListObjectsTotals(const ListingView& view, int64_t sum, size_t folders, size_t files);
+
 // Prints "Object list:" and the table; returns `sum` plus the sizes.
 int64_t printObjectsWithFormat(const ListingView& view, int64_t sum);
 void printListObjectsResult(const ListingView& view);

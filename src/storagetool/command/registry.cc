@@ -84,7 +84,11 @@ common::Result<> runCommand(const std::vector<std::string>& words,
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
   for (const auto& c : commands) {
     const auto& usages = c->getUsage();
-    printLine(fmt::format("{:2}{:<14}{:<30}", "", c->getKey(), usages.empty() ? std::string() : usages[0]));
+    // A name that fills its column would run into its usage: one blank
+    // always parts them.
+    const std::string& name = c->getKey();
+    const std::string nameColumn = name.size() < 14 ? fmt::format("{:<14}", name) : name + " ";
+    printLine(fmt::format("{:2}{}{:<30}", "", nameColumn, usages.empty() ? std::string() : usages[0]));
     for (size_t i = 1; i < usages.size(); ++i) printLine(fmt::format("{:16}{:<30}", "", usages[i]));
     printLine(fmt::format("{:<16}{:<30}", "", c->getDescription(&printer)));
     printLine("");

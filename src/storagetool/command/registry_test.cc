@@ -33,9 +33,11 @@ TEST(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
   testing::internal::CaptureStdout();
   usage();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("  bucket-taggingcloud_url                     \n                second                        \n"),
+  // A name as wide as its column is still parted from its usage.
+  EXPECT_NE(out.find("  bucket-tagging cloud_url                     \n                second                        \n"),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("  bucketpolicy                                \n"), std::string::npos) << out;
   auto r = runCommand({"cors"}, nullptr);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "InvalidArgsError");

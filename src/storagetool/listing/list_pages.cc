@@ -19,19 +19,6 @@ int64_t pageEntryCount(const vltclient::ListObjectsOutput& page, const std::stri
   return n;
 }
 
-void splitPage(const vltclient::ListObjectsOutput& page, Collected& into) {
-  auto addFolder = [&into](const std::string& f) {
-    if (into.seen.insert(f).second) into.folders.push_back(f);
-  };
-  for (const auto& p : page.CommonPrefixes) addFolder(p);
-  for (const auto& c : page.Contents) {
-    if (c.Key.ends_with('/')) addFolder(c.Key);
-  }
-  for (const auto& c : page.Contents) {
-    if (!c.Key.ends_with('/')) into.files.push_back(c);
-  }
-}
-
 std::vector<std::string> subFoldersToWalk(const vltclient::ListObjectsOutput& page, const std::string& prefix) {
   std::vector<std::string> out;
   for (const auto& p : page.CommonPrefixes) {

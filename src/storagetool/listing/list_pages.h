@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "vltclient/model_object.h"
@@ -25,17 +24,6 @@ PageLimit handleListLimit(int64_t remaining, bool unbounded);
 // The entries a page adds to the running count: its objects and its common
 // prefixes, less the prefix that repeats the listed one.
 int64_t pageEntryCount(const vltclient::ListObjectsOutput& page, const std::string& prefix);
-
-// What a listing gathered: folders once each, in the order first seen, and
-// the files.
-struct Collected {
-  std::vector<std::string> folders;
-  std::unordered_set<std::string> seen;
-  std::vector<vltclient::Content> files;
-};
-// Adds a page: its common prefixes, then its folder objects, as folders; the
-// other objects as files.
-void splitPage(const vltclient::ListObjectsOutput& page, Collected& into);
 
 // The sub-folders a file-system walk descends into: the page's common
 // prefixes but the listed prefix itself, which would be walked forever.

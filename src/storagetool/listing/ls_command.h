@@ -12,6 +12,7 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/feature_flags.h"
 #include "storagetool/listing/list_pages.h"
+#include "storagetool/listing/object_listing.h"
 #include "vltclient/model_bucket.h"
 
 namespace orvex::storagetool::listing {
@@ -47,9 +48,9 @@ class LsCommand : public command::CloudUrlCommand {
     int64_t total = 0;
   };
   // One listing level from `marker` on, at most `limit` entries (0 or less:
-  // all); with -fs the sub-folders below it too.
+  // all) into `into`; with -fs the sub-folders below it too.
   vltclient::Result<LevelResult> listObjects(const std::string& bucket, const std::string& prefix,
-                                             const std::string& marker, int64_t limit, Collected& into,
+                                             const std::string& marker, int64_t limit, ObjectListing& into,
                                              std::atomic<int64_t>& counter);
 
  private:

@@ -68,13 +68,25 @@ class ListObjectsTest : public ::testing::Test {
   vltclient::Result<LsCommand::LevelResult> List(const std::vector<std::string>& options, int64_t limit) {
     cmd_.define(cmd_.flagSet);
     EXPECT_TRUE(cmd_.flagSet.Parse(options));
-    return cmd_.listObjects("b", "dir/", "", limit, collected_, counter_);
+    return cmd_.listObjects("b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
+  // What the listing prints (brief form, -d: no total line).
+  std::string Printed() {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(listing_.print(""));
+    return testing::internal::GetCapturedStdout();
+  }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
   LsCommand cmd_;
-  Collected collected_;
+  ObjectListing listing_{[] {
+    command::ListingView v;
+    v.shortForm = true;
+    v.dir = true;
+    v.bucket = "b";
+    return v;
+  }()};
   std::atomic<int64_t> counter_{0};
 };
 
@@ -85,7 +97,7 @@ TEST_F(ListObjectsTest, TruncatedPageWithoutNextMarkerGoesOnAfterItsGreatestEntr
   ASSERT_TRUE(r) << r.error().Message();
   ASSERT_EQ(sender_->sent.size(), 2u);
   EXPECT_NE(Query(1).find("marker=dir%2Fb"), std::string::npos) << Query(1);
-  EXPECT_EQ(collected_.files.size(), 3u);
+  EXPECT_EQ(listing_.fileCount(), 3u);
   EXPECT_EQ(counter_.load(), 3);
 }
 
@@ -106,8 +118,9 @@ TEST_F(ListObjectsTest, FileSystemWalkSkipsTheListedPrefixAmongItsCommonPrefixes
   ASSERT_TRUE(r) << r.error().Message();
   ASSERT_EQ(sender_->sent.size(), 2u);
   EXPECT_NE(Query(1).find("prefix=dir%2Fsub%2F"), std::string::npos) << Query(1);
-  EXPECT_EQ(collected_.folders, (std::vector<std::string>{"dir/", "dir/sub/"}));
-  EXPECT_EQ(collected_.files.size(), 2u);
+  EXPECT_EQ(Printed(), "Folder list:\nvlt://b/dir/\nvlt://b/dir/sub/\n\nObject list:\nvlt://b/dir/a\nvlt://b/dir/sub/x\n\n"
+                       "Folder number: 2\nFile number: 2\n");
+  EXPECT_EQ(listing_.fileCount(), 2u);
   // The repeated prefix is not counted.
   EXPECT_EQ(counter_.load(), 3);
 }
@@ -126,8 +139,9 @@ TEST_F(ListObjectsTest, FoldersStayUniqueAcrossPages) {
   sender_->Push({200, {}, Page({"dir/", {}, {"dir/f/", "dir/g/"}, false, ""})});
   auto r = List({"-d"}, -1);
   ASSERT_TRUE(r);
-  EXPECT_EQ(collected_.folders, (std::vector<std::string>{"dir/f/", "dir/g/"}));
-  EXPECT_EQ(collected_.files.size(), 1u);
+  EXPECT_EQ(Printed(), "Folder list:\nvlt://b/dir/f/\nvlt://b/dir/g/\n\nObject list:\nvlt://b/dir/a\n\n"
+                       "Folder number: 2\nFile number: 1\n");
+  EXPECT_EQ(listing_.fileCount(), 1u);
   EXPECT_NE(Query(0).find("delimiter=%2F"), std::string::npos) << Query(0);
 }
 

@@ -3,6 +3,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/listing/ls_command.h"
@@ -10,9 +11,14 @@
 namespace orvex::storagetool::listing {
 
 common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std::string& prefix) {
-  Collected collected;
-  const size_t capacity = limit_ > 0 ? static_cast<size_t>(std::min<int64_t>(limit_, 1000)) : 1000;
-  collected.files.reserve(capacity);
+  command::ListingView view;
+  view.shortForm = short_;
+  view.dir = dir_;
+  view.format = format_;
+  view.bucket = bucket;
+  view.prefix = prefix;
+  view.bytesFormat = bytesFormat_;
+  ObjectListing listing(std::move(view));
   std::atomic<int64_t> counter{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&counter] {
@@ -20,7 +26,7 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
     return fmt::format("Listing objects {}", n > 0 ? fmt::format("[{}]", n) : "");
   };
   hint.Start();
-  auto result = listObjects(bucket, prefix, marker_, limit_, collected, counter);
+  auto result = listObjects(bucket, prefix, marker_, limit_, listing, counter);
   hint.End();
   if (!result) {
     command::printError(result.error());
@@ -30,37 +36,36 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
     command::printResultWithDu(result->total, prefix, bytesFormat_);
     return {};
   }
-  command::ListingView view;
-  view.folders = std::move(collected.folders);
-  view.objects = std::move(collected.files);
-  view.shortForm = short_;
-  view.dir = dir_;
-  view.format = format_;
-  view.bucket = bucket;
-  view.prefix = prefix;
-  view.nextMarker = result->nextMarker;
-  view.bytesFormat = bytesFormat_;
-  command::printListObjectsResult(view);
+  if (auto printed = listing.print(result->nextMarker); !printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
   return {};
 }
 
 vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::string& bucket,
                                                                   const std::string& prefix,
                                                                   const std::string& marker, int64_t limit,
-                                                                  Collected& into, std::atomic<int64_t>& counter) {
+                                                                  ObjectListing& into,
+                                                                  std::atomic<int64_t>& counter) {
   vltclient::ListObjectsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
   input.Marker = marker;
   if (encodingType_ == "url") input.EncodingType = "url";
   if (dir_) {
-    input.Delimiter = "/";
+    input.Delimiter = '/';
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
   if (isPosix_) {
-    input.Delimiter = "/";
+    input.Delimiter = '/';
     input.Marker.clear();
   }
+  into.enterLevel();
+  struct LeaveLevel {
+    ObjectListing& listing;
+    ~LeaveLevel() { listing.leaveLevel(); }
+  } leave{into};
   LevelResult out;
   int64_t remaining = limit;
   while (true) {
@@ -73,8 +78,12 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
     if (du_) {
       for (const auto& c : reply->Contents) out.total += c.Size;
     } else {
-      splitPage(*reply, into);
+      into.addPage(*reply);
     }
+    // Only the sub-folders are needed beyond this point; the walk below
+    // keeps one page per level, not its entries.
+    reply->Contents.clear();
+    reply->Contents.shrink_to_fit();
     if (isPosix_ && !dir_) {
       for (const auto& sub : subFoldersToWalk(*reply, input.Prefix)) {
         auto deeper = listObjects(bucket, sub, "", 0, into, counter);

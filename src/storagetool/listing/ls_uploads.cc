@@ -7,6 +7,7 @@
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/listing/line_spool.h"
 #include "storagetool/listing/ls_command.h"
 
 namespace orvex::storagetool::listing {
@@ -23,6 +24,19 @@ bool plainText(std::string_view s) {
   return true;
 }
 
+std::string uploadEntryText(const std::string& bucket, bool brief, const std::string& format,
+                            const vltclient::Upload& u) {
+  const std::string url = fmt::format("vlt://{}/{}", bucket, u.Key);
+  if (brief) return fmt::format("{} {}\n", url, u.UploadId);
+  const std::string sc = command::StorageClassWord(u.StorageClass);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<15}{:<40}{:<50}\n\n", ListingTime(u.Initiated), sc, u.UploadId, url);
+  }
+  const bool fits = url.size() < 50 && plainText(url);
+  return (fits ? "" : url + "\n") +
+         fmt::format("{:<50}{:<30}{:<20}{:<20}\n\n", fits ? url : "", ListingTime(u.Initiated), sc, u.UploadId);
+}
+
 }  // namespace
 
 common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, const std::string& prefix) {
@@ -35,8 +49,9 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
-  std::vector<std::string> folders;
-  std::vector<vltclient::Upload> uploads;
+  // Rows are rendered page by page and spooled; only counts stay in memory.
+  LineSpool folders, uploads;
+  size_t folderCount = 0, uploadCount = 0;
   std::string nextKeyMarker, nextUploadIdMarker;
   std::atomic<int64_t> counter{0};
   assist::HintV2 hint;
@@ -54,12 +69,17 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
       break;
     }
     counter += static_cast<int64_t>(reply->Uploads.size() + reply->CommonPrefixes.size());
-    folders.insert(folders.end(), reply->CommonPrefixes.begin(), reply->CommonPrefixes.end());
+    for (const auto& p : reply->CommonPrefixes) folders.add(fmt::format("vlt://{}/{}", bucket, p));
+    folderCount += reply->CommonPrefixes.size();
     for (const auto& u : reply->Uploads) {
-      if (u.Key.ends_with('/')) folders.push_back(u.Key);
+      if (!u.Key.ends_with('/')) continue;
+      folders.add(fmt::format("vlt://{}/{}", bucket, u.Key));
+      ++folderCount;
     }
     for (const auto& u : reply->Uploads) {
-      if (!u.Key.ends_with('/')) uploads.push_back(u);
+      if (u.Key.ends_with('/')) continue;
+      uploads.addRaw(uploadEntryText(bucket, short_, format_, u));
+      ++uploadCount;
     }
     if (!reply->IsTruncated) break;
     if (page.lastAllowed) {
@@ -80,41 +100,34 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
     command::printError(*failure);
     return assist::FailNamed(assist::kUncompeletedError);
   }
-  if (!folders.empty()) {
+  // A spool that failed fails the listing before any of it is printed.
+  common::Result<> printed = folders.failure();
+  if (printed) printed = uploads.failure();
+  if (printed && folderCount > 0) {
     printLine("Folder list:");
-    for (const auto& f : folders) printLine(fmt::format("vlt://{}/{}", bucket, f));
+    printed = folders.replay(stdout);
     printLine("");
   }
-  if (!uploads.empty()) {
+  if (printed && uploadCount > 0) {
     printLine("Upload list:");
-    if (short_) {
-      for (const auto& u : uploads) printLine(fmt::format("vlt://{}/{} {}", bucket, u.Key, u.UploadId));
-      printLine("");
-    } else if (!format_.empty()) {
-      printLine(fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key"));
-      for (const auto& u : uploads) {
-        printLine(fmt::format("{:<25}{:<15}{:<40}{:<50}", ListingTime(u.Initiated), command::StorageClassWord(u.StorageClass),
-                              u.UploadId, fmt::format("vlt://{}/{}", bucket, u.Key)));
-        printLine("");
-      }
-    } else {
-      printLine(fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
-      for (const auto& u : uploads) {
-        const std::string url = fmt::format("vlt://{}/{}", bucket, u.Key);
-        const bool fits = url.size() < 50 && plainText(url);
-        if (!fits) printLine(url);
-        printLine(fmt::format("{:<50}{:<30}{:<20}{:<20}", fits ? url : "", ListingTime(u.Initiated),
-                              command::StorageClassWord(u.StorageClass), u.UploadId));
-        printLine("");
-      }
+    if (!short_) {
+      printLine(!format_.empty()
+                    ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
+                    : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
     }
+    printed = uploads.replay(stdout);
+    if (short_) printLine("");
+  }
+  if (!printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(assist::kUncompeletedError);
   }
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
     printLine(fmt::format("Next keyMarker: {}", nextKeyMarker));
     printLine(fmt::format("Next uploadIdMarker: {}", nextUploadIdMarker));
   }
-  printLine(fmt::format("Folder number: {}", folders.size()));
-  printLine(fmt::format("Upload number: {}", uploads.size()));
+  printLine(fmt::format("Folder number: {}", folderCount));
+  printLine(fmt::format("Upload number: {}", uploadCount));
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/listing/line_spool.h"
 #include "storagetool/listing/ls_command.h"
 
 namespace orvex::storagetool::listing {
@@ -17,27 +18,51 @@ using command::printLine;
 
 std::string url(const std::string& bucket, const std::string& key) { return fmt::format("vlt://{}/{}", bucket, key); }
 
+// The rows of a listing, rendered page by page and held in spools until
+// the last page: only counts and the total stay in memory.
 struct Versions {
-  std::vector<std::string> folders;
-  std::vector<vltclient::Version> versions;
-  std::vector<vltclient::DeleteMarker> markers;
+  LineSpool folders, versions, markers;
+  size_t folderCount = 0, versionCount = 0, markerCount = 0;
   int64_t total = 0;
   std::string nextKeyMarker, nextVersionIdMarker;
 };
 
-void printUrls(std::string_view heading, const std::string& bucket, const std::vector<std::string>& keys) {
-  if (keys.empty()) return;
-  printLine(heading);
-  for (const auto& k : keys) printLine(url(bucket, k));
-  printLine("");
+std::string versionEntryText(const std::string& bucket, const std::string& format, const std::string& bytesFormat,
+                             const vltclient::Version& v) {
+  const std::string size = command::normalizeBytesByBytesFormat(bytesFormat, v.Size);
+  const std::string sc = command::StorageClassWord(v.StorageClass);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}\n\n", ListingTime(v.LastModified), size, sc, v.ETag,
+                       v.VersionId, url(bucket, v.Key));
+  }
+  std::string out = url(bucket, v.Key) + "\n";
+  const bool wide = size.size() >= 10;
+  if (wide) out += fmt::format("{:<100}{}\n", "", size);
+  out += fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}\n\n", "", v.VersionId, ListingTime(v.LastModified),
+                     wide ? "" : size, sc, v.ETag);
+  return out;
 }
 
-template <class T>
-std::vector<std::string> keysOf(const std::vector<T>& items) {
-  std::vector<std::string> out;
-  out.reserve(items.size());
-  for (const auto& i : items) out.push_back(i.Key);
-  return out;
+std::string markerEntryText(const std::string& bucket, const std::string& format, const vltclient::DeleteMarker& m) {
+  const std::string sc = command::StorageClassWord(m.StorageClass);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<15}{:<35}{:<20}\n\n", ListingTime(m.LastModified), sc, m.VersionId,
+                       url(bucket, m.Key));
+  }
+  return url(bucket, m.Key) + "\n" +
+         fmt::format("{:<30}{:<40}{:<30}{:<20}\n\n", "", m.VersionId, ListingTime(m.LastModified), sc);
+}
+
+// A heading, an optional table header and the spooled entries; `closing`
+// adds the empty line the brief form ends a section with.
+common::Result<> printSection(std::string_view heading, std::string_view header, LineSpool& lines, size_t count,
+                              bool closing) {
+  if (count == 0) return {};
+  printLine(heading);
+  if (!header.empty()) printLine(header);
+  if (auto r = lines.replay(stdout); !r) return r;
+  if (closing) printLine("");
+  return {};
 }
 
 }  // namespace
@@ -76,14 +101,31 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
     if (du_) {
       for (const auto& v : reply->Versions) got.total += v.Size;
     } else {
-      got.folders.insert(got.folders.end(), reply->CommonPrefixes.begin(), reply->CommonPrefixes.end());
+      for (const auto& p : reply->CommonPrefixes) got.folders.add(url(bucket, p));
+      got.folderCount += reply->CommonPrefixes.size();
       for (const auto& v : reply->Versions) {
-        if (v.Key.ends_with('/')) got.folders.push_back(v.Key);
+        if (!v.Key.ends_with('/')) continue;
+        got.folders.add(url(bucket, v.Key));
+        ++got.folderCount;
       }
       for (const auto& v : reply->Versions) {
-        if (!v.Key.ends_with('/')) got.versions.push_back(v);
+        if (v.Key.ends_with('/')) continue;
+        if (short_) {
+          got.versions.add(url(bucket, v.Key));
+        } else {
+          got.versions.addRaw(versionEntryText(bucket, format_, bytesFormat_, v));
+        }
+        ++got.versionCount;
+        got.total += v.Size;
       }
-      got.markers.insert(got.markers.end(), reply->DeleteMarkers.begin(), reply->DeleteMarkers.end());
+      for (const auto& m : reply->DeleteMarkers) {
+        if (short_) {
+          got.markers.add(url(bucket, m.Key));
+        } else {
+          got.markers.addRaw(markerEntryText(bucket, format_, m));
+        }
+      }
+      got.markerCount += reply->DeleteMarkers.size();
     }
     if (!reply->IsTruncated) break;
     if (page.lastAllowed) {
@@ -108,60 +150,29 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
     command::printResultWithDu(got.total, prefix, bytesFormat_);
     return {};
   }
-  int64_t total = 0;
-  if (short_) {
-    printUrls("Folder list:", bucket, got.folders);
-    printUrls("Versioning Object list:", bucket, keysOf(got.versions));
-    printUrls("DeleteMarker list:", bucket, keysOf(got.markers));
-    for (const auto& v : got.versions) total += v.Size;
-  } else {
-    printUrls("Folder list:", bucket, got.folders);
-    if (!got.versions.empty()) {
-      printLine("Versioning Object list:");
-      if (!format_.empty()) {
-        printLine(fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
-                              "VersionId", "Key"));
-      } else {
-        printLine(fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
-                              "StorageClass", "ETag"));
-      }
-      for (const auto& v : got.versions) {
-        const std::string size = command::normalizeBytesByBytesFormat(bytesFormat_, v.Size);
-        const std::string sc = command::StorageClassWord(v.StorageClass);
-        if (!format_.empty()) {
-          printLine(fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", ListingTime(v.LastModified), size, sc, v.ETag,
-                                v.VersionId, url(bucket, v.Key)));
-        } else {
-          printLine(url(bucket, v.Key));
-          const bool wide = size.size() >= 10;
-          if (wide) printLine(fmt::format("{:<100}{}", "", size));
-          printLine(fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "", v.VersionId, ListingTime(v.LastModified),
-                                wide ? "" : size, sc, v.ETag));
-        }
-        printLine("");
-        total += v.Size;
-      }
-    }
-    if (!got.markers.empty()) {
-      printLine("DeleteMarker list:");
-      if (!format_.empty()) {
-        printLine(fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key"));
-      } else {
-        printLine(fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass"));
-      }
-      for (const auto& m : got.markers) {
-        const std::string sc = command::StorageClassWord(m.StorageClass);
-        if (!format_.empty()) {
-          printLine(fmt::format("{:<25}{:<15}{:<35}{:<20}", ListingTime(m.LastModified), sc, m.VersionId,
-                                url(bucket, m.Key)));
-        } else {
-          printLine(url(bucket, m.Key));
-          printLine(fmt::format("{:<30}{:<40}{:<30}{:<20}", "", m.VersionId, ListingTime(m.LastModified), sc));
-        }
-        printLine("");
-      }
-    }
+  const std::string versionHeader =
+      short_ ? std::string()
+      : !format_.empty()
+          ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
+                        "VersionId", "Key")
+          : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
+                        "StorageClass", "ETag");
+  const std::string markerHeader =
+      short_ ? std::string()
+      : !format_.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
+                         : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
+  // A spool that failed fails the listing before any of it is printed.
+  common::Result<> printed = got.folders.failure();
+  if (printed) printed = got.versions.failure();
+  if (printed) printed = got.markers.failure();
+  if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
+  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, short_);
+  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, short_);
+  if (!printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(assist::kUncompeletedError);
   }
+  const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
     printLine(fmt::format("Next key marker: {}", got.nextKeyMarker));
     printLine(fmt::format("Next version id marker: {}", got.nextVersionIdMarker));
@@ -169,9 +180,9 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
     printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", prefix),
                           command::normalizeBytesByBytesFormat(bytesFormat_, total)));
   }
-  printLine(fmt::format("Folder number: {}", got.folders.size()));
-  printLine(fmt::format("Versioning file number: {}", got.versions.size()));
-  printLine(fmt::format("DeleteMarker number: {}", got.markers.size()));
+  printLine(fmt::format("Folder number: {}", got.folderCount));
+  printLine(fmt::format("Versioning file number: {}", got.versionCount));
+  printLine(fmt::format("DeleteMarker number: {}", got.markerCount));
   return {};
 }
 
