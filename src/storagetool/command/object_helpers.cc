@@ -45,9 +45,24 @@ std::string QueryUnescape(std::string_view s) {
   return out;
 }
 
-namespace {
-
-}  // namespace
+MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out) {
+  MetaContext m;
+  m.Size = out.ContentLength;
+  m.ETag = out.ETag;
+  m.LastModified = out.LastModified;
+  m.RequestId = out.RequestId;
+  m.CacheControl = out.HttpHeader.CacheControl;
+  m.ContentDisposition = out.HttpHeader.ContentDisposition;
+  m.ContentEncoding = out.HttpHeader.ContentEncoding;
+  m.ContentLanguage = out.HttpHeader.ContentLanguage;
+  m.ContentType = out.HttpHeader.ContentType;
+  m.HttpExpires = out.HttpHeader.HttpExpires;
+  m.StorageClass = out.StorageClass;
+  m.WebsiteRedirectLocation = out.WebsiteRedirectLocation;
+  m.Metadata = out.Metadata;
+  m.Restore = out.Restore;
+  return m;
+}
 
 vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& bucket, const std::string& key,
                                                          const std::string& versionId, vltclient::VltClient& client,
@@ -58,20 +73,7 @@ vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& buck
   input.VersionId = versionId;
   auto out = client.GetObjectMetadata(&input, {vltclient::WithReqPaymentHeader(payer)});
   if (!out) return vltclient::Fail(out.error());
-  MetaContext m;
-  m.Size = out->ContentLength;
-  m.ETag = out->ETag;
-  m.LastModified = out->LastModified;
-  m.RequestId = out->RequestId;
-  m.CacheControl = out->HttpHeader.CacheControl;
-  m.ContentDisposition = out->HttpHeader.ContentDisposition;
-  m.ContentEncoding = out->HttpHeader.ContentEncoding;
-  m.ContentLanguage = out->HttpHeader.ContentLanguage;
-  m.ContentType = out->HttpHeader.ContentType;
-  m.HttpExpires = out->HttpHeader.HttpExpires;
-  m.Metadata = out->Metadata;
-  m.Restore = out->Restore;
-  return m;
+  return metaContextOf(*out);
 }
 
 common::CliErrorType VerifyError(VerifyKind kind, std::string_view detail) {

@@ -25,6 +25,9 @@ struct MetaContext {
   std::string Restore;
 };
 
+// The metadata a HEAD reply carries, every field the engines read.
+MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out);
+
 // One HEAD request with the payer option. Error: the request's.
 vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& bucket, const std::string& key,
                                                          const std::string& versionId, vltclient::VltClient& client,

@@ -22,6 +22,29 @@ TEST(ObjectHelpersTest, CheckFile) {
   EXPECT_EQ(VerifyError(VerifyKind::Md5, "a != b").Error(), "VerifyMd5Error, detail:a != b");
 }
 
+// The listings, checks and engines all read one HEAD reply through this: the
+// storage class and redirect location must reach them as well as the headers.
+TEST(ObjectHelpersTest, MetaContextTakesEveryFieldOfTheReply) {
+  vltclient::GetObjectMetadataOutput out;
+  out.ContentLength = 42;
+  out.ETag = "\"e\"";
+  out.RequestId = "r1";
+  out.HttpHeader.ContentType = "text/plain";
+  out.StorageClass = "COLD";
+  out.WebsiteRedirectLocation = "/elsewhere";
+  out.Metadata = {{"md5chksum", "abc"}};
+  out.Restore = "ongoing-request=\"true\"";
+  const MetaContext m = metaContextOf(out);
+  EXPECT_EQ(m.Size, 42);
+  EXPECT_EQ(m.ETag, "\"e\"");
+  EXPECT_EQ(m.RequestId, "r1");
+  EXPECT_EQ(m.ContentType, "text/plain");
+  EXPECT_EQ(m.StorageClass, "COLD");
+  EXPECT_EQ(m.WebsiteRedirectLocation, "/elsewhere");
+  EXPECT_EQ(m.Metadata.at("md5chksum"), "abc");
+  EXPECT_EQ(m.Restore, out.Restore);
+}
+
 TEST(ObjectHelpersTest, ConstructCommonUrl) {
   auto pieces = constructCommonUrl("https://h.example/?AccessKeyId=AK&Policy=p%2Bq&Signature=s%3D&x-amz-security-token=t",
                                    "a b");

@@ -23,21 +23,7 @@ Result<command::MetaContext> statObject(const Engine& engine, const std::string&
   in.VersionId = versionId;
   auto out = engine.client().GetObjectMetadata(&in, engine.requestOptions());
   if (!out) return Fail(TransferError::Of(out.error()));
-  command::MetaContext m;
-  m.Size = out->ContentLength;
-  m.ETag = out->ETag;
-  m.LastModified = out->LastModified;
-  m.RequestId = out->RequestId;
-  m.Metadata = out->Metadata;
-  m.CacheControl = out->HttpHeader.CacheControl;
-  m.ContentDisposition = out->HttpHeader.ContentDisposition;
-  m.ContentEncoding = out->HttpHeader.ContentEncoding;
-  m.ContentLanguage = out->HttpHeader.ContentLanguage;
-  m.ContentType = out->HttpHeader.ContentType;
-  m.HttpExpires = out->HttpHeader.HttpExpires;
-  m.StorageClass = out->StorageClass;
-  m.WebsiteRedirectLocation = out->WebsiteRedirectLocation;
-  return m;
+  return command::metaContextOf(*out);
 }
 
 ObjectInfo objectInfoOf(const command::MetaContext& meta) {
