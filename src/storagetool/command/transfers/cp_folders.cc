@@ -84,10 +84,23 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, b
         auto result = transfer(engine);
         const auto& c = progress::Counters();
         recordEndWithMetrics(start, c.FinishedCount);
-        if (!result || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        if (!result) return result;
+        if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
         return {};
       },
       false);
+}
+
+std::vector<std::string> CpFolders::transferUsages() {
+  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
+}
+
+void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+  init();
+  defineBasic(flags);
+  own(flags);
+  flags.String(&snapshot, "snapshot", "", "");
+  flags.Bool(&del, "delete", false, "");
 }
 
 common::Result<TransferUrls> CpFolders::prepareUrls() {
@@ -117,43 +130,6 @@ common::Result<> CpFolders::checkEncodingType() const {
   return assist::FailNamed(assist::kInvalidArgsError);
 }
 
-common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
-                                         bool folderAllowed, const FolderUpload& folder) {
-  const std::string path = assist::NormalizeFilePath(source);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    printError(common::CliErrorType{fmt::format("stat {}: no such file or directory", path)});
-    return assist::FailNamed(assist::kFileNotFoundError);
-  }
-  const auto params = checkParams(acl, sc, metadata);
-  if (!params) return assist::FailNamed(assist::kInvalidArgsError);
-  auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
-  }
-  if (S_ISDIR(st.st_mode) && !folderAllowed) {
-    printLine("Error: Must pass -r to upload folder!");
-    return assist::FailNamed(assist::kInvalidArgsError);
-  }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
-  printStart();
-  ensureParentFolder(target->bucket, target->key, params->acl);
-  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                                        params->storageClass};
-  if (S_ISDIR(st.st_mode)) return folder(target->bucket, target->key, path, attributes);
-  std::string key = target->key;
-  if (key.empty() || key.ends_with("/")) key += lastSegment(path);
-  const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-  return single(
-      {target->bucket},
-      [&](int batchFlag) {
-        const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag);
-      },
-      true, false);
-}
-
 common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
                                    const std::function<int(int batchFlag)>& task, bool showVerify,
                                    bool showTempFileDir) {
@@ -175,30 +151,25 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
 
-common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const std::string& keyPrefix,
-                                             const std::string& folder,
+common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
                                              const transfer::ObjectAttributes& attributes) {
+  const std::string& bucket = target.bucket;
+  const std::string& keyPrefix = target.keyPrefix;
+  const std::string& folder = target.folder;
   if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(assist::kInvalidArgsError);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  if (!snapshot.empty()) {
-    auto opened = UploadSnapshot::Open(snapshot, dryRun);
-    if (!opened) {
-      printError(opened.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-    snapshotMap = std::move(*opened);
-  }
+  if (!openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
   auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
     if (!update && !dryRun && !snapshotMap) {
       transfer::FolderUploadOptions options;
       options.jobs = jobs;
-      options.flat = flat;
+      options.flat = target.flatWalk;
       options.link = link;
-      options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+      options.archiveDir = target.archiveDir;
       options.attributes = attributes;
       options.filters = transfer::filtersOf(*this);
       options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
@@ -213,7 +184,7 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       const std::string path = it->path().string();
-      std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, flat);
+      std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
       struct stat st {};
       if (::stat(path.c_str(), &st) != 0) continue;
       // The name and time filters choose the entries here as in the plain run.
@@ -261,13 +232,14 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", folder));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
-  if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
-    if (auto made = assist::MkdirAll(folder, 0777); !made) {
-      printError(made.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-  }
   return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {
+    // Made once the bucket is known to be there.
+    if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+      if (auto made = assist::MkdirAll(folder, 0777); !made) {
+        printError(made.error());
+        return assist::FailNamed(assist::kInvalidArgsError);
+      }
+    }
     if (!update && !dryRun) {
       transfer::FolderDownloadOptions options;
       options.jobs = jobs;

@@ -12,6 +12,7 @@
 #include "storagetool/command/transfers/transfer_command.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/archive.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -97,7 +98,7 @@ int TransferCommand::reportSuccess(int batchFlag, const std::string& verb, const
 
 int TransferCommand::uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes,
-                                int batchFlag) {
+                                int batchFlag, const std::string& archivePath) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
   if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
@@ -122,6 +123,9 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
     if (auto r = transfer::checkLengthAfterUploadFile(engine, bucket, key, file, done->requestId); !r) {
       done = transfer::Fail(r.error());
     }
+  }
+  if (done && !archivePath.empty()) {
+    if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, link); !r) done = transfer::Fail(r.error());
   }
   const int64_t cost = watch.ms();
   if (!done) {

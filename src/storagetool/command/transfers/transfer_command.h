@@ -39,9 +39,11 @@ class TransferCommand : public ParallelContextCommand {
                                                const std::function<common::Result<>()>& action, bool recordEndLine);
 
   // Result: 1 transferred (a dry run too), 2 skipped as unchanged (-u), 0
-  // failed (also when -u could not find the target's status).
+  // failed (also when -u could not find the target's status). A non-empty
+  // `archivePath` takes the file there after its upload (-arcDir).
   int uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
-                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag);
+                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag,
+                 const std::string& archivePath = "");
   int downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                    const std::string& versionId, const std::string& target, int batchFlag);
   int copyObject(const transfer::Engine& engine, const std::string& sourceBucket, const std::string& sourceKey,
