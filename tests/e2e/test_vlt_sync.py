@@ -3,7 +3,7 @@ deleted with -delete and what never is, with boto3 as the oracle."""
 import os
 import time
 
-from vlt_moto_case import VltMotoCase
+from vlt_moto_case import VltMotoCase, VltTwoRegionCase
 
 
 class SyncCase(VltMotoCase):
@@ -162,25 +162,12 @@ class SyncSourceTest(SyncCase):
         self.assertFalse(os.path.exists(out))
 
 
-class SyncCrossRegionTest(SyncCase):
-    """The source bucket lives on a second server that stands for another
-    region, reached through the cross-region client of -crr."""
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        from test_vltclient_storage import Moto
-        cls.far = Moto()
-        cls.far_s3 = cls.far.client()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.far.stop()
-        super().tearDownClass()
+class SyncCrossRegionTest(SyncCase, VltTwoRegionCase):
+    """The source bucket lives on the second server, reached through -crr."""
 
     def setUp(self):
         super().setUp()
-        self.assertExit(self.vlt("config", "-crr", f"-e={self.far.url}", "-i=a", "-k=b"), 0)
+        self.use_far_region()
 
     def far_bucket(self, name, keys):
         self.far_s3.create_bucket(Bucket=name)
