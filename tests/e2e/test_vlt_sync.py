@@ -141,6 +141,19 @@ class SyncSourceTest(SyncCase):
         self.assertEqual(self.keys("sy-link"),
                          ["link/a.txt", "link/s/", "link/s/b.txt", "plain/a.txt", "plain/s/", "plain/s/b.txt"])
 
+    def test_archive_takes_what_went_up(self):
+        self.bucket("sy-arc", [])
+        self.write("src/a.txt", b"A")
+        self.write("src/s/b.txt", b"B")
+        arc = self.sandbox.work_path("arc")
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-arc/p", "-arcDir=" + arc)
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("sy-arc"), ["p/a.txt", "p/s/", "p/s/b.txt"])
+        for rel, body in (("a.txt", b"A"), ("s/b.txt", b"B")):
+            with open(os.path.join(arc, rel), "rb") as f:
+                self.assertEqual(f.read(), body)
+            self.assertFalse(os.path.exists(self.sandbox.work_path("src/" + rel)))
+
     def test_broken_link_ends_with_file_not_found(self):
         self.bucket("sy-broken", [])
         os.symlink(self.sandbox.work_path("nowhere"), self.sandbox.work_path("broken"))

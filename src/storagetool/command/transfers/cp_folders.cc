@@ -14,6 +14,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -178,51 +179,65 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
       (void)transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       return {};
     }
-    const transfer::FolderFilters filters = transfer::filtersOf(*this);
-    Workers workers(jobs);
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      const std::string path = it->path().string();
-      std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
-      struct stat st {};
-      if (::stat(path.c_str(), &st) != 0) continue;
-      // The name and time filters choose the entries here as in the plain run.
-      if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        if (onLocalKey) onLocalKey(key + "/");
-        if (dryRun || disableDirObject) continue;
-        key += "/";
-        workers.run([&, key] {
-          // Under -u a folder object is put only where none exists.
-          auto found = transfer::statObject(engine, bucket, key, "");
-          if (found) return;
-          if (!meansMissing(transfer::serviceStatus(found.error()))) {
-            recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key), transfer::Fail(found.error()),
-                          "upload");
-            return;
-          }
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key),
-                        asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
-        });
-        continue;
-      }
-      if (!S_ISREG(st.st_mode)) continue;
-      if (onLocalKey) onLocalKey(key);
-      const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-      workers.run([&, key, file] { count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly)); });
-    }
-    workers.wait();
-    if (ec) {
-      printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
-      return assist::FailNamed(assist::kUncompeletedError);
-    }
-    return {};
+    return uploadTreeByObject(engine, target, attributes);
   });
   if (snapshotMap) snapshotMap->close();
   return result;
+}
+
+common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
+                                               const transfer::ObjectAttributes& attributes) {
+  const std::string& bucket = target.bucket;
+  const std::string& keyPrefix = target.keyPrefix;
+  const std::string& folder = target.folder;
+  const transfer::FolderFilters filters = transfer::filtersOf(*this);
+  Workers workers(jobs);
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string path = it->path().string();
+    std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
+    const std::string archive =
+        target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, path, target.flatWalk);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;
+    // The name and time filters choose the entries here as in the plain run.
+    if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (onLocalKey) onLocalKey(key + "/");
+      if (dryRun || disableDirObject) continue;
+      key += "/";
+      workers.run([&, key, path, archive] {
+        if (!archive.empty()) transfer::archiveFolderCommit(engine, archive + "/", path);
+        // Under -u a folder object is put only where none exists.
+        auto found = transfer::statObject(engine, bucket, key, "");
+        if (found) return;
+        if (!meansMissing(transfer::serviceStatus(found.error()))) {
+          recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key), transfer::Fail(found.error()),
+                        "upload");
+          return;
+        }
+        recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key),
+                      asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
+      });
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    if (onLocalKey) onLocalKey(key);
+    const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
+    workers.run([&, key, file, archive] {
+      count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive));
+    });
+  }
+  workers.wait();
+  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders({folder});
+  if (ec) {
+    printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
+  return {};
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,

@@ -99,6 +99,11 @@ class CpFolders : public TransferCommand {
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 
  private:
+  // The folder upload of -u, -dryRun and -snapshot: each entry through the
+  // per-object transfer, which decides the skip; -arcDir archives what
+  // went up.
+  common::Result<> uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
+                                      const transfer::ObjectAttributes& attributes);
   // Opens the -snapshot file (not in a dry run); false after printing why.
   bool openSnapshot();
   // The phase's view of this command.
