@@ -141,6 +141,23 @@ class SyncSourceTest(SyncCase):
         self.assertEqual(self.keys("sy-link"),
                          ["link/a.txt", "link/s/", "link/s/b.txt", "plain/a.txt", "plain/s/", "plain/s/b.txt"])
 
+    def test_links_inside_the_folder_are_entered_with_link_only(self):
+        self.bucket("sy-inner", [])
+        self.write("src/a.txt", b"A")
+        self.write("other/o.txt", b"O")
+        os.symlink(self.sandbox.work_path("other"), self.sandbox.work_path("src/lnk"))
+        src = self.sandbox.work_path("src")
+        self.assertExit(self.vlt("sync", src, "vlt://sy-inner/plain"), 0)
+        self.assertExit(self.vlt("sync", src, "vlt://sy-inner/link", "-link"), 0)
+        self.assertEqual(self.keys("sy-inner"),
+                         ["link/a.txt", "link/lnk/", "link/lnk/o.txt", "plain/a.txt", "plain/lnk/"])
+        # A link back up the walk's own path is a failure, never entered.
+        os.symlink(src, self.sandbox.work_path("src/loop"))
+        result = self.vlt("sync", src, "vlt://sy-inner/cycle", "-link")
+        self.assertExit(result, 8)
+        self.assertEqual([k for k in self.keys("sy-inner") if k.startswith("cycle/")],
+                         ["cycle/a.txt", "cycle/lnk/", "cycle/lnk/o.txt"])
+
     def test_archive_takes_what_went_up(self):
         self.bucket("sy-arc", [])
         self.write("src/a.txt", b"A")

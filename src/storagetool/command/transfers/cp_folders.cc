@@ -46,6 +46,13 @@ class Workers {
   concurrent::RoutinePool pool_;
 };
 
+// Every link of the path resolved, so a folder reached twice compares equal.
+std::string realPathOf(const std::string& path) {
+  std::error_code ec;
+  auto real = std::filesystem::canonical(path, ec);
+  return ec ? assist::NormalizeFilePath(path) : real.string();
+}
+
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
   printLine("Error: " + listed.error().message);
@@ -193,7 +200,11 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   const transfer::FolderFilters filters = transfer::filtersOf(*this);
   Workers workers(jobs);
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+  // With -link the walk enters linked folders, never one already on its path.
+  const auto options = link ? std::filesystem::directory_options::follow_directory_symlink
+                            : std::filesystem::directory_options::none;
+  std::vector<std::string> onPath{realPathOf(folder)};
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     const std::string path = it->path().string();
     std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
@@ -201,6 +212,20 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
         target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, path, target.flatWalk);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) continue;
+    if (link && S_ISDIR(st.st_mode)) {
+      onPath.resize(size_t(it.depth()) + 1);
+      const std::string real = realPathOf(path);
+      if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
+        it.disable_recursion_pending();
+        recordOutcome(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
+                      transfer::Fail(transfer::TransferError::Plain(fmt::format(
+                          "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
+                          onPath.front()))),
+                      "upload");
+        continue;
+      }
+      onPath.push_back(real);
+    }
     // The name and time filters choose the entries here as in the plain run.
     if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
       continue;
