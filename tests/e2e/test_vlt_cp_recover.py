@@ -26,6 +26,10 @@ class RecoverRecordsTest(VltTwoRegionCase):
         with open(os.path.join(out, names[0])) as f:
             return [line.split("ZZ ", 1)[1] for line in f.read().splitlines() if "ZZ " in line]
 
+    def tool_log(self):
+        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
+            return f.read()
+
     def keys(self, bucket):
         return sorted(o["Key"] for o in self.objects(bucket))
 
@@ -87,6 +91,12 @@ class RecoverRecordsTest(VltTwoRegionCase):
         self.use_far_region()
         self.assertExit(self.vlt("cp", "-recover=cr1", "-f", "-o=" + out, "-crr"), 0)
         self.assertEqual(self.s3.get_object(Bucket="rc-near", Key="b/k.txt")["Body"].read(), b"far bytes")
+        # A cross-region copy counts bytes; within one region a copy counts its parts.
+        self.assertIn("Number of tasks to recover [1], total amounts to recover [9(B)]", self.tool_log())
+        self.bucket("rc-one", ["a/k.txt"], body=b"near bytes")
+        out = self.report("cr2", ["vlt://rc-one/a/k.txt --> vlt://rc-near/c/k.txt"])
+        self.assertExit(self.vlt("cp", "-recover=cr2", "-f", "-o=" + out), 0)
+        self.assertRegex(self.tool_log(), r"Number of tasks to recover \[1\]\n")
 
     def test_each_record_is_confirmed_without_f(self):
         self.bucket("rc-ask", ["x.txt", "y.txt"])
