@@ -105,6 +105,9 @@ std::vector<std::string> CpFolders::transferUsages() {
 
 void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
   init();
+  // The shell runs every line on the same command: nothing of a run stays.
+  snapshotMap.reset();
+  taskLimiter.reset();
   defineBasic(flags);
   own(flags);
   flags.String(&snapshot, "snapshot", "", "");
@@ -188,7 +191,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
     }
     return uploadTreeByObject(engine, target, attributes);
   });
-  if (snapshotMap) snapshotMap->close();
+  closeSnapshot();
   return result;
 }
 

@@ -106,6 +106,8 @@ class CpFolders : public TransferCommand {
                                       const transfer::ObjectAttributes& attributes);
   // Opens the -snapshot file (not in a dry run); false after printing why.
   bool openSnapshot();
+  // Writes out and drops the snapshot of this run.
+  void closeSnapshot();
   // The phase's view of this command.
   DeleteContext deleteContext(const std::string& commandName, bool deleteForce);
   // Runs `transfer` with the reports open, then writes the counts.

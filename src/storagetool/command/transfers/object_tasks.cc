@@ -193,16 +193,14 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& engine, c
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   if (meta && update) {
     // Skipped when the destination holds an object of the same size at
-    // least as new as the source.
+    // least as new as the source; a destination that cannot be read is
+    // copied.
     auto target = transfer::statObject(engine, bucket, key, "");
-    transfer::Result<bool> changed = true;
-    if (target) {
-      changed = isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified), target->Size,
-                                  std::chrono::system_clock::to_time_t(target->LastModified), lastModifyOnly);
-    } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
-      changed = transfer::Fail(target.error());
+    if (target && !isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified),
+                                     target->Size, std::chrono::system_clock::to_time_t(target->LastModified),
+                                     lastModifyOnly)) {
+      return reportSkip(*this, batchFlag, size, route, false, meta->Size);
     }
-    if (!changed || !*changed) return reportSkip(*this, batchFlag, size, route, changed, meta->Size);
   }
   if (meta && dryRun) {
     const auto md5 = meta->Metadata.find("md5chksum");

@@ -23,7 +23,7 @@ std::string withSlash(std::string path) {
 }  // namespace
 
 bool CpFolders::openSnapshot() {
-  if (snapshot.empty() || snapshotMap) return true;
+  if (snapshot.empty()) return true;
   auto opened = UploadSnapshot::Open(snapshot, dryRun);
   if (!opened) {
     printError(opened.error());
@@ -31,6 +31,11 @@ bool CpFolders::openSnapshot() {
   }
   snapshotMap = std::move(*opened);
   return true;
+}
+
+void CpFolders::closeSnapshot() {
+  if (snapshotMap) snapshotMap->close();
+  snapshotMap.reset();
 }
 
 common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
@@ -86,7 +91,7 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
         return uploadFile(engine, target->bucket, key, file, attributes, batchFlag, archivePath);
       },
       true, false);
-  if (snapshotMap) snapshotMap->close();
+  closeSnapshot();
   return result;
 }
 
