@@ -31,6 +31,7 @@ class FsFront:
         self.s3 = s3
         self.fs_buckets = set()
         self.locations = {}  # bucket -> the location its ?location answers
+        self.no_folder_listings = set()  # buckets whose listings by folder are refused
         self.sent = []
         self.lock = threading.Lock()
         front = self
@@ -127,6 +128,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             xml = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                    f"<LocationConstraint>{front.locations[bucket]}</LocationConstraint>")
             return self.answer(200, {"Content-Type": "application/xml"}, xml.encode())
+        if bucket in front.no_folder_listings and not key and self.command == "GET" and "delimiter" in query:
+            return self.refuse(403, "AccessDenied", "No listing by folder")
         if bucket in front.fs_buckets:
             if self.command == "POST" and "rename" in query:
                 status, code, message = front.rename(bucket, key, query.get("name", ""))

@@ -30,6 +30,7 @@ class FsMvCase(VltMotoCase):
         self.front.clear()
         self.addCleanup(self.front.fs_buckets.clear)
         self.addCleanup(self.front.locations.clear)
+        self.addCleanup(self.front.no_folder_listings.clear)
 
     def fs_bucket(self, name, keys, body=b"fs"):
         self.bucket(name, keys, body=body)
@@ -150,6 +151,19 @@ class ObjectByObjectTest(FsMvCase):
                  if "location" not in s.query]
         # The move's listing, then the clean-up's: each folder by itself.
         self.assertEqual(moves[:3], [("p/", "/"), ("p/q/", "/"), ("p/q/r/", "/")])
+
+    def test_a_failed_clean_up_listing_leaves_the_run_uncompleted(self):
+        self.fs_bucket("fs-nolist", self.TREE)
+        self.bucket("fs-nolist2", [])
+        self.front.no_folder_listings.add("fs-nolist")
+        result = self.vlt("mv", "vlt://fs-nolist/a/src/", "vlt://fs-nolist2/y", "-r", "-f", "-flat")
+        self.assertExit(result, 8)
+        self.assertIn("List source dir from bucket [fs-nolist] to clean failed, status [403], error code [AccessDenied], "
+                      "error message [No listing by folder], request id [front]", result.lines)
+        self.assertNotIn("Succeed count", result.stdout)
+        # Every object moved; the folder objects stay.
+        self.assertEqual(self.keys("fs-nolist"), ["a/src/", "a/src/s/"])
+        self.assertEqual(self.keys("fs-nolist2"), ["y/f.txt", "y/keep.log", "y/s/", "y/s/g.txt"])
 
     def test_dry_run_removes_no_folder(self):
         self.fs_bucket("fs-fdry", self.TREE)

@@ -89,13 +89,23 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
+  // A rename or copy that failed (or its source that could not be read).
   auto fail = [&](const std::string& message, int64_t cost, const ErrorInfo& info) {
     if (mode != kConsoleOnly) {
       checkAbort(info, {400, 401, 405});
       failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
-    if (mode != kRecordOnly) printLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message));
+    if (mode == kRecordOnly) recordCost(cost);
+    else printLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message));
+    return 0;
+  };
+  // A -u decision that ended the move.
+  auto refuse = [&](const std::string& message) {
+    if (mode != kConsoleOnly) {
+      failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
+    }
+    if (mode != kRecordOnly) printLine(fmt::format("{}, {}", route, message));
     return 0;
   };
   if (mode == kRecordOnly && aborted()) {
@@ -103,25 +113,24 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
                                        size, route));
     return 0;
   }
-  if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
   if (update) {
-    auto target = transfer::statObject(engine, to.bucket, to.key, "");
     bool changed = true;
-    if (target) {
+    if (!meta) {
+      // A source the service says is not there goes on, to fail below.
+      if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
+    } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
       changed = isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified), target->Size,
                                   std::chrono::system_clock::to_time_t(target->LastModified), lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
-      return fail("skip since the status of source is unknown", 0, transfer::InfoOf(target.error()));
+      return refuse("skip since the status of source is unknown");
     }
     if (!changed) {
       // The destination is as new: only the source goes, and the
       // destination is never taken back, since this run did not write it.
       if (!dryRun && !keepSource) {
-        if (auto refused = cleanSource(engine, request, false)) {
-          return fail(refused->Message(), 0, getErrorInfo(*refused));
-        }
+        if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
       }
       advance();
       if (mode != kConsoleOnly) {
@@ -132,11 +141,23 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
     }
   }
   if (dryRun) {
+    if (!meta) {
+      if (mode != kConsoleOnly) {
+        failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
+      }
+      if (mode != kRecordOnly) {
+        const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
+        doLog(Level::INFO, line);
+        printLine(line);
+      }
+      return 0;
+    }
     advance();
     if (mode != kConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     if (mode != kRecordOnly) printLine(fmt::format("\nMove dry run successfully, {}, {}", size, route));
     return 1;
   }
+  if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
