@@ -32,6 +32,7 @@ class FsFront:
         self.fs_buckets = set()
         self.locations = {}  # bucket -> the location its ?location answers
         self.no_folder_listings = set()  # buckets whose listings by folder are refused
+        self.no_copies = set()  # buckets that refuse every copy into them (405)
         self.sent = []
         self.lock = threading.Lock()
         front = self
@@ -130,6 +131,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, {"Content-Type": "application/xml"}, xml.encode())
         if bucket in front.no_folder_listings and not key and self.command == "GET" and "delimiter" in query:
             return self.refuse(403, "AccessDenied", "No listing by folder")
+        if bucket in front.no_copies and self.command == "PUT" and self.headers.get("x-amz-copy-source"):
+            return self.refuse(405, "MethodNotAllowed", "No copies here")
         if bucket in front.fs_buckets:
             if self.command == "POST" and "rename" in query:
                 status, code, message = front.rename(bucket, key, query.get("name", ""))

@@ -31,6 +31,7 @@ class FsMvCase(VltMotoCase):
         self.addCleanup(self.front.fs_buckets.clear)
         self.addCleanup(self.front.locations.clear)
         self.addCleanup(self.front.no_folder_listings.clear)
+        self.addCleanup(self.front.no_copies.clear)
 
     def fs_bucket(self, name, keys, body=b"fs"):
         self.bucket(name, keys, body=body)
@@ -164,6 +165,24 @@ class ObjectByObjectTest(FsMvCase):
         # Every object moved; the folder objects stay.
         self.assertEqual(self.keys("fs-nolist"), ["a/src/", "a/src/s/"])
         self.assertEqual(self.keys("fs-nolist2"), ["y/f.txt", "y/keep.log", "y/s/", "y/s/g.txt"])
+
+    def test_an_aborted_move_deletes_nothing(self):
+        self.fs_bucket("fs-abort", self.TREE)
+        self.bucket("fs-abort2", [])
+        self.front.no_copies.add("fs-abort2")
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        with open(path, "w") as f:
+            f.write(re.sub(r"^fastFailThreshold=.*$", "fastFailThreshold=0", text, flags=re.M))
+        result = self.vlt("mv", "vlt://fs-abort/a/src/", "vlt://fs-abort2/y", "-r", "-f", "-j=1")
+        self.assertExit(result, 8)
+        # The first refusal aborts the run: no source is deleted and the
+        # folder clean-up does not run.
+        self.assertEqual(self.front.requests("DELETE"), [])
+        self.assertEqual([s for s in self.front.requests("GET", "fs-abort") if "delimiter" in s.query], [])
+        self.assertEqual(self.keys("fs-abort"), sorted(self.TREE))
+        self.assertEqual(self.keys("fs-abort2"), [])
 
     def test_dry_run_removes_no_folder(self):
         self.fs_bucket("fs-fdry", self.TREE)
