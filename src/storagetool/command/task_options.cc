@@ -20,7 +20,9 @@ int CountOrConfigured(int typed, std::string_view key) {
 }
 
 long JobsCacheCount() {
-  return long(std::max<int64_t>(0, assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000)));
+  // A negative room would leave the pool without a queue: the default.
+  const int64_t n = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(-1);
+  return long(n < 0 ? 1000000 : n);
 }
 
 common::Result<int64_t> BigfileThreshold(std::string_view typed) {

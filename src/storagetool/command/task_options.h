@@ -14,7 +14,7 @@ namespace orvex::storagetool::command {
 int CountOrConfigured(int typed, std::string_view key);
 
 // Room of a pool's task queue: defaultJobsCacheCount, 1000000 when it is no
-// decimal integer, never below 0.
+// decimal integer or below 0.
 long JobsCacheCount();
 
 // The big-file threshold: `typed` (a size text such as "50MB") when it is

@@ -18,6 +18,8 @@ TEST(TaskOptionsTest, CountsFallBackToTheConfiguration) {
     EXPECT_EQ(CountOrConfigured(c.typed, "defaultJobs"), c.want) << c.typed << " / " << c.configured;
   }
   Config().configMap = {{"defaultJobsCacheCount", "-1"}};
+  EXPECT_EQ(JobsCacheCount(), 1000000);
+  Config().configMap = {{"defaultJobsCacheCount", "0"}};
   EXPECT_EQ(JobsCacheCount(), 0);
   Config().configMap.clear();
   EXPECT_EQ(JobsCacheCount(), 1000000);
