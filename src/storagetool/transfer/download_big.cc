@@ -129,14 +129,16 @@ Result<std::string> md5Of(const std::string& path) {
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send,
+                                        const std::string& checkpointId) {
   // A device cannot take ranges out of order, nor be renamed onto.
   if (meta.Size == 0 || isDeviceTarget(target))
     return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter), send);
   const ObjectInfo object = objectInfoOf(meta);
   const bool showHint = bar == nullptr;
   const std::string path =
-      getCheckpointFile(engine.settings().checkpointDir, bucket, key, versionId, CheckpointKind::Download);
+      getCheckpointFile(engine.settings().checkpointDir, checkpointId.empty() ? bucket : checkpointId, key, versionId,
+                        CheckpointKind::Download);
   DownloadFileCheckpoint record;
   auto needNew = getDownloadCheckpoint(bucket, key, versionId, target, object, path, record);
   if (!needNew) return Fail(needNew.error());
