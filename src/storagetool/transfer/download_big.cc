@@ -27,7 +27,10 @@ Result<bool> getDownloadCheckpoint(const std::string& bucket, const std::string&
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return true;
   if (S_ISDIR(st.st_mode))
-    return Fail(TransferError::Plain(fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket, key)));
+    return Fail(TransferError::Plain(bucket.empty()  // a signed URL's download
+                                         ? fmt::format("Checkpoint file for downloading [{}] is a folder", key)
+                                         : fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket,
+                                                       key)));
   if (loadCheckpoint(path, record) && record.isValid(bucket, key, versionId, target, object)) return false;
   if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
   record = {};

@@ -150,7 +150,7 @@ TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
   gate(engine, {});
   auto replaced = downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send);
   ASSERT_FALSE(replaced);
-  EXPECT_EQ(replaced.error().message, "Source object [s/k] in the bucket [] changed");
+  EXPECT_EQ(replaced.error().message, "Source object [s/k] changed");
   EXPECT_FALSE(fs::exists(other));
 }
 

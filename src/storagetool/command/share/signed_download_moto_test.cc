@@ -155,5 +155,19 @@ TEST_F(SignedDownloadOnServer, AnObjectReplacedBetweenRangesFailsAndLeavesTheOld
   }
 }
 
+TEST_F(SignedDownloadOnServer, ACheckpointPathThatIsAFolderFailsTheObject) {
+  const std::string key = "big/blocked.bin";
+  putObject(key, 2 * kMiB, 5);
+  const RequestUrl request = textUrl(key);
+  fs::create_directories(checkpointOf(request, key));
+  const std::string target = oldTarget();
+  transfer::Engine engine(*shared, settings);
+  auto done = download(engine, request, key, target);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "Checkpoint file for downloading [" + keyOf(request, key) + "] is a folder");
+  EXPECT_EQ(fileMd5(target), assist::HexMd5("the old file"));
+  EXPECT_TRUE(temporaries().empty());
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command::share
