@@ -27,7 +27,8 @@ class VersionRelay:
     "x-amz-version" with `version` (none when it is None). `hook(method,
     path, range)`, when set, runs before a request is forwarded and may
     answer "cut" (the reply announces its whole body, sends half of it and
-    closes) or "hang" (nothing is answered until `released` is set)."""
+    closes), "hang" (nothing is answered until `released` is set), "deny"
+    (403 AccessDenied) or "whole" (the Range header is not passed on)."""
 
     def __init__(self, target_port):
         relay = self
@@ -49,10 +50,19 @@ class VersionRelay:
                     relay.released.wait(60)
                     self.close_connection = True
                     return
+                if action == "deny":
+                    denied = b"<Error><Code>AccessDenied</Code><Message>Request has expired</Message></Error>"
+                    self.send_response(403)
+                    self.send_header("Content-Type", "application/xml")
+                    self.send_header("Content-Length", str(len(denied)))
+                    self.end_headers()
+                    self.wfile.write(denied)
+                    return
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else None
                 conn = http.client.HTTPConnection("127.0.0.1", target_port, timeout=30)
-                headers = {k: v for k, v in self.headers.items() if k.lower() != "host"}
+                dropped = ("host", "range") if action == "whole" else ("host",)
+                headers = {k: v for k, v in self.headers.items() if k.lower() not in dropped}
                 conn.request(self.command, self.path, body=body, headers=headers)
                 reply = conn.getresponse()
                 data = reply.read()

@@ -120,6 +120,27 @@ class ResumeTest(RangedCase):
         self.assertNotIn("Signature", resumed.stdout)
 
 
+class RefusedRangeTest(RangedCase):
+    def test_a_denied_range_drops_the_plan_and_a_whole_reply_is_refused(self):
+        cases = [
+            # A listed status (an expired signature): no further range, nothing kept.
+            ("deny", RANGES[:3], "AccessDenied", (0, 0)),
+            # The front ignored the range: that part fails at once, the others are kept.
+            ("whole", RANGES, "Invalid status code to download a part, expected [206], actual [200]", (1, 1)),
+        ]
+        for action, sent, message, left in cases:
+            with self.subTest(action=action):
+                args = self.download_args("-p=1")
+                self.relay.hook = lambda method, path, wanted: action if wanted == RANGES[2] else None
+                self.relay.ranges.clear()
+                result = self.vlt(*args)
+                self.assertExit(result, 6)
+                self.assertEqual(self.sent_ranges(), sent)
+                self.assertIn(message, result.stdout)
+                self.assertEqual(self.target_bytes(), b"the old file")
+                self.assertEqual(self.leftovers(), left)
+
+
 class ReplacedTest(RangedCase):
     def test_an_object_replaced_between_ranges_fails_and_leaves_the_old_file(self):
         for name, make, shown in (("share-cp", self.share_args, KEY), ("download", self.download_args, f"{BUCKET}/{KEY}")):

@@ -6,6 +6,7 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -194,6 +195,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
+  if (showHint) command::printLine("Waiting to rename temporary file...");
   if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
