@@ -7,7 +7,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/command/transfers/compare_location.h"
 #include "storagetool/command/transfers/cp_folders.h"
 #include "storagetool/command/value_maps.h"
 
@@ -44,25 +44,6 @@ common::Result<> CpFolders::checkCopyArgsWithNoCrr() const {
     return invalid();
   }
   return {};
-}
-
-bool CpFolders::compareLocation(const std::string& sourceBucket, const std::string& bucket) {
-  std::string locations[2];
-  const std::string* buckets[2] = {&sourceBucket, &bucket};
-  for (int i = 0; i < 2; ++i) {
-    auto answer = vltClient()->GetBucketLocation(*buckets[i], payerOptions());
-    if (!answer) {
-      doLog(Level::WARN, fmt::format("Cannot get the location of bucket [{}], skip to compare location, {}",
-                                     *buckets[i], answer.error().Message()));
-      return true;
-    }
-    locations[i] = answer->Location;
-  }
-  if (locations[0] == locations[1]) return true;
-  printLine(fmt::format("Check the locations of two buckets failed, the location of source bucket [{}] is [{}], the "
-                        "location of dest bucket [{}] is [{}]",
-                        sourceBucket, locations[0], bucket, locations[1]));
-  return false;
 }
 
 common::Result<> CpFolders::doCopy(const std::string& source, const std::string& destination) {
@@ -102,7 +83,9 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
   }
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!crr && (recursive || forceRecord) && !compareLocation(from->bucket, to->bucket)) return invalid();
+  if (!crr && (recursive || forceRecord) && !compareLocation(*vltClient(), from->bucket, to->bucket, payerOptions())) {
+    return invalid();
+  }
   ensureParentFolder(to->bucket, to->key, params->acl);
   if (recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
   std::string key = to->key;

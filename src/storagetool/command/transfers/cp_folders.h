@@ -76,9 +76,6 @@ class CpFolders : public TransferCommand {
   // Without -crr: "Error: The max jobs for copy is %d" / "Error: The max
   // parallel for copy is %d" above 10000, InvalidArgsError.
   common::Result<> checkCopyArgsWithNoCrr() const;
-  // False after "Check the locations of two buckets failed, ..." when both
-  // locations are known and differ; an unknown one passes (WARN log).
-  bool compareLocation(const std::string& sourceBucket, const std::string& bucket);
 
   // The single-object run: through the reports with -fr, else printed.
   // ExecutedError when the task failed.
