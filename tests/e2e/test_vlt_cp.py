@@ -231,6 +231,25 @@ class TreeTest(CpCase):
                 self.assertExit(self.vlt("cp", *args), code)
         self.assertFalse(any(k.startswith("n/") for k in self.keys("cp-msm")))
 
+    def test_list_of_sources_with_update_and_dry_run(self):
+        self.bucket("cp-msm-u", [])
+        root = self.tree()
+        one = self.write("one.txt", b"1")
+        sources = f"{one},{root}"
+        result = self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-dryRun")
+        self.assertExit(result, 0)
+        self.assertIn("Succeed count:      3", result.stdout)
+        self.assertEqual(self.keys("cp-msm-u"), [])
+        self.assertExit(self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-u"), 0)
+        expected = ["m/", "m/one.txt", "m/t/", "m/t/a.txt", "m/t/sub/", "m/t/sub/b.txt"]
+        self.assertEqual(self.keys("cp-msm-u"), expected)
+        # Unchanged entries are skipped; a folder without -r fails alone.
+        before = self.s3.head_object(Bucket="cp-msm-u", Key="m/one.txt")["ETag"]
+        result = self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-f", "-u")
+        self.assertExit(result, 8)
+        self.assertIn("Succeed count:      0         Skip count:         1         ", result.lines)
+        self.assertEqual(self.s3.head_object(Bucket="cp-msm-u", Key="m/one.txt")["ETag"], before)
+
     def test_snapshot_skips_what_was_uploaded(self):
         self.bucket("cp-snap", [])
         root = self.tree()
@@ -343,7 +362,8 @@ class SourceAndCopyChecksTest(CpCase):
         self.assertIn("p/t/stale.txt", self.keys("cp-del"))
         result = self.vlt("cp", root, "vlt://cp-del/p", "-r", "-u", "-delete", "-f")
         self.assertExit(result, 0)
-        self.assertEqual(self.keys("cp-del"), ["keep.txt", "p/t/a.txt"])
+        # The folder's own object is put as by the plain folder upload.
+        self.assertEqual(self.keys("cp-del"), ["keep.txt", "p/t/", "p/t/a.txt"])
 
 
 class RecoverTest(CpCase):

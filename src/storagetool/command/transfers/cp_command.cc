@@ -132,23 +132,28 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
   if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
   printStart();
   ensureParentFolder(target.bucket, target.key, params.acl);
-  if (dryRun) {
-    printLine("Error: -dryRun is not offered for a list of sources");
-    return invalid();
-  }
-  return ensureBucketsAndStartAction(
+  if (!openSnapshot()) return invalid();
+  auto result = ensureBucketsAndStartAction(
       {target.bucket},
       [&]() -> common::Result<> {
         printParams(true, true, true, false);
         const auto start = recordStart();
+        const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
+                                                    params.acl, params.storageClass};
+        if (update || dryRun || snapshotMap) {
+          // Each entry decides its skip; a dry run writes nothing.
+          auto done = uploadListByObject(makeEngine(), target.bucket, target.key, paths, attributes);
+          recordEndWithMetrics(start, progress::Counters().FinishedCount);
+          if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+          return {};
+        }
         transfer::FolderUploadOptions options;
         options.jobs = jobs;
         options.flat = flat;
         options.link = link;
         options.recursive = recursive;
         options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
-        options.attributes = {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
-                              params.storageClass};
+        options.attributes = attributes;
         options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
           recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target.bucket, key), outcome, "upload");
         };
@@ -158,6 +163,8 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
         return {};
       },
       false);
+  closeSnapshot();
+  return result;
 }
 
 common::Result<> CpCommand::doDownload(const std::string& source, const std::string& destination) {

@@ -12,9 +12,8 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/command/transfers/object_workers.h"
 #include "storagetool/progress/context.h"
-#include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -28,30 +27,6 @@ transfer::Result<> asVoid(const auto& outcome) {
   return {};
 }
 
-// Runs jobs on -j workers and waits for all of them.
-class Workers {
- public:
-  explicit Workers(int jobs) : pool_(std::max(jobs, 1), 1000000) {}
-  void run(std::function<void()> job) {
-    if (!pool_.Submit([job = std::move(job)]() -> std::any {
-          job();
-          return {};
-        })) {
-      job();
-    }
-  }
-  void wait() { pool_.ShutDown(); }
-
- private:
-  concurrent::RoutinePool pool_;
-};
-
-// Every link of the path resolved, so a folder reached twice compares equal.
-std::string realPathOf(const std::string& path) {
-  std::error_code ec;
-  auto real = std::filesystem::canonical(path, ec);
-  return ec ? assist::NormalizeFilePath(path) : real.string();
-}
 
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
@@ -193,79 +168,6 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   });
   closeSnapshot();
   return result;
-}
-
-common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
-                                               const transfer::ObjectAttributes& attributes) {
-  const std::string& bucket = target.bucket;
-  const std::string& keyPrefix = target.keyPrefix;
-  const std::string& folder = target.folder;
-  const transfer::FolderFilters filters = transfer::filtersOf(*this);
-  Workers workers(jobs);
-  std::error_code ec;
-  // With -link the walk enters linked folders, never one already on its path.
-  const auto options = link ? std::filesystem::directory_options::follow_directory_symlink
-                            : std::filesystem::directory_options::none;
-  std::vector<std::string> onPath{realPathOf(folder)};
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string path = it->path().string();
-    std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
-    const std::string archive =
-        target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, path, target.flatWalk);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) continue;
-    if (link && S_ISDIR(st.st_mode)) {
-      onPath.resize(size_t(it.depth()) + 1);
-      const std::string real = realPathOf(path);
-      if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
-        it.disable_recursion_pending();
-        recordOutcome(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
-                      transfer::Fail(transfer::TransferError::Plain(fmt::format(
-                          "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
-                          onPath.front()))),
-                      "upload");
-        continue;
-      }
-      onPath.push_back(real);
-    }
-    // The name and time filters choose the entries here as in the plain run.
-    if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      if (onLocalKey) onLocalKey(key + "/");
-      if (dryRun || disableDirObject) continue;
-      key += "/";
-      workers.run([&, key, path, archive] {
-        if (!archive.empty()) transfer::archiveFolderCommit(engine, archive + "/", path);
-        // Under -u a folder object is put only where none exists.
-        auto found = transfer::statObject(engine, bucket, key, "");
-        if (found) return;
-        if (!meansMissing(transfer::serviceStatus(found.error()))) {
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key), transfer::Fail(found.error()),
-                        "upload");
-          return;
-        }
-        recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key),
-                      asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
-      });
-      continue;
-    }
-    if (!S_ISREG(st.st_mode)) continue;
-    if (onLocalKey) onLocalKey(key);
-    const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-    workers.run([&, key, file, archive] {
-      count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive));
-    });
-  }
-  workers.wait();
-  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders({folder});
-  if (ec) {
-    printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
-    return assist::FailNamed(assist::kUncompeletedError);
-  }
-  return {};
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,

@@ -95,16 +95,23 @@ class CpFolders : public TransferCommand {
   // Records and counts an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 
- private:
   // The folder upload of -u, -dryRun and -snapshot: each entry through the
   // per-object transfer, which decides the skip; -arcDir archives what
   // went up.
   common::Result<> uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
                                       const transfer::ObjectAttributes& attributes);
+  // The same for a list of absolute local paths under one key prefix: a
+  // file as the prefix and its name, a folder as uploadTreeByObject (with
+  // -r), each failure recorded for its entry.
+  common::Result<> uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
+                                      const std::string& keyPrefix, const std::vector<std::string>& paths,
+                                      const transfer::ObjectAttributes& attributes);
   // Opens the -snapshot file (not in a dry run); false after printing why.
   bool openSnapshot();
   // Writes out and drops the snapshot of this run.
   void closeSnapshot();
+
+ private:
   // The phase's view of this command.
   DeleteContext deleteContext(const std::string& commandName, bool deleteForce);
   // Runs `transfer` with the reports open, then writes the counts.
