@@ -304,6 +304,16 @@ class SourceAndCopyChecksTest(CpCase):
         with open(os.path.join(arc, "one.txt"), "rb") as f:
             self.assertEqual(f.read(), b"first")
 
+    def test_shell_lines_keep_no_snapshot_of_an_earlier_line(self):
+        self.bucket("cp-shell", [])
+        path = self.write("s.txt", b"shell")
+        snap = self.sandbox.work_path("snap-shell")
+        lines = (f"cp {path} vlt://cp-shell/s.txt -snapshot={snap}\n"
+                 f"cp {path} vlt://cp-shell/again.txt\nexit\n")
+        self.assertExit(self.vlt(stdin=lines), 0)
+        # The second line has no -snapshot: the file goes up again.
+        self.assertEqual(self.keys("cp-shell"), ["again.txt", "s.txt"])
+
     def test_links_uploaded_as_their_targets_with_link(self):
         self.bucket("cp-link", [])
         self.write("real/f.txt", b"target bytes")
