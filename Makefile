@@ -24,6 +24,7 @@ bench: build
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
 	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
 	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
+	@python3 ./bench/vlt_sync.py $(BUILD_DIR)/orvex --files 10000 --changed 100
 	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex

@@ -60,7 +60,9 @@ class Counter(http.server.BaseHTTPRequestHandler):
         for k, v in headers.items():
             if k.lower() not in ("content-length", "transfer-encoding", "connection"):
                 self.send_header(k, v)
-        self.send_header("Content-Length", str(len(data)))
+        # A HEAD reply has no body but tells the object's length.
+        length = headers.get("Content-Length", "0") if self.command == "HEAD" else str(len(data))
+        self.send_header("Content-Length", length)
         self.end_headers()
         self.wfile.write(data)
 
@@ -84,32 +86,53 @@ def run(name, argv, env, front, counts):
     print(f"{name:<28} exit {result.returncode}  {took:7.2f} s  requests {dict(counts)}")
 
 
+def rclone_env(env):
+    """Its S3 client refuses a CA bundle for a plain-HTTP endpoint."""
+    return {k: v for k, v in env.items() if k != "AWS_CA_BUNDLE"}
+
+
+class Bench:
+    """moto's server on loopback behind the counting forwarder, and a fresh
+    HOME whose tool configuration points at the forwarder."""
+
+    def __init__(self, binary, prefix):
+        env = {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy", "all_proxy")}
+        port = free_port()
+        self.moto = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        Counter.upstream = f"http://127.0.0.1:{port}"
+        front_port = free_port()
+        self.server = socketserver.ThreadingTCPServer(("127.0.0.1", front_port), Counter)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.front = f"http://127.0.0.1:{front_port}"
+        self.home = tempfile.mkdtemp(prefix=prefix)
+        time.sleep(2)
+        self.s3 = boto3.client("s3", endpoint_url=Counter.upstream, aws_access_key_id="a", aws_secret_access_key="b",
+                               region_name="us-east-1", config=Config(s3={"addressing_style": "path"}))
+        self.env = dict(env, HOME=self.home, NO_PROXY="*")
+        subprocess.run([binary, "version"], env=self.env, input="y\n", text=True, stdout=subprocess.DEVNULL)
+        subprocess.run([binary, "vlt", "config", "-i=a", "-k=b", f"-e={self.front}"], env=self.env,
+                       stdout=subprocess.DEVNULL)
+        cfg = os.path.join(self.home, ".vltutilconfig")
+        text = open(cfg).read().replace("signature=v2", "signature=v4").replace("showProgressBar=true",
+                                                                                 "showProgressBar=false")
+        open(cfg, "w").write(text)
+
+    def close(self):
+        self.server.shutdown()
+        self.moto.terminate()
+        self.moto.wait(timeout=10)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("binary")
     p.add_argument("--objects", type=int, default=20000)
     args = p.parse_args(argv)
-    env = {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy", "all_proxy")}
-    port = free_port()
-    moto = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(port)],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    Counter.upstream = f"http://127.0.0.1:{port}"
-    front_port = free_port()
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", front_port), Counter)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    front = f"http://127.0.0.1:{front_port}"
-    home = tempfile.mkdtemp(prefix="vlt-rm-bench-")
+    bench = Bench(args.binary, "vlt-rm-bench-")
+    s3, env, front = bench.s3, bench.env, bench.front
     try:
-        time.sleep(2)
-        s3 = boto3.client("s3", endpoint_url=Counter.upstream, aws_access_key_id="a", aws_secret_access_key="b",
-                          region_name="us-east-1", config=Config(s3={"addressing_style": "path"}))
-        env = dict(env, HOME=home, NO_PROXY="*")
-        subprocess.run([args.binary, "version"], env=env, input="y\n", text=True, stdout=subprocess.DEVNULL)
-        subprocess.run([args.binary, "vlt", "config", "-i=a", "-k=b", f"-e={front}"], env=env, stdout=subprocess.DEVNULL)
-        cfg = os.path.join(home, ".vltutilconfig")
-        text = open(cfg).read().replace("signature=v2", "signature=v4").replace("showProgressBar=true",
-                                                                                 "showProgressBar=false")
-        open(cfg, "w").write(text)
         print(f"{args.objects} objects under one prefix")
         fill(s3, "bench-orvex", args.objects)
         run("orvex vlt rm -r -f", [args.binary, "vlt", "rm", "vlt://bench-orvex/p/", "-r", "-f"], env, front,
@@ -124,14 +147,11 @@ def main(argv=None):
         if shutil.which("rclone"):
             fill(s3, "bench-rclone", args.objects)
             remote = f":s3,provider=Other,access_key_id=a,secret_access_key=b,endpoint='{front}':bench-rclone/p"
-            run("rclone purge", ["rclone", "purge", remote], env, front, Counter.counts)
+            run("rclone purge", ["rclone", "purge", remote], rclone_env(env), front, Counter.counts)
         else:
             print("rclone: not installed, skipped")
     finally:
-        server.shutdown()
-        moto.terminate()
-        moto.wait(timeout=10)
-        shutil.rmtree(home, ignore_errors=True)
+        bench.close()
 
 
 if __name__ == "__main__":
