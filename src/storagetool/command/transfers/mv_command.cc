@@ -11,6 +11,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/transfers/cp_folders.h"
 #include "storagetool/command/transfers/move_plan.h"
+#include "storagetool/command/transfers/transfer_help.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -48,7 +49,7 @@ class MvCommand : public CpFolders {
       flags.String(&versionId, "versionId", "", "");
     };
     action = [this] { return run(); };
-    help = [this] { showUsage(); };
+    help = [this] { printMvHelp(features::GetFeatureConstrains(getKey())); };
   }
 
  private:
@@ -57,7 +58,6 @@ class MvCommand : public CpFolders {
   // One object: 1 moved (or would be), 2 unchanged under -u, 0 failed.
   int moveObject(const transfer::Engine& engine, const Side& from, const Side& to,
                  const std::optional<command::MetaContext>& listed, int mode);
-  void showUsage() const;
 
   transfer::ObjectAttributes attributes_;
   bool canRename_ = false;
@@ -278,22 +278,6 @@ common::Result<> MvCommand::moveDir(const transfer::Engine& engine, const Side& 
   }
   if (progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
   return {};
-}
-
-void MvCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  move objects");
-  printLine("");
-  printLine("Syntax 1:");
-  printLine("  vltutil mv vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-p=1] [-threshold=52428800] "
-            "[-versionId=xxx] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-sc=xxx] "
-            "[-config=xxx]");
-  printLine("");
-  printLine("Syntax 2:");
-  printLine("  vltutil mv vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-flat] "
-            "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-            "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-cpd=xxx] [-o=xxx] [-sc=xxx] [-config=xxx]");
-  printLine("");
 }
 
 }  // namespace
