@@ -8,8 +8,11 @@ all: build
 deps:
 	@./tools/install-deps.sh
 
+# Debian packages, then npm packages (into build/bench-node) that only the
+# benchmarks use; a failed npm install only leaves that server out.
 bench-deps:
 	@./tools/install-deps.sh tools/bench-packages.txt
+	@./tools/install-bench-npm.sh build/bench-node tools/bench-npm-packages.txt
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null

@@ -27,32 +27,55 @@ def proxyless_env():
     return {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy", "all_proxy")}
 
 
+def _wait_for(port, proc, what):
+    for _ in range(200):
+        if proc.poll() is not None:
+            break
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+                return
+        except OSError:
+            time.sleep(0.1)
+    raise RuntimeError(f"{what} did not start")
+
+
 class Moto:
     """moto's server mode on a free loopback port, until stop()."""
+    name = "moto"
+    access_key, secret_key = "a", "b"
 
     def __init__(self):
         self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}"
         self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
-        for _ in range(100):
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
-                    return
-            except OSError:
-                time.sleep(0.1)
-        raise RuntimeError("moto server did not start")
+        _wait_for(self.port, self.proc, "moto server")
 
     def client(self):
         import boto3
         from botocore.config import Config
-        return boto3.client("s3", endpoint_url=self.url, aws_access_key_id="a", aws_secret_access_key="b",
-                            region_name="us-east-1",
+        return boto3.client("s3", endpoint_url=self.url, aws_access_key_id=self.access_key,
+                            aws_secret_access_key=self.secret_key, region_name="us-east-1",
                             config=Config(s3={"addressing_style": "path"}, max_pool_connections=32))
 
     def stop(self):
         self.proc.terminate()
         self.proc.wait(timeout=10)
+
+
+class S3rver(Moto):
+    """s3rver (npm) on a free loopback port, its data in `folder`; it checks
+    signatures against its fixed key pair."""
+    name = "s3rver"
+    access_key = secret_key = "S3RVER"
+
+    def __init__(self, binary, folder):
+        self.port = free_port()
+        self.url = f"http://127.0.0.1:{self.port}"
+        self.proc = subprocess.Popen([binary, "-d", folder, "-a", "127.0.0.1", "-p", str(self.port), "--silent",
+                                      "--no-vhost-buckets"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
+        _wait_for(self.port, self.proc, "s3rver")
 
 
 class _Forward(http.server.BaseHTTPRequestHandler):
@@ -142,12 +165,12 @@ class CountingFront:
         self.server.shutdown()
 
 
-def configure_orvex(binary, home, endpoint, env):
+def configure_orvex(binary, home, endpoint, env, access_key="a", secret_key="b"):
     """Writes the storage tool's configuration in `home` for `endpoint`:
     V4 signatures, no progress bar, no proxy."""
     subprocess.run([binary, "version"], env=env, input="y\n", text=True, stdout=subprocess.DEVNULL, check=True)
-    subprocess.run([binary, "vlt", "config", "-i=a", "-k=b", f"-e={endpoint}"], env=env, stdout=subprocess.DEVNULL,
-                   check=True)
+    subprocess.run([binary, "vlt", "config", f"-i={access_key}", f"-k={secret_key}", f"-e={endpoint}"], env=env,
+                   stdout=subprocess.DEVNULL, check=True)
     cfg = os.path.join(home, ".vltutilconfig")
     with open(cfg) as f:
         text = f.read()

@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """Transfers of `orvex vlt cp` and `orvex vlt sync` beside awscli and
-rclone, all on one moto S3 server on loopback.
+rclone, on moto's S3 server on loopback and then, where it is installed,
+on s3rver (npm): every tool on the same server.
 
 In one run, each tool with the same parallelism (-j / -p, awscli's
 max_concurrent_requests, rclone's --transfers and stream counts) and the
 same part size and multipart threshold:
   - uploads and downloads one large file (1 GiB) and a tree of small files
     (10,000 of 4 KB): seconds, MB/s or files/s, peak memory;
-  - syncs the tree to a fresh prefix, changes some files (100), syncs again
-    through a counting front: seconds and the requests sent.
+  - changes some files of the tree (100) and syncs it onto what the tool
+    uploaded, through a counting front: seconds and the requests sent.
 orvex also moves a 10 MiB file, so its peak memory can be set beside the
 large file's. Every download is checked against its source.
 
     bench/vlt_transfer.py path/to/orvex [--big-mib 1024] [--files 10000]
                           [--changed 100] [--jobs 8] [--tools orvex,aws,rclone]
+                          [--s3rver path/to/s3rver]
 """
 
 import argparse
@@ -27,7 +29,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from s3_loopback import CountingFront, Moto, configure_orvex, proxyless_env  # noqa: E402
+from s3_loopback import CountingFront, Moto, S3rver, configure_orvex, proxyless_env  # noqa: E402
 
 PART = 16 * 1024 * 1024
 THRESHOLD_MB = 50
@@ -36,9 +38,10 @@ THRESHOLD_MB = 50
 class Orvex:
     name = "orvex"
 
-    def __init__(self, binary, home, env, jobs):
+    def __init__(self, binary, home, env, jobs, server):
         self.binary, self.jobs = binary, jobs
         self.env = dict(env, HOME=home)
+        configure_orvex(binary, home, server.url, self.env, server.access_key, server.secret_key)
 
     def _vlt(self, *words, endpoint=None):
         argv = [self.binary, "vlt", *words]
@@ -69,13 +72,13 @@ class Orvex:
 class Aws:
     name = "aws"
 
-    def __init__(self, home, env, jobs, endpoint):
-        self.endpoint = endpoint
+    def __init__(self, home, env, jobs, server):
+        self.endpoint = server.url
         os.makedirs(os.path.join(home, ".aws"), exist_ok=True)
         with open(os.path.join(home, ".aws", "config"), "w") as f:
             f.write(f"[default]\nregion = us-east-1\ns3 =\n  max_concurrent_requests = {jobs}\n"
                     f"  multipart_chunksize = {PART}\n  multipart_threshold = {THRESHOLD_MB}MB\n")
-        self.env = dict(env, HOME=home, AWS_ACCESS_KEY_ID="a", AWS_SECRET_ACCESS_KEY="b",
+        self.env = dict(env, HOME=home, AWS_ACCESS_KEY_ID=server.access_key, AWS_SECRET_ACCESS_KEY=server.secret_key,
                         AWS_EC2_METADATA_DISABLED="true", AWS_CONFIG_FILE=os.path.join(home, ".aws", "config"))
 
     def _s3(self, *words, endpoint=None):
@@ -100,15 +103,18 @@ class Aws:
 class Rclone:
     name = "rclone"
 
-    def __init__(self, home, env, jobs, endpoint):
-        self.endpoint = endpoint
-        self.env = dict(env, HOME=home, RCLONE_CONFIG=os.path.join(home, "rclone.conf"))
+    def __init__(self, home, env, jobs, server):
+        self.endpoint, self.keys = server.url, (server.access_key, server.secret_key)
+        # rclone's S3 client fails on a CA bundle it cannot attach, even over
+        # plain http on loopback.
+        self.env = {k: v for k, v in env.items() if k != "AWS_CA_BUNDLE"}
+        self.env.update(HOME=home, RCLONE_CONFIG=os.path.join(home, "rclone.conf"))
         self.flags = ["-q", f"--transfers={jobs}", f"--checkers={jobs}", f"--s3-upload-concurrency={jobs}",
                       f"--multi-thread-streams={jobs}", f"--s3-chunk-size={PART // (1024 * 1024)}M",
                       f"--s3-upload-cutoff={THRESHOLD_MB}M", f"--multi-thread-cutoff={THRESHOLD_MB}M"]
 
     def _remote(self, bucket, path="", endpoint=None):
-        return (f":s3,provider=Other,access_key_id=a,secret_access_key=b,region=us-east-1,"
+        return (f":s3,provider=Other,access_key_id={self.keys[0]},secret_access_key={self.keys[1]},region=us-east-1,"
                 f"endpoint='{endpoint or self.endpoint}':{bucket}/{path}")
 
     def put_file(self, path, bucket):
@@ -190,7 +196,9 @@ def row(tool, what, status, took, amount, unit, peak, note=""):
           + (f"  {note}" if note else ""), flush=True)
 
 
-def transfers(tool, s3, work, big, big_md5, tree, args):
+def transfers(tool, s3, front, work, big, big_md5, tree, args):
+    """Large file up and down, the tree up and down, then a sync of the
+    tree with some files changed onto what the tool itself uploaded."""
     bucket = f"bench-{tool.name}"
     s3.create_bucket(Bucket=bucket)
     mib = os.path.getsize(big) / (1 << 20)
@@ -211,16 +219,15 @@ def transfers(tool, s3, work, big, big_md5, tree, args):
     row(tool.name, "download small files", status, took, args.files, "files/s", peak,
         "tree ok" if same else "TREE DIFFERS")
     shutil.rmtree(got, ignore_errors=True)
+    sync_changed(tool, s3, front, work, bucket, tree, args)
     empty(s3, bucket)
 
 
-def syncs(tool, s3, front, work, tree, args):
-    bucket = f"sync-{tool.name}"
-    s3.create_bucket(Bucket=bucket)
+def sync_changed(tool, s3, front, work, bucket, tree, args):
+    """The tree (modification times kept) with some files one byte longer,
+    synced through the counting front onto the prefix the tool uploaded."""
     local = os.path.join(work, f"sync-{tool.name}")
     shutil.copytree(tree, local)
-    status, took, peak = timed(tool.sync(local, bucket, "tree"), tool.env)
-    row(tool.name, "sync, all new", status, took, args.files, "files/s", peak)
     changed = tree_files(local)[:: max(1, args.files // args.changed)][: args.changed]
     for name in changed:
         with open(os.path.join(local, name), "ab") as f:
@@ -231,10 +238,46 @@ def syncs(tool, s3, front, work, tree, args):
     remote = sizes_under(s3, bucket, "tree")
     want = {name: os.path.getsize(os.path.join(local, name)) for name in tree_files(local)}
     note = "objects ok" if remote == want else f"OBJECTS DIFFER ({len(remote)} objects)"
-    row(tool.name, f"sync, {len(changed)} changed", status, took, len(changed), "files/s", peak, note)
+    row(tool.name, f"sync, {len(changed)} changed", status, took, args.files, "files/s", peak, note)
     print(f"          requests {sum(counts.values())}: {dict(sorted(counts.items()))}", flush=True)
     shutil.rmtree(local)
-    empty(s3, bucket)
+
+
+def run_on(server, args, work, big, big_md5, tree):
+    env = dict(proxyless_env(), NO_PROXY="*")
+    front = CountingFront(server.url)
+    try:
+        s3 = server.client()
+        tools = []
+        for name in args.tools.split(","):
+            home = os.path.join(work, f"home-{server.name}-{name}")
+            os.makedirs(home)
+            if name == "orvex":
+                tools.append(Orvex(os.path.abspath(args.binary), home, env, args.jobs, server))
+            elif shutil.which(name):
+                tools.append((Aws if name == "aws" else Rclone)(home, env, args.jobs, server))
+            else:
+                print(f"{name}: not installed, skipped")
+        print(f"{server.name} {server.url}: one file of {args.big_mib} MiB; {args.files} files of {args.file_kb} KiB")
+        for tool in tools:
+            transfers(tool, s3, front, work, big, big_md5, tree, args)
+        orvex = next((t for t in tools if t.name == "orvex"), None)
+        if orvex:
+            medium = os.path.join(work, "medium.bin")
+            make_big(medium, 10)
+            s3.create_bucket(Bucket="bench-memory")
+            status, took, peak = timed(orvex.put_file(medium, "bench-memory"), orvex.env)
+            row("orvex", "upload 10 MiB file", status, took, 10, "MiB/s", peak)
+            got = os.path.join(work, "get-memory")
+            os.makedirs(got)
+            status, took, peak = timed(orvex.get_file("bench-memory", "medium.bin", got), orvex.env)
+            row("orvex", "download 10 MiB file", status, took, 10, "MiB/s", peak)
+            shutil.rmtree(got)
+            os.remove(medium)
+            empty(s3, "bench-memory")
+    finally:
+        front.stop()
+        server.stop()
 
 
 def main(argv=None):
@@ -246,53 +289,25 @@ def main(argv=None):
     p.add_argument("--changed", type=int, default=100)
     p.add_argument("--jobs", type=int, default=8)
     p.add_argument("--tools", default="orvex,aws,rclone")
+    p.add_argument("--s3rver", default="build/bench-node/node_modules/.bin/s3rver",
+                   help="the s3rver to run after moto; skipped when missing")
     args = p.parse_args(argv)
-    env = proxyless_env()
-    env["NO_PROXY"] = "*"
-    moto = Moto()
-    front = CountingFront(moto.url)
     work = tempfile.mkdtemp(prefix="vlt-transfer-bench-")
     try:
-        s3 = moto.client()
         big = os.path.join(work, "large.bin")
         make_big(big, args.big_mib)
         big_md5 = md5_of(big)
         tree = os.path.join(work, "tree")
         make_tree(tree, args.files, args.file_kb * 1024)
-        home = os.path.join(work, "home")
-        os.makedirs(home)
-        tools = []
-        for name in args.tools.split(","):
-            if name == "orvex":
-                orvex = Orvex(os.path.abspath(args.binary), home, env, args.jobs)
-                configure_orvex(orvex.binary, home, moto.url, orvex.env)
-                tools.append(orvex)
-            elif shutil.which(name):
-                tools.append((Aws if name == "aws" else Rclone)(home, env, args.jobs, moto.url))
-            else:
-                print(f"{name}: not installed, skipped")
-        print(f"moto {moto.url}; parallelism {args.jobs}; part size {PART >> 20} MiB; threshold {THRESHOLD_MB} MiB")
-        print(f"one file of {args.big_mib} MiB; {args.files} files of {args.file_kb} KiB")
-        for tool in tools:
-            transfers(tool, s3, work, big, big_md5, tree, args)
-        if tools and tools[0].name == "orvex":
-            small = os.path.join(work, "medium.bin")
-            make_big(small, 10)
-            s3.create_bucket(Bucket="bench-memory")
-            status, took, peak = timed(tools[0].put_file(small, "bench-memory"), tools[0].env)
-            row("orvex", "upload 10 MiB file", status, took, 10, "MiB/s", peak)
-            got = os.path.join(work, "get-memory")
-            os.makedirs(got)
-            status, took, peak = timed(tools[0].get_file("bench-memory", "medium.bin", got), tools[0].env)
-            row("orvex", "download 10 MiB file", status, took, 10, "MiB/s", peak)
-            empty(s3, "bench-memory")
-        os.remove(big)
-        print(f"sync of {args.files} files, {args.changed} of them changed (second run counted)")
-        for tool in tools:
-            syncs(tool, s3, front, work, tree, args)
+        print(f"parallelism {args.jobs}; part size {PART >> 20} MiB; multipart threshold {THRESHOLD_MB} MiB")
+        run_on(Moto(), args, work, big, big_md5, tree)
+        if os.access(args.s3rver, os.X_OK):
+            data = os.path.join(work, "s3rver-data")
+            os.makedirs(data)
+            run_on(S3rver(args.s3rver, data), args, work, big, big_md5, tree)
+        else:
+            print(f"s3rver: {args.s3rver} missing, skipped")
     finally:
-        front.stop()
-        moto.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 
