@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,16 @@ TEST_F(TransferHelpTest, ChinesePagesTranslateHeadingsAndDescriptions) {
   EXPECT_NE(mv.find(Entry("-f", "强制操作，不进行询问提示")), std::string::npos) << mv;
   const std::string sync = Capture([] { printSyncHelp(features::GetFeatureConstrains("sync")); });
   EXPECT_NE(sync.find(Entry("-o=xxx", "结果清单文件的保存目录，用于记录同步的结果")), std::string::npos) << sync;
+  // A description whose key is one character off the catalogue's stays in
+  // English: every description of the three pages has its translation.
+  for (const std::string* page : {&cp, &mv, &sync}) {
+    std::istringstream lines(*page);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("    ")) continue;
+      const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+      EXPECT_FALSE(ascii) << "untranslated: " << line;
+    }
+  }
 }
 
 // A withheld option is refused by the parse, which shows the page and the
