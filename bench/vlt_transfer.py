@@ -15,7 +15,7 @@ large file's. Every download is checked against its source.
 
     bench/vlt_transfer.py path/to/orvex [--big-mib 1024] [--files 10000]
                           [--changed 100] [--jobs 8] [--tools orvex,aws,rclone]
-                          [--s3rver path/to/s3rver]
+                          [--servers moto,s3rver] [--s3rver path/to/s3rver]
 """
 
 import argparse
@@ -173,8 +173,9 @@ def make_tree(folder, count, size):
             f.write(os.urandom(size))
 
 
+# Listings use version 1: s3rver fails version-2 listings that span pages.
 def empty(s3, bucket):
-    for page in s3.get_paginator("list_objects_v2").paginate(Bucket=bucket):
+    for page in s3.get_paginator("list_objects").paginate(Bucket=bucket):
         keys = [{"Key": c["Key"]} for c in page.get("Contents", [])]
         if keys:
             s3.delete_objects(Bucket=bucket, Delete={"Objects": keys, "Quiet": True})
@@ -183,7 +184,7 @@ def empty(s3, bucket):
 
 def sizes_under(s3, bucket, prefix):
     out = {}
-    for page in s3.get_paginator("list_objects_v2").paginate(Bucket=bucket, Prefix=prefix + "/"):
+    for page in s3.get_paginator("list_objects").paginate(Bucket=bucket, Prefix=prefix + "/"):
         for c in page.get("Contents", []):
             if not c["Key"].endswith("/"):
                 out[c["Key"][len(prefix) + 1:]] = c["Size"]
@@ -289,6 +290,7 @@ def main(argv=None):
     p.add_argument("--changed", type=int, default=100)
     p.add_argument("--jobs", type=int, default=8)
     p.add_argument("--tools", default="orvex,aws,rclone")
+    p.add_argument("--servers", default="moto,s3rver")
     p.add_argument("--s3rver", default="build/bench-node/node_modules/.bin/s3rver",
                    help="the s3rver to run after moto; skipped when missing")
     args = p.parse_args(argv)
@@ -300,12 +302,14 @@ def main(argv=None):
         tree = os.path.join(work, "tree")
         make_tree(tree, args.files, args.file_kb * 1024)
         print(f"parallelism {args.jobs}; part size {PART >> 20} MiB; multipart threshold {THRESHOLD_MB} MiB")
-        run_on(Moto(), args, work, big, big_md5, tree)
-        if os.access(args.s3rver, os.X_OK):
+        servers = args.servers.split(",")
+        if "moto" in servers:
+            run_on(Moto(), args, work, big, big_md5, tree)
+        if "s3rver" in servers and os.access(args.s3rver, os.X_OK):
             data = os.path.join(work, "s3rver-data")
             os.makedirs(data)
             run_on(S3rver(args.s3rver, data), args, work, big, big_md5, tree)
-        else:
+        elif "s3rver" in servers:
             print(f"s3rver: {args.s3rver} missing, skipped")
     finally:
         shutil.rmtree(work, ignore_errors=True)

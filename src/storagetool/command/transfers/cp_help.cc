@@ -110,7 +110,7 @@ void printCpHelp(const features::Constraints& constraints) {
   }
   p.Printf("Options:");
   printHelpEntries(p, kBeforeRecover);
-  PrintfWithFeatureParams(p, "-recover=xxx", "recover the failed upload, download or copy tasks by task ID", "recover",
+  PrintfWithFeatureParams(p, "-recover", "recover the failed upload, download or copy tasks by task ID", "recover",
                           params);
   printHelpEntries(p, kBeforeSc);
   printStorageClassEntry(p, "the storage class of each object to be uploaded or copied, possible values are [{}]",

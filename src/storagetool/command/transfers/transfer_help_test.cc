@@ -67,7 +67,7 @@ TEST_F(TransferHelpTest, PagesListTheirOptionsInOrder) {
         Entry("-encoding-type=url",
               "encoding of file names. The value is url. If this option is not specified, the file names are not "
               "encoded."),
-        Entry("-recover=xxx", "recover the failed upload, download or copy tasks by task ID"),
+        Entry("-recover", "recover the failed upload, download or copy tasks by task ID"),
         Entry("-f", "force mode, the progress will not be suspended while objects are to be uploaded, downloaded or "
                     "copied"),
         Entry("-acl=xxx",
