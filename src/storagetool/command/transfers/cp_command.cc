@@ -14,6 +14,7 @@
 #include "storagetool/command/transfers/cp_recover.h"
 #include "storagetool/command/transfers/delete_plan.h"
 #include "storagetool/command/transfers/transfer_args.h"
+#include "storagetool/command/transfers/transfer_help.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
 
@@ -35,11 +36,11 @@ class CpCommand : public CpRecover {
         own.String(&versionId, "versionId", "", "");
         own.Bool(&clear, "clear", false, "");
         own.Int(&multiSourceMode, "msm", 0, "");
-        own.String(&rec, "recover", "", "");
+        StringFlagSet(own, featureMaps.params, &rec, "recover", "", "");
       });
     };
     action = [this] { return run(); };
-    help = [this] { showUsage(); };
+    help = [this] { printCpHelp(features::GetFeatureConstrains(getKey())); };
   }
 
  private:
@@ -51,7 +52,6 @@ class CpCommand : public CpRecover {
   std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
   int multiSourceMode = 0;
   common::Result<> doDownload(const std::string& source, const std::string& destination);
-  void showUsage() const;
 };
 
 common::Result<> CpCommand::run() {
@@ -207,28 +207,6 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
       true, true);
 }
 
-void CpCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  upload, download or copy objects");
-  printLine("");
-  const char* syntaxes[] = {
-      "vltutil cp file_url|folder_url vlt://bucket[/key] [-dryRun] [-u] [-vlength] [-vmd5] [-p=1] "
-      "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp folder_url vlt://bucket[/prefix] -r [-dryRun] [-f] [-u] [-flat] [-j=1] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://bucket/key file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
-      "[-versionId=xxx] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://bucket[/prefix] folder_url -r [-dryRun] [-f] [-u] [-flat] [-j=1] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-versionId=xxx] [-acl=xxx] "
-      "[-meta=aaa:bbb#ccc:ddd] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-flat] [-j=1] "
-      "[-o=xxx] [-config=xxx]",
-  };
-  int n = 1;
-  for (const char* s : syntaxes) {
-    printLine(fmt::format("Syntax {}:", n++));
-    printLine(fmt::format("  {}", s));
-    printLine("");
-  }
 }
 
 }  // namespace

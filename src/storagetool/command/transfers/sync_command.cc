@@ -15,6 +15,7 @@
 #include "storagetool/command/transfers/delete_phase.h"
 #include "storagetool/command/transfers/delete_plan.h"
 #include "storagetool/command/transfers/transfer_args.h"
+#include "storagetool/command/transfers/transfer_help.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -30,12 +31,11 @@ class SyncCommand : public CpFolders {
       recursive = force = flat = update = true;
     };
     action = [this] { return run(); };
-    help = [this] { showUsage(); };
+    help = [this] { printSyncHelp(features::GetFeatureConstrains(getKey())); };
   }
 
  private:
   common::Result<> run();
-  void showUsage() const;
 
   bool deleteForce = false;  // the -f of sync: no question before the delete phase
 };
@@ -68,32 +68,6 @@ common::Result<> SyncCommand::run() {
     }
   }
   return assist::FailNamed(assist::kInvalidArgsError);
-}
-
-void SyncCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  synchronize objects from the source to the destination");
-  printLine("");
-  const char* syntaxes[] = {
-      "vltutil sync file_url vlt://bucket[/key] [-dryRun] [-link] [-vlength] [-vmd5] [-p=1] [-threshold=52428800] "
-      "[-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] [-o=xxx] [-sc=xxx] [-config=xxx]",
-      "vltutil sync folder_url vlt://bucket[/prefix] [-dryRun] [-link] [-delete] [-f] [-vlength] [-vmd5] [-j=1] "
-      "[-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-      "[-exclude=*.xxx] [-timeRange=time1-time2] [-at] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx] [-sc=xxx] "
-      "[-config=xxx]",
-      "vltutil sync vlt://bucket[/prefix] folder_url [-dryRun] [-tempFileDir=xxx] [-vlength] [-vmd5] [-j=1] [-p=1] "
-      "[-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] "
-      "[-cpd=xxx] [-config=xxx]",
-      "vltutil sync vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-crr] [-vlength] [-vmd5] "
-      "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-      "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx] [-sc=xxx] [-config=xxx]",
-  };
-  int n = 1;
-  for (const char* s : syntaxes) {
-    printLine(fmt::format("Syntax {}:", n++));
-    printLine(fmt::format("  {}", s));
-    printLine("");
-  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/command/transfers/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"
@@ -24,7 +25,9 @@ class TransferCommand : public ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
-  // Declares the flags every transfer command shares.
+  // Declares the flags every transfer command shares, after reading the
+  // command's feature maps into `featureMaps`: -sc is withheld when the
+  // command's constraints name it, -payer when the payer feature is off.
   void defineBasic(FlagSet& flags);
 
   // The engine settings of the resolved options.
@@ -83,6 +86,7 @@ class TransferCommand : public ParallelContextCommand {
   // -disableDirObject, not in a dry run); failures are only logged.
   void ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& acl);
 
+  features::Constraints featureMaps;
   std::string acl, sc, metadata, snapshot;
   // The bandwidth limit of the per-object transfers; none unless a run sets it.
   std::shared_ptr<ratelimit::RateLimiter> taskLimiter;
