@@ -207,8 +207,6 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
       true, true);
 }
 
-}
-
 }  // namespace
 
 std::shared_ptr<Command> initCp() { return std::make_shared<CpCommand>(); }
