@@ -46,22 +46,27 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> base64DecodeRaw(std::string_view text) {
+  // Every stored value is decoded on reading: line breaks are dropped into a
+  // copy only when there are any.
   std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') clean += c;
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    clean.reserve(text.size());
+    for (char c : text) {
+      if (c != '\r' && c != '\n') clean += c;
+    }
+    text = clean;
   }
-  if (clean.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(clean.size() / 4 * 3);
-  for (size_t i = 0; i < clean.size(); i += 4) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out(text.size() / 4 * 3, '\0');
+  size_t o = 0;
+  for (size_t i = 0; i < text.size(); i += 4) {
     int v[4];
     int pad = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = clean[i + k];
+      const char c = text[i + k];
       if (c == '=') {
         // Padding only in the last group, only in its last two places.
-        if (i + 4 != clean.size() || k < 2) return std::nullopt;
+        if (i + 4 != text.size() || k < 2) return std::nullopt;
         ++pad;
         v[k] = 0;
         continue;
@@ -72,10 +77,11 @@ std::optional<std::string> base64DecodeRaw(std::string_view text) {
     }
     const unsigned n = (static_cast<unsigned>(v[0]) << 18) | (static_cast<unsigned>(v[1]) << 12) |
                        (static_cast<unsigned>(v[2]) << 6) | static_cast<unsigned>(v[3]);
-    out += static_cast<char>((n >> 16) & 0xff);
-    if (pad < 2) out += static_cast<char>((n >> 8) & 0xff);
-    if (pad < 1) out += static_cast<char>(n & 0xff);
+    out[o++] = static_cast<char>((n >> 16) & 0xff);
+    if (pad < 2) out[o++] = static_cast<char>((n >> 8) & 0xff);
+    if (pad < 1) out[o++] = static_cast<char>(n & 0xff);
   }
+  out.resize(o);
   return out;
 }
 
