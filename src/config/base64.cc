@@ -1,5 +1,6 @@
 #include "config/base64.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvex::config {
@@ -49,7 +50,7 @@ std::optional<std::string> base64DecodeRaw(std::string_view text) {
   // Every stored value is decoded on reading: line breaks are dropped into a
   // copy only when there are any.
   std::string clean;
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
     clean.reserve(text.size());
     for (char c : text) {
       if (c != '\r' && c != '\n') clean += c;
@@ -59,7 +60,20 @@ std::optional<std::string> base64DecodeRaw(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   std::string out(text.size() / 4 * 3, '\0');
   size_t o = 0;
-  for (size_t i = 0; i < text.size(); i += 4) {
+  // The groups before the last hold no padding.
+  const size_t whole = text.empty() ? 0 : text.size() - 4;
+  size_t i = 0;
+  for (; i < whole; i += 4) {
+    const int a = kDecode[static_cast<unsigned char>(text[i])], b = kDecode[static_cast<unsigned char>(text[i + 1])],
+              c = kDecode[static_cast<unsigned char>(text[i + 2])], d = kDecode[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const unsigned n = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) |
+                       (static_cast<unsigned>(c) << 6) | static_cast<unsigned>(d);
+    out[o++] = static_cast<char>((n >> 16) & 0xff);
+    out[o++] = static_cast<char>((n >> 8) & 0xff);
+    out[o++] = static_cast<char>(n & 0xff);
+  }
+  for (; i < text.size(); i += 4) {
     int v[4];
     int pad = 0;
     for (int k = 0; k < 4; ++k) {
