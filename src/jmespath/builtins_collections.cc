@@ -79,7 +79,14 @@ std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
     }
     return SortedPositions(std::move(keyed));
   }
-  return NumberOrder(n, [&](std::size_t i) -> const Json& { return keys[i].json(); });
+  const bool digits = std::any_of(keys.begin(), keys.end(), [](const Value& k) { return !k.digits().empty(); });
+  if (!digits) return NumberOrder(n, [&](std::size_t i) -> const Json& { return keys[i].json(); });
+  // Long integers whose doubles tie are ordered by their digits.
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return CompareValueNumbers(keys[a], keys[b]) < 0; });
+  return order;
 }
 
 // Position of the first greatest (sign 1) or least (sign -1) of `keys`.

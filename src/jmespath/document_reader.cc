@@ -249,7 +249,16 @@ class Reader {
         Add(SlotKind::Uint).u = u;
         return true;
       }
-      return false;  // beyond 64 bits
+      // Beyond 64 bits: the digits, where a double holds the value at all.
+      double d = 0;
+      auto r = std::from_chars(first, last, d);
+      if (r.ec != std::errc() || !std::isfinite(d) || i_ - start > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+      }
+      Slot& slot = Add(SlotKind::BigInt);
+      slot.s = first;
+      slot.count = static_cast<std::uint32_t>(i_ - start);
+      return true;
     }
     double d = 0;
     auto r = std::from_chars(first, last, d);

@@ -10,7 +10,8 @@
 
 namespace orvex::jmespath {
 
-enum class SlotKind : std::uint8_t { Null, False, True, Int, Uint, Double, String, Array, Object };
+// BigInt: an integer beyond 64 bits, kept as the digits written (s, count).
+enum class SlotKind : std::uint8_t { Null, False, True, Int, Uint, Double, String, Array, Object, BigInt };
 
 // One value, in 16 bytes. A container is followed by its elements (an
 // object by key and value, in turn), and end() is the index after its last.
@@ -28,7 +29,7 @@ class Slot {
   // REQUIRES: end < kMaxSlots.
   void set_end(std::uint32_t end) { packed_ = (end << 4) | (packed_ & 0xF); }
 
-  std::uint32_t count = 0;  // elements or members of a container; bytes of a string
+  std::uint32_t count = 0;  // elements or members of a container; bytes of a string or BigInt
   union {
     std::int64_t i = 0;
     std::uint64_t u;
@@ -54,8 +55,8 @@ struct Slots {
 
 // Reads `text` (which must outlive the slots) into `out`. False for
 // anything this reader leaves to the library's: text that is not one JSON
-// value, invalid UTF-8, nesting deeper than `maxNesting`, an integer beyond
-// 64 bits, a number out of a double's range, more than 2^28 values.
+// value, invalid UTF-8, nesting deeper than `maxNesting`, a number out of a
+// double's range, more than 2^28 values.
 bool ReadSlots(std::string_view text, int maxNesting, Slots& out);
 
 }  // namespace orvex::jmespath

@@ -24,13 +24,16 @@ std::expected<Value, Error> SearchValue(const Expression& expression,
   return Evaluator().Eval(*expression.root_, RootOf(document));
 }
 
-std::expected<bool, Error> ForEachProjected(const Expression& expression,
-                                            const std::shared_ptr<const Document>& document,
+std::expected<Value, Error> SearchValue(const Expression& expression, const Value& root) {
+  return Evaluator().Eval(*expression.root_, root);
+}
+
+std::expected<bool, Error> ForEachProjected(const Expression& expression, const Value& document,
                                             const std::function<void(const Value&)>& f) {
   const Node& root = *expression.root_;
   if (root.kind != NodeKind::ListProjection) return false;
   const Evaluator evaluator;
-  auto base = evaluator.Eval(*root.children[0], RootOf(document));
+  auto base = evaluator.Eval(*root.children[0], document);
   if (!base) return std::unexpected(std::move(base.error()));
   if (base->type() != Type::Array) return true;
   const Node& rhs = *root.children[1];

@@ -3,9 +3,11 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "output/query_output.h"
+#include "output/answer.h"
 #include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_output.h"
+#include "output/value_encoder.h"
 #include "output/value_lookup.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
@@ -68,20 +70,18 @@ OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
 OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_view text) {
   if (info.FilterExpression.empty()) return OutputText{std::string(text), std::nullopt, {}};
   auto failed = [&](common::CliErrorType err) { return OutputText{std::string(text), std::move(err), {}}; };
-  auto value = DecodeJson(text);
-  if (!value) {
-    common::CLIDebug("Failed to convert string to map. Cause: " + value.error());
-    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", value.error())));
+  auto answer = DecodeAnswer(text);
+  if (!answer) {
+    common::CLIDebug("Failed to convert string to map. Cause: " + answer.error());
+    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", answer.error())));
   }
-  const ReleaseAtScopeEnd releaseValue(*value, text.size());
-  auto found = getSpecifiedValueForJson(info.FilterExpression, *value, info.JsonFilterKey);
+  auto found = getSpecifiedValueForJson(info.FilterExpression, answer->root(), info.JsonFilterKey);
   if (!found) {
     common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
     return failed(common::UseTagError(
         common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
   }
-  const ReleaseAtScopeEnd releaseFound(*found, text.size());
-  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : util::ConvertMapToJsonStr(&*found);
+  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found);
   if (!encoded) {
     common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
     return failed(common::UseTagError(

@@ -28,20 +28,23 @@ std::optional<OutputText> FormatOrPrintOutput(const config::Output& output, std:
 
 // FormatOutput after decoding: `value` is the decoded `text`. `output` is not
 // changed (an empty query stands for the whole answer under CliName).
-OutputText OutputDataByFormat(const config::Output& output, std::string_view text, Json value);
+OutputText OutputDataByFormat(const config::Output& output, std::string_view text, const jmespath::Value& value);
+OutputText OutputDataByFormat(const config::Output& output, std::string_view text, const Json& value);
 
-// The value re-encoded (keys sorted) and pretty-printed; the note says when
-// the re-encoded text could not be re-indented.
+// The value re-encoded (keys sorted, long integers with their digits) and
+// pretty-printed; the note says when the re-encoded text could not be
+// re-indented.
+common::Result<OutputText> formatJsonResult(const jmespath::Value& value);
 common::Result<OutputText> formatJsonResult(const Json& value);
 
 // The value as a table; `query` is the effective query (its last segment
 // names the column of a single value).
-common::Result<std::string> formatTableResult(const Json& value, const config::Output& output,
+common::Result<std::string> formatTableResult(const jmespath::Value& value, const config::Output& output,
                                               std::string_view query);
 
 // Appends the TSV lines of `value` to `out`; nested objects and lists are
 // introduced by their upper-cased key and a tab.
-void formatTsvResult(const Json& value, std::string_view prefix, std::string& out);
+void formatTsvResult(const jmespath::Value& value, std::string_view prefix, std::string& out);
 
 // ["No."] unless the row-number option reads as false; a value that is no
 // boolean gives PARAM_INVALID_TYPE_VALUE_ERROR (plain).

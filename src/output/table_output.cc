@@ -9,7 +9,7 @@
 #include "common/messages.h"
 #include "common/run_mode.h"
 #include "common/text.h"
-#include "output/release.h"
+#include "output/answer.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
 #include "output/value_lookup.h"
@@ -19,17 +19,21 @@ namespace orvex::output {
 namespace {
 
 using config::OutputInfo;
+using jmespath::Type;
+
+bool Has(const Value& object, std::string_view key) { return object.type() == Type::Object && object.Find(key); }
 
 // Every column other than exactly "No." must be a key of the object, or of
 // at least one object element of the list.
-common::Result<void> checkCols(const Json& value, const OutputInfo& info) {
+common::Result<void> checkCols(const Value& value, const OutputInfo& info) {
   for (const auto& field : info.Fields) {
     if (field == kRowNumberColumn) continue;
     bool found = true;
-    if (value.is_object()) {
-      found = value.contains(field);
-    } else if (value.is_array()) {
-      found = std::any_of(value.begin(), value.end(), [&](const Json& e) { return e.is_object() && e.contains(field); });
+    if (value.type() == Type::Object) {
+      found = Has(value, field);
+    } else if (value.type() == Type::Array) {
+      found = false;
+      for (size_t i = 0, n = value.size(); i < n && !found; ++i) found = Has(value.at(i), field);
     }
     if (!found) {
       return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_INCORRECT_ERROR", info.TableColsKey, field)));
@@ -38,15 +42,16 @@ common::Result<void> checkCols(const Json& value, const OutputInfo& info) {
   return {};
 }
 
-void completeColumns(OutputInfo& info, const Json& list) {
-  if (list.front().is_object()) {
-    for (auto it = list.front().begin(); it != list.front().end(); ++it) info.Fields.push_back(it.key());
+void completeColumns(OutputInfo& info, const Value& list) {
+  const Value first = list.at(0);
+  if (first.type() == Type::Object) {
+    first.ForEachMember([&](std::string_view key, const Value&) { info.Fields.emplace_back(key); });
   } else {
     info.Fields.emplace_back(LastSegment(info.FilterExpression));
   }
 }
 
-common::Result<void> checkFields(OutputInfo& info, const Json& list) {
+common::Result<void> checkFields(OutputInfo& info, const Value& list) {
   if (info.Fields.empty() || (info.Fields.size() == 1 && common::EqualFold(info.Fields[0], kRowNumberColumn))) {
     completeColumns(info, list);
     return {};
@@ -55,13 +60,13 @@ common::Result<void> checkFields(OutputInfo& info, const Json& list) {
 }
 
 // The widest byte length of the text forms of `found` (of each element of a list).
-int getCurLen(int width, const Json& found) {
-  if (!found.is_array()) return std::max(width, static_cast<int>(ValueText(found).size()));
-  for (const auto& e : found) width = std::max(width, static_cast<int>(ValueText(e).size()));
+int getCurLen(int width, const Value& found) {
+  if (found.type() != Type::Array) return std::max(width, static_cast<int>(ValueText(found).size()));
+  for (size_t i = 0, n = found.size(); i < n; ++i) width = std::max(width, static_cast<int>(ValueText(found.at(i)).size()));
   return width;
 }
 
-WidthTable getMaxLength(const std::vector<Column>& columns, const Json& value, size_t rowCount,
+WidthTable getMaxLength(const std::vector<Column>& columns, const Value& value, size_t rowCount,
                         const std::string& prefix, std::string_view option) {
   WidthTable table;
   for (const auto& c : columns) {
@@ -86,7 +91,7 @@ bool IsPlainIdentifier(std::string_view name) {
 
 // One text per column; a column that finds its value takes its fitted width.
 // `scalarRows`: the rows are the plain values of a list, shown in the data column.
-std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Json& row, size_t rowNumber,
+std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Value& row, size_t rowNumber,
                                          const WidthTable& fitted, std::string_view option, bool scalarRows) {
   std::vector<std::string> cells;
   cells.reserve(columns.size());
@@ -94,16 +99,16 @@ std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Jso
     std::string text;
     if (c.Name == kRowNumberColumn) {
       text = std::to_string(rowNumber);
-    } else if (scalarRows && !row.is_object()) {
+    } else if (scalarRows && row.type() != Type::Object) {
       text = ValueText(row);
-    } else if (row.is_object() && IsPlainIdentifier(c.Name)) {
-      // What the lookup below gives for a plain name, without copying.
-      auto it = row.find(c.Name);
-      if (it == row.end() || it->is_null()) {
+    } else if (row.type() == Type::Object && IsPlainIdentifier(c.Name)) {
+      // What the lookup below gives for a plain name, without evaluating.
+      auto member = row.Find(c.Name);
+      if (!member || member->is_null()) {
         cells.emplace_back();
         continue;
       }
-      text = ValueText(*it);
+      text = ValueText(*member);
     } else {
       auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
       if (!found) {
@@ -118,7 +123,7 @@ std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Jso
   return cells;
 }
 
-common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int width) {
+common::Result<std::string> getMapKind(OutputInfo& info, const Value& object, int width) {
   common::CLIDebug("Printing map data…");
   if (auto r = checkCols(object, info); !r) return common::Fail(UseTagged(r.error()));
   std::vector<Column> columns;
@@ -130,9 +135,9 @@ common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int
   return buildStandardTableContent(columns, rows, true);
 }
 
-common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width, size_t answerBytes) {
+common::Result<std::string> getArrayKind(OutputInfo& info, const Value& list, int width) {
   common::CLIDebug("Printing array or slice data…");
-  if (list.empty()) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
+  if (list.size() == 0) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
   if (auto r = checkFields(info, list); !r) return common::Fail(UseTagged(r.error()));
   std::vector<Column> columns;
   if (auto r = tableHeaderAssemble(columns, info.Fields, width, info.TableColsKey); !r) {
@@ -142,16 +147,13 @@ common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width,
   const std::string name = CliName();
   // A list of plain values has no keys to look up: each value is its row's
   // data cell, and the column is as wide as the widest of them.
-  const bool scalarRows = !list.front().is_object();
-  Json wrapper = Json::object();
-  const ReleaseAtScopeEnd releaseWrapper(wrapper, answerBytes);
-  wrapper[name] = std::move(list);
-  const Json& rowsList = wrapper[name];
+  const bool scalarRows = list.at(0).type() != Type::Object;
+  const Value wrapper = Value::Hash({{name, list}});
   WidthTable table = getMaxLength(columns, wrapper, n, name + "[*].", info.TableColsKey);
   if (scalarRows) {
     for (auto& [key, w] : table.widths) {
       if (key == kRowNumberColumn) continue;
-      const int raised = getCurLen(w, rowsList);
+      const int raised = getCurLen(w, list);
       table.total += raised - w;
       w = raised;
     }
@@ -160,12 +162,12 @@ common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width,
   std::vector<std::vector<std::string>> rows;
   rows.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    rows.push_back(getColsRowValue(columns, rowsList[i], i + 1, fitted, info.TableColsKey, scalarRows));
+    rows.push_back(getColsRowValue(columns, list.at(i), i + 1, fitted, info.TableColsKey, scalarRows));
   }
   return buildStandardTableContent(columns, rows, true);
 }
 
-common::Result<std::string> getBasicKind(OutputInfo& info, const Json& value, int width) {
+common::Result<std::string> getBasicKind(OutputInfo& info, const Value& value, int width) {
   common::CLIDebug("Printing basic data…");
   const std::string key(LastSegment(info.FilterExpression));
   const auto& fields = info.Fields;
@@ -200,7 +202,7 @@ common::Result<std::string> getBasicKind(OutputInfo& info, const Json& value, in
 }
 
 // Rows given as a list of indexes of one list: servers[0],[2].
-common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) {
+common::Result<Value> compatibleInput(const OutputInfo& info, const Value& value) {
   const std::string& expr = info.FilterExpression;
   const std::string& option = info.TableRowsKey;
   const std::string_view last = LastSegment(expr);
@@ -227,12 +229,12 @@ common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) 
   const size_t cut = static_cast<size_t>(last.data() - expr.data()) + p;
   auto list = getSpecifiedValueForTable(std::string_view(expr).substr(0, cut), value, option);
   if (!list) return list;
-  if (!list->is_array()) {
+  if (list->type() != Type::Array) {
     return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_NOT_ARRAY_ERROR", option, last)));
   }
   const std::string_view name = last.substr(0, p);
   const long long n = static_cast<long long>(list->size());
-  Json selected = Json::array();
+  Value::Items selected;
   for (const auto& part : parts) {
     const auto index = util::ParseSignedDecimal(part);
     if (!index) {
@@ -242,20 +244,20 @@ common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) 
       return common::Fail(PlainError(
           common::GetMessageWithFourParam("ROWS_PARAM_OUT_RANGE_ERROR", option, name, std::to_string(n), part)));
     }
-    selected.push_back((*list)[static_cast<size_t>(*index)]);
+    selected.push_back(list->at(static_cast<size_t>(*index)));
   }
-  return selected;
+  return Value::List(std::move(selected));
 }
 
 }  // namespace
 
 OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
-  auto value = DecodeJson(text);
-  if (!value) {
-    common::CLIDebug("An error occurred when outputting table data. Cause: " + value.error());
-    return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", value.error())));
+  auto answer = DecodeAnswer(text);
+  if (!answer) {
+    common::CLIDebug("An error occurred when outputting table data. Cause: " + answer.error());
+    return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", answer.error())));
   }
-  auto lines = GetTableLines(info, std::move(*value), text.size());
+  auto lines = GetTableLines(info, answer->root());
   if (!lines) {
     return FailedOutput(text, Rewrapped(lines.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
                                                                                       lines.error().errMessage)));
@@ -263,11 +265,9 @@ OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
   return OutputText{std::move(*lines), std::nullopt, {}};
 }
 
-common::Result<std::string> GetTableLines(const config::OutputInfo& original, Json value, size_t answerBytes) {
-  const ReleaseAtScopeEnd releaseValue(value, answerBytes);
+common::Result<std::string> GetTableLines(const config::OutputInfo& original, const Value& value) {
   OutputInfo info = original;
-  Json rows;
-  const ReleaseAtScopeEnd releaseRows(rows, answerBytes);
+  Value rows;
   if (info.FilterExpression.empty()) {
     common::Warnln(common::GetMessage("ROOT_ELEMENT_EXPLAIN_ERROR"));
     for (const auto& field : info.Fields) {
@@ -282,7 +282,7 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, Js
     if (value.is_null()) {
       return common::Fail(common::UseTagError(common::GetMessageWithOneParam("NOT_ROOT_ELEMENT_ERROR", info.TableRowsKey)));
     }
-    rows = std::move(value);
+    rows = value;
   } else if (info.FilterExpression.find("],[") != std::string::npos) {
     auto selected = compatibleInput(info, value);
     if (!selected) return common::Fail(UseTagged(selected.error()));
@@ -293,10 +293,19 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, Js
     rows = std::move(*found);
   }
   const int width = getTerminalWide();
-  if (rows.is_object()) return getMapKind(info, rows, width);
-  if (rows.is_array()) return getArrayKind(info, std::move(rows), width, answerBytes);
-  if (rows.is_string() || rows.is_number() || rows.is_boolean()) return getBasicKind(info, rows, width);
+  switch (rows.type()) {
+    case Type::Object: return getMapKind(info, rows, width);
+    case Type::Array: return getArrayKind(info, rows, width);
+    case Type::String:
+    case Type::Number:
+    case Type::Boolean: return getBasicKind(info, rows, width);
+    default: break;
+  }
   return common::Fail(common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_ERROR", KindName(rows))));
+}
+
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Json& value) {
+  return GetTableLines(info, Value::Borrow(value));
 }
 
 }  // namespace orvex::output

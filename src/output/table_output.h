@@ -19,9 +19,8 @@ OutputText TableOutput(const config::OutputInfo& info, std::string_view text);
 // Draws `value` by the rows expression (FilterExpression) and columns
 // (Fields) of `info`: an object as one row, a list as one row per element, a
 // single value as one row. Errors are tagged [USE_ERROR] (an unsupported
-// kind [CLI_ERROR]). `info` is not changed. `answerBytes`, the size of the
-// text `value` was decoded from, lets a large value go unfreed (see
-// ReleaseDecoded).
-common::Result<std::string> GetTableLines(const config::OutputInfo& info, Json value, size_t answerBytes = 0);
+// kind [CLI_ERROR]). `info` is not changed.
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const jmespath::Value& value);
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Json& value);
 
 }  // namespace orvex::output

@@ -155,6 +155,8 @@ common::Result<std::string> ScalarText(std::string_view name, const J& value) {
 
 }  // namespace
 
+void AppendJsonString(std::string_view text, bool escapeHtml, std::string& out) { EncodeString(text, escapeHtml, out); }
+
 common::Result<std::string> EncodeJson(const nlohmann::json& value, JsonEncodeOptions options) {
   return Encode(value, options);
 }

@@ -29,6 +29,9 @@ struct JsonEncodeOptions {
 common::Result<std::string> EncodeJson(const nlohmann::json& value, JsonEncodeOptions options = {});
 common::Result<std::string> EncodeJson(const nlohmann::ordered_json& value, JsonEncodeOptions options = {});
 
+// Appends one string as EncodeJson writes it, quotes included.
+void AppendJsonString(std::string_view text, bool escapeHtml, std::string& out);
+
 // EncodeJson with the default options; a non-finite double is written as null.
 // No backslash halving.
 std::string EncodeCompactJson(const nlohmann::json& value);
