@@ -264,6 +264,22 @@ void DocForEachMember(const std::shared_ptr<const void>& doc, std::uint32_t at,
   });
 }
 
+std::optional<std::vector<std::string_view>> DocMemberTexts(const Value& array, std::string_view name) {
+  if (array.rep_ != Value::Rep::Doc) return std::nullopt;
+  const DocNode& node = array.doc();
+  const Document& doc = Of(node.doc);
+  const Slots& t = doc.slots();
+  std::vector<std::string_view> texts;
+  texts.reserve(node.items.size());
+  for (std::uint32_t i : node.items) {
+    if (t.slots[i].kind() != SlotKind::Object) return std::nullopt;
+    const std::uint32_t member = MemberSlot(doc, i, name);
+    if (member == 0 || t.slots[member].kind() != SlotKind::String) return std::nullopt;
+    texts.push_back(t.Text(member));
+  }
+  return texts;
+}
+
 Json DocObjectToJson(const std::shared_ptr<const void>& doc, std::uint32_t at) {
   Json out;
   Build(Of(doc), at, out);

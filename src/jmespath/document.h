@@ -48,4 +48,22 @@ std::expected<Value, Error> SearchValue(const Expression& expression, const Valu
 std::expected<bool, Error> ForEachProjected(const Expression& expression, const Value& root,
                                             const std::function<void(const Value&)>& f);
 
+// The elements of a list projection's result, for callers that walk them
+// more than once: the list it ranges over is evaluated once, each element
+// anew on every walk and not held.
+class Projected {
+ public:
+  // Nullopt for an expression that does not project a list; the failures
+  // of SearchValue. The expression must outlive the result.
+  static std::expected<std::optional<Projected>, Error> Of(const Expression& expression, const Value& root);
+  // Calls f with each element of the result in order (nothing when the
+  // base is no list).
+  std::expected<void, Error> ForEach(const std::function<void(const Value&)>& f) const;
+
+ private:
+  Projected(const Node& element, Value base) : element_(&element), base_(std::move(base)) {}
+  const Node* element_;
+  Value base_;
+};
+
 }  // namespace orvex::jmespath

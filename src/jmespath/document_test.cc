@@ -137,6 +137,10 @@ TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "sort_by(s, &n)[-1].t"},
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "length(sort_by(s, &t)[1:])"},
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 1.5, "t": "b"}]})", "reverse(sort_by(s, &n))[*].n"},
+      // Text keys read in place: ties keep their order, escaped texts compare decoded.
+      {R"({"s": [{"t": "b", "i": 1}, {"t": "a", "i": 2}, {"t": "b", "i": 3}, {"t": "\u0061", "i": 4}]})",
+       "sort_by(s, &t)[*].i"},
+      {R"({"s": [{"t": "b", "i": 1}, {"t": 2, "i": 2}]})", "sort_by(s[1:], &t)[*].i"},
       {R"({"s": [3, 1, 2, 1]})", "sort(s)"},
       {R"({"s": [3, 1, 2, 1]})", "sort(s) == `[1, 1, 2, 3]`"},
       {R"({"s": ["b", "a", "c"]})", "sort(s)[::2]"},

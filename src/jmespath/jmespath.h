@@ -24,6 +24,7 @@ struct Node;
 class Document;
 class Value;
 class Expression;
+class Projected;
 
 // See document.h.
 std::expected<Value, Error> SearchValue(const Expression& expression,
@@ -51,6 +52,7 @@ class Expression {
   friend std::expected<Expression, Error> Compile(std::string_view);
   friend std::expected<Value, Error> SearchValue(const Expression&, const std::shared_ptr<const Document>&);
   friend std::expected<Value, Error> SearchValue(const Expression&, const Value&);
+  friend class Projected;
   friend std::expected<bool, Error> ForEachProjected(const Expression&, const Value&,
                                                      const std::function<void(const Value&)>&);
   Expression(std::string source, std::shared_ptr<const Node> root)

@@ -85,6 +85,8 @@ class Value {
   Json ToJson() const;
 
  private:
+  friend std::optional<std::vector<std::string_view>> DocMemberTexts(const Value&, std::string_view);
+
   enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc, DocObject, Digits };
   Value(Rep rep, const void* ptr, std::shared_ptr<const void> owner, std::uint32_t at = 0)
       : rep_(rep), at_(at), ptr_(ptr), owner_(std::move(owner)) {}
@@ -119,6 +121,10 @@ Json DocObjectToJson(const std::shared_ptr<const void>& doc, std::uint32_t at);
 Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions);
 // The whole document as a value.
 Value RootOf(const std::shared_ptr<const Document>& doc);
+// When `array` is an array of a parsed Document whose elements are all
+// objects with a text member `name`: those texts in element order, views
+// into the document (which `array` keeps alive). Nullopt for any other value.
+std::optional<std::vector<std::string_view>> DocMemberTexts(const Value& array, std::string_view name);
 
 template <class F>
 void Value::ForEachMember(F&& f) const {

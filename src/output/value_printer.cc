@@ -166,17 +166,19 @@ class Printer {
 bool PrintableAsIs(const Value& value) { return Printable(value); }
 
 bool PrintProjected(const jmespath::Expression& expression, const Value& root, std::ostream* w) {
-  // A first pass decides, as the result held whole would: nothing may be
+  auto projected = jmespath::Projected::Of(expression, root);
+  if (!projected || !*projected) return false;
+  // A first walk decides, as the result held whole would: nothing may be
   // printed of a result that is empty or needs the whole-text path.
   bool any = false;
   bool printable = true;
-  auto checked = jmespath::ForEachProjected(expression, root, [&](const Value& element) {
+  auto checked = (*projected)->ForEach([&](const Value& element) {
     any = any || !isEmpty(element);
     printable = printable && Printable(element);
   });
-  if (!checked || !*checked || !any || !printable) return false;
+  if (!checked || !any || !printable) return false;
   Printer printer(w);
-  (void)jmespath::ForEachProjected(expression, root, [&](const Value& element) { printer.Element(element); });
+  (void)(*projected)->ForEach([&](const Value& element) { printer.Element(element); });
   printer.EndList();
   printer.End();
   return true;

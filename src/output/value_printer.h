@@ -26,7 +26,8 @@ void PrintValue(const jmespath::Value& value, std::ostream* w);
 // PrintValue would, evaluating and printing one element at a time so that
 // the list is never held: true. False, with nothing printed, for any other
 // expression, a failing one, an empty result (isEmpty) or one that is not
-// PrintableAsIs. The expression is evaluated twice.
+// PrintableAsIs. The list it ranges over is evaluated once, its elements
+// twice.
 bool PrintProjected(const jmespath::Expression& expression, const jmespath::Value& root, std::ostream* w);
 
 }  // namespace orvex::output
