@@ -105,6 +105,31 @@ TEST_F(AnswerTest, DocumentRenderedAsTheTree) {
   }
 }
 
+// Tables and TSV lines printed as they are drawn are the text rendered
+// whole, with the line end the printer adds; refusals are printed alike.
+TEST_F(AnswerTest, ListingsPrintedAsRendered) {
+  std::string many = R"({"servers": [)";
+  for (int i = 0; i < 3000; ++i) {
+    many += (i ? "," : "") + std::string(R"({"id": "s)") + std::to_string(i) + R"(", "n": )" + std::to_string(i) +
+            R"(, "tags": ["a", "b"]})";
+  }
+  many += "]}";
+  const std::string answers[] = {many, R"({"servers": [1, "two", [3]], "o": {"k": "v"}})", R"({"servers": []})"};
+  for (const auto& answer : answers) {
+    for (const char* format : {"table", "tsv"}) {
+      for (const char* query : {"", "servers", "o", "servers[0]", "missing"}) {
+        const config::OutputInfo info = Query(format, query);
+        const OutputText rendered = GetOutputStr(info, answer);
+        const std::string renderedConsole = Console();
+        const std::string printed = Print(answer, info);
+        EXPECT_EQ(printed, rendered.text + "\n") << format << " / " << query << " / " << answer.substr(0, 40);
+        const std::string want = (rendered.err ? rendered.err->errMessage + "\n" : "") + renderedConsole;
+        EXPECT_EQ(Console(), want) << format << " / " << query;
+      }
+    }
+  }
+}
+
 TEST_F(AnswerTest, ReadInPlaceOrExplained) {
   struct Case {
     std::string text;

@@ -10,6 +10,7 @@
 #include "output/display_width.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
+#include "output/text_out.h"
 #include "output/value_encoder.h"
 #include "output/value_lookup.h"
 #include "output/value_printer.h"
@@ -165,8 +166,8 @@ std::vector<std::string> getRowValue(std::vector<Column>& columns, const Value& 
   return cells;
 }
 
-common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Value& value, std::string_view query,
-                                                  int width) {
+common::Result<void> mapOrBasicTableOutput(const Output& output, const Value& value, std::string_view query,
+                                           int width, TextOut& out) {
   auto rowNumber = handleRowNumber(output);
   if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
   std::vector<std::string> names = std::move(*rowNumber);
@@ -189,11 +190,16 @@ common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Va
     }
   }
   const WidthTable fitted = getColWides(table, width);
-  std::vector<std::vector<std::string>> rows{getRowValue(columns, value, 1, fitted)};
-  return buildStandardTableContent(columns, rows, true);
+  const std::vector<std::string> row = getRowValue(columns, value, 1, fitted);
+  AppendTableHead(columns, true, out.text());
+  AppendTableRow(columns, row, true, out.text());
+  AppendTableEnd(columns, out.text());
+  return {};
 }
 
-common::Result<std::string> arrayOrSliceTableOutput(const Output& output, const Value& list, int width) {
+// Draws the rows into `out` as they are read: the widths are known before
+// the first (every row gives each column its fitted width).
+common::Result<void> arrayOrSliceTableOutput(const Output& output, const Value& list, int width, TextOut& out) {
   if (list.type() != Type::Array || list.size() == 0) {
     return common::Fail(common::UseTagError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR")));
   }
@@ -208,21 +214,27 @@ common::Result<std::string> arrayOrSliceTableOutput(const Output& output, const 
   const size_t n = meta->names.size();
   // Plain values spread over several columns fill one row from the whole list.
   const bool wholeList = (n > 2 && hasNumber) || (n > 1 && !hasNumber);
-  std::vector<std::vector<std::string>> rows;
+  for (auto& c : columns) c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
+  AppendTableHead(columns, meta->header, out.text());
+  auto row = [&](const Value& v, size_t i) {
+    AppendTableRow(columns, getRowValue(columns, v, i + 1, fitted), i == 0, out.text());
+    out.Piece();
+  };
   for (size_t i = 0; i < list.size(); ++i) {
     const Value e = list.at(i);
     if (IsStructured(e) && !meta->mixed) {
-      rows.push_back(getRowValue(columns, e, i + 1, fitted));
+      row(e, i);
       continue;
     }
     if (wholeList) {
-      rows.push_back(getRowValue(columns, list, i + 1, fitted));
+      row(list, i);
       break;
     }
-    rows.push_back(getRowValue(columns, e, i + 1, fitted));
+    row(e, i);
     if (meta->mixed) break;
   }
-  return buildStandardTableContent(columns, rows, meta->header);
+  AppendTableEnd(columns, out.text());
+  return {};
 }
 
 std::string ToUpper(std::string_view text) {
@@ -271,28 +283,37 @@ common::Result<OutputText> formatJsonResult(const Value& value) {
 
 common::Result<OutputText> formatJsonResult(const Json& value) { return formatJsonResult(Value::Borrow(value)); }
 
-common::Result<std::string> formatTableResult(const Value& value, const Output& output, std::string_view query) {
-  if (value.is_null()) return std::string();
+common::Result<void> formatTableResult(const Value& value, const Output& output, std::string_view query,
+                                       TextOut& out) {
+  if (value.is_null()) return {};
   const int width = getTerminalWide();
-  auto table = value.type() == Type::Array ? arrayOrSliceTableOutput(output, value, width)
-                                           : mapOrBasicTableOutput(output, value, query, width);
+  auto table = value.type() == Type::Array ? arrayOrSliceTableOutput(output, value, width, out)
+                                           : mapOrBasicTableOutput(output, value, query, width, out);
   if (!table) {
     return common::Fail(Rewrapped(table.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
                                                                                 table.error().errMessage)));
   }
-  return table;
+  return {};
+}
+
+common::Result<std::string> formatTableResult(const Value& value, const Output& output, std::string_view query) {
+  TextOut out;
+  if (auto r = formatTableResult(value, output, query, out); !r) return common::Fail(r.error());
+  return out.Take();
 }
 
 namespace {
 
 // formatTsvResult over the evaluator's value: a decoded tree or a document
 // read in place give the same lines.
-void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
+void TsvLines(const Value& value, std::string_view prefix, TextOut& sink) {
+  std::string& out = sink.text();
   const std::string upper = ToUpper(prefix);
   if (!IsStructured(value)) {
     out += upper;
     out += ValueText(value);
     out += "\t\n";
+    sink.Piece();
     return;
   }
   std::string line = upper;
@@ -317,8 +338,9 @@ void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
     if (line.back() == '\t') line.pop_back();
     out += line;
     out += '\n';
+    sink.Piece();
   }
-  for (const auto& [key, v] : nested) TsvLines(v, object ? std::string(key) + "\t" : upper, out);
+  for (const auto& [key, v] : nested) TsvLines(v, object ? std::string(key) + "\t" : upper, sink);
 }
 
 // What RenderFound refuses as empty.
@@ -333,9 +355,9 @@ bool IsEmptyResult(const Value& v) {
 OutputText RenderFound(const Output& output, std::string_view text, std::string_view query, const Value& found) {
   if (IsEmptyResult(found)) return FailedOutput(text, QueryFailed(common::GetMessage("EMPTY_DATA_TO_PRINT_ERROR")));
   if (output.Format == "tsv") {
-    std::string out;
+    TextOut out;
     TsvLines(found, "", out);
-    return OutputText{std::move(out), std::nullopt, {}};
+    return OutputText{out.Take(), std::nullopt, {}};
   }
   if (output.Format == "table") {
     auto table = formatTableResult(found, output, query);
@@ -347,8 +369,27 @@ OutputText RenderFound(const Output& output, std::string_view text, std::string_
   return std::move(*json);
 }
 
-// OutputDataByFormat; with a stream, a JSON result is printed to it as it
-// is laid out, and nullopt returned.
+// RenderFound of a table or TSV lines that prints them to `w` as they are
+// drawn, with the line end PrintOutputText adds, and gives nullopt; a
+// refused result (empty, a table that fails before its first line) is
+// returned as RenderFound returns it.
+std::optional<OutputText> PrintListing(const Output& output, std::string_view text, std::string_view query,
+                                       const Value& found, std::ostream* w) {
+  if (IsEmptyResult(found)) return RenderFound(output, text, query, found);
+  TextOut streamed(w);
+  if (output.Format == "table") {
+    if (auto table = formatTableResult(found, output, query, streamed); !table) {
+      return FailedOutput(text, table.error());
+    }
+  } else {
+    TsvLines(found, "", streamed);
+  }
+  streamed.Append("\n");
+  return std::nullopt;
+}
+
+// OutputDataByFormat; with a stream, a result is printed to it as it is
+// laid out, and nullopt returned.
 std::optional<OutputText> Render(const Output& output, std::string_view text, const Value& value, std::ostream* w,
                                  bool print) {
   const bool listing = output.Format == "table" || output.Format == "tsv";
@@ -366,6 +407,7 @@ std::optional<OutputText> Render(const Output& output, std::string_view text, co
       PrintValue(*r, w);
       return std::nullopt;
     }
+    if (print && listing) return PrintListing(output, text, output.Query, *r, w);
     return RenderFound(output, text, output.Query, *r);
   }
   if (!listing) {
@@ -375,6 +417,7 @@ std::optional<OutputText> Render(const Output& output, std::string_view text, co
     return out;
   }
   // The whole answer under the command name; its lookup gives the answer.
+  if (print) return PrintListing(output, text, CliName(), value, w);
   return RenderFound(output, text, CliName(), value);
 }
 
@@ -390,7 +433,11 @@ std::optional<OutputText> Format(const Output& output, std::string_view text, st
 
 }  // namespace
 
-void formatTsvResult(const Value& value, std::string_view prefix, std::string& out) { TsvLines(value, prefix, out); }
+void formatTsvResult(const Value& value, std::string_view prefix, std::string& out) {
+  TextOut lines;
+  TsvLines(value, prefix, lines);
+  out += lines.Take();
+}
 
 OutputText OutputDataByFormat(const Output& output, std::string_view text, const Value& value) {
   return *Render(output, text, value, nullptr, false);
