@@ -50,7 +50,7 @@ constexpr size_t kScanLimit = 16;
 template <class F>
 void Members(const Slots& t, std::uint32_t at, F&& f) {
   std::uint32_t i = at + 1;
-  for (std::uint32_t k = 0; k < t.slots[at].count; ++k) {
+  for (std::uint32_t k = 0; k < t.slots[at].count(); ++k) {
     const std::uint32_t value = i + 1;
     if (!f(t.Text(i), value)) return;
     i = t.Next(value);
@@ -63,7 +63,7 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
   bool repeated = false;
-  if (t.slots[at].count <= kScanLimit) {
+  if (t.slots[at].count() <= kScanLimit) {
     std::string_view keys[kScanLimit];
     size_t n = 0;
     Members(t, at, [&](std::string_view key, std::uint32_t) {
@@ -74,7 +74,7 @@ bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
     return repeated;
   }
   std::unordered_set<std::string_view> seen;
-  seen.reserve(t.slots[at].count);
+  seen.reserve(t.slots[at].count());
   Members(t, at, [&](std::string_view key, std::uint32_t) {
     repeated = !seen.insert(key).second;
     return !repeated;
@@ -87,7 +87,7 @@ bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
 std::vector<Member> MergedMembers(const Slots& t, std::uint32_t at) {
   std::vector<Member> members;
   std::unordered_map<std::string_view, size_t> index;
-  index.reserve(t.slots[at].count);
+  index.reserve(t.slots[at].count());
   Members(t, at, [&](std::string_view key, std::uint32_t value) {
     auto [it, added] = index.emplace(key, members.size());
     if (added) {
@@ -116,7 +116,7 @@ void DocMembers(const Document& doc, std::uint32_t at, F&& f) {
 
 std::uint32_t MemberCount(const Document& doc, std::uint32_t at) {
   const auto* merged = doc.Merged(at);
-  return merged ? static_cast<std::uint32_t>(merged->size()) : doc.slots().slots[at].count;
+  return merged ? static_cast<std::uint32_t>(merged->size()) : doc.slots().slots[at].count();
 }
 
 // The library's value of the slot at `at`.
@@ -127,9 +127,9 @@ void Build(const Document& doc, std::uint32_t at, Json& out) {
     case SlotKind::Null: out = nullptr; return;
     case SlotKind::False: out = false; return;
     case SlotKind::True: out = true; return;
-    case SlotKind::Int: out = s.i; return;
-    case SlotKind::Uint: out = s.u; return;
-    case SlotKind::Double: out = s.d; return;
+    case SlotKind::Int: out = s.number<std::int64_t>(); return;
+    case SlotKind::Uint: out = s.number<std::uint64_t>(); return;
+    case SlotKind::Double: out = s.number<double>(); return;
     case SlotKind::BigInt: {
       // A tree holds no long integer: its nearest double, as the library reads it.
       const std::string_view digits = t.Text(at);
@@ -142,7 +142,7 @@ void Build(const Document& doc, std::uint32_t at, Json& out) {
     case SlotKind::Array: {
       out = Json::array();
       auto& items = out.get_ref<Json::array_t&>();
-      items.reserve(s.count);
+      items.reserve(s.count());
       for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) Build(doc, i, items.emplace_back());
       return;
     }
@@ -185,7 +185,7 @@ Value Wrap(const std::shared_ptr<const void>& doc, std::uint32_t at) {
   if (s.kind() == SlotKind::Object) return Value::DocObject(doc, at);
   if (s.kind() == SlotKind::Array) {
     auto node = std::make_shared<DocNode>(DocNode{doc, at, {}});
-    node->items.reserve(s.count);
+    node->items.reserve(s.count());
     for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) node->items.push_back(i);
     return Value::Doc(std::move(node));
   }

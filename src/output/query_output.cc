@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "jmespath/document.h"
 #include "output/answer.h"
 #include "output/display_width.h"
 #include "output/render_common.h"
@@ -51,6 +52,24 @@ int getMaxLen(const Value& found) {
   return width;
 }
 
+// getMaxLen of a projected column ("[].name") read one element at a time,
+// so that the column's list is never held; nullopt when the lookup must
+// take its other ways (not a projection, a failure, only empty values).
+std::optional<int> ProjectedMaxLen(const std::string& query, const Value& value) {
+  const jmespath::Expression* expr = CompiledQuery(query);
+  if (expr == nullptr) return std::nullopt;
+  auto projected = jmespath::Projected::Of(*expr, value);
+  if (!projected || !*projected) return std::nullopt;
+  int width = 0;
+  bool any = false;
+  auto walked = (*projected)->ForEach([&](const Value& element) {
+    any = any || !isEmpty(element);
+    width = std::max(width, ByteLen(element));
+  });
+  if (!walked || !any) return std::nullopt;
+  return width;
+}
+
 WidthTable getColumnsWide(const std::vector<std::string>& names, const Value& value, std::string_view prefix) {
   WidthTable table;
   for (const auto& name : names) {
@@ -60,10 +79,14 @@ WidthTable getColumnsWide(const std::vector<std::string>& names, const Value& va
       const int digits = static_cast<int>(std::to_string(count).size());
       if (digits > 3) width = digits;
     } else {
-      auto found = getSpecifiedValue(std::string(prefix) + name, value, kQueryOption);
-      if (!found) common::CLIDebug(found.error().errMessage);
-      const int longest = found ? getMaxLen(*found) : 0;
-      if (longest >= width) width = longest;
+      const std::string query = std::string(prefix) + name;
+      std::optional<int> longest = ProjectedMaxLen(query, value);
+      if (!longest) {
+        auto found = getSpecifiedValue(query, value, kQueryOption);
+        if (!found) common::CLIDebug(found.error().errMessage);
+        longest = found ? getMaxLen(*found) : 0;
+      }
+      if (*longest >= width) width = *longest;
     }
     table.Add(name, width);
   }
