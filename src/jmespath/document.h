@@ -59,6 +59,9 @@ class Projected {
   // Calls f with each element of the result in order (nothing when the
   // base is no list).
   std::expected<void, Error> ForEach(const std::function<void(const Value&)>& f) const;
+  // Whether the base is a list (the result then is a list, perhaps empty;
+  // otherwise it is null).
+  bool OverList() const { return base_.type() == Type::Array; }
 
  private:
   Projected(const Node& element, Value base) : element_(&element), base_(std::move(base)) {}

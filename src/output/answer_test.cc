@@ -123,10 +123,33 @@ TEST_F(AnswerTest, ListingsPrintedAsRendered) {
         const std::string renderedConsole = Console();
         const std::string printed = Print(answer, info);
         EXPECT_EQ(printed, rendered.text + "\n") << format << " / " << query << " / " << answer.substr(0, 40);
-        const std::string want = (rendered.err ? rendered.err->errMessage + "\n" : "") + renderedConsole;
+        const std::string want = renderedConsole + (rendered.err ? rendered.err->errMessage + "\n" : "");
         EXPECT_EQ(Console(), want) << format << " / " << query;
       }
     }
+  }
+  // The rows and columns table, and its refusals.
+  for (const auto& answer : answers) {
+    for (const char* rows : {"", "servers", "o", "servers[0]", "missing"}) {
+      for (const std::vector<std::string>& fields :
+           {std::vector<std::string>{"No.", "id", "tags"}, std::vector<std::string>{"k"}, std::vector<std::string>{}}) {
+        const config::OutputInfo info = TableInfo(rows, fields);
+        const OutputText rendered = GetOutputStr(info, answer);
+        const std::string renderedConsole = Console();
+        EXPECT_EQ(Print(answer, info), rendered.text + "\n") << rows << " / " << answer.substr(0, 40);
+        EXPECT_EQ(Console(), renderedConsole + (rendered.err ? rendered.err->errMessage + "\n" : "")) << rows;
+      }
+    }
+  }
+  // A large part kept by the JSON filter is printed as it is re-indented.
+  std::string big = R"({"items": [)";
+  for (int i = 0; i < 70000; ++i) big += (i ? "," : "") + std::string(R"({"n": "a\u4e2d<)") + std::to_string(i) + "\"}";
+  big += "]}";
+  for (const char* filter : {"items", "items[0]", "missing"}) {
+    const OutputText rendered = GetOutputStr(RawInfo(filter), big);
+    const std::string renderedConsole = Console();
+    EXPECT_EQ(Print(big, RawInfo(filter)), rendered.text + "\n") << filter;
+    EXPECT_EQ(Console(), renderedConsole + (rendered.err ? rendered.err->errMessage + "\n" : "")) << filter;
   }
 }
 

@@ -22,6 +22,13 @@ OutputText Pretty(std::string_view text, std::optional<common::CliErrorType> err
   return out;
 }
 
+// JsonOutput of the answer `text` from what the filter gave: the answer
+// with the filter's error, or the part it kept.
+OutputText FilteredPretty(std::string_view text, OutputText filtered) {
+  if (filtered.err) return Pretty(text, std::move(filtered.err));
+  return Pretty(filtered.text, std::nullopt);
+}
+
 // The configure operations print through the configuration layer, which
 // cannot include this one: hand it the renderer at start-up.
 void RenderForConfig(const std::string& jsonText, const config::OutputInfo& info, std::ostream& w) {
@@ -43,6 +50,20 @@ void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::o
   if (text.empty()) return;
   // A large answer shown as it came is printed as it is re-indented.
   if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
+  if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {
+    // So is a large part of it that the JSON filter keeps.
+    OutputText filtered = GetFilteredJsonResult(info, text);
+    if (!filtered.err && filtered.text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(filtered.text, w)) {
+      return;
+    }
+    PrintOutputText(FilteredPretty(text, std::move(filtered)), w);
+    return;
+  }
+  if (!info.QueryOutput && info.OutputFormat == "table") {
+    // The table is printed as it is drawn.
+    if (auto failed = PrintTableOutput(info, text, w)) PrintOutputText(*failed, w);
+    return;
+  }
   if (info.QueryOutput) {
     // A query result shown as JSON is printed as it is laid out.
     if (auto rendered = FormatOrPrintOutput(*info.QueryOutput, text, w)) PrintOutputText(*rendered, w);
@@ -62,9 +83,7 @@ OutputText GetOutputStr(const config::OutputInfo& info, std::string_view text) {
 
 OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
   if (info.FilterExpression.empty()) return Pretty(text, std::nullopt);
-  OutputText filtered = GetFilteredJsonResult(info, text);
-  if (filtered.err) return Pretty(text, std::move(filtered.err));
-  return Pretty(filtered.text, std::nullopt);
+  return FilteredPretty(text, GetFilteredJsonResult(info, text));
 }
 
 OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_view text) {

@@ -52,24 +52,6 @@ int getMaxLen(const Value& found) {
   return width;
 }
 
-// getMaxLen of a projected column ("[].name") read one element at a time,
-// so that the column's list is never held; nullopt when the lookup must
-// take its other ways (not a projection, a failure, only empty values).
-std::optional<int> ProjectedMaxLen(const std::string& query, const Value& value) {
-  const jmespath::Expression* expr = CompiledQuery(query);
-  if (expr == nullptr) return std::nullopt;
-  auto projected = jmespath::Projected::Of(*expr, value);
-  if (!projected || !*projected) return std::nullopt;
-  int width = 0;
-  bool any = false;
-  auto walked = (*projected)->ForEach([&](const Value& element) {
-    any = any || !isEmpty(element);
-    width = std::max(width, ByteLen(element));
-  });
-  if (!walked || !any) return std::nullopt;
-  return width;
-}
-
 WidthTable getColumnsWide(const std::vector<std::string>& names, const Value& value, std::string_view prefix) {
   WidthTable table;
   for (const auto& name : names) {
@@ -80,8 +62,11 @@ WidthTable getColumnsWide(const std::vector<std::string>& names, const Value& va
       if (digits > 3) width = digits;
     } else {
       const std::string query = std::string(prefix) + name;
-      std::optional<int> longest = ProjectedMaxLen(query, value);
-      if (!longest) {
+      // A projected column read one element at a time, when it finds a value.
+      std::optional<int> longest;
+      if (auto projected = WidestProjected(query, value); projected && projected->anyNotEmpty) {
+        longest = projected->width;
+      } else {
         auto found = getSpecifiedValue(query, value, kQueryOption);
         if (!found) common::CLIDebug(found.error().errMessage);
         longest = found ? getMaxLen(*found) : 0;

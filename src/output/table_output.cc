@@ -12,6 +12,7 @@
 #include "output/answer.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
+#include "output/text_out.h"
 #include "output/value_lookup.h"
 #include "util/json_path.h"
 
@@ -74,7 +75,13 @@ WidthTable getMaxLength(const std::vector<Column>& columns, const Value& value, 
       table.Add(c.Name, std::max(c.Width, static_cast<int>(std::to_string(rowCount).size())));
       continue;
     }
-    auto found = getSpecifiedValueForTable(prefix + quoteSpecialColKey(c.Name), value, option);
+    const std::string expression = prefix + quoteSpecialColKey(c.Name);
+    // A projected column is a list: read one element at a time.
+    if (auto projected = WidestProjected(expression, value)) {
+      table.Add(c.Name, std::max(c.Width, projected->width));
+      continue;
+    }
+    auto found = getSpecifiedValueForTable(expression, value, option);
     table.Add(c.Name, found ? getCurLen(c.Width, *found) : c.Width);
   }
   return table;
@@ -89,41 +96,65 @@ bool IsPlainIdentifier(std::string_view name) {
   });
 }
 
-// One text per column; a column that finds its value takes its fitted width.
+// The text of column `c` in `row`; nullopt when the row has no value for it.
 // `scalarRows`: the rows are the plain values of a list, shown in the data column.
-std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Value& row, size_t rowNumber,
-                                         const WidthTable& fitted, std::string_view option, bool scalarRows) {
+std::optional<std::string> CellText(const Column& c, const Value& row, size_t rowNumber, std::string_view option,
+                                    bool scalarRows) {
+  if (c.Name == kRowNumberColumn) return std::to_string(rowNumber);
+  if (scalarRows && row.type() != Type::Object) return ValueText(row);
+  if (row.type() == Type::Object && IsPlainIdentifier(c.Name)) {
+    // What the lookup below gives for a plain name, without evaluating.
+    auto member = row.Find(c.Name);
+    if (!member || member->is_null()) return std::nullopt;
+    return ValueText(*member);
+  }
+  auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
+  if (!found) return std::nullopt;
+  return ValueText(*found);
+}
+
+// One text per column, wrapped to the column's width.
+std::vector<std::string> getColsRowValue(const std::vector<Column>& columns, const Value& row, size_t rowNumber,
+                                         std::string_view option, bool scalarRows) {
   std::vector<std::string> cells;
   cells.reserve(columns.size());
-  for (auto& c : columns) {
-    std::string text;
-    if (c.Name == kRowNumberColumn) {
-      text = std::to_string(rowNumber);
-    } else if (scalarRows && row.type() != Type::Object) {
-      text = ValueText(row);
-    } else if (row.type() == Type::Object && IsPlainIdentifier(c.Name)) {
-      // What the lookup below gives for a plain name, without evaluating.
-      auto member = row.Find(c.Name);
-      if (!member || member->is_null()) {
-        cells.emplace_back();
-        continue;
-      }
-      text = ValueText(*member);
-    } else {
-      auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
-      if (!found) {
-        cells.emplace_back();
-        continue;
-      }
-      text = ValueText(*found);
-    }
-    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
-    cells.push_back(splitValue(text, c.Width));
+  for (const auto& c : columns) {
+    auto text = CellText(c, row, rowNumber, option, scalarRows);
+    cells.push_back(text ? splitValue(*text, c.Width) : std::string());
   }
   return cells;
 }
 
-common::Result<std::string> getMapKind(OutputInfo& info, const Value& object, int width) {
+// A column that finds its value in some row takes its fitted width; one
+// that finds none keeps the width of its label. Rows are read until each
+// column found one.
+void FitColumns(std::vector<Column>& columns, const WidthTable& fitted, size_t rows,
+                const std::function<Value(size_t)>& rowAt, std::string_view option, bool scalarRows) {
+  std::vector<bool> found(columns.size(), false);
+  size_t left = columns.size();
+  for (size_t i = 0; i < rows && left > 0; ++i) {
+    const Value row = rowAt(i);
+    for (size_t k = 0; k < columns.size(); ++k) {
+      if (found[k] || !CellText(columns[k], row, i + 1, option, scalarRows)) continue;
+      found[k] = true;
+      --left;
+      columns[k].Width = std::max(fitted.Get(columns[k].Name), kMinColumnWidth);
+    }
+  }
+}
+
+// The table drawn into `out` a row at a time.
+void DrawRows(const std::vector<Column>& columns, size_t rows, const std::function<Value(size_t)>& rowAt,
+              std::string_view option, bool scalarRows, TextOut& out) {
+  AppendTableHead(columns, true, out.text());
+  for (size_t i = 0; i < rows; ++i) {
+    AppendTableRow(columns, getColsRowValue(columns, rowAt(i), i + 1, option, scalarRows), i == 0, out.text());
+    out.Piece();
+  }
+  AppendTableEnd(columns, out.text());
+}
+
+common::Result<void> getMapKind(OutputInfo& info, const Value& object, int width, TextOut& out) {
   common::CLIDebug("Printing map data…");
   if (auto r = checkCols(object, info); !r) return common::Fail(UseTagged(r.error()));
   std::vector<Column> columns;
@@ -131,11 +162,13 @@ common::Result<std::string> getMapKind(OutputInfo& info, const Value& object, in
     return common::Fail(UseTagged(r.error()));
   }
   const WidthTable fitted = getColWides(getMaxLength(columns, object, 0, "", info.TableColsKey), width);
-  std::vector<std::vector<std::string>> rows{getColsRowValue(columns, object, 1, fitted, info.TableColsKey, false)};
-  return buildStandardTableContent(columns, rows, true);
+  auto rowAt = [&](size_t) { return object; };
+  FitColumns(columns, fitted, 1, rowAt, info.TableColsKey, false);
+  DrawRows(columns, 1, rowAt, info.TableColsKey, false, out);
+  return {};
 }
 
-common::Result<std::string> getArrayKind(OutputInfo& info, const Value& list, int width) {
+common::Result<void> getArrayKind(OutputInfo& info, const Value& list, int width, TextOut& out) {
   common::CLIDebug("Printing array or slice data…");
   if (list.size() == 0) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
   if (auto r = checkFields(info, list); !r) return common::Fail(UseTagged(r.error()));
@@ -159,15 +192,13 @@ common::Result<std::string> getArrayKind(OutputInfo& info, const Value& list, in
     }
   }
   const WidthTable fitted = getColWides(table, width);
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    rows.push_back(getColsRowValue(columns, list.at(i), i + 1, fitted, info.TableColsKey, scalarRows));
-  }
-  return buildStandardTableContent(columns, rows, true);
+  auto rowAt = [&](size_t i) { return list.at(i); };
+  FitColumns(columns, fitted, n, rowAt, info.TableColsKey, scalarRows);
+  DrawRows(columns, n, rowAt, info.TableColsKey, scalarRows, out);
+  return {};
 }
 
-common::Result<std::string> getBasicKind(OutputInfo& info, const Value& value, int width) {
+common::Result<void> getBasicKind(OutputInfo& info, const Value& value, int width, TextOut& out) {
   common::CLIDebug("Printing basic data…");
   const std::string key(LastSegment(info.FilterExpression));
   const auto& fields = info.Fields;
@@ -198,7 +229,10 @@ common::Result<std::string> getBasicKind(OutputInfo& info, const Value& value, i
     c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
     row.push_back(splitValue(c.Name == kRowNumberColumn ? std::string("1") : text, c.Width));
   }
-  return buildStandardTableContent(columns, {row}, true);
+  AppendTableHead(columns, true, out.text());
+  AppendTableRow(columns, row, true, out.text());
+  AppendTableEnd(columns, out.text());
+  return {};
 }
 
 // Rows given as a list of indexes of one list: servers[0],[2].
@@ -251,21 +285,10 @@ common::Result<Value> compatibleInput(const OutputInfo& info, const Value& value
 
 }  // namespace
 
-OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
-  auto answer = DecodeAnswer(text);
-  if (!answer) {
-    common::CLIDebug("An error occurred when outputting table data. Cause: " + answer.error());
-    return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", answer.error())));
-  }
-  auto lines = GetTableLines(info, answer->root());
-  if (!lines) {
-    return FailedOutput(text, Rewrapped(lines.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
-                                                                                      lines.error().errMessage)));
-  }
-  return OutputText{std::move(*lines), std::nullopt, {}};
-}
+namespace {
 
-common::Result<std::string> GetTableLines(const config::OutputInfo& original, const Value& value) {
+// GetTableLines into `out`: nothing is drawn before every check passed.
+common::Result<void> DrawTable(const config::OutputInfo& original, const Value& value, TextOut& out) {
   OutputInfo info = original;
   Value rows;
   if (info.FilterExpression.empty()) {
@@ -294,14 +317,49 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, co
   }
   const int width = getTerminalWide();
   switch (rows.type()) {
-    case Type::Object: return getMapKind(info, rows, width);
-    case Type::Array: return getArrayKind(info, rows, width);
+    case Type::Object: return getMapKind(info, rows, width, out);
+    case Type::Array: return getArrayKind(info, rows, width, out);
     case Type::String:
     case Type::Number:
-    case Type::Boolean: return getBasicKind(info, rows, width);
+    case Type::Boolean: return getBasicKind(info, rows, width, out);
     default: break;
   }
   return common::Fail(common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_ERROR", KindName(rows))));
+}
+
+OutputText TableFailed(std::string_view text, const common::CliErrorType& error) {
+  return FailedOutput(text, Rewrapped(error, common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
+                                                                            error.errMessage)));
+}
+
+OutputText DecodeFailed(std::string_view text, const std::string& error) {
+  common::CLIDebug("An error occurred when outputting table data. Cause: " + error);
+  return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", error)));
+}
+
+}  // namespace
+
+OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
+  auto answer = DecodeAnswer(text);
+  if (!answer) return DecodeFailed(text, answer.error());
+  auto lines = GetTableLines(info, answer->root());
+  if (!lines) return TableFailed(text, lines.error());
+  return OutputText{std::move(*lines), std::nullopt, {}};
+}
+
+std::optional<OutputText> PrintTableOutput(const config::OutputInfo& info, std::string_view text, std::ostream* w) {
+  auto answer = DecodeAnswer(text);
+  if (!answer) return DecodeFailed(text, answer.error());
+  TextOut out(w);
+  if (auto drawn = DrawTable(info, answer->root(), out); !drawn) return TableFailed(text, drawn.error());
+  out.Append("\n");
+  return std::nullopt;
+}
+
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Value& value) {
+  TextOut out;
+  if (auto drawn = DrawTable(info, value, out); !drawn) return common::Fail(drawn.error());
+  return out.Take();
 }
 
 common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Json& value) {

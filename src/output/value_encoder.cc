@@ -65,7 +65,8 @@ common::Result<void> Encode(const Value& v, std::string& out) {
 common::Result<std::string> EncodeValue(const Value& value) {
   std::string out;
   if (auto r = Encode(value, out); !r) return common::Fail(r.error());
-  return util::HalveBackslashPairs(out);
+  util::HalveBackslashPairsInPlace(out);
+  return out;
 }
 
 }  // namespace orvex::output

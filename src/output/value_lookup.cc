@@ -1,5 +1,6 @@
 #include "output/value_lookup.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -147,6 +148,20 @@ common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value
 const jmespath::Expression* CompiledQuery(std::string_view expression) {
   auto expr = Compiled(expression);
   return expr ? *expr : nullptr;
+}
+
+std::optional<ProjectedWidth> WidestProjected(std::string_view expression, const Value& value) {
+  const jmespath::Expression* expr = CompiledQuery(expression);
+  if (expr == nullptr) return std::nullopt;
+  auto projected = jmespath::Projected::Of(*expr, value);
+  if (!projected || !*projected || !(*projected)->OverList()) return std::nullopt;
+  ProjectedWidth out;
+  auto walked = (*projected)->ForEach([&](const Value& element) {
+    out.anyNotEmpty = out.anyNotEmpty || !isEmpty(element);
+    out.width = std::max(out.width, static_cast<int>(ValueText(element).size()));
+  });
+  if (!walked) return std::nullopt;
+  return out;
 }
 
 common::Result<void> handleIncorrectFiled(std::string_view segment, const Value& value, std::string_view option) {

@@ -4,6 +4,7 @@
 // A returned null means "no value".
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "common/errors.h"
@@ -46,6 +47,17 @@ common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value
 // run: values found may point into its literals); nullptr when it does not
 // compile.
 const jmespath::Expression* CompiledQuery(std::string_view expression);
+
+// The widest text form (ValueText's byte length) among the elements of a
+// list projection's result ("[].name", "rows[*].id"), read one element at a
+// time so that the list is never held, and whether any element is not
+// empty (isEmpty). Nullopt when `expression` is no list projection, fails,
+// or gives null (its base is no list).
+struct ProjectedWidth {
+  int width = 0;
+  bool anyNotEmpty = false;
+};
+std::optional<ProjectedWidth> WidestProjected(std::string_view expression, const Value& value);
 
 // Checks of a segment with brackets that found nothing on `value`.
 common::Result<void> handleIncorrectFiled(std::string_view segment, const Value& value, std::string_view option);

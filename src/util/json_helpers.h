@@ -38,6 +38,8 @@ std::string EncodeCompactJson(const nlohmann::json& value);
 
 // Replaces every "\\\\" (two backslashes) by one, scanning left to right.
 std::string HalveBackslashPairs(std::string_view text);
+// The same in place, for texts too large to copy.
+void HalveBackslashPairsInPlace(std::string& text);
 
 // EncodeJson with every pair of consecutive backslashes then reduced to one.
 // The result is meant for a person to read; it may no longer be JSON.
