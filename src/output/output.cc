@@ -100,7 +100,7 @@ OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_vie
     return failed(common::UseTagError(
         common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
   }
-  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found);
+  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found, text.size());
   if (!encoded) {
     common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
     return failed(common::UseTagError(

@@ -62,8 +62,9 @@ common::Result<void> Encode(const Value& v, std::string& out) {
 
 }  // namespace
 
-common::Result<std::string> EncodeValue(const Value& value) {
+common::Result<std::string> EncodeValue(const Value& value, std::size_t expectedBytes) {
   std::string out;
+  out.reserve(expectedBytes);
   if (auto r = Encode(value, out); !r) return common::Fail(r.error());
   util::HalveBackslashPairsInPlace(out);
   return out;

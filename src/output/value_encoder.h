@@ -4,6 +4,7 @@
 // integers are written with their digits.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "common/errors.h"
@@ -12,7 +13,10 @@
 namespace orvex::output {
 
 // Fails only for a number that is not finite ("json: unsupported value: NaN").
-// An expression reference is written as null.
-common::Result<std::string> EncodeValue(const jmespath::Value& value);
+// An expression reference is written as null. `expectedBytes`, the size the
+// text is likely to reach (the answer's, for a part of it), is reserved
+// first: a large text is then not copied as it grows (its untouched
+// reserve costs no memory).
+common::Result<std::string> EncodeValue(const jmespath::Value& value, std::size_t expectedBytes = 0);
 
 }  // namespace orvex::output
