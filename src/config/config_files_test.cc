@@ -1,28 +1,20 @@
 #include "config/config_files.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include "config/testing_home.h"
+#include "util/paths.h"
 
 namespace orvex::config {
 namespace {
 
-class ReadWholeFileTest : public ::testing::Test {
+class ReadWholeFileTest : public testing::HomeTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("orvex-read-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& text) {
-    const std::string path = (dir_ / "f").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const std::string path = util::ConfigDirPath + "/f";
+    HomeTest::Write(path, text);
     return path;
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(ReadWholeFileTest, ReadsEveryByteOrNamesWhyNot) {
@@ -36,7 +28,7 @@ TEST_F(ReadWholeFileTest, ReadsEveryByteOrNamesWhyNot) {
   auto over = ReadWholeFile(Write(std::string(11, 'x')), 10);
   ASSERT_FALSE(over);
   EXPECT_EQ(over.error().kind, ReadFailure::Oversize);
-  auto missing = ReadWholeFile((dir_ / "none").string(), 10);
+  auto missing = ReadWholeFile(util::ConfigDirPath + "/none", 10);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ReadFailure::StatMissing);
 }
