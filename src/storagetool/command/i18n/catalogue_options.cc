@@ -261,6 +261,9 @@ const std::vector<std::pair<const char*, const char*>>& CommandOptionTexts() {
      "提取码"},
     {"the prefx to list objects",
      "列举对象的前缀"},
+    // The key as the share-ls help page spells it.
+    {"the prefix to list objects",
+     "列举对象的前缀"},
     {"the bytes format in results when listing objects, possible values are [human-readable|raw]",
      "列举对象时结果中的字节格式，支持的值：[human-readable|raw]"},
     {"the marker to list objects",
