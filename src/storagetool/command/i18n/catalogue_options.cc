@@ -302,6 +302,9 @@ const std::vector<std::pair<const char*, const char*>>& CommandOptionTexts() {
      "校验算法类型，支持的值：[md5|crc64]，默认为md5"},
     {"the operation you want to do,possible values are [get, put, delete]",
      "操作类型,支持的值：[get|put|delete]"},
+    // The key as the cors, encryption, website and mirror pages spell it.
+    {"the operation you want to do, possible values are [get, put, delete]",
+     "操作类型,支持的值：[get|put|delete]"},
     {"the policy json file which you want to get or put, only support when method is get or put",
      "策略文件的路径,只有当操作类型为put或者get才支持"},
     {"check by the object size",
