@@ -135,17 +135,10 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
       [&]() -> common::Result<> {
         printParams(true, true, true, false);
         const auto start = recordStart();
-        transfer::FolderUploadOptions options;
-        options.jobs = jobs;
-        options.flat = flat;
-        options.link = link;
+        transfer::FolderUploadOptions options = folderUploadOptions(
+            target.bucket, {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
+                            params.storageClass});
         options.recursive = recursive;
-        options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
-        options.attributes = {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
-                              params.storageClass};
-        options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target.bucket, key), outcome, "upload");
-        };
         auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
         recordEndWithMetrics(start, progress::Counters().FinishedCount);
         if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);

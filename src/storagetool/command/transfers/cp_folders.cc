@@ -16,7 +16,6 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/folder_download.h"
-#include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -71,6 +70,29 @@ void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>
   const ErrorInfo info = transfer::InfoOf(outcome.error());
   failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
                                      route, info.status, info.code, info.message, info.requestId));
+}
+
+transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& bucket,
+                                                             const transfer::ObjectAttributes& attributes) {
+  transfer::FolderUploadOptions options;
+  options.jobs = jobs;
+  options.flat = flat;
+  options.link = link;
+  options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+  options.attributes = attributes;
+  options.filters = transfer::filtersOf(*this);
+  options.snapshot = snapshot;
+  options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+    recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
+  };
+  options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
+    count(2);
+    progress::Counters().FinishedStream += size;
+    succeedLogger->doRecord(fmt::format(
+        "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
+        normalizeBytes(size), path, bucket, key));
+  };
+  return options;
 }
 
 common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
@@ -184,8 +206,9 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  if (!snapshot.empty()) {
-    auto opened = UploadSnapshot::Open(snapshot, dryRun);
+  // The plain run's engine keeps the snapshot; the per-object one reads it here.
+  if (!snapshot.empty() && (update || dryRun)) {
+    auto opened = transfer::UploadSnapshot::Open(snapshot, dryRun);
     if (!opened) {
       printError(opened.error());
       return assist::FailNamed(assist::kInvalidArgsError);
@@ -193,18 +216,13 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
     snapshotMap = std::move(*opened);
   }
   auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun && !snapshotMap) {
-      transfer::FolderUploadOptions options;
-      options.jobs = jobs;
-      options.flat = flat;
-      options.link = link;
-      options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
-      options.attributes = attributes;
-      options.filters = transfer::filtersOf(*this);
-      options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-        recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
-      };
-      (void)transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+    if (!update && !dryRun) {
+      auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, folderUploadOptions(bucket, attributes));
+      // The snapshot's set-up failed before anything was uploaded.
+      if (!done && done.error().message != assist::kUncompeletedError && progress::Counters().FailedCount == 0) {
+        printLine("Error: " + done.error().message);
+        return assist::FailNamed(assist::kInvalidArgsError);
+      }
       return {};
     }
     const transfer::FolderFilters filters = transfer::filtersOf(*this);

@@ -1,12 +1,14 @@
-// The tree transfers of cp (-r): the folder engines for a plain run; with
-// -u, -dryRun or -snapshot every object goes through the per-object
-// transfer, which decides the skip and writes nothing in a dry run.
+// The tree transfers of cp (-r): the folder engines for a plain run (and
+// for -snapshot, which the upload engine keeps); with -u or -dryRun every
+// object goes through the per-object transfer, which decides the skip and
+// writes nothing in a dry run.
 #pragma once
 
 #include <string>
 
 #include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/command/transfers/transfer_command.h"
+#include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::command::transfers {
 
@@ -57,6 +59,11 @@ class CpFolders : public TransferCommand {
   static void count(int result);
   // Records and counts an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
+  // The folder upload engine's settings of this command line (-j, -flat,
+  // -link, -arcDir, filters, -snapshot), recording and counting every
+  // outcome and skip under `bucket`.
+  transfer::FolderUploadOptions folderUploadOptions(const std::string& bucket,
+                                                    const transfer::ObjectAttributes& attributes);
 
  private:
   // Runs `transfer` with the reports open, then writes the counts.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "storagetool/command/transfers/parallel_context_command.h"
-#include "storagetool/command/transfers/upload_snapshot.h"
+#include "storagetool/transfer/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/uploads.h"
@@ -65,7 +65,7 @@ class TransferCommand : public ParallelContextCommand {
 
   std::string acl, sc, metadata, snapshot;
   // Loaded by a folder upload with -snapshot; null otherwise.
-  std::unique_ptr<UploadSnapshot> snapshotMap;
+  std::unique_ptr<transfer::UploadSnapshot> snapshotMap;
   bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;
 
  private:
