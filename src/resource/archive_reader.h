@@ -1,5 +1,5 @@
-// Reading zip and tar.gz archives entry by entry. libarchive is opened on
-// first use (dlopen), so a run that unpacks nothing never loads it.
+// Reading zip and tar.gz archives entry by entry (libarchive, opened on
+// first use).
 #pragma once
 
 #include <cstdint>
@@ -40,26 +40,6 @@ class ArchiveReader {
 
  private:
   explicit ArchiveReader(void* handle) : handle_(handle) {}
-  void* handle_;
-};
-
-// A zip written entry by entry onto an open file, each file streamed
-// through Deflate. The caller keeps and closes the file descriptor.
-class ZipWriter {
- public:
-  // Errors: plain, the library's text (or why it could not be loaded).
-  static common::Result<std::unique_ptr<ZipWriter>> Open(int fd);
-  ~ZipWriter();
-  ZipWriter(const ZipWriter&) = delete;
-  ZipWriter& operator=(const ZipWriter&) = delete;
-
-  // One file entry: `size` bytes read from `fd` at its position.
-  common::Result<void> Add(const std::string& name, int fd, std::int64_t size, std::int64_t mtime, unsigned mode);
-  // Writes the central directory. Errors: plain (a full disk among them).
-  common::Result<void> Close();
-
- private:
-  explicit ZipWriter(void* handle) : handle_(handle) {}
   void* handle_;
 };
 

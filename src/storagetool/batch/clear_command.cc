@@ -19,6 +19,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/default_command.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
@@ -196,9 +197,7 @@ class ClearCommand : public DefaultCommand {
 
   common::Result<> clearCheckpointDirNew(const std::string& sub, Kind kind) {
     printStart();
-    const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
-    const int64_t workers = assist::ParseDecimal(ConfigValue("defaultJobs")).value_or(5);
-    concurrent::RoutinePool pool(int(std::max<int64_t>(1, workers)), long(std::max<int64_t>(0, cache)));
+    concurrent::RoutinePool pool(CountOrConfigured(0, "defaultJobs"), JobsCacheCount());
     auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
     bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
     auto files = walk(sub);

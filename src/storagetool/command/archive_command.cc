@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "resource/archive_reader.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/zip_entries.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
@@ -20,6 +20,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/update_command.h"
+#include "util/zip_writer.h"
 #include "vltclient/body_reader.h"
 #include "vltclient/log.h"
 #include "vltclient/object_inputs.h"
@@ -46,7 +47,7 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
 // Packs every file below `dir` whose name holds `pattern`, entries named
 // from `prefix`. Counts folders and files as items, packed ones as done.
 struct Packer {
-  resource::ZipWriter& zip;
+  util::ZipWriter& zip;
   int64_t items = 0, done = 0;
 
   void folder(const std::string& dir, const std::string& prefix, const std::string& pattern) {
@@ -60,13 +61,13 @@ struct Packer {
       if (IsFolder(p.string())) {
         folder(p.string(), prefix + "/" + name, pattern);
       } else if (name.find(pattern) != std::string::npos) {
-        file(p.string(), prefix + "/" + name);
+        file(p.string(), prefix);
       }
     }
     ++done;
   }
 
-  void file(const std::string& path, const std::string& entry) {
+  void file(const std::string& path, const std::string& prefix) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;  // unreadable: skipped, not counted
     struct stat st {};
@@ -75,7 +76,7 @@ struct Packer {
       return;
     }
     ++items;
-    if (zip.Add(entry, fd, st.st_size, st.st_mtime, st.st_mode)) ++done;
+    if (assist::DoCompress(fd, path, prefix, zip)) ++done;
     ::close(fd);
   }
 };
@@ -145,7 +146,7 @@ class ArchiveCommand : public CloudUrlCommand {
       return assist::FailNamed(assist::kExecutedError);
     }
     printStart();
-    auto zip = resource::ZipWriter::Open(fd);
+    auto zip = util::ZipWriter::Open(fd);
     if (!zip) {
       ::close(fd);
       ::unlink(temp.c_str());

@@ -4,6 +4,7 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/recursive_command.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -14,9 +15,8 @@ common::Result<> RecursiveCommand::recursiveAction(
     const Submitter& submitter, const std::function<void(const common::CliErrorType&)>& onListError,
     const std::function<std::chrono::system_clock::time_point()>& recordStartFn, bool metrics) {
   const auto start = recordStartFn ? recordStartFn() : recordStart();
-  if (jobs <= 0) jobs = int(std::max<int64_t>(1, assist::ParseDecimal(ConfigValue("defaultJobs")).value_or(5)));
-  const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
-  concurrent::RoutinePool pool(jobs, long(cache));
+  jobs = CountOrConfigured(jobs, "defaultJobs");
+  concurrent::RoutinePool pool(jobs, JobsCacheCount());
   auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Without -f the bar waits for the listing, so prompts are not overdrawn.

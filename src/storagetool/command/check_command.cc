@@ -16,6 +16,7 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/recursive_command.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/command/task_result.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -102,26 +103,13 @@ class CheckCommand : public RecursiveCommand {
   }
 
   bool prepareOptions() {
-    bigfileThreshold_ = 0;
-    if (!threshold_.empty()) {
-      auto t = assist::TranslateToInt64(threshold_);
-      if (!t) {
-        printLine(fmt::format("Error: The threshold [{}] is not well-formed", threshold_));
-        return false;
-      }
-      bigfileThreshold_ = *t;
+    auto threshold = BigfileThreshold(threshold_);
+    if (!threshold) {
+      printError(threshold.error());
+      return false;
     }
-    if (bigfileThreshold_ <= 0) {
-      const std::string configured = ConfigValue("defaultBigfileThreshold");
-      auto t = assist::TranslateToInt64(configured);
-      if (!t) {
-        doLog(Level::INFO, fmt::format("The default threshold [{}] in config file is not well-formed,  will use [{}] "
-                                       "instead",
-                                       configured, 52428800));
-      }
-      bigfileThreshold_ = t.value_or(52428800);
-    }
-    if (jobs <= 0) jobs = int(std::max<int64_t>(1, assist::ParseDecimal(ConfigValue("defaultJobs")).value_or(5)));
+    bigfileThreshold_ = *threshold;
+    jobs = CountOrConfigured(jobs, "defaultJobs");
     return true;
   }
 
@@ -133,17 +121,7 @@ class CheckCommand : public RecursiveCommand {
         return assist::FailNamed(assist::kCheckBucketStatusError);
       }
     }
-    if (auto r = ensureOutputDirectory(); !r) {
-      printError(r.error());
-      return assist::FailNamed(assist::kInitializingError);
-    }
-    if (auto r = startLogger(true); !r) {
-      printError(r.error());
-      return assist::FailNamed(assist::kInitializingError);
-    }
-    auto result = step();
-    endLogger();
-    return result;
+    return ensureOutputAndStartLogger(step, false);
   }
 
   std::chrono::system_clock::time_point recordStartFuncForCheck() {
@@ -244,7 +222,7 @@ class CheckCommand : public RecursiveCommand {
                                            cost, suffix);
       printLine("\n" + line);
       doLog(Level::DEBUG, line);
-      if (!warn_.empty()) printWarn(common::CliErrorType{warn_});
+      if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
     }
     return !err;
   }
@@ -319,7 +297,7 @@ class CheckCommand : public RecursiveCommand {
         warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
         ++progress::Counters().WarningCount;
-        if (warn_.empty()) warn_ = skip;
+        recordWarning(skip);
         return std::nullopt;
       }
       for (Side* side : {&s, &d}) {
@@ -352,8 +330,7 @@ class CheckCommand : public RecursiveCommand {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
-    concurrent::RoutinePool pool(jobs, long(std::max<int64_t>(0, cache)));
+    concurrent::RoutinePool pool(jobs, JobsCacheCount());
     auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
@@ -461,7 +438,7 @@ class CheckCommand : public RecursiveCommand {
 
   BatchFeatures features_;
   bool vlength_ = false, vmd5_ = false, vetag_ = false, vdownload_ = false, dryRun_ = false, flat_ = false;
-  std::string threshold_, warn_;
+  std::string threshold_;
   int64_t bigfileThreshold_ = 0;
 };
 

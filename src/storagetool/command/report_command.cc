@@ -58,6 +58,8 @@ void ReportCommand::resetReports() {
   failedReportFile.clear();
   warningReportFile.clear();
   autoCleanRecord = true;
+  std::lock_guard lock(warnMu_);
+  warn_.clear();
 }
 
 common::Result<std::string> ReportCommand::readyOutputDirectory(std::string_view folderIn) {
@@ -285,6 +287,36 @@ bool ReportCommand::simpleAction(int mode, const std::function<void()>& recordAb
     print(cost, result);
   }
   return result.has_value();
+}
+
+common::Result<> ReportCommand::ensureOutputAndStartLogger(const std::function<common::Result<>()>& action,
+                                                          bool recordEndLine) {
+  if (auto r = ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return assist::FailNamed(assist::kInitializingError);
+  }
+  if (auto r = startLogger(true); !r) {
+    printError(r.error());
+    return assist::FailNamed(assist::kInitializingError);
+  }
+  common::Result<> result;
+  if (action) {
+    const auto start = std::chrono::system_clock::now();
+    result = action();
+    if (recordEndLine) recordEnd(start);
+  }
+  endLogger();
+  return result;
+}
+
+void ReportCommand::recordWarning(const std::string& warning) {
+  std::lock_guard lock(warnMu_);
+  if (warn_.empty()) warn_ = warning;
+}
+
+std::string ReportCommand::firstWarning() {
+  std::lock_guard lock(warnMu_);
+  return warn_;
 }
 
 }  // namespace orvex::storagetool::command

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   common::Result<> startLogger(bool withWarning);
   // Closes the writers, removes reports that got no task, prints the task id.
   void endLogger();
+  // Creates the reports and opens their writers (InitializingError, printed,
+  // when either fails), runs `action` (recording the end line when
+  // `recordEndLine`), closes them; `action`'s result.
+  common::Result<> ensureOutputAndStartLogger(const std::function<common::Result<>()>& action, bool recordEndLine);
+
+  // Keeps the first warning of the run (any thread); cleared per run.
+  void recordWarning(const std::string& warning);
+  std::string firstWarning();
 
   std::chrono::system_clock::time_point recordStart();
   int64_t recordEnd(std::chrono::system_clock::time_point start);
@@ -83,6 +92,8 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
  private:
   void printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred);
 
+  std::mutex warnMu_;
+  std::string warn_;  // guarded by warnMu_
   std::atomic<int32_t> abort_{0};
   std::atomic<int64_t> budget_{0};
   int closerId_ = 0;

@@ -1,6 +1,8 @@
 #include "storagetool/command/report_command.h"
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,16 @@ TEST_F(ReportCommandTest, CostsAndMetrics) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Metrics [max cost:n/a, min cost:n/a, average cost:0.00 ms, average tps:"), std::string::npos)
       << out;
+}
+
+TEST_F(ReportCommandTest, FirstWarningOfARunFromAnyThread) {
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 8; ++i) workers.emplace_back([this] { cmd_.recordWarning("skipped"); });
+  for (auto& w : workers) w.join();
+  cmd_.recordWarning("later");
+  EXPECT_EQ(cmd_.firstWarning(), "skipped");
+  cmd_.resetReports();
+  EXPECT_EQ(cmd_.firstWarning(), "") << "a new run starts without the last one's warning";
 }
 
 TEST_F(ReportCommandTest, TransferSummary) {

@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
@@ -9,6 +7,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -21,13 +20,6 @@ using command::printLine;
 
 std::string urlOf(const vltclient::Bucket& b) { return "vlt://" + b.Name; }
 std::string typeOf(const vltclient::Bucket& b) { return b.BucketType.empty() ? "OBJECT" : b.BucketType; }
-
-std::optional<int64_t> decimal(const std::string& text) {
-  int64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return v;
-}
 
 struct storageClassResult {
   std::string storageClass, bucket;
@@ -109,15 +101,9 @@ common::Result<> LsCommand::listBucketsNew() {
 }
 
 std::map<std::string, std::string> LsCommand::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
-  if (jobs_ <= 0) {
-    jobs_ = static_cast<int>(decimal(command::ConfigValue("defaultJobs")).value_or(5));
-    if (jobs_ < 2) jobs_ = 1;
-  }
-  // A negative queue size would leave the pool without room: take the default.
-  int64_t cache = decimal(command::ConfigValue("defaultJobsCacheCount")).value_or(1000000);
-  if (cache < 0) cache = 1000000;
+  jobs_ = command::CountOrConfigured(jobs_, "defaultJobs");
   std::map<std::string, std::string> classes;
-  concurrent::RoutinePool pool(jobs_, static_cast<long>(cache));
+  concurrent::RoutinePool pool(jobs_, command::JobsCacheCount());
   assist::HintV2 hint;
   hint.Message = "Querying the storage classes of buckets";
   hint.Start();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,8 +51,21 @@ class DefaultSingleBarChan : public SingleBarChan {
   void SetTotalCount(int64_t total) override {
     if (total >= 0) total_ = total;
   }
+  // Draws from now on, once: amounts sent before show at the first drawing.
+  // Off a terminal nothing is drawn.
   void Start() override;
   void WaitToFinished() override;
+  // The bar's value while it is drawn, else -1.
+  int64_t Get() const { return drawn_ ? current_.load() : -1; }
+  // Sets the bar's value while it is drawn; else does nothing.
+  void Set(int64_t value) {
+    if (drawn_) current_ = value;
+  }
+
+  // Read by Start. 0: a drawing every 200 milliseconds.
+  std::chrono::milliseconds RefreshRate{0};
+  // Columns of the whole line; 0: chosen from the terminal (BarWidth).
+  int Width = 0;
 
  private:
   void Draw(bool finished);
@@ -60,12 +74,18 @@ class DefaultSingleBarChan : public SingleBarChan {
   std::atomic<bool> isBytes_{false};
   const bool onTerminal_;
   std::mutex mu_;
-  std::atomic<bool> running_{false};
+  std::atomic<bool> running_{false}, drawn_{false};
   std::thread drawer_;
   BarClock::time_point start_;
   uint64_t drawings_ = 0;  // guarded by mu_
+  int width_ = 0;          // fixed by Start
   std::string template_;
 };
+
+// Columns of a bar's line: `configured` when above 0; else from the
+// terminal's `columns`: 120 from 200 on, 79 from 80 to 199, the columns
+// minus 1 below 80, and 79 when the terminal gives none.
+int BarWidth(int configured, std::optional<int> columns);
 
 // "0s", "850ms", "1h0m5s", "2m3.5s": how remaining and elapsed times show.
 std::string DurationText(std::chrono::milliseconds d);

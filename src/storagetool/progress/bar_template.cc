@@ -15,14 +15,40 @@
 namespace orvex::storagetool::progress {
 namespace {
 
-std::string BarCells(const BarState& s) {
-  constexpr int kWidth = 40;
+// The bar element in `cells` columns, brackets included; nothing when
+// fewer than three are left.
+std::string BarCells(const BarState& s, int cells) {
+  if (cells < 3) return "";
+  const int inner = cells - 2;
   const double fraction = s.total > 0 ? std::min(1.0, double(s.current) / double(s.total)) : 0.0;
-  const int filled = int(fraction * kWidth);
+  const int filled = int(fraction * inner);
   std::string bar(size_t(filled), '=');
-  if (filled < kWidth) bar += '>';
-  bar.resize(kWidth, ' ');
+  if (filled < inner) bar += '>';
+  bar.resize(size_t(inner), ' ');
   return "[" + bar + "]";
+}
+
+// Columns a text takes on the terminal: colour sequences and carriage
+// returns take none; every other character one (the texts are ASCII).
+int VisibleWidth(std::string_view text) {
+  int width = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\033') {
+      const size_t end = text.find('m', i);
+      if (end == std::string_view::npos) break;
+      i = end;
+    } else if (c != '\r' && (c & 0xC0) != 0x80) {
+      ++width;
+    }
+  }
+  return width;
+}
+
+std::string Coloured(std::string text, std::string_view colour) {
+  if (colour.empty()) return text;
+  if (std::optional<int> code = ColourCode(colour)) return fmt::format("\033[{}m{}\033[0m", *code, text);
+  return text;
 }
 
 double Elapsed(const BarState& s) { return std::chrono::duration<double>(s.time - s.start).count(); }
@@ -57,13 +83,16 @@ std::string CustomRemaining(const std::vector<std::string_view>& words, const Ba
 
 std::string Element(std::string_view name, const std::vector<std::string_view>& words, const BarState& s) {
   const bool stream = !words.empty() && words[0] == "stream";
-  if (name == "bar") return BarCells(s);
   if (name == "percent") {
     return fmt::format("{:.2f}%", s.total > 0 ? std::min(100.0, 100.0 * double(s.current) / double(s.total)) : 0.0);
   }
   // The plain elements average over the whole bar.
   const double secs = Elapsed(s);
-  if (name == "speed") return SpeedText(secs > 0 ? double(s.current) / secs : 0.0);
+  if (name == "speed") {
+    const double v = secs > 0 ? double(s.current) / secs : 0.0;
+    if (s.bytes || v == 0) return SpeedText(v);
+    return assist::NormalizeCount(int64_t(std::llround(v)), "") + "/s";
+  }
   if (name == "rtime") {
     if (s.finished) return ElapsedText(s);
     return Remaining(secs > 0 ? double(s.current) / secs : 0.0, s.total - s.current);
@@ -78,17 +107,23 @@ std::string Element(std::string_view name, const std::vector<std::string_view>& 
 }  // namespace
 
 std::string RenderTemplate(std::string_view templ, const BarState& state) {
-  std::string out;
+  // The bar takes the columns the rest of the line leaves, so the other
+  // elements are drawn first and the bars filled in after.
+  struct Piece {
+    std::string text;
+    bool bar = false;
+    std::string_view colour;
+  };
+  std::vector<Piece> pieces;
   size_t pos = 0;
   while (pos < templ.size()) {
     const size_t open = templ.find("{{", pos);
-    if (open == std::string_view::npos) {
-      out += templ.substr(pos);
+    const size_t close = open == std::string_view::npos ? open : templ.find("}}", open);
+    if (close == std::string_view::npos) {
+      if (open == std::string_view::npos) pieces.push_back({std::string(templ.substr(pos))});
       break;
     }
-    out += templ.substr(pos, open - pos);
-    const size_t close = templ.find("}}", open);
-    if (close == std::string_view::npos) break;
+    pieces.push_back({std::string(templ.substr(pos, open - pos))});
     std::string_view inner = templ.substr(open + 2, close - open - 2);
     std::string_view colour;
     if (size_t pipe = inner.find('|'); pipe != std::string_view::npos) {
@@ -97,18 +132,31 @@ std::string RenderTemplate(std::string_view templ, const BarState& state) {
     }
     std::vector<std::string_view> words;
     for (std::string_view w : common::Split(common::TrimSpace(inner), ' ')) {
+      // Words may be written as quoted strings: {{counter . "stream"}}.
+      if (w.size() >= 2 && w.front() == '"' && w.back() == '"') w = w.substr(1, w.size() - 2);
       if (!w.empty() && w != ".") words.push_back(w);
     }
     if (!words.empty()) {
       const std::string_view name = words[0];
       words.erase(words.begin());
-      std::string text = Element(name, words, state);
-      if (!colour.empty()) {
-        if (std::optional<int> code = ColourCode(colour)) text = fmt::format("\033[{}m{}\033[0m", *code, text);
+      if (name == "bar") {
+        pieces.push_back({"", true, colour});
+      } else {
+        pieces.push_back({Coloured(Element(name, words, state), colour)});
       }
-      out += text;
     }
     pos = close + 2;
+  }
+  int used = 0, bars = 0;
+  for (const Piece& p : pieces) p.bar ? void(++bars) : void(used += VisibleWidth(p.text));
+  std::string out;
+  for (const Piece& p : pieces) {
+    if (!p.bar) {
+      out += p.text;
+      continue;
+    }
+    const std::string cells = BarCells(state, (state.width - used) / bars);
+    if (!cells.empty()) out += Coloured(cells, p.colour);
   }
   return out;
 }

@@ -11,7 +11,9 @@
 
 namespace orvex::storagetool::progress {
 
-// The template filled from `state` and the progress counters. Unknown
+// The template filled from `state` and the progress counters, the bar
+// element taking the columns of `state.width` the rest of the line leaves
+// (left out when fewer than three). Words may be quoted ("stream"). Unknown
 // elements are left out; an unknown colour function leaves its text plain.
 std::string RenderTemplate(std::string_view templ, const BarState& state);
 

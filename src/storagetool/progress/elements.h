@@ -20,6 +20,7 @@ struct BarState {
   bool finished = false;
   int64_t total = 0, current = 0;
   bool bytes = false;
+  int width = 79;  // columns of the whole line; the bar element takes what is left
 };
 
 // Fresh element states and the colour flag; the tool calls it once at start.

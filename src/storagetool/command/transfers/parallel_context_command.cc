@@ -11,6 +11,7 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int64_t kDefaultPartSize = 9437184;
 constexpr int64_t kMaxPartSize = 5368709120;
-constexpr int64_t kDefaultThreshold = 52428800;
-
-int countOrDefault(std::string_view key) {
-  const int64_t n = assist::ParseDecimal(ConfigValue(key)).value_or(5);
-  return n <= 1 ? 1 : int(n);
-}
-
 bool isFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -36,8 +30,6 @@ bool isFile(const std::string& path) {
 void ParallelContextCommand::init() {
   RecursiveCommand::init();
   partSize = bigfileThreshold = 0;
-  std::lock_guard lock(warnMu_);
-  warn_.clear();
 }
 
 bool ParallelContextCommand::preparePartSize() {
@@ -71,27 +63,15 @@ bool ParallelContextCommand::preparePartSize() {
 }
 
 bool ParallelContextCommand::prepareOptions() {
-  if (parallel <= 0) parallel = countOrDefault("defaultParallels");
+  parallel = CountOrConfigured(parallel, "defaultParallels");
   if (!preparePartSize()) return false;
-  if (!bigfileThresholdStr.empty()) {
-    auto n = assist::TranslateToInt64(bigfileThresholdStr);
-    if (!n) {
-      printLine(fmt::format("Error: The threshold [{}] is not well-formed", bigfileThresholdStr));
-      return false;
-    }
-    bigfileThreshold = *n;
+  auto threshold = BigfileThreshold(bigfileThresholdStr);
+  if (!threshold) {
+    printError(threshold.error());
+    return false;
   }
-  if (bigfileThreshold <= 0) {
-    const std::string configured = ConfigValue("defaultBigfileThreshold");
-    auto n = assist::TranslateToInt64(configured);
-    if (!n) {
-      doLog(Level::INFO, fmt::format("The default threshold [{}] in config file is not well-formed,  will use [{}] "
-                                     "instead",
-                                     configured, kDefaultThreshold));
-    }
-    bigfileThreshold = n.value_or(kDefaultThreshold);
-  }
-  if (jobs <= 0) jobs = countOrDefault("defaultJobs");
+  bigfileThreshold = *threshold;
+  jobs = CountOrConfigured(jobs, "defaultJobs");
   if (!checkInclude() || !checkExclude() || !checkTimeRange()) return false;
   if (const std::string_view arc = common::TrimSpace(arcDir); !arc.empty()) {
     arcDir = assist::NormalizeFilePath(arc);
@@ -143,26 +123,6 @@ common::Result<> ParallelContextCommand::ensureTempFileDirectory() {
   return assist::MkdirAll(tempFileDir, 0750);
 }
 
-common::Result<> ParallelContextCommand::ensureOutputAndStartLogger(const std::function<common::Result<>()>& action,
-                                                                   bool recordEndLine) {
-  if (auto r = ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
-  }
-  if (auto r = startLogger(true); !r) {
-    printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
-  }
-  common::Result<> result;
-  if (action) {
-    const auto start = std::chrono::system_clock::now();
-    result = action();
-    if (recordEndLine) recordEnd(start);
-  }
-  endLogger();
-  return result;
-}
-
 void ParallelContextCommand::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
   printLine("");
   printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Parallel:", parallel, "Jobs:", jobs));
@@ -202,16 +162,6 @@ void ParallelContextCommand::countSingleResult(int result) {
   } else {
     progress::Counters().FailedCount += 1;
   }
-}
-
-void ParallelContextCommand::recordWarning(const std::string& warning) {
-  std::lock_guard lock(warnMu_);
-  if (warn_.empty()) warn_ = warning;
-}
-
-std::string ParallelContextCommand::firstWarning() {
-  std::lock_guard lock(warnMu_);
-  return warn_;
 }
 
 }  // namespace orvex::storagetool::command::transfers

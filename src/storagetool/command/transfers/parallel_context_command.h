@@ -1,13 +1,11 @@
 // The base of the commands that move object data: parts, threshold,
-// checkpoint and temporary-file folders, verification switches and the
-// first warning of a run, resolved against the configuration.
+// checkpoint and temporary-file folders and verification switches, resolved
+// against the configuration.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 #include <string>
 
 #include "common/errors.h"
@@ -19,7 +17,7 @@ class ParallelContextCommand : public RecursiveCommand {
  public:
   using RecursiveCommand::RecursiveCommand;
 
-  // The per-run reset of the typed values and the warning.
+  // The per-run reset of the typed values.
   void init();
 
   // The effective -p, -ps, -threshold and -j, the filters and the folders;
@@ -34,9 +32,6 @@ class ParallelContextCommand : public RecursiveCommand {
   // Error: "The specified temp file folder [%s] is a file, not a folder".
   common::Result<> ensureTempFileDirectory();
 
-  // Opens the reports (InitializingError when they cannot be), runs
-  // `action` (recording the end line when `recordEndLine`), closes them.
-  common::Result<> ensureOutputAndStartLogger(const std::function<common::Result<>()>& action, bool recordEndLine);
   // The parameter banner.
   void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
 
@@ -47,18 +42,10 @@ class ParallelContextCommand : public RecursiveCommand {
   // Counts one finished single task: 1 succeeded, 2 skipped, 0 failed.
   static void countSingleResult(int result);
 
-  // Keeps the first warning of the run.
-  void recordWarning(const std::string& warning);
-  std::string firstWarning();
-
   int parallel = 0;
   int64_t partSize = 0, bigfileThreshold = 0;
   std::string partSizeStr, bigfileThresholdStr, checkpointDir, tempFileDir, arcDir;
   bool verifyLength = false, verifyMd5 = false, verifySha256 = false, dryRun = false, update = false;
-
- private:
-  std::mutex warnMu_;
-  std::string warn_;
 };
 
 }  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,26 @@
+// The job counts and the big-file threshold that the transfer commands and
+// check resolve against the configuration.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/errors.h"
+
+namespace orvex::storagetool::command {
+
+// `typed` when above 0, else the configuration value of `key` (5 when it is
+// no decimal integer), at least 1.
+int CountOrConfigured(int typed, std::string_view key);
+
+// Room of a pool's task queue: defaultJobsCacheCount, 1000000 when it is no
+// decimal integer or below 0.
+long JobsCacheCount();
+
+// The big-file threshold: `typed` (a size text such as "50MB") when it is
+// above 0, else defaultBigfileThreshold, else 52428800 (a malformed
+// configured value is logged). Error: "The threshold [%s] is not
+// well-formed" for a malformed `typed`.
+common::Result<int64_t> BigfileThreshold(std::string_view typed);
+
+}  // namespace orvex::storagetool::command

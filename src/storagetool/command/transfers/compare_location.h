@@ -1,0 +1,19 @@
+// Whether a copy or move between two buckets may go on: both must live in
+// the same region, as far as the service tells.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vltclient/client.h"
+
+namespace orvex::storagetool::command::transfers {
+
+// True when the two buckets' locations are equal, or when one of them
+// cannot be read (logged at WARN, the destination then not asked). False
+// after printing "Check the locations of two buckets failed, ..." for two
+// different locations.
+bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
+                     const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options);
+
+}  // namespace orvex::storagetool::command::transfers
