@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
@@ -15,11 +14,9 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/archive.h"
-#include "storagetool/transfer/upload_walk.h"
+#include "storagetool/transfer/upload_steps.h"
 
 namespace orvex::storagetool::transfer {
-
-namespace {
 
 std::string lastElement(const std::string& path) {
   std::string p = path;
@@ -33,8 +30,6 @@ std::string trimmedRoot(std::string root) {
   return root;
 }
 
-// The room of the job queue: defaultJobsCacheCount, 1000000 when that is
-// not a whole number.
 long jobsCacheCount() {
   const std::string value = command::ConfigValue("defaultJobsCacheCount");
   char* end = nullptr;
@@ -44,9 +39,6 @@ long jobsCacheCount() {
   return n;
 }
 
-// Scans one folder of an upload: the folder-wide access-time rule, the
-// snapshot, then the walk or the parallel scan. False (with no error) when
-// the access-time rule refused the folder.
 Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
                               const FolderUploadOptions& options) {
   if (walk.filters.accessTime && command::ConfigIsTrue("accessTimeAccordingFolders")) {
@@ -87,8 +79,6 @@ Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived
   if (walk.failed() > 0) return Fail(TransferError::Plain("UncompeletedError"));
   return {};
 }
-
-}  // namespace
 
 std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, const std::string& path, bool flat) {
   std::string key = keyPrefix.empty() || keyPrefix.ends_with("/") ? keyPrefix : keyPrefix + "/";
@@ -133,54 +123,6 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
   }
   if (!*scanned) return afterUploads(walk, {});
   return afterUploads(walk, options.archiveDir.empty() ? std::vector<std::string>{} : std::vector{root});
-}
-
-Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
-                                   const std::vector<std::string>& list, const FolderUploadOptions& options) {
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
-  UploadWalk walk(engine, bucket, options, pool);
-  std::vector<std::string> archived;
-  bool entryFailed = false;
-  for (const std::string& entry : list) {
-    if (walk.stopped()) break;
-    std::string path = assist::NormalizeFilePath(common::TrimSpace(entry));
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) {
-      walk.record(path, keyPrefix, Fail(TransferError::Of(assist::SystemError("stat", path, errno))));
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      if (!options.recursive) {
-        walk.record(path, keyPrefix, Fail(TransferError::Plain(fmt::format("Must pass -r to upload folder [{}]!", path))));
-        continue;
-      }
-      if (!options.archiveDir.empty() && path == assist::NormalizeFilePath(options.archiveDir)) {
-        walk.record(path, keyPrefix,
-                    Fail(TransferError::Plain(
-                        fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path))));
-        continue;
-      }
-      const std::string root = trimmedRoot(path);
-      command::doLog(command::Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in "
-                                                       "the bucket [{}]",
-                                                       root, keyPrefix, bucket));
-      auto scanned = submitUploadTask(walk, keyPrefix, root, options);
-      if (!scanned) {
-        command::doLog(command::Level::ERROR,
-                       fmt::format("List local files in folder [{}] failed, {}", root, scanned.error().message));
-        entryFailed = true;
-        continue;
-      }
-      if (*scanned && !options.archiveDir.empty()) archived.push_back(root);
-      continue;
-    }
-    std::string name = lastElement(path);
-    walk.file(path, keyPrefix + name, options.archiveDir.empty() ? "" : options.archiveDir + "/" + name);
-  }
-  pool.ShutDown();
-  auto done = afterUploads(walk, archived);
-  if (done && entryFailed) return Fail(TransferError::Plain("UncompeletedError"));
-  return done;
 }
 
 }  // namespace orvex::storagetool::transfer

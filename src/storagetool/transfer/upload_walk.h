@@ -54,6 +54,7 @@ class UploadWalk {
   // The first read or status failure of the last parallel scan, cleared.
   std::optional<TransferError> takeScanError();
   int64_t failed() const { return failed_.load(); }
+  const std::string& bucket() const { return bucket_; }
 
  private:
   // One entry that is not a real folder (a file, a link, anything else),
