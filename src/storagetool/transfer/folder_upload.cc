@@ -57,8 +57,7 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
   if (!options.snapshot.empty()) {
     auto loaded = UploadSnapshot::Open(options.snapshot, false);
     if (!loaded) return Fail(TransferError::Of(loaded.error()));
-    if (walk.snapshot) walk.snapshot->close();
-    walk.snapshot = std::move(*loaded);
+    walk.useSnapshot(std::move(*loaded));
   }
   const std::string keyBase = uploadKeyFor(keyPrefix, root, root, options.flat);
   const std::string archiveBase =
@@ -73,7 +72,7 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
 }
 
 Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived) {
-  if (walk.snapshot) walk.snapshot->close();
+  walk.closeSnapshots();
   if (auto stop = walk.stopped()) return Fail(*stop);
   if (!archived.empty()) cleanUpArchivedFolders(archived);
   if (walk.failed() > 0) return Fail(TransferError::Plain("UncompeletedError"));
@@ -110,11 +109,11 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
   pool.ShutDown();
   if (!scanned && walk.failed() == 0) {
     // Set-up failed (the snapshot): nothing was uploaded.
-    if (walk.snapshot) walk.snapshot->close();
+    walk.closeSnapshots();
     return Fail(scanned.error());
   }
   if (!scanned) {
-    if (walk.snapshot) walk.snapshot->close();
+    walk.closeSnapshots();
     command::printLine(fmt::format("Error: List local files in local folder [{}] failed, {}", root,
                                    scanned.error().message));
     command::doLog(command::Level::ERROR, fmt::format("List local files in local folder [{}] failed, {}", root,

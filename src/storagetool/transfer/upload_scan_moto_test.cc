@@ -255,6 +255,26 @@ TEST_F(UploadScanOnServer, NamedFilesOfAListAreNotFiltered) {
   EXPECT_EQ(asked.size(), 2u);  // the folder and its one file that passed
 }
 
+TEST_F(UploadScanOnServer, ListWithSnapshotRecordsTheJobsOfEveryFolder) {
+  for (const char* folder : {"one", "two"}) {
+    fs::create_directories(dir / folder);
+    for (int i = 0; i < 8; ++i) makeFile(fmt::format("{}/f{}", folder, i), 3, unsigned(i + 1));
+  }
+  command::Config().configMap["memoryEconomicalScanForUpload"] = "true";
+  Engine engine(*client, settings);
+  FolderUploadOptions options = counting();
+  options.jobs = 1;  // the first folder's uploads still wait when the second folder loads the snapshot again
+  options.snapshot = (dir / "snap").string();
+  const std::vector<std::string> list = {(dir / "one").string(), (dir / "two").string()};
+  ASSERT_TRUE(uploadMultiFilesOrFolders(engine, bucket, "", list, options)) << failures();
+  emptyBucket();
+  outcomes.clear();
+  ASSERT_TRUE(uploadMultiFilesOrFolders(engine, bucket, "", list, options)) << failures();
+  EXPECT_EQ(keys(), "[]\n");
+  EXPECT_EQ(outcomes.size(), 18u);  // 16 files and 2 folders, all skipped
+  for (const auto& [path, outcome] : outcomes) EXPECT_EQ(outcome, "skipped") << path;
+}
+
 TEST(AccessTimeText, UtcWithTheFractionTrimmed) {
   struct Case {
     struct timespec t;

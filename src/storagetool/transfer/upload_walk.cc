@@ -31,6 +31,15 @@ UploadWalk::UploadWalk(const Engine& engine, const std::string& bucket, const Fo
                        concurrent::Pool& jobs)
     : filters(options.filters), engine_(engine), bucket_(bucket), options_(options), jobs_(jobs) {}
 
+void UploadWalk::useSnapshot(std::unique_ptr<UploadSnapshot> loaded) {
+  snapshot = std::move(loaded);
+  used_.push_back(snapshot);
+}
+
+void UploadWalk::closeSnapshots() {
+  for (const auto& s : used_) s->close();
+}
+
 std::optional<TransferError> UploadWalk::stopped() const {
   std::lock_guard lock(mu_);
   return stop_;
@@ -106,6 +115,10 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
         struct stat st{};
         const bool seen = ::stat(path.c_str(), &st) == 0;
+        // A folder the snapshot cannot examine counts as changed.
+        if (snapshot && !seen)
+          command::doLog(command::Level::ERROR,
+                         fmt::format("stat file failed, {}", assist::SystemError("stat", path, errno).errMessage));
         if (snapshot && seen && !snapshot->changed(path, st.st_mtim.tv_sec)) {
           if (options_.skipped) options_.skipped(path, key, 0);
           return std::nullopt;

@@ -33,6 +33,11 @@ class UploadWalk {
   FolderFilters filters;
   // The snapshot consulted and extended by the jobs; null without one.
   std::shared_ptr<UploadSnapshot> snapshot;
+  // Makes `loaded` the snapshot of the entries met from now on. Jobs
+  // handed over earlier keep recording into theirs until the end.
+  void useSnapshot(std::unique_ptr<UploadSnapshot> loaded);
+  // Closes every snapshot used; once every job has ended.
+  void closeSnapshots();
 
   // The sequential walk of `dir`, whose entries are named `keyBase` + the
   // path below it: names sorted by byte, a sub-folder entered before the
@@ -80,6 +85,7 @@ class UploadWalk {
   const FolderUploadOptions& options_;
   concurrent::Pool& jobs_;
   std::atomic<int64_t> failed_{0};
+  std::vector<std::shared_ptr<UploadSnapshot>> used_;
   std::vector<std::string> onPath_;  // real folders from the top root to where the sequential walk stands
   mutable std::mutex mu_;            // guards stop_ and scanError_
   std::mutex askMu_;                 // one question at a time, also from scan threads
