@@ -98,12 +98,19 @@ class DownloadTest(OrvexTestCase):
 
     def test_failures_write_nothing(self):
         target = os.path.join(self.sandbox.work, "none.txt")
+        blocker = os.path.join(self.sandbox.work, "blocker")
+        with open(blocker, "w") as f:
+            f.write("x")
         cases = [
             ((self.signed("no/such.txt"), target), 6, None),
             (("not a url", target), 3, "Error: Invalid resource url [not a url]"),
             ((self.signed("dir/a b.txt"),), 3, "Error: Invalid args, please refer to help doc"),
             ((self.signed("dir/a b.txt"), target, "extra"), 3,
              'Error: Invalid args "[extra]", please refer to help doc'),
+            ((self.signed("dir/a b.txt"), target, "-threshold=big"), 3, "Error: The threshold [big] is not well-formed"),
+            ((self.signed("dir/a b.txt"), target, "-ps=1x"), 3, "Error: The part size [1x] is not well-formed"),
+            ((self.signed("dir/a b.txt"), target, f"-cpd={blocker}"), 3,
+             f"Error: The specified checkpoint folder [{blocker}] is a file, not a folder"),
         ]
         for args, code, message in cases:
             with self.subTest(args=args[1:]):

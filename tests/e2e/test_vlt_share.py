@@ -24,12 +24,19 @@ BUCKET = "share-bucket"
 
 class VersionRelay:
     """Forwards every request to moto; the reply to HEAD on a bucket gains
-    "x-amz-version" with `version` (none when it is None)."""
+    "x-amz-version" with `version` (none when it is None). `hook(method,
+    path, range)`, when set, runs before a request is forwarded and may
+    answer "cut" (the reply announces its whole body, sends half of it and
+    closes), "hang" (nothing is answered until `released` is set), "deny"
+    (403 AccessDenied) or "whole" (the Range header is not passed on)."""
 
     def __init__(self, target_port):
         relay = self
         self.version = "3.0"
         self.paths = []
+        self.ranges = []  # (method, path without query, Range header or None)
+        self.hook = None
+        self.released = threading.Event()
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def log_message(self, *args):
@@ -37,10 +44,25 @@ class VersionRelay:
 
             def forward(self):
                 relay.paths.append((self.command, self.path))
+                relay.ranges.append((self.command, self.path.split("?")[0], self.headers.get("Range")))
+                action = relay.hook(self.command, self.path, self.headers.get("Range")) if relay.hook else None
+                if action == "hang":
+                    relay.released.wait(60)
+                    self.close_connection = True
+                    return
+                if action == "deny":
+                    denied = b"<Error><Code>AccessDenied</Code><Message>Request has expired</Message></Error>"
+                    self.send_response(403)
+                    self.send_header("Content-Type", "application/xml")
+                    self.send_header("Content-Length", str(len(denied)))
+                    self.end_headers()
+                    self.wfile.write(denied)
+                    return
                 length = int(self.headers.get("Content-Length") or 0)
                 body = self.rfile.read(length) if length else None
                 conn = http.client.HTTPConnection("127.0.0.1", target_port, timeout=30)
-                headers = {k: v for k, v in self.headers.items() if k.lower() != "host"}
+                dropped = ("host", "range") if action == "whole" else ("host",)
+                headers = {k: v for k, v in self.headers.items() if k.lower() not in dropped}
                 conn.request(self.command, self.path, body=body, headers=headers)
                 reply = conn.getresponse()
                 data = reply.read()
@@ -53,8 +75,15 @@ class VersionRelay:
                     self.send_header("x-amz-version", relay.version)
                 self.send_header("Content-Length", str(len(data)))
                 self.end_headers()
-                if self.command != "HEAD":
-                    self.wfile.write(data)
+                try:
+                    if action == "cut":
+                        self.wfile.write(data[:len(data) // 2])
+                        self.close_connection = True
+                    elif self.command != "HEAD":
+                        self.wfile.write(data)
+                except ConnectionError:
+                    # The client closed a body it did not mean to read.
+                    self.close_connection = True
                 conn.close()
 
             do_GET = do_PUT = do_POST = do_DELETE = do_HEAD = forward
@@ -64,6 +93,7 @@ class VersionRelay:
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def stop(self):
+        self.released.set()
         self.server.shutdown()
         self.server.server_close()
 

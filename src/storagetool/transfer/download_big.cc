@@ -6,6 +6,7 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -27,7 +28,10 @@ Result<bool> getDownloadCheckpoint(const std::string& bucket, const std::string&
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return true;
   if (S_ISDIR(st.st_mode))
-    return Fail(TransferError::Plain(fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket, key)));
+    return Fail(TransferError::Plain(bucket.empty()  // a signed URL's download
+                                         ? fmt::format("Checkpoint file for downloading [{}] is a folder", key)
+                                         : fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket,
+                                                       key)));
   if (loadCheckpoint(path, record) && record.isValid(bucket, key, versionId, target, object)) return false;
   if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
   record = {};
@@ -126,14 +130,16 @@ Result<std::string> md5Of(const std::string& path) {
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send,
+                                        const std::string& checkpointId) {
   // A device cannot take ranges out of order, nor be renamed onto.
   if (meta.Size == 0 || isDeviceTarget(target))
     return downloadSmallFile(engine, bucket, key, versionId, target, meta, bar, std::move(limiter), send);
   const ObjectInfo object = objectInfoOf(meta);
   const bool showHint = bar == nullptr;
   const std::string path =
-      getCheckpointFile(engine.settings().checkpointDir, bucket, key, versionId, CheckpointKind::Download);
+      getCheckpointFile(engine.settings().checkpointDir, checkpointId.empty() ? bucket : checkpointId, key, versionId,
+                        CheckpointKind::Download);
   DownloadFileCheckpoint record;
   auto needNew = getDownloadCheckpoint(bucket, key, versionId, target, object, path, record);
   if (!needNew) return Fail(needNew.error());
@@ -186,6 +192,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
+  if (showHint) command::printLine("Waiting to rename temporary file...");
   if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,

@@ -16,7 +16,9 @@ TransferError sourceChanged(const std::string& bucket, const std::string& key, s
     int32_t expected = 0;
     abort->compare_exchange_strong(expected, 1);
   }
-  return TransferError::Plain(fmt::format("Source object [{}] in the bucket [{}] changed", key, bucket),
+  // A signed-URL download names no bucket.
+  return TransferError::Plain(bucket.empty() ? fmt::format("Source object [{}] changed", key)
+                                             : fmt::format("Source object [{}] in the bucket [{}] changed", key, bucket),
                               FailureKind::SourceChanged);
 }
 

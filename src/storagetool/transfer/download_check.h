@@ -17,7 +17,9 @@ Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& 
                                        const std::string& versionId, int64_t lastModified,
                                        std::atomic<int32_t>* abort);
 
-// The source-changed failure, which also marks `abort` (when given).
+// The source-changed failure, which also marks `abort` (when given):
+// "Source object [%s] in the bucket [%s] changed", without a bucket (a
+// signed URL) "Source object [%s] changed".
 TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort);
 
 // The MD5 the object claims (its md5chksum metadata) when -vmd5 is on, else

@@ -150,7 +150,7 @@ TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
   gate(engine, {});
   auto replaced = downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send);
   ASSERT_FALSE(replaced);
-  EXPECT_EQ(replaced.error().message, "Source object [s/k] in the bucket [] changed");
+  EXPECT_EQ(replaced.error().message, "Source object [s/k] changed");
   EXPECT_FALSE(fs::exists(other));
 }
 
@@ -173,7 +173,9 @@ TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
       continue;
     }
     // A step faster than the hint's first drawing shows its line end only.
-    for (std::string hint : {"Waiting to prepare the temp file [2097152]", "Waiting to caculate the md5 value"})
+    EXPECT_NE(shown.find("Waiting to rename temporary file...\n"), std::string::npos) << shown;
+    for (std::string hint : {"Waiting to prepare the temp file [2097152]", "Waiting to caculate the md5 value",
+                             "Waiting to rename temporary file..."})
       for (size_t at; (at = shown.find(hint)) != std::string::npos;) shown.erase(at, hint.size());
     EXPECT_EQ(shown.find_first_not_of(". \r\n"), std::string::npos) << shown;
     EXPECT_EQ(done->md5, sum);

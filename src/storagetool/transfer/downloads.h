@@ -63,12 +63,14 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
 // seen when the plan was made: an object replaced under way fails with
 // "Source object [%s] in the bucket [%s] changed" and drops the plan, so no
 // mixed file is ever produced. A reply that does not hold exactly its range
-// is fetched again.
+// is fetched again. `checkpointId` names the object in the checkpoint
+// file's name in place of the bucket (a signed URL's host and path, which
+// tell apart objects of one key under different URLs); empty: the bucket.
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
                                         const command::MetaContext& meta, progress::SingleBarChan* bar,
                                         std::shared_ptr<ratelimit::RateLimiter> limiter,
-                                        const GetSender& send = {});
+                                        const GetSender& send = {}, const std::string& checkpointId = {});
 
 // What the ranges of one download share.
 struct DownloadRun {

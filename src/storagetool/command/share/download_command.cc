@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kSyntax =
     "vltutil download resource_url file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
-    "[-fr] [-o=xxx] [-config=xxx]";
+    "[-p=1] [-threshold=52428800] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]";
 
 class DirectDownloadCommand : public transfers::ParallelContextCommand {
  public:
@@ -34,6 +34,7 @@ class DirectDownloadCommand : public transfers::ParallelContextCommand {
       flags.Bool(&update, "u", false, "");
       flags.Bool(&forceRecord, "fr", false, "");
       flags.String(&outDir, "o", "", "");
+      defineRangedOptions(flags, *this);
       flags.String(&tempFileDir, "tempFileDir", "", "");
     };
     action = [this] { return Run(); };
@@ -87,7 +88,7 @@ common::Result<> DirectDownloadCommand::Run() {
   });
   if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
   printStart();
-  const DownloadOptions options{dryRun, verifyLength, verifyMd5, update, tempFileDir};
+  const DownloadOptions options = downloadOptionsOf(*this);
   const RequestUrl request{target->url, false};
   return downloadSingle(*this, options, request, target->key, local);
 }
@@ -105,6 +106,9 @@ void DirectDownloadCommand::Help() {
   printHelpEntry(p, "-u", "download the changed sources only");
   printHelpEntry(p, "-vlength", "verify the size after the objects are downloaded");
   printHelpEntry(p, "-vmd5", "verify the MD5 value after the objects are downloaded");
+  printHelpEntry(p, "-cpd=xxx",
+                 "the directory where the part records reside, used to record the progress of download jobs");
+  printRangedHelp(p);
   printHelpEntry(p, "-o=xxx", "the output dir, used to record the download results");
   printHelpEntry(p, "-config=xxx", "the path to the custom config file when running this command");
   printLine("");

@@ -28,26 +28,55 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
-                                                  const MetaContext& meta) {
+                                                  const MetaContext& meta, DownloadMode mode) {
   if (key.ends_with("/")) {
     auto made = transfer::downloadFolderObject(local, nullptr);
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::TransferSettings settings;
-  settings.verifyMd5 = options.verifyMd5;
-  settings.verifyLength = options.verifyLength;
-  settings.tempFileDir = options.tempFileDir;
-  transfer::Engine engine(*vltClient(), settings);
+  transfer::Engine engine(*vltClient(), options.transfer);
   engine.recordWarning = [&](const std::string& warning) {
     reports.recordWarning(warning);
     progress::Counters().WarningCount += 1;
     reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
   };
-  return downloadOverUrl(engine, request, key, local, meta);
+  // One of a batch draws no bar and shows no hint of its own: the run's
+  // bar counts the objects.
+  progress::NilSingleBarChan quiet;
+  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? &quiet : nullptr);
 }
 
 }  // namespace
+
+void defineRangedOptions(FlagSet& flags, transfers::ParallelContextCommand& command) {
+  flags.Int(&command.parallel, "p", 0, "");
+  flags.String(&command.bigfileThresholdStr, "threshold", "", "");
+  flags.String(&command.partSizeStr, "ps", "", "");
+  flags.String(&command.checkpointDir, "cpd", "", "");
+}
+
+void printRangedHelp(const i18n::PrinterWrapper& p) {
+  printHelpEntry(p, "-p=1",
+                 "the maximum number of concurrent download tasks (a task is a sub-job), the default value can be set "
+                 "in the config file");
+  printHelpEntry(p, "-ps=auto", "the part size of each download task, the default value can be set in the config file");
+  printHelpEntry(p, "-threshold=52428800",
+                 "the threshold, if it is exceeded, the download job will be divided into multiple tasks by the part "
+                 "size, the default value can be set in the config file");
+}
+
+DownloadOptions downloadOptionsOf(const transfers::ParallelContextCommand& command) {
+  DownloadOptions options{command.dryRun, command.update, {}};
+  transfer::TransferSettings& s = options.transfer;
+  s.partSize = command.partSize;
+  s.parallel = command.parallel;
+  s.bigfileThreshold = command.bigfileThreshold;
+  s.verifyMd5 = command.verifyMd5;
+  s.verifyLength = command.verifyLength;
+  s.checkpointDir = command.checkpointDir;
+  s.tempFileDir = command.tempFileDir;
+  return options;
+}
 
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
                              const std::function<std::string()>& emptyName) {
@@ -92,7 +121,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   transfer::Result<transfer::DownloadOutcome> got =
-      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta) : transfer::Result<transfer::DownloadOutcome>(
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode) : transfer::Result<transfer::DownloadOutcome>(
                                                               std::unexpected(meta.error()));
   if (!got) {
     const transfer::TransferError& e = got.error();

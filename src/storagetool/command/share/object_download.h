@@ -7,15 +7,27 @@
 #include <optional>
 #include <string>
 
+#include "storagetool/command/flag_set.h"
+#include "storagetool/command/i18n/printer.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/command/share/signed_download.h"
 
 namespace orvex::storagetool::command::share {
 
 struct DownloadOptions {
-  bool dryRun = false, verifyLength = false, verifyMd5 = false, update = false;
-  std::string tempFileDir;  // empty: beside the target
+  bool dryRun = false, update = false;
+  // -vmd5, -vlength, -p, -ps, -threshold and the checkpoint and
+  // temporary-file folders, as the engine takes them.
+  transfer::TransferSettings transfer;
 };
+
+// The options of a ranged download: -p, -threshold, -ps and -cpd.
+void defineRangedOptions(FlagSet& flags, transfers::ParallelContextCommand& command);
+// The help entries of -p, -ps and -threshold, in this order.
+void printRangedHelp(const i18n::PrinterWrapper& p);
+
+// The options of `command` once its prepareOptions has resolved them.
+DownloadOptions downloadOptionsOf(const transfers::ParallelContextCommand& command);
 
 enum class DownloadMode {
   Single,          // console lines, no records

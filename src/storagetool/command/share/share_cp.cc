@@ -21,11 +21,13 @@
 namespace orvex::storagetool::command::share {
 namespace {
 
-constexpr const char* kSingleTail = " file_url|folder_url -key=xxx [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] [-fr] "
-    "[-o=xxx] [-config=xxx]";
+constexpr const char* kSingleTail =
+    " file_url|folder_url -key=xxx [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] [-p=1] "
+    "[-threshold=52428800] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]";
 constexpr const char* kBatchTail =
-    " folder_url -r [-key=xxx] [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-include=*.xxx] "
-    "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-config=xxx]";
+    " folder_url -r [-key=xxx] [-ac=xxx] [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] "
+    "[-p=1] [-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] "
+    "[-o=xxx] [-cpd=xxx] [-config=xxx]";
 
 class ShareCpCommand : public ShareCommand {
  public:
@@ -46,6 +48,7 @@ class ShareCpCommand : public ShareCommand {
       flags.String(&tempFileDir, "tempFileDir", "", "");
       flags.Bool(&matchFolder, "mf", false, "");
       flags.Int(&jobs, "j", 0, "");
+      defineRangedOptions(flags, *this);
       flags.String(&outDir, "o", "", "");
       flags.Strings(&includes, "include", "");
       flags.Strings(&excludes, "exclude", "");
@@ -100,7 +103,7 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
     objectKey = access.authorizedPrefix;
   }
   if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
-  options = DownloadOptions{dryRun, verifyLength, verifyMd5, update, tempFileDir};
+  options = downloadOptionsOf(*this);
   printStart();
   if (!recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
   struct stat st {};
@@ -232,8 +235,11 @@ void ShareCpCommand::Help() const {
   printHelpEntry(p, "-vlength", "verify the size after the objects are downloaded");
   printHelpEntry(p, "-vmd5", "verify the MD5 value after the objects are downloaded");
   printHelpEntry(p, "-flat", "download the sources without the relative parent prefix");
+  printHelpEntry(p, "-cpd=xxx",
+                 "the directory where the part records reside, used to record the progress of download jobs");
   printHelpEntry(p, "-j=1",
                  "the maximum number of concurrent download jobs, the default value can be set in the config file");
+  printRangedHelp(p);
   printHelpEntry(p, "-include=*.xxx", "the objects whose names match this pattern will be included");
   printHelpEntry(p, "-exclude=*.xxx", "the objects whose names match this pattern will be excluded");
   printHelpEntry(p, "-timeRange=time1-time2",

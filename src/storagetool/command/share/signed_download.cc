@@ -55,10 +55,24 @@ transfer::GetSender senderFor(const RequestUrl& request, const std::string& key)
   };
 }
 
+std::string checkpointIdOf(const RequestUrl& request, const std::string& key) {
+  const std::string url = objectUrlForMessages(request, key);
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (url.starts_with(scheme)) return url.substr(scheme.size());
+  }
+  return url;
+}
+
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta) {
-  return transfer::downloadSmallFile(engine, "", key, "", target, meta, nullptr, nullptr, senderFor(request, key));
+                                                            const std::string& target, const MetaContext& meta,
+                                                            progress::SingleBarChan* bar) {
+  const transfer::GetSender send = senderFor(request, key);
+  if (meta.Size < engine.settings().bigfileThreshold) {
+    return transfer::downloadSmallFile(engine, "", key, "", target, meta, bar, nullptr, send);
+  }
+  return transfer::downloadBigFile(engine, "", key, "", target, meta, bar, nullptr, send,
+                                   checkpointIdOf(request, key));
 }
 
 }  // namespace orvex::storagetool::command::share

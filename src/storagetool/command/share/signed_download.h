@@ -34,11 +34,19 @@ transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const
 // range and the entity tag to pin become headers.
 transfer::GetSender senderFor(const RequestUrl& request, const std::string& key);
 
-// The engine's single-request download through the URL, with retries
-// (maxRetryCount), verified against -vmd5 (the object's md5chksum) and the
-// object's size; the temporary file lands in the engine's tempFileDir.
+// The object URL without its "http://" or "https://": what names the
+// object in its checkpoint file, so that no signature is part of it and a
+// renewed signature still resumes.
+std::string checkpointIdOf(const RequestUrl& request, const std::string& key);
+
+// The engine's download through the URL: in one request below the
+// engine's threshold, else in ranges pinned to the object's ETag with a
+// checkpoint that a later run resumes. Retries, -vmd5 (the object's
+// md5chksum), -vlength and the temporary-file rule are the engine's. `bar`
+// is a batch's (none: the object's own bar and hints).
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta);
+                                                            const std::string& target, const MetaContext& meta,
+                                                            progress::SingleBarChan* bar);
 
 }  // namespace orvex::storagetool::command::share
