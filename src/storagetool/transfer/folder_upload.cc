@@ -12,6 +12,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/upload_steps.h"
@@ -71,6 +72,28 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
   return true;
 }
 
+std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk) {
+  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  bar->SetTemplate(R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} )"
+                   R"({{counter . "stream"}} {{crtime . "stream" }})");
+  if (walk.filters.force) bar->Start();
+  walk.bar = bar.get();
+  walk.limiter = createRateLimiter();
+  return bar;
+}
+
+void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarChan& bar) {
+  command::doLog(command::Level::INFO, fmt::format("Number of files to upload [{}], total size to upload [{}(B)]",
+                                                   walk.fileCount(), walk.totalSize()));
+  progress::Counters().TotalCount = walk.fileCount();
+  progress::Counters().TotalStream = walk.totalSize();
+  bar.SetTotalCount(walk.progressUnits());
+  if (!walk.filters.force) bar.Start();
+  jobs.ShutDown();
+  bar.WaitToFinished();
+}
+
 Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived) {
   walk.closeSnapshots();
   if (auto stop = walk.stopped()) return Fail(*stop);
@@ -104,9 +127,10 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
                    const std::string& folder, const FolderUploadOptions& options) {
   concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
   UploadWalk walk(engine, bucket, options, pool);
+  auto bar = startUploadBar(walk);
   const std::string root = trimmedRoot(folder);
   auto scanned = submitUploadTask(walk, keyPrefix, root, options);
-  pool.ShutDown();
+  drainUploads(walk, pool, *bar);
   if (!scanned && walk.failed() == 0) {
     // Set-up failed (the snapshot): nothing was uploaded.
     walk.closeSnapshots();

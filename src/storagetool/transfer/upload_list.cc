@@ -36,7 +36,7 @@ class ListUpload {
  private:
   Result<> refused(const std::string& path, const std::string& message) {
     TransferError e = TransferError::Plain(message);
-    walk_.record(path, keyPrefix_, Fail(e));
+    walk_.recordPrepareFailed(path, keyPrefix_, e);
     return Fail(e);
   }
   Result<> folder(const std::string& path);
@@ -99,6 +99,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
                                    const std::vector<std::string>& list, const FolderUploadOptions& options) {
   concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
   UploadWalk walk(engine, bucket, options, pool);
+  auto bar = startUploadBar(walk);
   ListUpload upload(walk, keyPrefix, options);
   std::vector<TransferError> kept;
   int failedEntries = 0;
@@ -109,7 +110,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
       ++failedEntries;
     }
   }
-  pool.ShutDown();
+  drainUploads(walk, pool, *bar);
   auto done = afterUploads(walk, upload.archived);
   if (failedEntries == 0) return done;
   for (const TransferError& e : kept) command::printError(common::CliErrorType{e.message});

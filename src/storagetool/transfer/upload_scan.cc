@@ -41,7 +41,7 @@ std::string below(const std::string& base, const std::string& name) { return bas
 }  // namespace
 
 void UploadWalk::scanFailed(const std::string& path, const std::string& key, const TransferError& e) {
-  record(path, key, Fail(e));
+  recordPrepareFailed(path, key, e);
   keepScanError(e);
 }
 

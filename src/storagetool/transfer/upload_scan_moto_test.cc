@@ -11,6 +11,7 @@
 
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/recursive_command.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/transfer_test_support.h"
@@ -97,6 +98,9 @@ TEST_F(UploadScanOnServer, ParallelScanFindsWhatTheSequentialWalkFinds) {
     auto done = uploadDir(engine, bucket, prefix, (dir / "root").string(), options);
     ASSERT_TRUE(done) << failures();
     EXPECT_EQ(keys(prefix + "/"), fmt::format(fmt::runtime(expected), prefix));
+    // The totals count what was handed over, a link by its target.
+    EXPECT_EQ(progress::Counters().TotalCount.load(), 12);
+    EXPECT_EQ(progress::Counters().TotalStream.load(), 10 + 12 + 13 + 14 + 16);
   }
 }
 

@@ -1,6 +1,7 @@
 // The steps that a folder upload and the upload of a list share.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ long jobsCacheCount();
 // Errors: the snapshot's, the first scan error.
 Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
                               const FolderUploadOptions& options);
+
+// The one bar of a folder or list upload, given to `walk` with the rate
+// limiter; with -f it is drawn from now on (no question will cross it).
+std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk);
+
+// After the scan: the totals are logged and published, the bar drawn (now
+// that the questions are over) and every job waited for.
+void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarChan& bar);
 
 // After the jobs ended: closes the snapshot, removes the emptied archived
 // folders. Error: the cycle that stopped the walk, "UncompeletedError" when

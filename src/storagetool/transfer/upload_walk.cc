@@ -73,6 +73,12 @@ void UploadWalk::record(const std::string& path, const std::string& key, const R
   if (options_.report) options_.report(path, key, outcome);
 }
 
+void UploadWalk::recordPrepareFailed(const std::string& path, const std::string& key, const TransferError& e) {
+  units_ += 1;
+  fileCount_ += 1;
+  record(path, key, Fail(e));
+}
+
 void UploadWalk::submit(Job job, const std::string& path, const std::string& key) {
   auto submitted = jobs_.Submit([this, job = std::move(job), path, key]() -> std::any {
     if (auto outcome = job()) record(path, key, *outcome);
@@ -82,6 +88,12 @@ void UploadWalk::submit(Job job, const std::string& path, const std::string& key
 }
 
 void UploadWalk::file(const std::string& path, const std::string& key, const std::string& archive) {
+  // A link counts by its target, as it is uploaded.
+  struct stat st{};
+  const int64_t size = ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+  totalSize_ += size;
+  units_ += size > 0 ? size : 1;
+  fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
         // A link is judged by its target: its size and its changes. The
@@ -95,13 +107,15 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
             if (auto archived = archiveFileCommit(engine_, bucket_, key, archive, *local, true); !archived)
               return Result<>(archived);
           }
+          if (bar) bar->Send64(local->size > 0 ? local->size : 1);
           if (options_.skipped) options_.skipped(path, key, local->size);
           return std::nullopt;
         }
         auto up = takesMultipart(engine_, local->size)
-                      ? uploadBigFile(engine_, bucket_, key, *local, options_.attributes, nullptr, nullptr)
-                      : uploadSmallFile(engine_, bucket_, key, *local, options_.attributes, nullptr, nullptr);
+                      ? uploadBigFile(engine_, bucket_, key, *local, options_.attributes, bar, limiter)
+                      : uploadSmallFile(engine_, bucket_, key, *local, options_.attributes, bar, limiter);
         if (!up) return Result<>(Fail(up.error()));
+        if (bar && local->size == 0) bar->Send64(1);
         if (snapshot) snapshot->record(path, local->modifiedSecond);
         if (!archive.empty()) return archiveFileCommit(engine_, bucket_, key, archive, *local, true);
         return Result<>();
@@ -111,6 +125,8 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
 
 void UploadWalk::folder(const std::string& path, const std::string& key, const std::string& archive) {
   if (key.empty() || key == "/") return;  // the root of a flat upload into the bucket root
+  units_ += 1;
+  fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
         struct stat st{};
@@ -120,11 +136,13 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
           command::doLog(command::Level::ERROR,
                          fmt::format("stat file failed, {}", assist::SystemError("stat", path, errno).errMessage));
         if (snapshot && seen && !snapshot->changed(path, st.st_mtim.tv_sec)) {
+          if (bar) bar->Send64(1);
           if (options_.skipped) options_.skipped(path, key, 0);
           return std::nullopt;
         }
         auto up = uploadFolder(engine_, bucket_, key, options_.attributes);
         if (!up) return Result<>(Fail(up.error()));
+        if (bar) bar->Send64(1);
         if (snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
         if (!archive.empty()) archiveFolderCommit(engine_, archive, path);
         return Result<>();
@@ -147,7 +165,7 @@ void UploadWalk::entry(const std::string& path, const std::string& key, const st
     if (options_.link && reached) {
       // Followed: named by the link, read (and remembered) by its real path.
       auto resolved = assist::GetRealPath(path);
-      if (!resolved) return record(path, key, Fail(TransferError::Of(resolved.error())));
+      if (!resolved) return recordPrepareFailed(path, key, TransferError::Of(resolved.error()));
       return file(resolved->path, key, archive);
     }
     return file(path, key, archive);
@@ -158,12 +176,12 @@ void UploadWalk::entry(const std::string& path, const std::string& key, const st
     return;
   }
   auto resolved = assist::GetRealPath(path);
-  if (!resolved) return record(path, key, Fail(TransferError::Of(resolved.error())));
+  if (!resolved) return recordPrepareFailed(path, key, TransferError::Of(resolved.error()));
   if (std::find(onPath_.begin(), onPath_.end(), resolved->path) != onPath_.end()) {
     auto cycle = TransferError::Plain(fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with "
                                                   "folder [{}]",
                                                   path, resolved->path, onPath_.front()));
-    record(path, key, Fail(cycle));
+    recordPrepareFailed(path, key, cycle);
     if (command::ConfigIsTrue("panicForSymbolicLinkCircle")) {
       std::lock_guard lock(mu_);
       stop_ = cycle;
@@ -181,7 +199,7 @@ void UploadWalk::walk(const std::string& dir, const std::string& keyBase, const 
   if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
   auto names = sortedNames(dir);
   if (!names) {
-    record(dir, keyBase, Fail(names.error()));
+    recordPrepareFailed(dir, keyBase, names.error());
     onPath_.pop_back();
     return;
   }
@@ -192,7 +210,7 @@ void UploadWalk::walk(const std::string& dir, const std::string& keyBase, const 
     const std::string archive = below(archiveBase, name);
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) {
-      record(path, key, Fail(TransferError::Of(assist::SystemError("stat", path, errno))));
+      recordPrepareFailed(path, key, TransferError::Of(assist::SystemError("stat", path, errno)));
       continue;
     }
     if (S_ISDIR(st.st_mode)) walk(path, key + "/", below(archive, "/"));

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "storagetool/concurrent/pool.h"
+#include "storagetool/progress/bar.h"
+#include "storagetool/ratelimit/rate_limiter.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/upload_snapshot.h"
 
@@ -31,6 +33,10 @@ class UploadWalk {
   // The filters in force; the folder-wide access-time rule may clear the
   // time range once it has passed.
   FolderFilters filters;
+  // The one bar and limiter of every job (the bar's total is the progress
+  // units); the limiter may be empty.
+  progress::SingleBarChan* bar = nullptr;
+  std::shared_ptr<ratelimit::RateLimiter> limiter;
   // The snapshot consulted and extended by the jobs; null without one.
   std::shared_ptr<UploadSnapshot> snapshot;
   // Makes `loaded` the snapshot of the entries met from now on. Jobs
@@ -53,12 +59,20 @@ class UploadWalk {
   void file(const std::string& path, const std::string& key, const std::string& archive);
   // A failure of `path` (key `key`) before or during its job.
   void record(const std::string& path, const std::string& key, const Result<>& outcome);
+  // An entry that failed before a job was made: counted, then recorded.
+  void recordPrepareFailed(const std::string& path, const std::string& key, const TransferError& e);
 
   // A link cycle met with panicForSymbolicLinkCircle on: the walk stopped.
   std::optional<TransferError> stopped() const;
   // The first read or status failure of the last parallel scan, cleared.
   std::optional<TransferError> takeScanError();
   int64_t failed() const { return failed_.load(); }
+  // Handed to jobs so far: files and folders (and entries that failed
+  // before), the files' bytes, and the bar's units (a file its size or 1
+  // when empty, 1 for anything else).
+  int64_t fileCount() const { return fileCount_.load(); }
+  int64_t totalSize() const { return totalSize_.load(); }
+  int64_t progressUnits() const { return units_.load(); }
   const std::string& bucket() const { return bucket_; }
 
  private:
@@ -84,7 +98,7 @@ class UploadWalk {
   const std::string& bucket_;
   const FolderUploadOptions& options_;
   concurrent::Pool& jobs_;
-  std::atomic<int64_t> failed_{0};
+  std::atomic<int64_t> failed_{0}, fileCount_{0}, totalSize_{0}, units_{0};
   std::vector<std::shared_ptr<UploadSnapshot>> used_;
   std::vector<std::string> onPath_;  // real folders from the top root to where the sequential walk stands
   mutable std::mutex mu_;            // guards stop_ and scanError_
