@@ -1,12 +1,18 @@
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench clean
+.PHONY: all deps bench-deps configure build test bench clean
 
 all: build
 
 deps:
 	@./tools/install-deps.sh
+
+# Debian packages, then npm packages (into build/bench-node) that only the
+# benchmarks use; a failed npm install only leaves that server out.
+bench-deps:
+	@./tools/install-deps.sh tools/bench-packages.txt
+	@./tools/install-bench-npm.sh build/bench-node tools/bench-npm-packages.txt
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
@@ -18,7 +24,7 @@ test: build
 	@./tools/check-test-deps.sh
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build bench-deps
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
@@ -27,6 +33,7 @@ bench: build
 	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
+	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
 
 clean:
 	rm -rf build

@@ -51,11 +51,11 @@ def main(argv=None):
                         "--cli-access-key=AKBENCH000001", "--cli-secret-key=SKBENCH000001",
                         f"--cli-project-id={PROJECT}"], env=env, cwd=work, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        commands = {"true": [shutil.which("true") or "/bin/true"],
-                    "orvex version": [binary, "version"],
-                    "orvex qke token": [binary, "qke", "token", "--cluster-id=c1"]}
-        times, codes = startup.measure(commands, env, work, args.reps, args.warmup, args.seed)
-        startup.report(commands, times, codes, args.reps, args.binary)
+        commands = {"true": ([shutil.which("true") or "/bin/true"], env),
+                    "orvex version": ([binary, "version"], env),
+                    "orvex qke token": ([binary, "qke", "token", "--cluster-id=c1"], env)}
+        times, codes, faults = startup.measure(commands, work, args.reps, args.warmup, args.seed)
+        startup.report(commands, times, codes, faults, args.reps, args.binary)
         diff = (statistics.median(times["orvex qke token"]) - statistics.median(times["orvex version"])) * 1e3
         verdict = "within" if diff <= BUDGET_MS else "OVER"
         print(f"qke token - version: {diff:+.2f} ms (median; {verdict} the {BUDGET_MS:.0f} ms budget)")

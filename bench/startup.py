@@ -6,7 +6,8 @@ key as a run does: the least any run that reads the configuration can take),
 and `orvex version` and `orvex configure list` in a HOME of each profile
 count, in one run, many repetitions each, interleaved in a fresh random order
 every round so that machine noise hits all alike; prints median, p10 and p90,
-the ratio of each median to that of `true` and its distance from the floor.
+the ratio of each median to that of `true`, its distance from the floor and
+the median of its minor page faults.
 
     bench/startup.py path/to/orvex [--floor path/to/startup_floor]
                      [--profiles 1 200] [--reps 200] [--warmup 10]
@@ -18,6 +19,7 @@ import datetime
 import json
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -75,16 +77,19 @@ def prepare_home(binary, home, env, profiles):
 
 
 def time_once(argv, env, cwd):
-    """Wall time in seconds and exit code of one run."""
+    """Wall time in seconds, exit code and minor page faults of one run (the
+    faults hold steady while the machine is busy; the time does not)."""
+    faults = resource.getrusage(resource.RUSAGE_CHILDREN).ru_minflt
     start = time.perf_counter_ns()
     rc = subprocess.run(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-    return (time.perf_counter_ns() - start) / 1e9, rc
+    elapsed = (time.perf_counter_ns() - start) / 1e9
+    return elapsed, rc, resource.getrusage(resource.RUSAGE_CHILDREN).ru_minflt - faults
 
 
 def measure(commands, cwd, reps, warmup, seed):
-    """{name: (times, exit codes)} over `reps` interleaved rounds; `commands`
-    maps a name to (argv, environment)."""
+    """({name: times}, {name: exit codes}, {name: page faults}) over `reps`
+    interleaved rounds; `commands` maps a name to (argv, environment)."""
     rng = random.Random(seed)
     names = list(commands)
     for _ in range(warmup):
@@ -92,21 +97,23 @@ def measure(commands, cwd, reps, warmup, seed):
             time_once(*commands[name], cwd)
     times = {n: [] for n in names}
     codes = {n: [] for n in names}
+    faults = {n: [] for n in names}
     for _ in range(reps):
         rng.shuffle(names)
         for name in names:
-            t, rc = time_once(*commands[name], cwd)
+            t, rc, f = time_once(*commands[name], cwd)
             times[name].append(t)
             codes[name].append(rc)
-    return times, codes
+            faults[name].append(f)
+    return times, codes, faults
 
 
-def report(commands, times, codes, reps, binary):
+def report(commands, times, codes, faults, reps, binary):
     base = statistics.median(times["true"])
     floor = statistics.median(times["floor"]) if "floor" in times else None
     print(f"orvex start-up: {reps} runs of each, interleaved ({binary})")
     print(f"{'command':<34}{'median ms':>11}{'p10 ms':>9}{'p90 ms':>9}{'x true':>9}"
-          + (f"{'- floor':>9}" if floor is not None else ""))
+          + (f"{'- floor':>9}" if floor is not None else "") + f"{'faults':>8}")
     notes = []
     for name in commands:
         data = times[name]
@@ -115,6 +122,7 @@ def report(commands, times, codes, reps, binary):
         line = f"{name:<34}{med * 1e3:>11.2f}{q[0] * 1e3:>9.2f}{q[8] * 1e3:>9.2f}{med / base:>9.2f}"
         if floor is not None:
             line += f"{(med - floor) * 1e3:>+9.2f}"
+        line += f"{statistics.median(faults[name]):>8.0f}"
         print(line)
         failed = [rc for rc in codes[name] if rc != 0]
         if failed:
@@ -169,8 +177,8 @@ def main(argv=None):
             label = profile_label(count)
             commands[f"orvex version ({label})"] = ([binary, "version"], env)
             commands[f"orvex configure list ({label})"] = ([binary, "configure", "list"], env)
-        times, codes = measure(commands, work, args.reps, args.warmup, args.seed)
-        report(commands, times, codes, args.reps, args.binary)
+        times, codes, faults = measure(commands, work, args.reps, args.warmup, args.seed)
+        report(commands, times, codes, faults, args.reps, args.binary)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 0

@@ -11,63 +11,15 @@ are POSTs of up to 1000 keys, not one DELETE per key).
 """
 
 import argparse
-import collections
-import http.server
 import os
 import shutil
-import socket
-import socketserver
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.request
 
-import boto3
-from botocore.config import Config
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Counter(http.server.BaseHTTPRequestHandler):
-    """Forwards every request to the server and counts it."""
-    upstream = ""
-    counts = collections.Counter()
-    protocol_version = "HTTP/1.1"
-
-    def forward(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length") or 0))
-        kind = self.command + (" ?delete" if "delete" in self.path.split("?", 1)[-1] and self.command == "POST" else "")
-        Counter.counts[kind] += 1
-        req = urllib.request.Request(self.upstream + self.path, data=body or None, method=self.command,
-                                     headers={k: v for k, v in self.headers.items()
-                                              if k.lower() not in ("host", "expect", "connection", "content-length")})
-        req.add_header("Host", self.headers.get("Host", ""))
-        if body and "Content-Type" not in self.headers:
-            req.add_header("Content-Type", "application/xml")  # urllib would say form data
-        opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-        try:
-            reply = opener.open(req, timeout=120)
-            status, headers, data = reply.status, reply.headers, reply.read()
-        except urllib.error.HTTPError as e:
-            status, headers, data = e.code, e.headers, e.read()
-        self.send_response(status)
-        for k, v in headers.items():
-            if k.lower() not in ("content-length", "transfer-encoding", "connection"):
-                self.send_header(k, v)
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-
-    do_GET = do_PUT = do_POST = do_DELETE = do_HEAD = forward
-
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from s3_loopback import CountingFront, Moto, configure_orvex, proxyless_env  # noqa: E402
 
 
 def fill(s3, bucket, n):
@@ -76,12 +28,12 @@ def fill(s3, bucket, n):
         s3.put_object(Bucket=bucket, Key=f"p/{i:06d}", Body=b"")
 
 
-def run(name, argv, env, front, counts):
-    counts.clear()
+def run(name, argv, env, front):
+    front.take()
     start = time.monotonic()
     result = subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, input="")
     took = time.monotonic() - start
-    print(f"{name:<28} exit {result.returncode}  {took:7.2f} s  requests {dict(counts)}")
+    print(f"{name:<28} exit {result.returncode}  {took:7.2f} s  requests {front.take()}")
 
 
 def main(argv=None):
@@ -89,48 +41,32 @@ def main(argv=None):
     p.add_argument("binary")
     p.add_argument("--objects", type=int, default=20000)
     args = p.parse_args(argv)
-    env = {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy", "all_proxy")}
-    port = free_port()
-    moto = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(port)],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    Counter.upstream = f"http://127.0.0.1:{port}"
-    front_port = free_port()
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", front_port), Counter)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    front = f"http://127.0.0.1:{front_port}"
+    moto = Moto()
+    counter = CountingFront(moto.url)
+    front = counter.url
     home = tempfile.mkdtemp(prefix="vlt-rm-bench-")
     try:
-        time.sleep(2)
-        s3 = boto3.client("s3", endpoint_url=Counter.upstream, aws_access_key_id="a", aws_secret_access_key="b",
-                          region_name="us-east-1", config=Config(s3={"addressing_style": "path"}))
-        env = dict(env, HOME=home, NO_PROXY="*")
-        subprocess.run([args.binary, "version"], env=env, input="y\n", text=True, stdout=subprocess.DEVNULL)
-        subprocess.run([args.binary, "vlt", "config", "-i=a", "-k=b", f"-e={front}"], env=env, stdout=subprocess.DEVNULL)
-        cfg = os.path.join(home, ".vltutilconfig")
-        text = open(cfg).read().replace("signature=v2", "signature=v4").replace("showProgressBar=true",
-                                                                                 "showProgressBar=false")
-        open(cfg, "w").write(text)
+        s3 = moto.client()
+        env = dict(proxyless_env(), HOME=home, NO_PROXY="*")
+        configure_orvex(args.binary, home, front, env)
         print(f"{args.objects} objects under one prefix")
         fill(s3, "bench-orvex", args.objects)
-        run("orvex vlt rm -r -f", [args.binary, "vlt", "rm", "vlt://bench-orvex/p/", "-r", "-f"], env, front,
-            Counter.counts)
+        run("orvex vlt rm -r -f", [args.binary, "vlt", "rm", "vlt://bench-orvex/p/", "-r", "-f"], env, counter)
         if shutil.which("aws"):
             fill(s3, "bench-aws", args.objects)
             run("aws s3 rm --recursive", ["aws", "--endpoint-url", front, "s3", "rm", "--recursive", "s3://bench-aws/p/"],
-                dict(env, AWS_ACCESS_KEY_ID="a", AWS_SECRET_ACCESS_KEY="b", AWS_DEFAULT_REGION="us-east-1"), front,
-                Counter.counts)
+                dict(env, AWS_ACCESS_KEY_ID="a", AWS_SECRET_ACCESS_KEY="b", AWS_DEFAULT_REGION="us-east-1"), counter)
         else:
             print("aws: not installed, skipped")
         if shutil.which("rclone"):
             fill(s3, "bench-rclone", args.objects)
             remote = f":s3,provider=Other,access_key_id=a,secret_access_key=b,endpoint='{front}':bench-rclone/p"
-            run("rclone purge", ["rclone", "purge", remote], env, front, Counter.counts)
+            run("rclone purge", ["rclone", "purge", remote], {k: v for k, v in env.items() if k != "AWS_CA_BUNDLE"}, counter)
         else:
             print("rclone: not installed, skipped")
     finally:
-        server.shutdown()
-        moto.terminate()
-        moto.wait(timeout=10)
+        counter.stop()
+        moto.stop()
         shutil.rmtree(home, ignore_errors=True)
 
 

@@ -2,7 +2,7 @@
 # ORVEX_STATIC_DEPS (the default) they are linked from their static archives
 # where Debian ships one: the program then starts without resolving
 # thousands of symbols of shared libraries on every run.
-option(ORVEX_STATIC_DEPS "Link OpenSSL, libgcrypt, RE2, pugixml, utf8proc and fmt statically" ON)
+option(ORVEX_STATIC_DEPS "Link OpenSSL, libgcrypt, RE2, pugixml, utf8proc, libuuid and fmt statically" ON)
 
 set(_orvex_libdir ${CMAKE_LIBRARY_ARCHITECTURE})
 
@@ -31,6 +31,7 @@ orvex_dependency(gcrypt PkgConfig::GCRYPT libgcrypt.a orvex::gpgerror)
 orvex_dependency(re2 PkgConfig::RE2 libre2.a Threads::Threads)
 orvex_dependency(pugixml PkgConfig::PUGIXML libpugixml.a)
 orvex_dependency(utf8proc PkgConfig::UTF8PROC libutf8proc.a)
+orvex_dependency(uuid PkgConfig::UUID libuuid.a)
 add_library(orvex::fmt INTERFACE IMPORTED GLOBAL)
 if(ORVEX_STATIC_DEPS AND TARGET fmt::fmt-header-only)
   target_link_libraries(orvex::fmt INTERFACE fmt::fmt-header-only)
@@ -42,3 +43,21 @@ endif()
 # run that never reads a kubeconfig resolves none of its symbols.
 pkg_check_modules(YAMLCPP REQUIRED IMPORTED_TARGET yaml-cpp)
 orvex_dependency(yamlcpp PkgConfig::YAMLCPP libyaml-cpp.a)
+
+# How the program itself is linked: every run starts the whole binary, so its
+# link decides much of what a start costs.
+#   -static-libstdc++ -static-libgcc: the C++ runtime from its archives, so a
+#     run maps only libc and libm beside the program;
+#   -no-pie: a position-dependent program needs none of the ~30,000 relative
+#     relocations of a PIE; applying them at each start cost about 0.7 ms and
+#     ~130 page faults (every page of the tables of pointers written anew).
+#     The libraries, heap, stack and mappings stay randomised;
+#   --gc-sections: drops input sections nothing refers to (about 0.9 MB).
+option(ORVEX_FAST_START_LINK "Link the program without PIE, with unused sections dropped" ON)
+set(ORVEX_PROGRAM_LINK_OPTIONS "")
+if(ORVEX_STATIC_DEPS)
+  list(APPEND ORVEX_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+endif()
+if(ORVEX_FAST_START_LINK)
+  list(APPEND ORVEX_PROGRAM_LINK_OPTIONS -no-pie -Wl,--gc-sections)
+endif()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are missing.
+# Installs the Debian packages listed in a list file (debian-packages.txt
+# unless one is named) that are missing.
 # A python module is listed by its Debian package name (python3-yaml); it
 # counts as present when the python3 in use can import it, wherever it came
 # from.
 set -euo pipefail
-list="$(dirname "$0")/debian-packages.txt"
+list="${1:-$(dirname "$0")/debian-packages.txt}"
 
 # The module a Debian python package provides, where the names differ.
 module_of() {
@@ -23,6 +24,9 @@ while read -r pkg; do
   fi
   # Any kubectl on PATH serves the cluster tests; the package only fills in a missing one.
   if [[ "$pkg" == kubernetes-client ]] && command -v kubectl >/dev/null; then continue; fi
+  # Likewise any aws or rclone on PATH serves the benchmarks.
+  if [[ "$pkg" == awscli ]] && command -v aws >/dev/null; then continue; fi
+  if [[ "$pkg" == rclone ]] && command -v rclone >/dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done < "$list"
 [[ ${#missing[@]} -eq 0 ]] && exit 0

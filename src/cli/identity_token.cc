@@ -10,10 +10,14 @@
 namespace orvex::cli {
 namespace {
 
-const std::map<std::string, std::string> kProjectScopeKeys = {
-    {"project-id", "auth.scope.project.id"},
-    {"region", "auth.scope.project.name"},
-};
+// Built on first use, as every table here: most runs never ask for a token.
+const std::map<std::string, std::string>& ProjectScopeKeys() {
+  static const std::map<std::string, std::string> m = {
+      {"project-id", "auth.scope.project.id"},
+      {"region", "auth.scope.project.name"},
+  };
+  return m;
+}
 
 // Typed account option (short or cli- form) -> body member.
 const std::map<std::string, std::string, std::less<>>& AccountMembers() {
@@ -69,7 +73,7 @@ common::Result<common::InputParams> replaceObtainTokenParam(const common::InputP
     }
   }
   if (noScope || IsGlobalService()) return body;
-  if (auto r = buildAuthScopeParam(body, hasProjectId, kProjectScopeKeys, p); !r) return common::Fail(r.error());
+  if (auto r = buildAuthScopeParam(body, hasProjectId, ProjectScopeKeys(), p); !r) return common::Fail(r.error());
   return body;
 }
 
@@ -87,7 +91,7 @@ common::Result<common::InputParams> replaceExchangeTokenParam(const config::Prof
   }
   body["auth.identity.token.id"] = NewBodyParam(token->str(), true);
   if (IsGlobalService()) return body;
-  if (auto r = buildAuthScopeParam(body, hasProjectId, kProjectScopeKeys, p); !r) return common::Fail(r.error());
+  if (auto r = buildAuthScopeParam(body, hasProjectId, ProjectScopeKeys(), p); !r) return common::Fail(r.error());
   return body;
 }
 

@@ -8,32 +8,32 @@
 namespace orvex::common {
 namespace msg {
 
-bool Dictionary::Set(std::string_view key, std::string_view text) {
+bool Dictionary::Set(const Text& t) {
   // One slot always stays empty, so that every probe ends.
   if (size_ + 1 == kSlots) return false;
-  for (std::size_t i = std::hash<std::string_view>{}(key) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-    Slot& s = slots_[i];
-    if (!s.used) {
-      s = Slot{key, text, true};
+  for (std::size_t i = std::hash<std::string_view>{}(t.key) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+    const Text*& s = slots_[i];
+    if (s == nullptr) {
+      s = &t;
       ++size_;
       return true;
     }
-    if (s.key == key) return false;
+    if (s->key == t.key) return false;
   }
 }
 
 const std::string_view* Dictionary::Find(std::string_view key) const {
   for (std::size_t i = std::hash<std::string_view>{}(key) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-    const Slot& s = slots_[i];
-    if (!s.used) return nullptr;
-    if (s.key == key) return &s.text;
+    const Text* s = slots_[i];
+    if (s == nullptr) return nullptr;
+    if (s->key == key) return TextOf(*s);
   }
 }
 
 void Catalogue::Set(Lang lang, std::span<const Text> table) {
   Dictionary& dict = lang == Lang::CN ? cn : en;
   for (const Text& t : table) {
-    if (!dict.Set(t.key, lang == Lang::CN ? t.cn : t.en)) ++rejected;
+    if (!dict.Set(t)) ++rejected;
   }
 }
 

@@ -17,13 +17,19 @@ struct Text {
   std::string_view en;
 };
 
-// One language's texts by key: an open-addressing table in one fixed array,
-// so that filling it at start-up allocates nothing.
+enum class Lang { CN, EN };
+
+// One language's texts by key: an open-addressing table of pointers to the
+// constant texts, in one fixed array of 8 KB, so that filling it on first
+// use allocates nothing and touches few pages.
 class Dictionary {
  public:
-  // Sets the text of `key`; false (and nothing changed) when the key is
-  // already set or the table is full.
-  bool Set(std::string_view key, std::string_view text);
+  explicit Dictionary(Lang lang) : lang_(lang) {}
+
+  // Sets the text of `t.key` to this language's text of `t`; false (and
+  // nothing changed) when the key is already set or the table is full.
+  // REQUIRES: `t` outlives the dictionary.
+  bool Set(const Text& t);
   // The text of `key`, or nullptr when the key is not set.
   const std::string_view* Find(std::string_view key) const;
   std::size_t size() const { return size_; }
@@ -31,30 +37,26 @@ class Dictionary {
   // Calls f(key, text) for every key, in no particular order.
   template <class F>
   void ForEach(F&& f) const {
-    for (const Slot& s : slots_) {
-      if (s.used) f(s.key, s.text);
+    for (const Text* t : slots_) {
+      if (t != nullptr) f(t->key, *TextOf(*t));
     }
   }
 
  private:
+  const std::string_view* TextOf(const Text& t) const { return lang_ == Lang::CN ? &t.cn : &t.en; }
+
   // A power of two, about twice the number of keys.
   static constexpr std::size_t kSlots = 1024;
-  struct Slot {
-    std::string_view key;
-    std::string_view text;
-    bool used = false;
-  };
-  std::array<Slot, kSlots> slots_{};
+  std::array<const Text*, kSlots> slots_{};
   std::size_t size_ = 0;
+  Lang lang_;
 };
-
-enum class Lang { CN, EN };
 
 // The two dictionaries. `rejected` counts texts that could not be set (a key
 // set twice, or a full table); it stays 0 in a sound catalogue.
 struct Catalogue {
-  Dictionary cn;
-  Dictionary en;
+  Dictionary cn{Lang::CN};
+  Dictionary en{Lang::EN};
   std::size_t rejected = 0;
 
   // Sets the texts of one language from a group table.

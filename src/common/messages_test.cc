@@ -148,11 +148,15 @@ TEST(FillPlaceholders, EdgeCases) {
 TEST(MessageDictionary, KeepsFirstTextAndStaysSearchableWhenFull) {
   std::vector<std::string> keys;
   for (int i = 0; i < 1100; ++i) keys.push_back("KEY_" + std::to_string(i));
-  auto dict = std::make_unique<msg::Dictionary>();
-  ASSERT_TRUE(dict->Set("KEY_0", "first"));
-  EXPECT_FALSE(dict->Set("KEY_0", "second"));
+  std::vector<msg::Text> texts;
+  for (const std::string& k : keys) texts.push_back({k, k, k});
+  texts.front().en = "first";
+  const msg::Text second{"KEY_0", "", "second"};
+  auto dict = std::make_unique<msg::Dictionary>(msg::Lang::EN);
+  ASSERT_TRUE(dict->Set(texts[0]));
+  EXPECT_FALSE(dict->Set(second));
   size_t accepted = 1;
-  for (size_t i = 1; i < keys.size(); ++i) accepted += dict->Set(keys[i], keys[i]) ? 1 : 0;
+  for (size_t i = 1; i < texts.size(); ++i) accepted += dict->Set(texts[i]) ? 1 : 0;
   // Once the table refuses new keys, every look-up still ends.
   EXPECT_LT(accepted, keys.size());
   EXPECT_EQ(dict->size(), accepted);

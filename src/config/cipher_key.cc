@@ -208,9 +208,8 @@ bool rollback() {
   return ok;
 }
 
-}  // namespace
-
-common::Result<void> getCipherKeyRoots(const std::string& path, CipherKey& key) {
+// cipher.json at `path` alone: its creation time and component list, no roots.
+common::Result<CipherKey> readCipherFile(const std::string& path) {
   auto bytes = ReadWholeFile(path);
   if (!bytes) return common::Fail(common::UseTagError(handleCipherFileErr(bytes.error())));
   auto parsed = ParseJson(*bytes);
@@ -227,13 +226,21 @@ common::Result<void> getCipherKeyRoots(const std::string& path, CipherKey& key) 
     if (!r) return common::Fail(formatDestroyed());
     read.CreateTime = createTime;
   }
-  auto roots = readRootKeys(read.CryptComponent);
+  return read;
+}
+
+}  // namespace
+
+common::Result<void> getCipherKeyRoots(const std::string& path, CipherKey& key) {
+  auto read = readCipherFile(path);
+  if (!read) return common::Fail(read.error());
+  auto roots = readRootKeys(read->CryptComponent);
   if (!roots) {
     common::CLIDebug("Failed to read configuration path.");
     return common::Fail(common::UseTagError(roots.error()));
   }
-  read.roots = std::move(*roots);
-  key = std::move(read);
+  read->roots = std::move(*roots);
+  key = std::move(*read);
   return {};
 }
 
@@ -260,9 +267,10 @@ common::Result<CipherKey> LoadCipherKey() {
 
 void UpdateCipher(Conf& conf) {
   if (!PathExists(util::CipherFilePath)) return;
+  // The age alone decides whether to go on; the roots are read under the lock.
+  if (auto read = readCipherFile(util::CipherFilePath); !read || NowSeconds() - read->CreateTime < kRenewAfterSeconds)
+    return;
   CipherKey key;
-  if (!getCipherKeyRoots(util::CipherFilePath, key)) return;
-  if (NowSeconds() - key.CreateTime < kRenewAfterSeconds) return;
   // The renewal replaces the store and config.json together: under the lock,
   // from the files as they are now (another run may have just renewed them).
   auto lock = ConfigLock::Acquire();

@@ -38,8 +38,9 @@ std::string handleStatConfigureError(const std::error_code& ec, const std::strin
   return common::GetMessageWithOneParam("CONFIG_READ_FILE_ERROR", ec.message());
 }
 
-// Reads config.json at `path` into `c`; errors are untagged.
-common::Result<void> readConfigureFile(const std::string& path, configuration& c) {
+// Reads config.json at `path` into `c`; errors are untagged. With `text`,
+// the file's text goes there instead of being wiped.
+common::Result<void> readConfigureFile(const std::string& path, configuration& c, std::string* text = nullptr) {
   auto bytes = ReadWholeFile(path);
   if (!bytes) {
     const FileReadError& e = bytes.error();
@@ -55,7 +56,11 @@ common::Result<void> readConfigureFile(const std::string& path, configuration& c
     }
   }
   auto decoded = DecodeConfiguration(*bytes, c);
-  ClearByteMemory(*bytes);
+  if (decoded && text != nullptr) {
+    *text = std::move(*bytes);
+  } else {
+    ClearByteMemory(*bytes);
+  }
   if (!decoded) {
     // Name the fault, and the way out for a file that cannot be mended by hand.
     return common::Fail(ReadFileError(path, decoded.error().errMessage + ". " +
@@ -97,13 +102,12 @@ void Conf::GetLocalConfiguration() {
   if (!Configuration) Configuration = std::make_shared<configuration>();
   configuration& c = *Configuration;
   GetErr.reset();
-  if (auto r = readConfigureFile(util::ConfigFilePath, c); !r) {
+  // What the file held, before defaults fill it: a save applies the rest.
+  std::string loadedText;
+  if (auto r = readConfigureFile(util::ConfigFilePath, c, &loadedText); !r) {
     GetErr = common::UseTagError(r.error());
     return;
   }
-  // What the file held, before defaults fill it: a save applies the rest.
-  auto loaded = std::make_shared<configuration>(c);
-  loaded->Loaded.reset();
   bool changed = c.assignDefaultValue();
   if (c.Nonce.empty()) {
     c.Nonce = std::string(legacyNonce);
@@ -126,9 +130,7 @@ void Conf::GetLocalConfiguration() {
     return;
   }
   c.Crypter = work->str();
-  loaded->Crypter = c.Crypter;
-  loaded->Nonce = c.Nonce;
-  c.Loaded = std::move(loaded);
+  c.Loaded = std::make_shared<const LoadedConfiguration>(std::move(loadedText), c.Crypter, c.Nonce);
   if (changed) {
     if (auto r = saveConfiguration(c); !r) {
       GetErr = r.error();
@@ -164,7 +166,7 @@ bool readCurrentConfiguration(configuration& now) {
 configuration mergeWithCurrent(const configuration& c) {
   configuration now;
   if (!readCurrentConfiguration(now)) return c;
-  auto merged = MergeConfiguration(c, c.Loaded.get(), now);
+  auto merged = MergeConfiguration(c, c.Loaded ? c.Loaded->get() : nullptr, now);
   if (!merged) {
     common::CLIDebug("The configuration file is replaced whole: " + merged.error().errMessage);
     return c;
@@ -205,9 +207,7 @@ common::Result<void> saveConfiguration(configuration& c) {
   }
   // `c` stays this run's view (profiles other code holds stay in place); the
   // next save applies only what changes after this one.
-  auto saved = std::make_shared<configuration>(c);
-  saved->Loaded.reset();
-  c.Loaded = std::move(saved);
+  c.Loaded = std::make_shared<const LoadedConfiguration>(c);
   return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace orvex::config {
 
 // The built-in nonce of files written before the nonce was stored.
 inline constexpr std::string_view legacyNonce = "5k9r3t7m1x6p";
+
+class LoadedConfiguration;
 
 class configuration {
  public:
@@ -35,7 +38,7 @@ class configuration {
   // The configuration as this run last read or wrote config.json (profiles as
   // stored, work key plain); null when this run made it. A save applies only
   // what changed since then to the file as it is at that moment.
-  std::shared_ptr<const configuration> Loaded;
+  std::shared_ptr<const LoadedConfiguration> Loaded;
 
   configuration() = default;
   // Profiles keep pointing at the configuration they were bound to; copies and
@@ -81,6 +84,32 @@ class configuration {
   // Upgrades a configuration of the old file layout and saves it.
   common::Result<void> upgradeOldConf();
   common::Result<void> decryptProfileProjectId();
+};
+
+// What config.json held when this run read it or last wrote it. A read keeps
+// the file's text and decodes it only when a save asks for it: most runs never
+// save, and copying every profile up front cost each run on a large file.
+class LoadedConfiguration {
+ public:
+  // The text config.json held; `crypter` (the work key, plain) and `nonce`
+  // stand for the file's own values.
+  LoadedConfiguration(std::string text, std::string crypter, std::string nonce);
+  // What a save wrote.
+  explicit LoadedConfiguration(const configuration& saved);
+  LoadedConfiguration(const LoadedConfiguration&) = delete;
+  LoadedConfiguration& operator=(const LoadedConfiguration&) = delete;
+  ~LoadedConfiguration();
+
+  // The configuration, decoded on the first call (safe from several
+  // threads); null only when the kept text does not decode.
+  const configuration* get() const;
+
+ private:
+  std::string text_;
+  std::string crypter_;
+  std::string nonce_;
+  mutable std::once_flag decoded_;
+  mutable std::unique_ptr<configuration> value_;
 };
 
 // Writes `c` to config.json under the configuration lock: reads the file as it

@@ -1,5 +1,6 @@
 #include "config/configure_ops.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,66 @@ TEST_F(ConfigureOpsTest, ShowAndListMaskSecrets) {
   // Nothing on disk changed.
   Conf again = Load();
   EXPECT_EQ(again.Configuration->Profiles[0].CustomParam->at("s").Value, *enc);
+}
+
+// Profiles of several kinds masked in turn into one display copy: each shows
+// only its own values, the loaded records stay as they were, and a profile
+// that cannot be masked leaves nothing printed but the error.
+TEST_F(ConfigureOpsTest, ListMasksEachProfileOnItsOwn) {
+  Set(Params({{"cli-profile", "sso"}, {"cli-mode", "SSO"}, {"cli-sso-start-url", "https://start.example/"},
+              {"cli-sso-region", "r1"}}));
+  Set(Params({{"cli-profile", "keys"}, {"cli-access-key", "AKFIRST1234"}, {"cli-secret-key", "SKHIDDEN"},
+              {"cli-security-token", "STHIDDEN"}}));
+  Set(Params({{"cli-profile", "bare"}, {"cli-mode", "qvmAgency"}}));
+  Conf conf = Load();
+  ASSERT_FALSE(conf.GetErr);
+  Profile& sso = conf.Configuration->Profiles[static_cast<size_t>(conf.Configuration->getProfileIndex("sso"))];
+  ASSERT_TRUE(sso.SetAccessTokenResult(AccessTokenResult{"TOKENHIDDEN", "0"}));
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::vector<Profile> before = conf.Configuration->Profiles;
+
+  std::ostringstream first, second;
+  ListConfigure(conf, {}, first);
+  ListConfigure(conf, {}, second);
+  EXPECT_EQ(first.str(), second.str());
+  for (const char* hidden : {"SKHIDDEN", "STHIDDEN", "TOKENHIDDEN", "AKFIRST1234"}) {
+    EXPECT_EQ(first.str().find(hidden), std::string::npos) << hidden;
+  }
+  auto listed = ParseJson(first.str());
+  ASSERT_TRUE(listed) << first.str();
+  const struct {
+    const char* name;
+    const char* accessKeyId;
+    bool tokenShown;
+  } cases[] = {{"sso", "", true}, {"keys", "AKF****234", false}, {"bare", "", false}};
+  for (const auto& c : cases) {
+    const auto& profiles = (*listed)["profiles"];
+    auto it = std::find_if(profiles.begin(), profiles.end(), [&](const auto& p) { return p["name"] == c.name; });
+    ASSERT_NE(it, profiles.end()) << c.name;
+    EXPECT_EQ((*it)["accessKeyId"], c.accessKeyId) << c.name;
+    EXPECT_EQ((*it)["secretAccessKey"], std::string(*c.accessKeyId ? "****" : "")) << c.name;
+    EXPECT_EQ(it->contains("ssoAuth"), c.tokenShown) << c.name;
+    if (c.tokenShown) {
+      EXPECT_EQ((*it)["ssoAuth"]["accessTokenResult"]["accessToken"], "****");
+      EXPECT_EQ((*it)["ssoAuth"]["accessTokenResult"]["expiresAt"], "1970-01-01 00:00:00");
+    }
+  }
+  ASSERT_EQ(conf.Configuration->Profiles.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(conf.Configuration->Profiles[i].AccessKeyId, before[i].AccessKeyId) << i;
+    EXPECT_EQ(conf.Configuration->Profiles[i].SsoAuth.has_value(), before[i].SsoAuth.has_value()) << i;
+  }
+  EXPECT_FALSE(conf.Configuration->Crypter.empty());
+
+  sso.SsoAuth->AccessTokenResult->ExpiresAt = "soon";
+  ClearOutput();
+  std::ostringstream failed;
+  ListConfigure(conf, {}, failed);
+  EXPECT_EQ(failed.str(), "");
+  EXPECT_NE(Output().find(common::GetMessageWithTwoParam("ACCESS_TOKEN_EXPIRES_AT_WRONG_ERROR", util::CliName, "sso")),
+            std::string::npos)
+      << Output();
 }
 
 TEST_F(ConfigureOpsTest, ShowReportsMissingProfiles) {

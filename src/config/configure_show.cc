@@ -22,6 +22,14 @@ namespace {
 
 void PrintMaskError(const common::CliErrorType& err) { common::Errorln(common::CliTagError(err)); }
 
+// A copy of the settings of `c` without its profiles, which stay in place.
+configuration SettingsOf(configuration& c) {
+  std::vector<Profile> profiles = std::move(c.Profiles);
+  configuration settings = c;
+  c.Profiles = std::move(profiles);
+  return settings;
+}
+
 bool LoadFailed(const Conf& conf) {
   if (auto r = conf.GetConfigurationErr(); !r) {
     common::Errorln(r.error());
@@ -65,9 +73,9 @@ void ShowConfigure(Conf& conf, const common::InputParams& params, std::ostream& 
 
 void ListConfigure(Conf& conf, const common::InputParams& params, std::ostream& w) {
   if (LoadFailed(conf)) return;
-  // A display copy: the loaded records are never masked in place.
-  configuration c = *conf.Configuration;
   if (ReservedParamValue(params, "custom") == "true") {
+    // A display copy: the loaded records are never masked in place.
+    configuration c = *conf.Configuration;
     for (Profile& p : c.Profiles) {
       if (!p.CustomParam) p.CustomParam.emplace();
       if (auto r = p.purifyCustomValue(); !r) return PrintMaskError(r.error());
@@ -81,14 +89,30 @@ void ListConfigure(Conf& conf, const common::InputParams& params, std::ostream& 
       });
     }));
   }
-  for (Profile& p : c.Profiles) {
-    if (auto r = p.purifyAuthValue(); !r) return PrintMaskError(r.error());
+  // Every profile is checked before anything is shown; then each is masked
+  // in turn into one display copy, as a copy of them all would cost a large
+  // file dear. The loaded records are never masked in place.
+  const std::vector<Profile>& profiles = conf.Configuration->Profiles;
+  std::vector<Profile::MaskedAuth> masked;
+  masked.reserve(profiles.size());
+  for (const Profile& p : profiles) {
+    auto m = p.maskedAuth();
+    if (!m) return PrintMaskError(m.error());
+    masked.push_back(std::move(*m));
   }
-  ClearByteMemory(c.Crypter);
-  c.Nonce.clear();
-  c.CryptKey.clear();
-  if (!InDeaChoiceStations()) c.LocalDea = util::Dea::Unset;
-  configCmdOutput(params, w, WriteObject([&](TextFields& out) { WriteConfiguration(c, out); }));
+  configuration settings = SettingsOf(*conf.Configuration);
+  ClearByteMemory(settings.Crypter);
+  settings.Nonce.clear();
+  settings.CryptKey.clear();
+  if (!InDeaChoiceStations()) settings.LocalDea = util::Dea::Unset;
+  Profile shown;
+  configCmdOutput(params, w, WriteObject([&](TextFields& out) {
+    WriteConfigurationWith(settings, profiles.size(), [&](size_t i) -> const Profile& {
+      shown = profiles[i];
+      shown.applyMaskedAuth(masked[i]);
+      return shown;
+    }, out);
+  }));
 }
 
 namespace {

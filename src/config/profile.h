@@ -124,6 +124,16 @@ class Profile {
   // Masks this (display) copy: AK shortened, other secrets "****", custom
   // parameters dropped, SSO state reduced to the access-token result.
   common::Result<void> purifyAuthValue();
+  // purifyAuthValue in two steps, so that many profiles can be checked first
+  // and masked one at a time into one display copy: what masking puts in
+  // (the step that can fail, with purifyAuthValue's errors), then putting it
+  // into a copy of the profile it was worked out from.
+  struct MaskedAuth {
+    std::string accessKeyId;     // the AK shortened
+    std::string tokenExpiresAt;  // the access token's expiry as local time
+  };
+  common::Result<MaskedAuth> maskedAuth() const;
+  void applyMaskedAuth(const MaskedAuth& masked);
   // Encrypted custom values proven readable and shown as "****".
   common::Result<void> purifyCustomValue();
 

@@ -24,34 +24,47 @@ std::string LocalTimeText(long long seconds) {
 
 }  // namespace
 
-common::Result<void> Profile::purifyAuthValue() {
-  CustomParam.reset();
+common::Result<Profile::MaskedAuth> Profile::maskedAuth() const {
+  MaskedAuth m;
   if (!AccessKeyId.empty()) {
     auto ak = getAK();
     if (!ak) return common::Fail(ak.error());
-    AccessKeyId = common::AnonymizePartial(ak->view());
+    m.accessKeyId = common::AnonymizePartial(ak->view());
   }
-  for (std::string* f : {&SecretAccessKey, &XAuthToken, &SecurityToken}) {
-    if (!f->empty()) *f = std::string(kMask);
-  }
-  if (!SsoAuth) return {};
-  auto& tokenResult = SsoAuth->AccessTokenResult;
-  if (!tokenResult || (tokenResult->AccessToken.empty() && tokenResult->ExpiresAt.empty())) {
-    SsoAuth.reset();
-    return {};
-  }
-  SsoAuth->ClientIdAndSecret.reset();
-  SsoAuth->StsToken.reset();
-  if (!tokenResult->AccessToken.empty()) tokenResult->AccessToken = std::string(kMask);
-  if (!tokenResult->ExpiresAt.empty()) {
+  if (SsoAuth && SsoAuth->AccessTokenResult && !SsoAuth->AccessTokenResult->ExpiresAt.empty()) {
     long long seconds = 0;
-    if (!ParseDecimalInt(tokenResult->ExpiresAt, seconds)) {
+    if (!ParseDecimalInt(SsoAuth->AccessTokenResult->ExpiresAt, seconds)) {
       return common::Fail(common::UseTagError(common::GetMessageWithOneParam(
           "CONFIG_READ_FILE_ERROR",
           common::GetMessageWithTwoParam("ACCESS_TOKEN_EXPIRES_AT_WRONG_ERROR", util::CliName, ProfileName))));
     }
-    tokenResult->ExpiresAt = LocalTimeText(seconds);
+    m.tokenExpiresAt = LocalTimeText(seconds);
   }
+  return m;
+}
+
+void Profile::applyMaskedAuth(const MaskedAuth& masked) {
+  CustomParam.reset();
+  if (!AccessKeyId.empty()) AccessKeyId = masked.accessKeyId;
+  for (std::string* f : {&SecretAccessKey, &XAuthToken, &SecurityToken}) {
+    if (!f->empty()) *f = std::string(kMask);
+  }
+  if (!SsoAuth) return;
+  auto& tokenResult = SsoAuth->AccessTokenResult;
+  if (!tokenResult || (tokenResult->AccessToken.empty() && tokenResult->ExpiresAt.empty())) {
+    SsoAuth.reset();
+    return;
+  }
+  SsoAuth->ClientIdAndSecret.reset();
+  SsoAuth->StsToken.reset();
+  if (!tokenResult->AccessToken.empty()) tokenResult->AccessToken = std::string(kMask);
+  if (!tokenResult->ExpiresAt.empty()) tokenResult->ExpiresAt = masked.tokenExpiresAt;
+}
+
+common::Result<void> Profile::purifyAuthValue() {
+  auto masked = maskedAuth();
+  if (!masked) return common::Fail(masked.error());
+  applyMaskedAuth(*masked);
   return {};
 }
 

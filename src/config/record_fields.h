@@ -165,8 +165,9 @@ void WriteProfile(const Profile& p, Sink& out) {
   PutIfNotEmpty(out, "authType", p.AuthType);
 }
 
-template <class Sink>
-void WriteConfiguration(const configuration& c, Sink& out) {
+// The settings of `c`, then `count` profiles as `profileAt(i)` gives them.
+template <class Sink, class ProfileAt>
+void WriteConfigurationWith(const configuration& c, size_t count, ProfileAt&& profileAt, Sink& out) {
   PutIfNotEmpty(out, "cryptKey", c.CryptKey);
   PutIfNotEmpty(out, "crypter", c.Crypter);
   PutIfNotEmpty(out, "nonce", c.Nonce);
@@ -177,9 +178,14 @@ void WriteConfiguration(const configuration& c, Sink& out) {
   PutIfNotEmpty(out, "agreePrivacy", c.AgreePrivacy);
   out.Str("warning", c.Warning);
   PutIfNotEmpty(out, "current", c.CurrentProfile);
-  if (!c.Profiles.empty()) {
-    out.ObjectList("profiles", c.Profiles.size(), [&](size_t i, Sink& o) { WriteProfile(c.Profiles[i], o); });
+  if (count != 0) {
+    out.ObjectList("profiles", count, [&](size_t i, Sink& o) { WriteProfile(profileAt(i), o); });
   }
+}
+
+template <class Sink>
+void WriteConfiguration(const configuration& c, Sink& out) {
+  WriteConfigurationWith(c, c.Profiles.size(), [&](size_t i) -> const Profile& { return c.Profiles[i]; }, out);
 }
 
 }  // namespace orvex::config

@@ -4,7 +4,15 @@ import hashlib
 import os
 import time
 
+import boto3
+from botocore.config import Config
+
 from vlt_moto_case import VltMotoCase
+
+
+def boto3_region_client(url, region):
+    return boto3.client("s3", endpoint_url=url, aws_access_key_id="a", aws_secret_access_key="b",
+                        region_name=region, config=Config(s3={"addressing_style": "path"}))
 
 
 class CpCase(VltMotoCase):
@@ -223,6 +231,25 @@ class TreeTest(CpCase):
                 self.assertExit(self.vlt("cp", *args), code)
         self.assertFalse(any(k.startswith("n/") for k in self.keys("cp-msm")))
 
+    def test_list_of_sources_with_update_and_dry_run(self):
+        self.bucket("cp-msm-u", [])
+        root = self.tree()
+        one = self.write("one.txt", b"1")
+        sources = f"{one},{root}"
+        result = self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-dryRun")
+        self.assertExit(result, 0)
+        self.assertIn("Succeed count:      3", result.stdout)
+        self.assertEqual(self.keys("cp-msm-u"), [])
+        self.assertExit(self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-u"), 0)
+        expected = ["m/", "m/one.txt", "m/t/", "m/t/a.txt", "m/t/sub/", "m/t/sub/b.txt"]
+        self.assertEqual(self.keys("cp-msm-u"), expected)
+        # Unchanged entries are skipped; a folder without -r fails alone.
+        before = self.s3.head_object(Bucket="cp-msm-u", Key="m/one.txt")["ETag"]
+        result = self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-f", "-u")
+        self.assertExit(result, 8)
+        self.assertIn("Succeed count:      0         Skip count:         1         ", result.lines)
+        self.assertEqual(self.s3.head_object(Bucket="cp-msm-u", Key="m/one.txt")["ETag"], before)
+
     def test_snapshot_skips_what_was_uploaded(self):
         self.bucket("cp-snap", [])
         root = self.tree()
@@ -253,6 +280,100 @@ class TreeTest(CpCase):
                 self.assertTrue(os.path.exists(os.path.join(out, "ok.txt")))
                 self.assertFalse(os.path.exists(self.sandbox.work_path("evil.txt")))
                 self.assertFalse(os.path.exists(os.path.join(os.path.dirname(self.sandbox.work), "evil.txt")))
+
+
+class SourceAndCopyChecksTest(CpCase):
+    def test_single_file_snapshot_and_archive(self):
+        self.bucket("cp-one", [])
+        path = self.write("one.txt", b"first")
+        snap = self.sandbox.work_path("snap1")
+        self.assertExit(self.vlt("cp", path, "vlt://cp-one/one.txt", "-snapshot=" + snap), 0)
+        self.s3.delete_object(Bucket="cp-one", Key="one.txt")
+        # The snapshot alone decides: the object is gone, yet nothing is sent.
+        result = self.vlt("cp", path, "vlt://cp-one/one.txt", "-snapshot=" + snap)
+        self.assertExit(result, 0)
+        self.assertTrue(any(l.endswith("skip since the source is not changed") for l in result.lines), result.lines)
+        self.assertEqual(self.keys("cp-one"), [])
+        # -arcDir asks first; a no ends the run with nothing sent or moved.
+        arc = self.sandbox.work_path("arc")
+        self.assertExit(self.vlt("cp", path, "vlt://cp-one/", "-arcDir=" + arc, stdin="n\n"), 9)
+        self.assertEqual(self.keys("cp-one"), [])
+        self.assertExit(self.vlt("cp", path, "vlt://cp-one/", "-arcDir=" + arc, "-f"), 0)
+        self.assertEqual(self.body("cp-one", "one.txt"), b"first")
+        self.assertFalse(os.path.exists(path))
+        with open(os.path.join(arc, "one.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"first")
+
+    def test_shell_lines_keep_no_snapshot_of_an_earlier_line(self):
+        self.bucket("cp-shell", [])
+        path = self.write("s.txt", b"shell")
+        snap = self.sandbox.work_path("snap-shell")
+        lines = (f"cp {path} vlt://cp-shell/s.txt -snapshot={snap}\n"
+                 f"cp {path} vlt://cp-shell/again.txt\nexit\n")
+        self.assertExit(self.vlt(stdin=lines), 0)
+        # The second line has no -snapshot: the file goes up again.
+        self.assertEqual(self.keys("cp-shell"), ["again.txt", "s.txt"])
+
+    def test_links_uploaded_as_their_targets_with_link(self):
+        self.bucket("cp-link", [])
+        self.write("real/f.txt", b"target bytes")
+        self.write("real/s/g.txt", b"g")
+        os.symlink(self.sandbox.work_path("real/f.txt"), self.sandbox.work_path("lf"))
+        os.symlink(self.sandbox.work_path("real"), self.sandbox.work_path("ld"))
+        self.assertExit(self.vlt("cp", self.sandbox.work_path("lf"), "vlt://cp-link/a/"), 0)
+        self.assertExit(self.vlt("cp", self.sandbox.work_path("lf"), "vlt://cp-link/b/", "-link"), 0)
+        # A linked folder keeps the link's name in front, unless -flat.
+        self.assertExit(self.vlt("cp", self.sandbox.work_path("ld"), "vlt://cp-link/c", "-r", "-f", "-link"), 0)
+        self.assertExit(self.vlt("cp", self.sandbox.work_path("ld"), "vlt://cp-link/d", "-r", "-f", "-link", "-flat"), 0)
+        keys = self.keys("cp-link")
+        for key in ("a/lf", "b/f.txt", "c/ld/f.txt", "c/ld/s/g.txt", "d/f.txt", "d/s/g.txt"):
+            self.assertIn(key, keys)
+        self.assertEqual(self.body("cp-link", "b/f.txt"), b"target bytes")
+        self.assertFalse(any(k.startswith("c/real") for k in keys), keys)
+
+    def test_copy_lines_refused_before_anything_is_written(self):
+        self.bucket("cp-chk", ["a/k.txt"])
+        far = boto3_region_client(self.moto.url, "eu-west-1")
+        far.create_bucket(Bucket="cp-chk-eu", CreateBucketConfiguration={"LocationConstraint": "eu-west-1"})
+        self.addCleanup(self.drop, "cp-chk-eu")
+        cases = [
+            (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/a/k.txt"), "Error: The source url and the destination url are same!"),
+            (("vlt://cp-chk/a", "vlt://cp-chk/ab/x/", "-r"), "Error: The source url and the destination url are nested"),
+            (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/b/", "-j=10001"), "Error: The max jobs for copy is 10000"),
+            (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/b/", "-p=10001"), "Error: The max parallel for copy is 10000"),
+            (("vlt://cp-chk/a/", "vlt://cp-chk-eu/d/", "-r", "-f"),
+             # The loopback server names the default region by an empty location.
+             "Check the locations of two buckets failed, the location of source bucket [cp-chk] is [], "
+             "the location of dest bucket [cp-chk-eu] is [eu-west-1]"),
+            (("vlt://cp-chk/a//", self.sandbox.work_path("e"), "-r"),
+             "Error: Cannot download from [vlt://cp-chk/a//], the url contains empty folder"),
+        ]
+        for args, line in cases:
+            with self.subTest(args=args):
+                result = self.vlt("cp", *args)
+                self.assertExit(result, 3)
+                self.assertIn(line, result.lines)
+        self.assertEqual(self.keys("cp-chk"), ["a/k.txt"])
+        self.assertEqual(self.keys("cp-chk-eu"), [])
+        self.assertFalse(os.path.exists(self.sandbox.work_path("e")))
+        # One object without -fr is not compared; 10000 jobs are allowed.
+        self.assertExit(self.vlt("cp", "vlt://cp-chk/a/k.txt", "vlt://cp-chk-eu/", "-j=10000"), 0)
+        self.assertEqual(self.keys("cp-chk-eu"), ["k.txt"])
+
+    def test_delete_after_an_update_upload(self):
+        self.bucket("cp-del", ["p/t/stale.txt", "p/t/a.txt", "keep.txt"])
+        root = self.write("t/a.txt", b"A") and self.sandbox.work_path("t")
+        for extra, line in ((("-r",), "Error: --delete must be used together with -u (--update)"),
+                            (("-u",), "Error: --delete must be used together with -r to upload folder")):
+            with self.subTest(extra=extra):
+                result = self.vlt("cp", root, "vlt://cp-del/p", "-delete", *extra)
+                self.assertExit(result, 3)
+                self.assertIn(line, result.lines)
+        self.assertIn("p/t/stale.txt", self.keys("cp-del"))
+        result = self.vlt("cp", root, "vlt://cp-del/p", "-r", "-u", "-delete", "-f")
+        self.assertExit(result, 0)
+        # The folder's own object is put as by the plain folder upload.
+        self.assertEqual(self.keys("cp-del"), ["keep.txt", "p/t/", "p/t/a.txt"])
 
 
 class RecoverTest(CpCase):

@@ -3,7 +3,7 @@ deleted with -delete and what never is, with boto3 as the oracle."""
 import os
 import time
 
-from vlt_moto_case import VltMotoCase
+from vlt_moto_case import VltMotoCase, VltTwoRegionCase
 
 
 class SyncCase(VltMotoCase):
@@ -125,3 +125,109 @@ class SyncDownloadCopyTest(SyncCase):
         time.sleep(1)
         self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
         self.assertEqual(self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"], before)
+
+
+class SyncSourceTest(SyncCase):
+    def test_link_to_a_folder_is_walked_and_with_link_resolved(self):
+        self.bucket("sy-link", [])
+        self.write("real/a.txt", b"linked")
+        self.write("real/s/b.txt", b"deeper")
+        os.symlink(self.sandbox.work_path("real"), self.sandbox.work_path("via"))
+        for args, prefix in (((), "plain"), (("-link",), "link")):
+            with self.subTest(args=args):
+                result = self.vlt("sync", self.sandbox.work_path("via"), f"vlt://sy-link/{prefix}", *args)
+                self.assertExit(result, 0)
+        # sync never puts a folder name in front, the link's nor the target's.
+        self.assertEqual(self.keys("sy-link"),
+                         ["link/a.txt", "link/s/", "link/s/b.txt", "plain/a.txt", "plain/s/", "plain/s/b.txt"])
+
+    def test_links_inside_the_folder_are_entered_with_link_only(self):
+        self.bucket("sy-inner", [])
+        self.write("src/a.txt", b"A")
+        self.write("other/o.txt", b"O")
+        os.symlink(self.sandbox.work_path("other"), self.sandbox.work_path("src/lnk"))
+        src = self.sandbox.work_path("src")
+        self.assertExit(self.vlt("sync", src, "vlt://sy-inner/plain"), 0)
+        self.assertExit(self.vlt("sync", src, "vlt://sy-inner/link", "-link"), 0)
+        self.assertEqual(self.keys("sy-inner"),
+                         ["link/a.txt", "link/lnk/", "link/lnk/o.txt", "plain/a.txt", "plain/lnk/"])
+        # A link back up the walk's own path is a failure, never entered.
+        os.symlink(src, self.sandbox.work_path("src/loop"))
+        result = self.vlt("sync", src, "vlt://sy-inner/cycle", "-link")
+        self.assertExit(result, 8)
+        self.assertEqual([k for k in self.keys("sy-inner") if k.startswith("cycle/")],
+                         ["cycle/a.txt", "cycle/lnk/", "cycle/lnk/o.txt"])
+
+    def test_archive_takes_what_went_up(self):
+        self.bucket("sy-arc", [])
+        self.write("src/a.txt", b"A")
+        self.write("src/s/b.txt", b"B")
+        arc = self.sandbox.work_path("arc")
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-arc/p", "-arcDir=" + arc)
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("sy-arc"), ["p/a.txt", "p/s/", "p/s/b.txt"])
+        for rel, body in (("a.txt", b"A"), ("s/b.txt", b"B")):
+            with open(os.path.join(arc, rel), "rb") as f:
+                self.assertEqual(f.read(), body)
+            self.assertFalse(os.path.exists(self.sandbox.work_path("src/" + rel)))
+
+    def test_broken_link_ends_with_file_not_found(self):
+        self.bucket("sy-broken", [])
+        os.symlink(self.sandbox.work_path("nowhere"), self.sandbox.work_path("broken"))
+        for args in ((), ("-link",)):
+            with self.subTest(args=args):
+                result = self.vlt("sync", self.sandbox.work_path("broken"), "vlt://sy-broken/p", *args)
+                self.assertExit(result, 1)
+                self.assertTrue(any(l.startswith("Error: ") for l in result.lines), result.lines)
+        self.assertEqual(self.keys("sy-broken"), [])
+
+    def test_download_refuses_empty_folders_and_makes_nothing_without_a_bucket(self):
+        self.bucket("sy-empty", ["a//c.txt"])
+        out = self.sandbox.work_path("down")
+        result = self.vlt("sync", "vlt://sy-empty/a//", out)
+        self.assertExit(result, 3)
+        self.assertIn("Error: Cannot download from [vlt://sy-empty/a//], the url contains empty folder", result.lines)
+        result = self.vlt("sync", "vlt://sy-no-such-bucket/p", out)
+        self.assertExit(result, 4)
+        self.assertFalse(os.path.exists(out))
+
+
+class SyncCrossRegionTest(SyncCase, VltTwoRegionCase):
+    """The source bucket lives on the second server, reached through -crr."""
+
+    def setUp(self):
+        super().setUp()
+        self.use_far_region()
+
+    def far_bucket(self, name, keys):
+        self.far_s3.create_bucket(Bucket=name)
+        for key, body in keys.items():
+            self.far_s3.put_object(Bucket=name, Key=key, Body=body)
+
+    def test_copies_what_changed_from_the_other_region(self):
+        self.far_bucket("sy-far", {"p/a.txt": b"alpha", "p/s/b.txt": b"beta"})
+        self.bucket("sy-near", [])
+        result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q", "-crr")
+        self.assertExit(result, 0)
+        self.assertEqual(self.keys("sy-near"), ["q/a.txt", "q/s/b.txt"])
+        self.assertEqual(self.s3.get_object(Bucket="sy-near", Key="q/s/b.txt")["Body"].read(), b"beta")
+        time.sleep(1)
+        self.far_s3.put_object(Bucket="sy-far", Key="p/a.txt", Body=b"alpha, longer")
+        before = self.s3.head_object(Bucket="sy-near", Key="q/s/b.txt")["LastModified"]
+        result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q", "-crr", "-vlength", "-fr")
+        self.assertExit(result, 0)
+        self.assertEqual(self.s3.get_object(Bucket="sy-near", Key="q/a.txt")["Body"].read(), b"alpha, longer")
+        self.assertEqual(self.s3.head_object(Bucket="sy-near", Key="q/s/b.txt")["LastModified"], before)
+        # Without -crr the source bucket is looked for in this region.
+        result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q")
+        self.assertExit(result, 4)
+
+    def test_same_text_on_two_endpoints_is_no_self_copy(self):
+        # With -crr and another endpoint, one URL names two buckets.
+        self.far_bucket("sy-twin", {"k.txt": b"from afar"})
+        self.bucket("sy-twin", [])
+        self.assertExit(self.vlt("sync", "vlt://sy-twin", "vlt://sy-twin", "-crr"), 0)
+        self.assertEqual(self.s3.get_object(Bucket="sy-twin", Key="k.txt")["Body"].read(), b"from afar")
+        result = self.vlt("sync", "vlt://sy-twin", "vlt://sy-twin")
+        self.assertExit(result, 3)
+        self.assertIn("Error: The source url and the destination url are same!", result.lines)

@@ -62,5 +62,24 @@ class VltMotoCase(OrvexTestCase):
         return out
 
 
+class VltTwoRegionCase(VltMotoCase):
+    """A second server on loopback that stands for another region, which
+    the cross-region client (-crr) reaches."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.far = Moto()
+        cls.far_s3 = cls.far.client()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.far.stop()
+        super().tearDownClass()
+
+    def use_far_region(self):
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.far.url}", "-i=a", "-k=b"), 0)
+
+
 def when(t):
     return t.strftime("%Y-%m-%dT%H:%M:%SZ")

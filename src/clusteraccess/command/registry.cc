@@ -40,6 +40,7 @@ void StartUp() {
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  StartUp();
   return buildRootCmd()->Execute(args, out, err);
 }
 

@@ -29,10 +29,12 @@ std::unique_ptr<cmdline::Command> ExtraCommandBuilder();
 std::unique_ptr<cmdline::Command> buildRootCmd();
 
 // The start-up state of the cluster modules: the key-file engine registered
-// (and its cache size read) and the framework defaults set up. Once per process.
+// (and its cache size read) and the framework defaults set up. Run calls it,
+// so that commands which never reach the cluster commands skip it; a second
+// call changes nothing.
 void StartUp();
 
-// Runs one cluster command line (the words after "qke"); results go to
+// Runs one cluster command line (the words after "qke") after StartUp; results go to
 // `out`, failures as "Error: ..." to `err`. Returns the exit status, 0 or 1.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

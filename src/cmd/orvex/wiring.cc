@@ -53,7 +53,6 @@ void InstallHandlers() {
   cli::Tools().SetVltShare = storagetool::vltutil::SetShare;
   hooks.isQkeSupportCommand = cli::isQkeSupportCommand;
   hooks.handleQkeCommand = cli::handleQkeCommand;
-  clusteraccess::command::StartUp();
   // The cluster commands end the process themselves when they fail.
   cli::Tools().QkeRun = [](const std::vector<std::string>& args) {
     if (int status = clusteraccess::command::Run(args, std::cout, std::cerr); status != 0) {

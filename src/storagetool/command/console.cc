@@ -60,6 +60,12 @@ bool confirm(std::string_view prompt) {
   return common::ToLower(common::TrimSpace(*answer)) == "y";
 }
 
+const i18n::PrinterWrapper& helpPrinter() {
+  static const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  const i18n::PrinterWrapper* current = i18n::GetCurrentPrinter();
+  return current ? *current : english;
+}
+
 void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description) {
   printLine(fmt::format("  {}", option));
   printLine(fmt::format("    {}", p.Sprintf(description)));

@@ -32,6 +32,10 @@ common::Result<std::string> getPasswordInput(std::string_view prompt);
 // a read failure.
 bool confirm(std::string_view prompt);
 
+// The printer of the current help language; English before the messages
+// are set up.
+const i18n::PrinterWrapper& helpPrinter();
+
 // One help entry: two blanks and the option, four blanks and the translated
 // description, an empty line.
 void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description);

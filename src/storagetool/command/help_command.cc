@@ -12,14 +12,8 @@
 namespace orvex::storagetool::command {
 namespace {
 
-const i18n::PrinterWrapper& Printer() {
-  static const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper* p = i18n::GetCurrentPrinter();
-  return p ? *p : english;
-}
-
 void SimplePage(std::string_view summary, std::string_view syntax) {
-  const auto& p = Printer();
+  const auto& p = helpPrinter();
   printHelpBlock(p, "Summary:", p.Sprintf(summary));
   printHelpBlock(p, "Syntax:", syntax);
 }

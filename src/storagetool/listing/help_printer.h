@@ -2,10 +2,10 @@
 // the messages are set up.
 #pragma once
 
-#include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/console.h"
 
 namespace orvex::storagetool::listing {
 
-const i18n::PrinterWrapper& helpPrinter();
+using command::helpPrinter;
 
 }  // namespace orvex::storagetool::listing

@@ -10,8 +10,11 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/transfers/cp_recover.h"
+#include "storagetool/command/transfers/delete_plan.h"
 #include "storagetool/command/transfers/transfer_args.h"
+#include "storagetool/command/transfers/transfer_help.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
 
@@ -23,25 +26,21 @@ common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError)
 
 class CpCommand : public CpRecover {
  public:
-  CpCommand()
-      : CpRecover("cp", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
-                         "cloud_url cloud_url [options...]"},
-                  "upload, download or copy objects", false) {
+  CpCommand() : CpRecover("cp", transferUsages(), "upload, download or copy objects", false) {
     define = [this](FlagSet& flags) {
-      init();
-      defineBasic(flags);
-      flags.Bool(&recursive, "r", false, "");
-      flags.Bool(&force, "f", false, "");
-      flags.Bool(&update, "u", false, "");
-      flags.Bool(&flat, "flat", false, "");
-      flags.String(&versionId, "versionId", "", "");
-      flags.String(&snapshot, "snapshot", "", "");
-      flags.Bool(&clear, "clear", false, "");
-      flags.Int(&multiSourceMode, "msm", 0, "");
-      flags.String(&rec, "recover", "", "");
+      defineTransferFlags(flags, [this](FlagSet& own) {
+        own.Bool(&recursive, "r", false, "");
+        own.Bool(&force, "f", false, "");
+        own.Bool(&update, "u", false, "");
+        own.Bool(&flat, "flat", false, "");
+        own.String(&versionId, "versionId", "", "");
+        own.Bool(&clear, "clear", false, "");
+        own.Int(&multiSourceMode, "msm", 0, "");
+        StringFlagSet(own, featureMaps.params, &rec, "recover", "", "");
+      });
     };
     action = [this] { return run(); };
-    help = [this] { showUsage(); };
+    help = [this] { printCpHelp(features::GetFeatureConstrains(getKey())); };
   }
 
  private:
@@ -53,19 +52,26 @@ class CpCommand : public CpRecover {
   std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
   int multiSourceMode = 0;
   common::Result<> doDownload(const std::string& source, const std::string& destination);
-  common::Result<> doCopy(const std::string& source, const std::string& destination);
-  void showUsage() const;
 };
 
 common::Result<> CpCommand::run() {
   if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
   auto urls = prepareUrls();
   if (!urls) return common::Fail(urls.error());
+  if (auto ok = checkDeletePrerequisites("cp", urls->mode, update, recursive, del,
+                                         assist::NormalizeFilePath(urls->source));
+      !ok) {
+    return ok;
+  }
+  if (!CheckPayer(payer)) return invalid();
   if (auto ok = checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(urls->source, urls->destination);
     case TransferMode::Download: return doDownload(urls->source, urls->destination);
-    case TransferMode::Copy: return doCopy(urls->source, urls->destination);
+    case TransferMode::Copy: {
+      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
+      return doCopy(urls->source, urls->destination);
+    }
   }
   return invalid();
 }
@@ -90,9 +96,9 @@ common::Result<> CpCommand::doUpload(const std::string& source, const std::strin
     return invalid();
   }
   return uploadSource(source, destination, recursive,
-                      [this](const std::string& bucket, const std::string& key, const std::string& path,
-                             const transfer::ObjectAttributes& attributes) {
-                        return uploadFolderTree(bucket, key, path, attributes);
+                      [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+                        if (del) return uploadFolderWithDelete(target, attributes, "cp", force);
+                        return uploadFolderTree(target, attributes);
                       });
 }
 
@@ -126,18 +132,24 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
   if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
   printStart();
   ensureParentFolder(target.bucket, target.key, params.acl);
-  if (dryRun) {
-    printLine("Error: -dryRun is not offered for a list of sources");
-    return invalid();
-  }
-  return ensureBucketsAndStartAction(
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return invalid();
+  auto result = ensureBucketsAndStartAction(
       {target.bucket},
       [&]() -> common::Result<> {
         printParams(true, true, true, false);
         const auto start = recordStart();
-        transfer::FolderUploadOptions options = folderUploadOptions(
-            target.bucket, {params.metadata.value_or(std::map<std::string, std::string>{}), params.acl,
-                            params.storageClass});
+        const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
+                                                    params.acl, params.storageClass};
+        if (byObject) {
+          // Each entry decides its skip; a dry run writes nothing.
+          auto done = uploadListByObject(makeEngine(), target.bucket, target.key, paths, attributes);
+          recordEndWithMetrics(start, progress::Counters().FinishedCount);
+          if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+          return {};
+        }
+        transfer::FolderUploadOptions options = folderUploadOptions(target.bucket, attributes);
         options.recursive = recursive;
         auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
         recordEndWithMetrics(start, progress::Counters().FinishedCount);
@@ -145,14 +157,13 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
         return {};
       },
       false);
+  closeSnapshot();
+  return result;
 }
 
 common::Result<> CpCommand::doDownload(const std::string& source, const std::string& destination) {
-  auto from = splitCloudUrl(source);
-  if (!from) {
-    printError(from.error());
-    return invalid();
-  }
+  auto from = downloadSource(source);
+  if (!from) return common::Fail(from.error());
   const std::string absolute = assist::NormalizeFilePath(destination);
   printStart();
   if (recursive) return downloadFolderTree(from->bucket, from->key, absolute);
@@ -188,66 +199,6 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
         return downloadFile(engine, from->bucket, from->key, versionId, target, batchFlag);
       },
       true, true);
-}
-
-common::Result<> CpCommand::doCopy(const std::string& source, const std::string& destination) {
-  // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
-  if (crr) {
-    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
-      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
-      return assist::FailNamed(assist::kInitializingError);
-    }
-  }
-  auto from = splitCloudUrl(source);
-  auto to = from ? splitCloudUrl(destination) : from;
-  if (!to) {
-    printError(to.error());
-    return invalid();
-  }
-  const auto params = checkParams(acl, sc, metadata);
-  if (!params) return invalid();
-  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                                        params->storageClass};
-  printStart();
-  ensureParentFolder(to->bucket, to->key, params->acl);
-  if (recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
-  if (from->key.empty()) {
-    printLine("Error: The source object key is empty!");
-    return invalid();
-  }
-  std::string key = to->key;
-  if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
-  return single(
-      {from->bucket, to->bucket},
-      [&](int batchFlag) {
-        const transfer::Engine engine = makeEngine();
-        return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
-      },
-      crr, false);
-}
-
-void CpCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  upload, download or copy objects");
-  printLine("");
-  const char* syntaxes[] = {
-      "vltutil cp file_url|folder_url vlt://bucket[/key] [-dryRun] [-u] [-vlength] [-vmd5] [-p=1] "
-      "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp folder_url vlt://bucket[/prefix] -r [-dryRun] [-f] [-u] [-flat] [-j=1] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://bucket/key file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
-      "[-versionId=xxx] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://bucket[/prefix] folder_url -r [-dryRun] [-f] [-u] [-flat] [-j=1] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-versionId=xxx] [-acl=xxx] "
-      "[-meta=aaa:bbb#ccc:ddd] [-fr] [-o=xxx] [-config=xxx]",
-      "vltutil cp vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-flat] [-j=1] "
-      "[-o=xxx] [-config=xxx]",
-  };
-  int n = 1;
-  for (const char* s : syntaxes) {
-    printLine(fmt::format("Syntax {}:", n++));
-    printLine(fmt::format("  {}", s));
-    printLine("");
-  }
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/command/transfers/object_workers.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -26,23 +27,6 @@ transfer::Result<> asVoid(const auto& outcome) {
   return {};
 }
 
-// Runs jobs on -j workers and waits for all of them.
-class Workers {
- public:
-  explicit Workers(int jobs) : pool_(std::max(jobs, 1), 1000000) {}
-  void run(std::function<void()> job) {
-    if (!pool_.Submit([job = std::move(job)]() -> std::any {
-          job();
-          return {};
-        })) {
-      job();
-    }
-  }
-  void wait() { pool_.ShutDown(); }
-
- private:
-  concurrent::RoutinePool pool_;
-};
 
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
@@ -106,10 +90,26 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, b
         auto result = transfer(engine);
         const auto& c = progress::Counters();
         recordEndWithMetrics(start, c.FinishedCount);
-        if (!result || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        if (!result) return result;
+        if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
         return {};
       },
       false);
+}
+
+std::vector<std::string> CpFolders::transferUsages() {
+  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
+}
+
+void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+  init();
+  // The shell runs every line on the same command: nothing of a run stays.
+  snapshotMap.reset();
+  taskLimiter.reset();
+  defineBasic(flags);
+  own(flags);
+  flags.String(&snapshot, "snapshot", "", "");
+  flags.Bool(&del, "delete", false, "");
 }
 
 common::Result<TransferUrls> CpFolders::prepareUrls() {
@@ -139,43 +139,6 @@ common::Result<> CpFolders::checkEncodingType() const {
   return assist::FailNamed(assist::kInvalidArgsError);
 }
 
-common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
-                                         bool folderAllowed, const FolderUpload& folder) {
-  const std::string path = assist::NormalizeFilePath(source);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    printError(common::CliErrorType{fmt::format("stat {}: no such file or directory", path)});
-    return assist::FailNamed(assist::kFileNotFoundError);
-  }
-  const auto params = checkParams(acl, sc, metadata);
-  if (!params) return assist::FailNamed(assist::kInvalidArgsError);
-  auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
-  }
-  if (S_ISDIR(st.st_mode) && !folderAllowed) {
-    printLine("Error: Must pass -r to upload folder!");
-    return assist::FailNamed(assist::kInvalidArgsError);
-  }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
-  printStart();
-  ensureParentFolder(target->bucket, target->key, params->acl);
-  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                                        params->storageClass};
-  if (S_ISDIR(st.st_mode)) return folder(target->bucket, target->key, path, attributes);
-  std::string key = target->key;
-  if (key.empty() || key.ends_with("/")) key += lastSegment(path);
-  const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-  return single(
-      {target->bucket},
-      [&](int batchFlag) {
-        const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag);
-      },
-      true, false);
-}
-
 common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
                                    const std::function<int(int batchFlag)>& task, bool showVerify,
                                    bool showTempFileDir) {
@@ -197,27 +160,26 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
   return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
 }
 
-common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const std::string& keyPrefix,
-                                             const std::string& folder,
+common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
                                              const transfer::ObjectAttributes& attributes) {
+  const std::string& bucket = target.bucket;
+  const std::string& keyPrefix = target.keyPrefix;
+  const std::string& folder = target.folder;
   if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(assist::kInvalidArgsError);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  // The plain run's engine keeps the snapshot; the per-object one reads it here.
-  if (!snapshot.empty() && (update || dryRun)) {
-    auto opened = transfer::UploadSnapshot::Open(snapshot, dryRun);
-    if (!opened) {
-      printError(opened.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-    snapshotMap = std::move(*opened);
-  }
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
   auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun) {
-      auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, folderUploadOptions(bucket, attributes));
+    if (!byObject) {
+      transfer::FolderUploadOptions options = folderUploadOptions(bucket, attributes);
+      options.flat = target.flatWalk;
+      options.archiveDir = target.archiveDir;
+      auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
       if (!done && done.error().message != assist::kUncompeletedError && progress::Counters().FailedCount == 0) {
         printLine("Error: " + done.error().message);
@@ -225,50 +187,9 @@ common::Result<> CpFolders::uploadFolderTree(const std::string& bucket, const st
       }
       return {};
     }
-    const transfer::FolderFilters filters = transfer::filtersOf(*this);
-    Workers workers(jobs);
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      const std::string path = it->path().string();
-      std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, flat);
-      struct stat st {};
-      if (::stat(path.c_str(), &st) != 0) continue;
-      // The name and time filters choose the entries here as in the plain run.
-      if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        if (onLocalKey) onLocalKey(key + "/");
-        if (dryRun || disableDirObject) continue;
-        key += "/";
-        workers.run([&, key] {
-          // Under -u a folder object is put only where none exists.
-          auto found = transfer::statObject(engine, bucket, key, "");
-          if (found) return;
-          if (!meansMissing(transfer::serviceStatus(found.error()))) {
-            recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key), transfer::Fail(found.error()),
-                          "upload");
-            return;
-          }
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", folder, bucket, key),
-                        asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
-        });
-        continue;
-      }
-      if (!S_ISREG(st.st_mode)) continue;
-      if (onLocalKey) onLocalKey(key);
-      const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-      workers.run([&, key, file] { count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly)); });
-    }
-    workers.wait();
-    if (ec) {
-      printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
-      return assist::FailNamed(assist::kUncompeletedError);
-    }
-    return {};
+    return uploadTreeByObject(engine, target, attributes);
   });
-  if (snapshotMap) snapshotMap->close();
+  closeSnapshot();
   return result;
 }
 
@@ -279,13 +200,14 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", folder));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
-  if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
-    if (auto made = assist::MkdirAll(folder, 0777); !made) {
-      printError(made.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-  }
   return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {
+    // Made once the bucket is known to be there.
+    if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+      if (auto made = assist::MkdirAll(folder, 0777); !made) {
+        printError(made.error());
+        return assist::FailNamed(assist::kInvalidArgsError);
+      }
+    }
     if (!update && !dryRun) {
       transfer::FolderDownloadOptions options;
       options.jobs = jobs;

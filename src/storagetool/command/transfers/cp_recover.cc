@@ -11,14 +11,28 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
-#include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/progress/context.h"
-#include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::command::transfers {
+namespace {
+
+constexpr const char* kBytesTemplate =
+    "{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "
+    "\"stream\"}} {{crtime . \"stream\" }}";
+constexpr const char* kCopyBytesTemplate =
+    "{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "
+    "\"stream\"}} {{crtime . \"tps\" }}";
+constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}";
+
+bool showBytesForCopy() { return ConfigValue("showBytesForCopy") == "true"; }
+
+}  // namespace
 
 bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   if (!path.starts_with("/") || assist::NormalizeFilePath(path) != path) return false;
@@ -33,73 +47,65 @@ bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
-void CpRecover::failNow(const std::string& route, const std::string& message) {
+int CpRecover::handleExecResultTransAction(int result, int64_t size, int64_t requests) {
+  auto& c = progress::Counters();
+  c.FinishedCount += 1;
+  if (result == 2) {
+    c.SkipCount += 1;
+    return result;
+  }
+  if (result == 1) {
+    c.SucceedCount += 1;
+    if (requests > 0 && size > 0) c.SucceedStream += size;
+  } else {
+    c.FailedCount += 1;
+  }
+  if (requests > 0) c.Transaction += requests;
+  return result;
+}
+
+void CpRecover::failNow(Run& run, const std::string& record) {
+  run.tasks += 1;
+  run.barAmount += 1;
+  run.bar->Send(1);
   auto& c = progress::Counters();
   c.FinishedCount += 1;
   c.FailedCount += 1;
-  failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, message));
+  failedLogger->doRecord(record);
 }
 
-void CpRecover::recoverTask(const transfer::Engine& engine, const RecoveredTask& t,
-                            const transfer::ObjectAttributes& attrs,
-                            const std::function<void(std::function<void()>)>& submit) {
-  if (verifyMd5 || verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
-  if (t.mode == 0) {
-    const std::string route = fmt::format("{} --> vlt://{}/{}", t.local, t.bucket, t.key);
-    struct stat st {};
-    if (::stat(t.local.c_str(), &st) != 0) return failNow(route, fmt::format("stat {}: no such file or directory", t.local));
-    if (matchExclude(t.local) || !matchInclude(t.local) || !matchLastModifiedTime(st.st_mtime)) return;
-    if (S_ISDIR(st.st_mode)) {
-      if (disableDirObject) return;
-      submit([&, t, route] {
-        auto r = transfer::uploadFolder(engine, t.bucket, t.key, attrs);
-        count(r ? 1 : 0);
-        if (!r) failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, r.error().message));
-      });
-      return;
-    }
-    if (!force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                                       t.local, t.bucket))) {
-      return;
-    }
-    const transfer::LocalFile file{t.local, int64_t(st.st_size), int64_t(st.st_mtime)};
-    submit([&, t, file] { count(uploadFile(engine, t.bucket, t.key, file, attrs, kRecordOnly)); });
-    return;
+void CpRecover::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
+  if (error.empty()) {
+    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+  } else {
+    failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
   }
-  if (t.mode == 1) {
-    const std::string route = fmt::format("vlt://{}/{} --> {}", t.bucket, t.key, t.local);
-    if (!isSafeRecoveredTarget(t.local, t.key)) {
-      return failNow(route, fmt::format("Cannot download the specified key [{}] in the bucket [{}]", t.key, t.bucket));
-    }
-    if (matchExclude(t.key) || !matchInclude(t.key)) return;
-    if (!force && !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
-                                       "to confirm:",
-                                       t.key, t.bucket, t.local))) {
-      return;
-    }
-    if (t.key.ends_with("/")) {
-      if (dryRun) return count(1);
-      auto made = assist::MkdirAll(t.local, 0777);
-      count(made ? 1 : 0);
-      if (!made) failNow(route, made.error().errMessage);
-      return;
-    }
-    submit([&, t] { count(downloadFile(engine, t.bucket, t.key, t.versionId, t.local, kRecordOnly)); });
-    return;
+  handleExecResultTransAction(error.empty() ? 1 : 0, 0, verb == "upload" ? 1 : 0);
+}
+
+void CpRecover::setBarchByMode(Run& run) {
+  if (run.mode != 2 || crr) {
+    run.bar->SetBytes(true);
+    run.bar->SetTemplate(kBytesTemplate);
+  } else if (showBytesForCopy()) {
+    run.bar->SetBytes(true);
+    run.bar->SetTemplate(kCopyBytesTemplate);
+  } else {
+    run.bar->SetTemplate(kUnitsTemplate);
   }
-  if (matchExclude(t.key) || !matchInclude(t.key)) return;
-  if (!force && !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
-                                     "? Please input (y/n) to confirm:",
-                                     t.key, t.bucket, t.dstKey, t.dstBucket))) {
-    return;
-  }
-  submit([&, t] { count(copyObject(engine, t.bucket, t.key, t.versionId, t.dstBucket, t.dstKey, attrs, kRecordOnly)); });
+  if (force) run.bar->Start();
 }
 
 common::Result<> CpRecover::doRecover() {
   if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
   const auto params = checkParams(acl, sc, metadata);
   if (!params) return assist::FailNamed(assist::kInvalidArgsError);
+  if (crr) {
+    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
+      return assist::FailNamed(assist::kInitializingError);
+    }
+  }
   auto folder = readyOutputDirectory(outDir);
   if (!folder) {
     printError(folder.error());
@@ -129,35 +135,10 @@ common::Result<> CpRecover::doRecover() {
     return assist::FailNamed(assist::kInvalidArgsError);
   }
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", rec));
-  const auto start = recordStartFuncForDownload();
-  const transfer::ObjectAttributes attrs{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                                         params->storageClass};
-  const transfer::Engine engine = makeEngine();
-  concurrent::RoutinePool pool(std::max(jobs, 1), 1000000);
-  auto submit = [&](std::function<void()> job) {
-    if (!pool.Submit([job]() -> std::any {
-          job();
-          return {};
-        })) {
-      job();
-    }
-  };
-  const re2::RE2 any("^(.*)$");
-  std::atomic<int32_t> stop{0};
-  for (const std::string& file : *files) {
-    if (aborted()) {
-      doLog(Level::ERROR, "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate "
-                          "the root cause");
-      break;
-    }
-    auto read = assist::FindMatches(file, any, [&](const std::vector<std::string>& match) {
-      if (auto task = parseFailedRecord(match[0])) recoverTask(engine, *task, attrs, submit);
-    }, stop);
-    if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
-  }
-  pool.ShutDown();
-  progress::Counters().TotalCount = progress::Counters().FinishedCount.load();
-  recordEndWithMetrics(start, progress::Counters().FinishedCount);
+  Run run;
+  run.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                    params->storageClass};
+  recoverTasks(run, *files);
   endLogger();
   // A dry run keeps the reports it read.
   if (clear && !dryRun) {
@@ -171,6 +152,61 @@ common::Result<> CpRecover::doRecover() {
   }
   if (progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
   return {};
+}
+
+void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
+  const auto start = recordStartWithTitles("src size");
+  const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
+  concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
+  const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+  taskLimiter = transfer::createRateLimiter();
+  const transfer::Engine engine = makeEngine();
+  run.engine = &engine;
+  run.bar = bar.get();
+  run.submit = [&](std::function<void()> job) {
+    if (!pool.Submit([job]() -> std::any {
+          job();
+          return {};
+        })) {
+      job();
+    }
+  };
+  const re2::RE2 anyLine("^(.*)$");
+  std::atomic<int32_t> stop{0};
+  for (const std::string& file : files) {
+    if (aborted()) {
+      doLog(Level::ERROR, "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate "
+                          "the root cause");
+      break;
+    }
+    auto read = assist::FindMatches(file, anyLine, [&](const std::vector<std::string>& match) {
+      auto task = parseFailedRecord(match[0]);
+      if (!task) return;
+      if (run.mode < 0) {
+        run.mode = task->mode;
+        run.unitMode = task->mode == 2 && !crr && !showBytesForCopy();
+        setBarchByMode(run);
+      }
+      recoverTask(run, *task);
+    }, stop);
+    if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
+  }
+  auto& c = progress::Counters();
+  if (run.unitMode) {
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", run.tasks.load()));
+    bar->SetTotalCount(run.volume);
+    c.TotalStream = -1;
+  } else {
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]", run.tasks.load(),
+                                   run.volume.load()));
+    c.TotalStream = run.volume.load();
+    bar->SetTotalCount(run.barAmount);
+  }
+  if (!force) bar->Start();
+  c.TotalCount = run.tasks.load();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
 }
 
 }  // namespace orvex::storagetool::command::transfers

@@ -2,10 +2,14 @@
 // the options of this command line, into reports of a new task id.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "storagetool/command/transfers/cp_folders.h"
 #include "storagetool/command/transfers/recover_records.h"
+#include "storagetool/progress/bar.h"
 
 namespace orvex::storagetool::command::transfers {
 
@@ -14,18 +18,44 @@ class CpRecover : public CpFolders {
   using CpFolders::CpFolders;
 
   // Errors: TaskNotFoundError ("Error: Cannot find any failed-record file
-  // for task id [%s]!"), InvalidArgsError, ExecutedError, and
-  // UncompeletedError when a task failed again.
+  // for task id [%s]!"), InvalidArgsError, InitializingError (the
+  // cross-region client of -crr), ExecutedError, and UncompeletedError
+  // when a task failed again.
   common::Result<> doRecover();
 
   std::string rec;     // -recover: the earlier run's task id
   bool clear = false;  // -clear: remove the reports read
 
  private:
+  // What one recovery run shares between its scan and its tasks.
+  struct Run {
+    const transfer::Engine* engine = nullptr;
+    transfer::ObjectAttributes attributes;
+    progress::SingleBarChan* bar = nullptr;
+    std::function<void(std::function<void()>)> submit;
+    // Records submitted or failed before submission; their bytes (or copy
+    // units); what the bar counts to.
+    std::atomic<int64_t> tasks{0}, volume{0}, barAmount{0};
+    int mode = -1;          // of the first usable record: fixes the bar
+    bool unitMode = false;  // copies counted in units, not bytes
+  };
+
+  void recoverTasks(Run& run, const std::vector<std::string>& files);
+  // The bar's template for the run's first mode; with -f it starts now.
+  void setBarchByMode(Run& run);
   // One record: checked again, then handed to the pool, or failed at once.
-  void recoverTask(const transfer::Engine& engine, const RecoveredTask& task, const transfer::ObjectAttributes& attrs,
-                   const std::function<void(std::function<void()>)>& submit);
-  void failNow(const std::string& route, const std::string& message);
+  void recoverTask(Run& run, const RecoveredTask& task);
+  void recoverUploadTask(Run& run, const RecoveredTask& task);
+  void recoverDownloadTask(Run& run, const RecoveredTask& task);
+  void recoverCopyTask(Run& run, const RecoveredTask& task);
+  // Left out by the name filters or the time range.
+  bool isSkipByMatch(const std::string& key, int64_t lastModified) const;
+  // Counts and records a task that failed before it was submitted.
+  void failNow(Run& run, const std::string& record);
+  // Records and counts a folder task (`error` empty when it succeeded).
+  void recordFolderTask(const std::string& route, const std::string& verb, const std::string& error);
+  // Counts a task's result as the shared counters want it.
+  static int handleExecResultTransAction(int result, int64_t size, int64_t requests);
 };
 
 // Whether a recorded download target may be written: an absolute, clean

@@ -9,6 +9,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/transfers/compare_location.h"
 #include "storagetool/command/transfers/move_plan.h"
+#include "storagetool/command/transfers/transfer_help.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -32,7 +33,7 @@ MvCommand::MvCommand() : CpFolders("mv", {"cloud_url cloud_url [options...]"}, "
     flags.String(&versionId, "versionId", "", "");
   };
   action = [this] { return run(); };
-  help = [this] { showUsage(); };
+  help = [this] { printMvHelp(features::GetFeatureConstrains(getKey())); };
 }
 
 common::Result<> MvCommand::run() {
@@ -119,22 +120,6 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
   return single(
       {source.bucket, destination.bucket},
       [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false);
-}
-
-void MvCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  move objects");
-  printLine("");
-  printLine("Syntax 1:");
-  printLine("  vltutil mv vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-p=1] [-threshold=52428800] "
-            "[-versionId=xxx] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-sc=xxx] "
-            "[-config=xxx]");
-  printLine("");
-  printLine("Syntax 2:");
-  printLine("  vltutil mv vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-flat] "
-            "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-            "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-cpd=xxx] [-o=xxx] [-sc=xxx] [-config=xxx]");
-  printLine("");
 }
 
 std::shared_ptr<Command> initMv() { return std::make_shared<MvCommand>(); }

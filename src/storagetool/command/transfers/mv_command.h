@@ -56,7 +56,6 @@ class MvCommand : public CpFolders {
                                               bool copyMade);
   // Counts a task of a folder move.
   static void countTask(int result);
-  void showUsage() const;
 
   transfer::ObjectAttributes attributes_;
 };

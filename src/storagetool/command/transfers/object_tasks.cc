@@ -12,6 +12,7 @@
 #include "storagetool/command/transfers/transfer_command.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/archive.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -66,16 +67,6 @@ int reportDryRun(TransferCommand& c, int batchFlag, const std::string& verb, con
   return 1;
 }
 
-// The source of a copy as its own region answers: through the second
-// client of a cross-region copy.
-transfer::Result<MetaContext> sourceMeta(const transfer::Engine& engine, const std::string& bucket,
-                                         const std::string& key, const std::string& versionId) {
-  if (!engine.crrClient) return transfer::statObject(engine, bucket, key, versionId);
-  auto meta = getObjectMetadataByClient(bucket, key, versionId, *engine.crrClient, engine.settings().payer);
-  if (!meta) return transfer::Fail(transfer::TransferError::Of(meta.error()));
-  return *meta;
-}
-
 }  // namespace
 
 int TransferCommand::reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail,
@@ -97,7 +88,7 @@ int TransferCommand::reportSuccess(int batchFlag, const std::string& verb, const
 
 int TransferCommand::uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes,
-                                int batchFlag) {
+                                int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
   if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
@@ -114,14 +105,17 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
   }
   const Stopwatch watch;
   auto done = transfer::takesMultipart(engine, file.size)
-                  ? transfer::uploadBigFile(engine, bucket, key, file, attributes, nullptr, {})
-                  : transfer::uploadSmallFile(engine, bucket, key, file, attributes, nullptr, {});
+                  ? transfer::uploadBigFile(engine, bucket, key, file, attributes, bar, taskLimiter)
+                  : transfer::uploadSmallFile(engine, bucket, key, file, attributes, bar, taskLimiter);
   if (done && !done->md5.empty()) {
     checkMd5AfterUploadFile(engine, bucket, key, file.path, done->md5, attributes.metadata);
   } else if (done && verifyLength) {
     if (auto r = transfer::checkLengthAfterUploadFile(engine, bucket, key, file, done->requestId); !r) {
       done = transfer::Fail(r.error());
     }
+  }
+  if (done && !archivePath.empty()) {
+    if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, link); !r) done = transfer::Fail(r.error());
   }
   const int64_t cost = watch.ms();
   if (!done) {
@@ -138,8 +132,15 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
 
 int TransferCommand::downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                   const std::string& versionId, const std::string& target, int batchFlag) {
+  return downloadFileWithMetaContext(engine, bucket, key, versionId, target,
+                                     transfer::statObject(engine, bucket, key, versionId), batchFlag, nullptr);
+}
+
+int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& engine, const std::string& bucket,
+                                                 const std::string& key, const std::string& versionId,
+                                                 const std::string& target, const transfer::Result<MetaContext>& meta,
+                                                 int batchFlag, progress::SingleBarChan* bar) {
   const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
-  auto meta = transfer::statObject(engine, bucket, key, versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   if (meta && update) {
     struct stat st {};
@@ -152,8 +153,8 @@ int TransferCommand::downloadFile(const transfer::Engine& engine, const std::str
   transfer::Result<transfer::DownloadOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
   if (meta) {
     done = meta->Size >= engine.settings().bigfileThreshold
-               ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, nullptr, {})
-               : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, nullptr, {});
+               ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, bar, taskLimiter)
+               : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, bar, taskLimiter);
   }
   const int64_t cost = watch.ms();
   if (!done) {
@@ -166,25 +167,40 @@ int TransferCommand::downloadFile(const transfer::Engine& engine, const std::str
   return reportSuccess(batchFlag, "download", tail, tail, done->requestId, cost);
 }
 
+transfer::Result<MetaContext> TransferCommand::copySourceMeta(const transfer::Engine& engine, const std::string& bucket,
+                                                              const std::string& key, const std::string& versionId) {
+  if (!engine.crrClient) return transfer::statObject(engine, bucket, key, versionId);
+  auto meta = getObjectMetadataByClient(bucket, key, versionId, *engine.crrClient, engine.settings().payer);
+  if (!meta) return transfer::Fail(transfer::TransferError::Of(meta.error()));
+  return *meta;
+}
+
 int TransferCommand::copyObject(const transfer::Engine& engine, const std::string& sourceBucket,
                                 const std::string& sourceKey, const std::string& versionId, const std::string& bucket,
                                 const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag) {
+  return copyObjectWithMetaContext(engine, sourceBucket, sourceKey, versionId,
+                                   copySourceMeta(engine, sourceBucket, sourceKey, versionId), bucket, key, attributes,
+                                   batchFlag, nullptr);
+}
+
+int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& engine, const std::string& sourceBucket,
+                                               const std::string& sourceKey, const std::string& versionId,
+                                               const transfer::Result<MetaContext>& meta, const std::string& bucket,
+                                               const std::string& key, const transfer::ObjectAttributes& attributes,
+                                               int batchFlag, progress::SingleBarChan* bar) {
   const std::string route =
       fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
-  auto meta = sourceMeta(engine, sourceBucket, sourceKey, versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   if (meta && update) {
     // Skipped when the destination holds an object of the same size at
-    // least as new as the source.
+    // least as new as the source; a destination that cannot be read is
+    // copied.
     auto target = transfer::statObject(engine, bucket, key, "");
-    transfer::Result<bool> changed = true;
-    if (target) {
-      changed = isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified), target->Size,
-                                  std::chrono::system_clock::to_time_t(target->LastModified), lastModifyOnly);
-    } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
-      changed = transfer::Fail(target.error());
+    if (target && !isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified),
+                                     target->Size, std::chrono::system_clock::to_time_t(target->LastModified),
+                                     lastModifyOnly)) {
+      return reportSkip(*this, batchFlag, size, route, false, meta->Size);
     }
-    if (!changed || !*changed) return reportSkip(*this, batchFlag, size, route, changed, meta->Size);
   }
   if (meta && dryRun) {
     const auto md5 = meta->Metadata.find("md5chksum");
@@ -197,10 +213,10 @@ int TransferCommand::copyObject(const transfer::Engine& engine, const std::strin
     const transfer::CopySource source{sourceBucket, sourceKey, versionId, *meta};
     const bool big = meta->Size >= engine.settings().bigfileThreshold;
     if (engine.crrClient) {
-      done = big ? transfer::copyBigObjectCrr(engine, source, bucket, key, attributes, nullptr)
-                 : transfer::copySmallObjectCrr(engine, source, bucket, key, attributes, nullptr);
+      done = big ? transfer::copyBigObjectCrr(engine, source, bucket, key, attributes, bar)
+                 : transfer::copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
     } else {
-      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, nullptr)
+      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, bar)
                  : transfer::copySmallObject(engine, source, bucket, key, attributes);
     }
   }

@@ -144,12 +144,16 @@ void ParallelContextCommand::printParams(bool showOutputDir, bool showVerify, bo
 }
 
 std::chrono::system_clock::time_point ParallelContextCommand::recordStartFuncForDownload() {
+  return recordStartWithTitles("object size");
+}
+
+std::chrono::system_clock::time_point ParallelContextCommand::recordStartWithTitles(const std::string& sizeTitle) {
   const auto start = recordStart();
-  succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
+  succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "md5 value", "src --> dst",
                                       "cost(ms)", "status code", "success message", "request id"));
-  failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
+  failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "src --> dst", "cost(ms)",
                                      "status code", "error code", "error message", "request id"));
-  warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
+  warningLogger->doRecord(fmt::format("[{}, {}, {}]", sizeTitle, "src --> dst", "warn message"));
   return start;
 }
 

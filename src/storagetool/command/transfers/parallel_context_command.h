@@ -38,6 +38,9 @@ class ParallelContextCommand : public RecursiveCommand {
   // Starts the task clock and writes the three report headers of a
   // download.
   std::chrono::system_clock::time_point recordStartFuncForDownload();
+  // The same with `sizeTitle` naming the first column ("object size" for a
+  // download, "src size" for a recovery).
+  std::chrono::system_clock::time_point recordStartWithTitles(const std::string& sizeTitle);
 
   // Counts one finished single task: 1 succeeded, 2 skipped, 0 failed.
   static void countSingleResult(int result);

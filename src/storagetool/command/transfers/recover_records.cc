@@ -3,6 +3,7 @@
 #include <array>
 
 #include "storagetool/command/recorder.h"
+#include "storagetool/transfer/part_plan.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -72,6 +73,12 @@ std::optional<RecoveredTask> parseFailedRecord(std::string_view line) {
   task.local = std::string(route.substr(0, arrow));
   if (!splitCloud(route.substr(arrow + kArrow.size()), task.bucket, task.key)) return std::nullopt;
   return task;
+}
+
+int64_t copyUnits(int64_t size, int64_t threshold, int64_t partSize) {
+  if (size < threshold && size < transfer::kMaxPartSize) return 1;
+  const int64_t part = transfer::MultipartPartSize(size, partSize);
+  return size / part + (size % part != 0 ? 1 : 0);
 }
 
 }  // namespace orvex::storagetool::command::transfers

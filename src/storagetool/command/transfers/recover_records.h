@@ -23,4 +23,10 @@ struct RecoveredTask {
 // stands first; an upload key never is.
 std::optional<RecoveredTask> parseFailedRecord(std::string_view line);
 
+// What a copy of `size` bytes counts on the recovery bar when it shows
+// units: 1, or from the multipart threshold (or 5 GiB) on the number of
+// parts the copy engine cuts it into (`partSize` 0 or less: chosen by size,
+// as the engine does).
+int64_t copyUnits(int64_t size, int64_t threshold, int64_t partSize);
+
 }  // namespace orvex::storagetool::command::transfers

@@ -64,3 +64,29 @@ TEST(ParseFailedRecordTest, LinesThatAreNoRecords) {
 
 }  // namespace
 }  // namespace orvex::storagetool::command::transfers
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+TEST(CopyUnitsTest, PartsOfTheCopyEngine) {
+  constexpr int64_t MiB = 1024 * 1024;
+  constexpr int64_t GiB = 1024 * MiB;
+  const struct {
+    int64_t size, threshold, partSize, want;
+  } cases[] = {
+      {0, 50 * MiB, 9 * MiB, 1},
+      {50 * MiB - 1, 50 * MiB, 9 * MiB, 1},
+      {50 * MiB, 50 * MiB, 10 * MiB, 5},
+      {50 * MiB + 1, 50 * MiB, 10 * MiB, 6},     // a remainder is one more part
+      {100 * GiB, 200 * GiB, 10 * MiB, 10000},   // 5 GiB and more always goes in parts; at most 10000
+      {100 * GiB + 1, 200 * GiB, 10 * MiB, 10000},
+      {60 * MiB, 50 * MiB, -1, 7},               // automatic: the engine's 9 MiB for this size
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(copyUnits(c.size, c.threshold, c.partSize), c.want)
+        << c.size << " threshold " << c.threshold << " part " << c.partSize;
+  }
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command::transfers

@@ -15,40 +15,29 @@
 #include "storagetool/command/transfers/delete_phase.h"
 #include "storagetool/command/transfers/delete_plan.h"
 #include "storagetool/command/transfers/transfer_args.h"
+#include "storagetool/command/transfers/transfer_help.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
 
-common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
-
 class SyncCommand : public CpFolders {
  public:
   SyncCommand()
-      : CpFolders("sync", {"file_url cloud_url [options...]", "cloud_url file_url [options...]",
-                           "cloud_url cloud_url [options...]"},
-                  "synchronize objects from the source to the destination", false) {
+      : CpFolders("sync", transferUsages(), "synchronize objects from the source to the destination", false) {
     define = [this](FlagSet& flags) {
-      init();
-      defineBasic(flags);
-      flags.Bool(&del, "delete", false, "");
-      flags.Bool(&deleteForce, "f", false, "");
-      flags.String(&snapshot, "snapshot", "", "");
+      defineTransferFlags(flags, [this](FlagSet& own) { own.Bool(&deleteForce, "f", false, ""); });
       // Every run walks the whole source, asks nothing per object, never
       // puts the source folder's name in front and skips what is unchanged.
       recursive = force = flat = update = true;
     };
     action = [this] { return run(); };
-    help = [this] { showUsage(); };
+    help = [this] { printSyncHelp(features::GetFeatureConstrains(getKey())); };
   }
 
  private:
   common::Result<> run();
-  common::Result<> doUpload(const std::string& source, const std::string& destination);
-  common::Result<> uploadFolderWithDelete(const std::string& bucket, const std::string& key, const std::string& path,
-                                          const transfer::ObjectAttributes& attributes);
-  void showUsage() const;
 
-  bool del = false, deleteForce = false;
+  bool deleteForce = false;  // the -f of sync: no question before the delete phase
 };
 
 common::Result<> SyncCommand::run() {
@@ -61,99 +50,24 @@ common::Result<> SyncCommand::run() {
   }
   if (auto ok = checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
-    case TransferMode::Upload: return doUpload(urls->source, urls->destination);
+    case TransferMode::Upload:
+      return uploadSource(urls->source, urls->destination, true,
+                          [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+                            if (del) return uploadFolderWithDelete(target, attributes, "sync", deleteForce);
+                            return uploadFolderTree(target, attributes);
+                          });
     case TransferMode::Download: {
-      auto from = splitCloudUrl(urls->source);
-      if (!from) {
-        printError(from.error());
-        return invalid();
-      }
+      auto from = downloadSource(urls->source);
+      if (!from) return common::Fail(from.error());
       printStart();
       return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination));
     }
     case TransferMode::Copy: {
-      auto from = splitCloudUrl(urls->source);
-      auto to = from ? splitCloudUrl(urls->destination) : from;
-      if (!to) {
-        printError(to.error());
-        return invalid();
-      }
-      const auto params = checkParams(acl, sc, metadata);
-      if (!params) return invalid();
-      printStart();
-      ensureParentFolder(to->bucket, to->key, params->acl);
-      return copyFolderTree(from->bucket, from->key, to->bucket, to->key,
-                            {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                             params->storageClass});
+      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
+      return doCopy(urls->source, urls->destination);
     }
   }
-  return invalid();
-}
-
-common::Result<> SyncCommand::doUpload(const std::string& source, const std::string& destination) {
-  return uploadSource(source, destination, true,
-                      [this](const std::string& bucket, const std::string& key, const std::string& path,
-                             const transfer::ObjectAttributes& attributes) {
-                        if (del) return uploadFolderWithDelete(bucket, key, path, attributes);
-                        return uploadFolderTree(bucket, key, path, attributes);
-                      });
-}
-
-common::Result<> SyncCommand::uploadFolderWithDelete(const std::string& bucket, const std::string& key,
-                                                     const std::string& path,
-                                                     const transfer::ObjectAttributes& attributes) {
-  if (auto status = checkBucketFSStatus(bucket)) isPosix = *status == "enabled";
-  DeleteContext ctx;
-  ctx.client = command::vltClient().get();
-  ctx.commandName = "sync";
-  ctx.dryRun = dryRun;
-  ctx.force = deleteForce;
-  ctx.posix = isPosix;
-  ctx.encodingType = encodingType;
-  ctx.outDir = outDir;
-  ctx.payer = payer;
-  ctx.jobs = jobs;
-  ctx.readyOutputDirectory = [this](std::string_view folder) { return readyOutputDirectory(folder); };
-  auto remote = preFlightCountCheck(ctx, path, bucket, key);
-  if (!remote) return common::Fail(remote.error());
-  std::mutex mu;
-  std::set<std::string> local;
-  onLocalKey = [&](const std::string& k) {
-    std::lock_guard lock(mu);
-    local.insert(k);
-  };
-  auto uploaded = uploadFolderTree(bucket, key, path, attributes);
-  onLocalKey = nullptr;
-  // An incomplete upload never leads to deletes.
-  if (!uploaded) return uploaded;
-  ctx.taskId = taskId;
-  return executeDeleteAfterUpload(ctx, bucket, key, std::move(local), std::move(*remote));
-}
-
-void SyncCommand::showUsage() const {
-  printLine("Summary:");
-  printLine("  synchronize objects from the source to the destination");
-  printLine("");
-  const char* syntaxes[] = {
-      "vltutil sync file_url vlt://bucket[/key] [-dryRun] [-link] [-vlength] [-vmd5] [-p=1] [-threshold=52428800] "
-      "[-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] [-o=xxx] [-sc=xxx] [-config=xxx]",
-      "vltutil sync folder_url vlt://bucket[/prefix] [-dryRun] [-link] [-delete] [-f] [-vlength] [-vmd5] [-j=1] "
-      "[-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-      "[-exclude=*.xxx] [-timeRange=time1-time2] [-at] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx] [-sc=xxx] "
-      "[-config=xxx]",
-      "vltutil sync vlt://bucket[/prefix] folder_url [-dryRun] [-tempFileDir=xxx] [-vlength] [-vmd5] [-j=1] [-p=1] "
-      "[-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] "
-      "[-cpd=xxx] [-config=xxx]",
-      "vltutil sync vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-crr] [-vlength] [-vmd5] "
-      "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-      "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx] [-sc=xxx] [-config=xxx]",
-  };
-  int n = 1;
-  for (const char* s : syntaxes) {
-    printLine(fmt::format("Syntax {}:", n++));
-    printLine(fmt::format("  {}", s));
-    printLine("");
-  }
+  return assist::FailNamed(assist::kInvalidArgsError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/feature_flags.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -20,6 +21,7 @@ bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize,
 bool meansMissing(int status) { return status >= 300 && status <= 499 && status != 408; }
 
 void TransferCommand::defineBasic(FlagSet& flags) {
+  featureMaps = features::GetFeatureConstrains(getKey());
   flags.Bool(&dryRun, "dryRun", false, "");
   flags.Bool(&verifyLength, "vlength", false, "");
   flags.Bool(&verifyMd5, "vmd5", false, "");
@@ -48,8 +50,8 @@ void TransferCommand::defineBasic(FlagSet& flags) {
   flags.String(&timeRange, "timeRange", "", "");
   flags.String(&arcDir, "arcDir", "", "");
   flags.String(&tempFileDir, "tempFileDir", "", "");
-  flags.String(&sc, "sc", "", "");
-  flags.String(&payer, "payer", "", "");
+  StringFlagSet(flags, featureMaps.params, &sc, "sc", "", "");
+  StringFlagSet(flags, featureMaps.globals, &payer, "payer", "", "");
 }
 
 transfer::TransferSettings TransferCommand::engineSettings() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/transfer/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"
@@ -24,7 +25,9 @@ class TransferCommand : public ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
-  // Declares the flags every transfer command shares.
+  // Declares the flags every transfer command shares, after reading the
+  // command's feature maps into `featureMaps`: -sc is withheld when the
+  // command's constraints name it, -payer when the payer feature is off.
   void defineBasic(FlagSet& flags);
 
   // The engine settings of the resolved options.
@@ -39,14 +42,34 @@ class TransferCommand : public ParallelContextCommand {
                                                const std::function<common::Result<>()>& action, bool recordEndLine);
 
   // Result: 1 transferred (a dry run too), 2 skipped as unchanged (-u), 0
-  // failed (also when -u could not find the target's status).
+  // failed (also when -u could not find the target's status). A non-empty
+  // `archivePath` takes the file there after its upload (-arcDir).
+  // A non-null `bar` is told the bytes moved (the engine's own bar
+  // otherwise).
   int uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
-                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag);
+                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag,
+                 const std::string& archivePath = "", progress::SingleBarChan* bar = nullptr);
   int downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                    const std::string& versionId, const std::string& target, int batchFlag);
   int copyObject(const transfer::Engine& engine, const std::string& sourceBucket, const std::string& sourceKey,
                  const std::string& versionId, const std::string& bucket, const std::string& key,
                  const transfer::ObjectAttributes& attributes, int batchFlag);
+  // The same with the object's metadata read already (`meta`, or why it
+  // could not be read, which fails the task).
+  int downloadFileWithMetaContext(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                                  const std::string& versionId, const std::string& target,
+                                  const transfer::Result<MetaContext>& meta, int batchFlag,
+                                  progress::SingleBarChan* bar);
+  int copyObjectWithMetaContext(const transfer::Engine& engine, const std::string& sourceBucket,
+                                const std::string& sourceKey, const std::string& versionId,
+                                const transfer::Result<MetaContext>& meta, const std::string& bucket,
+                                const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag,
+                                progress::SingleBarChan* bar);
+  // The metadata of a copy's source, through the cross-region client when
+  // the engine has one.
+  static transfer::Result<MetaContext> copySourceMeta(const transfer::Engine& engine, const std::string& bucket,
+                                                      const std::string& key, const std::string& versionId);
+
 
   // -u of an upload: whether `file` differs from the object `key`; the
   // error when the object's status cannot be found.
@@ -63,7 +86,10 @@ class TransferCommand : public ParallelContextCommand {
   // -disableDirObject, not in a dry run); failures are only logged.
   void ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& acl);
 
+  features::Constraints featureMaps;
   std::string acl, sc, metadata, snapshot;
+  // The bandwidth limit of the per-object transfers; none unless a run sets it.
+  std::shared_ptr<ratelimit::RateLimiter> taskLimiter;
   // Loaded by a folder upload with -snapshot; null otherwise.
   std::unique_ptr<transfer::UploadSnapshot> snapshotMap;
   bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;

@@ -1,0 +1,181 @@
+"""What the storage benchmarks share: moto's S3 server on loopback, a
+counting front before it, and a fresh HOME whose storage tool
+configuration points at a given address."""
+
+import collections
+import http.server
+import os
+import re
+import socket
+import socketserver
+import subprocess
+import sys
+import threading
+import time
+import urllib.error
+import urllib.request
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def proxyless_env():
+    """The environment without proxy variables: everything here is loopback."""
+    return {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "https_proxy", "all_proxy")}
+
+
+def _wait_for(port, proc, what):
+    for _ in range(200):
+        if proc.poll() is not None:
+            break
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+                return
+        except OSError:
+            time.sleep(0.1)
+    raise RuntimeError(f"{what} did not start")
+
+
+class Moto:
+    """moto's server mode on a free loopback port, until stop()."""
+    name = "moto"
+    access_key, secret_key = "a", "b"
+
+    def __init__(self):
+        self.port = free_port()
+        self.url = f"http://127.0.0.1:{self.port}"
+        self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
+        _wait_for(self.port, self.proc, "moto server")
+
+    def client(self):
+        import boto3
+        from botocore.config import Config
+        return boto3.client("s3", endpoint_url=self.url, aws_access_key_id=self.access_key,
+                            aws_secret_access_key=self.secret_key, region_name="us-east-1",
+                            config=Config(s3={"addressing_style": "path"}, max_pool_connections=32))
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+class S3rver(Moto):
+    """s3rver (npm) on a free loopback port, its data in `folder`; it checks
+    signatures against its fixed key pair."""
+    name = "s3rver"
+    access_key = secret_key = "S3RVER"
+
+    def __init__(self, binary, folder):
+        self.port = free_port()
+        self.url = f"http://127.0.0.1:{self.port}"
+        self.proc = subprocess.Popen([binary, "-d", folder, "-a", "127.0.0.1", "-p", str(self.port), "--silent",
+                                      "--no-vhost-buckets"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
+        _wait_for(self.port, self.proc, "s3rver")
+
+
+class _Forward(http.server.BaseHTTPRequestHandler):
+    """Forwards every request to the server and counts it by kind."""
+    protocol_version = "HTTP/1.1"
+    front = None  # the CountingFront serving this handler
+
+    def _body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            out = bytearray()
+            while True:
+                size = int(self.rfile.readline().split(b";")[0], 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b""):
+                        pass
+                    return bytes(out)
+                out += self.rfile.read(size)
+                self.rfile.readline()
+        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
+
+    def forward(self):
+        body = self._body()
+        query = self.path.split("?", 1)[1] if "?" in self.path else ""
+        kind = self.command
+        for word in ("delete", "uploads", "uploadId", "list-type", "location"):
+            if re.search(rf"(^|&){word}(=|&|$)", query):
+                kind += " ?" + word
+                break
+        self.front.count(kind)
+        skip = ("host", "expect", "connection", "content-length", "transfer-encoding")
+        req = urllib.request.Request(self.front.upstream + self.path, data=body if self.command in ("PUT", "POST") else None,
+                                     method=self.command,
+                                     headers={k: v for k, v in self.headers.items() if k.lower() not in skip})
+        req.add_header("Host", self.headers.get("Host", ""))
+        if self.command in ("PUT", "POST"):
+            req.add_header("Content-Length", str(len(body)))
+            if "Content-Type" not in self.headers:  # urllib would say form data
+                req.add_header("Content-Type", "application/xml" if self.command == "POST" else "application/octet-stream")
+        try:
+            reply = self.front.opener.open(req, timeout=300)
+            status, headers, data = reply.status, reply.headers, reply.read()
+        except urllib.error.HTTPError as e:
+            status, headers, data = e.code, e.headers, e.read()
+        self.send_response(status)
+        for k, v in headers.items():
+            if k.lower() not in ("content-length", "transfer-encoding", "connection"):
+                self.send_header(k, v)
+        # A HEAD reply keeps the object's length; it carries no body.
+        length = headers.get("Content-Length") if self.command == "HEAD" else None
+        self.send_header("Content-Length", length if length is not None else str(len(data)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data)
+
+    do_GET = do_PUT = do_POST = do_DELETE = do_HEAD = forward
+
+    def log_message(self, *args):
+        pass
+
+
+class CountingFront:
+    """A loopback HTTP front that forwards to `upstream` and counts the
+    requests it passes, by method and telling query word."""
+
+    def __init__(self, upstream):
+        self.upstream = upstream
+        self.opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+        self._counts = collections.Counter()
+        self._lock = threading.Lock()
+        handler = type("Forward", (_Forward,), {"front": self})
+        self.server = socketserver.ThreadingTCPServer(("127.0.0.1", free_port()), handler)
+        self.server.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def count(self, kind):
+        with self._lock:
+            self._counts[kind] += 1
+
+    def take(self):
+        """The counts since the last take, and a fresh start."""
+        with self._lock:
+            counts, self._counts = dict(self._counts), collections.Counter()
+        return counts
+
+    def stop(self):
+        self.server.shutdown()
+
+
+def configure_orvex(binary, home, endpoint, env, access_key="a", secret_key="b"):
+    """Writes the storage tool's configuration in `home` for `endpoint`:
+    V4 signatures, no progress bar, no proxy."""
+    subprocess.run([binary, "version"], env=env, input="y\n", text=True, stdout=subprocess.DEVNULL, check=True)
+    subprocess.run([binary, "vlt", "config", f"-i={access_key}", f"-k={secret_key}", f"-e={endpoint}"], env=env,
+                   stdout=subprocess.DEVNULL, check=True)
+    cfg = os.path.join(home, ".vltutilconfig")
+    with open(cfg) as f:
+        text = f.read()
+    for key, value in (("signature", "v4"), ("showProgressBar", "false"), ("proxyFromEnv", "false"),
+                       ("showStartTime", "false")):
+        text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
+    with open(cfg, "w") as f:
+        f.write(text)
