@@ -118,6 +118,8 @@ Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& buck
   in.Key = key;
   in.ACL = attributes.acl;
   in.StorageClass = attributes.storageClass;
+  // An empty body the client can send again: a passing server error is retried.
+  in.Body = std::make_shared<vltclient::StringReader>("");
   auto put = engine.client().PutObject(&in, engine.requestOptions());
   if (!put) return Fail(TransferError::Of(put.error()));
   return UploadOutcome{put->RequestId, put->StatusCode, ""};
