@@ -41,7 +41,8 @@ TEST_F(FolderUploadOnServer, TreeArrivesWithLinksJudgedByTheirTargets) {
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
   Engine engine(*client, settings);
   FolderUploadOptions options = reporting();
-  ASSERT_TRUE(uploadDir(engine, bucket, "backup", (dir / "root").string(), options));
+  auto uploaded = uploadDir(engine, bucket, "backup", (dir / "root").string(), options);
+  ASSERT_TRUE(uploaded) << uploaded.error().message << " " << ::testing::PrintToString(outcomes);
   EXPECT_EQ(keys(),
             "['backup/root/:0', 'backup/root/a.txt:100', 'backup/root/c\\\\d.txt:7', 'backup/root/empty/:0', "
             "'backup/root/link-to-a:100', 'backup/root/sub/:0', 'backup/root/sub/b.bin:" +
