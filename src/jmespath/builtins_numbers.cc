@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "jmespath/builtins.h"
+#include "jmespath/integer_text.h"
 
 namespace orvex::jmespath::builtins {
 namespace {
@@ -19,13 +20,17 @@ Value WholeNumber(double d) {
 template <class Round>
 Outcome Rounded(Args args, Round round) {
   const Json& n = args[0].json();
-  if (!n.is_number_float()) return args[0];
+  // An integer, long ones too, is its own floor and ceiling.
+  if (!n.is_number_float() || !args[0].digits().empty()) return args[0];
   return WholeNumber(round(n.get<double>()));
 }
 
 }  // namespace
 
 Outcome Abs(Args args, const Evaluator&) {
+  if (const std::string_view digits = args[0].digits(); !digits.empty()) {
+    return digits.starts_with('-') ? IntegerValue(std::string(digits.substr(1))) : args[0];
+  }
   const Json& n = args[0].json();
   if (n.is_number_unsigned()) return args[0];
   if (n.is_number_integer()) {
@@ -59,26 +64,41 @@ Outcome Floor(Args args, const Evaluator&) {
 Outcome Sum(Args args, const Evaluator&) {
   const Value& array = args[0];
   std::int64_t whole = 0;
+  std::string digits;  // the exact sum, once it leaves 64 bits
   double total = 0;
-  bool exact = true;  // every addend so far integral and the sum in range
+  bool exact = true;  // every addend so far integral
   for (std::size_t i = 0, n = array.size(); i < n; ++i) {
-    const Json& item = array.at(i).json();
-    total += item.get<double>();
+    const Value item = array.at(i);
+    const Json& number = item.json();
+    total += number.get<double>();
     if (!exact) continue;
-    if (item.is_number_float() ||
-        (item.is_number_unsigned() &&
-         item.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) ||
-        __builtin_add_overflow(whole, item.get<std::int64_t>(), &whole)) {
+    if (number.is_number_float() && item.digits().empty()) {
       exact = false;
+      continue;
     }
+    const bool small = item.digits().empty() && !(number.is_number_unsigned() &&
+                                                  number.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
+    std::int64_t next = 0;
+    if (digits.empty() && small && !__builtin_add_overflow(whole, number.get<std::int64_t>(), &next)) {
+      whole = next;
+      continue;
+    }
+    if (digits.empty()) digits = std::to_string(whole);
+    const std::string addend = !item.digits().empty() ? std::string(item.digits())
+                               : small                ? std::to_string(number.get<std::int64_t>())
+                                                      : std::to_string(number.get<std::uint64_t>());
+    digits = AddIntegerTexts(digits, addend);
   }
-  return exact ? Value::Own(whole) : Value::Own(total);
+  if (!exact) return Value::Own(total);
+  return digits.empty() ? Value::Own(whole) : IntegerValue(std::move(digits));
 }
 
 Outcome ToNumber(Args args, const Evaluator&) {
   const Value& arg = args[0];
   if (arg.type() == Type::Number) return arg;
   if (arg.type() != Type::String) return Value();
+  // An integer of any length keeps its exact value.
+  if (const std::string& text = arg.json().get_ref<const std::string&>(); IsIntegerText(text)) return IntegerValue(text);
   Json parsed = Json::parse(arg.json().get_ref<const std::string&>(), nullptr,
                             /*allow_exceptions=*/false);
   if (!parsed.is_number()) return Value();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "jmespath/functions.h"
+#include "jmespath/integer_text.h"
 #include "jmespath/lexer.h"
 #include "jmespath/literal.h"
 #include "jmespath/try.h"
@@ -261,6 +262,13 @@ class Parser {
                     fmt::format("Invalid literal: `{}`", Printable(token.text)));
     }
     JP_ASSIGN(node, Make(NodeKind::Literal));
+    // The library reads a longer integer as its nearest double: keep the digits.
+    if (value->is_number_float()) {
+      std::string_view text = token.text;
+      text.remove_prefix(std::min(text.find_first_not_of(" \t\n\r"), text.size()));
+      text = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
+      if (IsIntegerText(text)) node->longLiteral = IntegerValue(std::string(text));
+    }
     node->literal = std::move(*value);
     return node;
   }
