@@ -8,6 +8,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
@@ -216,10 +217,16 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());
-  auto done = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  auto done = withHint(ownBar != nullptr,
+                       crossRegion ? "Waiting for the copied object to be completed on server side"
+                                   : "Waiting for the copied key to be completed on server side",
+                       [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!done) return Fail(done.error());
   if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN, fmt::format("Remove checkpoint file [{}] failed", path));
+    command::doLog(command::Level::WARN,
+                   fmt::format("Copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] successfully, but "
+                               "remove checkpoint file [{}] failed",
+                               source.key, source.bucket, key, bucket, path));
   return CopyOutcome{done->requestId, done->status};
 }
 

@@ -1,16 +1,18 @@
 // The resumable ranged download of one object.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "storagetool/assist/files.h"
-#include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
@@ -108,19 +110,6 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
   pool.ShutDown();
 }
 
-// A console hint while a slow step runs; only a download that draws its own
-// bar (a single object) shows one.
-template <class Step>
-auto withHint(bool show, std::string message, Step&& step) {
-  if (!show) return step();
-  assist::HintV2 hint;
-  hint.Message = std::move(message);
-  hint.Start();
-  auto result = step();
-  hint.End();
-  return result;
-}
-
 // The MD5 of the whole temporary file.
 Result<std::string> md5Of(const std::string& path) {
   auto sum = assist::Md5File(path);
@@ -196,7 +185,13 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
   if (showHint) command::printLine("Waiting to rename temporary file...");
+  const auto moveStart = std::chrono::steady_clock::now();
   if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
+                             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   moveStart)
+                                 .count()));
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
                    fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "

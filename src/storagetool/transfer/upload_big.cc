@@ -9,6 +9,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/uploads.h"
 
@@ -183,7 +184,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
     else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
   }
   std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
-  auto outcome = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  auto outcome = withHint(ownBar != nullptr, "Waiting for the uploaded key to be completed on server side",
+                          [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!outcome) return outcome;
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
