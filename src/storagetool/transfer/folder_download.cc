@@ -16,7 +16,7 @@ namespace orvex::storagetool::transfer {
 
 namespace {
 
-bool hasUnsafeSegment(std::string_view key) {
+bool hasUnsafeSegment(std::string_view key, bool emptySegmentsAllowed) {
   size_t start = 0;
   while (start <= key.size()) {
     size_t end = key.find('/', start);
@@ -24,7 +24,7 @@ bool hasUnsafeSegment(std::string_view key) {
     std::string_view segment = key.substr(start, end - start);
     bool last = end == key.size();
     // A trailing "/" ends a folder key; every other empty segment is a hole.
-    if ((segment.empty() && !last) || segment == "." || segment == "..") return true;
+    if ((segment.empty() && !last && !emptySegmentsAllowed) || segment == "." || segment == "..") return true;
     if (!segment.empty() && segment.find_first_not_of(' ') == std::string_view::npos) return true;
     start = end + 1;
   }
@@ -66,7 +66,8 @@ Result<std::string> localPathForKey(const std::string& folder, const std::string
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
   std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
-  if (hasUnsafeSegment(relative) || relative.starts_with("/")) return refused();
+  if (hasUnsafeSegment(relative, command::ConfigIsTrue("skipCheckEmptyFolder")) || relative.starts_with("/"))
+    return refused();
   std::string base = assist::NormalizeFilePath(folder);
   std::string path = assist::NormalizeFilePath(base + "/" + relative);
   bool folderKey = key.ends_with("/");
@@ -85,7 +86,12 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   std::optional<TransferError> listingError;
   if (options.filters.force) bar->Start();
 
+  bool stopped = false;
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
+    if (options.aborted && options.aborted()) {
+      stopped = true;
+      return false;
+    }
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
     command::MetaContext meta;
@@ -111,8 +117,10 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       return false;
     }
     return true;
-  }, options.byFolder);
+  }, options.byFolder, {"List objects from bucket [{}] to download successfully, cost [{}], request id [{}]",
+                        "List objects with prefix to download finished, bucket [{}], prefix [{}], marker [{}]"});
   if (!listed) listingError = listed.error();
+  if (stopped) logScanAborted();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
