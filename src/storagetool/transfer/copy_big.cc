@@ -244,7 +244,9 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
                                      progress::SingleBarChan* bar) {
   if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
   if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
-  return copyInParts(engine, source, bucket, key, attributes, bar, true);
+  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true);
+  if (!copied) return copied;
+  return checkLengthCrr(engine, source, bucket, key, std::move(*copied));
 }
 
 }  // namespace orvex::storagetool::transfer
