@@ -60,8 +60,10 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
     if (auto closed = made->Close(); !closed) return Fail(closed.error());
   }
   command::doLog(command::Level::DEBUG,
-                 fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully", temporary,
-                             key, bucket));
+                 bucket.empty()  // a signed URL's download
+                     ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
+                     : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
+                                   temporary, key, bucket));
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -180,7 +182,8 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     if (!sum) return Fail(sum.error());
     local = *sum;
   }
-  if (auto verified = verifyDownloaded(engine, temporary, target, expected, local, object.Size); !verified) {
+  if (auto verified = verifyDownloaded(engine, bucket, key, temporary, target, expected, local, object.Size);
+      !verified) {
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }

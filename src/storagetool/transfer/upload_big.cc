@@ -179,7 +179,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
 
   std::string md5;
   if (engine.settings().verifyMd5) {
-    auto sum = assist::Md5File(file.path);
+    auto sum = withHint(ownBar != nullptr, "Waiting to caculate the md5 value",
+                        [&] { return assist::Md5File(file.path); });
     if (sum) md5 = assist::HexOf(*sum);
     else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
   }
