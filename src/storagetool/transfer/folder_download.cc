@@ -81,7 +81,10 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   auto limiter = createRateLimiter();
   auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
   bar->SetBytes(true);
-  std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
+  bar->SetTemplate(
+      R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})");
+  // Bar units: a file's bytes, 1 for an empty file or a folder object.
+  std::atomic<int64_t> failed{0}, objects{0}, bytes{0}, units{0};
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
   if (options.filters.force) bar->Start();
@@ -100,6 +103,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     meta.LastModified = entry.LastModified;
     objects += 1;
     if (!entry.Key.ends_with("/")) bytes += entry.Size;
+    units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
         if (!path) return Fail(path.error());
@@ -109,6 +113,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
         return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
       }();
       if (!outcome) failed += 1;
+      else if (!key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
       if (options.report) options.report(key, path ? *path : "", outcome);
       return {};
     };
@@ -125,6 +130,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
+  bar->SetTotalCount(units.load());
   // Questions and the bar would share the console: without -f it waits.
   if (!options.filters.force) bar->Start();
   pool.ShutDown();
