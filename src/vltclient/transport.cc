@@ -38,7 +38,9 @@ struct Transport::Pool {
 
 namespace {
 
-constexpr size_t kPauseAbove = 4u << 20;  // reply bytes buffered before the transfer pauses
+// Reply bytes buffered before the transfer pauses: a few of libcurl's 16 KiB
+// chunks, so a download holds as little per connection whatever its size.
+constexpr size_t kPauseAbove = 64u << 10;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -26,14 +26,16 @@ struct CopyOutcome {
 };
 
 // The destination's attributes: the source's standard headers and user
-// metadata overridden by `attributes.metadata`; the storage class given,
-// else the source's.
+// metadata overridden by `attributes.metadata`, except the source's
+// md5chksum, which only `copyMetadata` lets -meta replace (the sum must stay
+// that of the bytes copied); the storage class given, else the source's.
 struct MergedAttributes {
   vltclient::HttpHeader headers;
   std::map<std::string, std::string> userMetadata;
   std::string storageClass, websiteRedirectLocation;
 };
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes);
+MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+                                        bool copyMetadata);
 
 // Sets the destination and the merged attributes on a request that writes
 // a whole object (PutObject, InitiateMultipartUpload).
@@ -65,14 +67,25 @@ Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source
 // Cross-region copies: the source is read through engine.crrClient and
 // written through the main client, the bytes streaming through the tool.
 // Reads are pinned to the source's entity tag; a ranged read must answer
-// 206 with exactly the asked range. Error: "No cross-region client" when
-// none was made.
+// 206 with exactly the asked range; with -vmd5 every upload's entity tag
+// must be the MD5 of the bytes sent (a wrong small copy is deleted), with
+// -vlength (and no -vmd5 for a small copy) the destination's length is
+// checked (checkLengthCrr). Error: "No cross-region client" when none was
+// made.
 Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                        const std::string& key, const ObjectAttributes& attributes,
                                        progress::SingleBarChan* bar);
 Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
                                      progress::SingleBarChan* bar);
+
+// With -vlength, the length of a cross-region copy checked on the
+// destination: a destination that cannot be read is only a warning; a
+// wrong length deletes it and fails with "Verify length failed after
+// copying key [%s] in the bucket [%s], source length [%d] destination
+// length [%d]". Without -vlength the outcome as it is.
+Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                   const std::string& key, CopyOutcome outcome);
 
 // One part of a cross-region copy: the range read from the source region
 // and uploaded as part `partNumber`. Sets `abort` on a fatal status or a

@@ -6,6 +6,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
@@ -31,7 +32,7 @@ struct CopyRun {
 Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
                                      CopyObjectCheckpoint& record) {
-  MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+  MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
   vltclient::InitiateMultipartUploadInput in;
   applyAttributes(in, bucket, key, merged, attributes.acl);
   auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
@@ -190,10 +191,16 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());
-  auto done = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  auto done = withHint(ownBar != nullptr,
+                       crossRegion ? "Waiting for the copied object to be completed on server side"
+                                   : "Waiting for the copied key to be completed on server side",
+                       [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!done) return Fail(done.error());
   if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN, fmt::format("Remove checkpoint file [{}] failed", path));
+    command::doLog(command::Level::WARN,
+                   fmt::format("Copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] successfully, but "
+                               "remove checkpoint file [{}] failed",
+                               source.key, source.bucket, key, bucket, path));
   return CopyOutcome{done->requestId, done->status};
 }
 
@@ -211,7 +218,9 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
                                      progress::SingleBarChan* bar) {
   if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
   if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
-  return copyInParts(engine, source, bucket, key, attributes, bar, true);
+  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true);
+  if (!copied) return copied;
+  return checkLengthCrr(engine, source, bucket, key, std::move(*copied));
 }
 
 }  // namespace orvex::storagetool::transfer

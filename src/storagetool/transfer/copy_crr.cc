@@ -88,7 +88,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
               false};
     auto counted = std::make_shared<progress::SingleProgressReader>(std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)),
                                                                     source.meta.Size, engine.settings().verifyMd5, bar);
-    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
     vltclient::PutObjectInput in;
     applyAttributes(in, bucket, key, merged, attributes.acl);
     in.ContentLength = source.meta.Size;
@@ -100,17 +100,45 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                                source.meta.Size, counted->ReadCount(), got->RequestId),
                                    FailureKind::VerifyLength, put->RequestId),
               true, counted->ReadCount()};
-    if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"")
+    if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"") {
+      // Wrong bytes must not stay behind if no later attempt mends them.
+      command::doLog(command::Level::ERROR,
+                     fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 [{}] "
+                                 "destination md5 [{}], will try to delete copied key",
+                                 source.key, source.bucket, counted->HexMd5(), put->ETag));
+      deleteObjectQuietly(engine, bucket, key);
       return {TransferError::Plain(fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 "
                                                "[{}] destination md5 [{}]",
                                                source.key, source.bucket, counted->HexMd5(), put->ETag),
                                    FailureKind::VerifyMd5, put->RequestId),
               true, counted->ReadCount()};
+    }
     outcome = {put->RequestId, put->StatusCode};
     return {};
   });
   if (ownBar) ownBar->WaitToFinished();
-  return result;
+  if (!result || engine.settings().verifyMd5) return result;  // the MD5 check already covers the length
+  return checkLengthCrr(engine, source, bucket, key, std::move(*result));
+}
+
+Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
+                                   const std::string& key, CopyOutcome outcome) {
+  if (!engine.settings().verifyLength) return outcome;
+  auto copied = statObject(engine, bucket, key, "");
+  if (!copied) {
+    engine.warn(fmt::format("Copy key [{}] in the bucket [{}] as key [{}] in the bucket [{}] successfully - but can "
+                            "not verify length - {}",
+                            source.key, source.bucket, key, bucket, copied.error().message));
+    return outcome;
+  }
+  if (copied->Size == source.meta.Size) return outcome;
+  const std::string mismatch =
+      fmt::format("Verify length failed after copying key [{}] in the bucket [{}], source length [{}] destination "
+                  "length [{}]",
+                  source.key, source.bucket, source.meta.Size, copied->Size);
+  command::doLog(command::Level::ERROR, mismatch + ", will try to delete copied key");
+  deleteObjectQuietly(engine, bucket, key);
+  return Fail(TransferError::Plain(mismatch, FailureKind::VerifyLength, outcome.requestId));
 }
 
 Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,
@@ -146,7 +174,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
                                    FailureKind::Other, got->RequestId),
               true};
     auto counted = std::make_shared<progress::SingleProgressReader>(
-        std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)), length, false, bar);
+        std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)), length, engine.settings().verifyMd5, bar);
     vltclient::UploadPartInput in;
     in.Bucket = bucket;
     in.Key = key;
@@ -160,6 +188,12 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
       return {TransferError::Plain(fmt::format("The reply of part [{}] holds [{}] bytes, expected [{}]", partNumber,
                                                counted->ReadCount(), length),
                                    FailureKind::VerifyLength, sent->RequestId),
+              true, counted->ReadCount()};
+    if (engine.settings().verifyMd5 && sent->ETag != "\"" + counted->HexMd5() + "\"")
+      return {TransferError::Plain(fmt::format("Verify md5 failed after copying part [{}] of key [{}] in the bucket "
+                                               "[{}], source md5 [{}] destination md5 [{}]",
+                                               partNumber, source.key, source.bucket, counted->HexMd5(), sent->ETag),
+                                   FailureKind::VerifyMd5, sent->RequestId),
               true, counted->ReadCount()};
     etag = sent->ETag;
     return {};

@@ -186,6 +186,33 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   EXPECT_EQ(changed.error().message, "Source object [crr/big] in the bucket [" + bucket + "] changed");
   EXPECT_EQ(pendingUploads(), "0\n");
 
+  // Lengths checked on the destination, with and without the MD5 check.
+  for (bool md5 : {false, true}) {
+    TransferSettings checked = settings;
+    checked.verifyMd5 = md5;
+    checked.verifyLength = true;
+    Engine lengths(*client, checked);
+    lengths.crrClient = crr->get();
+    auto small = copySmallObjectCrr(lengths, sourceOf("crr/small"), bucket, "out/len-small", {}, nullptr);
+    ASSERT_TRUE(small) << small.error().message << " md5 " << md5;
+    auto whole = copyBigObjectCrr(lengths, sourceOf("crr/big"), bucket, "out/len-big", {}, nullptr);
+    ASSERT_TRUE(whole) << whole.error().message << " md5 " << md5;
+    EXPECT_EQ(objectMd5("out/len-big"), objectMd5("crr/big")) << md5;
+  }
+
+  // A destination of another length is deleted and the copy fails.
+  TransferSettings checked = settings;
+  checked.verifyLength = true;
+  Engine lengths(*client, checked);
+  CopySource claimed = sourceOf("crr/small");
+  claimed.meta.Size = 999;
+  auto wrong = checkLengthCrr(lengths, claimed, bucket, "out/len-small", {"id", 200});
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.error().message, "Verify length failed after copying key [crr/small] in the bucket [" + bucket +
+                                       "], source length [999] destination length [1000]");
+  EXPECT_EQ(wrong.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(oracle("print(s3.list_objects_v2(Bucket=b, Prefix='out/len-small')['KeyCount'])"), "0\n");
+
   Engine without(*client, settings);
   auto refused = copySmallObjectCrr(without, sourceOf("crr/small"), bucket, "out/x", {}, nullptr);
   ASSERT_FALSE(refused);

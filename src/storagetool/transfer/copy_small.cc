@@ -7,7 +7,8 @@
 
 namespace orvex::storagetool::transfer {
 
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes) {
+MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+                                        bool copyMetadata) {
   MergedAttributes merged;
   merged.headers.CacheControl = source.CacheControl;
   merged.headers.ContentDisposition = source.ContentDisposition;
@@ -19,6 +20,9 @@ MergedAttributes ensureObjectAttributes(const command::MetaContext& source, cons
   std::map<std::string, std::string> user;
   splitMetadata(attributes.metadata, merged.headers, user);
   for (auto& [name, value] : user) merged.userMetadata[name] = value;
+  auto sum = source.Metadata.find("md5chksum");
+  if (!copyMetadata && sum != source.Metadata.end() && !sum->second.empty())
+    merged.userMetadata["md5chksum"] = sum->second;
   merged.storageClass = attributes.storageClass.empty() ? source.StorageClass : attributes.storageClass;
   merged.websiteRedirectLocation = source.WebsiteRedirectLocation;
   return merged;
@@ -36,7 +40,7 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
   // The copy is of the object that was looked at, or of nothing.
   in.CopySourceIfMatch = source.meta.ETag;
   if (!attributes.metadata.empty()) {
-    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
     in.MetadataDirective = "REPLACE";
     in.HttpHeader = merged.headers;
     in.Metadata = merged.userMetadata;

@@ -1,16 +1,18 @@
 // The resumable ranged download of one object.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "storagetool/assist/files.h"
-#include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
@@ -58,8 +60,10 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
     if (auto closed = made->Close(); !closed) return Fail(closed.error());
   }
   command::doLog(command::Level::DEBUG,
-                 fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully", temporary,
-                             key, bucket));
+                 bucket.empty()  // a signed URL's download
+                     ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
+                     : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
+                                   temporary, key, bucket));
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -103,19 +107,6 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
   }
   if (ownBar) ownBar->Start();
   pool.ShutDown();
-}
-
-// A console hint while a slow step runs; only a download that draws its own
-// bar (a single object) shows one.
-template <class Step>
-auto withHint(bool show, std::string message, Step&& step) {
-  if (!show) return step();
-  assist::HintV2 hint;
-  hint.Message = std::move(message);
-  hint.Start();
-  auto result = step();
-  hint.End();
-  return result;
 }
 
 // The MD5 of the whole temporary file.
@@ -188,12 +179,19 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     if (!sum) return Fail(sum.error());
     local = *sum;
   }
-  if (auto verified = verifyDownloaded(engine, temporary, target, expected, local, object.Size); !verified) {
+  if (auto verified = verifyDownloaded(engine, bucket, key, temporary, target, expected, local, object.Size);
+      !verified) {
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
   if (showHint) command::printLine("Waiting to rename temporary file...");
+  const auto moveStart = std::chrono::steady_clock::now();
   if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
+                             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   moveStart)
+                                 .count()));
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
                    fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "

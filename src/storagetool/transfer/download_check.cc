@@ -52,8 +52,9 @@ std::string expectedMd5(const Engine& engine, const std::string& bucket, const s
   return "";
 }
 
-Result<> verifyDownloaded(const Engine& engine, const std::string& temporary, const std::string& target,
-                          const std::string& expected, const std::string& localMd5, int64_t size) {
+Result<> verifyDownloaded(const Engine& engine, const std::string& bucket, const std::string& key,
+                          const std::string& temporary, const std::string& target, const std::string& expected,
+                          const std::string& localMd5, int64_t size) {
   if (!expected.empty()) {
     if (localMd5 == expected) return {};
     command::doLog(command::Level::ERROR,
@@ -68,8 +69,13 @@ Result<> verifyDownloaded(const Engine& engine, const std::string& temporary, co
   if (!engine.settings().verifyLength) return {};
   struct stat st{};
   if (::stat(temporary.c_str(), &st) != 0) {
-    engine.warn(fmt::format("Download file [{}] successfully - but can not verify length - {}", target,
-                            std::strerror(errno)));
+    const char* why = std::strerror(errno);
+    engine.warn(bucket.empty()
+                    ? fmt::format("Download file [{}] from key [{}] successfully - but can not verify length - {}",
+                                  target, key, why)
+                    : fmt::format("Download file [{}] from key [{}] in the bucket [{}] successfully - but can not "
+                                  "verify length - {}",
+                                  target, key, bucket, why));
     return {};
   }
   if (st.st_size == size) return {};

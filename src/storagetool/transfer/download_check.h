@@ -28,8 +28,10 @@ std::string expectedMd5(const Engine& engine, const std::string& bucket, const s
                         const std::map<std::string, std::string>& metadata);
 
 // The verification of a finished temporary file: its MD5 against
-// `expected` (when not empty), else its size with -vlength.
-Result<> verifyDownloaded(const Engine& engine, const std::string& temporary, const std::string& target,
-                          const std::string& expected, const std::string& localMd5, int64_t size);
+// `expected` (when not empty), else its size with -vlength. `bucket` is
+// empty for a signed-URL download.
+Result<> verifyDownloaded(const Engine& engine, const std::string& bucket, const std::string& key,
+                          const std::string& temporary, const std::string& target, const std::string& expected,
+                          const std::string& localMd5, int64_t size);
 
 }  // namespace orvex::storagetool::transfer

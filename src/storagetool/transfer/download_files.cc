@@ -11,6 +11,7 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/stream_readers.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
@@ -95,7 +96,8 @@ CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int
                         assist::Digest* digest, progress::SingleBarChan* bar,
                         const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const bool device = isDeviceTarget(file.path());
-  const size_t writerSize = size_t(std::max<int64_t>(command::getWriteBufferIoSize(), 4096));
+  const int64_t configured = command::getWriteBufferIoSize();
+  const size_t writerSize = size_t(configured > 0 ? configured : 4096);
   std::string pending;
   pending.reserve(writerSize);
   int64_t written = 0;
@@ -110,10 +112,17 @@ CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int
     pending.clear();
     return true;
   };
-  char chunk[8192];
+  // One pooled 8 KiB buffer per body, whatever the object's size.
+  std::unique_ptr<std::string> pooled = assist::GetByteArrayFromPool();
+  struct GiveBack {
+    std::unique_ptr<std::string>& buffer;
+    ~GiveBack() { assist::PutByteArrayToPool(std::move(buffer)); }
+  } giveBack{pooled};
+  char* chunk = pooled->data();
+  const size_t chunkSize = pooled->size();
   for (;;) {
-    if (limiter) limiter->Wait(int64_t(sizeof chunk));
-    auto n = body.Read(chunk, sizeof chunk);
+    if (limiter) limiter->Wait(int64_t(chunkSize));
+    auto n = body.Read(chunk, chunkSize);
     if (!n) {
       result.retry = true;
       result.error = TransferError::Of(n.error());

@@ -102,7 +102,8 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   }
   if (!device) {
     std::string local = md5 ? assist::HexOf(md5->Sum()) : "";
-    if (auto verified = verifyDownloaded(engine, temporary, target, expected, local, meta.Size); !verified) {
+    if (auto verified = verifyDownloaded(engine, bucket, key, temporary, target, expected, local, meta.Size);
+        !verified) {
       cleanUp();
       bool retry = verified.error().kind == FailureKind::VerifyMd5;
       return {Fail(std::move(verified.error()).withRequestId(id)), retry, copied.read};

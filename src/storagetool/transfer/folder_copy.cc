@@ -30,7 +30,13 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::atomic<int64_t> failed{0};
   std::optional<TransferError> listingError;
+  bool stopped = false;
+  int64_t objects = 0;
   auto listed = walkObjects(engine, engine.client(), sourceBucket, rp.listing, [&](const vltclient::Content& entry) {
+    if (options.aborted && options.aborted()) {
+      stopped = true;
+      return false;
+    }
     std::string to = getCopyTaskParams(entry.Key, destinationPrefix, rp.strip, options.strictUrl);
     if (to.empty() || !options.filters.takesObject(entry.Key, unixSecondsOf(entry.LastModified))) return true;
     if (!options.filters.confirmed(fmt::format(
@@ -62,9 +68,13 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
       listingError = TransferError::Of(submitted.error());
       return false;
     }
+    objects += 1;
     return true;
-  });
+  }, false, {"List objects in the bucket [{}] to copy successfully, cost [{}], request id [{}]",
+             "List objects with prefix to copy finished, bucket [{}], prefix [{}], marker [{}]"});
   if (!listed) listingError = listed.error();
+  if (stopped) logScanAborted();
+  command::doLog(command::Level::INFO, fmt::format("Number of objects to copy [{}]", objects));
   pool.ShutDown();
   if (listingError) {
     command::doLog(command::Level::ERROR, fmt::format("List objects from bucket [{}] to copy failed - {}", sourceBucket,

@@ -23,6 +23,9 @@ struct FolderCopyOptions {
   bool strictUrl = false;  // -strict-url
   FolderFilters filters;   // -include, -exclude, -timeRange, -mf, -f
   ObjectAttributes attributes;
+  // Whether the command was aborted (the fast-fail rule): the listing stops
+  // at the next object. May be empty.
+  std::function<bool()> aborted;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;
 };

@@ -18,7 +18,7 @@ namespace orvex::storagetool::transfer {
 
 namespace {
 
-bool hasUnsafeSegment(std::string_view key) {
+bool hasUnsafeSegment(std::string_view key, bool emptySegmentsAllowed) {
   size_t start = 0;
   while (start <= key.size()) {
     size_t end = key.find('/', start);
@@ -26,7 +26,7 @@ bool hasUnsafeSegment(std::string_view key) {
     std::string_view segment = key.substr(start, end - start);
     bool last = end == key.size();
     // A trailing "/" ends a folder key; every other empty segment is a hole.
-    if ((segment.empty() && !last) || segment == "." || segment == "..") return true;
+    if ((segment.empty() && !last && !emptySegmentsAllowed) || segment == "." || segment == "..") return true;
     if (!segment.empty() && segment.find_first_not_of(' ') == std::string_view::npos) return true;
     start = end + 1;
   }
@@ -68,7 +68,8 @@ Result<std::string> localPathForKey(const std::string& folder, const std::string
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
   std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
-  if (hasUnsafeSegment(relative) || relative.starts_with("/")) return refused();
+  if (hasUnsafeSegment(relative, command::ConfigIsTrue("skipCheckEmptyFolder")) || relative.starts_with("/"))
+    return refused();
   std::string base = assist::NormalizeFilePath(folder);
   std::string path = assist::NormalizeFilePath(base + "/" + relative);
   bool folderKey = key.ends_with("/");
@@ -82,12 +83,20 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   auto limiter = createRateLimiter();
   auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
   bar->SetBytes(true);
-  std::atomic<int64_t> failed{0}, objects{0}, bytes{0};
+  bar->SetTemplate(
+      R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})");
+  // Bar units: a file's bytes, 1 for an empty file or a folder object.
+  std::atomic<int64_t> failed{0}, objects{0}, bytes{0}, units{0};
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
   std::optional<TransferError> listingError;
   if (options.filters.force) bar->Start();
 
+  bool stopped = false;
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
+    if (options.aborted && options.aborted()) {
+      stopped = true;
+      return false;
+    }
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
     // Normally "not found": the object has not been downloaded before.
     if (struct stat st{}; path && ::stat(path->c_str(), &st) != 0)
@@ -100,6 +109,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     meta.LastModified = entry.LastModified;
     objects += 1;
     if (!entry.Key.ends_with("/")) bytes += entry.Size;
+    units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
         if (!path) return Fail(path.error());
@@ -109,6 +119,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
         return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
       }();
       if (!outcome) failed += 1;
+      else if (!key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
       if (options.report) options.report(key, path ? *path : "", outcome);
       return {};
     };
@@ -117,12 +128,15 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       return false;
     }
     return true;
-  }, options.byFolder);
+  }, options.byFolder, {"List objects from bucket [{}] to download successfully, cost [{}], request id [{}]",
+                        "List objects with prefix to download finished, bucket [{}], prefix [{}], marker [{}]"});
   if (!listed) listingError = listed.error();
+  if (stopped) logScanAborted();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                                    objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
+  bar->SetTotalCount(units.load());
   // Questions and the bar would share the console: without -f it waits.
   if (!options.filters.force) bar->Start();
   pool.ShutDown();

@@ -22,7 +22,8 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
 
 // The local path of `key` below `folder` (absolute, cleaned): a folder key
 // may be the folder itself, a file key must lie below it. Error: "Cannot
-// download the specified key [%s] in the bucket [%s]".
+// download the specified key [%s] in the bucket [%s]". An empty folder
+// segment ("a//b") is refused too, unless skipCheckEmptyFolder is "true".
 Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
                                     const std::string& key);
 
@@ -31,11 +32,15 @@ struct FolderDownloadOptions {
   bool flat = false;         // -flat
   bool byFolder = false;     // -fs: listed folder by folder
   FolderFilters filters;     // -include, -exclude, -timeRange, -mf, -f
+  // Whether the command was aborted (the fast-fail rule): the listing stops
+  // at the next object. May be empty.
+  std::function<bool()> aborted;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
 };
 
 // Error: "UncompeletedError" when the listing failed or any object failed.
+// An abort stops the listing with an ERROR line in the tool log.
 Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
                      const std::string& folder, const FolderDownloadOptions& options);
 

@@ -122,5 +122,16 @@ TEST_F(FolderDownloadOnServer, FolderByFolderListingFindsTheSameObjects) {
   EXPECT_TRUE(seen.count("d/x/y/c") && seen.count("d/x/y/z/") && seen.count("d/x-sibling") && !seen.count("other/"));
 }
 
+TEST_F(FolderDownloadOnServer, AnAbortStopsTheScanAtTheNextObject) {
+  put({"d/a", "d/b", "d/c"});
+  FolderDownloadOptions options;
+  options.jobs = 1;
+  int asked = 0;
+  options.aborted = [&] { return ++asked > 1; };  // aborted once the first object is handed on
+  auto got = run(options);
+  EXPECT_TRUE(got) << got.error().message;  // the objects left unlisted are not failures
+  EXPECT_EQ(written(), (std::set<std::string>{"d/", "d/a"}));
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer

@@ -1,5 +1,6 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/listing.h"
+#include "storagetool/command/config_file.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
       EXPECT_EQ(*got, c.path) << c.key;
     }
   }
+}
+
+TEST(FolderDownloadPaths, EmptyFolderSegmentsPassOnlyWhenTheCheckIsSkipped) {
+  command::Config().configMap["skipCheckEmptyFolder"] = "true";
+  auto joined = localPathForKey("/D", "", "b", "a//b");
+  auto climbing = localPathForKey("/D", "", "b", "a//../../b");
+  command::Config().configMap.erase("skipCheckEmptyFolder");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(*joined, "/D/a/b");
+  EXPECT_FALSE(climbing);  // ".." is refused whatever the setting
+  EXPECT_FALSE(localPathForKey("/D", "", "b", "a//b"));
 }
 
 TEST(FolderDownloadPaths, TruncatedPageWithoutNextMarkerGoesOnAfterItsLastKey) {

@@ -1,5 +1,11 @@
 #include "storagetool/transfer/listing.h"
 
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/tool_log.h"
+
 namespace orvex::storagetool::transfer {
 
 std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page) {
@@ -15,27 +21,40 @@ namespace {
 // Answers false once `visit` asked to stop.
 Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
                        const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
-                       bool byFolder) {
+                       bool byFolder, const ListingLog& log) {
   vltclient::ListObjectsInput in;
   in.Bucket = bucket;
   in.Prefix = prefix;
   in.MaxKeys = 1000;
   if (byFolder) in.Delimiter.push_back('/');
   if (engine.settings().encodingType == "url") in.EncodingType = "url";
+  auto finished = [&] {
+    if (!log.finished.empty())
+      command::doLog(command::Level::INFO, fmt::format(fmt::runtime(log.finished), bucket, prefix, in.Marker));
+    return true;
+  };
   for (;;) {
+    const auto start = std::chrono::steady_clock::now();
     auto page = client.ListObjects(&in, engine.requestOptions());
     if (!page) return Fail(TransferError::Of(page.error()));
+    if (!log.page.empty())
+      command::doLog(command::Level::INFO,
+                     fmt::format(fmt::runtime(log.page), bucket,
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count(),
+                                 page->RequestId));
     for (const vltclient::Content& entry : page->Contents)
       if (!visit(entry)) return false;
     for (const std::string& folder : page->CommonPrefixes) {
       // A sub-folder equal to the listed prefix would be listed forever.
       if (folder == prefix) continue;
-      auto more = walkPages(engine, client, bucket, folder, visit, byFolder);
+      auto more = walkPages(engine, client, bucket, folder, visit, byFolder, log);
       if (!more || !*more) return more;
     }
-    if (!page->IsTruncated) return true;
+    if (!page->IsTruncated) return finished();
     auto marker = nextMarker(*page);
-    if (!marker) return true;
+    if (!marker) return finished();
     in.Marker = *marker;
   }
 }
@@ -44,10 +63,16 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
 
 Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
                      const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
-                     bool byFolder) {
-  auto walked = walkPages(engine, client, bucket, prefix, visit, byFolder);
+                     bool byFolder, const ListingLog& log) {
+  auto walked = walkPages(engine, client, bucket, prefix, visit, byFolder, log);
   if (!walked) return Fail(walked.error());
   return {};
+}
+
+void logScanAborted() {
+  command::doLog(
+      command::Level::ERROR,
+      "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -14,12 +14,22 @@ namespace orvex::storagetool::transfer {
 // nothing (no further page can be asked for).
 std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page);
 
+// The INFO lines of a folder transfer's listing: `page` after every page
+// (bucket, milliseconds, request id), `finished` at the end of each listed
+// prefix (bucket, prefix, the last marker sent). Empty texts log nothing.
+struct ListingLog {
+  std::string page, finished;
+};
+
 // Hands every object under `prefix` to `visit`, in listing order, until it
 // returns false. With `byFolder` the listing goes folder by folder (the
 // delimiter "/"): a page's objects first, then each of its sub-folders in
 // turn. Error: the first failed page's.
 Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const std::string& bucket,
                      const std::string& prefix, const std::function<bool(const vltclient::Content&)>& visit,
-                     bool byFolder = false);
+                     bool byFolder = false, const ListingLog& log = {});
+
+// The ERROR line of a folder transfer whose scan stopped on an abort.
+void logScanAborted();
 
 }  // namespace orvex::storagetool::transfer

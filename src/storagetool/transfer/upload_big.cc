@@ -7,6 +7,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/uploads.h"
@@ -151,12 +152,14 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
 
   std::string md5;
   if (engine.settings().verifyMd5) {
-    auto sum = assist::Md5File(file.path);
+    auto sum = withHint(ownBar != nullptr, "Waiting to caculate the md5 value",
+                        [&] { return assist::Md5File(file.path); });
     if (sum) md5 = assist::HexOf(*sum);
     else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
   }
   std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
-  auto outcome = completeMultipart(engine, bucket, key, record.UploadId, parts, path);
+  auto outcome = withHint(ownBar != nullptr, "Waiting for the uploaded key to be completed on server side",
+                          [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!outcome) return outcome;
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,

@@ -52,6 +52,8 @@ void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>
   }
   // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(outcome.error());
+  // Past the fast-fail budget these statuses stop the folder's scan.
+  checkAbort(info, {400, 401, 405});
   failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
                                      route, info.status, info.code, info.message, info.requestId));
 }
@@ -214,6 +216,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       options.flat = flat;
       options.byFolder = isPosix;
       options.filters = transfer::filtersOf(*this);
+      options.aborted = [this] { return aborted(); };
       options.report = [&](const std::string& key, const std::string& path,
                            const transfer::Result<transfer::DownloadOutcome>& outcome) {
         recordOutcome(fmt::format("vlt://{}/{} --> {}", bucket, key, path), asVoid(outcome), "download");
@@ -264,6 +267,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       options.strictUrl = strictUrl;
       options.attributes = attributes;
       options.filters = transfer::filtersOf(*this);
+      options.aborted = [this] { return aborted(); };
       options.report = [&](const std::string& from, const std::string& to,
                            const transfer::Result<transfer::CopyOutcome>& outcome) {
         recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
