@@ -57,12 +57,14 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
                                     const std::string& key, const ObjectAttributes& attributes);
 
 // The resumable multipart copy (an empty source goes through
-// copySmallObject). Errors: "The source key [%s] in bucket [%s] is too
-// large", "Checkpoint file for copying [%s]-[%s] is a folder", the first
-// failed part's, the completion's.
+// copySmallObject). Every part, copied or found done, advances `bar` by its
+// bytes, or by one step with `countParts` (a folder bar counting objects
+// and parts). Errors: "The source key [%s] in bucket [%s] is too large",
+// "Checkpoint file for copying [%s]-[%s] is a folder", the first failed
+// part's, the completion's.
 Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
                                   const std::string& key, const ObjectAttributes& attributes,
-                                  progress::SingleBarChan* bar);
+                                  progress::SingleBarChan* bar, bool countParts = false);
 
 // Cross-region copies: the source is read through engine.crrClient and
 // written through the main client, the bytes streaming through the tool.

@@ -1,10 +1,13 @@
 // Server-side copies against the loopback S3 server: the destination holds
 // the source's bytes, an interrupted multipart copy resumes with the
 // missing parts, and a source replaced under way never ends up mixed in.
+#include "storagetool/command/config_file.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/folder_copy.h"
+#include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
 namespace orvex::storagetool::transfer {
@@ -147,6 +150,53 @@ TEST_F(CopyOnServer, FolderCopyTakesFilteredAndConfirmedKeysOnly) {
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[0], "Do you want copy key [p/a.txt] in the bucket [" + bucket + "] to key [q/a.txt] in the bucket [" +
                           bucket + "] ? Please input (y/n) to confirm:");
+}
+
+// Sums what the copy sends to its bar.
+class SummingBar : public progress::NilSingleBarChan {
+ public:
+  void Send64(int64_t amount) override { sum += amount; }
+  std::atomic<int64_t> sum{0};
+};
+
+TEST_F(CopyOnServer, MultipartCopyAdvancesTheBarByBytesOrByParts) {
+  putObject("src", 11 * kMiB + 3);
+  Engine engine(*client, settings);
+  auto meta = statObject(engine, bucket, "src", "");
+  ASSERT_TRUE(meta);
+  const CopySource source{bucket, "src", "", *meta};
+  struct Case {
+    bool countParts;
+    int64_t want;
+  } cases[] = {{false, 11 * kMiB + 3}, {true, 3}};
+  for (const Case& c : cases) {
+    SummingBar bar;
+    ASSERT_TRUE(copyBigObject(engine, source, bucket, "dst", {}, &bar, c.countParts)) << c.countParts;
+    EXPECT_EQ(bar.sum.load(), c.want) << c.countParts;
+  }
+}
+
+TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
+  putObject("p/empty", 0, 1);
+  putObject("p/small", 100, 2);
+  putObject("p/big", 11 * kMiB, 3);
+  Engine engine(*client, settings);
+  struct Case {
+    const char* showBytesForCopy;
+    int64_t totalStream;  // -1 when the bar counts objects and parts
+  } cases[] = {{"true", 11 * kMiB + 100}, {"false", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.showBytesForCopy);
+    command::Config().configMap["showBytesForCopy"] = c.showBytesForCopy;
+    FolderCopyOptions options;
+    options.flat = true;
+    ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
+    EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
+    EXPECT_EQ(progress::Counters().TotalStream.load(), c.totalStream);
+  }
+  command::Config().configMap.erase("showBytesForCopy");
+  EXPECT_EQ(copyBarUnits(11 * kMiB, 5 * kMiB, 5 * kMiB), 3);
+  EXPECT_EQ(copyBarUnits(100, 5 * kMiB, 5 * kMiB), 1);
 }
 
 TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
