@@ -224,6 +224,14 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
   if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
   auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true, false);
   if (!copied) return copied;
+  if (engine.settings().verifyMd5) {
+    // The reads were pinned to the entity tag the metadata was read with.
+    auto sum = source.meta.Metadata.find("md5chksum");
+    if (sum != source.meta.Metadata.end()) copied->md5 = sum->second;
+    if (copied->md5.empty())
+      engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", source.key,
+                              source.bucket));
+  }
   return checkLengthCrr(engine, source, bucket, key, std::move(*copied));
 }
 

@@ -210,6 +210,8 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   settings.verifyMd5 = true;
   Engine engine(*client, settings);
   engine.crrClient = crr->get();
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
   auto sourceOf = [&](const std::string& key) {
     auto meta = statObject(engine, bucket, key, "");
     EXPECT_TRUE(meta);
@@ -227,6 +229,18 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   ASSERT_TRUE(resumed) << resumed.error().message;
   EXPECT_EQ(sent, (std::set<int>{2}));
   EXPECT_EQ(objectMd5("out/big"), fileMd5(big) + " " + std::to_string(11 * kMiB + 1) + "\n");
+
+  // The MD5 text the caller stores: the streamed bytes' for a small copy,
+  // the source's md5chksum for a large one (a warning when it has none).
+  EXPECT_EQ(one->md5, fileMd5(small));
+  EXPECT_EQ(resumed->md5, "");
+  EXPECT_EQ(warnings, std::vector<std::string>{"Cannot get the valid md5 value of key [crr/big] in bucket [" + bucket +
+                                               "] to check"});
+  CopySource claimedSum = sourceOf("crr/big");
+  claimedSum.meta.Metadata["md5chksum"] = "claimed";
+  auto summed = copyBigObjectCrr(engine, claimedSum, bucket, "out/summed", {}, nullptr);
+  ASSERT_TRUE(summed) << summed.error().message;
+  EXPECT_EQ(summed->md5, "claimed");
 
   // A source replaced before the copy reads it is refused, not mixed in.
   CopySource stale = sourceOf("crr/big");
