@@ -63,8 +63,26 @@ class ArchiveTest(BatchCase):
         body = self.s3.get_object(Bucket=b, Key="logs/vltutil_log.zip")["Body"].read()
         with zipfile.ZipFile(io.BytesIO(body)) as z:
             self.assertIn("logs/vltutil.log.1", z.namelist())
-        local = os.path.join(os.path.dirname(os.environ.get("ORVEX_BIN", "")) or ".", "vltutil_log.zip")
-        self.assertFalse(os.path.exists(local))
+        self.assertFalse(os.path.exists(self.program_zip()))
+
+    def test_upload_with_only_a_bucket_takes_the_zip_name(self):
+        b = self.bucket("archive-root")
+        self.assertExit(self.vlt("archive", f"vlt://{b}"), 0)
+        keys = [o["Key"] for o in self.s3.list_objects_v2(Bucket=b).get("Contents", [])]
+        self.assertEqual(keys, ["vltutil_log.zip"])
+
+    def test_a_failed_upload_keeps_the_zip(self):
+        local = self.program_zip()
+        self.addCleanup(lambda: os.path.exists(local) and os.remove(local))
+        result = self.vlt("archive", "vlt://archive-missing-bucket/logs/")
+        self.assertExit(result, 6)
+        self.assertTrue(any(line.startswith("Upload failed") for line in result.lines), result.lines)
+        with zipfile.ZipFile(local) as z:
+            self.assertIn("logs/vltutil.log.1", z.namelist())
+
+    @staticmethod
+    def program_zip():
+        return os.path.join(os.path.dirname(os.environ.get("ORVEX_BIN", "")) or ".", "vltutil_log.zip")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #include "storagetool/batch/clear_command.h"
 #include "storagetool/batch/object_tagging_command.h"
 #include "storagetool/command/abort_command.h"
-#include "storagetool/command/archive_command.h"
+#include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/check_command.h"
 #include "storagetool/command/config_command.h"
@@ -56,7 +56,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("abort", command::initAbortNew),
       Row("clear", batch::initClearNew),
       Row("object-tagging", batch::initobjectTaggingCommand),
-      Row("archive", command::initArchive),
+      Row("archive", batch::initArchive),
       Row("check", command::initCheck),
       Row("chattri", command::initChattri),
       Row("create-share", command::share::initShareCrt),

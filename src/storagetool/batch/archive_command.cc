@@ -1,10 +1,11 @@
-#include "storagetool/command/archive_command.h"
+#include "storagetool/batch/archive_command.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -12,22 +13,26 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/assist/zip_entries.h"
+#include "storagetool/batch/archive_pack.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/command/transfers/transfer_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/concurrent/pool.h"
+#include "storagetool/progress/bar.h"
+#include "storagetool/progress/context.h"
 #include "util/zip_writer.h"
-#include "vltclient/body_reader.h"
 #include "vltclient/log.h"
-#include "vltclient/object_inputs.h"
 
 namespace fs = std::filesystem;
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::batch {
+using namespace command;
 namespace {
 
 constexpr const char* kDefaultName = "vltutil_log";
@@ -44,41 +49,11 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
   out.push_back({type, file.parent_path().string(), file.filename().string()});
 }
 
-// Packs every file below `dir` whose name holds `pattern`, entries named
-// from `prefix`. Counts folders and files as items, packed ones as done.
-struct Packer {
-  util::ZipWriter& zip;
-  int64_t items = 0, done = 0;
-
-  void folder(const std::string& dir, const std::string& prefix, const std::string& pattern) {
-    ++items;
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& p : entries) {
-      const std::string name = p.filename().string();
-      if (IsFolder(p.string())) {
-        folder(p.string(), prefix + "/" + name, pattern);
-      } else if (name.find(pattern) != std::string::npos) {
-        file(p.string(), prefix);
-      }
-    }
-    ++done;
-  }
-
-  void file(const std::string& path, const std::string& prefix) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;  // unreadable: skipped, not counted
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return;
-    }
-    ++items;
-    if (assist::DoCompress(fd, path, prefix, zip)) ++done;
-    ::close(fd);
-  }
+// The record the upload runs on: the transfer base with the configured
+// defaults and no typed options.
+class ArchiveUpload : public command::transfers::TransferCommand {
+ public:
+  ArchiveUpload() : TransferCommand("cp", {}, "", false) {}
 };
 
 class ArchiveCommand : public CloudUrlCommand {
@@ -153,8 +128,7 @@ class ArchiveCommand : public CloudUrlCommand {
       printError(zip.error());
       return assist::FailNamed(assist::kExecutedError);
     }
-    Packer packer{**zip};
-    for (const logRecord& r : records) packer.folder(r.logDir, fs::path(r.logDir).filename().string(), r.filePattern);
+    const int64_t items = pack(records, **zip);
     auto closed = (*zip)->Close();
     if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
     if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -167,7 +141,7 @@ class ArchiveCommand : public CloudUrlCommand {
       printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
       return assist::FailNamed(assist::kUncompeletedError);
     }
-    if (packer.done != packer.items) {
+    if (progress::Counters().SucceedCount.load() != items) {
       printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
       return assist::FailNamed(assist::kUncompeletedError);
     }
@@ -176,34 +150,46 @@ class ArchiveCommand : public CloudUrlCommand {
     return {};
   }
 
+  // Walks every record on this task while one pool worker writes the zip;
+  // returns the item count once the worker is done.
+  static int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip) {
+    progress::ResetContext();
+    auto pool = concurrent::NewRoutinePool(1, JobsCacheCount());
+    auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+    bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
+    bar->Start();
+    // The worker's tasks refer to their walk until the pool is shut down.
+    std::deque<ArchiveWalk> walks;
+    int64_t items = 0;
+    for (const logRecord& r : records) {
+      ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, r.filePattern);
+      doCompress(r.logDir, "", walk);
+      items += walk.items;
+    }
+    bar->SetTotalCount(items);
+    progress::Counters().TotalCount = items;
+    pool->ShutDown();
+    bar->WaitToFinished();
+    return items;
+  }
+
   common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
     struct stat st {};
     if (::lstat(zipPath.c_str(), &st) != 0) {
       printError(assist::SystemError("stat", zipPath, errno));
       return assist::FailNamed(assist::kFileNotFoundError);
     }
+    progress::ResetContext();
+    ArchiveUpload upload;
+    upload.init();
+    if (!upload.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
     if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
-    auto body = vltclient::FileReader::Open(zipPath);
-    if (!body) {
-      printError(ToolError(body.error()));
+    upload.printParams(false, false, false, false);
+    const transfer::Engine engine = upload.makeEngine();
+    const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
+    if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::transfers::kConsoleOnly) != 1) {
       return assist::FailNamed(assist::kExecutedError);
     }
-    vltclient::PutObjectInput input;
-    input.Bucket = where.bucket;
-    input.Key = where.key;
-    input.ContentLength = st.st_size;
-    input.Body = std::move(*body);
-    const auto start = std::chrono::steady_clock::now();
-    auto out = vltClient()->PutObject(&input);
-    const int64_t cost =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    if (!out) {
-      logError(out.error(), Level::INFO,
-               fmt::format("\nUpload failed, {} --> vlt://{}/{}, cost [{}]", zipPath, where.bucket, where.key, cost));
-      return assist::FailNamed(assist::kExecutedError);
-    }
-    printLine(fmt::format("\nUpload successfully, {} --> vlt://{}/{}, cost [{}], request id [{}]", zipPath,
-                          where.bucket, where.key, cost, out->RequestId));
     ::unlink(zipPath.c_str());
     return {};
   }
@@ -232,4 +218,4 @@ std::string ArchiveTarget(const std::string& word) {
 
 std::shared_ptr<Command> initArchive() { return std::make_shared<ArchiveCommand>(); }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::batch

@@ -8,9 +8,9 @@
 
 #include "storagetool/command/command.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::batch {
 
-std::shared_ptr<Command> initArchive();
+std::shared_ptr<command::Command> initArchive();
 
 // One folder to walk for log files: every file below it whose name holds
 // `filePattern` is packed, so a log's rotated backups go with it.
@@ -26,4 +26,4 @@ std::vector<logRecord> getLogRecords();
 // appended unless present. REQUIRES: not a cloud URL.
 std::string ArchiveTarget(const std::string& word);
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::batch
