@@ -85,6 +85,27 @@ class SingleObjectTest(CpCase):
         self.assertExit(result, 0)
         self.assertEqual(self.body("cp-crr-dst", "d/k.txt"), b"far away")
 
+    def test_cross_region_copy_with_vmd5_records_the_streamed_md5(self):
+        data = b"far away, checked"
+        self.bucket("cp-crr-md5-src", ["k.txt"], body=data)
+        self.bucket("cp-crr-md5-dst", [])
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        outdir = self.sandbox.work_path("crr-out")
+        result = self.vlt("cp", "vlt://cp-crr-md5-src/k.txt", "vlt://cp-crr-md5-dst/k.txt", "-crr", "-vmd5", "-fr",
+                          "-o=" + outdir)
+        self.assertExit(result, 0)
+        self.assertEqual(self.body("cp-crr-md5-dst", "k.txt"), data)
+        reports = {}
+        for name in os.listdir(outdir):
+            with open(os.path.join(outdir, name)) as f:
+                reports[name] = f.read()
+        succeed = [text for name, text in reports.items() if "_succeed_report" in name]
+        self.assertTrue(succeed and f", {hashlib.md5(data).hexdigest()}, vlt://cp-crr-md5-src/k.txt" in succeed[0],
+                        reports)
+        # The loopback server reports no version that can store the sum.
+        self.assertIn("Bucket [cp-crr-md5-dst] cannot support setObjectMetadata interface",
+                      result.stdout + "".join(reports.values()))
+
     def test_update_skips_unchanged(self):
         self.bucket("cp-u", [])
         path = self.write("u.txt", b"same")

@@ -23,6 +23,10 @@ struct CopySource {
 struct CopyOutcome {
   std::string requestId;
   int status = 0;
+  // Cross-region copies with -vmd5: the MD5 (hexadecimal) of the bytes
+  // streamed for a small object, the source's md5chksum for a large one;
+  // else empty. The caller stores it on the destination.
+  std::string md5;
 };
 
 // The destination's attributes: the source's standard headers and user
@@ -57,21 +61,24 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
                                     const std::string& key, const ObjectAttributes& attributes);
 
 // The resumable multipart copy (an empty source goes through
-// copySmallObject). Errors: "The source key [%s] in bucket [%s] is too
-// large", "Checkpoint file for copying [%s]-[%s] is a folder", the first
-// failed part's, the completion's.
+// copySmallObject). Every part, copied or found done, advances `bar` by its
+// bytes, or by one step with `countParts` (a folder bar counting objects
+// and parts). Errors: "The source key [%s] in bucket [%s] is too large",
+// "Checkpoint file for copying [%s]-[%s] is a folder", the first failed
+// part's, the completion's.
 Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
                                   const std::string& key, const ObjectAttributes& attributes,
-                                  progress::SingleBarChan* bar);
+                                  progress::SingleBarChan* bar, bool countParts = false);
 
 // Cross-region copies: the source is read through engine.crrClient and
 // written through the main client, the bytes streaming through the tool.
 // Reads are pinned to the source's entity tag; a ranged read must answer
 // 206 with exactly the asked range; with -vmd5 every upload's entity tag
 // must be the MD5 of the bytes sent (a wrong small copy is deleted), with
-// -vlength (and no -vmd5 for a small copy) the destination's length is
-// checked (checkLengthCrr). Error: "No cross-region client" when none was
-// made.
+// -vlength and no MD5 text the destination's length is checked
+// (checkLengthCrr). A large copy with -vmd5 whose source has no md5chksum
+// warns "Cannot get the valid md5 value of key [%s] in bucket [%s] to
+// check". Error: "No cross-region client" when none was made.
 Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                        const std::string& key, const ObjectAttributes& attributes,
                                        progress::SingleBarChan* bar);

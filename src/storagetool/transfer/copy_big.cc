@@ -27,6 +27,7 @@ struct CopyRun {
   progress::SingleBarChan* bar = nullptr;
   const CopySource* source = nullptr;
   bool crossRegion = false;
+  bool countParts = false;  // the bar counts parts, not bytes
 };
 
 Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
@@ -119,8 +120,8 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
     if (run.abort.load() == 1) break;
     const int64_t length = part.RangeEnd - part.RangeStart + 1;
     if (part.IsCompleted) {
-      if (run.bar) run.bar->Send64(length);
-      progress::Counters().FinishedStream += length;
+      if (run.bar) run.bar->Send64(run.countParts ? 1 : length);
+      if (!run.countParts) progress::Counters().FinishedStream += length;
       continue;
     }
     auto submitted = pool.Submit([&engine, &run, part, length, keepError]() -> std::any {
@@ -140,7 +141,9 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
       } else if (copied.error().kind != FailureKind::Aborted) {
         keepError(copied.error());
       }
-      if (!run.crossRegion) {
+      if (run.countParts) {
+        if (run.bar) run.bar->Send64(1);
+      } else if (!run.crossRegion) {
         if (run.bar) run.bar->Send64(length);
         progress::Counters().EffectiveStream += length;
         progress::Counters().FinishedStream += length;
@@ -162,7 +165,7 @@ namespace {
 
 Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, const std::string& bucket,
                                 const std::string& key, const ObjectAttributes& attributes,
-                                progress::SingleBarChan* bar, bool crossRegion) {
+                                progress::SingleBarChan* bar, bool crossRegion, bool countParts) {
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
   CopyObjectCheckpoint record;
@@ -176,6 +179,7 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   CopyRun run{record, path};
   run.source = &source;
   run.crossRegion = crossRegion;
+  run.countParts = countParts && bar;
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
     ownBar = newObjectBar(source.meta.Size);
@@ -208,9 +212,9 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
 
 Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source, const std::string& bucket,
                                   const std::string& key, const ObjectAttributes& attributes,
-                                  progress::SingleBarChan* bar) {
+                                  progress::SingleBarChan* bar, bool countParts) {
   if (source.meta.Size == 0) return copySmallObject(engine, source, bucket, key, attributes);
-  return copyInParts(engine, source, bucket, key, attributes, bar, false);
+  return copyInParts(engine, source, bucket, key, attributes, bar, false, countParts);
 }
 
 Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
@@ -218,8 +222,16 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
                                      progress::SingleBarChan* bar) {
   if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
   if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
-  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true);
+  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true, false);
   if (!copied) return copied;
+  if (engine.settings().verifyMd5) {
+    // The reads were pinned to the entity tag the metadata was read with.
+    auto sum = source.meta.Metadata.find("md5chksum");
+    if (sum != source.meta.Metadata.end()) copied->md5 = sum->second;
+    if (copied->md5.empty())
+      engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", source.key,
+                              source.bucket));
+  }
   return checkLengthCrr(engine, source, bucket, key, std::move(*copied));
 }
 

@@ -113,17 +113,18 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                    FailureKind::VerifyMd5, put->RequestId),
               true, counted->ReadCount()};
     }
-    outcome = {put->RequestId, put->StatusCode};
+    outcome = {put->RequestId, put->StatusCode, engine.settings().verifyMd5 ? counted->HexMd5() : ""};
     return {};
   });
   if (ownBar) ownBar->WaitToFinished();
-  if (!result || engine.settings().verifyMd5) return result;  // the MD5 check already covers the length
+  if (!result) return result;
   return checkLengthCrr(engine, source, bucket, key, std::move(*result));
 }
 
 Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                    const std::string& key, CopyOutcome outcome) {
-  if (!engine.settings().verifyLength) return outcome;
+  // An MD5 text is checked instead (by the caller, on the destination).
+  if (!engine.settings().verifyLength || (engine.settings().verifyMd5 && !outcome.md5.empty())) return outcome;
   auto copied = statObject(engine, bucket, key, "");
   if (!copied) {
     engine.warn(fmt::format("Copy key [{}] in the bucket [{}] as key [{}] in the bucket [{}] successfully - but can "

@@ -1,10 +1,13 @@
 // Server-side copies against the loopback S3 server: the destination holds
 // the source's bytes, an interrupted multipart copy resumes with the
 // missing parts, and a source replaced under way never ends up mixed in.
+#include "storagetool/command/config_file.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/folder_copy.h"
+#include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
 namespace orvex::storagetool::transfer {
@@ -149,6 +152,53 @@ TEST_F(CopyOnServer, FolderCopyTakesFilteredAndConfirmedKeysOnly) {
                           bucket + "] ? Please input (y/n) to confirm:");
 }
 
+// Sums what the copy sends to its bar.
+class SummingBar : public progress::NilSingleBarChan {
+ public:
+  void Send64(int64_t amount) override { sum += amount; }
+  std::atomic<int64_t> sum{0};
+};
+
+TEST_F(CopyOnServer, MultipartCopyAdvancesTheBarByBytesOrByParts) {
+  putObject("src", 11 * kMiB + 3);
+  Engine engine(*client, settings);
+  auto meta = statObject(engine, bucket, "src", "");
+  ASSERT_TRUE(meta);
+  const CopySource source{bucket, "src", "", *meta};
+  struct Case {
+    bool countParts;
+    int64_t want;
+  } cases[] = {{false, 11 * kMiB + 3}, {true, 3}};
+  for (const Case& c : cases) {
+    SummingBar bar;
+    ASSERT_TRUE(copyBigObject(engine, source, bucket, "dst", {}, &bar, c.countParts)) << c.countParts;
+    EXPECT_EQ(bar.sum.load(), c.want) << c.countParts;
+  }
+}
+
+TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
+  putObject("p/empty", 0, 1);
+  putObject("p/small", 100, 2);
+  putObject("p/big", 11 * kMiB, 3);
+  Engine engine(*client, settings);
+  struct Case {
+    const char* showBytesForCopy;
+    int64_t totalStream;  // -1 when the bar counts objects and parts
+  } cases[] = {{"true", 11 * kMiB + 100}, {"false", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.showBytesForCopy);
+    command::Config().configMap["showBytesForCopy"] = c.showBytesForCopy;
+    FolderCopyOptions options;
+    options.flat = true;
+    ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
+    EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
+    EXPECT_EQ(progress::Counters().TotalStream.load(), c.totalStream);
+  }
+  command::Config().configMap.erase("showBytesForCopy");
+  EXPECT_EQ(copyBarUnits(11 * kMiB, 5 * kMiB, 5 * kMiB), 3);
+  EXPECT_EQ(copyBarUnits(100, 5 * kMiB, 5 * kMiB), 1);
+}
+
 TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   // The second region is a second client of the same loopback server.
   auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
@@ -160,6 +210,8 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   settings.verifyMd5 = true;
   Engine engine(*client, settings);
   engine.crrClient = crr->get();
+  std::vector<std::string> warnings;
+  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
   auto sourceOf = [&](const std::string& key) {
     auto meta = statObject(engine, bucket, key, "");
     EXPECT_TRUE(meta);
@@ -177,6 +229,18 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   ASSERT_TRUE(resumed) << resumed.error().message;
   EXPECT_EQ(sent, (std::set<int>{2}));
   EXPECT_EQ(objectMd5("out/big"), fileMd5(big) + " " + std::to_string(11 * kMiB + 1) + "\n");
+
+  // The MD5 text the caller stores: the streamed bytes' for a small copy,
+  // the source's md5chksum for a large one (a warning when it has none).
+  EXPECT_EQ(one->md5, fileMd5(small));
+  EXPECT_EQ(resumed->md5, "");
+  EXPECT_EQ(warnings, std::vector<std::string>{"Cannot get the valid md5 value of key [crr/big] in bucket [" + bucket +
+                                               "] to check"});
+  CopySource claimedSum = sourceOf("crr/big");
+  claimedSum.meta.Metadata["md5chksum"] = "claimed";
+  auto summed = copyBigObjectCrr(engine, claimedSum, bucket, "out/summed", {}, nullptr);
+  ASSERT_TRUE(summed) << summed.error().message;
+  EXPECT_EQ(summed->md5, "claimed");
 
   // A source replaced before the copy reads it is refused, not mixed in.
   CopySource stale = sourceOf("crr/big");

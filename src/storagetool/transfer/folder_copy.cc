@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/folder_download.h"
@@ -23,15 +25,35 @@ std::string getCopyTaskParams(const std::string& key, const std::string& destina
   return base.empty() ? relative : base + "/" + relative;
 }
 
+namespace {
+
+// The bar of a folder copy: bytes, or objects and parts.
+std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(bool countBytes) {
+  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(countBytes);
+  bar->SetTemplate(
+      countBytes
+          ? R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "tps" }})"
+          : R"({{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }})");
+  return bar;
+}
+
+}  // namespace
+
 Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const std::string& sourcePrefix,
                  const std::string& destinationBucket, const std::string& destinationPrefix,
                  const FolderCopyOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, sourcePrefix);
   concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
+  const bool countBytes = command::ConfigIsTrue("showBytesForCopy");
+  auto bar = newFolderCopyBar(countBytes);
+  if (options.filters.force) bar->Start();
   std::atomic<int64_t> failed{0};
   std::optional<TransferError> listingError;
   bool stopped = false;
-  int64_t objects = 0;
+  // The bar's units (bytes, or objects and parts), the bytes (an empty
+  // object counting 1) and the objects handed over.
+  int64_t units = 0, bytes = 0, objects = 0;
   auto listed = walkObjects(engine, engine.client(), sourceBucket, rp.listing, [&](const vltclient::Content& entry) {
     if (options.aborted && options.aborted()) {
       stopped = true;
@@ -43,13 +65,17 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
             "Do you want copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? Please input (y/n) to confirm:",
             entry.Key, sourceBucket, to, destinationBucket)))
       return true;
-    auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, entry, to]() -> std::any {
+    const auto& settings = engine.settings();
+    units += countBytes ? entry.Size : copyBarUnits(entry.Size, settings.bigfileThreshold, settings.partSize);
+    bytes += std::max<int64_t>(entry.Size, 1);
+    auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, barPtr = bar.get(), countBytes, entry,
+                to]() -> std::any {
+      bool big = entry.Size >= engine.settings().bigfileThreshold || entry.Size >= kMaxPartSize;
       Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
         CopySource source{sourceBucket, entry.Key, "", {}};
         source.meta.Size = entry.Size;
         source.meta.ETag = entry.ETag;
         source.meta.LastModified = entry.LastModified;
-        bool big = entry.Size >= engine.settings().bigfileThreshold || entry.Size >= kMaxPartSize;
         if (big || !options.attributes.metadata.empty()) {
           // The destination's attributes come from the source's own.
           auto meta = statObject(engine, sourceBucket, entry.Key, "");
@@ -57,9 +83,11 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
           if (meta->ETag != entry.ETag) return Fail(sourceChanged(sourceBucket, entry.Key, nullptr));
           source.meta = *meta;
         }
-        if (big) return copyBigObject(engine, source, destinationBucket, to, options.attributes, nullptr);
+        if (big) return copyBigObject(engine, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
         return copySmallObject(engine, source, destinationBucket, to, options.attributes);
       }();
+      // The parts of a multipart copy advanced the bar themselves.
+      if (!big || entry.Size <= 0) barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);
       if (!outcome) failed += 1;
       if (options.report) options.report(entry.Key, to, outcome);
       return {};
@@ -75,7 +103,13 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   if (!listed) listingError = listed.error();
   if (stopped) logScanAborted();
   command::doLog(command::Level::INFO, fmt::format("Number of objects to copy [{}]", objects));
+  progress::Counters().TotalCount = objects;
+  progress::Counters().TotalStream = countBytes ? units : -1;
+  bar->SetTotalCount(countBytes ? bytes : units);
+  // Questions and the bar would share the console: without -f it waits.
+  if (!options.filters.force) bar->Start();
   pool.ShutDown();
+  bar->WaitToFinished();
   if (listingError) {
     command::doLog(command::Level::ERROR, fmt::format("List objects from bucket [{}] to copy failed - {}", sourceBucket,
                                                       listingError->message));

@@ -15,6 +15,7 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/listing.h"
 #include "storagetool/transfer/upload_steps.h"
 
 namespace orvex::storagetool::transfer {
@@ -97,7 +98,11 @@ void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarC
 Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived) {
   walk.closeSnapshots();
   if (auto stop = walk.stopped()) return Fail(*stop);
-  if (!archived.empty()) cleanUpArchivedFolders(archived);
+  if (walk.aborted()) {
+    logScanAborted();
+  } else if (!archived.empty()) {
+    cleanUpArchivedFolders(archived);
+  }
   if (walk.failed() > 0) return Fail(TransferError::Plain("UncompeletedError"));
   return {};
 }

@@ -26,6 +26,10 @@ struct FolderUploadOptions {
   // Told of every file and folder the snapshot finds unchanged, which is
   // not uploaded (may be empty).
   std::function<void(const std::string& path, const std::string& key, int64_t size)> skipped;
+  // Whether the command was aborted (the fast-fail rule): the parallel scan
+  // hands out nothing more and the archive clean-up is skipped. May be
+  // empty.
+  std::function<bool()> aborted;
 };
 
 // The object key of `path` found below `root`: key prefix (with "/" added),

@@ -12,6 +12,11 @@ int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 }  // namespace
 
+int64_t copyBarUnits(int64_t size, int64_t threshold, int64_t partSize) {
+  if (size < threshold && size < kMaxPartSize) return 1;
+  return ceilDiv(size, MultipartPartSize(size, partSize));
+}
+
 int64_t MultipartPartSize(int64_t size, int64_t requested) {
   int64_t part = requested;
   if (part <= 0) {

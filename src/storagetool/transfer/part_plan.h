@@ -21,6 +21,11 @@ int64_t MultipartPartSize(int64_t size, int64_t requested);
 // when 50000 or more full parts would result.
 int64_t RangedDownloadPartSize(int64_t size, int64_t requested);
 
+// The progress units of copying an object of `size` when the bar counts
+// objects and parts: 1 for an object copied in one request (below
+// `threshold` and below kMaxPartSize), else its number of parts.
+int64_t copyBarUnits(int64_t size, int64_t threshold, int64_t partSize);
+
 // One part: its first byte and its length.
 struct PartRange {
   int64_t offset = 0;

@@ -48,6 +48,7 @@ void UploadWalk::scanFailed(const std::string& path, const std::string& key, con
 void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const std::string& archiveBase) {
   concurrent::NoChanPool scanPool(int(std::max(1u, std::thread::hardware_concurrency())));
   scanPool.ExecuteFunc([this, &scanPool, dir, keyBase, archiveBase] {
+    if (aborted()) return;
     struct stat st{};
     if (::lstat(dir.c_str(), &st) != 0)
       return scanFailed(dir, keyBase, TransferError::Of(assist::SystemError("stat", dir, errno)));
@@ -58,10 +59,12 @@ void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const 
 
 void UploadWalk::scanFolder(concurrent::Pool& scanPool, const std::string& dir, const std::string& keyBase,
                             const std::string& archiveBase) {
+  if (aborted()) return;
   auto names = readDirNames(dir);
   if (!names) return scanFailed(dir, keyBase, names.error());
   if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
   for (const std::string& name : *names) {
+    if (aborted()) return;
     const std::string path = dir + "/" + name;
     const std::string key = keyBase + name;
     const std::string archive = below(archiveBase, name);

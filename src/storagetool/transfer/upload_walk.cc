@@ -9,6 +9,7 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/source_check.h"
@@ -34,9 +35,12 @@ UploadWalk::UploadWalk(const Engine& engine, const std::string& bucket, const Fo
 void UploadWalk::useSnapshot(std::unique_ptr<UploadSnapshot> loaded) {
   snapshot = std::move(loaded);
   used_.push_back(snapshot);
+  closers_.push_back(command::AddInterruptCloser([s = snapshot] { s->close(); }));
 }
 
 void UploadWalk::closeSnapshots() {
+  for (int id : closers_) command::RemoveInterruptCloser(id);
+  closers_.clear();
   for (const auto& s : used_) s->close();
 }
 

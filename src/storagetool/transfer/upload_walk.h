@@ -42,8 +42,11 @@ class UploadWalk {
   // Makes `loaded` the snapshot of the entries met from now on. Jobs
   // handed over earlier keep recording into theirs until the end.
   void useSnapshot(std::unique_ptr<UploadSnapshot> loaded);
-  // Closes every snapshot used; once every job has ended.
+  // Closes every snapshot used; once every job has ended. Until then an
+  // interrupt closes them, so the records written so far survive.
   void closeSnapshots();
+  // Whether the command was aborted.
+  bool aborted() const { return options_.aborted && options_.aborted(); }
 
   // The sequential walk of `dir`, whose entries are named `keyBase` + the
   // path below it: names sorted by byte, a sub-folder entered before the
@@ -53,6 +56,7 @@ class UploadWalk {
   // The parallel scan of `dir` (never with -link): one scan task per folder
   // on a pool of one slot per processor; returns when every task has ended.
   // Read and status failures are recorded and kept as the first scan error.
+  // Once the command is aborted no task hands out anything more.
   void scan(const std::string& dir, const std::string& keyBase, const std::string& archiveBase);
 
   // Hands over the upload of one file (a link: of its target).
@@ -100,6 +104,7 @@ class UploadWalk {
   concurrent::Pool& jobs_;
   std::atomic<int64_t> failed_{0}, fileCount_{0}, totalSize_{0}, units_{0};
   std::vector<std::shared_ptr<UploadSnapshot>> used_;
+  std::vector<int> closers_;  // interrupt closers of the snapshots used
   std::vector<std::string> onPath_;  // real folders from the top root to where the sequential walk stands
   mutable std::mutex mu_;            // guards stop_ and scanError_
   std::mutex askMu_;                 // one question at a time, also from scan threads

@@ -68,6 +68,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
   options.attributes = attributes;
   options.filters = transfer::filtersOf(*this);
   options.snapshot = snapshot;
+  options.aborted = [this] { return aborted(); };
   options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
     recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
   };

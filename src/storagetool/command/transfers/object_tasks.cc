@@ -226,9 +226,10 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& engine, c
                   fmt::format("\nCopy failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405});
     return 0;
   }
+  if (!done->md5.empty()) checkMD5Crr(engine, sourceBucket, sourceKey, bucket, key, done->md5, attributes.metadata);
   const std::string tail = fmt::format("{}, {}, cost [{}], status [{}]", size, route, cost, done->status);
-  return reportSuccess(batchFlag, "copy", fmt::format("{}, n/a, {}, cost [{}], status [{}]", size, route, cost,
-                                                      done->status),
+  return reportSuccess(batchFlag, "copy", fmt::format("{}, {}, {}, cost [{}], status [{}]", size,
+                                                      done->md5.empty() ? "n/a" : done->md5, route, cost, done->status),
                        tail, done->requestId, cost);
 }
 

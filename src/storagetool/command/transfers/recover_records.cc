@@ -76,9 +76,7 @@ std::optional<RecoveredTask> parseFailedRecord(std::string_view line) {
 }
 
 int64_t copyUnits(int64_t size, int64_t threshold, int64_t partSize) {
-  if (size < threshold && size < transfer::kMaxPartSize) return 1;
-  const int64_t part = transfer::MultipartPartSize(size, partSize);
-  return size / part + (size % part != 0 ? 1 : 0);
+  return transfer::copyBarUnits(size, threshold, partSize);
 }
 
 }  // namespace orvex::storagetool::command::transfers

@@ -134,6 +134,23 @@ transfer::Result<bool> TransferCommand::ensureKeyForFile(const transfer::Engine&
 void TransferCommand::checkMd5AfterUploadFile(const transfer::Engine& engine, const std::string& bucket,
                                               const std::string& key, const std::string& path, const std::string& md5,
                                               const std::map<std::string, std::string>& meta) {
+  setObjectMd5(engine, bucket, key, md5, meta,
+               fmt::format("Upload file [{}] as key [{}] in the bucket [{}] successfully - but set object md5 failed -",
+                           path, key, bucket));
+}
+
+void TransferCommand::checkMD5Crr(const transfer::Engine& engine, const std::string& sourceBucket,
+                                  const std::string& sourceKey, const std::string& bucket, const std::string& key,
+                                  const std::string& md5, const std::map<std::string, std::string>& meta) {
+  setObjectMd5(engine, bucket, key, md5, meta,
+               fmt::format("Copy key [{}] in the bucket [{}] as key [{}] in the bucket [{}] successfully - but set "
+                           "object md5 failed",
+                           sourceKey, sourceBucket, key, bucket));
+}
+
+void TransferCommand::setObjectMd5(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                                   const std::string& md5, const std::map<std::string, std::string>& meta,
+                                   const std::string& failed) {
   const std::string version = checkBucketVersion(bucket);
   if (version == "unknown") {
     engine.warn(fmt::format("Bucket [{}] cannot support setObjectMetadata interface, because of vlt version check "
@@ -153,9 +170,8 @@ void TransferCommand::checkMd5AfterUploadFile(const transfer::Engine& engine, co
   in.Metadata["md5chksum"] = md5;
   if (auto r = engine.client().SetObjectMetadata(&in, engine.requestOptions()); !r) {
     const ErrorInfo info = transfer::InfoOf(transfer::TransferError::Of(r.error()));
-    engine.warn(fmt::format("Upload file [{}] as key [{}] in the bucket [{}] successfully - but set object md5 failed "
-                            "- status [{}] - error code [{}] - error message [{}] - request id [{}]",
-                            path, key, bucket, info.status, info.code, info.message, info.requestId));
+    engine.warn(fmt::format("{} status [{}] - error code [{}] - error message [{}] - request id [{}]", failed,
+                            info.status, info.code, info.message, info.requestId));
   }
 }
 

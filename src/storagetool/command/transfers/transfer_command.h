@@ -81,6 +81,14 @@ class TransferCommand : public ParallelContextCommand {
   void checkMd5AfterUploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                const std::string& path, const std::string& md5,
                                const std::map<std::string, std::string>& metadata);
+  // The same after a cross-region copy of sourceKey in sourceBucket.
+  void checkMD5Crr(const transfer::Engine& engine, const std::string& sourceBucket, const std::string& sourceKey,
+                   const std::string& bucket, const std::string& key, const std::string& md5,
+                   const std::map<std::string, std::string>& metadata);
+  // Both: a failure to store is the warning `failed` followed by its status.
+  void setObjectMd5(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                    const std::string& md5, const std::map<std::string, std::string>& metadata,
+                    const std::string& failed);
 
   // Puts the folder objects of every parent of `key` (not with
   // -disableDirObject, not in a dry run); failures are only logged.
