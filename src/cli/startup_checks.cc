@@ -131,8 +131,9 @@ void Compatible() {
 
 common::Result<void> SetCliLogger() {
   util::CliLogger settings;
-  if (auto r = config::GetLogConfig(settings); !r) {
-    if (!config::IsLogConfigMissingError(r.error())) return r;
+  auto read = config::ReadLogConfig(settings);
+  if (!read) return common::Fail(read.error());
+  if (!*read) {
     settings = util::CliLogger{};
     settings.MaxFileSize = 20;
     settings.MaxFileNum = 3;

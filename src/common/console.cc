@@ -140,9 +140,10 @@ void DebugAndLog(std::string_view text) {
 
 namespace {
 
-// Splits UTF-8 into characters; an invalid byte becomes one U+FFFD.
-std::vector<std::string> Utf8Chars(std::string_view s) {
-  std::vector<std::string> out;
+// f(character) for each UTF-8 character of `s`, in order; an invalid byte
+// is one U+FFFD.
+template <class F>
+void ForEachUtf8Char(std::string_view s, F&& f) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -166,28 +167,41 @@ std::vector<std::string> Utf8Chars(std::string_view s) {
     }
     if (ok && len > 1 && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (ok) {
-      out.emplace_back(s.substr(i, len));
+      f(s.substr(i, len));
       i += len;
     } else {
-      out.emplace_back("\xEF\xBF\xBD");
+      f(std::string_view("\xEF\xBF\xBD"));
       i += 1;
     }
   }
-  return out;
 }
 
 }  // namespace
 
+// Every key shown by `configure list` passes here: characters are visited
+// in place rather than copied one by one.
 std::string AnonymizePartial(std::string_view secret) {
-  std::vector<std::string> chars = Utf8Chars(secret);
-  size_t n = chars.size();
+  size_t n = 0;
+  ForEachUtf8Char(secret, [&](std::string_view) { ++n; });
   std::string out;
   if (n > 6) {
-    for (size_t i = 0; i < 3; ++i) out += chars[i];
-    out += "****";
-    for (size_t i = n - 3; i < n; ++i) out += chars[i];
+    size_t i = 0;
+    ForEachUtf8Char(secret, [&](std::string_view ch) {
+      if (i < 3 || i >= n - 3) out += ch;
+      if (i == 2) out += "****";
+      ++i;
+    });
   } else if (n >= 3) {
-    out = chars.front() + std::string(n - 2, '*') + chars.back();
+    size_t i = 0;
+    ForEachUtf8Char(secret, [&](std::string_view ch) {
+      if (i == 0) {
+        out += ch;
+        out.append(n - 2, '*');
+      } else if (i == n - 1) {
+        out += ch;
+      }
+      ++i;
+    });
   } else {
     out = std::string(n, '*');
   }

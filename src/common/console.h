@@ -11,6 +11,7 @@
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -129,13 +130,19 @@ void SetAnsiColor(bool on);
 // ---------------------------------------------------------------------------
 // Styles: lists of ANSI select-graphic-rendition codes
 
-using Style = std::vector<int>;
-inline const Style kErrorStyle{1, 91};         // bold bright red
-inline const Style kInfoStyle{1, 92};          // bold bright green
-inline const Style kWarnStyle{1, 93};          // bold bright yellow
-inline const Style kConfirmationStyle{1, 93};  // bold bright yellow, no line end
-inline const Style kNoteStyle{1, 96};          // bold bright cyan
-inline const Style kQuestionStyle{1, 97};      // bold bright white, no line end
+using Style = std::span<const int>;
+// Constant data, so that no style is built when the program starts.
+inline constexpr int kErrorCodes[] = {1, 91};     // bold bright red
+inline constexpr int kInfoCodes[] = {1, 92};      // bold bright green
+inline constexpr int kWarnCodes[] = {1, 93};      // bold bright yellow
+inline constexpr int kNoteCodes[] = {1, 96};      // bold bright cyan
+inline constexpr int kQuestionCodes[] = {1, 97};  // bold bright white
+inline constexpr Style kErrorStyle{kErrorCodes};
+inline constexpr Style kInfoStyle{kInfoCodes};
+inline constexpr Style kWarnStyle{kWarnCodes};
+inline constexpr Style kConfirmationStyle{kWarnCodes};  // no line end
+inline constexpr Style kNoteStyle{kNoteCodes};
+inline constexpr Style kQuestionStyle{kQuestionCodes};  // no line end
 
 // The codes joined with ";" ("1;91").
 std::string ColorsToCode(const Style& style);

@@ -1,5 +1,6 @@
 #include "config/base64.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvex::config {
@@ -46,22 +47,40 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> base64DecodeRaw(std::string_view text) {
+  // Every stored value is decoded on reading: line breaks are dropped into a
+  // copy only when there are any.
   std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') clean += c;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    clean.reserve(text.size());
+    for (char c : text) {
+      if (c != '\r' && c != '\n') clean += c;
+    }
+    text = clean;
   }
-  if (clean.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(clean.size() / 4 * 3);
-  for (size_t i = 0; i < clean.size(); i += 4) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out(text.size() / 4 * 3, '\0');
+  size_t o = 0;
+  // The groups before the last hold no padding.
+  const size_t whole = text.empty() ? 0 : text.size() - 4;
+  size_t i = 0;
+  for (; i < whole; i += 4) {
+    const int a = kDecode[static_cast<unsigned char>(text[i])], b = kDecode[static_cast<unsigned char>(text[i + 1])],
+              c = kDecode[static_cast<unsigned char>(text[i + 2])], d = kDecode[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const unsigned n = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) |
+                       (static_cast<unsigned>(c) << 6) | static_cast<unsigned>(d);
+    out[o++] = static_cast<char>((n >> 16) & 0xff);
+    out[o++] = static_cast<char>((n >> 8) & 0xff);
+    out[o++] = static_cast<char>(n & 0xff);
+  }
+  for (; i < text.size(); i += 4) {
     int v[4];
     int pad = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = clean[i + k];
+      const char c = text[i + k];
       if (c == '=') {
         // Padding only in the last group, only in its last two places.
-        if (i + 4 != clean.size() || k < 2) return std::nullopt;
+        if (i + 4 != text.size() || k < 2) return std::nullopt;
         ++pad;
         v[k] = 0;
         continue;
@@ -72,10 +91,11 @@ std::optional<std::string> base64DecodeRaw(std::string_view text) {
     }
     const unsigned n = (static_cast<unsigned>(v[0]) << 18) | (static_cast<unsigned>(v[1]) << 12) |
                        (static_cast<unsigned>(v[2]) << 6) | static_cast<unsigned>(v[3]);
-    out += static_cast<char>((n >> 16) & 0xff);
-    if (pad < 2) out += static_cast<char>((n >> 8) & 0xff);
-    if (pad < 1) out += static_cast<char>(n & 0xff);
+    out[o++] = static_cast<char>((n >> 16) & 0xff);
+    if (pad < 2) out[o++] = static_cast<char>((n >> 8) & 0xff);
+    if (pad < 1) out[o++] = static_cast<char>(n & 0xff);
   }
+  out.resize(o);
   return out;
 }
 

@@ -59,7 +59,7 @@ common::Result<bool> ExpectObject(const Node& v, std::string_view where) {
 }
 
 template <class Node>
-common::Result<void> DecodeSsoParam(const Node& v, std::string_view where, std::optional<SsoParam>& out) {
+common::Result<void> DecodeSsoParam(const Node& v, std::string_view where, Boxed<SsoParam>& out) {
   auto isObj = ExpectObject(v, where);
   if (!isObj) return common::Fail(isObj.error());
   if (!*isObj) { out.reset(); return {}; }
@@ -86,7 +86,7 @@ common::Result<void> DecodeOptionalStrings(const Node& v, std::string_view where
 }
 
 template <class Node>
-common::Result<void> DecodeSsoAuth(const Node& v, std::string_view where, std::optional<SsoAuth>& out) {
+common::Result<void> DecodeSsoAuth(const Node& v, std::string_view where, Boxed<SsoAuth>& out) {
   auto isObj = ExpectObject(v, where);
   if (!isObj) return common::Fail(isObj.error());
   if (!*isObj) { out.reset(); return {}; }
@@ -119,7 +119,7 @@ common::Result<void> DecodeSsoAuth(const Node& v, std::string_view where, std::o
 }
 
 template <class Node>
-common::Result<void> DecodeCustoms(const Node& v, std::string_view where, std::optional<Customs>& out) {
+common::Result<void> DecodeCustoms(const Node& v, std::string_view where, Boxed<Customs>& out) {
   auto isObj = ExpectObject(v, where);
   if (!isObj) return common::Fail(isObj.error());
   if (!*isObj) { out.reset(); return {}; }

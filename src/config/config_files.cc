@@ -25,11 +25,14 @@ std::expected<std::string, FileReadError> ReadWholeFile(const std::string& path,
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(FileReadError{ReadFailure::ReadFailed, util::LastErrno()});
-  std::string out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the text: a buffer on the stack would fault in its
+  // pages on every run. The byte beyond the stated size notices a file that
+  // grew after the status query.
+  std::string out(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       const auto ec = util::LastErrno();
@@ -37,13 +40,14 @@ std::expected<std::string, FileReadError> ReadWholeFile(const std::string& path,
       return std::unexpected(FileReadError{ReadFailure::ReadFailed, ec});
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    size += static_cast<size_t>(n);
     // The file grew beyond the cap after the status query.
-    if (out.size() > cap) {
+    if (size > cap) {
       ::close(fd);
       return std::unexpected(FileReadError{ReadFailure::Oversize, {}});
     }
   }
+  out.resize(size);
   ::close(fd);
   return out;
 }

@@ -71,6 +71,11 @@ void ShowConfigure(Conf& conf, const common::InputParams& params, std::ostream& 
   configCmdOutput(params, w, WriteObject([&](TextFields& out) { WriteProfile(p, out); }));
 }
 
+// Room for the listing: a masked AK/SK profile takes about 330 bytes, more
+// with single sign-on or agency settings; reserved room that stays unused is
+// never touched.
+constexpr size_t kShownBytesPerProfile = 1024;
+
 void ListConfigure(Conf& conf, const common::InputParams& params, std::ostream& w) {
   if (LoadFailed(conf)) return;
   if (ReservedParamValue(params, "custom") == "true") {
@@ -112,7 +117,7 @@ void ListConfigure(Conf& conf, const common::InputParams& params, std::ostream& 
       shown.applyMaskedAuth(masked[i]);
       return shown;
     }, out);
-  }));
+  }), kShownBytesPerProfile * (profiles.size() + 1));
 }
 
 namespace {

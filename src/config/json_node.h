@@ -4,6 +4,7 @@
 // (which reads a large config.json several times faster).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -82,24 +83,36 @@ class SlotNode {
   // place with its last value, as the library's reader keeps it.
   template <class F>
   common::Result<void> EachMember(F&& f) const {
-    std::vector<std::pair<std::string_view, std::uint32_t>> members;
+    using Member = std::pair<std::string_view, std::uint32_t>;
+    if (size() <= kScanLimit) {
+      // Every profile record passes here: its members are gathered on the
+      // stack, a repeated key found by a scan.
+      std::array<Member, kScanLimit> members;
+      size_t n = 0;
+      for (std::uint32_t i = at_ + 1, k = 0; k < size(); ++k) {
+        const Member m{t_->Text(i), i + 1};
+        i = t_->Next(m.second);
+        size_t found = 0;
+        while (found < n && members[found].first != m.first) ++found;
+        if (found == n) {
+          members[n++] = m;
+        } else {
+          members[found].second = m.second;
+        }
+      }
+      for (size_t m = 0; m < n; ++m) {
+        if (auto r = f(members[m].first, SlotNode(*t_, members[m].second)); !r) return r;
+      }
+      return {};
+    }
+    std::vector<Member> members;
     members.reserve(size());
     std::unordered_map<std::string_view, size_t> index;
     for (std::uint32_t i = at_ + 1, k = 0; k < size(); ++k) {
       const std::string_view key = t_->Text(i);
       const std::uint32_t value = i + 1;
       i = t_->Next(value);
-      size_t found = members.size();
-      if (members.size() < kScanLimit) {
-        for (size_t m = 0; m < members.size() && found == members.size(); ++m) {
-          if (members[m].first == key) found = m;
-        }
-      } else {
-        if (index.empty()) {
-          for (size_t m = 0; m < members.size(); ++m) index.emplace(members[m].first, m);
-        }
-        found = index.emplace(key, members.size()).first->second;
-      }
+      const size_t found = index.emplace(key, members.size()).first->second;
       if (found == members.size()) {
         members.emplace_back(key, value);
       } else {
@@ -121,7 +134,8 @@ class SlotNode {
   }
 
  private:
-  // Objects up to this size find a repeated key by a scan, larger ones by a hash.
+  // Objects up to this size are gathered on the stack and find a repeated
+  // key by a scan, larger ones by a hash.
   static constexpr size_t kScanLimit = 16;
 
   const jmespath::Slot& slot() const { return t_->slots[at_]; }

@@ -26,10 +26,19 @@ bool Plain(std::string_view s) {
 
 }  // namespace
 
+// A line end and the blanks of the shallower levels, appended in one piece.
+constexpr std::string_view kLineStart =
+    "\n                                                                ";
+
 void JsonTextWriter::NewLine() {
   if (indent_ < 0) return;
+  const size_t blanks = empty_.size() * static_cast<size_t>(indent_);
+  if (blanks < kLineStart.size()) {
+    out_.append(kLineStart.data(), blanks + 1);
+    return;
+  }
   out_ += '\n';
-  out_.append(empty_.size() * static_cast<size_t>(indent_), ' ');
+  out_.append(blanks, ' ');
 }
 
 void JsonTextWriter::BeforeValue() {
@@ -46,7 +55,7 @@ void JsonTextWriter::BeforeValue() {
 void JsonTextWriter::Key(std::string_view key) {
   BeforeValue();
   Quoted(key);
-  out_ += indent_ < 0 ? ":" : ": ";
+  out_.append(": ", indent_ < 0 ? 1 : 2);
   afterKey_ = true;
 }
 
@@ -78,7 +87,7 @@ void JsonTextWriter::Int(long long v) {
 void JsonTextWriter::Quoted(std::string_view s) {
   if (Plain(s)) {
     out_ += '"';
-    out_ += s;
+    out_.append(s);
     out_ += '"';
     return;
   }

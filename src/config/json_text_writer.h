@@ -26,6 +26,9 @@ class JsonTextWriter {
   void Int(long long v);
   void Bool(bool v) { BeforeValue(); out_ += v ? "true" : "false"; }
 
+  // Room for `bytes` of text: a large record written at once then grows
+  // without copying what it holds again and again.
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
   // The text written so far.
   std::string Take() { return std::move(out_); }
 

@@ -87,5 +87,23 @@ TEST(JsonTextWriterTest, EmptyContainersAndTopLevelValues) {
   }
 }
 
+// Lines deeper than the prepared run of blanks are indented alike.
+TEST(JsonTextWriterTest, DeepNestingIsIndentedAsTheIndenterDoes) {
+  for (int indent : {2, 7}) {
+    JsonTextWriter w(indent), compact(-1);
+    for (JsonTextWriter* out : {&w, &compact}) {
+      for (int level = 0; level < 40; ++level) {
+        out->BeginObject();
+        out->Key("k");
+      }
+      out->Int(1);
+      for (int level = 0; level < 40; ++level) out->EndObject();
+    }
+    auto want = util::IndentJson(compact.Take(), "", std::string(static_cast<size_t>(indent), ' '));
+    ASSERT_TRUE(want);
+    EXPECT_EQ(w.Take(), *want) << indent;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::config

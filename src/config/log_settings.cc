@@ -24,7 +24,10 @@ common::CliErrorType ReadError(std::string_view cause) {
       "LOG_CONFIG_READ_ERROR", common::GetMessageWithTwoParam("READ_FILE_ERROR", LogConfigPath(), cause)));
 }
 
-common::Result<void> readLogConfigFile(const std::string& path, util::CliLogger& out) {
+// Reads logConfig.json at `path` into `out`; false when there is none (its
+// error is left to the caller, so that a run without the file builds no
+// message).
+common::Result<bool> readLogConfigFile(const std::string& path, util::CliLogger& out) {
   auto bytes = ReadWholeFile(path);
   if (!bytes) {
     const FileReadError& e = bytes.error();
@@ -32,7 +35,7 @@ common::Result<void> readLogConfigFile(const std::string& path, util::CliLogger&
       case ReadFailure::StatDenied:
         return common::Fail(ReadError(common::GetMessage("FILE_PERMISSION_ERROR")));
       case ReadFailure::StatMissing:
-        return common::Fail(common::UseTagError(MissingText()));
+        return false;
       case ReadFailure::StatOther:
         return common::Fail(
             common::UseTagError(common::GetMessageWithOneParam("LOG_CONFIG_READ_ERROR", e.ec.message())));
@@ -44,7 +47,7 @@ common::Result<void> readLogConfigFile(const std::string& path, util::CliLogger&
   }
   auto parsed = ParseJson(*bytes);
   if (!parsed) return common::Fail(ReadError(parsed.error().errMessage));
-  if (parsed->is_null()) return {};
+  if (parsed->is_null()) return true;
   if (!parsed->is_object()) return common::Fail(ReadError("logConfig.json: an object is expected"));
   long long size = out.MaxFileSize, num = out.MaxFileNum, period = out.LogRetentionPeriod;
   auto r = ForEachKnownMember(*parsed, {"maxFileSize", "maxFileNum", "logLevel", "logRetentionPeriod"},
@@ -71,7 +74,7 @@ common::Result<void> readLogConfigFile(const std::string& path, util::CliLogger&
   out.MaxFileSize = size;
   out.MaxFileNum = static_cast<int>(num);
   out.LogRetentionPeriod = static_cast<int>(period);
-  return {};
+  return true;
 }
 
 common::CliErrorType ShouldBeInt(std::string_view name) {
@@ -101,21 +104,22 @@ std::string LogLevelName(int level) {
   return names[level];
 }
 
-bool IsLogConfigMissingError(const common::CliErrorType& err) { return err.errMessage == MissingText(); }
-
-common::Result<void> GetLogConfig(util::CliLogger& out) {
+common::Result<bool> ReadLogConfig(util::CliLogger& out) {
   util::CliLogger rec;
   rec.MaxFileSize = 0;
   rec.MaxFileNum = 0;
   rec.LogLevel = 0;
   rec.LogRetentionPeriod = 0;
   auto r = readLogConfigFile(LogConfigPath(), rec);
-  if (!r && IsLogConfigMissingError(r.error())) {
-    out = util::CliLogger{};
-    return r;
-  }
-  out = rec;
+  out = r && !*r ? util::CliLogger{} : rec;
   return r;
+}
+
+common::Result<void> GetLogConfig(util::CliLogger& out) {
+  auto r = ReadLogConfig(out);
+  if (!r) return common::Fail(r.error());
+  if (!*r) return common::Fail(common::UseTagError(MissingText()));
+  return {};
 }
 
 common::Result<void> checkLevel(std::string_view shownName, const common::InputParam& p) {
@@ -148,10 +152,7 @@ LogParamChecker logParamCheckers(std::string_view name) {
 
 common::Result<void> SetLogConfig(const common::InputParams& params) {
   util::CliLogger rec;
-  if (auto r = GetLogConfig(rec); !r) {
-    if (!IsLogConfigMissingError(r.error())) return r;
-    rec = util::CliLogger{};
-  }
+  if (auto r = ReadLogConfig(rec); !r) return common::Fail(r.error());
   auto value = [&](const char* name) -> const common::InputParam* {
     auto it = params.find(name);
     return it == params.end() || !it->second ? nullptr : it->second.get();

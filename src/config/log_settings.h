@@ -16,6 +16,9 @@ namespace orvex::config {
 // undecodable file gives LOG_CONFIG_READ_ERROR; both [USE_ERROR]. The record
 // is returned in `out` in every case with whatever was read.
 common::Result<void> GetLogConfig(util::CliLogger& out);
+// GetLogConfig without the missing-file error: false, and the defaults in
+// `out`, when there is no file.
+common::Result<bool> ReadLogConfig(util::CliLogger& out);
 
 // The level number of a level name as the file accepts it (any case; also
 // "warn", "debug", "trace", "fatal", "panic"); -1 when unknown.
@@ -23,8 +26,6 @@ int LogLevelFromName(std::string_view name);
 // The lower-case name of a level number ("error", "warning", "info", ...).
 std::string LogLevelName(int level);
 
-// True when `err` is the missing-file error.
-bool IsLogConfigMissingError(const common::CliErrorType& err);
 
 // `log set`: changes and saves the settings (whole-file replace); prints
 // CONFIG_SET_SUCCESS. A failed step leaves the file as it was.

@@ -32,6 +32,27 @@ TEST_F(LogSettingsTest, FirstSetWritesAllFourKeysFromTheDefaults) {
   EXPECT_EQ(rec.LogRetentionPeriod, 7);
 }
 
+// Without the file, the start-up read gives the defaults and no error, while
+// `log show` still names the missing file.
+TEST_F(LogSettingsTest, AMissingFileIsNoErrorToTheStartUpRead) {
+  util::CliLogger rec;
+  rec.MaxFileSize = 77;
+  auto read = ReadLogConfig(rec);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(*read);
+  EXPECT_EQ(rec.MaxFileSize, util::CliLogger{}.MaxFileSize);
+  auto shown = GetLogConfig(rec);
+  ASSERT_FALSE(shown);
+  EXPECT_EQ(shown.error().GetErrorMessage(),
+            common::UseTagError(common::GetMessageWithOneParam("LOG_CONFIGURATION_NOTEXIST_ERROR", util::CliName))
+                .GetErrorMessage());
+  Write(Path(), R"({"maxFileSize":9})");
+  read = ReadLogConfig(rec);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(*read);
+  EXPECT_EQ(rec.MaxFileSize, 9);
+}
+
 TEST_F(LogSettingsTest, ValueChecksOfLogSet) {
   struct Case {
     const char* name;

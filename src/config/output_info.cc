@@ -174,13 +174,14 @@ void configCmdOutput(const common::InputParams& params, std::ostream& w, const s
 }
 
 void configCmdOutput(const common::InputParams& params, std::ostream& w,
-                     const std::function<void(JsonTextWriter&)>& write) {
+                     const std::function<void(JsonTextWriter&)>& write, size_t sizeHint) {
   OutputInfo info;
   if (!ConfigOutputInfo(params, info)) return;
   if (Renderer() && ShowsJsonAsIs(info)) {
     // What the renderer prints of the compact text, written in its layout
     // at once: indented by two blanks, escapes turned into characters.
     JsonTextWriter display(2);
+    display.Reserve(sizeHint);
     write(display);
     std::string text = display.Take();
     if (text.find('\\') != std::string::npos) text = util::unicodeToChinese(text);
@@ -189,6 +190,7 @@ void configCmdOutput(const common::InputParams& params, std::ostream& w,
     return;
   }
   JsonTextWriter compact(-1);
+  compact.Reserve(sizeHint);
   write(compact);
   Render(compact.Take(), info, w);
 }

@@ -50,9 +50,9 @@ void RegisterProcessOutput(ProcessOutputFn fn);
 void configCmdOutput(const common::InputParams& params, std::ostream& w, const std::string& jsonText);
 // The same for the JSON value that `write` writes: shown as it is, the value
 // is written in the display layout straight away instead of being rendered
-// and read again.
+// and read again. `sizeHint` is the expected length of the text, if known.
 void configCmdOutput(const common::InputParams& params, std::ostream& w,
-                     const std::function<void(JsonTextWriter&)>& write);
+                     const std::function<void(JsonTextWriter&)>& write, size_t sizeHint = 0);
 
 // Whether the renderer shows a JSON text as it is, only re-indented for
 // display (no query, filter or table).

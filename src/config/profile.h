@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "config/boxed.h"
 #include "config/custom_value.h"
 #include "config/secret_bytes.h"
 #include "config/sso_records.h"
@@ -46,9 +47,11 @@ class Profile {
   std::string AgencyDomainName;
   std::string AgencyName;
   std::string SourceProfile;
-  std::optional<Customs> CustomParam;   // written when not empty
-  std::optional<config::SsoParam> SsoParam;   // written when present
-  std::optional<config::SsoAuth> SsoAuth;     // written when present
+  // The members most profiles leave out are kept apart, so that a file of
+  // many profiles stays small in memory.
+  Boxed<Customs> CustomParam;             // written when not empty
+  Boxed<config::SsoParam> SsoParam;       // written when present
+  Boxed<config::SsoAuth> SsoAuth;         // written when present
   std::string AuthType;                 // "derivedSign" or empty; written when not empty
 
   Profile() = default;

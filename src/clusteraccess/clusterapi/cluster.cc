@@ -3,40 +3,60 @@
 namespace orvex::clusteraccess::clusterapi {
 namespace {
 
-const Schema kObjectMeta = {
+constexpr Field kObjectMetaFields[] = {
     {"name", Kind::Text},       {"namespace", Kind::Text},         {"uid", Kind::Text},
     {"creationTimestamp", Kind::Text}, {"updateTimestamp", Kind::Text}, {"labels", Kind::TextMap},
     {"annotations", Kind::TextMap},    {"alias", Kind::Text},           {"timezone", Kind::Text},
 };
-const Schema kCidrs = {{"cidrs", Kind::List, nullptr, Kind::Text}};
-const Schema kConfigItem = {{"name", Kind::Text}, {"value", Kind::Any}};
-const Schema kPackageConfig = {{"name", Kind::Text}, {"configurations", Kind::List, &kConfigItem}};
-const Schema kHostNetwork = {
+constexpr Schema kObjectMeta{kObjectMetaFields};
+constexpr Field kCidrsFields[] = {{"cidrs", Kind::List, nullptr, Kind::Text}};
+constexpr Schema kCidrs{kCidrsFields};
+constexpr Field kConfigItemFields[] = {{"name", Kind::Text}, {"value", Kind::Any}};
+constexpr Schema kConfigItem{kConfigItemFields};
+constexpr Field kPackageConfigFields[] = {{"name", Kind::Text}, {"configurations", Kind::List, &kConfigItem}};
+constexpr Schema kPackageConfig{kPackageConfigFields};
+constexpr Field kHostNetworkFields[] = {
     {"vpc", Kind::Text}, {"subnet", Kind::Text}, {"highwaySubnet", Kind::Text}, {"SecurityGroup", Kind::Text}};
-const Schema kCidr = {{"cidr", Kind::Text}};
-const Schema kContainerNetwork = {{"mode", Kind::Text}, {"cidr", Kind::Text}, {"cidrs", Kind::List, &kCidr}};
-const Schema kSubnetId = {{"subnetID", Kind::Text}};
-const Schema kEniNetwork = {
+constexpr Schema kHostNetwork{kHostNetworkFields};
+constexpr Field kCidrFields[] = {{"cidr", Kind::Text}};
+constexpr Schema kCidr{kCidrFields};
+constexpr Field kContainerNetworkFields[] = {{"mode", Kind::Text}, {"cidr", Kind::Text}, {"cidrs", Kind::List, &kCidr}};
+constexpr Schema kContainerNetwork{kContainerNetworkFields};
+constexpr Field kSubnetIdFields[] = {{"subnetID", Kind::Text}};
+constexpr Schema kSubnetId{kSubnetIdFields};
+constexpr Field kEniNetworkFields[] = {
     {"eniSubnetId", Kind::Text}, {"eniSubnetCIDR", Kind::Text}, {"subnets", Kind::List, &kSubnetId}};
-const Schema kServiceNetwork = {{"IPv4CIDR", Kind::Text}, {"IPv6CIDR", Kind::Text}};
-const Schema kAlarm = {{"alarmRuleTemplateId", Kind::Text},
+constexpr Schema kEniNetwork{kEniNetworkFields};
+constexpr Field kServiceNetworkFields[] = {{"IPv4CIDR", Kind::Text}, {"IPv6CIDR", Kind::Text}};
+constexpr Schema kServiceNetwork{kServiceNetworkFields};
+constexpr Field kAlarmFields[] = {{"alarmRuleTemplateId", Kind::Text},
                        {"promEnterpriseProjectID", Kind::Text},
                        {"promInstanceID", Kind::Text},
                        {"topics", Kind::List, nullptr, Kind::Text}};
-const Schema kClusterOps = {{"alarm", Kind::Object, &kAlarm}};
-const Schema kProxy = {{"ca", Kind::Text}, {"cert", Kind::Text}, {"privateKey", Kind::Text}};
-const Schema kAuthentication = {{"mode", Kind::Text}, {"authenticatingProxy", Kind::Object, &kProxy}};
-const Schema kMaster = {{"availabilityZone", Kind::Text}, {"flavor", Kind::Text}, {"faultDomain", Kind::Text}};
-const Schema kTag = {
+constexpr Schema kAlarm{kAlarmFields};
+constexpr Field kClusterOpsFields[] = {{"alarm", Kind::Object, &kAlarm}};
+constexpr Schema kClusterOps{kClusterOpsFields};
+constexpr Field kProxyFields[] = {{"ca", Kind::Text}, {"cert", Kind::Text}, {"privateKey", Kind::Text}};
+constexpr Schema kProxy{kProxyFields};
+constexpr Field kAuthenticationFields[] = {{"mode", Kind::Text}, {"authenticatingProxy", Kind::Object, &kProxy}};
+constexpr Schema kAuthentication{kAuthenticationFields};
+constexpr Field kMasterFields[] = {{"availabilityZone", Kind::Text}, {"flavor", Kind::Text}, {"faultDomain", Kind::Text}};
+constexpr Schema kMaster{kMasterFields};
+constexpr Field kTagFields[] = {
     {"key", Kind::Text}, {"value", Kind::Text}, {"resourceId", Kind::Text}, {"values", Kind::List, nullptr, Kind::Text}};
-const Schema kEncryption = {{"kmsKeyID", Kind::Text}, {"mode", Kind::Text}};
-const Schema kOidc = {{"oidcProviderEnabled", Kind::Bool}, {"oidcProviderUrl", Kind::Text}};
-const Schema kSecretConfig = {{"disableDefaultImagePullSecret", Kind::Bool},
+constexpr Schema kTag{kTagFields};
+constexpr Field kEncryptionFields[] = {{"kmsKeyID", Kind::Text}, {"mode", Kind::Text}};
+constexpr Schema kEncryption{kEncryptionFields};
+constexpr Field kOidcFields[] = {{"oidcProviderEnabled", Kind::Bool}, {"oidcProviderUrl", Kind::Text}};
+constexpr Schema kOidc{kOidcFields};
+constexpr Field kSecretConfigFields[] = {{"disableDefaultImagePullSecret", Kind::Bool},
                               {"disableNodeAgencyCredSecret", Kind::Bool},
                               {"disableDefaultAddonCredSecret", Kind::Bool}};
-const Schema kCertificateAuthority = {{"data", Kind::Text}};
+constexpr Schema kSecretConfig{kSecretConfigFields};
+constexpr Field kCertificateAuthorityFields[] = {{"data", Kind::Text}};
+constexpr Schema kCertificateAuthority{kCertificateAuthorityFields};
 
-const Schema kClusterSpec = {
+constexpr Field kClusterSpecFields[] = {
     {"publicAccess", Kind::Object, &kCidrs},
     {"category", Kind::Text},
     {"type", Kind::Text},
@@ -72,30 +92,35 @@ const Schema kClusterSpec = {
     {"secretConfig", Kind::Object, &kSecretConfig},
     {"certificateAuthority", Kind::Object, &kCertificateAuthority},
 };
-const Schema kDeleteStatus = {{"previous_total", Kind::Int},
+constexpr Schema kClusterSpec{kClusterSpecFields};
+constexpr Field kDeleteStatusFields[] = {{"previous_total", Kind::Int},
                               {"current_total", Kind::Int},
                               {"updated", Kind::Int},
                               {"added", Kind::Int},
                               {"deleted", Kind::Int}};
-const Schema kClusterStatus = {
+constexpr Schema kDeleteStatus{kDeleteStatusFields};
+constexpr Field kClusterStatusFields[] = {
     {"phase", Kind::Text},        {"status", Kind::Text},       {"jobID", Kind::Text},
     {"reason", Kind::Text},       {"message", Kind::Text},      {"istioVersion", Kind::Text},
     {"isLocked", Kind::Bool},     {"lockScene", Kind::Text},    {"lockSource", Kind::Text},
     {"lockSourceId", Kind::Text}, {"deleteOption", Kind::Object}, {"deleteStatus", Kind::Object, &kDeleteStatus},
     {"frozenScene", Kind::Text},  {"endpoints", Kind::Any},
 };
-const Schema kCluster = {
+constexpr Schema kClusterStatus{kClusterStatusFields};
+constexpr Field kClusterFields[] = {
     {"kind", Kind::Text},
     {"apiVersion", Kind::Text},
     {"metadata", Kind::Object, &kObjectMeta},
     {"spec", Kind::Object, &kClusterSpec},
     {"status", Kind::Object, &kClusterStatus},
 };
-const Schema kClusterList = {
+constexpr Schema kCluster{kClusterFields};
+constexpr Field kClusterListFields[] = {
     {"kind", Kind::Text},
     {"apiVersion", Kind::Text},
     {"items", Kind::List, &kCluster},
 };
+constexpr Schema kClusterList{kClusterListFields};
 
 }  // namespace
 

@@ -7,8 +7,10 @@
 namespace orvex::clusteraccess::clusterapi {
 namespace {
 
-const Schema kEndpoint = {{"url", Kind::Text}, {"type", Kind::Text}, {"status", Kind::Text}};
-const Schema kEndpoints = {{"internal", Kind::Text}, {"external", Kind::Text}};
+constexpr Field kEndpointFields[] = {{"url", Kind::Text}, {"type", Kind::Text}, {"status", Kind::Text}};
+constexpr Schema kEndpoint{kEndpointFields};
+constexpr Field kEndpointsFields[] = {{"internal", Kind::Text}, {"external", Kind::Text}};
+constexpr Schema kEndpoints{kEndpointsFields};
 
 std::string Text(const nlohmann::json& record, const char* key) {
   auto it = record.find(key);

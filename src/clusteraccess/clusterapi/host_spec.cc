@@ -25,8 +25,10 @@ int64_t IntOf(const nlohmann::json& o, const char* key) {
   return it != o.end() && it->is_number() ? it->get<int64_t>() : 0;
 }
 
-const Schema kUserPassword = {{"username", Kind::Text}, {"password", Kind::Text}};
-const Schema kLogin = {{"sshKey", Kind::Text}, {"userPassword", Kind::Object, &kUserPassword}};
+constexpr Field kUserPasswordFields[] = {{"username", Kind::Text}, {"password", Kind::Text}};
+constexpr Schema kUserPassword{kUserPasswordFields};
+constexpr Field kLoginFields[] = {{"sshKey", Kind::Text}, {"userPassword", Kind::Object, &kUserPassword}};
+constexpr Schema kLogin{kLoginFields};
 
 }  // namespace
 

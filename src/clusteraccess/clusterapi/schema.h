@@ -4,8 +4,8 @@
 // ignored.
 #pragma once
 
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,9 @@ namespace orvex::clusteraccess::clusterapi {
 enum class Kind { Text, Bool, Int, Any, Object, List, TextMap };
 
 struct Field;
-using Schema = std::vector<Field>;
+// A record's members: constant tables, so that no schema is built when the
+// program starts.
+using Schema = std::span<const Field>;
 
 struct Field {
   std::string_view key;
