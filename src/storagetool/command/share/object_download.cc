@@ -99,7 +99,18 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
   const std::string objectUrl = objectUrlForMessages(request, key);
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
-  if (options.update && meta && unchanged(*meta, local, key)) {
+  if (options.update && !meta) {
+    // Without the object's state the change test cannot decide: the object
+    // is skipped and counted as failed.
+    if (print) printLine(fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local));
+    if (record) {
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
+          objectUrl, local));
+    }
+    return 0;
+  }
+  if (options.update && unchanged(*meta, local, key)) {
     if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
     if (record) {
       reports.succeedLogger->doRecord(fmt::format(
@@ -116,19 +127,30 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     }
     return 1;
   }
+  if (options.dryRun) {
+    if (print) {
+      printLine(fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
+      printLine("Error: " + meta.error().message);
+    }
+    if (record) {
+      reports.failedLogger->doRecord(
+          fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
+                      objectUrl, local, meta.error().message));
+    }
+    return 0;
+  }
   const auto start = std::chrono::steady_clock::now();
   auto cost = [&] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   transfer::Result<transfer::DownloadOutcome> got =
-      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode) : transfer::Result<transfer::DownloadOutcome>(
-                                                              std::unexpected(meta.error()));
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode)
+           : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
     if (print) {
-      printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", options.dryRun ? "dry run " : "", objectUrl,
-                            local, cost()));
+      printLine(fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, cost()));
       printLine("Error: " + e.message);
     }
     if (record) {
