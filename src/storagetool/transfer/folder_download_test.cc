@@ -1,5 +1,4 @@
 #include "storagetool/transfer/folder_download.h"
-#include "storagetool/transfer/listing.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -61,25 +60,6 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
       EXPECT_EQ(*got, c.path) << c.key;
     }
   }
-}
-
-TEST(FolderDownloadPaths, TruncatedPageWithoutNextMarkerGoesOnAfterItsLastKey) {
-  vltclient::ListObjectsOutput page;
-  page.IsTruncated = true;
-  page.Contents.resize(2);
-  page.Contents[0].Key = "a";
-  page.Contents[1].Key = "b";
-  EXPECT_EQ(nextMarker(page), "b");
-  page.NextMarker = "n";
-  EXPECT_EQ(nextMarker(page), "n");
-  page.NextMarker.clear();
-  page.CommonPrefixes = {"c/"};
-  EXPECT_EQ(nextMarker(page), "c/");
-  vltclient::ListObjectsOutput empty;
-  empty.IsTruncated = true;
-  EXPECT_EQ(nextMarker(empty), std::nullopt);  // nothing to go on from: stop, never loop
-  page.Marker = "z";
-  EXPECT_EQ(nextMarker(page), std::nullopt);
 }
 
 }  // namespace

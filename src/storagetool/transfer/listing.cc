@@ -1,14 +1,8 @@
 #include "storagetool/transfer/listing.h"
 
-namespace orvex::storagetool::transfer {
+#include "storagetool/command/batch_object.h"
 
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page) {
-  if (!page.NextMarker.empty()) return page.NextMarker;
-  std::string last = page.Contents.empty() ? "" : page.Contents.back().Key;
-  if (!page.CommonPrefixes.empty() && page.CommonPrefixes.back() > last) last = page.CommonPrefixes.back();
-  if (last.empty() || last <= page.Marker) return std::nullopt;
-  return last;
-}
+namespace orvex::storagetool::transfer {
 
 namespace {
 
@@ -34,9 +28,9 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
       if (!more || !*more) return more;
     }
     if (!page->IsTruncated) return true;
-    auto marker = nextMarker(*page);
-    if (!marker) return true;
-    in.Marker = *marker;
+    const std::string marker = command::NextPageMarker(*page);
+    if (marker.empty()) return true;
+    in.Marker = marker;
   }
 }
 

@@ -9,11 +9,6 @@
 
 namespace orvex::storagetool::transfer {
 
-// The marker of the page after `page`: its NextMarker, else its last key
-// (a truncated page without NextMarker must not be listed again), else
-// nothing (no further page can be asked for).
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page);
-
 // Hands every object under `prefix` to `visit`, in listing order, until it
 // returns false. With `byFolder` the listing goes folder by folder (the
 // delimiter "/"): a page's objects first, then each of its sub-folders in

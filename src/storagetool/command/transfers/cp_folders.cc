@@ -89,6 +89,14 @@ void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(Fla
   flags.Bool(&del, "delete", false, "");
 }
 
+void CpFolders::defineObjectFlags(FlagSet& flags) {
+  flags.Bool(&recursive, "r", false, "");
+  flags.Bool(&force, "f", false, "");
+  flags.Bool(&update, "u", false, "");
+  flags.Bool(&flat, "flat", false, "");
+  flags.String(&versionId, "versionId", "", "");
+}
+
 common::Result<TransferUrls> CpFolders::prepareUrls() {
   const std::vector<std::string>& words = flagSet.Args();
   if (words.size() < 2) {

@@ -28,6 +28,8 @@ class CpFolders : public TransferCommand {
   // The define step of cp and sync: the run state reset, the shared
   // transfer flags, then the command's own.
   void defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own);
+  // The object options of cp and mv: -r, -f, -u, -flat and -versionId.
+  void defineObjectFlags(FlagSet& flags);
 
   // Each tests its buckets, opens the reports, prints the banner, and ends
   // with the counts. Error: "UncompeletedError" when any object failed.
