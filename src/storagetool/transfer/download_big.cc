@@ -57,9 +57,12 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
     }
     if (auto closed = made->Close(); !closed) return Fail(closed.error());
   }
+  // A share download has no bucket of its own to name.
   command::doLog(command::Level::DEBUG,
-                 fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully", temporary,
-                             key, bucket));
+                 bucket.empty()
+                     ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
+                     : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
+                                   temporary, key, bucket));
   record = {};
   record.Bucket = bucket;
   record.Key = key;

@@ -213,8 +213,7 @@ RecursiveCommand::Submitted ShareCpCommand::submitDownloadTasks(const RequestUrl
 }
 
 void ShareCpCommand::Help() const {
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const i18n::PrinterWrapper& p = helpPrinter();
   const auto globals = features::GetFeatureConstrains(getKey()).globals;
   const std::string tail = commandCommonSyntax(globals);
   printHelpBlock(p, "Summary:", p.Sprintf("download objects using authorization code and access code"));
