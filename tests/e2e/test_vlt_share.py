@@ -382,6 +382,18 @@ class ShareCpTest(ShareCase):
                 self.assertEqual(self.tree(target), want)
                 self.assertNotIn("Signature=", result.stdout)
 
+    def test_a_second_run_under_u_skips_what_is_unchanged(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        target = os.path.join(self.sandbox.work, "again")
+        self.assertExit(self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f"), 0)
+        for folder, _, files in os.walk(target):
+            for name in files:
+                os.utime(os.path.join(folder, name), (4102444800, 4102444800))  # newer than the objects
+        again = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-u")
+        self.assertExit(again, 0)
+        self.assertIn("OK count:           3         Failed count:       0         ", again.lines, again.stdout)
+        self.assertIn("Succeed count:      0         Skip count:         3         ", again.lines, again.stdout)
+
     def test_dry_run_writes_nothing(self):
         code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
         target = os.path.join(self.sandbox.work, "dry")

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "storagetool/assist/exit_codes.h"
@@ -28,9 +29,10 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
-                                                  const MetaContext& meta, DownloadMode mode) {
+                                                  const MetaContext& meta, DownloadMode mode,
+                                                  progress::SingleBarChan* bar) {
   if (key.ends_with("/")) {
-    auto made = transfer::downloadFolderObject(local, nullptr);
+    auto made = transfer::downloadFolderObject(local, bar);
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
@@ -41,9 +43,10 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
     reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
   };
   // One of a batch draws no bar and shows no hint of its own: the run's
-  // bar counts the objects.
+  // bar counts the bytes.
   progress::NilSingleBarChan quiet;
-  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? &quiet : nullptr);
+  if (mode == DownloadMode::Batch && !bar) bar = &quiet;
+  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? bar : nullptr);
 }
 
 }  // namespace
@@ -94,11 +97,16 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 
 int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
-                   DownloadMode mode) {
+                   DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
   const std::string objectUrl = objectUrlForMessages(request, key);
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  // What an object not transferred still counts on the bar.
+  auto passOver = [&] {
+    if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
+    progress::Counters().FinishedStream += meta->Size;
+  };
   if (options.update && !meta) {
     // Without the object's state the change test cannot decide: the object
     // is skipped and counted as failed.
@@ -111,6 +119,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 0;
   }
   if (options.update && unchanged(*meta, local, key)) {
+    passOver();
     if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
     if (record) {
       reports.succeedLogger->doRecord(fmt::format(
@@ -120,6 +129,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 2;
   }
   if (options.dryRun && meta) {
+    passOver();
     if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
     if (record) {
       reports.succeedLogger->doRecord(
@@ -144,7 +154,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
   transfer::Result<transfer::DownloadOutcome> got =
-      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode)
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
            : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
   if (!got) {
     const transfer::TransferError& e = got.error();
@@ -186,7 +196,7 @@ common::Result<> downloadSingle(transfers::ParallelContextCommand& command, cons
           command.printParams(true, true, false, true);
           command.recordStartFuncForDownload();
           const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          transfers::ParallelContextCommand::countSingleResult(result);
+          transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
           return outcome(result);
         },
         true);

@@ -36,16 +36,8 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 
 }  // namespace
 
-void CpFolders::count(int result) {
-  auto& c = progress::Counters();
-  c.FinishedCount += 1;
-  if (result == 1) c.SucceedCount += 1;
-  else if (result == 2) c.SkipCount += 1;
-  else c.FailedCount += 1;
-}
-
 void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
-  count(outcome ? 1 : 0);
+  handleExecResultTransAction(outcome ? 1 : 0, 0, 0);
   if (outcome) {
     succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
     return;
@@ -134,7 +126,7 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
           printParams(true, showVerify, false, showTempFileDir);
           recordStart();
           const int result = task(kConsoleAndRecord);
-          countSingleResult(result);
+          handleExecResultTransAction(result, 0, 0);
           return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
         },
         true);
@@ -225,7 +217,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       } else {
         workers.run([&, key = e.Key, target = *path] {
           if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          count(downloadFile(engine, bucket, key, "", target, kRecordOnly));
+          handleExecResultTransAction(downloadFile(engine, bucket, key, "", target, kRecordOnly), 0, 0);
         });
       }
       return true;
@@ -267,7 +259,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            count(copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly));
+            const int result = copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly);
+            handleExecResultTransAction(result, 0, 0);
           });
           return true;
         });

@@ -92,8 +92,6 @@ class CpFolders : public TransferCommand {
   bool del = false;
 
  protected:
-  // Counts a per-object result (1, 2 or 0).
-  static void count(int result);
   // Records and counts an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
 

@@ -128,7 +128,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
           task.src.key = e.Key;
           task.dst.key = *target;
           pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            countTask(moveObject(engine, task, meta, kRecordOnly, barPtr));
+            handleExecResultTransAction(moveObject(engine, task, meta, kRecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
