@@ -26,14 +26,16 @@ struct CopyOutcome {
 };
 
 // The destination's attributes: the source's standard headers and user
-// metadata overridden by `attributes.metadata`; the storage class given,
-// else the source's.
+// metadata overridden by `attributes.metadata`, except that the source's
+// "md5chksum" stays unless `copyMetadata`; the storage class given, else
+// the source's.
 struct MergedAttributes {
   vltclient::HttpHeader headers;
   std::map<std::string, std::string> userMetadata;
   std::string storageClass, websiteRedirectLocation;
 };
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes);
+MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+                                        bool copyMetadata);
 
 // Sets the destination and the merged attributes on a request that writes
 // a whole object (PutObject, InitiateMultipartUpload).

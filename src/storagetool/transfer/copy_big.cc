@@ -53,7 +53,7 @@ Result<bool> getCopyCheckpoint(const Engine& engine, const CopySource& source, c
 Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
                                      CopyObjectCheckpoint& record) {
-  MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+  MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
   vltclient::InitiateMultipartUploadInput in;
   applyAttributes(in, bucket, key, merged, attributes.acl);
   auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());

@@ -88,7 +88,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
               false};
     auto counted = std::make_shared<progress::SingleProgressReader>(std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)),
                                                                     source.meta.Size, engine.settings().verifyMd5, bar);
-    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
     vltclient::PutObjectInput in;
     applyAttributes(in, bucket, key, merged, attributes.acl);
     in.ContentLength = source.meta.Size;

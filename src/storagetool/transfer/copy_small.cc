@@ -7,7 +7,8 @@
 
 namespace orvex::storagetool::transfer {
 
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes) {
+MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+                                        bool copyMetadata) {
   MergedAttributes merged;
   merged.headers.CacheControl = source.CacheControl;
   merged.headers.ContentDisposition = source.ContentDisposition;
@@ -19,6 +20,11 @@ MergedAttributes ensureObjectAttributes(const command::MetaContext& source, cons
   std::map<std::string, std::string> user;
   splitMetadata(attributes.metadata, merged.headers, user);
   for (auto& [name, value] : user) merged.userMetadata[name] = value;
+  // The digest describes the bytes copied: only -copy-metadata lets -meta
+  // name another.
+  if (auto md5 = source.Metadata.find("md5chksum"); md5 != source.Metadata.end() && !copyMetadata) {
+    merged.userMetadata[md5->first] = md5->second;
+  }
   merged.storageClass = attributes.storageClass.empty() ? source.StorageClass : attributes.storageClass;
   merged.websiteRedirectLocation = source.WebsiteRedirectLocation;
   return merged;
@@ -36,7 +42,7 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
   // The copy is of the object that was looked at, or of nothing.
   in.CopySourceIfMatch = source.meta.ETag;
   if (!attributes.metadata.empty()) {
-    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes);
+    MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
     in.MetadataDirective = "REPLACE";
     in.HttpHeader = merged.headers;
     in.Metadata = merged.userMetadata;

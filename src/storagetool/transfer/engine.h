@@ -27,6 +27,7 @@ struct TransferSettings {
   std::string payer;                 // request-payer header; empty: none
   std::string encodingType;          // -encoding-type
   std::string tempFileDir;           // -tempFileDir: where ranged downloads land first
+  bool copyMetadata = false;         // -copy-metadata: -meta may replace the source's md5chksum
 };
 
 // The object attributes an upload or copy sets.

@@ -66,6 +66,7 @@ transfer::TransferSettings TransferCommand::engineSettings() const {
   s.payer = payer;
   s.encodingType = encodingType;
   s.tempFileDir = tempFileDir;
+  s.copyMetadata = copyMetadata;
   return s;
 }
 
