@@ -99,7 +99,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
-  const std::string objectUrl = objectUrlForMessages(request, key);
+  const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   // What an object not transferred still counts on the bar.

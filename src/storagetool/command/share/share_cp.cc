@@ -231,7 +231,7 @@ ShareCpCommand::Listed ShareCpCommand::submitDownloadTasks(const RequestUrl& req
       pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta] {
         if (!local) {
           failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
-                                             normalizeBytes(meta.Size), objectUrlForMessages(request, key), "n/a",
+                                             normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
                                              fmt::format("Cannot download the specified key [{}]", key)));
           handleExecResultTransAction(0, 0, 0);
           return;
