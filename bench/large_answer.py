@@ -166,6 +166,8 @@ def main(argv=None):
             row("json", call, "", ".", doc_path)
             row("table (--cli-output=table)", call + ["--cli-output=table", "--cli-query=servers"])
             row("tsv (--cli-output=tsv)", call + ["--cli-output=tsv"])
+            row("rows and columns", call + ["--cli-output-rows=servers", "--cli-output-cols=id,name,zone,size"])
+            row("JSON filter", call + ["--cli-json-filter=servers"])
             for label, query, program in QUERIES:
                 row("query: " + label, call + [f"--cli-query={query}"], query, program, doc_path)
 

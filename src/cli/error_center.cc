@@ -8,6 +8,7 @@
 #include "common/typed_names.h"
 #include "model/response_helpers.h"
 #include "model/send_request.h"
+#include "output/decoded_value.h"
 #include "output/output.h"
 #include "output/table_output.h"
 #include "resource/request_urls.h"
@@ -90,13 +91,10 @@ common::Result<void> getSolutionsFromErrCenter(std::string_view query, std::stri
   out = errorSolutions{};
   auto body = getSolsFromErrCenterRemote(query);
   if (!body) return common::Fail(body.error());
-  nlohmann::ordered_json decoded;
-  try {
-    decoded = nlohmann::ordered_json::parse(*body);
-  } catch (const nlohmann::json::exception& e) {
-    return common::Fail(common::CliErrorType{e.what()});
-  }
-  parseErrorSolutions(out, decoded, service);
+  // Read as every answer is: the same nesting limit and messages.
+  auto decoded = output::DecodeJson(*body);
+  if (!decoded) return common::Fail(common::CliErrorType{decoded.error()});
+  parseErrorSolutions(out, *decoded, service);
   return {};
 }
 

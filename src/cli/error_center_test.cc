@@ -154,6 +154,26 @@ TEST_F(ErrorCenterLookupTest, SolutionsOfTheServiceAsATable) {
   EXPECT_EQ(out.find("Error Center at"), std::string::npos) << out;
 }
 
+TEST_F(ErrorCenterLookupTest, AnswerReadUnderTheNestingLimit) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string error;  // "" when the answer is read
+  } cases[] = {
+      {"1000 levels", R"({"error_list":)" + std::string(999, '[') + std::string(999, ']') + "}", ""},
+      {"1001 levels", R"({"error_list":)" + std::string(1000, '[') + std::string(1000, ']') + "}",
+       "exceeded max depth of 1000 nested objects and lists"},
+      {"not JSON", "{\"error_list\":", "parse error at line 1, column 15"},
+  };
+  for (const auto& c : cases) {
+    script_->outcomes = {Fake::Response(200, c.body)};
+    errorSolutions found;
+    auto r = getSolutionsFromErrCenter("?keyword=QVM.1", "QVM", found);
+    EXPECT_EQ(r ? std::string() : r.error().errMessage.substr(0, c.error.size()), c.error) << c.name;
+    EXPECT_TRUE(found.filteredSolutions.empty()) << c.name;
+  }
+}
+
 TEST_F(ErrorCenterLookupTest, WarningsOffShowOnlyTheAnswer) {
   common::WarnMode = false;
   processFailedRespBodyAndErrInfo(ctx_, R"({"error_code":"NotFound"})");

@@ -232,7 +232,7 @@ common::Result<void> DecodeConfiguration(std::string_view text, configuration& o
     return DecodeConfigurationOf(SlotNode(slots, 0), out);
   }
   // Not for the one-pass reader: the library's reader accepts what it can
-  // (an integer beyond 64 bits, say) or explains the fault.
+  // (a text of more than 2^28 values, say) or explains the fault.
   auto parsed = ParseJson(text);
   if (!parsed) return common::Fail(parsed.error());
   return DecodeConfigurationOf(TreeNode(*parsed), out);

@@ -70,12 +70,13 @@ class SlotNode {
   bool is_boolean() const { return kind() == jmespath::SlotKind::True || kind() == jmespath::SlotKind::False; }
   bool is_number_integer() const { return kind() == jmespath::SlotKind::Int || is_number_unsigned(); }
   bool is_number_unsigned() const { return kind() == jmespath::SlotKind::Uint; }
-  bool is_number_float() const { return kind() == jmespath::SlotKind::Double; }
+  // An integer beyond 64 bits reads as the library reads it: a decimal number.
+  bool is_number_float() const { return kind() == jmespath::SlotKind::Double || kind() == jmespath::SlotKind::BigInt; }
   std::string_view string() const { return t_->Text(at_); }
   bool boolean() const { return kind() == jmespath::SlotKind::True; }
-  long long integer() const { return static_cast<long long>(slot().i); }
-  unsigned long long unsigned_integer() const { return slot().u; }
-  size_t size() const { return slot().count; }
+  long long integer() const { return static_cast<long long>(slot().number<std::int64_t>()); }
+  unsigned long long unsigned_integer() const { return slot().number<std::uint64_t>(); }
+  size_t size() const { return slot().count(); }
 
   // As TreeNode::EachMember. A repeated key is visited once, in its first
   // place with its last value, as the library's reader keeps it.

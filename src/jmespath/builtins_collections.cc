@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "jmespath/ast.h"
 #include "jmespath/builtins.h"
 #include "jmespath/try.h"
 
@@ -79,7 +80,14 @@ std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
     }
     return SortedPositions(std::move(keyed));
   }
-  return NumberOrder(n, [&](std::size_t i) -> const Json& { return keys[i].json(); });
+  const bool digits = std::any_of(keys.begin(), keys.end(), [](const Value& k) { return !k.digits().empty(); });
+  if (!digits) return NumberOrder(n, [&](std::size_t i) -> const Json& { return keys[i].json(); });
+  // Long integers whose doubles tie are ordered by their digits.
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return CompareValueNumbers(keys[a], keys[b]) < 0; });
+  return order;
 }
 
 // Position of the first greatest (sign 1) or least (sign -1) of `keys`.
@@ -169,8 +177,23 @@ Outcome Sort(Args args, const Evaluator&) {
   return args[0].Reordered(StableOrder(Elements(args[0])));
 }
 
+// Positions of `texts` in stable ascending order.
+std::vector<std::size_t> TextOrder(const std::vector<std::string_view>& texts) {
+  std::vector<std::uint32_t> positions(texts.size());
+  std::iota(positions.begin(), positions.end(), 0u);
+  std::stable_sort(positions.begin(), positions.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+  return std::vector<std::size_t>(positions.begin(), positions.end());
+}
+
 Outcome SortBy(Args args, const Evaluator& evaluator) {
   const Value& array = args[0];
+  // A text member of the elements of a document's list: its texts read in
+  // place, 16 bytes an element.
+  const Node& key = args[1].expref();
+  if (key.kind == NodeKind::Field && array.size() > 0) {
+    if (auto texts = DocMemberTexts(array, key.name)) return array.Reordered(TextOrder(*texts));
+  }
   // The keys as plain texts or numbers: no value held per element.
   std::vector<std::pair<std::string, std::size_t>> texts;
   std::vector<Json> numbers;

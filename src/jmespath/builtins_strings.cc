@@ -78,6 +78,8 @@ Outcome Reverse(Args args, const Evaluator&) {
 Outcome ToString(Args args, const Evaluator&) {
   const Value& arg = args[0];
   if (arg.type() == Type::String) return arg;
+  // A long integer as written (inside a list or object it is its double).
+  if (!arg.digits().empty()) return Value::Own(Json(std::string(arg.digits())));
   return Value::Own(arg.ToJson().dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

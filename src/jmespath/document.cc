@@ -1,5 +1,6 @@
 #include "jmespath/document.h"
 
+#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,17 +11,29 @@
 
 namespace orvex::jmespath {
 
+// A member of an object: the slots of its key and of its value.
+using Member = std::pair<std::uint32_t, std::uint32_t>;
+
 class Document {
  public:
-  bool Read(std::string_view text, int maxNesting) { return ReadSlots(text, maxNesting, slots_); }
+  bool Read(std::string_view text, int maxNesting);
   const Slots& slots() const { return slots_; }
+  // The members of an object that repeats a key, as the library's reader
+  // keeps them (a key in its first place, with its last value); nullptr for
+  // an object without a repeated key.
+  const std::vector<Member>* Merged(std::uint32_t at) const {
+    if (merged_.empty()) return nullptr;
+    auto it = merged_.find(at);
+    return it == merged_.end() ? nullptr : &it->second;
+  }
 
  private:
   Slots slots_;
+  std::unordered_map<std::uint32_t, std::vector<Member>> merged_;
 };
 
 struct DocNode {
-  std::shared_ptr<const Document> doc;
+  std::shared_ptr<const void> doc;  // the Document
   std::uint32_t at;
   // Of an array, for access by index: its elements, or some of them in
   // another order (DocReordered).
@@ -37,7 +50,7 @@ constexpr size_t kScanLimit = 16;
 template <class F>
 void Members(const Slots& t, std::uint32_t at, F&& f) {
   std::uint32_t i = at + 1;
-  for (std::uint32_t k = 0; k < t.slots[at].count; ++k) {
+  for (std::uint32_t k = 0; k < t.slots[at].count(); ++k) {
     const std::uint32_t value = i + 1;
     if (!f(t.Text(i), value)) return;
     i = t.Next(value);
@@ -50,7 +63,7 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
   bool repeated = false;
-  if (t.slots[at].count <= kScanLimit) {
+  if (t.slots[at].count() <= kScanLimit) {
     std::string_view keys[kScanLimit];
     size_t n = 0;
     Members(t, at, [&](std::string_view key, std::uint32_t) {
@@ -61,7 +74,7 @@ bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
     return repeated;
   }
   std::unordered_set<std::string_view> seen;
-  seen.reserve(t.slots[at].count);
+  seen.reserve(t.slots[at].count());
   Members(t, at, [&](std::string_view key, std::uint32_t) {
     repeated = !seen.insert(key).second;
     return !repeated;
@@ -69,67 +82,78 @@ bool HasRepeatedKey(const Slots& t, std::uint32_t at) {
   return repeated;
 }
 
-// Whether any object repeats a key (the library's reader merges them, which
-// a search in place would not). The slots of objects are visited in order.
-bool AnyRepeatedKey(const Slots& t) {
-  for (std::uint32_t i = 0; i < t.slots.size(); ++i) {
-    if (t.slots[i].kind() == SlotKind::Object && HasRepeatedKey(t, i)) return true;
-  }
-  return false;
+// The members of the object at `at`, a repeated key merged as the
+// library's reader merges it.
+std::vector<Member> MergedMembers(const Slots& t, std::uint32_t at) {
+  std::vector<Member> members;
+  std::unordered_map<std::string_view, size_t> index;
+  index.reserve(t.slots[at].count());
+  Members(t, at, [&](std::string_view key, std::uint32_t value) {
+    auto [it, added] = index.emplace(key, members.size());
+    if (added) {
+      members.emplace_back(value - 1, value);
+    } else {
+      members[it->second].second = value;
+    }
+    return true;
+  });
+  return members;
 }
 
-// The library's value of the slot at `at`; a repeated key keeps its first
-// place and its last value, as the library's reader does. With `uniqueKeys`
-// (a parsed Document, which holds none) members are appended unchecked.
-void Build(const Slots& t, std::uint32_t at, Json& out, bool uniqueKeys) {
+// Calls f(key, index of the value) for each member of the object at `at`
+// as the document holds it (see Document::Merged).
+template <class F>
+void DocMembers(const Document& doc, std::uint32_t at, F&& f) {
+  const Slots& t = doc.slots();
+  if (const auto* merged = doc.Merged(at)) {
+    for (const auto& [key, value] : *merged) {
+      if (!f(t.Text(key), value)) return;
+    }
+    return;
+  }
+  Members(t, at, f);
+}
+
+std::uint32_t MemberCount(const Document& doc, std::uint32_t at) {
+  const auto* merged = doc.Merged(at);
+  return merged ? static_cast<std::uint32_t>(merged->size()) : doc.slots().slots[at].count();
+}
+
+// The library's value of the slot at `at`.
+void Build(const Document& doc, std::uint32_t at, Json& out) {
+  const Slots& t = doc.slots();
   const Slot& s = t.slots[at];
   switch (s.kind()) {
     case SlotKind::Null: out = nullptr; return;
     case SlotKind::False: out = false; return;
     case SlotKind::True: out = true; return;
-    case SlotKind::Int: out = s.i; return;
-    case SlotKind::Uint: out = s.u; return;
-    case SlotKind::Double: out = s.d; return;
+    case SlotKind::Int: out = s.number<std::int64_t>(); return;
+    case SlotKind::Uint: out = s.number<std::uint64_t>(); return;
+    case SlotKind::Double: out = s.number<double>(); return;
+    case SlotKind::BigInt: {
+      // A tree holds no long integer: its nearest double, as the library reads it.
+      const std::string_view digits = t.Text(at);
+      double d = 0;
+      std::from_chars(digits.data(), digits.data() + digits.size(), d);
+      out = d;
+      return;
+    }
     case SlotKind::String: out = std::string(t.Text(at)); return;
     case SlotKind::Array: {
       out = Json::array();
       auto& items = out.get_ref<Json::array_t&>();
-      items.reserve(s.count);
-      for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) Build(t, i, items.emplace_back(), uniqueKeys);
+      items.reserve(s.count());
+      for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) Build(doc, i, items.emplace_back());
       return;
     }
     case SlotKind::Object: {
       out = Json::object();
       // The library's ordered map is a vector of members: append to it, as
-      // the keys are checked here.
+      // the keys are unique already.
       auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
-      members.reserve(s.count);
-      if (uniqueKeys) {
-        Members(t, at, [&](std::string_view key, std::uint32_t value) {
-          Build(t, value, members.emplace_back(std::string(key), Json()).second, true);
-          return true;
-        });
-        return;
-      }
-      std::vector<std::string_view> keys;
-      std::unordered_map<std::string_view, size_t> index;
-      Members(t, at, [&](std::string_view key, std::uint32_t value) {
-        size_t where = keys.size();
-        if (keys.size() < kScanLimit) {
-          for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == key) where = i;
-          }
-        } else {
-          if (index.empty()) {
-            for (size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
-          }
-          where = index.emplace(key, keys.size()).first->second;
-        }
-        if (where == keys.size()) {
-          keys.push_back(key);
-          members.emplace_back(std::string(key), Json());
-        }
-        Build(t, value, members[where].second, false);
+      members.reserve(MemberCount(doc, at));
+      DocMembers(doc, at, [&](std::string_view key, std::uint32_t value) {
+        Build(doc, value, members.emplace_back(std::string(key), Json()).second);
         return true;
       });
       return;
@@ -137,46 +161,70 @@ void Build(const Slots& t, std::uint32_t at, Json& out, bool uniqueKeys) {
   }
 }
 
+}  // namespace
+
+bool Document::Read(std::string_view text, int maxNesting) {
+  if (!ReadSlots(text, maxNesting, slots_)) return false;
+  for (std::uint32_t i = 0; i < slots_.slots.size(); ++i) {
+    if (slots_.slots[i].kind() == SlotKind::Object && HasRepeatedKey(slots_, i)) {
+      merged_.emplace(i, MergedMembers(slots_, i));
+    }
+  }
+  return true;
+}
+
+namespace {
+
+const Document& Of(const std::shared_ptr<const void>& doc) { return *static_cast<const Document*>(doc.get()); }
+
 // The value of the slot for the evaluator: containers read in place,
-// scalars as plain JSON.
-Value Wrap(const std::shared_ptr<const Document>& doc, std::uint32_t at) {
-  const Slots& t = doc->slots();
+// scalars as plain JSON. `doc` holds the Document.
+Value Wrap(const std::shared_ptr<const void>& doc, std::uint32_t at) {
+  const Slots& t = Of(doc).slots();
   const Slot& s = t.slots[at];
-  if (s.kind() == SlotKind::Object) return Value::Doc(std::make_shared<DocNode>(DocNode{doc, at, {}}));
+  if (s.kind() == SlotKind::Object) return Value::DocObject(doc, at);
   if (s.kind() == SlotKind::Array) {
     auto node = std::make_shared<DocNode>(DocNode{doc, at, {}});
-    node->items.reserve(s.count);
+    node->items.reserve(s.count());
     for (std::uint32_t i = at + 1; i < s.end(); i = t.Next(i)) node->items.push_back(i);
     return Value::Doc(std::move(node));
   }
+  if (s.kind() == SlotKind::BigInt) return Value::Digits(t.Text(at), doc);
   Json scalar;
-  Build(t, at, scalar, true);
+  Build(Of(doc), at, scalar);
   return Value::Own(std::move(scalar));
+}
+
+// The slot of the member `name` of the object at `at`; 0 (the root, never
+// a member) when it has none.
+std::uint32_t MemberSlot(const Document& doc, std::uint32_t at, std::string_view name) {
+  std::uint32_t found = 0;
+  DocMembers(doc, at, [&](std::string_view key, std::uint32_t value) {
+    if (SameKey(key, name)) found = value;
+    return found == 0;
+  });
+  return found;
 }
 
 }  // namespace
 
 std::shared_ptr<const Document> ParseDocument(std::string_view text, int maxNesting) {
   auto doc = std::make_shared<Document>();
-  if (!doc->Read(text, maxNesting) || AnyRepeatedKey(doc->slots())) return nullptr;
+  if (!doc->Read(text, maxNesting)) return nullptr;
   return doc;
 }
 
 std::optional<Json> DecodeDocument(std::string_view text, int maxNesting) {
-  Slots slots;
-  if (!ReadSlots(text, maxNesting, slots)) return std::nullopt;
+  Document doc;
+  if (!doc.Read(text, maxNesting)) return std::nullopt;
   Json out;
-  Build(slots, 0, out, false);
+  Build(doc, 0, out);
   return out;
 }
 
 Value RootOf(const std::shared_ptr<const Document>& doc) { return Wrap(doc, 0); }
 
-bool DocIsObject(const DocNode& node) { return node.doc->slots().slots[node.at].kind() == SlotKind::Object; }
-
-std::size_t DocSize(const DocNode& node) {
-  return DocIsObject(node) ? node.doc->slots().slots[node.at].count : node.items.size();
-}
+std::size_t DocSize(const DocNode& node) { return node.items.size(); }
 
 Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions) {
   auto view = std::make_shared<DocNode>(DocNode{node.doc, node.at, {}});
@@ -187,32 +235,54 @@ Value DocReordered(const DocNode& node, const std::vector<std::size_t>& position
 
 Value DocAt(const DocNode& node, std::size_t i) { return Wrap(node.doc, node.items[i]); }
 
-Value DocGet(const DocNode& node, std::string_view name) {
-  std::uint32_t found = 0;
-  Members(node.doc->slots(), node.at, [&](std::string_view key, std::uint32_t value) {
-    if (key == name) found = value;
-    return found == 0;
-  });
-  return found == 0 ? Value() : Wrap(node.doc, found);
+Json DocToJson(const DocNode& node) {
+  Json out = Json::array();
+  auto& items = out.get_ref<Json::array_t&>();
+  items.reserve(node.items.size());
+  for (std::uint32_t i : node.items) Build(Of(node.doc), i, items.emplace_back());
+  return out;
 }
 
-void DocForEachMember(const DocNode& node, const std::function<void(std::string_view, const Value&)>& f) {
-  Members(node.doc->slots(), node.at, [&](std::string_view key, std::uint32_t value) {
-    f(key, Wrap(node.doc, value));
+std::size_t DocObjectSize(const std::shared_ptr<const void>& doc, std::uint32_t at) { return MemberCount(Of(doc), at); }
+
+Value DocGet(const std::shared_ptr<const void>& doc, std::uint32_t at, std::string_view name) {
+  const std::uint32_t found = MemberSlot(Of(doc), at, name);
+  return found == 0 ? Value() : Wrap(doc, found);
+}
+
+std::optional<Value> DocFind(const std::shared_ptr<const void>& doc, std::uint32_t at, std::string_view name) {
+  const std::uint32_t found = MemberSlot(Of(doc), at, name);
+  if (found == 0) return std::nullopt;
+  return Wrap(doc, found);
+}
+
+void DocForEachMember(const std::shared_ptr<const void>& doc, std::uint32_t at,
+                      const std::function<void(std::string_view, const Value&)>& f) {
+  DocMembers(Of(doc), at, [&](std::string_view key, std::uint32_t value) {
+    f(key, Wrap(doc, value));
     return true;
   });
 }
 
-Json DocToJson(const DocNode& node) {
-  Json out;
-  if (DocIsObject(node)) {
-    Build(node.doc->slots(), node.at, out, true);
-    return out;
+std::optional<std::vector<std::string_view>> DocMemberTexts(const Value& array, std::string_view name) {
+  if (array.rep_ != Value::Rep::Doc) return std::nullopt;
+  const DocNode& node = array.doc();
+  const Document& doc = Of(node.doc);
+  const Slots& t = doc.slots();
+  std::vector<std::string_view> texts;
+  texts.reserve(node.items.size());
+  for (std::uint32_t i : node.items) {
+    if (t.slots[i].kind() != SlotKind::Object) return std::nullopt;
+    const std::uint32_t member = MemberSlot(doc, i, name);
+    if (member == 0 || t.slots[member].kind() != SlotKind::String) return std::nullopt;
+    texts.push_back(t.Text(member));
   }
-  out = Json::array();
-  auto& items = out.get_ref<Json::array_t&>();
-  items.reserve(node.items.size());
-  for (std::uint32_t i : node.items) Build(node.doc->slots(), i, items.emplace_back(), true);
+  return texts;
+}
+
+Json DocObjectToJson(const std::shared_ptr<const void>& doc, std::uint32_t at) {
+  Json out;
+  Build(Of(doc), at, out);
   return out;
 }
 

@@ -17,7 +17,9 @@ class Reader {
   Reader(std::string_view text, int maxNesting, Slots& out) : s_(text), maxNesting_(maxNesting), out_(out) {}
 
   bool Run() {
+    if (s_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
     out_.slots.clear();
+    out_.text = s_.data();
     // Most texts need fewer slots than a fourth of their bytes; the unused
     // part of the reserve is never touched.
     out_.slots.reserve(s_.size() / 4 + 16);
@@ -77,7 +79,7 @@ class Reader {
         if (i_ >= s_.size()) return false;
         Slot& container = out_.slots[open_.back()];
         const bool object = container.kind() == SlotKind::Object;
-        ++container.count;
+        container.add_one();
         if (s_[i_] == ',') {
           ++i_;
           SkipSpace();
@@ -126,11 +128,9 @@ class Reader {
     while (i_ < s_.size()) {
       const auto c = static_cast<unsigned char>(s_[i_]);
       if (c == '"') {
-        Slot& slot = Add(SlotKind::String);
-        slot.s = s_.data() + start;
-        slot.count = static_cast<std::uint32_t>(i_ - start);
+        Add(SlotKind::String).set_text(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_ - start), false);
         ++i_;
-        return i_ - start - 1 <= std::numeric_limits<std::uint32_t>::max();
+        return true;
       }
       if (c == '\\') return Escaped(start);
       if (c < 0x20) return false;
@@ -147,15 +147,17 @@ class Reader {
 
   // The rest of a string from its first backslash on, decoded into a copy.
   bool Escaped(size_t start) {
-    std::string& out = out_.decoded.emplace_back(s_.substr(start, i_ - start));
+    std::string& out = out_.decoded;
+    const size_t from = out.size();
+    out.append(s_.substr(start, i_ - start));
     while (i_ < s_.size()) {
       const auto c = static_cast<unsigned char>(s_[i_]);
       if (c == '"') {
         ++i_;
-        Slot& slot = Add(SlotKind::String);
-        slot.s = out.data();
-        slot.count = static_cast<std::uint32_t>(out.size());
-        return out.size() <= std::numeric_limits<std::uint32_t>::max();
+        if (out.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
+        Add(SlotKind::String)
+            .set_text(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(out.size() - from), true);
+        return true;
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
@@ -241,20 +243,25 @@ class Reader {
     if (integral) {
       std::int64_t v = 0;
       if (auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) {
-        Add(SlotKind::Int).i = v;
+        Add(SlotKind::Int).set_number(v);
         return true;
       }
       std::uint64_t u = 0;
       if (auto r = std::from_chars(first, last, u); r.ec == std::errc() && r.ptr == last) {
-        Add(SlotKind::Uint).u = u;
+        Add(SlotKind::Uint).set_number(u);
         return true;
       }
-      return false;  // beyond 64 bits
+      // Beyond 64 bits: the digits, where a double holds the value at all.
+      double d = 0;
+      auto r = std::from_chars(first, last, d);
+      if (r.ec != std::errc() || !std::isfinite(d)) return false;
+      Add(SlotKind::BigInt).set_text(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i_ - start), false);
+      return true;
     }
     double d = 0;
     auto r = std::from_chars(first, last, d);
     if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d)) return false;
-    Add(SlotKind::Double).d = d;
+    Add(SlotKind::Double).set_number(d);
     return true;
   }
 };

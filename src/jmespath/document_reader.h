@@ -3,19 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvex::jmespath {
 
-enum class SlotKind : std::uint8_t { Null, False, True, Int, Uint, Double, String, Array, Object };
+// BigInt: an integer beyond 64 bits, kept as the digits written (s, count).
+enum class SlotKind : std::uint8_t { Null, False, True, Int, Uint, Double, String, Array, Object, BigInt };
 
-// One value, in 16 bytes. A container is followed by its elements (an
+// One value, in 12 bytes. A container is followed by its elements (an
 // object by key and value, in turn), and end() is the index after its last.
+// A text (a string, or the digits of a BigInt) is a place in the read text
+// or, for a string with escapes, in Slots::decoded.
 class Slot {
-  std::uint32_t packed_;  // end() << 4 | kind(); first, so the slot packs into 16 bytes
+  std::uint32_t packed_;  // kind() in the low 4 bits; above them end() of a container, 1 for a decoded text
+  std::uint32_t w_[2] = {0, 0};  // the 8 bytes of a number; count() and the text's offset otherwise
 
  public:
   // Indexes of slots stay below this (the kind shares their word).
@@ -28,34 +32,58 @@ class Slot {
   // REQUIRES: end < kMaxSlots.
   void set_end(std::uint32_t end) { packed_ = (end << 4) | (packed_ & 0xF); }
 
-  std::uint32_t count = 0;  // elements or members of a container; bytes of a string
-  union {
-    std::int64_t i = 0;
-    std::uint64_t u;
-    double d;
-    const char* s;
-  };
+  // Elements or members of a container; bytes of a text.
+  std::uint32_t count() const { return w_[0]; }
+  void add_one() { ++w_[0]; }
+
+  // Texts only.
+  std::uint32_t offset() const { return w_[1]; }
+  bool decoded() const { return (packed_ >> 4) != 0; }
+  void set_text(std::uint32_t offset, std::uint32_t bytes, bool decoded) {
+    w_[0] = bytes;
+    w_[1] = offset;
+    if (decoded) packed_ |= 1u << 4;
+  }
+
+  // Numbers only: Int, Uint, Double.
+  template <class T>
+  T number() const {
+    static_assert(sizeof(T) == sizeof w_);
+    T v;
+    std::memcpy(&v, w_, sizeof v);
+    return v;
+  }
+  template <class T>
+  void set_number(T v) {
+    static_assert(sizeof(T) == sizeof w_);
+    std::memcpy(w_, &v, sizeof v);
+  }
 };
 
-static_assert(sizeof(Slot) == 16);
+static_assert(sizeof(Slot) == 12);
 
 struct Slots {
   std::vector<Slot> slots;
-  // Strings with escapes, decoded; a deque keeps their places.
-  std::deque<std::string> decoded;
+  const char* text = nullptr;  // the read text
+  // Strings with escapes, decoded one after the other.
+  std::string decoded;
 
   // The index after the value at `i`.
   std::uint32_t Next(std::uint32_t i) const {
     const Slot& s = slots[i];
     return s.kind() == SlotKind::Array || s.kind() == SlotKind::Object ? s.end() : i + 1;
   }
-  std::string_view Text(std::uint32_t i) const { return {slots[i].s, slots[i].count}; }
+  // The text of a String or BigInt slot.
+  std::string_view Text(std::uint32_t i) const {
+    const Slot& s = slots[i];
+    return {(s.decoded() ? decoded.data() : text) + s.offset(), s.count()};
+  }
 };
 
 // Reads `text` (which must outlive the slots) into `out`. False for
 // anything this reader leaves to the library's: text that is not one JSON
-// value, invalid UTF-8, nesting deeper than `maxNesting`, an integer beyond
-// 64 bits, a number out of a double's range, more than 2^28 values.
+// value, invalid UTF-8, nesting deeper than `maxNesting`, a number out of a
+// double's range, more than 2^28 values, a text of 4 GB or more.
 bool ReadSlots(std::string_view text, int maxNesting, Slots& out);
 
 }  // namespace orvex::jmespath

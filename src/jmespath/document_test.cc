@@ -1,5 +1,7 @@
 #include "jmespath/document.h"
 
+#include "jmespath/value.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,8 @@ TEST(DocumentTest, WhatIsLeftToTheLibraryReader) {
   } cases[] = {
       {Nested(1000), true},
       {Nested(1001), false},
-      {"123456789012345678901", false},  // beyond 64 bits
+      {"123456789012345678901", true},  // beyond 64 bits: its digits
+      {"1" + std::string(400, '0'), false},  // beyond a double
       {"[1,]", false},
       {"{\"a\": 1} x", false},
       {" \"text\" ", true},
@@ -35,10 +38,68 @@ TEST(DocumentTest, WhatIsLeftToTheLibraryReader) {
     EXPECT_EQ(ParseDocument(c.text, 1000) != nullptr, c.parsed) << c.text.substr(0, 40);
     EXPECT_EQ(DecodeDocument(c.text, 1000).has_value(), c.parsed) << c.text.substr(0, 40);
   }
-  // A repeated key anywhere: searched in the decoded tree, which merges it.
-  for (const char* text : {R"({"a": 1, "a": 2})", R"([{"o": {"k": 1, "j": 2, "k": 3}}])"}) {
-    EXPECT_FALSE(ParseDocument(text, 1000)) << text;
-    EXPECT_TRUE(DecodeDocument(text, 1000)) << text;
+}
+
+// A repeated key reads as the library's reader merges it: in its first
+// place, with its last value, in place as in the decoded tree.
+TEST(DocumentTest, RepeatedKeysMergedAsTheLibrary) {
+  std::string wide = "{";
+  for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i % 25) + "\": " + std::to_string(i) + ", ";
+  wide += "\"z\": 0}";
+  struct Case {
+    std::string text;
+    const char* expression;
+    const char* want;
+  } cases[] = {
+      {R"({"a": 1, "b": 2, "a": 3})", "@", R"({"a":3,"b":2})"},
+      {R"({"a": 1, "b": 2, "a": 3})", "keys(@)", R"(["a","b"])"},
+      {R"({"a": 1, "b": 2, "a": 3})", "length(@)", "2"},
+      {R"({"a": 1, "b": 2, "a": 3})", "a", "3"},
+      {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o", R"({"k":null,"j":2})"},
+      {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o.k", "null"},
+      {wide, "[k3, k20, length(@)]", "[28,20,26]"},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.expression);
+    ASSERT_TRUE(expr) << c.expression;
+    auto doc = ParseDocument(c.text, 1000);
+    ASSERT_TRUE(doc) << c.text;
+    auto in_place = expr->Search(doc);
+    auto tree = expr->Search(Json::parse(c.text));
+    ASSERT_TRUE(in_place && tree) << c.expression;
+    EXPECT_EQ(in_place->dump(), c.want) << c.text << " " << c.expression;
+    EXPECT_EQ(tree->dump(), c.want) << c.text << " " << c.expression;
+    EXPECT_EQ(DecodeDocument(c.text, 1000)->dump(), Json::parse(c.text).dump()) << c.text;
+  }
+}
+
+// Integers beyond 64 bits keep their digits; they compute as doubles, and
+// compare by their digits where the doubles tie.
+TEST(DocumentTest, LongIntegersKeepTheirDigits) {
+  const std::string text =
+      R"({"a": 123456789012345678901234567890, "b": 123456789012345678901234567891, "n": -98765432109876543210})";
+  auto doc = ParseDocument(text, 1000);
+  ASSERT_TRUE(doc);
+  struct Case {
+    const char* expression;
+    std::string digits;  // of the result, "" for no long integer
+    const char* json;    // the result's JSON copy
+  } cases[] = {
+      {"a", "123456789012345678901234567890", "1.2345678901234568e+29"},
+      {"n", "-98765432109876543210", "-9.876543210987654e+19"},
+      {"max_by([{v: a}, {v: b}], &v).v", "123456789012345678901234567891", "1.2345678901234568e+29"},
+      {"a == b", "", "false"},
+      {"a < b", "", "true"},
+      {"n < a", "", "true"},
+      {"sort([b, a])[0]", "123456789012345678901234567890", "1.2345678901234568e+29"},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.expression);
+    ASSERT_TRUE(expr) << c.expression;
+    auto found = SearchValue(*expr, doc);
+    ASSERT_TRUE(found) << c.expression;
+    EXPECT_EQ(found->digits(), c.digits) << c.expression;
+    EXPECT_EQ(found->ToJson().dump(), c.json) << c.expression;
   }
 }
 
@@ -76,6 +137,10 @@ TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "sort_by(s, &n)[-1].t"},
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 2, "t": "b"}]})", "length(sort_by(s, &t)[1:])"},
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 1, "t": "a"}, {"n": 1.5, "t": "b"}]})", "reverse(sort_by(s, &n))[*].n"},
+      // Text keys read in place: ties keep their order, escaped texts compare decoded.
+      {R"({"s": [{"t": "b", "i": 1}, {"t": "a", "i": 2}, {"t": "b", "i": 3}, {"t": "\u0061", "i": 4}]})",
+       "sort_by(s, &t)[*].i"},
+      {R"({"s": [{"t": "b", "i": 1}, {"t": 2, "i": 2}]})", "sort_by(s[1:], &t)[*].i"},
       {R"({"s": [3, 1, 2, 1]})", "sort(s)"},
       {R"({"s": [3, 1, 2, 1]})", "sort(s) == `[1, 1, 2, 3]`"},
       {R"({"s": ["b", "a", "c"]})", "sort(s)[::2]"},
@@ -109,7 +174,7 @@ TEST(DocumentTest, ProjectedElementsAsTheList) {
     auto expr = Compile(c.expression);
     ASSERT_TRUE(expr) << c.expression;
     Json walked = Json::array();
-    auto projected = ForEachProjected(*expr, doc, [&](const Value& v) { walked.push_back(v.ToJson()); });
+    auto projected = ForEachProjected(*expr, RootOf(doc), [&](const Value& v) { walked.push_back(v.ToJson()); });
     ASSERT_TRUE(projected) << c.expression;
     EXPECT_EQ(*projected, c.projects) << c.expression;
     if (!c.projects) continue;

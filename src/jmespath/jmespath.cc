@@ -24,25 +24,40 @@ std::expected<Value, Error> SearchValue(const Expression& expression,
   return Evaluator().Eval(*expression.root_, RootOf(document));
 }
 
-std::expected<bool, Error> ForEachProjected(const Expression& expression,
-                                            const std::shared_ptr<const Document>& document,
-                                            const std::function<void(const Value&)>& f) {
-  const Node& root = *expression.root_;
-  if (root.kind != NodeKind::ListProjection) return false;
-  const Evaluator evaluator;
-  auto base = evaluator.Eval(*root.children[0], RootOf(document));
+std::expected<Value, Error> SearchValue(const Expression& expression, const Value& root) {
+  return Evaluator().Eval(*expression.root_, root);
+}
+
+std::expected<std::optional<Projected>, Error> Projected::Of(const Expression& expression, const Value& root) {
+  const Node& node = *expression.root_;
+  if (node.kind != NodeKind::ListProjection) return std::nullopt;
+  auto base = Evaluator().Eval(*node.children[0], root);
   if (!base) return std::unexpected(std::move(base.error()));
-  if (base->type() != Type::Array) return true;
-  const Node& rhs = *root.children[1];
-  for (std::size_t i = 0, n = base->size(); i < n; ++i) {
-    Value element = base->at(i);
-    if (rhs.kind != NodeKind::Identity) {
-      auto result = evaluator.Eval(rhs, element);
+  return Projected(*node.children[1], std::move(*base));
+}
+
+std::expected<void, Error> Projected::ForEach(const std::function<void(const Value&)>& f) const {
+  if (base_.type() != Type::Array) return {};
+  const Evaluator evaluator;
+  for (std::size_t i = 0, n = base_.size(); i < n; ++i) {
+    Value element = base_.at(i);
+    if (element_->kind != NodeKind::Identity) {
+      auto result = evaluator.Eval(*element_, element);
       if (!result) return std::unexpected(std::move(result.error()));
       element = std::move(*result);
     }
     if (!element.is_null()) f(element);
   }
+  return {};
+}
+
+std::expected<bool, Error> ForEachProjected(const Expression& expression, const Value& root,
+                                            const std::function<void(const Value&)>& f) {
+  auto projected = Projected::Of(expression, root);
+  if (!projected) return std::unexpected(std::move(projected.error()));
+  if (!*projected) return false;
+  auto walked = (*projected)->ForEach(f);
+  if (!walked) return std::unexpected(std::move(walked.error()));
   return true;
 }
 

@@ -24,12 +24,13 @@ struct Node;
 class Document;
 class Value;
 class Expression;
+class Projected;
 
 // See document.h.
 std::expected<Value, Error> SearchValue(const Expression& expression,
                                         const std::shared_ptr<const Document>& document);
-std::expected<bool, Error> ForEachProjected(const Expression& expression,
-                                            const std::shared_ptr<const Document>& document,
+std::expected<Value, Error> SearchValue(const Expression& expression, const Value& root);
+std::expected<bool, Error> ForEachProjected(const Expression& expression, const Value& root,
                                             const std::function<void(const Value&)>& f);
 
 // A compiled expression. Immutable and cheap to copy; Search may run from
@@ -50,7 +51,9 @@ class Expression {
  private:
   friend std::expected<Expression, Error> Compile(std::string_view);
   friend std::expected<Value, Error> SearchValue(const Expression&, const std::shared_ptr<const Document>&);
-  friend std::expected<bool, Error> ForEachProjected(const Expression&, const std::shared_ptr<const Document>&,
+  friend std::expected<Value, Error> SearchValue(const Expression&, const Value&);
+  friend class Projected;
+  friend std::expected<bool, Error> ForEachProjected(const Expression&, const Value&,
                                                      const std::function<void(const Value&)>&);
   Expression(std::string source, std::shared_ptr<const Node> root)
       : source_(std::move(source)), root_(std::move(root)) {}

@@ -1,6 +1,8 @@
 #include "jmespath/value.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace orvex::jmespath {
 namespace {
@@ -8,6 +10,23 @@ namespace {
 const Json& NullJson() {
   static const Json null_json;
   return null_json;
+}
+
+// A long number: its double first, so that json() reads it.
+struct DigitsNumber {
+  Json number;
+  std::string_view digits;
+  std::shared_ptr<const void> owner;
+};
+
+// Integers written as digits, by value: a shorter one is smaller in size.
+// REQUIRES: both are integer literals ("-"? digits, no leading zero).
+int CompareDigits(std::string_view a, std::string_view b) {
+  const bool na = !a.empty() && a[0] == '-', nb = !b.empty() && b[0] == '-';
+  if (na != nb) return na ? -1 : 1;
+  int c = a.size() != b.size() ? (a.size() < b.size() ? -1 : 1) : a.compare(b);
+  c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return na ? -c : c;
 }
 
 }  // namespace
@@ -25,7 +44,7 @@ std::string_view TypeName(Type type) {
   return "null";
 }
 
-Value::Value() : rep_(Rep::Json), ptr_(&NullJson()) {}
+Value::Value() : rep_(Rep::Json), at_(0), ptr_(&NullJson()) {}
 
 Value Value::Borrow(const Json& json) { return Value(Rep::Json, &json, nullptr); }
 
@@ -54,13 +73,37 @@ Value Value::Doc(std::shared_ptr<const DocNode> node) {
   return Value(Rep::Doc, ptr, std::move(node));
 }
 
+Value Value::DocObject(std::shared_ptr<const void> doc, std::uint32_t at) {
+  const void* ptr = doc.get();
+  return Value(Rep::DocObject, ptr, std::move(doc), at);
+}
+
+Value Value::Digits(std::string_view digits, std::shared_ptr<const void> owner) {
+  double d = 0;
+  try {
+    d = std::stod(std::string(digits));
+  } catch (const std::exception&) {
+    d = digits.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+  }
+  auto held = std::make_shared<const DigitsNumber>(DigitsNumber{Json(d), digits, std::move(owner)});
+  const void* ptr = &held->number;
+  return Value(Rep::Digits, ptr, std::move(held));
+}
+
+std::string_view Value::digits() const {
+  if (rep_ != Rep::Digits) return {};
+  return static_cast<const DigitsNumber*>(owner_.get())->digits;
+}
+
 Type Value::type() const {
   switch (rep_) {
     case Rep::List: return Type::Array;
     case Rep::Hash: return Type::Object;
     case Rep::Ref: return Type::Expref;
-    case Rep::Doc: return DocIsObject(doc()) ? Type::Object : Type::Array;
-    case Rep::Json: break;
+    case Rep::Doc: return Type::Array;
+    case Rep::DocObject: return Type::Object;
+    case Rep::Json:
+    case Rep::Digits: break;
   }
   switch (j().type()) {
     case Json::value_t::boolean: return Type::Boolean;
@@ -90,6 +133,7 @@ std::size_t Value::size() const {
     case Rep::List: return items().size();
     case Rep::Hash: return members().size();
     case Rep::Doc: return DocSize(doc());
+    case Rep::DocObject: return DocObjectSize(owner_, at_);
     default: return j().size();
   }
 }
@@ -107,10 +151,26 @@ Value Value::Get(const std::string& name) const {
     }
     return Value();
   }
-  if (rep_ == Rep::Doc) return DocIsObject(doc()) ? DocGet(doc(), name) : Value();
+  if (rep_ == Rep::DocObject) return DocGet(owner_, at_, name);
+  if (rep_ == Rep::Doc) return Value();
   if (rep_ != Rep::Json || !j().is_object()) return Value();
   auto it = j().find(name);
   if (it == j().end()) return Value();
+  return Value(Rep::Json, &*it, owner_);
+}
+
+std::optional<Value> Value::Find(std::string_view name) const {
+  if (rep_ == Rep::Hash) {
+    for (const auto& [key, member] : members()) {
+      if (key == name) return member;
+    }
+    return std::nullopt;
+  }
+  if (rep_ == Rep::DocObject) return DocFind(owner_, at_, name);
+  if (rep_ == Rep::Doc) return std::nullopt;
+  if (rep_ != Rep::Json || !j().is_object()) return std::nullopt;
+  auto it = j().find(std::string(name));
+  if (it == j().end()) return std::nullopt;
   return Value(Rep::Json, &*it, owner_);
 }
 
@@ -124,9 +184,11 @@ Value Value::Reordered(const std::vector<std::size_t>& positions) const {
 
 Json Value::ToJson() const {
   switch (rep_) {
-    case Rep::Json: return j();
+    case Rep::Json:
+    case Rep::Digits: return j();
     case Rep::Ref: return Json();
     case Rep::Doc: return DocToJson(doc());
+    case Rep::DocObject: return DocObjectToJson(owner_, at_);
     case Rep::List: {
       Json out = Json::array();
       out.get_ref<Json::array_t&>().reserve(items().size());
@@ -166,10 +228,17 @@ int CompareNumbers(const Json& a, const Json& b) {
   return x < 0 ? -1 : sign(static_cast<std::uint64_t>(x), b.get<std::uint64_t>());
 }
 
+int CompareValueNumbers(const Value& a, const Value& b) {
+  // Long integers whose doubles tie compare by their digits.
+  const int c = CompareNumbers(a.json(), b.json());
+  if (c != 0 || a.digits().empty() || b.digits().empty()) return c;
+  return CompareDigits(a.digits(), b.digits());
+}
+
 std::optional<int> Order(const Value& a, const Value& b) {
   const Type ta = a.type();
   if (ta != b.type()) return std::nullopt;
-  if (ta == Type::Number) return CompareNumbers(a.json(), b.json());
+  if (ta == Type::Number) return CompareValueNumbers(a, b);
   if (ta == Type::String) {
     const int c = a.json().get_ref<const std::string&>().compare(
         b.json().get_ref<const std::string&>());
@@ -184,7 +253,7 @@ bool Equal(const Value& a, const Value& b) {
   switch (ta) {
     case Type::Null: return true;
     case Type::Boolean: return a.json().get<bool>() == b.json().get<bool>();
-    case Type::Number: return CompareNumbers(a.json(), b.json()) == 0;
+    case Type::Number: return CompareValueNumbers(a, b) == 0;
     case Type::String:
       return a.json().get_ref<const std::string&>() == b.json().get_ref<const std::string&>();
     case Type::Array: {

@@ -41,8 +41,14 @@ class Value {
   static Value Hash(Members members);
   // An expression reference (&expr), only passed to functions.
   static Value Ref(const Node& expression);
-  // An array or object of a parsed Document, read in place.
+  // An array of a parsed Document, read in place.
   static Value Doc(std::shared_ptr<const DocNode> node);
+  // The object at slot `at` of a parsed Document (held by `doc`), read in
+  // place without a node of its own.
+  static Value DocObject(std::shared_ptr<const void> doc, std::uint32_t at);
+  // A number written with more digits than 64 bits hold: `json()` is its
+  // nearest double, `digits()` the text as written (which `owner` keeps).
+  static Value Digits(std::string_view digits, std::shared_ptr<const void> owner);
 
   Type type() const;
   bool is_null() const { return type() == Type::Null; }
@@ -59,6 +65,11 @@ class Value {
   Value at(std::size_t i) const;
   // The member `name` of an object; null when missing or not an object.
   Value Get(const std::string& name) const;
+  // The member `name` of an object, null members included; nullopt when
+  // missing or not an object.
+  std::optional<Value> Find(std::string_view name) const;
+  // The digits of a number made by Digits; empty for every other value.
+  std::string_view digits() const;
   // Calls f(std::string_view key, Value member) for each member in order.
   // REQUIRES: type() is Object.
   template <class F>
@@ -74,9 +85,11 @@ class Value {
   Json ToJson() const;
 
  private:
-  enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc };
-  Value(Rep rep, const void* ptr, std::shared_ptr<const void> owner)
-      : rep_(rep), ptr_(ptr), owner_(std::move(owner)) {}
+  friend std::optional<std::vector<std::string_view>> DocMemberTexts(const Value&, std::string_view);
+
+  enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc, DocObject, Digits };
+  Value(Rep rep, const void* ptr, std::shared_ptr<const void> owner, std::uint32_t at = 0)
+      : rep_(rep), at_(at), ptr_(ptr), owner_(std::move(owner)) {}
 
   const Json& j() const { return *static_cast<const Json*>(ptr_); }
   const Items& items() const { return *static_cast<const Items*>(ptr_); }
@@ -84,30 +97,39 @@ class Value {
   const DocNode& doc() const { return *static_cast<const DocNode*>(ptr_); }
 
   Rep rep_;
+  std::uint32_t at_;  // the slot of a DocObject
   const void* ptr_;
   std::shared_ptr<const void> owner_;  // keeps owned data alive; empty for views
 };
 
-// Reading the containers of a parsed Document (document.cc). Scalars of a
-// document become plain JSON values when reached.
-bool DocIsObject(const DocNode& node);
+// Reading the containers of a parsed Document (document.cc): arrays through
+// their node, objects by the document (`doc`, a Document) and their slot.
+// Scalars of a document become plain JSON values when reached.
 std::size_t DocSize(const DocNode& node);
-// REQUIRES: an array and i < DocSize(node).
+// REQUIRES: i < DocSize(node).
 Value DocAt(const DocNode& node, std::size_t i);
-// The member `name` (null when missing). REQUIRES: an object.
-Value DocGet(const DocNode& node, std::string_view name);
-// REQUIRES: an object.
-void DocForEachMember(const DocNode& node, const std::function<void(std::string_view, const Value&)>& f);
 Json DocToJson(const DocNode& node);
+std::size_t DocObjectSize(const std::shared_ptr<const void>& doc, std::uint32_t at);
+// The member `name` (null when missing).
+Value DocGet(const std::shared_ptr<const void>& doc, std::uint32_t at, std::string_view name);
+// The member `name`, nullopt when missing.
+std::optional<Value> DocFind(const std::shared_ptr<const void>& doc, std::uint32_t at, std::string_view name);
+void DocForEachMember(const std::shared_ptr<const void>& doc, std::uint32_t at,
+                      const std::function<void(std::string_view, const Value&)>& f);
+Json DocObjectToJson(const std::shared_ptr<const void>& doc, std::uint32_t at);
 // REQUIRES: an array; positions below DocSize(node).
 Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions);
 // The whole document as a value.
 Value RootOf(const std::shared_ptr<const Document>& doc);
+// When `array` is an array of a parsed Document whose elements are all
+// objects with a text member `name`: those texts in element order, views
+// into the document (which `array` keeps alive). Nullopt for any other value.
+std::optional<std::vector<std::string_view>> DocMemberTexts(const Value& array, std::string_view name);
 
 template <class F>
 void Value::ForEachMember(F&& f) const {
-  if (rep_ == Rep::Doc) {
-    DocForEachMember(doc(), [&](std::string_view key, const Value& member) { f(key, member); });
+  if (rep_ == Rep::DocObject) {
+    DocForEachMember(owner_, at_, [&](std::string_view key, const Value& member) { f(key, member); });
     return;
   }
   if (rep_ == Rep::Hash) {
@@ -125,6 +147,10 @@ bool Equal(const Value& a, const Value& b);
 
 // -1, 0 or 1. REQUIRES: both are JSON numbers.
 int CompareNumbers(const Json& a, const Json& b);
+
+// CompareNumbers of two number values; long integers (Digits) by their
+// digits where their doubles are equal.
+int CompareValueNumbers(const Value& a, const Value& b);
 
 // The order of two numbers or of two strings (by code point); nullopt for
 // any other pair.

@@ -58,56 +58,47 @@ class DecodeSax {
   int depth_ = 0;
 };
 
-void AppendText(const Json& v, std::string& out) {
+using jmespath::Type;
+using jmespath::Value;
+
+
+void AppendText(const Value& v, std::string& out) {
   switch (v.type()) {
-    case Json::value_t::null:
+    case Type::Null:
+    case Type::Expref:
       out += "<nil>";
       return;
-    case Json::value_t::boolean:
-      out += v.get<bool>() ? "true" : "false";
+    case Type::Boolean:
+      out += v.json().get<bool>() ? "true" : "false";
       return;
-    case Json::value_t::number_integer:
-      out += std::to_string(v.get<std::int64_t>());
+    case Type::Number:
+      if (!AppendInteger(v, out)) out += util::FormatFloatShort(v.json().get<double>());
       return;
-    case Json::value_t::number_unsigned:
-      out += std::to_string(v.get<std::uint64_t>());
+    case Type::String:
+      out += v.json().get_ref<const std::string&>();
       return;
-    case Json::value_t::number_float:
-      out += util::FormatFloatShort(v.get<double>());
-      return;
-    case Json::value_t::string:
-      out += v.get_ref<const std::string&>();
-      return;
-    case Json::value_t::array: {
+    case Type::Array: {
       out += '[';
-      bool first = true;
-      for (const auto& e : v) {
-        if (!first) out += ' ';
-        first = false;
-        AppendText(e, out);
+      for (size_t i = 0, n = v.size(); i < n; ++i) {
+        if (i > 0) out += ' ';
+        AppendText(v.at(i), out);
       }
       out += ']';
       return;
     }
-    case Json::value_t::object: {
-      std::vector<std::pair<const std::string*, const Json*>> members;
-      members.reserve(v.size());
-      for (auto it = v.begin(); it != v.end(); ++it) members.emplace_back(&it.key(), &it.value());
-      std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    case Type::Object: {
       out += "map[";
       bool first = true;
-      for (const auto& [key, member] : members) {
+      for (const auto& [key, member] : SortedMembers(v)) {
         if (!first) out += ' ';
         first = false;
-        out += *key;
+        out += key;
         out += ':';
-        AppendText(*member, out);
+        AppendText(member, out);
       }
       out += ']';
       return;
     }
-    default:
-      return;
   }
 }
 
@@ -124,39 +115,69 @@ std::expected<Json, std::string> DecodeJson(std::string_view text) {
   return root;
 }
 
-std::string ValueText(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
+std::string ValueText(const Value& value) {
+  if (value.type() == Type::String) return value.json().get<std::string>();
   std::string out;
   AppendText(value, out);
   return out;
 }
 
-bool isEmpty(const Json& value) {
+std::string ValueText(const Json& value) { return ValueText(Value::Borrow(value)); }
+
+bool isEmpty(const Value& value) {
   switch (value.type()) {
-    case Json::value_t::null:
+    case Type::Null:
+    case Type::Expref: return true;
+    case Type::String: return value.json().get_ref<const std::string&>().empty();
+    case Type::Array:
+      for (size_t i = 0, n = value.size(); i < n; ++i) {
+        if (!isEmpty(value.at(i))) return false;
+      }
       return true;
-    case Json::value_t::string:
-      return value.get_ref<const std::string&>().empty();
-    case Json::value_t::array:
-    case Json::value_t::object:
-      return std::all_of(value.begin(), value.end(), [](const Json& e) { return isEmpty(e); });
-    default:
-      return false;
+    case Type::Object: {
+      bool empty = true;
+      value.ForEachMember([&](std::string_view, const Value& member) { empty = empty && isEmpty(member); });
+      return empty;
+    }
+    default: return false;
   }
 }
 
-std::string_view KindName(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "bool";
-    case Json::value_t::string: return "string";
-    case Json::value_t::array: return "slice";
-    case Json::value_t::object: return "map";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "number";
-    default: return "unknown";
+bool isEmpty(const Json& value) { return isEmpty(Value::Borrow(value)); }
+
+bool AppendInteger(const Value& number, std::string& out) {
+  const Json& j = number.json();
+  if (!number.digits().empty()) {
+    out += number.digits();
+  } else if (j.is_number_unsigned()) {
+    out += std::to_string(j.get<std::uint64_t>());
+  } else if (j.is_number_integer()) {
+    out += std::to_string(j.get<std::int64_t>());
+  } else {
+    return false;
   }
+  return true;
+}
+
+std::vector<std::pair<std::string_view, Value>> SortedMembers(const Value& object) {
+  std::vector<std::pair<std::string_view, Value>> members;
+  members.reserve(object.size());
+  object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return members;
+}
+
+std::string_view KindName(const Value& value) {
+  switch (value.type()) {
+    case Type::Null:
+    case Type::Expref: return "null";
+    case Type::Boolean: return "bool";
+    case Type::String: return "string";
+    case Type::Array: return "slice";
+    case Type::Object: return "map";
+    case Type::Number: return "number";
+  }
+  return "unknown";
 }
 
 }  // namespace orvex::output

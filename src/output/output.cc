@@ -3,9 +3,11 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "output/query_output.h"
+#include "output/answer.h"
 #include "output/release.h"
 #include "output/render_common.h"
 #include "output/table_output.h"
+#include "output/value_encoder.h"
 #include "output/value_lookup.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
@@ -18,6 +20,13 @@ OutputText Pretty(std::string_view text, std::optional<common::CliErrorType> err
   OutputText out{std::move(pretty.text), std::move(err), {}};
   if (!pretty.warning.empty()) out.notes.push_back(std::move(pretty.warning));
   return out;
+}
+
+// JsonOutput of the answer `text` from what the filter gave: the answer
+// with the filter's error, or the part it kept.
+OutputText FilteredPretty(std::string_view text, OutputText filtered) {
+  if (filtered.err) return Pretty(text, std::move(filtered.err));
+  return Pretty(filtered.text, std::nullopt);
 }
 
 // The configure operations print through the configuration layer, which
@@ -41,6 +50,20 @@ void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::o
   if (text.empty()) return;
   // A large answer shown as it came is printed as it is re-indented.
   if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
+  if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {
+    // So is a large part of it that the JSON filter keeps.
+    OutputText filtered = GetFilteredJsonResult(info, text);
+    if (!filtered.err && filtered.text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(filtered.text, w)) {
+      return;
+    }
+    PrintOutputText(FilteredPretty(text, std::move(filtered)), w);
+    return;
+  }
+  if (!info.QueryOutput && info.OutputFormat == "table") {
+    // The table is printed as it is drawn.
+    if (auto failed = PrintTableOutput(info, text, w)) PrintOutputText(*failed, w);
+    return;
+  }
   if (info.QueryOutput) {
     // A query result shown as JSON is printed as it is laid out.
     if (auto rendered = FormatOrPrintOutput(*info.QueryOutput, text, w)) PrintOutputText(*rendered, w);
@@ -60,28 +83,24 @@ OutputText GetOutputStr(const config::OutputInfo& info, std::string_view text) {
 
 OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
   if (info.FilterExpression.empty()) return Pretty(text, std::nullopt);
-  OutputText filtered = GetFilteredJsonResult(info, text);
-  if (filtered.err) return Pretty(text, std::move(filtered.err));
-  return Pretty(filtered.text, std::nullopt);
+  return FilteredPretty(text, GetFilteredJsonResult(info, text));
 }
 
 OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_view text) {
   if (info.FilterExpression.empty()) return OutputText{std::string(text), std::nullopt, {}};
   auto failed = [&](common::CliErrorType err) { return OutputText{std::string(text), std::move(err), {}}; };
-  auto value = DecodeJson(text);
-  if (!value) {
-    common::CLIDebug("Failed to convert string to map. Cause: " + value.error());
-    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", value.error())));
+  auto answer = DecodeAnswer(text);
+  if (!answer) {
+    common::CLIDebug("Failed to convert string to map. Cause: " + answer.error());
+    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", answer.error())));
   }
-  const ReleaseAtScopeEnd releaseValue(*value, text.size());
-  auto found = getSpecifiedValueForJson(info.FilterExpression, *value, info.JsonFilterKey);
+  auto found = getSpecifiedValueForJson(info.FilterExpression, answer->root(), info.JsonFilterKey);
   if (!found) {
     common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
     return failed(common::UseTagError(
         common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
   }
-  const ReleaseAtScopeEnd releaseFound(*found, text.size());
-  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : util::ConvertMapToJsonStr(&*found);
+  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found, text.size());
   if (!encoded) {
     common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
     return failed(common::UseTagError(

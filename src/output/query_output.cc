@@ -7,10 +7,13 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "jmespath/document.h"
+#include "output/answer.h"
 #include "output/display_width.h"
-#include "output/release.h"
 #include "output/render_common.h"
+#include "output/query_table.h"
 #include "output/table_engine.h"
+#include "output/text_out.h"
+#include "output/value_encoder.h"
 #include "output/value_lookup.h"
 #include "output/value_printer.h"
 #include "util/json_helpers.h"
@@ -22,202 +25,13 @@ namespace {
 
 using config::Output;
 
-constexpr std::string_view kQueryOption = "cli-query";
-
 common::CliErrorType QueryFailed(std::string_view cause) {
   return common::UseTagError(common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", cause));
 }
 
-struct Columns {
-  std::vector<std::string> names;
-  WidthTable widths;
-  bool header = true;
-  bool mixed = false;
-};
+using jmespath::Type;
 
-int ByteLen(const Json& v) { return static_cast<int>(ValueText(v).size()); }
-
-// The widest text form: 0 for no value, the widest element of a list.
-int getMaxLen(const Json& found) {
-  if (found.is_null()) return 0;
-  if (!found.is_array()) return ByteLen(found);
-  int width = 0;
-  for (const auto& e : found) width = std::max(width, ByteLen(e));
-  return width;
-}
-
-WidthTable getColumnsWide(const std::vector<std::string>& names, const Json& value, std::string_view prefix) {
-  WidthTable table;
-  for (const auto& name : names) {
-    int width = static_cast<int>(name.size());
-    if (name == kRowNumberColumn) {
-      const size_t count = value.is_structured() ? value.size() : 0;
-      const int digits = static_cast<int>(std::to_string(count).size());
-      if (digits > 3) width = digits;
-    } else {
-      auto found = getSpecifiedValue(std::string(prefix) + name, value, kQueryOption);
-      if (!found) common::CLIDebug(found.error().errMessage);
-      const int longest = found ? getMaxLen(*found) : 0;
-      if (longest >= width) width = longest;
-    }
-    table.Add(name, width);
-  }
-  return table;
-}
-
-std::vector<std::string> SortedKeys(const Json& object) {
-  std::vector<std::string> keys;
-  keys.reserve(object.size());
-  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-int KindOf(const Json& v) {
-  if (v.is_number()) return 2;
-  return static_cast<int>(v.type()) + 10;
-}
-
-bool isDataWithDiffEleType(const Json& list) {
-  for (size_t i = 0; i + 1 < list.size(); ++i) {
-    if (list[i].is_null()) continue;
-    if (KindOf(list[i]) != KindOf(list[i + 1])) return true;
-  }
-  return false;
-}
-
-void getNonKeyDataWides(const Json& list, Columns& out) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Json& e = list[i];
-    if (!e.is_array()) {
-      int width = kMinColumnWidth;
-      for (const auto& any : list) width = std::max(width, ByteLen(any));
-      out.names.push_back(std::to_string(i));
-      out.widths.widths[out.names.back()] = width;
-      break;
-    }
-    for (size_t j = 0; j < e.size(); ++j) {
-      const std::string name = std::to_string(j);
-      auto [it, added] = out.widths.widths.emplace(name, kMinColumnWidth);
-      if (added) out.names.push_back(name);
-      it->second = std::max(it->second, ByteLen(e[j]));
-    }
-  }
-  for (const auto& [name, width] : out.widths.widths) out.widths.total += width;
-}
-
-void getSpecialTypeDataWides(const Json& list, Columns& out) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    out.names.push_back(std::to_string(i));
-    out.widths.Add(out.names.back(), std::max(ByteLen(list[i]), kMinColumnWidth));
-  }
-}
-
-common::Result<Columns> getColumnValueMaxLength(const Json& list, const Output& output) {
-  auto rowNumber = handleRowNumber(output);
-  if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
-  Columns out;
-  if (list.front().is_object()) {
-    out.names = std::move(*rowNumber);
-    for (auto& key : SortedKeys(list.front())) out.names.push_back(std::move(key));
-    out.widths = getColumnsWide(out.names, list, "[].");
-    return out;
-  }
-  out.header = false;
-  out.mixed = isDataWithDiffEleType(list);
-  if (out.mixed) {
-    getSpecialTypeDataWides(list, out);
-  } else {
-    getNonKeyDataWides(list, out);
-  }
-  return out;
-}
-
-// One text per column: the row number, item k of a list (k moving on), the
-// member of an object named like the column, or the value itself.
-std::vector<std::string> getRowValue(std::vector<Column>& columns, const Json& value, size_t rowNumber,
-                                     const WidthTable& fitted) {
-  std::vector<std::string> cells;
-  cells.reserve(columns.size());
-  size_t k = 0;
-  for (auto& c : columns) {
-    std::string text;
-    if (c.Name == kRowNumberColumn) {
-      text = std::to_string(rowNumber);
-    } else if (value.is_array()) {
-      if (k < value.size() && !value[k].is_null()) text = ValueText(value[k]);
-      ++k;
-    } else if (value.is_object()) {
-      auto it = value.find(c.Name);
-      if (it != value.end() && !it->is_null()) text = ValueText(*it);
-    } else {
-      text = ValueText(value);
-    }
-    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
-    cells.push_back(splitValue(text, c.Width));
-  }
-  return cells;
-}
-
-common::Result<std::string> mapOrBasicTableOutput(const Output& output, const Json& value, std::string_view query,
-                                                  int width) {
-  auto rowNumber = handleRowNumber(output);
-  if (!rowNumber) return common::Fail(UseTagged(rowNumber.error()));
-  std::vector<std::string> names = std::move(*rowNumber);
-  if (value.is_object()) {
-    for (auto& key : SortedKeys(value)) names.push_back(std::move(key));
-  } else {
-    names.emplace_back(LastSegment(query));
-  }
-  // Before the widths: an object too wide for the console fails at once.
-  std::vector<Column> columns;
-  if (auto r = tableHeaderAssemble(columns, names, width, kQueryOption); !r) return common::Fail(UseTagged(r.error()));
-  WidthTable table;
-  if (value.is_object()) {
-    table = getColumnsWide(names, value, "");
-  } else {
-    for (const auto& name : names) {
-      int w = static_cast<int>(name.size());
-      if (name != kRowNumberColumn) w = std::max(w, ByteLen(value));
-      table.Add(name, w);
-    }
-  }
-  const WidthTable fitted = getColWides(table, width);
-  std::vector<std::vector<std::string>> rows{getRowValue(columns, value, 1, fitted)};
-  return buildStandardTableContent(columns, rows, true);
-}
-
-common::Result<std::string> arrayOrSliceTableOutput(const Output& output, const Json& list, int width) {
-  if (!list.is_array() || list.empty()) {
-    return common::Fail(common::UseTagError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR")));
-  }
-  auto meta = getColumnValueMaxLength(list, output);
-  if (!meta) return common::Fail(meta.error());
-  const WidthTable fitted = getColWides(meta->widths, width);
-  std::vector<Column> columns;
-  if (auto r = tableHeaderAssemble(columns, meta->names, width, kQueryOption); !r) {
-    return common::Fail(UseTagged(r.error()));
-  }
-  const bool hasNumber = std::find(meta->names.begin(), meta->names.end(), kRowNumberColumn) != meta->names.end();
-  const size_t n = meta->names.size();
-  // Plain values spread over several columns fill one row from the whole list.
-  const bool wholeList = (n > 2 && hasNumber) || (n > 1 && !hasNumber);
-  std::vector<std::vector<std::string>> rows;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Json& e = list[i];
-    if (e.is_structured() && !meta->mixed) {
-      rows.push_back(getRowValue(columns, e, i + 1, fitted));
-      continue;
-    }
-    if (wholeList) {
-      rows.push_back(getRowValue(columns, list, i + 1, fitted));
-      break;
-    }
-    rows.push_back(getRowValue(columns, e, i + 1, fitted));
-    if (meta->mixed) break;
-  }
-  return buildStandardTableContent(columns, rows, meta->header);
-}
+bool IsStructured(const Value& v) { return v.type() == Type::Array || v.type() == Type::Object; }
 
 std::string ToUpper(std::string_view text) {
   std::string out;
@@ -238,27 +52,10 @@ std::string ToUpper(std::string_view text) {
   return out;
 }
 
-bool IsEmptyResult(const Json& v) {
-  if (v.is_null()) return true;
-  if (v.is_structured()) return v.empty();
-  return v.is_string() && v.get_ref<const std::string&>().empty();
-}
-
 }  // namespace
 
-common::Result<std::vector<std::string>> handleRowNumber(const Output& output) {
-  static constexpr std::string_view kTrue[] = {"1", "t", "T", "TRUE", "true", "True"};
-  static constexpr std::string_view kFalse[] = {"0", "f", "F", "FALSE", "false", "False"};
-  const std::string& v = output.RowNumber;
-  if (v.empty() || std::find(std::begin(kTrue), std::end(kTrue), v) != std::end(kTrue)) {
-    return std::vector<std::string>{std::string(kRowNumberColumn)};
-  }
-  if (std::find(std::begin(kFalse), std::end(kFalse), v) != std::end(kFalse)) return std::vector<std::string>{};
-  return common::Fail(PlainError(common::GetMessageWithTwoParam("PARAM_INVALID_TYPE_VALUE_ERROR", "bool", "cli-output-num")));
-}
-
-common::Result<OutputText> formatJsonResult(const Json& value) {
-  auto encoded = util::ToEscapeByte(value);
+common::Result<OutputText> formatJsonResult(const Value& value) {
+  auto encoded = EncodeValue(value);
   if (!encoded) {
     common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
     return common::Fail(QueryFailed(encoded.error().errMessage));
@@ -269,46 +66,20 @@ common::Result<OutputText> formatJsonResult(const Json& value) {
   return out;
 }
 
-common::Result<std::string> formatTableResult(const Json& value, const Output& output, std::string_view query) {
-  if (value.is_null()) return std::string();
-  const int width = getTerminalWide();
-  auto table = value.is_array() ? arrayOrSliceTableOutput(output, value, width)
-                                : mapOrBasicTableOutput(output, value, query, width);
-  if (!table) {
-    return common::Fail(Rewrapped(table.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
-                                                                                table.error().errMessage)));
-  }
-  return table;
-}
+common::Result<OutputText> formatJsonResult(const Json& value) { return formatJsonResult(Value::Borrow(value)); }
 
 namespace {
 
-using jmespath::Type;
-using jmespath::Value;
-
-bool IsStructured(const Value& v) { return v.type() == Type::Array || v.type() == Type::Object; }
-
-// ValueText of a scalar.
-std::string ScalarText(const Value& v) { return v.type() == Type::Expref ? ValueText(Json()) : ValueText(v.json()); }
-
-// The members in ascending byte order of their keys (which stay where the
-// value holds them).
-std::vector<std::pair<std::string_view, Value>> SortedMembers(const Value& object) {
-  std::vector<std::pair<std::string_view, Value>> members;
-  members.reserve(object.size());
-  object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
-  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return members;
-}
-
 // formatTsvResult over the evaluator's value: a decoded tree or a document
 // read in place give the same lines.
-void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
+void TsvLines(const Value& value, std::string_view prefix, TextOut& sink) {
+  std::string& out = sink.text();
   const std::string upper = ToUpper(prefix);
   if (!IsStructured(value)) {
     out += upper;
-    out += ScalarText(value);
+    out += ValueText(value);
     out += "\t\n";
+    sink.Piece();
     return;
   }
   std::string line = upper;
@@ -319,7 +90,7 @@ void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
     } else if (IsStructured(v)) {
       nested.emplace_back(key, v);
     } else {
-      line += ScalarText(v);
+      line += ValueText(v);
       line += '\t';
     }
   };
@@ -333,27 +104,26 @@ void TsvLines(const Value& value, std::string_view prefix, std::string& out) {
     if (line.back() == '\t') line.pop_back();
     out += line;
     out += '\n';
+    sink.Piece();
   }
-  for (const auto& [key, v] : nested) TsvLines(v, object ? std::string(key) + "\t" : upper, out);
+  for (const auto& [key, v] : nested) TsvLines(v, object ? std::string(key) + "\t" : upper, sink);
 }
 
-}  // namespace
-
-void formatTsvResult(const Json& value, std::string_view prefix, std::string& out) {
-  TsvLines(Value::Borrow(value), prefix, out);
+// What RenderFound refuses as empty.
+bool IsEmptyResult(const Value& v) {
+  if (v.is_null() || v.type() == Type::Expref) return true;
+  if (IsStructured(v)) return v.size() == 0;
+  return v.type() == Type::String && v.json().get_ref<const std::string&>().empty();
 }
-
-namespace {
 
 // The rendering of what the query found (the whole answer for a listing
 // without a query, under the command name).
-OutputText RenderFound(const Output& output, std::string_view text, std::string_view query, Json found) {
-  const ReleaseAtScopeEnd releaseFound(found, text.size());
+OutputText RenderFound(const Output& output, std::string_view text, std::string_view query, const Value& found) {
   if (IsEmptyResult(found)) return FailedOutput(text, QueryFailed(common::GetMessage("EMPTY_DATA_TO_PRINT_ERROR")));
   if (output.Format == "tsv") {
-    std::string out;
-    formatTsvResult(found, "", out);
-    return OutputText{std::move(out), std::nullopt, {}};
+    TextOut out;
+    TsvLines(found, "", out);
+    return OutputText{out.Take(), std::nullopt, {}};
   }
   if (output.Format == "table") {
     auto table = formatTableResult(found, output, query);
@@ -365,18 +135,46 @@ OutputText RenderFound(const Output& output, std::string_view text, std::string_
   return std::move(*json);
 }
 
-}  // namespace
+// RenderFound of a table or TSV lines that prints them to `w` as they are
+// drawn, with the line end PrintOutputText adds, and gives nullopt; a
+// refused result (empty, a table that fails before its first line) is
+// returned as RenderFound returns it.
+std::optional<OutputText> PrintListing(const Output& output, std::string_view text, std::string_view query,
+                                       const Value& found, std::ostream* w) {
+  if (IsEmptyResult(found)) return RenderFound(output, text, query, found);
+  TextOut streamed(w);
+  if (output.Format == "table") {
+    if (auto table = formatTableResult(found, output, query, streamed); !table) {
+      return FailedOutput(text, table.error());
+    }
+  } else {
+    TsvLines(found, "", streamed);
+  }
+  streamed.Append("\n");
+  return std::nullopt;
+}
 
-OutputText OutputDataByFormat(const Output& output, std::string_view text, Json value) {
-  const ReleaseAtScopeEnd releaseValue(value, text.size());
+// OutputDataByFormat; with a stream, a result is printed to it as it is
+// laid out, and nullopt returned.
+std::optional<OutputText> Render(const Output& output, std::string_view text, const Value& value, std::ostream* w,
+                                 bool print) {
   const bool listing = output.Format == "table" || output.Format == "tsv";
   if (!output.Query.empty()) {
+    if (print && !listing) {
+      const auto* expr = CompiledQuery(output.Query);
+      if (expr && PrintProjected(*expr, value, w)) return std::nullopt;
+    }
     auto r = getSpecifiedValue(output.Query, value, kQueryOption);
     if (!r) {
       common::CLIDebug("Failed to filter JSON result. Cause: " + r.error().errMessage);
       return FailedOutput(text, QueryFailed(r.error().errMessage));
     }
-    return RenderFound(output, text, output.Query, std::move(*r));
+    if (print && !listing && !IsEmptyResult(*r) && PrintableAsIs(*r)) {
+      PrintValue(*r, w);
+      return std::nullopt;
+    }
+    if (print && listing) return PrintListing(output, text, output.Query, *r, w);
+    return RenderFound(output, text, output.Query, *r);
   }
   if (!listing) {
     util::PrettyJson pretty = util::PrettyJsonText(text);
@@ -385,62 +183,35 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, Json 
     return out;
   }
   // The whole answer under the command name; its lookup gives the answer.
-  return RenderFound(output, text, CliName(), std::move(value));
+  if (print) return PrintListing(output, text, CliName(), value, w);
+  return RenderFound(output, text, CliName(), value);
 }
 
-namespace {
-
-OutputText TsvOutput(const Value& found) {
-  std::string out;
-  TsvLines(found, "", out);
-  return OutputText{std::move(out), std::nullopt, {}};
-}
-
-// What RenderFound refuses as empty.
-bool IsEmptyResult(const Value& v) {
-  if (v.is_null() || v.type() == Type::Expref) return true;
-  if (IsStructured(v)) return v.size() == 0;
-  return v.type() == Type::String && v.json().get_ref<const std::string&>().empty();
-}
-
-// FormatOutput; with a stream, a JSON result found in place is printed to it.
+// FormatOutput; with a stream, a JSON result is printed to it.
 std::optional<OutputText> Format(const Output& output, std::string_view text, std::ostream* w, bool print) {
-  // A query that finds a value in the parsed text needs no decoded answer.
-  if (!output.Query.empty()) {
-    if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
-      const bool streamed = print && output.Format != "tsv" && output.Format != "table";
-      if (const auto* expr = streamed ? CompiledQuery(output.Query) : nullptr; expr && PrintProjected(*expr, doc, w)) {
-        return std::nullopt;
-      }
-      if (auto found = findValueInDocument(output.Query, doc)) {
-        if (streamed && PrintableAsIs(*found)) {
-          PrintValue(*found, w);
-          return std::nullopt;
-        }
-        if (output.Format == "tsv") return TsvOutput(*found);
-        Json json = found->ToJson();
-        found.reset();
-        doc.reset();
-        return RenderFound(output, text, output.Query, std::move(json));
-      }
-    }
-  }
-  if (output.Query.empty() && output.Format == "tsv") {
-    // The whole answer's lines, read in place.
-    if (auto doc = jmespath::ParseDocument(text, util::kMaxJsonNesting)) {
-      const Value root = jmespath::RootOf(doc);
-      if (!IsEmptyResult(root)) return TsvOutput(root);
-    }
-  }
-  auto value = DecodeJson(text);
-  if (!value) {
-    common::CLIDebug("Failed to unmarshal data. Cause: " + value.error());
+  auto answer = DecodeAnswer(text);
+  if (!answer) {
+    common::CLIDebug("Failed to unmarshal data. Cause: " + answer.error());
     return FailedOutput(text, common::UseTagError(common::GetMessageWithOneParam("OUTPUT_UNKNOW_ERROR", output.Format)));
   }
-  return OutputDataByFormat(output, text, std::move(*value));
+  return Render(output, text, answer->root(), w, print);
 }
 
 }  // namespace
+
+void formatTsvResult(const Value& value, std::string_view prefix, std::string& out) {
+  TextOut lines;
+  TsvLines(value, prefix, lines);
+  out += lines.Take();
+}
+
+OutputText OutputDataByFormat(const Output& output, std::string_view text, const Value& value) {
+  return *Render(output, text, value, nullptr, false);
+}
+
+OutputText OutputDataByFormat(const Output& output, std::string_view text, const Json& value) {
+  return OutputDataByFormat(output, text, Value::Borrow(value));
+}
 
 OutputText FormatOutput(const Output& output, std::string_view text) {
   return *Format(output, text, nullptr, false);

@@ -12,6 +12,7 @@
 #include "config/output_info.h"
 #include "output/decoded_value.h"
 #include "output/output_text.h"
+#include "output/query_table.h"
 
 namespace orvex::output {
 
@@ -20,31 +21,25 @@ namespace orvex::output {
 // with the format "json" and compares the text ("\"ACTIVE\"", no line end).
 OutputText FormatOutput(const config::Output& output, std::string_view text);
 
-// FormatOutput for a run that prints: a query result shown as JSON is
-// printed to `w` (nullptr: standard output) as it is laid out, with its line
-// end, and nullopt returned; any other rendering is returned for
-// PrintOutputText.
+// FormatOutput for a run that prints: a result shown as JSON, a table or
+// TSV lines is printed to `w` (nullptr: standard output) as it is laid out,
+// with its line end, and nullopt returned; any other rendering (a failure,
+// the whole answer as JSON) is returned for PrintOutputText.
 std::optional<OutputText> FormatOrPrintOutput(const config::Output& output, std::string_view text, std::ostream* w);
 
 // FormatOutput after decoding: `value` is the decoded `text`. `output` is not
 // changed (an empty query stands for the whole answer under CliName).
-OutputText OutputDataByFormat(const config::Output& output, std::string_view text, Json value);
+OutputText OutputDataByFormat(const config::Output& output, std::string_view text, const jmespath::Value& value);
+OutputText OutputDataByFormat(const config::Output& output, std::string_view text, const Json& value);
 
-// The value re-encoded (keys sorted) and pretty-printed; the note says when
-// the re-encoded text could not be re-indented.
+// The value re-encoded (keys sorted, long integers with their digits) and
+// pretty-printed; the note says when the re-encoded text could not be
+// re-indented.
+common::Result<OutputText> formatJsonResult(const jmespath::Value& value);
 common::Result<OutputText> formatJsonResult(const Json& value);
-
-// The value as a table; `query` is the effective query (its last segment
-// names the column of a single value).
-common::Result<std::string> formatTableResult(const Json& value, const config::Output& output,
-                                              std::string_view query);
 
 // Appends the TSV lines of `value` to `out`; nested objects and lists are
 // introduced by their upper-cased key and a tab.
-void formatTsvResult(const Json& value, std::string_view prefix, std::string& out);
-
-// ["No."] unless the row-number option reads as false; a value that is no
-// boolean gives PARAM_INVALID_TYPE_VALUE_ERROR (plain).
-common::Result<std::vector<std::string>> handleRowNumber(const config::Output& output);
+void formatTsvResult(const jmespath::Value& value, std::string_view prefix, std::string& out);
 
 }  // namespace orvex::output

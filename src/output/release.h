@@ -16,17 +16,4 @@ void ReleaseDecoded(Json&& value, std::size_t textSize);
 
 inline constexpr std::size_t kLargeAnswerBytes = std::size_t{1} << 20;
 
-// Calls ReleaseDecoded on the value when the scope ends.
-class ReleaseAtScopeEnd {
- public:
-  ReleaseAtScopeEnd(Json& value, std::size_t textSize) : value_(value), textSize_(textSize) {}
-  ~ReleaseAtScopeEnd() { ReleaseDecoded(std::move(value_), textSize_); }
-  ReleaseAtScopeEnd(const ReleaseAtScopeEnd&) = delete;
-  ReleaseAtScopeEnd& operator=(const ReleaseAtScopeEnd&) = delete;
-
- private:
-  Json& value_;
-  std::size_t textSize_;
-};
-
 }  // namespace orvex::output

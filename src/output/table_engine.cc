@@ -226,10 +226,8 @@ void buildStandardTableBody(const std::vector<Column>& columns, std::string& out
   }
 }
 
-std::string buildStandardTableContent(const std::vector<Column>& columns,
-                                      const std::vector<std::vector<std::string>>& rows, bool header) {
+void AppendTableHead(const std::vector<Column>& columns, bool header, std::string& out) {
   const std::string border = Border(columns);
-  std::string out;
   if (header) {
     std::vector<std::string> labels;
     labels.reserve(columns.size());
@@ -256,11 +254,22 @@ std::string buildStandardTableContent(const std::vector<Column>& columns,
     }
   }
   out += border;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) out += border;
-    buildStandardTableBody(columns, out, rows[r]);
-  }
-  out += border;
+}
+
+void AppendTableRow(const std::vector<Column>& columns, const std::vector<std::string>& row, bool first,
+                    std::string& out) {
+  if (!first) out += Border(columns);
+  buildStandardTableBody(columns, out, row);
+}
+
+void AppendTableEnd(const std::vector<Column>& columns, std::string& out) { out += Border(columns); }
+
+std::string buildStandardTableContent(const std::vector<Column>& columns,
+                                      const std::vector<std::vector<std::string>>& rows, bool header) {
+  std::string out;
+  AppendTableHead(columns, header, out);
+  for (size_t r = 0; r < rows.size(); ++r) AppendTableRow(columns, rows[r], r == 0, out);
+  AppendTableEnd(columns, out);
   return out;
 }
 

@@ -87,6 +87,15 @@ std::string quoteSpecialColKey(std::string_view name);
 std::string buildStandardTableContent(const std::vector<Column>& columns,
                                       const std::vector<std::vector<std::string>>& rows, bool header);
 
+// buildStandardTableContent drawn a row at a time, for renderers that hand
+// the text on as it grows: the head (with `header`, the border and the
+// header lines; then the border), each row (a border before all but the
+// first), the end (the border).
+void AppendTableHead(const std::vector<Column>& columns, bool header, std::string& out);
+void AppendTableRow(const std::vector<Column>& columns, const std::vector<std::string>& row, bool first,
+                    std::string& out);
+void AppendTableEnd(const std::vector<Column>& columns, std::string& out);
+
 // Appends the lines of one row (as tall as its tallest cell) to `out`.
 void buildStandardTableBody(const std::vector<Column>& columns, std::string& out,
                             const std::vector<std::string>& row);

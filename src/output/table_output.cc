@@ -9,9 +9,10 @@
 #include "common/messages.h"
 #include "common/run_mode.h"
 #include "common/text.h"
-#include "output/release.h"
+#include "output/answer.h"
 #include "output/render_common.h"
 #include "output/table_engine.h"
+#include "output/text_out.h"
 #include "output/value_lookup.h"
 #include "util/json_path.h"
 
@@ -19,17 +20,21 @@ namespace orvex::output {
 namespace {
 
 using config::OutputInfo;
+using jmespath::Type;
+
+bool Has(const Value& object, std::string_view key) { return object.type() == Type::Object && object.Find(key); }
 
 // Every column other than exactly "No." must be a key of the object, or of
 // at least one object element of the list.
-common::Result<void> checkCols(const Json& value, const OutputInfo& info) {
+common::Result<void> checkCols(const Value& value, const OutputInfo& info) {
   for (const auto& field : info.Fields) {
     if (field == kRowNumberColumn) continue;
     bool found = true;
-    if (value.is_object()) {
-      found = value.contains(field);
-    } else if (value.is_array()) {
-      found = std::any_of(value.begin(), value.end(), [&](const Json& e) { return e.is_object() && e.contains(field); });
+    if (value.type() == Type::Object) {
+      found = Has(value, field);
+    } else if (value.type() == Type::Array) {
+      found = false;
+      for (size_t i = 0, n = value.size(); i < n && !found; ++i) found = Has(value.at(i), field);
     }
     if (!found) {
       return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_INCORRECT_ERROR", info.TableColsKey, field)));
@@ -38,15 +43,16 @@ common::Result<void> checkCols(const Json& value, const OutputInfo& info) {
   return {};
 }
 
-void completeColumns(OutputInfo& info, const Json& list) {
-  if (list.front().is_object()) {
-    for (auto it = list.front().begin(); it != list.front().end(); ++it) info.Fields.push_back(it.key());
+void completeColumns(OutputInfo& info, const Value& list) {
+  const Value first = list.at(0);
+  if (first.type() == Type::Object) {
+    first.ForEachMember([&](std::string_view key, const Value&) { info.Fields.emplace_back(key); });
   } else {
     info.Fields.emplace_back(LastSegment(info.FilterExpression));
   }
 }
 
-common::Result<void> checkFields(OutputInfo& info, const Json& list) {
+common::Result<void> checkFields(OutputInfo& info, const Value& list) {
   if (info.Fields.empty() || (info.Fields.size() == 1 && common::EqualFold(info.Fields[0], kRowNumberColumn))) {
     completeColumns(info, list);
     return {};
@@ -55,13 +61,13 @@ common::Result<void> checkFields(OutputInfo& info, const Json& list) {
 }
 
 // The widest byte length of the text forms of `found` (of each element of a list).
-int getCurLen(int width, const Json& found) {
-  if (!found.is_array()) return std::max(width, static_cast<int>(ValueText(found).size()));
-  for (const auto& e : found) width = std::max(width, static_cast<int>(ValueText(e).size()));
+int getCurLen(int width, const Value& found) {
+  if (found.type() != Type::Array) return std::max(width, static_cast<int>(ValueText(found).size()));
+  for (size_t i = 0, n = found.size(); i < n; ++i) width = std::max(width, static_cast<int>(ValueText(found.at(i)).size()));
   return width;
 }
 
-WidthTable getMaxLength(const std::vector<Column>& columns, const Json& value, size_t rowCount,
+WidthTable getMaxLength(const std::vector<Column>& columns, const Value& value, size_t rowCount,
                         const std::string& prefix, std::string_view option) {
   WidthTable table;
   for (const auto& c : columns) {
@@ -69,7 +75,13 @@ WidthTable getMaxLength(const std::vector<Column>& columns, const Json& value, s
       table.Add(c.Name, std::max(c.Width, static_cast<int>(std::to_string(rowCount).size())));
       continue;
     }
-    auto found = getSpecifiedValueForTable(prefix + quoteSpecialColKey(c.Name), value, option);
+    const std::string expression = prefix + quoteSpecialColKey(c.Name);
+    // A projected column is a list: read one element at a time.
+    if (auto projected = WidestProjected(expression, value)) {
+      table.Add(c.Name, std::max(c.Width, projected->width));
+      continue;
+    }
+    auto found = getSpecifiedValueForTable(expression, value, option);
     table.Add(c.Name, found ? getCurLen(c.Width, *found) : c.Width);
   }
   return table;
@@ -84,41 +96,65 @@ bool IsPlainIdentifier(std::string_view name) {
   });
 }
 
-// One text per column; a column that finds its value takes its fitted width.
+// The text of column `c` in `row`; nullopt when the row has no value for it.
 // `scalarRows`: the rows are the plain values of a list, shown in the data column.
-std::vector<std::string> getColsRowValue(std::vector<Column>& columns, const Json& row, size_t rowNumber,
-                                         const WidthTable& fitted, std::string_view option, bool scalarRows) {
+std::optional<std::string> CellText(const Column& c, const Value& row, size_t rowNumber, std::string_view option,
+                                    bool scalarRows) {
+  if (c.Name == kRowNumberColumn) return std::to_string(rowNumber);
+  if (scalarRows && row.type() != Type::Object) return ValueText(row);
+  if (row.type() == Type::Object && IsPlainIdentifier(c.Name)) {
+    // What the lookup below gives for a plain name, without evaluating.
+    auto member = row.Find(c.Name);
+    if (!member || member->is_null()) return std::nullopt;
+    return ValueText(*member);
+  }
+  auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
+  if (!found) return std::nullopt;
+  return ValueText(*found);
+}
+
+// One text per column, wrapped to the column's width.
+std::vector<std::string> getColsRowValue(const std::vector<Column>& columns, const Value& row, size_t rowNumber,
+                                         std::string_view option, bool scalarRows) {
   std::vector<std::string> cells;
   cells.reserve(columns.size());
-  for (auto& c : columns) {
-    std::string text;
-    if (c.Name == kRowNumberColumn) {
-      text = std::to_string(rowNumber);
-    } else if (scalarRows && !row.is_object()) {
-      text = ValueText(row);
-    } else if (row.is_object() && IsPlainIdentifier(c.Name)) {
-      // What the lookup below gives for a plain name, without copying.
-      auto it = row.find(c.Name);
-      if (it == row.end() || it->is_null()) {
-        cells.emplace_back();
-        continue;
-      }
-      text = ValueText(*it);
-    } else {
-      auto found = getSpecifiedValueForTable(quoteSpecialColKey(c.Name), row, option);
-      if (!found) {
-        cells.emplace_back();
-        continue;
-      }
-      text = ValueText(*found);
-    }
-    c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
-    cells.push_back(splitValue(text, c.Width));
+  for (const auto& c : columns) {
+    auto text = CellText(c, row, rowNumber, option, scalarRows);
+    cells.push_back(text ? splitValue(*text, c.Width) : std::string());
   }
   return cells;
 }
 
-common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int width) {
+// A column that finds its value in some row takes its fitted width; one
+// that finds none keeps the width of its label. Rows are read until each
+// column found one.
+void FitColumns(std::vector<Column>& columns, const WidthTable& fitted, size_t rows,
+                const std::function<Value(size_t)>& rowAt, std::string_view option, bool scalarRows) {
+  std::vector<bool> found(columns.size(), false);
+  size_t left = columns.size();
+  for (size_t i = 0; i < rows && left > 0; ++i) {
+    const Value row = rowAt(i);
+    for (size_t k = 0; k < columns.size(); ++k) {
+      if (found[k] || !CellText(columns[k], row, i + 1, option, scalarRows)) continue;
+      found[k] = true;
+      --left;
+      columns[k].Width = std::max(fitted.Get(columns[k].Name), kMinColumnWidth);
+    }
+  }
+}
+
+// The table drawn into `out` a row at a time.
+void DrawRows(const std::vector<Column>& columns, size_t rows, const std::function<Value(size_t)>& rowAt,
+              std::string_view option, bool scalarRows, TextOut& out) {
+  AppendTableHead(columns, true, out.text());
+  for (size_t i = 0; i < rows; ++i) {
+    AppendTableRow(columns, getColsRowValue(columns, rowAt(i), i + 1, option, scalarRows), i == 0, out.text());
+    out.Piece();
+  }
+  AppendTableEnd(columns, out.text());
+}
+
+common::Result<void> getMapKind(OutputInfo& info, const Value& object, int width, TextOut& out) {
   common::CLIDebug("Printing map data…");
   if (auto r = checkCols(object, info); !r) return common::Fail(UseTagged(r.error()));
   std::vector<Column> columns;
@@ -126,13 +162,15 @@ common::Result<std::string> getMapKind(OutputInfo& info, const Json& object, int
     return common::Fail(UseTagged(r.error()));
   }
   const WidthTable fitted = getColWides(getMaxLength(columns, object, 0, "", info.TableColsKey), width);
-  std::vector<std::vector<std::string>> rows{getColsRowValue(columns, object, 1, fitted, info.TableColsKey, false)};
-  return buildStandardTableContent(columns, rows, true);
+  auto rowAt = [&](size_t) { return object; };
+  FitColumns(columns, fitted, 1, rowAt, info.TableColsKey, false);
+  DrawRows(columns, 1, rowAt, info.TableColsKey, false, out);
+  return {};
 }
 
-common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width, size_t answerBytes) {
+common::Result<void> getArrayKind(OutputInfo& info, const Value& list, int width, TextOut& out) {
   common::CLIDebug("Printing array or slice data…");
-  if (list.empty()) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
+  if (list.size() == 0) return common::Fail(UseTagged(PlainError(common::GetMessage("TABLE_OUTPUT_NOT_SLICE_ERROR"))));
   if (auto r = checkFields(info, list); !r) return common::Fail(UseTagged(r.error()));
   std::vector<Column> columns;
   if (auto r = tableHeaderAssemble(columns, info.Fields, width, info.TableColsKey); !r) {
@@ -142,30 +180,25 @@ common::Result<std::string> getArrayKind(OutputInfo& info, Json list, int width,
   const std::string name = CliName();
   // A list of plain values has no keys to look up: each value is its row's
   // data cell, and the column is as wide as the widest of them.
-  const bool scalarRows = !list.front().is_object();
-  Json wrapper = Json::object();
-  const ReleaseAtScopeEnd releaseWrapper(wrapper, answerBytes);
-  wrapper[name] = std::move(list);
-  const Json& rowsList = wrapper[name];
+  const bool scalarRows = list.at(0).type() != Type::Object;
+  const Value wrapper = Value::Hash({{name, list}});
   WidthTable table = getMaxLength(columns, wrapper, n, name + "[*].", info.TableColsKey);
   if (scalarRows) {
     for (auto& [key, w] : table.widths) {
       if (key == kRowNumberColumn) continue;
-      const int raised = getCurLen(w, rowsList);
+      const int raised = getCurLen(w, list);
       table.total += raised - w;
       w = raised;
     }
   }
   const WidthTable fitted = getColWides(table, width);
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    rows.push_back(getColsRowValue(columns, rowsList[i], i + 1, fitted, info.TableColsKey, scalarRows));
-  }
-  return buildStandardTableContent(columns, rows, true);
+  auto rowAt = [&](size_t i) { return list.at(i); };
+  FitColumns(columns, fitted, n, rowAt, info.TableColsKey, scalarRows);
+  DrawRows(columns, n, rowAt, info.TableColsKey, scalarRows, out);
+  return {};
 }
 
-common::Result<std::string> getBasicKind(OutputInfo& info, const Json& value, int width) {
+common::Result<void> getBasicKind(OutputInfo& info, const Value& value, int width, TextOut& out) {
   common::CLIDebug("Printing basic data…");
   const std::string key(LastSegment(info.FilterExpression));
   const auto& fields = info.Fields;
@@ -196,11 +229,14 @@ common::Result<std::string> getBasicKind(OutputInfo& info, const Json& value, in
     c.Width = std::max(fitted.Get(c.Name), kMinColumnWidth);
     row.push_back(splitValue(c.Name == kRowNumberColumn ? std::string("1") : text, c.Width));
   }
-  return buildStandardTableContent(columns, {row}, true);
+  AppendTableHead(columns, true, out.text());
+  AppendTableRow(columns, row, true, out.text());
+  AppendTableEnd(columns, out.text());
+  return {};
 }
 
 // Rows given as a list of indexes of one list: servers[0],[2].
-common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) {
+common::Result<Value> compatibleInput(const OutputInfo& info, const Value& value) {
   const std::string& expr = info.FilterExpression;
   const std::string& option = info.TableRowsKey;
   const std::string_view last = LastSegment(expr);
@@ -227,12 +263,12 @@ common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) 
   const size_t cut = static_cast<size_t>(last.data() - expr.data()) + p;
   auto list = getSpecifiedValueForTable(std::string_view(expr).substr(0, cut), value, option);
   if (!list) return list;
-  if (!list->is_array()) {
+  if (list->type() != Type::Array) {
     return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_NOT_ARRAY_ERROR", option, last)));
   }
   const std::string_view name = last.substr(0, p);
   const long long n = static_cast<long long>(list->size());
-  Json selected = Json::array();
+  Value::Items selected;
   for (const auto& part : parts) {
     const auto index = util::ParseSignedDecimal(part);
     if (!index) {
@@ -242,32 +278,19 @@ common::Result<Json> compatibleInput(const OutputInfo& info, const Json& value) 
       return common::Fail(PlainError(
           common::GetMessageWithFourParam("ROWS_PARAM_OUT_RANGE_ERROR", option, name, std::to_string(n), part)));
     }
-    selected.push_back((*list)[static_cast<size_t>(*index)]);
+    selected.push_back(list->at(static_cast<size_t>(*index)));
   }
-  return selected;
+  return Value::List(std::move(selected));
 }
 
 }  // namespace
 
-OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
-  auto value = DecodeJson(text);
-  if (!value) {
-    common::CLIDebug("An error occurred when outputting table data. Cause: " + value.error());
-    return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", value.error())));
-  }
-  auto lines = GetTableLines(info, std::move(*value), text.size());
-  if (!lines) {
-    return FailedOutput(text, Rewrapped(lines.error(), common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
-                                                                                      lines.error().errMessage)));
-  }
-  return OutputText{std::move(*lines), std::nullopt, {}};
-}
+namespace {
 
-common::Result<std::string> GetTableLines(const config::OutputInfo& original, Json value, size_t answerBytes) {
-  const ReleaseAtScopeEnd releaseValue(value, answerBytes);
+// GetTableLines into `out`: nothing is drawn before every check passed.
+common::Result<void> DrawTable(const config::OutputInfo& original, const Value& value, TextOut& out) {
   OutputInfo info = original;
-  Json rows;
-  const ReleaseAtScopeEnd releaseRows(rows, answerBytes);
+  Value rows;
   if (info.FilterExpression.empty()) {
     common::Warnln(common::GetMessage("ROOT_ELEMENT_EXPLAIN_ERROR"));
     for (const auto& field : info.Fields) {
@@ -282,7 +305,7 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, Js
     if (value.is_null()) {
       return common::Fail(common::UseTagError(common::GetMessageWithOneParam("NOT_ROOT_ELEMENT_ERROR", info.TableRowsKey)));
     }
-    rows = std::move(value);
+    rows = value;
   } else if (info.FilterExpression.find("],[") != std::string::npos) {
     auto selected = compatibleInput(info, value);
     if (!selected) return common::Fail(UseTagged(selected.error()));
@@ -293,10 +316,54 @@ common::Result<std::string> GetTableLines(const config::OutputInfo& original, Js
     rows = std::move(*found);
   }
   const int width = getTerminalWide();
-  if (rows.is_object()) return getMapKind(info, rows, width);
-  if (rows.is_array()) return getArrayKind(info, std::move(rows), width, answerBytes);
-  if (rows.is_string() || rows.is_number() || rows.is_boolean()) return getBasicKind(info, rows, width);
+  switch (rows.type()) {
+    case Type::Object: return getMapKind(info, rows, width, out);
+    case Type::Array: return getArrayKind(info, rows, width, out);
+    case Type::String:
+    case Type::Number:
+    case Type::Boolean: return getBasicKind(info, rows, width, out);
+    default: break;
+  }
   return common::Fail(common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_ERROR", KindName(rows))));
+}
+
+OutputText TableFailed(std::string_view text, const common::CliErrorType& error) {
+  return FailedOutput(text, Rewrapped(error, common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table",
+                                                                            error.errMessage)));
+}
+
+OutputText DecodeFailed(std::string_view text, const std::string& error) {
+  common::CLIDebug("An error occurred when outputting table data. Cause: " + error);
+  return FailedOutput(text, common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "table", error)));
+}
+
+}  // namespace
+
+OutputText TableOutput(const config::OutputInfo& info, std::string_view text) {
+  auto answer = DecodeAnswer(text);
+  if (!answer) return DecodeFailed(text, answer.error());
+  auto lines = GetTableLines(info, answer->root());
+  if (!lines) return TableFailed(text, lines.error());
+  return OutputText{std::move(*lines), std::nullopt, {}};
+}
+
+std::optional<OutputText> PrintTableOutput(const config::OutputInfo& info, std::string_view text, std::ostream* w) {
+  auto answer = DecodeAnswer(text);
+  if (!answer) return DecodeFailed(text, answer.error());
+  TextOut out(w);
+  if (auto drawn = DrawTable(info, answer->root(), out); !drawn) return TableFailed(text, drawn.error());
+  out.Append("\n");
+  return std::nullopt;
+}
+
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Value& value) {
+  TextOut out;
+  if (auto drawn = DrawTable(info, value, out); !drawn) return common::Fail(drawn.error());
+  return out.Take();
+}
+
+common::Result<std::string> GetTableLines(const config::OutputInfo& info, const Json& value) {
+  return GetTableLines(info, Value::Borrow(value));
 }
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "output/value_lookup.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,9 +8,10 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/text.h"
+#include "jmespath/document.h"
 #include "jmespath/jmespath.h"
 #include "output/render_common.h"
-#include "output/value_printer.h"
+#include "output/value_path.h"
 #include "util/json_path.h"
 
 namespace orvex::output {
@@ -24,6 +26,8 @@ common::CliErrorType MissingBracket(std::string_view option, std::string_view br
 }
 
 // Tables evaluate the same few expressions once per row: compile each once.
+// Kept for the run: a value found may point into an expression's literals,
+// and a run's expressions come from its command line.
 std::expected<const jmespath::Expression*, jmespath::Error> Compiled(std::string_view expression) {
   thread_local std::unordered_map<std::string, jmespath::Expression> cache;
   std::string key(expression);
@@ -31,23 +35,28 @@ std::expected<const jmespath::Expression*, jmespath::Error> Compiled(std::string
   if (it == cache.end()) {
     auto compiled = jmespath::Compile(expression);
     if (!compiled) return std::unexpected(compiled.error());
-    if (cache.size() >= 256) cache.clear();
     it = cache.emplace(std::move(key), std::move(*compiled)).first;
   }
   return &it->second;
 }
 
-std::expected<Json, jmespath::Error> Evaluate(std::string_view expression, const Json& value) {
+std::expected<Value, jmespath::Error> Evaluate(std::string_view expression, const Value& value) {
   auto expr = Compiled(expression);
   if (!expr) return std::unexpected(expr.error());
-  return (*expr)->Search(value);
+  return jmespath::SearchValue(**expr, value);
+}
+
+// A Json lookup through the Value one, for callers holding a tree.
+common::Result<Json> AsJson(common::Result<Value> found) {
+  if (!found) return common::Fail(found.error());
+  return found->ToJson();
 }
 
 bool HasBracket(std::string_view s) { return s.find_first_of("[]") != std::string_view::npos; }
 
 }  // namespace
 
-common::Result<Json> getPathValue(std::string_view expression, const Json& value, std::string_view option) {
+common::Result<Value> getPathValue(std::string_view expression, const Value& value, std::string_view option) {
   auto found = Evaluate(expression, value);
   if (found) return std::move(*found);
   const jmespath::Error& e = found.error();
@@ -55,7 +64,7 @@ common::Result<Json> getPathValue(std::string_view expression, const Json& value
     case jmespath::SyntaxCondition::NumberToken:
     case jmespath::SyntaxCondition::NameExpected:
       // Names such as instance-ids or 0: the fallbacks try them literally.
-      return Json();
+      return Value();
     case jmespath::SyntaxCondition::CommaForRbracket:
       return common::Fail(PlainError(common::GetMessageWithOneParam("OUTPUT_ROWS_SYNTAX_ERROR", option)));
     case jmespath::SyntaxCondition::UnknownCharacter:
@@ -70,50 +79,50 @@ common::Result<Json> getPathValue(std::string_view expression, const Json& value
   return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_PARAM_INVALID_ERROR", option, e.text)));
 }
 
-common::Result<Json> getSpecifiedValueForJson(std::string_view expression, const Json& value,
-                                              std::string_view option) {
+common::Result<Value> getSpecifiedValueForJson(std::string_view expression, const Value& value,
+                                               std::string_view option) {
   auto whole = getPathValue(expression, value, option);
   if (!whole || !whole->is_null()) return whole;
 
   const std::vector<std::string_view> segments = common::Split(expression, '.');
-  Json owned;
-  const Json* cur = &value;
+  Value cur = value;
   for (size_t i = 0; i < segments.size(); ++i) {
     const std::string_view seg = segments[i];
-    auto found = Evaluate(seg, *cur);
+    auto found = Evaluate(seg, cur);
     if (found) {
       if (found->is_null()) {
         if (!HasBracket(seg)) return common::Fail(NotFound(option, seg));
-        if (auto r = handleIncorrectFiled(seg, *cur, option); !r) return common::Fail(r.error());
+        if (auto r = handleIncorrectFiled(seg, cur, option); !r) return common::Fail(r.error());
         return common::Fail(NotFound(option, seg));
       }
-      owned = std::move(*found);
-      cur = &owned;
+      cur = std::move(*found);
       continue;
     }
-    if (cur->is_object()) {
+    if (cur.type() == jmespath::Type::Object) {
       if (HasBracket(seg)) {
-        auto element = getArrayIndexValue(seg, *cur, option);
+        auto element = getArrayIndexValue(seg, cur, option);
         if (!element) return element;
-        owned = std::move(*element);
-        cur = &owned;
+        cur = std::move(*element);
         continue;
       }
-      auto member = cur->find(std::string(seg));
-      if (member == cur->end()) return common::Fail(NotFound(option, seg));
-      cur = &*member;
+      auto member = cur.Find(seg);
+      if (!member) return common::Fail(NotFound(option, seg));
+      cur = std::move(*member);
       continue;
     }
     if (i + 1 < segments.size()) return common::Fail(NotFound(option, seg));
-    Json text = ValueText(*cur);
-    owned = std::move(text);
-    cur = &owned;
+    cur = Value::Own(Json(ValueText(cur)));
   }
-  return *cur;
+  return cur;
 }
 
-common::Result<Json> getSpecifiedValueForTable(std::string_view expression, const Json& value,
-                                               std::string_view option) {
+common::Result<Json> getSpecifiedValueForJson(std::string_view expression, const Json& value,
+                                              std::string_view option) {
+  return AsJson(getSpecifiedValueForJson(expression, Value::Borrow(value), option));
+}
+
+common::Result<Value> getSpecifiedValueForTable(std::string_view expression, const Value& value,
+                                                std::string_view option) {
   auto found = getSpecifiedValueForJson(expression, value, option);
   if (found && found->is_null()) {
     return common::Fail(PlainError(common::GetMessageWithOneParam("NOT_ROOT_ELEMENT_ERROR", option)));
@@ -121,10 +130,19 @@ common::Result<Json> getSpecifiedValueForTable(std::string_view expression, cons
   return found;
 }
 
-common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value, std::string_view option) {
+common::Result<Json> getSpecifiedValueForTable(std::string_view expression, const Json& value,
+                                               std::string_view option) {
+  return AsJson(getSpecifiedValueForTable(expression, Value::Borrow(value), option));
+}
+
+common::Result<Value> getSpecifiedValue(std::string_view query, const Value& value, std::string_view option) {
   auto found = getPathValue(query, value, option);
   if (!found || !isEmpty(*found)) return found;
-  return util::GetObject(value, query, '.').value_or(Json());
+  return WalkPath(value, query, '.').value_or(Value());
+}
+
+common::Result<Json> getSpecifiedValue(std::string_view query, const Json& value, std::string_view option) {
+  return AsJson(getSpecifiedValue(query, Value::Borrow(value), option));
 }
 
 const jmespath::Expression* CompiledQuery(std::string_view expression) {
@@ -132,45 +150,46 @@ const jmespath::Expression* CompiledQuery(std::string_view expression) {
   return expr ? *expr : nullptr;
 }
 
-std::optional<Json> findInDocument(std::string_view query, const std::shared_ptr<const jmespath::Document>& doc) {
-  auto found = findValueInDocument(query, doc);
-  if (!found) return std::nullopt;
-  return found->ToJson();
+std::optional<ProjectedWidth> WidestProjected(std::string_view expression, const Value& value) {
+  const jmespath::Expression* expr = CompiledQuery(expression);
+  if (expr == nullptr) return std::nullopt;
+  auto projected = jmespath::Projected::Of(*expr, value);
+  if (!projected || !*projected || !(*projected)->OverList()) return std::nullopt;
+  ProjectedWidth out;
+  auto walked = (*projected)->ForEach([&](const Value& element) {
+    out.anyNotEmpty = out.anyNotEmpty || !isEmpty(element);
+    out.width = std::max(out.width, static_cast<int>(ValueText(element).size()));
+  });
+  if (!walked) return std::nullopt;
+  return out;
 }
 
-std::optional<jmespath::Value> findValueInDocument(std::string_view query,
-                                                   const std::shared_ptr<const jmespath::Document>& doc) {
-  auto expr = Compiled(query);
-  if (!expr) return std::nullopt;
-  auto found = jmespath::SearchValue(**expr, doc);
-  if (!found || IsEmptyValue(*found)) return std::nullopt;
-  return std::move(*found);
-}
-
-common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option) {
+common::Result<void> handleIncorrectFiled(std::string_view segment, const Value& value, std::string_view option) {
   const size_t lb = segment.find('[');
   const size_t rb = segment.find(']');
   if (lb == std::string_view::npos) return common::Fail(MissingBracket(option, "["));
   if (rb == std::string_view::npos) return common::Fail(MissingBracket(option, "]"));
   const std::string_view field = segment.substr(0, lb);
-  Json owned;
-  const Json* array = &value;
+  Value array = value;
   if (!field.empty()) {
     auto found = Evaluate(field, value);
     if (!found) {
       return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_PARAM_INVALID_ERROR", option, found.error().text)));
     }
     if (found->is_null()) return common::Fail(NotFound(option, field));
-    owned = std::move(*found);
-    array = &owned;
+    array = std::move(*found);
   }
   if (rb < lb) return common::Fail(MissingBracket(option, "]"));
-  return handleArrayIndexError(*array, segment.substr(lb + 1, rb - lb - 1), option, field);
+  return handleArrayIndexError(array, segment.substr(lb + 1, rb - lb - 1), option, field);
 }
 
-common::Result<void> handleArrayIndexError(const Json& array, std::string_view index, std::string_view option,
+common::Result<void> handleIncorrectFiled(std::string_view segment, const Json& value, std::string_view option) {
+  return handleIncorrectFiled(segment, Value::Borrow(value), option);
+}
+
+common::Result<void> handleArrayIndexError(const Value& array, std::string_view index, std::string_view option,
                                            std::string_view field) {
-  if (!array.is_array()) {
+  if (array.type() != jmespath::Type::Array) {
     return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_NOT_ARRAY_ERROR", option, field)));
   }
   const auto i = util::ParseSignedDecimal(index);
@@ -184,12 +203,17 @@ common::Result<void> handleArrayIndexError(const Json& array, std::string_view i
                                                             std::to_string(n), index)));
 }
 
-common::Result<Json> getArrayIndexValue(std::string_view segment, const Json& object, std::string_view option) {
+common::Result<void> handleArrayIndexError(const Json& array, std::string_view index, std::string_view option,
+                                           std::string_view field) {
+  return handleArrayIndexError(Value::Borrow(array), index, option, field);
+}
+
+common::Result<Value> getArrayIndexValue(std::string_view segment, const Value& object, std::string_view option) {
   const size_t lb = segment.find('[');
   if (lb == std::string_view::npos) return common::Fail(MissingBracket(option, "["));
   const std::string_view key = segment.substr(0, lb);
-  auto member = object.find(std::string(key));
-  if (member == object.end()) return common::Fail(NotFound(option, key));
+  auto member = object.Find(key);
+  if (!member) return common::Fail(NotFound(option, key));
   const size_t rb = segment.find(']');
   if (rb == std::string_view::npos || rb < lb) return common::Fail(MissingBracket(option, "]"));
   auto found = getPathValue(segment.substr(lb, rb - lb + 1), *member, option);
@@ -198,6 +222,10 @@ common::Result<Json> getArrayIndexValue(std::string_view segment, const Json& ob
     return common::Fail(r.error());
   }
   return common::Fail(PlainError(common::GetMessageWithTwoParam("OUTPUT_ROWS_PARAM_NOT_ARRAY_ERROR", option, segment)));
+}
+
+common::Result<Json> getArrayIndexValue(std::string_view segment, const Json& object, std::string_view option) {
+  return AsJson(getArrayIndexValue(segment, Value::Borrow(object), option));
 }
 
 }  // namespace orvex::output

@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "jmespath/document.h"
+#include "output/decoded_value.h"
 #include "util/float_text.h"
 
 namespace orvex::output {
@@ -38,17 +39,6 @@ bool PlainString(std::string_view s) {
     i += n;
   }
   return true;
-}
-
-using Member = std::pair<std::string_view, Value>;
-
-// The members in ascending byte order of their keys, as the encoder writes them.
-std::vector<Member> SortedMembers(const Value& object) {
-  std::vector<Member> members;
-  members.reserve(object.size());
-  object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
-  std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.first < b.first; });
-  return members;
 }
 
 bool Printable(const Value& v) {
@@ -94,7 +84,7 @@ class Printer {
       case Type::Null:
       case Type::Expref: out_ += "null"; return;
       case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return;
-      case Type::Number: Number(v.json()); return;
+      case Type::Number: Number(v); return;
       case Type::String: Quoted(v.json().get_ref<const std::string&>()); return;
       case Type::Array: {
         const size_t n = v.size();
@@ -161,14 +151,8 @@ class Printer {
     out_.append(s);
     out_ += '"';
   }
-  void Number(const jmespath::Json& j) {
-    if (j.is_number_unsigned()) {
-      out_ += std::to_string(j.get<std::uint64_t>());
-    } else if (j.is_number_integer()) {
-      out_ += std::to_string(j.get<std::int64_t>());
-    } else {
-      out_ += util::FormatFloatJson(j.get<double>());
-    }
+  void Number(const Value& v) {
+    if (!AppendInteger(v, out_)) out_ += util::FormatFloatJson(v.json().get<double>());
   }
 
   std::ostream* w_;
@@ -179,40 +163,22 @@ class Printer {
 
 }  // namespace
 
-bool IsEmptyValue(const Value& value) {
-  switch (value.type()) {
-    case Type::Null:
-    case Type::Expref: return true;
-    case Type::String: return value.json().get_ref<const std::string&>().empty();
-    case Type::Array:
-      for (size_t i = 0, n = value.size(); i < n; ++i) {
-        if (!IsEmptyValue(value.at(i))) return false;
-      }
-      return true;
-    case Type::Object: {
-      bool empty = true;
-      value.ForEachMember([&](std::string_view, const Value& member) { empty = empty && IsEmptyValue(member); });
-      return empty;
-    }
-    default: return false;
-  }
-}
-
 bool PrintableAsIs(const Value& value) { return Printable(value); }
 
-bool PrintProjected(const jmespath::Expression& expression, const std::shared_ptr<const jmespath::Document>& doc,
-                    std::ostream* w) {
-  // A first pass decides, as the result held whole would: nothing may be
+bool PrintProjected(const jmespath::Expression& expression, const Value& root, std::ostream* w) {
+  auto projected = jmespath::Projected::Of(expression, root);
+  if (!projected || !*projected) return false;
+  // A first walk decides, as the result held whole would: nothing may be
   // printed of a result that is empty or needs the whole-text path.
   bool any = false;
   bool printable = true;
-  auto checked = jmespath::ForEachProjected(expression, doc, [&](const Value& element) {
-    any = any || !IsEmptyValue(element);
+  auto checked = (*projected)->ForEach([&](const Value& element) {
+    any = any || !isEmpty(element);
     printable = printable && Printable(element);
   });
-  if (!checked || !*checked || !any || !printable) return false;
+  if (!checked || !any || !printable) return false;
   Printer printer(w);
-  (void)jmespath::ForEachProjected(expression, doc, [&](const Value& element) { printer.Element(element); });
+  (void)(*projected)->ForEach([&](const Value& element) { printer.Element(element); });
   printer.EndList();
   printer.End();
   return true;

@@ -4,17 +4,12 @@
 // the whole-text path holds at once.
 #pragma once
 
-#include <memory>
 #include <ostream>
 
 #include "jmespath/jmespath.h"
 #include "jmespath/value.h"
 
 namespace orvex::output {
-
-// No value, the empty text, and objects and lists whose members are all
-// empty: isEmpty of the value's JSON copy.
-bool IsEmptyValue(const jmespath::Value& value);
 
 // Whether PrintValue gives exactly the text of formatJsonResult: every
 // string (keys too) needs no escape in JSON (no quote, backslash, control
@@ -27,12 +22,12 @@ bool PrintableAsIs(const jmespath::Value& value);
 // (nullptr: standard output). REQUIRES: PrintableAsIs(value).
 void PrintValue(const jmespath::Value& value, std::ostream* w);
 
-// When `expression` projects a list, prints its result over `doc` as
+// When `expression` projects a list, prints its result over `root` as
 // PrintValue would, evaluating and printing one element at a time so that
 // the list is never held: true. False, with nothing printed, for any other
-// expression, a failing one, an empty result (IsEmptyValue) or one that is
-// not PrintableAsIs. The expression is evaluated twice.
-bool PrintProjected(const jmespath::Expression& expression, const std::shared_ptr<const jmespath::Document>& doc,
-                    std::ostream* w);
+// expression, a failing one, an empty result (isEmpty) or one that is not
+// PrintableAsIs. The list it ranges over is evaluated once, its elements
+// twice.
+bool PrintProjected(const jmespath::Expression& expression, const jmespath::Value& root, std::ostream* w);
 
 }  // namespace orvex::output

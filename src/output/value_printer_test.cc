@@ -101,7 +101,7 @@ TEST(ValuePrinterTest, EmptyAsTheDecodedCopy) {
   };
   for (const auto& c : cases) {
     Found found = Search(c.doc, "v");
-    EXPECT_EQ(IsEmptyValue(found.value), c.empty) << c.doc;
+    EXPECT_EQ(isEmpty(found.value), c.empty) << c.doc;
   }
 }
 

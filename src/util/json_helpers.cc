@@ -155,6 +155,8 @@ common::Result<std::string> ScalarText(std::string_view name, const J& value) {
 
 }  // namespace
 
+void AppendJsonString(std::string_view text, bool escapeHtml, std::string& out) { EncodeString(text, escapeHtml, out); }
+
 common::Result<std::string> EncodeJson(const nlohmann::json& value, JsonEncodeOptions options) {
   return Encode(value, options);
 }
@@ -181,13 +183,18 @@ std::string EncodeCompactJson(const nlohmann::json& value) {
 }
 
 std::string HalveBackslashPairs(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text);
+  HalveBackslashPairsInPlace(out);
+  return out;
+}
+
+void HalveBackslashPairsInPlace(std::string& text) {
+  size_t kept = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
+    text[kept++] = text[i];
     if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
   }
-  return out;
+  text.resize(kept);
 }
 
 common::Result<std::string> ToEscapeByte(const nlohmann::json& value) {

@@ -29,12 +29,17 @@ struct JsonEncodeOptions {
 common::Result<std::string> EncodeJson(const nlohmann::json& value, JsonEncodeOptions options = {});
 common::Result<std::string> EncodeJson(const nlohmann::ordered_json& value, JsonEncodeOptions options = {});
 
+// Appends one string as EncodeJson writes it, quotes included.
+void AppendJsonString(std::string_view text, bool escapeHtml, std::string& out);
+
 // EncodeJson with the default options; a non-finite double is written as null.
 // No backslash halving.
 std::string EncodeCompactJson(const nlohmann::json& value);
 
 // Replaces every "\\\\" (two backslashes) by one, scanning left to right.
 std::string HalveBackslashPairs(std::string_view text);
+// The same in place, for texts too large to copy.
+void HalveBackslashPairsInPlace(std::string& text);
 
 // EncodeJson with every pair of consecutive backslashes then reduced to one.
 // The result is meant for a person to read; it may no longer be JSON.

@@ -175,6 +175,25 @@ class OutputTest(OrvexTestCase):
             with self.subTest(options=options):
                 self.assertEqual(self.call(*options, env={"COLUMNS": "100"}).stdout, want)
 
+    def test_integers_beyond_64_bits_keep_their_digits(self):
+        big = "123456789012345678901234567890"
+        self.answer('{"servers":[{"id":"a","big":%s},{"id":"b","big":-%s1}]}' % (big, big))
+        cases = [
+            (["--cli-query=servers[0].big"], big + "\n"),
+            (["--cli-query=servers[*].big"], '[\n  %s,\n  -%s1\n]\n' % (big, big)),
+            (["--cli-query=to_string(servers[0].big)"], '"%s"\n' % big),
+            (["--cli-query=min_by(servers, &big).id"], '"b"\n'),
+            (["--cli-output=tsv", "--cli-query=servers[0].[id, big]"], "a\t%s\n\n" % big),
+            (["--cli-output=table", "--cli-query=servers[0].{big: big}", "--cli-output-num=false"],
+             "+%s+\n|%s|\n+%s+\n|%s|\n+%s+\n\n" % ("-" * 30, "Big".center(30), "-" * 30, big, "-" * 30)),
+            (["--cli-output-rows=servers[0]", "--cli-output-cols=big", "--cli-output-num=false"],
+             "+%s+\n|%s|\n+%s+\n|%s|\n+%s+\n\n" % ("-" * 30, "Big".center(30), "-" * 30, big, "-" * 30)),
+            (["--cli-json-filter=servers[0].big"], big + "\n"),
+        ]
+        for options, want in cases:
+            with self.subTest(options=options):
+                self.assertEqual(self.call(*options, env={"COLUMNS": "100"}).stdout, want)
+
     def test_long_query_over_a_list_is_no_crash(self):
         self.answer('{"a":[1]}')
         result = self.call("--cli-query=a" + ".a" * 30000)
