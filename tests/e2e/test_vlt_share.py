@@ -412,10 +412,16 @@ class ShareCpTest(ShareCase):
         self.s3.create_bucket(Bucket=bucket)
         self.s3.put_object(Bucket=bucket, Key="p/ok.txt", Body=b"ok")
         self.s3.put_object(Bucket=bucket, Key="p/../../escaped.txt", Body=b"bad")
+        # A blank folder segment would land on the key without it.
+        self.s3.put_object(Bucket=bucket, Key="p/x/same.txt", Body=b"good")
+        self.s3.put_object(Bucket=bucket, Key="p/x//same.txt", Body=b"bad")
         code = self.code_of(self.create("vlt://" + bucket + "/p/"))
         target = os.path.join(self.sandbox.work, "inner", "t")
         result = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-flat")
         self.assertExit(result, 8)
-        self.assertEqual(self.tree(target), ["ok.txt"])
+        self.assertEqual(self.tree(target), ["ok.txt", "x/", "x/same.txt"])
+        self.assertIn("Succeed count:      2         Failed count:       2         ", result.lines, result.stdout)
+        with open(os.path.join(target, "x", "same.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"good")
         self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "escaped.txt")))
         self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "inner", "escaped.txt")))

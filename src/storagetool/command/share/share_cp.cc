@@ -215,7 +215,10 @@ ShareCpCommand::Listed ShareCpCommand::submitDownloadTasks(const RequestUrl& req
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = std::chrono::system_clock::to_time_t(c.LastModified);
       if ((!isFolder || matchFolder) && ifNotMatchDownload(c.Key, seconds)) continue;
-      std::optional<std::string> local = localPathInside(folder, c.Key, prefixes.relative);
+      // A blank folder segment would land where another key does.
+      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1)
+                                             ? std::nullopt
+                                             : localPathInside(folder, c.Key, prefixes.relative);
       if (!isFolder && local && !force &&
           !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
                                *local))) {
@@ -237,7 +240,7 @@ ShareCpCommand::Listed ShareCpCommand::submitDownloadTasks(const RequestUrl& req
           return;
         }
         const int result = downloadObject(*this, options, request, key, *local, meta, DownloadMode::Batch, &bar);
-        handleExecResultTransAction(result, meta.Size, 1);
+        handleExecResultTransAction(result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
     if (!page.IsTruncated) {

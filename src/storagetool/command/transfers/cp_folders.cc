@@ -171,10 +171,11 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
-                                               const std::string& folder) {
+                                               const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", folder));
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
+                          refusalEnd));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
   return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {

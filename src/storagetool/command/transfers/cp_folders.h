@@ -39,7 +39,11 @@ class CpFolders : public TransferCommand {
   // delete phase of `commandName`, only after an upload without failures.
   common::Result<> uploadFolderWithDelete(const FolderTarget& target, const transfer::ObjectAttributes& attributes,
                                           const std::string& commandName, bool deleteForce);
-  common::Result<> downloadFolderTree(const std::string& bucket, const std::string& prefix, const std::string& folder);
+  // A folder that is a file is refused with "Error: Cannot download to the
+  // folder [%s] due to a file with the same name exits" and `refusalEnd`
+  // (sync's "!").
+  common::Result<> downloadFolderTree(const std::string& bucket, const std::string& prefix, const std::string& folder,
+                                      std::string_view refusalEnd = "");
   common::Result<> copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
                                   const std::string& bucket, const std::string& prefix,
                                   const transfer::ObjectAttributes& attributes);

@@ -182,8 +182,10 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   if (mode == kRecordOnly) {
     recordCost(cost);
   } else {
-    printLine(fmt::format("\nMove successfully, {}, {}, cost [{}], status [{}], request id [{}]", size, route, cost,
-                          status, requestId));
+    const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
+                                         route, cost, status, requestId);
+    printLine("\n" + line);
+    doLog(Level::DEBUG, line);
   }
   return 1;
 }
