@@ -381,6 +381,10 @@ class ShareCpTest(ShareCase):
                 self.assertExit(result, 0)
                 self.assertEqual(self.tree(target), want)
                 self.assertNotIn("Signature=", result.stdout)
+                # The costs of the objects are the run's statistics.
+                metrics = [line for line in result.lines if line.startswith("Metrics [")]
+                self.assertEqual(len(metrics), 1, result.stdout)
+                self.assertNotIn("max cost:n/a", metrics[0])
 
     def test_a_second_run_under_u_skips_what_is_unchanged(self):
         code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))

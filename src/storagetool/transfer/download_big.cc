@@ -1,6 +1,8 @@
 // The resumable ranged download of one object.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "storagetool/assist/files.h"
@@ -199,12 +201,23 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
   if (showHint) command::printLine("Waiting to rename temporary file...");
+  const auto renaming = std::chrono::steady_clock::now();
   if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
+  command::doLog(command::Level::DEBUG,
+                 fmt::format("Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
+                             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   renaming)
+                                 .count()));
+  // A share download has no bucket of its own to name.
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
-                   fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
-                               "checkpoint file [{}] failed",
-                               target, key, bucket, path));
+                   bucket.empty()
+                       ? fmt::format("Download big file [{}] from key [{}] successfully, but remove checkpoint file "
+                                     "[{}] failed",
+                                     target, key, path)
+                       : fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
+                                     "checkpoint file [{}] failed",
+                                     target, key, bucket, path));
   return DownloadOutcome{run.requestId, run.status, expected};
 }
 

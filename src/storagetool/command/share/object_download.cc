@@ -150,37 +150,41 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 0;
   }
   const auto start = std::chrono::steady_clock::now();
-  auto cost = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
   transfer::Result<transfer::DownloadOutcome> got =
       meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
            : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
+  const int64_t spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  if (mode == DownloadMode::Batch) {
+    // An object without metadata or a folder object moved no bytes worth a
+    // maximum or minimum.
+    if (meta && !key.ends_with("/")) reports.recordCost(spent);
+    else reports.totalCost += spent;
+  }
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
     if (print) {
-      printLine(fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, cost()));
+      printLine(fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
       printLine("Error: " + e.message);
     }
     if (record) {
       reports.checkAbort(info, {400, 401, 405});
       reports.failedLogger->doRecord(fmt::format(
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
-          objectUrl, local, cost(), info.status, info.code, info.message, info.requestId));
+          objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
     return 0;
   }
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
   if (print) {
     printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
-                          md5, objectUrl, local, cost(), got->status, got->requestId));
+                          md5, objectUrl, local, spent, got->status, got->requestId));
   }
   if (record) {
     reports.succeedLogger->doRecord(fmt::format(
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
-        objectUrl, local, cost(), got->status, got->requestId));
-    if (!print) reports.totalCost += cost();
+        objectUrl, local, spent, got->status, got->requestId));
   }
   return 1;
 }

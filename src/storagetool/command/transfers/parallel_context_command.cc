@@ -174,4 +174,12 @@ int ParallelContextCommand::handleExecResultTransAction(int result, int64_t size
   return result;
 }
 
+void ParallelContextCommand::recordCost(int64_t cost) {
+  totalCost += cost;
+  for (int64_t seen = maxCost.load(); cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+  }
+  for (int64_t seen = minCost.load(); cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
+  }
+}
+
 }  // namespace orvex::storagetool::command::transfers

@@ -48,6 +48,9 @@ class ParallelContextCommand : public RecursiveCommand {
   // above 0) is added to the transactions of a success or failure. Returns
   // `result`.
   static int handleExecResultTransAction(int result, int64_t size, int64_t requests);
+  // Adds a task's cost to the cost statistics of a batch: the total, and
+  // the maximum and minimum cost.
+  void recordCost(int64_t cost);
 
   int parallel = 0;
   int64_t partSize = 0, bigfileThreshold = 0;
