@@ -176,6 +176,8 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     }
     return 0;
   }
+  // An empty object reads no byte but is one unit of the bar.
+  if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
   if (print) {
     printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
