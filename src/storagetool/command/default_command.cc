@@ -15,6 +15,7 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -104,6 +105,8 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
     bool isDir = false;
     st.configFileInfo = ModTime(st.configFileUrl, isDir);
     setCurrentLanguage();
+    // The elements were set up before any configuration was read.
+    progress::SetColourful(ConfigIsTrue("colorfulProgress"));
     LoadedWith() = PerRun{configAk, configSk, configToken, configEndpoint, configBucketCname, configProxyUrl,
                           configNoProxyUrl};
   }

@@ -8,6 +8,8 @@
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -113,6 +115,21 @@ TEST_F(DefaultCommandTest, FastFailThreshold) {
   EXPECT_EQ(cmd.failedCount, -1);
   ASSERT_TRUE(cmd.parse({"vlt://b"}));
   EXPECT_EQ(cmd.failedCount, 5);
+}
+
+TEST_F(DefaultCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfiguration) {
+  testing_support::WriteFile(dir_ / "colour.cfg", "ak=a\nsk=s\nendpoint=http://e\ncolorfulProgress=true\n"
+                                                  "utilLogPath=\nsdkLogPath=\n");
+  progress::InitCustomizeElements(false);
+  progress::ResetContext();
+  progress::Counters().FinishedCount = 1;
+  progress::Counters().TotalCount = 10;
+  Probe cmd;
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "colour.cfg"), "vlt://b"}));
+  EXPECT_EQ(progress::ColourCode("tpsBarColor"), 31);
+  ASSERT_TRUE(cmd.parse({"vlt://b"}));
+  EXPECT_EQ(progress::ColourCode("tpsBarColor"), 37) << "a file without the key draws without colour";
+  progress::ResetContext();
 }
 
 }  // namespace

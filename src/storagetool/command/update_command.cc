@@ -31,24 +31,25 @@ namespace {
 
 constexpr size_t kMaxExecutable = size_t(512) << 20;
 
-common::Result<std::string> downloadFile(const std::string& address) {
-  auto reply = HttpGet(address, 60, kMaxExecutable);
+common::Result<std::string> downloadFile(const ReleaseSite& site, const std::string& address) {
+  auto reply = site.get(address);
   if (!reply) return common::Fail(reply.error());
   if (reply->status >= 300) return common::Fail(common::CliErrorType{reply->body});
   return reply->body;
 }
 
-common::Result<std::string> downloadWithRetryTimes(const std::string& address, int retryTime) {
+// One attempt, then `retryTime` more while they fail.
+common::Result<std::string> downloadWithRetryTimes(const ReleaseSite& site, const std::string& address, int retryTime) {
   common::Result<std::string> last = common::Fail(common::CliErrorType{"no attempt"});
   for (int attempt = 0; attempt <= std::max(retryTime, 0); ++attempt) {
-    last = downloadFile(address);
+    last = downloadFile(site, address);
     if (last) break;
   }
   return last;
 }
 
-common::Result<std::string> getLatestVersion(int retryTime) {
-  auto body = downloadWithRetryTimes(std::string(build::vltReleaseSiteUrl) + "latest.json", retryTime);
+common::Result<std::string> getLatestVersion(const ReleaseSite& site, int retryTime) {
+  auto body = downloadWithRetryTimes(site, site.base + "latest.json", retryTime);
   if (!body) return common::Fail(body.error());
   try {
     const auto doc = nlohmann::json::parse(*body);
@@ -61,11 +62,12 @@ common::Result<std::string> getLatestVersion(int retryTime) {
 }
 
 // The executable of `version` whose SHA-256 matches its published digest.
-common::Result<std::string> downloadSpecifiedVersion(const std::string& version, int retryTime) {
-  const std::string address = fmt::format("{}{}/vltutil", build::vltReleaseSiteUrl, version);
-  auto binary = downloadWithRetryTimes(address, retryTime);
+common::Result<std::string> downloadSpecifiedVersion(const ReleaseSite& site, const std::string& version,
+                                                     int retryTime) {
+  const std::string address = fmt::format("{}{}/vltutil", site.base, version);
+  auto binary = downloadWithRetryTimes(site, address, retryTime);
   if (!binary) return binary;
-  auto digest = downloadWithRetryTimes(address + ".sha256", retryTime);
+  auto digest = downloadWithRetryTimes(site, address + ".sha256", retryTime);
   if (!digest) return common::Fail(digest.error());
   const std::string expected = common::ToLower(common::TrimSpace(digest->substr(0, digest->find_first_of(" \t\n"))));
   if (expected != assist::HexOf(assist::Digest::Sha256Of(*binary))) {
@@ -87,32 +89,6 @@ common::Result<> revertRename(const UpdatePaths& paths) {
   return {};
 }
 
-common::Result<> updateVersion(const std::string& version, int retryTime) {
-  auto paths = getUpdateFilePath();
-  if (!paths) return common::Fail(paths.error());
-  struct stat st {};
-  if (::stat(paths->executable.c_str(), &st) != 0) return common::Fail(assist::SystemError("stat", paths->executable, errno));
-  // Downloaded and checked before anything on disk changes.
-  auto binary = downloadSpecifiedVersion(version, retryTime);
-  if (!binary) {
-    printError(binary.error());
-    return common::Fail(binary.error());
-  }
-  if (::rename(paths->executable.c_str(), paths->setAside.c_str()) != 0) {
-    auto e = assist::SystemError("rename", paths->executable, errno);
-    printError(e);
-    return common::Fail(e);
-  }
-  if (auto w = util::WriteFileAtomic(paths->executable, *binary, st.st_mode & 07777); !w) {
-    if (auto r = revertRename(*paths); !r) printError(r.error());
-    printError(w.error());
-    return common::Fail(w.error());
-  }
-  printLine("Update Success!");
-  printLine("Please restart vltutil by yourself");
-  return {};
-}
-
 class UpdateCommand : public DefaultCommand {
  public:
   UpdateCommand() : DefaultCommand("update", {"cloud_url [options...]"}, "update vltutil", false) {
@@ -122,8 +98,7 @@ class UpdateCommand : public DefaultCommand {
     };
     action = [this] { return Run(); };
     help = [] {
-      const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-      const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+      const i18n::PrinterWrapper& p = helpPrinter();
       printHelpBlock(p, "Summary:", p.Sprintf("check and update to latest version"));
       printHelpBlock(p, "Syntax:", "vltutil update [-f=xxx] [-retrytimes=xxx]");
       p.Printf("Options:");
@@ -145,7 +120,8 @@ class UpdateCommand : public DefaultCommand {
       printLine("Has already update, please restart vltutil");
       return {};
     }
-    auto latest = getLatestVersion(retryTime_);
+    const ReleaseSite site = DefaultReleaseSite();
+    auto latest = getLatestVersion(site, retryTime_);
     if (!latest) {
       printError(latest.error());
       return common::Fail(latest.error());
@@ -159,7 +135,7 @@ class UpdateCommand : public DefaultCommand {
       std::fputs("operation is canceled.", stdout);
       return {};
     }
-    return updateVersion(*latest, retryTime_);
+    return updateVersion(*paths, *latest, retryTime_, site);
   }
 
   bool force_ = false;
@@ -192,6 +168,36 @@ void removeTempUpdateFile() {
   if (::unlink(paths->setAside.c_str()) != 0) {
     doLog(Level::WARN, fmt::format("remove update temp file error, {}", std::strerror(errno)));
   }
+}
+
+common::Result<> updateVersion(const UpdatePaths& paths, const std::string& version, int retryTime,
+                               const ReleaseSite& site) {
+  struct stat st {};
+  if (::stat(paths.executable.c_str(), &st) != 0) return common::Fail(assist::SystemError("stat", paths.executable, errno));
+  // Downloaded and checked before anything on disk changes.
+  auto binary = downloadSpecifiedVersion(site, version, retryTime);
+  if (!binary) {
+    printError(binary.error());
+    return common::Fail(binary.error());
+  }
+  if (::rename(paths.executable.c_str(), paths.setAside.c_str()) != 0) {
+    auto e = assist::SystemError("rename", paths.executable, errno);
+    printError(e);
+    return common::Fail(e);
+  }
+  if (auto w = util::WriteFileAtomic(paths.executable, *binary, st.st_mode & 07777); !w) {
+    if (auto r = revertRename(paths); !r) printError(r.error());
+    printError(w.error());
+    return common::Fail(w.error());
+  }
+  printLine("Update Success!");
+  printLine("Please restart vltutil by yourself");
+  return {};
+}
+
+ReleaseSite DefaultReleaseSite() {
+  return {std::string(build::vltReleaseSiteUrl),
+          [](const std::string& address) { return HttpGet(address, 60, kMaxExecutable); }};
 }
 
 std::shared_ptr<Command> initUpdateCommand() { return std::make_shared<UpdateCommand>(); }

@@ -4,12 +4,14 @@
 // digest the release publishes beside it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/errors.h"
 #include "storagetool/command/command.h"
+#include "storagetool/command/http_get.h"
 
 namespace orvex::storagetool::command {
 
@@ -23,6 +25,23 @@ struct UpdatePaths {
 common::Result<UpdatePaths> getUpdateFilePath(std::string_view program);
 // The same for this process's first argument.
 common::Result<UpdatePaths> getUpdateFilePath();
+
+// Where update fetches from: the base address that "latest.json" and
+// "<version>/vltutil" (with its ".sha256") follow, and one GET.
+struct ReleaseSite {
+  std::string base;
+  std::function<common::Result<HttpBody>(const std::string& address)> get;
+};
+// The build's release site (vltReleaseSiteUrl) over HTTP.
+ReleaseSite DefaultReleaseSite();
+
+// Downloads `version` (each file tried once and `retryTime` more times),
+// checks its digest, sets the executable aside and puts the download in its
+// place with the executable's mode. Errors (printed too): a failed or
+// mismatched download, which changes nothing; a failed rename or write,
+// after which the old executable is back at its place.
+common::Result<> updateVersion(const UpdatePaths& paths, const std::string& version, int retryTime,
+                               const ReleaseSite& site);
 
 // Deletes the set-aside executable a finished update left (start-up).
 void removeTempUpdateFile();

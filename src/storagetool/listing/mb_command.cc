@@ -100,10 +100,9 @@ class MbCommand : public command::CloudUrlCommand {
                                      params_);
     if (!params_.contains("sc")) {
       command::printLine("  -sc=xxx");
-      std::string text = p.Sprintf("the default storage class of the bucket, possible values are [%s]");
-      if (const size_t at = text.find("%s"); at != std::string::npos) {
-        text.replace(at, 2, command::getDefaultStorageClassTypeString());
-      }
+      // The catalogue holds the filled text, so it is filled before translation.
+      const std::string text = p.Sprintf(fmt::format("the default storage class of the bucket, possible values are [{}]",
+                                                     command::getDefaultStorageClassTypeString()));
       command::printLine("    " + text);
       command::printLine("");
     }

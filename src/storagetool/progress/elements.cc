@@ -82,6 +82,12 @@ void InitCustomizeElements(bool colourful) {
   e.tps = TpsState{};
 }
 
+void SetColourful(bool colourful) {
+  Elements& e = Shared();
+  std::lock_guard lock(e.mu);
+  e.colourful = colourful;
+}
+
 double CustomSpeed(const BarState& state) {
   Elements& e = Shared();
   std::lock_guard lock(e.mu);

@@ -27,6 +27,10 @@ struct BarState {
 // Without colour every colour function gives white.
 void InitCustomizeElements(bool colourful);
 
+// Switches colour on or off for every bar from now on, the element states
+// kept; the tool calls it whenever it loads its configuration.
+void SetColourful(bool colourful);
+
 // "cspeed": bytes per second of EffectiveStream, a moving average sampled at
 // most every 500 ms; the whole-run average once the bar is finished; 0 on a
 // bar's first drawing.

@@ -44,6 +44,7 @@ int64_t RateLimiter::Acquire(int64_t n) {
 }
 
 void RateLimiter::Wait(int64_t n) {
+  n = std::min(n, int64_t(capacity_));
   while (int64_t ms = Acquire(n)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -21,8 +21,11 @@ class RateLimiter {
   // before asking again (at least 10). Refills count whole seconds.
   int64_t Acquire(int64_t n);
 
-  // Waits until `n` tokens were taken.
+  // Waits until `n` tokens were taken; a request beyond the capacity, which
+  // could never be granted, is charged the capacity.
   void Wait(int64_t n);
+
+  int64_t Capacity() const { return capacity_; }
 
   // Test seam: the clock in whole seconds since 1970; the last refill moves
   // to its present.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "storagetool/ratelimit/rate_limit_reader.h"
+
 namespace orvex::storagetool::ratelimit {
 namespace {
 
@@ -24,6 +28,23 @@ TEST(RateLimiterTest, AnIdleSpellFillsUpToTheCapacity) {
   clock = 100;
   EXPECT_EQ(limiter.Acquire(20000), 0);
   EXPECT_GT(limiter.Acquire(1), 0);
+}
+
+// A capacity below the reader's buffer must not stall the transfer: tokens
+// for the whole buffer could never be granted.
+TEST(RateLimitReaderTest, ABufferBeyondTheCapacityIsReadInPart) {
+  int64_t clock = 0;
+  auto limiter = std::make_shared<RateLimiter>(100, 100);
+  limiter->SetClockForTest([&] { return clock++; });
+  RateLimitReader reader(std::make_shared<vltclient::StringReader>(std::string(250, 'x')), limiter);
+  std::string buf(1000, '\0');
+  size_t total = 0;
+  for (size_t got; (got = reader.Read(buf.data(), buf.size()).value()) > 0;) {
+    EXPECT_LE(got, 100u);
+    total += got;
+  }
+  EXPECT_EQ(total, 250u);
+  limiter->Wait(5000);  // charged the capacity: returns
 }
 
 }  // namespace

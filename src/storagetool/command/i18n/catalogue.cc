@@ -62,7 +62,7 @@ constexpr Entry kDescriptions[] = {
     {"view the content of a text object in a bucket", "查看桶内文本对象的内容"},
     {"caculate the md5 or crc64 hash code of a local file", "计算本地文件的md5或crc64值"},
     {"download an object directly using the specified resource url", "通过指定的资源链接直接下载对象"},
-    {"get, put or delete bucket policy", "获取、设置或删除桶策略"},
+    {"get, put or delete bucket policy", "获取,设置或者删除桶策略"},
     {"check and update to latest version", "检查并更新至最新版本"},
     {"checks the objects in the source and destination match.", "检查源端和目的端的对象是否一致"},
     {"checks that the objects in the source and destination match", "检查源端和目的端的对象是否一致"},

@@ -18,6 +18,8 @@ TEST(CatalogueTest, PrintersAndTellingRows) {
             "强制操作，不进行询问提示");
   EXPECT_EQ(p->Sprintf("force mode"), "强制操作,不进行询问提示");
   EXPECT_EQ(p->Sprintf("endpoint"), "配置文件中的endpoint/endpointCrr");
+  EXPECT_EQ(p->Sprintf("the operation you want to do,possible values are [get, put, delete]"),
+            "操作类型,支持的值：[get|put|delete]");
   EXPECT_EQ(p->Sprintf("Options: "), "Options: ") << "a key one blank off is printed in English";
   EXPECT_EQ(p->Sprintf("options:"), "options:");
   testing::internal::CaptureStdout();

@@ -1,0 +1,45 @@
+#include "storagetool/vltutil/command_table.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/i18n/catalogue.h"
+#include "storagetool/command/i18n/printer.h"
+
+namespace orvex::storagetool::vltutil {
+namespace {
+
+std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
+  i18n::SetCurrentTag(tag);
+  testing::internal::CaptureStdout();
+  c.printHelp();
+  return testing::internal::GetCapturedStdout();
+}
+
+// A help text the catalogue translates must come out translated: a page that
+// fills a placeholder after the look-up, or whose text drifted from the
+// catalogue's key, prints English under Chinese.
+TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
+  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+  i18n::SetI18nStrings();
+  for (const command::RegistryRow& row : CommandTable()) {
+    auto c = row.newConstructor();
+    const std::string english = HelpPage(*c, i18n::LanguageTag::English);
+    const std::string chinese = HelpPage(*c, i18n::LanguageTag::Chinese);
+    std::istringstream lines(english);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string text(common::TrimSpace(line));
+      if (const std::string* translated = i18n::ChineseText(text)) {
+        EXPECT_NE(chinese.find(*translated), std::string::npos) << row.name << ": " << text;
+      }
+    }
+  }
+  i18n::SetCurrentTag(i18n::LanguageTag::English);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::vltutil
