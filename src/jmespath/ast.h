@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jmespath/jmespath.h"
+#include "jmespath/value.h"
 
 namespace orvex::jmespath {
 
@@ -43,6 +44,8 @@ struct Node {
   std::string name;                 // Field: the member name; Function: the function name
   std::vector<std::string> keys;    // MultiSelectHash
   Json literal;                     // Literal
+  std::string literalText;          // Literal holding long integers: its text, read by longLiteral
+  std::optional<Value> longLiteral; // Literal holding long integers: read in place, with their digits
   std::int64_t index = 0;           // Index
   std::optional<std::int64_t> start, stop, step;  // Slice
   Comparator op = Comparator::Eq;   // Comparison

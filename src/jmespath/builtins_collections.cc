@@ -197,13 +197,23 @@ Outcome SortBy(Args args, const Evaluator& evaluator) {
   // The keys as plain texts or numbers: no value held per element.
   std::vector<std::pair<std::string, std::size_t>> texts;
   std::vector<Json> numbers;
+  std::vector<std::pair<std::size_t, Value>> longs;  // the keys beyond 64 bits
   JP_CHECK(EachKey("sort_by", array, args[1].expref(), evaluator, [&](std::size_t i, const Value& key) {
     if (key.type() == Type::String) {
       texts.emplace_back(key.json().get_ref<const std::string&>(), i);
     } else {
       numbers.push_back(key.json());
+      if (!key.digits().empty()) longs.emplace_back(i, key);
     }
   }));
+  if (!longs.empty()) {
+    // Long integers keep their digits for the order.
+    std::vector<Value> keys;
+    keys.reserve(numbers.size());
+    for (const Json& n : numbers) keys.push_back(Value::Borrow(n));
+    for (auto& [i, key] : longs) keys[i] = std::move(key);
+    return array.Reordered(StableOrder(keys));
+  }
   const std::vector<std::size_t> order =
       texts.empty() ? NumberOrder(numbers.size(), [&](std::size_t i) -> const Json& { return numbers[i]; })
                     : SortedPositions(std::move(texts));

@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "jmespath/builtins.h"
+#include "jmespath/integer_text.h"
 
 namespace orvex::jmespath::builtins {
 namespace {
@@ -19,13 +22,50 @@ Value WholeNumber(double d) {
 template <class Round>
 Outcome Rounded(Args args, Round round) {
   const Json& n = args[0].json();
-  if (!n.is_number_float()) return args[0];
+  // An integer, long ones too, is its own floor and ceiling.
+  if (!n.is_number_float() || !args[0].digits().empty()) return args[0];
   return WholeNumber(round(n.get<double>()));
+}
+
+// The sum as python's integers and floats give it: exact while the addends
+// are integers (of any length), then in doubles from the first fraction on.
+Value ExactSum(const Value& array) {
+  std::int64_t whole = 0;
+  std::string digits;  // the exact sum, once it leaves 64 bits
+  std::optional<double> total;  // from the first fraction on
+  for (std::size_t i = 0, n = array.size(); i < n; ++i) {
+    const Value item = array.at(i);
+    const Json& number = item.json();
+    if (!total && number.is_number_float() && item.digits().empty()) {
+      total = digits.empty() ? static_cast<double>(whole) : IntegerValue(digits).json().get<double>();
+    }
+    if (total) {
+      *total += number.get<double>();
+      continue;
+    }
+    const bool small = item.digits().empty() && !(number.is_number_unsigned() &&
+                                                  number.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
+    std::int64_t next = 0;
+    if (digits.empty() && small && !__builtin_add_overflow(whole, number.get<std::int64_t>(), &next)) {
+      whole = next;
+      continue;
+    }
+    if (digits.empty()) digits = std::to_string(whole);
+    const std::string addend = !item.digits().empty() ? std::string(item.digits())
+                               : small                ? std::to_string(number.get<std::int64_t>())
+                                                      : std::to_string(number.get<std::uint64_t>());
+    digits = AddIntegerTexts(digits, addend);
+  }
+  if (total) return Value::Own(*total);
+  return digits.empty() ? Value::Own(whole) : IntegerValue(std::move(digits));
 }
 
 }  // namespace
 
 Outcome Abs(Args args, const Evaluator&) {
+  if (const std::string_view digits = args[0].digits(); !digits.empty()) {
+    return digits.starts_with('-') ? IntegerValue(std::string(digits.substr(1))) : args[0];
+  }
   const Json& n = args[0].json();
   if (n.is_number_unsigned()) return args[0];
   if (n.is_number_integer()) {
@@ -43,9 +83,8 @@ Outcome Avg(Args args, const Evaluator&) {
   const Value& array = args[0];
   const std::size_t n = array.size();
   if (n == 0) return Value();
-  double total = 0;
-  for (std::size_t i = 0; i < n; ++i) total += array.at(i).json().get<double>();
-  return Value::Own(total / static_cast<double>(n));
+  // The sum's nearest double, divided: as python divides its sum.
+  return Value::Own(ExactSum(array).json().get<double>() / static_cast<double>(n));
 }
 
 Outcome Ceil(Args args, const Evaluator&) {
@@ -56,29 +95,14 @@ Outcome Floor(Args args, const Evaluator&) {
   return Rounded(args, [](double d) { return std::floor(d); });
 }
 
-Outcome Sum(Args args, const Evaluator&) {
-  const Value& array = args[0];
-  std::int64_t whole = 0;
-  double total = 0;
-  bool exact = true;  // every addend so far integral and the sum in range
-  for (std::size_t i = 0, n = array.size(); i < n; ++i) {
-    const Json& item = array.at(i).json();
-    total += item.get<double>();
-    if (!exact) continue;
-    if (item.is_number_float() ||
-        (item.is_number_unsigned() &&
-         item.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) ||
-        __builtin_add_overflow(whole, item.get<std::int64_t>(), &whole)) {
-      exact = false;
-    }
-  }
-  return exact ? Value::Own(whole) : Value::Own(total);
-}
+Outcome Sum(Args args, const Evaluator&) { return ExactSum(args[0]); }
 
 Outcome ToNumber(Args args, const Evaluator&) {
   const Value& arg = args[0];
   if (arg.type() == Type::Number) return arg;
   if (arg.type() != Type::String) return Value();
+  // An integer of any length keeps its exact value.
+  if (const std::string& text = arg.json().get_ref<const std::string&>(); IsIntegerText(text)) return IntegerValue(text);
   Json parsed = Json::parse(arg.json().get_ref<const std::string&>(), nullptr,
                             /*allow_exceptions=*/false);
   if (!parsed.is_number()) return Value();

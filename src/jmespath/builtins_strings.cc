@@ -2,6 +2,7 @@
 #include <string>
 
 #include "jmespath/builtins.h"
+#include "jmespath/value_text.h"
 
 namespace orvex::jmespath::builtins {
 namespace {
@@ -78,9 +79,8 @@ Outcome Reverse(Args args, const Evaluator&) {
 Outcome ToString(Args args, const Evaluator&) {
   const Value& arg = args[0];
   if (arg.type() == Type::String) return arg;
-  // A long integer as written (inside a list or object it is its double).
-  if (!arg.digits().empty()) return Value::Own(Json(std::string(arg.digits())));
-  return Value::Own(arg.ToJson().dump(-1, ' ', false, Json::error_handler_t::replace));
+  // Long integers as written, alone or inside a list or object.
+  return Value::Own(CompactJson(arg));
 }
 
 Outcome ToArray(Args args, const Evaluator&) {

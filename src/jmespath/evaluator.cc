@@ -83,7 +83,7 @@ Outcome Evaluator::Eval(const Node& node, const Value& current) const {
   switch (node.kind) {
     case NodeKind::Identity: return current;
     case NodeKind::Field: return current.Get(node.name);
-    case NodeKind::Literal: return Value::Borrow(node.literal);
+    case NodeKind::Literal: return node.longLiteral ? *node.longLiteral : Value::Borrow(node.literal);
     case NodeKind::Subexpression: {
       Value value = current;
       for (const auto& child : node.children) {

@@ -6,12 +6,24 @@
 #include <fmt/format.h>
 
 #include "jmespath/functions.h"
+#include "jmespath/document.h"
 #include "jmespath/lexer.h"
 #include "jmespath/literal.h"
 #include "jmespath/try.h"
 
 namespace orvex::jmespath {
 namespace {
+
+// Whether `text` holds 19 digits in a row: the least an integer beyond 64
+// bits is written with (-9223372036854775809).
+bool HasLongDigitRun(std::string_view text) {
+  std::size_t run = 0;
+  for (char c : text) {
+    run = c >= '0' && c <= '9' ? run + 1 : 0;
+    if (run >= 19) return true;
+  }
+  return false;
+}
 
 using Parsed = std::expected<NodePtr, Error>;
 
@@ -261,6 +273,12 @@ class Parser {
                     fmt::format("Invalid literal: `{}`", Printable(token.text)));
     }
     JP_ASSIGN(node, Make(NodeKind::Literal));
+    // The library reads an integer beyond 64 bits as its nearest double: a
+    // literal that may hold one is also read in place, keeping its digits.
+    if (HasLongDigitRun(token.text)) {
+      node->literalText = token.text;
+      if (auto doc = ParseDocument(node->literalText, kMaxDepth)) node->longLiteral = RootOf(doc);
+    }
     node->literal = std::move(*value);
     return node;
   }

@@ -1,6 +1,7 @@
 #include "jmespath/value.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,20 @@ int CompareDigits(std::string_view a, std::string_view b) {
   int c = a.size() != b.size() ? (a.size() < b.size() ? -1 : 1) : a.compare(b);
   c = c < 0 ? -1 : (c > 0 ? 1 : 0);
   return na ? -c : c;
+}
+
+// The exact value of a number that ties with a long integer, as digits;
+// empty for an infinite double. REQUIRES: integral (a long integer's double
+// is a whole number, and so is any finite double equal to it).
+std::string ExactDigits(const Value& v) {
+  if (!v.digits().empty()) return std::string(v.digits());
+  const Json& n = v.json();
+  if (n.is_number_unsigned()) return std::to_string(n.get<std::uint64_t>());
+  if (n.is_number_integer()) return std::to_string(n.get<std::int64_t>());
+  if (!std::isfinite(n.get<double>())) return {};
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", n.get<double>());  // exact for a whole double
+  return text;
 }
 
 }  // namespace
@@ -229,10 +244,12 @@ int CompareNumbers(const Json& a, const Json& b) {
 }
 
 int CompareValueNumbers(const Value& a, const Value& b) {
-  // Long integers whose doubles tie compare by their digits.
+  // A long integer whose double ties with the other number compares by
+  // exact value: digits against digits.
   const int c = CompareNumbers(a.json(), b.json());
-  if (c != 0 || a.digits().empty() || b.digits().empty()) return c;
-  return CompareDigits(a.digits(), b.digits());
+  if (c != 0 || (a.digits().empty() && b.digits().empty())) return c;
+  const std::string x = ExactDigits(a), y = ExactDigits(b);
+  return x.empty() || y.empty() ? c : CompareDigits(x, y);
 }
 
 std::optional<int> Order(const Value& a, const Value& b) {

@@ -9,6 +9,7 @@
 
 #include "common/run_mode.h"
 #include "util/curl_api.h"
+#include "model/body_reserve.h"
 #include "model/http_client.h"
 #include "model/proxy_env.h"
 
@@ -65,7 +66,11 @@ size_t onHeader(char* buf, size_t size, size_t n, void* user) {
 }
 
 size_t onBody(char* buf, size_t size, size_t n, void* user) {
-  static_cast<Exchange*>(user)->body.append(buf, size * n);
+  auto* ex = static_cast<Exchange*>(user);
+  // The room the reply announces is made once, as the body starts: a large
+  // body then arrives without being copied as it grows.
+  if (ex->body.empty()) ex->body.reserve(BodyReserve(ex->resp.headers.Get("Content-Length")));
+  ex->body.append(buf, size * n);
   return size * n;
 }
 

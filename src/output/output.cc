@@ -9,6 +9,7 @@
 #include "output/table_output.h"
 #include "output/value_encoder.h"
 #include "output/value_lookup.h"
+#include "output/value_printer.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
 
@@ -27,6 +28,38 @@ OutputText Pretty(std::string_view text, std::optional<common::CliErrorType> err
 OutputText FilteredPretty(std::string_view text, OutputText filtered) {
   if (filtered.err) return Pretty(text, std::move(filtered.err));
   return Pretty(filtered.text, std::nullopt);
+}
+
+// The JSON filter's part of the answer `text`, as GetFilteredJsonResult
+// gives it; when `printTo` is given and the part needs no escape, it is
+// printed there (nullptr: standard output) straight from the decoded answer,
+// without its encoded text, and the result is nullopt.
+std::optional<OutputText> FilteredJson(const config::OutputInfo& info, std::string_view text,
+                                       std::optional<std::ostream*> printTo) {
+  if (info.FilterExpression.empty()) return OutputText{std::string(text), std::nullopt, {}};
+  auto failed = [&](common::CliErrorType err) { return OutputText{std::string(text), std::move(err), {}}; };
+  auto answer = DecodeAnswer(text);
+  if (!answer) {
+    common::CLIDebug("Failed to convert string to map. Cause: " + answer.error());
+    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", answer.error())));
+  }
+  auto found = getSpecifiedValueForJson(info.FilterExpression, answer->root(), info.JsonFilterKey);
+  if (!found) {
+    common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
+    return failed(common::UseTagError(
+        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
+  }
+  if (printTo && !found->is_null() && PrintableAsIs(*found)) {
+    PrintValue(*found, *printTo);
+    return std::nullopt;
+  }
+  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found, text.size());
+  if (!encoded) {
+    common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
+    return failed(common::UseTagError(
+        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", encoded.error().errMessage)));
+  }
+  return OutputText{std::move(*encoded), std::nullopt, {}};
 }
 
 // The configure operations print through the configuration layer, which
@@ -51,12 +84,14 @@ void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::o
   // A large answer shown as it came is printed as it is re-indented.
   if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
   if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {
-    // So is a large part of it that the JSON filter keeps.
-    OutputText filtered = GetFilteredJsonResult(info, text);
-    if (!filtered.err && filtered.text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(filtered.text, w)) {
+    // The part the JSON filter keeps is printed as it is laid out; one that
+    // needs escapes is encoded, and streamed as it is re-indented when large.
+    std::optional<OutputText> filtered = FilteredJson(info, text, w);
+    if (!filtered) return;
+    if (!filtered->err && filtered->text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(filtered->text, w)) {
       return;
     }
-    PrintOutputText(FilteredPretty(text, std::move(filtered)), w);
+    PrintOutputText(FilteredPretty(text, std::move(*filtered)), w);
     return;
   }
   if (!info.QueryOutput && info.OutputFormat == "table") {
@@ -87,26 +122,7 @@ OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {
 }
 
 OutputText GetFilteredJsonResult(const config::OutputInfo& info, std::string_view text) {
-  if (info.FilterExpression.empty()) return OutputText{std::string(text), std::nullopt, {}};
-  auto failed = [&](common::CliErrorType err) { return OutputText{std::string(text), std::move(err), {}}; };
-  auto answer = DecodeAnswer(text);
-  if (!answer) {
-    common::CLIDebug("Failed to convert string to map. Cause: " + answer.error());
-    return failed(common::UseTagError(common::GetMessageWithTwoParam("OUTPUT_KNOWN_ERROR", "json", answer.error())));
-  }
-  auto found = getSpecifiedValueForJson(info.FilterExpression, answer->root(), info.JsonFilterKey);
-  if (!found) {
-    common::CLIDebug("Failed to filter JSON result. Cause: " + found.error().errMessage);
-    return failed(common::UseTagError(
-        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", found.error().errMessage)));
-  }
-  auto encoded = found->is_null() ? util::ConvertMapToJsonStr(nullptr) : EncodeValue(*found, text.size());
-  if (!encoded) {
-    common::CLIDebug("Failed to convert JMESPath query result to string. Cause: " + encoded.error().errMessage);
-    return failed(common::UseTagError(
-        common::GetMessageWithOneParam("JSON_JMESPATH_QUERY_PRINT_ERROR", encoded.error().errMessage)));
-  }
-  return OutputText{std::move(*encoded), std::nullopt, {}};
+  return *FilteredJson(info, text, std::nullopt);
 }
 
 }  // namespace orvex::output

@@ -5,6 +5,7 @@
 #include "config/config_json.h"
 #include "config/output_info.h"
 #include "output/output_test_support.h"
+#include "output/release.h"
 #include "util/json_indent.h"
 
 namespace orvex::output {
@@ -60,6 +61,36 @@ TEST_F(ProcessOutputTest, JsonFilter) {
   for (const auto& c : cases) {
     EXPECT_EQ(Print(c.body, RawInfo(c.filter)), c.want) << c.filter;
     EXPECT_EQ(Console(), c.console) << c.filter;
+  }
+}
+
+// The part the filter keeps is printed straight from the decoded answer
+// where it needs no escape: the same bytes as the encoded text re-indented.
+TEST_F(ProcessOutputTest, JsonFilterPrintedAsTheEncodedText) {
+  std::string large = R"({"s": [)";
+  for (int i = 0; large.size() < kLargeAnswerBytes + 1000; ++i) {
+    large += (i ? "," : "") + std::string(R"({"z": )") + std::to_string(i) + R"(, "a": "中", "m": {"q": [], "p": {}}})";
+  }
+  large += R"(], "t": "<"})";
+  const struct {
+    const char* filter;
+    std::string body;
+  } cases[] = {
+      {"a", R"({"a": {"z": 1, "b": [2.50, 1e3, -0, 18446744073709551615, 123456789012345678901234567890], "c": {}}})"},
+      {"a", R"({"a": [[], {}, [[]], "中文", true, false, null, {"y": {"x": 1}, "b": null}]})"},
+      {"a", R"({"a": "text"})"},
+      {"a", R"({"a": 0.1})"},
+      {"a", R"({"a": {"k\"q": 1}})"},  // an escaped key: the encoded path
+      {"s", large},
+      {"t", large},
+  };
+  for (const auto& c : cases) {
+    const config::OutputInfo info = RawInfo(c.filter);
+    std::ostringstream whole;
+    PrintOutputText(JsonOutput(info, c.body), &whole);
+    const std::string wholeConsole = Console();
+    EXPECT_EQ(Print(c.body, info), whole.str()) << c.body.substr(0, 80);
+    EXPECT_EQ(Console(), wholeConsole) << c.body.substr(0, 80);
   }
 }
 

@@ -33,12 +33,20 @@ bool Convert(const pugi::xml_node& element, int depth, Ordered& out) {
   out = Ordered::object();
   // Members are appended to the object's list and found by this index, so
   // that an element with thousands of attributes or children stays linear.
+  // Both are sized first: the list then never moves, and the index's keys
+  // can be views of the names it holds.
+  std::size_t most = 1;  // "#text"
+  for ([[maybe_unused]] const auto& attr : element.attributes()) ++most;
+  for (const auto& child : element.children()) most += child.type() == pugi::node_element ? 1 : 0;
   auto& members = static_cast<Ordered::object_t::Container&>(out.get_ref<Ordered::object_t&>());
-  std::unordered_map<std::string, size_t> index;
+  members.reserve(most);
+  std::unordered_map<std::string_view, size_t> index;
+  index.reserve(most);
   auto slot = [&](std::string name) -> std::pair<Ordered&, bool> {
-    auto [it, added] = index.emplace(name, members.size());
-    if (added) members.emplace_back(std::move(name), Ordered());
-    return {members[it->second].second, added};
+    if (auto it = index.find(name); it != index.end()) return {members[it->second].second, false};
+    members.emplace_back(std::move(name), Ordered());
+    index.emplace(members.back().first, members.size() - 1);
+    return {members.back().second, true};
   };
   for (const auto& attr : element.attributes()) slot(std::string("-") + attr.name()).first = attr.value();
   for (const auto& child : element.children()) {

@@ -56,6 +56,34 @@ NUMBERS = {
 WRITTEN = {"n": 1, "numbers": [-1, 3], "lists": [[1, 2], [3, [4]], 5], "fractions": [1.5, -0.25, 2.0, 1e-7, 1e22],
            "big": 1234567890123456789}
 
+# Integers beyond 64 bits, some whose doubles tie with each other or with a
+# 64-bit neighbour: python's integers keep them exact.
+LONG = {
+    "n": [18446744073709551617, 18446744073709551615, 18446744073709551616, -9223372036854775809, 5, 1e19,
+          -9223372036854775808, 123456789012345678901234567890],
+    "items": [{"id": "a", "v": 18446744073709551617}, {"id": "b", "v": 18446744073709551615},
+              {"id": "c", "v": 18446744073709551616}, {"id": "d", "v": -18446744073709551617}],
+    "nested": {"k": [18446744073709551617, {"deep": -99999999999999999999}]},
+    "text": "123456789012345678901234567890",
+}
+
+LONG_CASES = [
+    "to_string(n)", "to_string(nested)", "to_string(@)", "n[].to_string(@)", "to_string(items[0])",
+    "sort(n)", "max(n)", "min(n)", "reverse(sort(n))",
+    "sort_by(items, &v)[*].id", "max_by(items, &v).id", "min_by(items, &v).id", "sort_by(n[:3], &@)",
+    "n[?@ > `18446744073709551615`]", "n[?@ >= `18446744073709551616`]", "n[?@ < `-9223372036854775808`]",
+    "n[?@ == `18446744073709551617`]", "n[?@ != `18446744073709551616`]", "items[?v > `18446744073709551616`].id",
+    "n[0] == n[2]", "n[0] > n[2]", "n[1] < n[2]", "contains(n, `18446744073709551616`)",
+    "contains(n, `18446744073709551618`)", "n[1] == `18446744073709551615`",
+    "abs(n[3])", "abs(items[3].v)", "floor(n[0])", "ceil(nested.k[1].deep)",
+    "sum(n[:3])", "sum([n[0], items[3].v])", "sum(`[9223372036854775807, 9223372036854775807]`)",
+    "sum([n[0], `1.5`])", "sum(`[9007199254740993, 1, 0.5]`)", "avg(n[:3])", "avg(`[9007199254740993, 1, 0.5]`)",
+    "to_number(text)", "to_number('-18446744073709551617')",
+    "contains(`[18446744073709551617, 1]`, n[0])", "contains(`[18446744073709551617]`, n[2])",
+    "`{\"a\": [-9223372036854775809]}`.a[0] == n[3]", "to_string(`[18446744073709551617, \"x\"]`)",
+    "n[?@ == `-9223372036854775809`]",
+]
+
 DOCS = {"people": PEOPLE, "written": WRITTEN, "nested": NESTED, "odd": ODD_KEYS, "numbers": NUMBERS,
         "scalar": "just text", "null": None, "array": [{"a": 1}, {"a": 2}, {"b": 3}]}
 
@@ -264,16 +292,18 @@ def tool_answer(tool, expression, document, *flags):
     return "ok", json.loads(out)
 
 
-def strict(value):
-    """A form where booleans differ from numbers and member order counts."""
+def strict(value, exact=False):
+    """A form where booleans differ from numbers and member order counts;
+    `exact` compares numbers by their exact value (an integer against a
+    float too), not as doubles."""
     if isinstance(value, bool):
         return ("bool", value)
     if isinstance(value, (int, float)):
-        return ("number", float(value))
+        return ("number", value if exact else float(value))
     if isinstance(value, list):
-        return ("list", [strict(v) for v in value])
+        return ("list", [strict(v, exact) for v in value])
     if isinstance(value, dict):
-        return ("object", [(k, strict(v)) for k, v in value.items()])
+        return ("object", [(k, strict(v, exact)) for k, v in value.items()])
     return (type(value).__name__, value)
 
 
@@ -296,6 +326,16 @@ class DifferentialTest(unittest.TestCase):
                         self.assertEqual(strict(actual[1]), strict(expected[1]))
                     else:
                         self.assertEqual(actual, expected)
+
+    def test_long_integers_keep_their_exact_value(self):
+        # Only the in-place search keeps digits (the library's tree holds doubles).
+        for expression in LONG_CASES:
+            with self.subTest(expression=expression):
+                expected = python_answer(expression, LONG)
+                actual = tool_answer(self.tool, expression, LONG, "--in-place")
+                self.assertEqual(expected[0], "ok")
+                self.assertEqual(actual[0], "ok", actual)
+                self.assertEqual(strict(actual[1], exact=True), strict(expected[1], exact=True))
 
     def test_deep_nesting_is_refused_not_crashed(self):
         refused = ("error", "syntax")

@@ -14,6 +14,7 @@
 
 #include "jmespath/document.h"
 #include "jmespath/jmespath.h"
+#include "jmespath/value_text.h"
 
 namespace jp = orvex::jmespath;
 
@@ -60,7 +61,17 @@ int main(int argc, char** argv) {
     std::printf("ERROR invalid-document: standard input is not for the in-place search\n");
     return 2;
   }
-  auto search = [&] { return in_place ? compiled->Search(parsed) : compiled->Search(document); };
+  // In place, the value as the evaluation holds it: long integers keep their digits.
+  auto search = [&]() -> std::expected<std::string, jp::Error> {
+    if (in_place) {
+      auto found = jp::SearchValue(*compiled, parsed);
+      if (!found) return std::unexpected(found.error());
+      return jp::CompactJson(*found);
+    }
+    auto found = compiled->Search(document);
+    if (!found) return std::unexpected(found.error());
+    return found->dump(-1, ' ', false, jp::Json::error_handler_t::replace);
+  };
   auto result = search();
   if (repeat > 0) {
     const auto start = std::chrono::steady_clock::now();
@@ -73,8 +84,7 @@ int main(int argc, char** argv) {
     std::printf("ERROR %s: %s\n", std::string(jp::KindName(e.kind)).c_str(), e.text.c_str());
     return 1;
   }
-  const std::string out = result->dump(-1, ' ', false, jp::Json::error_handler_t::replace);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fwrite(result->data(), 1, result->size(), stdout);
   std::fputc('\n', stdout);
   return 0;
 }

@@ -18,7 +18,9 @@ void NoChanPool::Enqueue(Item item) {
   std::lock_guard lock(mu_);
   items_.push_back(std::move(item));
   ++unfinished_;
-  if (idle_ == 0 && int(threads_.size()) < limit_) {
+  // Idle threads that were woken but have not taken their item yet still
+  // count as idle: a thread is added while the items outnumber them.
+  if (int64_t(items_.size()) > idle_ && int(threads_.size()) < limit_) {
     threads_.emplace_back([this] { WorkLoop(); });
     ++workerCnt_;
   }

@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -109,6 +111,28 @@ TEST(PoolTest, NestedHandOverInsideTasksDoesNotBlock) {
   while (done < 127) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   pool.ShutDown();
   EXPECT_EQ(done, 127);
+}
+
+TEST(PoolTest, NoChanPoolRunsAsManyAtOnceAsItsSizeEvenWhenHandedOverInABurst) {
+  NoChanPool pool(3);
+  // A first task leaves an idle thread behind; the burst must not be
+  // queued behind that one thread alone.
+  pool.ExecuteFunc([] {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::mutex mu;
+  std::condition_variable all;
+  int arrived = 0;
+  std::atomic<int> together{0};
+  for (int i = 0; i < 3; ++i) {
+    pool.ExecuteFunc([&] {
+      std::unique_lock lock(mu);
+      ++arrived;
+      all.notify_all();
+      if (all.wait_for(lock, std::chrono::seconds(5), [&] { return arrived == 3; })) ++together;
+    });
+  }
+  pool.ShutDown();
+  EXPECT_EQ(together, 3);
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // The resumable multipart copy of one object.
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 
 #include "storagetool/command/service_errors.h"
@@ -11,6 +9,7 @@
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/uploads.h"
 
@@ -28,27 +27,6 @@ struct CopyRun {
   const CopySource* source = nullptr;
   bool crossRegion = false;
 };
-
-Result<bool> getCopyCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
-                               const std::string& key, const std::string& path, CopyObjectCheckpoint& record) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode))
-    return Fail(TransferError::Plain(fmt::format("Checkpoint file for copying [{}]-[{}] is a folder", bucket, key)));
-  auto removeAndRenew = [&]() -> Result<bool> {
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
-    return true;
-  };
-  if (!loadCheckpoint(path, record)) return removeAndRenew();
-  if (record.isValid(source.bucket, source.key, source.versionId, bucket, key, objectInfoOf(source.meta))) return false;
-  if (!record.DestinationBucket.empty() && !record.DestinationKey.empty() && !record.UploadId.empty()) {
-    if (auto aborted = abortMultipartUpload(engine, record.DestinationBucket, record.DestinationKey, record.UploadId);
-        !aborted)
-      return Fail(aborted.error());
-  }
-  record = {};
-  return removeAndRenew();
-}
 
 Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
@@ -187,17 +165,13 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
   CopyObjectCheckpoint record;
-  auto needNew = getCopyCheckpoint(engine, source, bucket, key, path, record);
-  if (!needNew) return Fail(needNew.error());
-  if (*needNew) {
-    if (auto prepared = prepareCopyObjectCheckpoint(engine, source, bucket, key, attributes, record); !prepared)
-      return Fail(prepared.error());
-    if (auto written = recordCheckpointFile(path, record); !written) {
-      if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-        return Fail(aborted.error());
-      return Fail(TransferError::Of(written.error()));
-    }
-  }
+  auto planned = startOrResumePlan(
+      engine, path, fmt::format("Checkpoint file for copying [{}]-[{}] is a folder", bucket, key), record,
+      [&](const CopyObjectCheckpoint& r) {
+        return r.isValid(source.bucket, source.key, source.versionId, bucket, key, objectInfoOf(source.meta));
+      },
+      [&](CopyObjectCheckpoint& r) { return prepareCopyObjectCheckpoint(engine, source, bucket, key, attributes, r); });
+  if (!planned) return Fail(planned.error());
   CopyRun run{record, path};
   run.source = &source;
   run.crossRegion = crossRegion;

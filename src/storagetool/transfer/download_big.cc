@@ -80,10 +80,7 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
 
 void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress::SingleBarChan* ownBar) {
   concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
-  auto keepError = [&run](TransferError e) {
-    int32_t expected = 0;
-    if (run.errorSet.compare_exchange_strong(expected, 1)) run.firstError = std::move(e);
-  };
+  auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
   for (const DownloadPart& part : run.record.DownloadParts) {
     if (run.abort.load() == 1) break;
     const int64_t length = part.RangeEnd - part.RangeStart + 1;
@@ -186,7 +183,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   if (run.abort.load() == 1) {
     if (auto dropped = dropPlan(); !dropped) return Fail(dropped.error());
   }
-  if (run.firstError) return Fail(std::move(*run.firstError).withRequestId(run.requestId));
+  if (auto failed = run.failure.get()) return Fail(std::move(*failed).withRequestId(run.requestId));
 
   // Verified before the target is touched: a mismatch leaves it whole.
   std::string expected = expectedMd5(engine, bucket, key, run.metadata);

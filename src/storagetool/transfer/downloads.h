@@ -78,8 +78,8 @@ struct DownloadRun {
   std::string checkpointPath;
   std::mutex mu;  // guards record and its file
   std::atomic<int32_t> abort{0};
-  std::atomic<int32_t> errorSet{0}, resultSet{0};
-  std::optional<TransferError> firstError;
+  std::atomic<int32_t> resultSet{0};
+  FirstFailure failure;
   std::map<std::string, std::string> metadata;  // of the first fetched range
   std::string requestId;
   int status = 0;

@@ -1,7 +1,9 @@
 #include "storagetool/transfer/folder_download.h"
 
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include <fmt/format.h>
 
@@ -87,6 +89,10 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
 
   auto listed = walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& entry) {
     auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    // Normally "not found": the object has not been downloaded before.
+    if (struct stat st{}; path && ::stat(path->c_str(), &st) != 0)
+      command::doLog(command::Level::WARN,
+                     fmt::format("Stat file failed, {}", assist::SystemError("stat", *path, errno).errMessage));
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
     command::MetaContext meta;
     meta.Size = entry.Size;

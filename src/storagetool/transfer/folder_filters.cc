@@ -35,6 +35,7 @@ FolderFilters filtersOf(const command::RecursiveCommand& command) {
   filters.force = command.force;
   filters.matchFolder = command.matchFolder;
   filters.accessTime = command.at;
+  filters.timeRange = command.timeRange;
   filters.names = [&command](std::string_view name) { return !command.matchExclude(name) && command.matchInclude(name); };
   filters.times = [&command](int64_t seconds) { return command.matchLastModifiedTime(seconds); };
   return filters;

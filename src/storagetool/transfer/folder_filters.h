@@ -22,6 +22,8 @@ struct FolderFilters {
   std::function<bool(std::string_view name)> names;
   // True when a time (whole Unix seconds) is in range; empty passes all.
   std::function<bool(int64_t unixSeconds)> times;
+  // The -timeRange text, for messages; empty when no range is set.
+  std::string timeRange;
   // Asks the user, true goes on; empty asks on the console.
   std::function<bool(std::string_view prompt)> ask;
 

@@ -1,29 +1,23 @@
 #include "storagetool/transfer/folder_upload.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <optional>
-#include <set>
 
 #include <fmt/format.h>
 
-#include "common/text.h"
-#include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/archive.h"
-#include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/upload_steps.h"
 
 namespace orvex::storagetool::transfer {
-
-namespace {
 
 std::string lastElement(const std::string& path) {
   std::string p = path;
@@ -32,146 +26,81 @@ std::string lastElement(const std::string& path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-Result<std::vector<std::string>> sortedNames(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return Fail(TransferError::Of(assist::SystemError("open", folder, errno)));
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+std::string trimmedRoot(std::string root) {
+  while (root.size() > 1 && root.ends_with("/")) root.pop_back();
+  return root;
 }
 
-// One walk: the shared pool, counters and the real folders on the path from
-// the top root down to where the walk stands.
-struct Walk {
-  const Engine& engine;
-  const std::string& bucket;
-  const FolderUploadOptions& options;
-  concurrent::RoutinePool& pool;
-  std::atomic<int64_t>& failed;
-  std::vector<std::string> onPath;  // real paths of the folders being walked
-  std::optional<TransferError> stop;  // a link cycle that ends the whole run
+long jobsCacheCount() {
+  const std::string value = command::ConfigValue("defaultJobsCacheCount");
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno != 0) return 1000000;
+  return n;
+}
 
-  // The filters and, without -f, the question; `st` describes the entry
-  // (a link's target).
-  bool takes(const std::string& path, const struct stat& st, bool isFolder) const {
-    int64_t seconds = options.filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec;
-    if (!options.filters.takesLocal(path, seconds, isFolder)) return false;
-    return options.filters.confirmed(
-        fmt::format("Do you want upload {} [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                    isFolder ? "folder" : "file", path, bucket));
-  }
-
-  void record(const std::string& path, const std::string& key, const Result<>& outcome) {
-    if (!outcome) {
-      failed += 1;
-      command::doLog(command::Level::ERROR, fmt::format("Error happened when dealing with file path [{}], error message "
-                                                        "[{}]",
-                                                        path, outcome.error().message));
+Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
+                              const FolderUploadOptions& options) {
+  if (walk.filters.accessTime && command::ConfigIsTrue("accessTimeAccordingFolders")) {
+    if (!command::ConfigIsTrue("memoryEconomicalScanForUpload")) {
+      command::printLine("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
+      return false;
     }
-    if (options.report) options.report(path, key, outcome);
-  }
-
-  void submit(std::function<Result<>()> job, const std::string& path, const std::string& key) {
-    auto submitted = pool.Submit([this, job = std::move(job), path, key]() -> std::any {
-      record(path, key, job());
-      return {};
-    });
-    if (!submitted) record(path, key, Fail(TransferError::Of(submitted.error())));
-  }
-
-  void file(const std::string& path, const std::string& key, const std::string& archive) {
-    submit(
-        [this, path, key, archive]() -> Result<> {
-          // A link is judged by its target: its size and its changes.
-          auto local = statLocalFile(path);
-          if (!local) return Fail(local.error());
-          auto up = takesMultipart(engine, local->size)
-                        ? uploadBigFile(engine, bucket, key, *local, options.attributes, nullptr, nullptr)
-                        : uploadSmallFile(engine, bucket, key, *local, options.attributes, nullptr, nullptr);
-          if (!up) return Fail(up.error());
-          if (!archive.empty()) return archiveFileCommit(engine, bucket, key, archive, *local, true);
-          return {};
-        },
-        path, key);
-  }
-
-  void folder(const std::string& path, const std::string& key, const std::string& archive) {
-    if (key.empty() || key == "/") return;  // the root of a flat upload into the bucket root
-    submit(
-        [this, path, key, archive]() -> Result<> {
-          auto up = uploadFolder(engine, bucket, key, options.attributes);
-          if (!up) return Fail(up.error());
-          if (!archive.empty()) archiveFolderCommit(engine, archive, path);
-          return {};
-        },
-        path, key);
-  }
-
-  // Walks `dir` whose objects are named `keyBase` + the path below it.
-  void walk(const std::string& dir, const std::string& keyBase, const std::string& archiveBase) {
-    std::string real = assist::NormalizeFilePath(dir);
-    if (auto resolved = assist::GetRealPath(dir); resolved) real = resolved->path;
-    onPath.push_back(real);
-    // A refused folder loses its folder object only: the walk still enters it.
-    if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
-    auto names = sortedNames(dir);
-    if (!names) {
-      record(dir, keyBase, Fail(names.error()));
-      onPath.pop_back();
-      return;
+    if (!walkAndCheckFileAccessTimes(root, options.link, walk.filters)) {
+      command::printLine(fmt::format("the folder's sub-file access time is not in range [{}]", walk.filters.timeRange));
+      return false;
     }
-    for (const std::string& name : *names) {
-      if (stop) break;
-      std::string path = dir + "/" + name;
-      std::string key = keyBase + name;
-      std::string archive = archiveBase.empty() ? "" : archiveBase + name;
-      struct stat st{};
-      if (::lstat(path.c_str(), &st) != 0) {
-        record(path, key, Fail(TransferError::Of(assist::SystemError("stat", path, errno))));
-        continue;
-      }
-      if (S_ISLNK(st.st_mode)) {
-        struct stat target{};
-        bool reached = ::stat(path.c_str(), &target) == 0;
-        bool toFolder = reached && S_ISDIR(target.st_mode);
-        if (!toFolder) {
-          // A dangling link goes on to fail as an upload.
-          if (!reached || takes(path, target, false)) file(path, key, archive);
-          continue;
-        }
-        if (!options.link) {
-          if (takes(path, target, true)) folder(path, key + "/", archive.empty() ? "" : archive + "/");
-          continue;
-        }
-        auto resolved = assist::GetRealPath(path);
-        if (!resolved) {
-          record(path, key, Fail(TransferError::Of(resolved.error())));
-          continue;
-        }
-        if (std::find(onPath.begin(), onPath.end(), resolved->path) != onPath.end()) {
-          auto cycle = TransferError::Plain(fmt::format(
-              "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, resolved->path,
-              onPath.front()));
-          record(path, key, Fail(cycle));
-          if (command::ConfigIsTrue("panicForSymbolicLinkCircle")) stop = cycle;
-          continue;
-        }
-        walk(resolved->path, key + "/", archive.empty() ? "" : archive + "/");
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) walk(path, key + "/", archive.empty() ? "" : archive + "/");
-      else if (takes(path, st, false)) file(path, key, archive);
-    }
-    onPath.pop_back();
+    // The folder as a whole is in range: every entry passes the time filter.
+    walk.filters.times = {};
+    walk.filters.timeRange.clear();
   }
-};
+  if (!options.snapshot.empty()) {
+    auto loaded = UploadSnapshot::Open(options.snapshot, false);
+    if (!loaded) return Fail(TransferError::Of(loaded.error()));
+    walk.useSnapshot(std::move(*loaded));
+  }
+  const std::string keyBase = uploadKeyFor(keyPrefix, root, root, options.flat);
+  const std::string archiveBase =
+      options.archiveDir.empty() ? "" : uploadKeyFor(options.archiveDir, root, root, options.flat);
+  if (command::ConfigIsTrue("memoryEconomicalScanForUpload") || options.link) {
+    walk.walk(root, keyBase, archiveBase);
+  } else {
+    walk.scan(root, keyBase, archiveBase);
+  }
+  if (auto failed = walk.takeScanError()) return Fail(*failed);
+  return true;
+}
 
-}  // namespace
+std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk) {
+  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  bar->SetTemplate(R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} )"
+                   R"({{counter . "stream"}} {{crtime . "stream" }})");
+  if (walk.filters.force) bar->Start();
+  walk.bar = bar.get();
+  walk.limiter = createRateLimiter();
+  return bar;
+}
+
+void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarChan& bar) {
+  command::doLog(command::Level::INFO, fmt::format("Number of files to upload [{}], total size to upload [{}(B)]",
+                                                   walk.fileCount(), walk.totalSize()));
+  progress::Counters().TotalCount = walk.fileCount();
+  progress::Counters().TotalStream = walk.totalSize();
+  bar.SetTotalCount(walk.progressUnits());
+  if (!walk.filters.force) bar.Start();
+  jobs.ShutDown();
+  bar.WaitToFinished();
+}
+
+Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived) {
+  walk.closeSnapshots();
+  if (auto stop = walk.stopped()) return Fail(*stop);
+  if (!archived.empty()) cleanUpArchivedFolders(archived);
+  if (walk.failed() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  return {};
+}
 
 std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, const std::string& path, bool flat) {
   std::string key = keyPrefix.empty() || keyPrefix.ends_with("/") ? keyPrefix : keyPrefix + "/";
@@ -189,77 +118,36 @@ Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& buck
   in.Key = key;
   in.ACL = attributes.acl;
   in.StorageClass = attributes.storageClass;
+  // An empty body the client can send again: a passing server error is retried.
+  in.Body = std::make_shared<vltclient::StringReader>("");
   auto put = engine.client().PutObject(&in, engine.requestOptions());
   if (!put) return Fail(TransferError::Of(put.error()));
   return UploadOutcome{put->RequestId, put->StatusCode, ""};
 }
 
-namespace {
-
-std::string trimmedRoot(std::string root) {
-  while (root.size() > 1 && root.ends_with("/")) root.pop_back();
-  return root;
-}
-
-void walkRoot(Walk& walk, const std::string& keyPrefix, const std::string& root, const FolderUploadOptions& options) {
-  std::string archiveBase = options.archiveDir.empty() ? "" : uploadKeyFor(options.archiveDir, root, root, options.flat);
-  walk.walk(root, uploadKeyFor(keyPrefix, root, root, options.flat), archiveBase);
-}
-
-}  // namespace
-
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options) {
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
-  std::atomic<int64_t> failed{0};
-  Walk walk{engine, bucket, options, pool, failed, {}};
-  std::string root = trimmedRoot(folder);
-  walkRoot(walk, keyPrefix, root, options);
-  pool.ShutDown();
-  if (walk.stop) return Fail(*walk.stop);
-  if (!options.archiveDir.empty()) cleanUpArchivedFolders({root});
-  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
-  return {};
-}
-
-Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
-                                   const std::vector<std::string>& list, const FolderUploadOptions& options) {
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
-  std::atomic<int64_t> failed{0};
-  Walk walk{engine, bucket, options, pool, failed, {}};
-  std::vector<std::string> archived;
-  for (const std::string& entry : list) {
-    if (walk.stop) break;
-    std::string path = assist::NormalizeFilePath(common::TrimSpace(entry));
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) {
-      walk.record(path, keyPrefix, Fail(TransferError::Of(assist::SystemError("stat", path, errno))));
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      if (!options.recursive) {
-        walk.record(path, keyPrefix, Fail(TransferError::Plain(fmt::format("Must pass -r to upload folder [{}]!", path))));
-        continue;
-      }
-      if (!options.archiveDir.empty() && path == assist::NormalizeFilePath(options.archiveDir)) {
-        walk.record(path, keyPrefix,
-                    Fail(TransferError::Plain(
-                        fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path))));
-        continue;
-      }
-      std::string root = trimmedRoot(path);
-      walkRoot(walk, keyPrefix, root, options);
-      if (!options.archiveDir.empty()) archived.push_back(root);
-      continue;
-    }
-    std::string name = lastElement(path);
-    walk.file(path, keyPrefix + name, options.archiveDir.empty() ? "" : options.archiveDir + "/" + name);
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
+  UploadWalk walk(engine, bucket, options, pool);
+  auto bar = startUploadBar(walk);
+  const std::string root = trimmedRoot(folder);
+  auto scanned = submitUploadTask(walk, keyPrefix, root, options);
+  drainUploads(walk, pool, *bar);
+  if (!scanned && walk.failed() == 0) {
+    // Set-up failed (the snapshot): nothing was uploaded.
+    walk.closeSnapshots();
+    return Fail(scanned.error());
   }
-  pool.ShutDown();
-  if (walk.stop) return Fail(*walk.stop);
-  if (!archived.empty()) cleanUpArchivedFolders(archived);
-  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
-  return {};
+  if (!scanned) {
+    walk.closeSnapshots();
+    command::printLine(fmt::format("Error: List local files in local folder [{}] failed, {}", root,
+                                   scanned.error().message));
+    command::doLog(command::Level::ERROR, fmt::format("List local files in local folder [{}] failed, {}", root,
+                                                      scanned.error().message));
+    return Fail(TransferError::Plain("UncompeletedError"));
+  }
+  if (!*scanned) return afterUploads(walk, {});
+  return afterUploads(walk, options.archiveDir.empty() ? std::vector<std::string>{} : std::vector{root});
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -18,9 +18,14 @@ struct FolderUploadOptions {
   std::string archiveDir;  // -arcDir: empty means no archiving
   bool recursive = true;   // -r: folders of a list may be uploaded
   FolderFilters filters;   // -include, -exclude, -timeRange, -at, -mf, -f
+  std::string snapshot;    // -snapshot: its folder; empty means none
   ObjectAttributes attributes;
-  // Told the outcome of every file and folder (may be empty).
+  // Told the outcome of every file and folder uploaded or failed (may be
+  // empty).
   std::function<void(const std::string& path, const std::string& key, const Result<>& outcome)> report;
+  // Told of every file and folder the snapshot finds unchanged, which is
+  // not uploaded (may be empty).
+  std::function<void(const std::string& path, const std::string& key, int64_t size)> skipped;
 };
 
 // The object key of `path` found below `root`: key prefix (with "/" added),
@@ -28,7 +33,16 @@ struct FolderUploadOptions {
 // root. "\" is an ordinary character of names.
 std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, const std::string& path, bool flat);
 
-// Error: "UncompeletedError" when the walk or any upload failed. A link to
+// Uploads the tree of `folder`: with memoryEconomicalScanForUpload on or
+// -link in one sequential walk, else in a parallel scan; the uploads run on
+// -j workers meanwhile. With -at and accessTimeAccordingFolders on, the
+// folder goes up only when every file in it was accessed within the time
+// range (then every file, whatever its time); otherwise a line is printed
+// and nothing is uploaded, without an error. With -snapshot, the snapshot
+// is loaded first (its error is the result, nothing uploaded), paths not
+// changed since their record are skipped, and each upload records the
+// modification second read before it.
+// Error: "UncompeletedError" when the scan or any upload failed. A link to
 // a folder that is already on the walk's path is a cycle: recorded as a
 // failure, not entered; with panicForSymbolicLinkCircle on, the walk stops
 // there, the uploads already handed out finish, and the cycle's error is
@@ -37,8 +51,10 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
                    const std::string& folder, const FolderUploadOptions& options);
 
 // Uploads a list of files and folders (trimmed paths) under one key
-// prefix on one pool: a file as prefix + its name, a folder as uploadDir
-// would. Errors of an entry ("Must pass -r to upload folder [%s]!", "The
+// prefix on one pool: a file as prefix + its name, unfiltered and without
+// a question (it was named), a folder as uploadDir would. Each folder loads
+// the snapshot anew; a named file uses the last one loaded (none before the
+// first folder: it counts as changed). Errors of an entry ("Must pass -r to upload folder [%s]!", "The
 // folder [%s] to be uploaded and the archive dir are same!", the system's)
 // fail that entry only. Error: "UncompeletedError" when any entry or
 // upload failed.

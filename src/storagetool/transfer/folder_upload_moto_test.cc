@@ -41,7 +41,8 @@ TEST_F(FolderUploadOnServer, TreeArrivesWithLinksJudgedByTheirTargets) {
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
   Engine engine(*client, settings);
   FolderUploadOptions options = reporting();
-  ASSERT_TRUE(uploadDir(engine, bucket, "backup", (dir / "root").string(), options));
+  auto uploaded = uploadDir(engine, bucket, "backup", (dir / "root").string(), options);
+  ASSERT_TRUE(uploaded) << uploaded.error().message << " " << ::testing::PrintToString(outcomes);
   EXPECT_EQ(keys(),
             "['backup/root/:0', 'backup/root/a.txt:100', 'backup/root/c\\\\d.txt:7', 'backup/root/empty/:0', "
             "'backup/root/link-to-a:100', 'backup/root/sub/:0', 'backup/root/sub/b.bin:" +
@@ -99,6 +100,73 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
   options.recursive = true;
   ASSERT_FALSE(uploadMultiFilesOrFolders(engine, bucket, "up/", {(dir / "arc").string()}, options));
   EXPECT_EQ(outcomes["arc"], "The folder [" + (dir / "arc").string() + "] to be uploaded and the archive dir are same!");
+}
+
+
+TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
+  fs::create_directories(dir / "f1");
+  fs::create_directories(dir / "f2");
+  std::string file = makeFile("kept.txt", 4, 1);
+  const std::string missing = (dir / "missing").string();
+  const std::string noR1 = "Error: Must pass -r to upload folder [" + (dir / "f1").string() + "]!\n";
+  const std::string noR2 = "Error: Must pass -r to upload folder [" + (dir / "f2").string() + "]!\n";
+  const std::string gone = "Error: Gte file [" + missing + "] status faied, [lstat " + missing +
+                           ": No such file or directory]\n";
+  const std::string note =
+      "Upload file list failed large than max print size [2]. Please checkout the failed records file to lookup all "
+      "failed message.\n\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> list;
+    std::string printed;
+  } cases[] = {
+      {"two failed entries: both printed", {missing, file, (dir / "f1").string()}, gone + noR1},
+      {"three: two printed and the note",
+       {(dir / "f1").string(), file, missing, (dir / "f2").string()},
+       noR1 + gone + note},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine(*client, settings);
+    FolderUploadOptions options = reporting();
+    options.recursive = false;
+    ::testing::internal::CaptureStdout();
+    auto done = uploadMultiFilesOrFolders(engine, bucket, "", c.list, options);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "UncompeletedError");
+    EXPECT_EQ(keys(), "['kept.txt:4']\n");  // the files of the list still go up
+  }
+}
+
+
+TEST_F(FolderUploadOnServer, LinkNamedInAListIsNamedByItsTargetOnlyWhenFollowed) {
+  std::string real = makeFile("real.txt", 9, 1);
+  fs::create_symlink(real, dir / "alias");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  struct Case {
+    bool link;
+    std::string keys;
+    std::string danglingError;
+  } cases[] = {
+      {false, "['alias:9']", "stat"},  // fails as an upload of a missing file
+      {true, "['real.txt:9']", "Get real path for path [" + (dir / "dangling").string() + "] failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    oracle("for o in s3.list_objects(Bucket=b).get('Contents', []):\n    s3.delete_object(Bucket=b, Key=o['Key'])\n");
+    Engine engine(*client, settings);
+    FolderUploadOptions options = reporting();
+    options.link = c.link;
+    outcomes.clear();
+    ::testing::internal::CaptureStdout();
+    auto done = uploadMultiFilesOrFolders(engine, bucket, "", {(dir / "alias").string(), (dir / "dangling").string()},
+                                          options);
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(keys(), c.keys + "\n");
+    EXPECT_NE(outcomes["dangling"].find(c.danglingError), std::string::npos) << outcomes["dangling"];
+  }
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // The resumable multipart upload of one file.
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/digests.h"
@@ -10,6 +8,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/uploads.h"
 
@@ -62,26 +61,6 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
                  fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
                              bucket, done->RequestId));
   return UploadOutcome{done->RequestId, done->StatusCode, ""};
-}
-
-Result<bool> getUploadCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
-                                 const LocalFile& file, const std::string& path, UploadFileCheckpoint& record) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode))
-    return Fail(TransferError::Plain(fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key)));
-  auto removeAndRenew = [&]() -> Result<bool> {
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
-    return true;
-  };
-  if (!loadCheckpoint(path, record)) return removeAndRenew();
-  if (record.isValid(bucket, key, file.path, {file.modifiedSecond, file.size})) return false;
-  if (!record.Bucket.empty() && !record.Key.empty() && !record.UploadId.empty()) {
-    if (auto aborted = abortMultipartUpload(engine, record.Bucket, record.Key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-  }
-  record = {};
-  return removeAndRenew();
 }
 
 Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
@@ -156,17 +135,11 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
   if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
   const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
   UploadFileCheckpoint record;
-  auto needNew = getUploadCheckpoint(engine, bucket, key, file, path, record);
-  if (!needNew) return Fail(needNew.error());
-  if (*needNew) {
-    if (auto prepared = prepareUploadFileCheckpoint(engine, bucket, key, file, attributes, record); !prepared)
-      return Fail(prepared.error());
-    if (auto written = recordCheckpointFile(path, record); !written) {
-      if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-        return Fail(aborted.error());
-      return Fail(TransferError::Of(written.error()));
-    }
-  }
+  auto planned = startOrResumePlan(
+      engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), record,
+      [&](const UploadFileCheckpoint& r) { return r.isValid(bucket, key, file.path, {file.modifiedSecond, file.size}); },
+      [&](UploadFileCheckpoint& r) { return prepareUploadFileCheckpoint(engine, bucket, key, file, attributes, r); });
+  if (!planned) return Fail(planned.error());
 
   UploadRun run{record, path};
   std::unique_ptr<progress::SingleBarChan> ownBar;

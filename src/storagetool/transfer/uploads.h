@@ -51,14 +51,6 @@ Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& buc
                                     const LocalFile& file, const std::string& requestId);
 
 // The pieces of uploadBigFile, for its tests and for the copy engines.
-
-// The resume step: loads the checkpoint at `path` into `record` and tells
-// whether a new one must be prepared (none, unreadable or stale; a stale
-// record's multipart upload is aborted first). Error: "Checkpoint file for
-// uploading [%s]-[%s] is a folder", the abort's or the removal's.
-Result<bool> getUploadCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
-                                 const LocalFile& file, const std::string& path, UploadFileCheckpoint& record);
-
 // Initiates the multipart upload and plans the parts into `record`.
 Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
                                      const LocalFile& file, const ObjectAttributes& attributes,

@@ -128,7 +128,9 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
   if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
   printStart();
   ensureParentFolder(target.bucket, target.key, params.acl);
-  if (!openSnapshot()) return invalid();
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return invalid();
   auto result = ensureBucketsAndStartAction(
       {target.bucket},
       [&]() -> common::Result<> {
@@ -136,23 +138,15 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
         const auto start = recordStart();
         const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
                                                     params.acl, params.storageClass};
-        if (update || dryRun || snapshotMap) {
+        if (byObject) {
           // Each entry decides its skip; a dry run writes nothing.
           auto done = uploadListByObject(makeEngine(), target.bucket, target.key, paths, attributes);
           recordEndWithMetrics(start, progress::Counters().FinishedCount);
           if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
           return {};
         }
-        transfer::FolderUploadOptions options;
-        options.jobs = jobs;
-        options.flat = flat;
-        options.link = link;
+        transfer::FolderUploadOptions options = folderUploadOptions(target.bucket, attributes);
         options.recursive = recursive;
-        options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
-        options.attributes = attributes;
-        options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-          recordOutcome(fmt::format("{} --> vlt://{}/{}", path, target.bucket, key), outcome, "upload");
-        };
         auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
         recordEndWithMetrics(start, progress::Counters().FinishedCount);
         if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);

@@ -48,6 +48,29 @@ void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>
                                      route, info.status, info.code, info.message, info.requestId));
 }
 
+transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& bucket,
+                                                             const transfer::ObjectAttributes& attributes) {
+  transfer::FolderUploadOptions options;
+  options.jobs = jobs;
+  options.flat = flat;
+  options.link = link;
+  options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+  options.attributes = attributes;
+  options.filters = transfer::filtersOf(*this);
+  options.snapshot = snapshot;
+  options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+    recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
+  };
+  options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
+    count(2);
+    progress::Counters().FinishedStream += size;
+    succeedLogger->doRecord(fmt::format(
+        "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
+        normalizeBytes(size), path, bucket, key));
+  };
+  return options;
+}
+
 common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
                                       const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
   return ensureBucketsAndStartAction(
@@ -148,20 +171,20 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
-  if (!openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
   auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun && !snapshotMap) {
-      transfer::FolderUploadOptions options;
-      options.jobs = jobs;
+    if (!byObject) {
+      transfer::FolderUploadOptions options = folderUploadOptions(bucket, attributes);
       options.flat = target.flatWalk;
-      options.link = link;
       options.archiveDir = target.archiveDir;
-      options.attributes = attributes;
-      options.filters = transfer::filtersOf(*this);
-      options.report = [&](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-        recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
-      };
-      (void)transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+      auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+      // The snapshot's set-up failed before anything was uploaded.
+      if (!done && done.error().message != assist::kUncompeletedError && progress::Counters().FailedCount == 0) {
+        printLine("Error: " + done.error().message);
+        return assist::FailNamed(assist::kInvalidArgsError);
+      }
       return {};
     }
     return uploadTreeByObject(engine, target, attributes);

@@ -9,6 +9,7 @@
 #include "storagetool/command/transfers/transfer_args.h"
 #include "storagetool/command/transfers/transfer_command.h"
 #include "storagetool/command/transfers/upload_source.h"
+#include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::command::transfers {
 
@@ -98,6 +99,11 @@ class CpFolders : public TransferCommand {
  protected:
   // Records and counts an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
+  // The folder upload engine's settings of this command line (-j, -flat,
+  // -link, -arcDir, filters, -snapshot), recording and counting every
+  // outcome and skip under `bucket`.
+  transfer::FolderUploadOptions folderUploadOptions(const std::string& bucket,
+                                                    const transfer::ObjectAttributes& attributes);
 
   // The folder upload of -u, -dryRun and -snapshot: each entry through the
   // per-object transfer, which decides the skip; -arcDir archives what

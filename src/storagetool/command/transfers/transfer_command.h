@@ -9,7 +9,7 @@
 
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
-#include "storagetool/command/transfers/upload_snapshot.h"
+#include "storagetool/transfer/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/uploads.h"
@@ -91,7 +91,7 @@ class TransferCommand : public ParallelContextCommand {
   // The bandwidth limit of the per-object transfers; none unless a run sets it.
   std::shared_ptr<ratelimit::RateLimiter> taskLimiter;
   // Loaded by a folder upload with -snapshot; null otherwise.
-  std::unique_ptr<UploadSnapshot> snapshotMap;
+  std::unique_ptr<transfer::UploadSnapshot> snapshotMap;
   bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;
 
  protected:

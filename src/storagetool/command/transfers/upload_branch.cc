@@ -24,7 +24,7 @@ std::string withSlash(std::string path) {
 
 bool CpFolders::openSnapshot() {
   if (snapshot.empty()) return true;
-  auto opened = UploadSnapshot::Open(snapshot, dryRun);
+  auto opened = transfer::UploadSnapshot::Open(snapshot, dryRun);
   if (!opened) {
     printError(opened.error());
     return false;

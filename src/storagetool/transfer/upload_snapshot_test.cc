@@ -1,4 +1,4 @@
-#include "storagetool/command/transfers/upload_snapshot.h"
+#include "storagetool/transfer/upload_snapshot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::transfer {
 namespace {
 
 class UploadSnapshotTest : public ::testing::Test {
@@ -54,4 +54,4 @@ TEST_F(UploadSnapshotTest, ReadOnlyMakesNothingAndAFileIsRefused) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::transfer

@@ -12,7 +12,7 @@
 #include "common/errors.h"
 #include "storagetool/command/recorder.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::transfer {
 
 class UploadSnapshot {
  public:
@@ -32,7 +32,7 @@ class UploadSnapshot {
  private:
   mutable std::mutex mu_;
   std::unordered_map<std::string, int64_t> seconds_;
-  std::unique_ptr<SnapshotRecorder> writer_;
+  std::unique_ptr<command::SnapshotRecorder> writer_;
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::transfer

@@ -1,4 +1,4 @@
-#include "storagetool/command/transfers/upload_snapshot.h"
+#include "storagetool/transfer/upload_snapshot.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -10,7 +10,10 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/tool_log.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::transfer {
+
+using command::doLog;
+using command::Level;
 
 common::Result<std::unique_ptr<UploadSnapshot>> UploadSnapshot::Open(const std::string& folder, bool readOnly) {
   const std::string absolute = assist::NormalizeFilePath(folder);
@@ -29,7 +32,7 @@ common::Result<std::unique_ptr<UploadSnapshot>> UploadSnapshot::Open(const std::
   auto snapshot = std::make_unique<UploadSnapshot>();
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
-    const std::string record = UnescapeReportRecord(common::TrimSpace(line));
+    const std::string record = command::UnescapeReportRecord(common::TrimSpace(line));
     if (record.empty()) continue;
     // The second is after the last comma: a path may hold commas.
     const size_t comma = record.rfind(',');
@@ -41,7 +44,7 @@ common::Result<std::unique_ptr<UploadSnapshot>> UploadSnapshot::Open(const std::
     snapshot->seconds_[record.substr(0, comma)] = *second;
   }
   if (readOnly) return snapshot;
-  auto writer = SnapshotRecorder::Open(path);
+  auto writer = command::SnapshotRecorder::Open(path);
   if (!writer) return common::Fail(writer.error());
   snapshot->writer_ = std::move(*writer);
   return snapshot;
@@ -67,4 +70,4 @@ void UploadSnapshot::close() {
   writer_.reset();
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::transfer

@@ -1,0 +1,83 @@
+// The parallel scan of a folder upload: each folder is read by a task of
+// its own, and its sub-folders become further tasks handed over from inside
+// it. That hand-over must never wait (a full pool waiting on its own tasks
+// would deadlock), so the scan runs on a NoChanPool.
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/nochan_pool.h"
+#include "storagetool/transfer/upload_walk.h"
+
+namespace orvex::storagetool::transfer {
+
+Result<std::vector<std::string>> readDirNames(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return Fail(TransferError::Of(assist::SystemError("open", folder, errno)));
+  std::vector<std::string> names;
+  errno = 0;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  const int readError = errno;
+  if (::closedir(d) != 0)
+    command::doLog(command::Level::WARN, fmt::format("Failed to close file with error [{}]", std::strerror(errno)));
+  if (readError != 0) return Fail(TransferError::Of(assist::SystemError("read", folder, readError)));
+  return names;
+}
+
+namespace {
+
+std::string below(const std::string& base, const std::string& name) { return base.empty() ? "" : base + name; }
+
+}  // namespace
+
+void UploadWalk::scanFailed(const std::string& path, const std::string& key, const TransferError& e) {
+  recordPrepareFailed(path, key, e);
+  keepScanError(e);
+}
+
+void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const std::string& archiveBase) {
+  concurrent::NoChanPool scanPool(int(std::max(1u, std::thread::hardware_concurrency())));
+  scanPool.ExecuteFunc([this, &scanPool, dir, keyBase, archiveBase] {
+    struct stat st{};
+    if (::lstat(dir.c_str(), &st) != 0)
+      return scanFailed(dir, keyBase, TransferError::Of(assist::SystemError("stat", dir, errno)));
+    scanFolder(scanPool, dir, keyBase, archiveBase);
+  });
+  scanPool.ShutDown();
+}
+
+void UploadWalk::scanFolder(concurrent::Pool& scanPool, const std::string& dir, const std::string& keyBase,
+                            const std::string& archiveBase) {
+  auto names = readDirNames(dir);
+  if (!names) return scanFailed(dir, keyBase, names.error());
+  if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
+  for (const std::string& name : *names) {
+    const std::string path = dir + "/" + name;
+    const std::string key = keyBase + name;
+    const std::string archive = below(archiveBase, name);
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      scanFailed(path, key, TransferError::Of(assist::SystemError("stat", path, errno)));
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      entry(path, key, archive, st, false);
+      continue;
+    }
+    scanPool.ExecuteFunc([this, &scanPool, path, key, archive] {
+      scanFolder(scanPool, path, key + "/", below(archive, "/"));
+    });
+  }
+}
+
+}  // namespace orvex::storagetool::transfer
