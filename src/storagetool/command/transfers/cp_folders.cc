@@ -62,7 +62,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
     recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    count(2);
+    handleExecResultTransAction(2, 0, 0);
     progress::Counters().FinishedStream += size;
     succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
