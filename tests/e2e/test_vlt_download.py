@@ -80,6 +80,20 @@ class DownloadTest(OrvexTestCase):
         self.assertTrue(any(line.endswith("skip since the source is not changed") for line in again.lines),
                         again.stdout)
 
+    def test_an_unreadable_source_is_skipped_under_update_and_fails_a_dry_run(self):
+        target = os.path.join(self.sandbox.work, "unknown.txt")
+        url = self.signed("no/such.txt")
+        shown = f"{self.moto.url}/{BUCKET}/no/such.txt --> {target}"
+        cases = [("-u", f"{shown}, skip since the status of source is unknown"),
+                 ("-dryRun", f"Download dry run failed, {shown}")]
+        for flag, line in cases:
+            with self.subTest(flag=flag):
+                result = self.download(url, target, flag)
+                self.assertExit(result, 6)
+                self.assertIn(line, result.lines)
+                self.assertFalse(any("Download failed" in l for l in result.lines), result.stdout)
+                self.assertFalse(os.path.exists(target))
+
     def test_md5_is_checked_and_a_mismatch_leaves_the_old_file(self):
         target = os.path.join(self.sandbox.work, "kept.txt")
         with open(target, "wb") as f:

@@ -39,6 +39,8 @@ class MvObjectTest(MvCase):
             (("vlt://mv-c/k.txt", "local"), 3,
              "Error: The source url [vlt://mv-c/k.txt] or the destination url [local] is not the valid cloud_url!"),
             (("vlt://mv-c/k.txt", "vlt://mv-c/d/", "-j=11"), 3, "Error: The max jobs for move is 10"),
+            (("vlt://mv-c/k.txt", "vlt://mv-c/d/", "-payer=me"), 3,
+             "Error: Invalid payer [me], possible values are:[requester]"),
             (("vlt://mv-c/a", "vlt://mv-c/ab", "-r", "-f"), 3,
              "The source cloud_url and the destination cloud_url are nested"),
             (("vlt://mv-c/k.txt", "vlt://mv-c/d/x.txt", "-dryRun"), 0, None),

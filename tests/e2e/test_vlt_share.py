@@ -381,6 +381,22 @@ class ShareCpTest(ShareCase):
                 self.assertExit(result, 0)
                 self.assertEqual(self.tree(target), want)
                 self.assertNotIn("Signature=", result.stdout)
+                # The costs of the objects are the run's statistics.
+                metrics = [line for line in result.lines if line.startswith("Metrics [")]
+                self.assertEqual(len(metrics), 1, result.stdout)
+                self.assertNotIn("max cost:n/a", metrics[0])
+
+    def test_a_second_run_under_u_skips_what_is_unchanged(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        target = os.path.join(self.sandbox.work, "again")
+        self.assertExit(self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f"), 0)
+        for folder, _, files in os.walk(target):
+            for name in files:
+                os.utime(os.path.join(folder, name), (4102444800, 4102444800))  # newer than the objects
+        again = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-u")
+        self.assertExit(again, 0)
+        self.assertIn("OK count:           3         Failed count:       0         ", again.lines, again.stdout)
+        self.assertIn("Succeed count:      0         Skip count:         3         ", again.lines, again.stdout)
 
     def test_dry_run_writes_nothing(self):
         code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
@@ -400,10 +416,16 @@ class ShareCpTest(ShareCase):
         self.s3.create_bucket(Bucket=bucket)
         self.s3.put_object(Bucket=bucket, Key="p/ok.txt", Body=b"ok")
         self.s3.put_object(Bucket=bucket, Key="p/../../escaped.txt", Body=b"bad")
+        # A blank folder segment would land on the key without it.
+        self.s3.put_object(Bucket=bucket, Key="p/x/same.txt", Body=b"good")
+        self.s3.put_object(Bucket=bucket, Key="p/x//same.txt", Body=b"bad")
         code = self.code_of(self.create("vlt://" + bucket + "/p/"))
         target = os.path.join(self.sandbox.work, "inner", "t")
         result = self.vlt("share-cp", code, target, "-ac=access-88", "-r", "-f", "-flat")
         self.assertExit(result, 8)
-        self.assertEqual(self.tree(target), ["ok.txt"])
+        self.assertEqual(self.tree(target), ["ok.txt", "x/", "x/same.txt"])
+        self.assertIn("Succeed count:      2         Failed count:       2         ", result.lines, result.stdout)
+        with open(os.path.join(target, "x", "same.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"good")
         self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "escaped.txt")))
         self.assertFalse(os.path.exists(os.path.join(self.sandbox.work, "inner", "escaped.txt")))

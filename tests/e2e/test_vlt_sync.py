@@ -98,6 +98,8 @@ class SyncRefusalTest(SyncCase):
              "Error: source is empty, --delete is not allowed"),
             ((src, "vlt://sy-bad/p", "-encoding-type=URL"),
              "Error: Invalid encoding-type [URL], possible values are: [url]"),
+            (("vlt://sy-bad/p", src + "/a.txt"),
+             f"Error: Cannot download to the folder [{src}/a.txt] due to a file with the same name exits!"),
         ]
         for args, line in cases:
             with self.subTest(args=args):

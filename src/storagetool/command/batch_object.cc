@@ -104,8 +104,9 @@ bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
 
 std::string NextPageMarker(const vltclient::ListObjectsOutput& page) {
   if (!page.NextMarker.empty()) return page.NextMarker;
-  return std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,
-                  page.CommonPrefixes.empty() ? std::string() : page.CommonPrefixes.back());
+  std::string last = std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,
+                              page.CommonPrefixes.empty() ? std::string() : page.CommonPrefixes.back());
+  return last > page.Marker ? last : std::string();
 }
 
 }  // namespace orvex::storagetool::command

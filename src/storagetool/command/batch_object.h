@@ -83,7 +83,10 @@ Input FirstListingPage(const std::string& bucket, const std::string& prefix, boo
 }
 
 // The marker after a truncated page: its NextMarker, or, when the service
-// sent none (it need not without a delimiter), the page's last entry.
+// sent none (it need not without a delimiter), the page's last key or
+// common prefix. Empty when there is nothing to go on from (no entry, or
+// none past the page's own marker): the caller stops instead of asking for
+// the same page again.
 std::string NextPageMarker(const vltclient::ListObjectsOutput& page);
 
 }  // namespace orvex::storagetool::command

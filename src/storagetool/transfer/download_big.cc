@@ -59,8 +59,9 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
     }
     if (auto closed = made->Close(); !closed) return Fail(closed.error());
   }
+  // A share download has no bucket of its own to name.
   command::doLog(command::Level::DEBUG,
-                 bucket.empty()  // a signed URL's download
+                 bucket.empty()
                      ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
                      : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
                                    temporary, key, bucket));
@@ -192,11 +193,16 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
                              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                    moveStart)
                                  .count()));
+  // A share download has no bucket of its own to name.
   if (!removeCheckpointFile(path))
     command::doLog(command::Level::WARN,
-                   fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
-                               "checkpoint file [{}] failed",
-                               target, key, bucket, path));
+                   bucket.empty()
+                       ? fmt::format("Download big file [{}] from key [{}] successfully, but remove checkpoint file "
+                                     "[{}] failed",
+                                     target, key, path)
+                       : fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
+                                     "checkpoint file [{}] failed",
+                                     target, key, bucket, path));
   return DownloadOutcome{run.requestId, run.status, expected};
 }
 

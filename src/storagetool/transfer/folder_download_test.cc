@@ -75,24 +75,5 @@ TEST(FolderDownloadPaths, EmptyFolderSegmentsPassOnlyWhenTheCheckIsSkipped) {
   EXPECT_FALSE(localPathForKey("/D", "", "b", "a//b"));
 }
 
-TEST(FolderDownloadPaths, TruncatedPageWithoutNextMarkerGoesOnAfterItsLastKey) {
-  vltclient::ListObjectsOutput page;
-  page.IsTruncated = true;
-  page.Contents.resize(2);
-  page.Contents[0].Key = "a";
-  page.Contents[1].Key = "b";
-  EXPECT_EQ(nextMarker(page), "b");
-  page.NextMarker = "n";
-  EXPECT_EQ(nextMarker(page), "n");
-  page.NextMarker.clear();
-  page.CommonPrefixes = {"c/"};
-  EXPECT_EQ(nextMarker(page), "c/");
-  vltclient::ListObjectsOutput empty;
-  empty.IsTruncated = true;
-  EXPECT_EQ(nextMarker(empty), std::nullopt);  // nothing to go on from: stop, never loop
-  page.Marker = "z";
-  EXPECT_EQ(nextMarker(page), std::nullopt);
-}
-
 }  // namespace
 }  // namespace orvex::storagetool::transfer

@@ -4,17 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::transfer {
-
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page) {
-  if (!page.NextMarker.empty()) return page.NextMarker;
-  std::string last = page.Contents.empty() ? "" : page.Contents.back().Key;
-  if (!page.CommonPrefixes.empty() && page.CommonPrefixes.back() > last) last = page.CommonPrefixes.back();
-  if (last.empty() || last <= page.Marker) return std::nullopt;
-  return last;
-}
 
 namespace {
 
@@ -53,9 +46,9 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
       if (!more || !*more) return more;
     }
     if (!page->IsTruncated) return finished();
-    auto marker = nextMarker(*page);
-    if (!marker) return finished();
-    in.Marker = *marker;
+    const std::string marker = command::NextPageMarker(*page);
+    if (marker.empty()) return finished();
+    in.Marker = marker;
   }
 }
 

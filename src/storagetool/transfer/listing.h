@@ -9,11 +9,6 @@
 
 namespace orvex::storagetool::transfer {
 
-// The marker of the page after `page`: its NextMarker, else its last key
-// (a truncated page without NextMarker must not be listed again), else
-// nothing (no further page can be asked for).
-std::optional<std::string> nextMarker(const vltclient::ListObjectsOutput& page);
-
 // The INFO lines of a folder transfer's listing: `page` after every page
 // (bucket, milliseconds, request id), `finished` at the end of each listed
 // prefix (bucket, prefix, the last marker sent). Empty texts log nothing.

@@ -3,6 +3,7 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -21,7 +22,16 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   in.Key = key;
   in.UploadId = uploadId;
   auto done = engine.client().AbortMultipartUpload(&in, engine.requestOptions());
-  if (!done) return Fail(TransferError::Of(done.error()));
+  if (!done) {
+    command::doLogError(done.error(), command::Level::WARN,
+                        fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] failed", key,
+                                    bucket, uploadId));
+    return Fail(TransferError::Of(done.error()));
+  }
+  command::doLog(command::Level::INFO,
+                 fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] successfully, request "
+                             "id [{}]",
+                             key, bucket, uploadId, done->RequestId));
   return {};
 }
 

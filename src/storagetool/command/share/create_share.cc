@@ -150,8 +150,7 @@ common::Result<> ShareCrtCommand::saveResult(const std::vector<std::string>& lin
 }
 
 void ShareCrtCommand::Help() const {
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const i18n::PrinterWrapper& p = helpPrinter();
   const auto globals = features::GetFeatureConstrains(getKey()).globals;
   printHelpBlock(p, "Summary:", p.Sprintf("create authorization code for sharing"));
   printHelpBlock(p, "Syntax:",

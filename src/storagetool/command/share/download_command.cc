@@ -94,8 +94,7 @@ common::Result<> DirectDownloadCommand::Run() {
 }
 
 void DirectDownloadCommand::Help() {
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const i18n::PrinterWrapper& p = helpPrinter();
   printHelpBlock(p, "Summary:", p.Sprintf("download an object directly using the specified resource url"));
   printHelpBlock(p, "Syntax:", kSyntax);
   p.Printf("Options:");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "storagetool/assist/exit_codes.h"
@@ -28,9 +29,10 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
-                                                  const MetaContext& meta, DownloadMode mode) {
+                                                  const MetaContext& meta, DownloadMode mode,
+                                                  progress::SingleBarChan* bar) {
   if (key.ends_with("/")) {
-    auto made = transfer::downloadFolderObject(local, nullptr);
+    auto made = transfer::downloadFolderObject(local, bar);
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
@@ -41,9 +43,10 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
     reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
   };
   // One of a batch draws no bar and shows no hint of its own: the run's
-  // bar counts the objects.
+  // bar counts the bytes.
   progress::NilSingleBarChan quiet;
-  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? &quiet : nullptr);
+  if (mode == DownloadMode::Batch && !bar) bar = &quiet;
+  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? bar : nullptr);
 }
 
 }  // namespace
@@ -94,12 +97,29 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 
 int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
-                   DownloadMode mode) {
+                   DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
-  const std::string objectUrl = objectUrlForMessages(request, key);
+  const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
-  if (options.update && meta && unchanged(*meta, local, key)) {
+  // What an object not transferred still counts on the bar.
+  auto passOver = [&] {
+    if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
+    progress::Counters().FinishedStream += meta->Size;
+  };
+  if (options.update && !meta) {
+    // Without the object's state the change test cannot decide: the object
+    // is skipped and counted as failed.
+    if (print) printLine(fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local));
+    if (record) {
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
+          objectUrl, local));
+    }
+    return 0;
+  }
+  if (options.update && unchanged(*meta, local, key)) {
+    passOver();
     if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
     if (record) {
       reports.succeedLogger->doRecord(fmt::format(
@@ -109,6 +129,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 2;
   }
   if (options.dryRun && meta) {
+    passOver();
     if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
     if (record) {
       reports.succeedLogger->doRecord(
@@ -116,39 +137,56 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     }
     return 1;
   }
+  if (options.dryRun) {
+    if (print) {
+      printLine(fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
+      printLine("Error: " + meta.error().message);
+    }
+    if (record) {
+      reports.failedLogger->doRecord(
+          fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
+                      objectUrl, local, meta.error().message));
+    }
+    return 0;
+  }
   const auto start = std::chrono::steady_clock::now();
-  auto cost = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  };
   transfer::Result<transfer::DownloadOutcome> got =
-      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode) : transfer::Result<transfer::DownloadOutcome>(
-                                                              std::unexpected(meta.error()));
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
+           : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
+  const int64_t spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  if (mode == DownloadMode::Batch) {
+    // An object without metadata or a folder object moved no bytes worth a
+    // maximum or minimum.
+    if (meta && !key.ends_with("/")) reports.recordCost(spent);
+    else reports.totalCost += spent;
+  }
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
     if (print) {
-      printLine(fmt::format("\nDownload {}failed, {} --> {}, cost [{}]", options.dryRun ? "dry run " : "", objectUrl,
-                            local, cost()));
+      printLine(fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
       printLine("Error: " + e.message);
     }
     if (record) {
       reports.checkAbort(info, {400, 401, 405});
       reports.failedLogger->doRecord(fmt::format(
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
-          objectUrl, local, cost(), info.status, info.code, info.message, info.requestId));
+          objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
     return 0;
   }
+  // An empty object reads no byte but is one unit of the bar.
+  if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
   if (print) {
     printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
-                          md5, objectUrl, local, cost(), got->status, got->requestId));
+                          md5, objectUrl, local, spent, got->status, got->requestId));
   }
   if (record) {
     reports.succeedLogger->doRecord(fmt::format(
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
-        objectUrl, local, cost(), got->status, got->requestId));
-    if (!print) reports.totalCost += cost();
+        objectUrl, local, spent, got->status, got->requestId));
   }
   return 1;
 }
@@ -164,7 +202,7 @@ common::Result<> downloadSingle(transfers::ParallelContextCommand& command, cons
           command.printParams(true, true, false, true);
           command.recordStartFuncForDownload();
           const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          transfers::ParallelContextCommand::countSingleResult(result);
+          transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
           return outcome(result);
         },
         true);

@@ -44,11 +44,13 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 
 // 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
 // is the listing entry's metadata of a batch; without it the object's
-// metadata is asked for first. Warnings (a missing md5chksum) are kept
-// as the run's first warning and recorded in the warning report.
+// metadata is asked for first. `bar`, the run's bar of a batch, takes the
+// bytes read (the size, at least 1, of an object skipped or dry-run).
+// Warnings (a missing md5chksum) are kept as the run's first warning and
+// recorded in the warning report.
 int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
-                   DownloadMode mode);
+                   DownloadMode mode, progress::SingleBarChan* bar = nullptr);
 
 // The single-object run of download and share-cp: with -fr through the
 // reports (banner with the output folder, headers, one counted task),

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
@@ -38,9 +39,11 @@ std::optional<vltclient::Error> listOverSignedUrl(
     auto page = vltClient()->ListObjectsWithSignedUrl(url, headers);
     if (!page) return page.error();
     if (!onPage(*page, request.last) || !page->IsTruncated || request.last) return std::nullopt;
-    // A marker that does not move on would ask for the same page forever.
-    if (page->NextMarker.empty() || page->NextMarker == marker) return std::nullopt;
-    marker = page->NextMarker;
+    // A truncated page without a next marker goes on after its last entry;
+    // a marker that does not move on would ask for the same page forever.
+    const std::string following = NextPageMarker(*page);
+    if (following.empty() || following == marker) return std::nullopt;
+    marker = following;
   }
 }
 

@@ -28,7 +28,7 @@ struct PageRequest {
 // The pages of a listing over a signed URL: `commonUrl` (constructCommonUrl
 // and the listing parameters, each pair ending in "&"), then "marker=%s&"
 // and "max-keys=%d". Goes on after each truncated page from its next
-// marker; stops when a page is not truncated, is the last one asked for,
+// marker, or its last entry when it names none; stops when a page is not truncated, is the last one asked for,
 // gives no marker that moves on, or `onPage` answers false. Error: the
 // failed request's.
 std::optional<vltclient::Error> listOverSignedUrl(

@@ -3,19 +3,26 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/object_helpers.h"
+#include "storagetool/command/service_errors.h"
 #include "storagetool/command/share/object_download.h"
 #include "storagetool/command/share/share_command.h"
-#include "storagetool/command/task_result.h"
+#include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::command::share {
@@ -66,8 +73,14 @@ class ShareCpCommand : public ShareCommand {
   common::Result<> Checked(const Access& access, const std::string& typed, const std::string& absolute);
   common::Result<> withoutRecursive(const RequestUrl& request, const std::string& typed, const std::string& absolute);
   common::Result<> downloadDir(const Access& access, const std::string& folder);
-  Submitted submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
-                                concurrent::Pool& pool, progress::SingleBarChan& bar);
+  // What the listing handed to the pool: objects, their bytes, the bar's
+  // units (an empty object or folder counts 1), and the listing's error.
+  struct Listed {
+    int64_t count = 0, bytes = 0, units = 0;
+    std::optional<vltclient::Error> listError;
+  };
+  Listed submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
+                             const std::string& listing, concurrent::Pool& pool, progress::SingleBarChan& bar);
   void Help() const;
 
   std::string objectKey;
@@ -157,31 +170,55 @@ common::Result<> ShareCpCommand::downloadDir(const Access& access, const std::st
             : std::string();
   doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
                                  parts ? parts->hostPort : "", folder));
-  return recursiveAction(
-      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
-        return submitDownloadTasks(request, prefixes, folder, pool, bar);
-      },
-      [&](const common::CliErrorType& e) {
-        printLine(fmt::format("List objects through [{}] to download failed", listing));
-        printError(e);
-      },
-      [this] { return recordStartFuncForDownload(); }, true);
+  const auto start = recordStartFuncForDownload();
+  concurrent::RoutinePool pool(std::max(jobs, 1), JobsCacheCount());
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
+                   "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
+  // Questions and the bar would share the console: without -f it waits.
+  if (force) bar->Start();
+  const Listed listed = submitDownloadTasks(request, prefixes, folder, listing, pool, *bar);
+  doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
+                                 listed.bytes));
+  auto& c = progress::Counters();
+  c.TotalCount = listed.count;
+  c.TotalStream = listed.bytes;
+  bar->SetTotalCount(listed.units);
+  if (!force) bar->Start();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
+  if (listed.listError) {
+    logError(*listed.listError, Level::ERROR, fmt::format("List objects through [{}] to download failed", listing));
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
+  if (c.FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+  return {};
 }
 
-RecursiveCommand::Submitted ShareCpCommand::submitDownloadTasks(const RequestUrl& request,
-                                                                const RelativePrefix& prefixes,
-                                                                const std::string& folder, concurrent::Pool& pool,
-                                                                progress::SingleBarChan& bar) {
-  Submitted out;
+ShareCpCommand::Listed ShareCpCommand::submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes,
+                                                           const std::string& folder, const std::string& listing,
+                                                           concurrent::Pool& pool, progress::SingleBarChan& bar) {
+  Listed out;
+  auto pageStart = std::chrono::steady_clock::now();
+  std::string marker;
   std::string common = common::Join(constructCommonUrl(request.url, ""), "");
   if (!prefixes.listing.empty()) common += fmt::format("{}={}&", "prefix", QueryEscape(prefixes.listing));
   auto onPage = [&](const vltclient::ListObjectsOutput& page, bool) {
+    const auto cost =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pageStart).count();
+    doLog(Level::INFO, fmt::format("List objects through [{}] to download successfully, cost [{}], request id [{}]",
+                                   listing, cost, page.RequestId));
     for (const vltclient::Content& c : page.Contents) {
       if (aborted()) return false;
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = std::chrono::system_clock::to_time_t(c.LastModified);
       if ((!isFolder || matchFolder) && ifNotMatchDownload(c.Key, seconds)) continue;
-      std::optional<std::string> local = localPathInside(folder, c.Key, prefixes.relative);
+      // A blank folder segment would land where another key does.
+      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1)
+                                             ? std::nullopt
+                                             : localPathInside(folder, c.Key, prefixes.relative);
       if (!isFolder && local && !force &&
           !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
                                *local))) {
@@ -190,31 +227,40 @@ RecursiveCommand::Submitted ShareCpCommand::submitDownloadTasks(const RequestUrl
       ++out.count;
       MetaContext meta;
       meta.Size = isFolder ? 0 : c.Size;
+      out.bytes += meta.Size;
+      out.units += std::max<int64_t>(meta.Size, 1);
       meta.ETag = c.ETag;
       meta.LastModified = c.LastModified;
       pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta] {
         if (!local) {
           failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
-                                             normalizeBytes(meta.Size), objectUrlForMessages(request, key), "n/a",
+                                             normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
                                              fmt::format("Cannot download the specified key [{}]", key)));
-          handleResult(false, bar);
+          handleExecResultTransAction(0, 0, 0);
           return;
         }
-        handleResult(downloadObject(*this, options, request, key, *local, meta, DownloadMode::Batch) != 0, bar);
+        const int result = downloadObject(*this, options, request, key, *local, meta, DownloadMode::Batch, &bar);
+        handleExecResultTransAction(result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
+    if (!page.IsTruncated) {
+      doLog(Level::INFO, fmt::format("List objects through [{}] to download finished, marker [{}]", listing, marker));
+    }
+    marker = NextPageMarker(page);
+    pageStart = std::chrono::steady_clock::now();
     return true;
   };
   auto next = [] { return PageRequest{1000, false}; };
-  if (auto failure = listOverSignedUrl(common, request.url, "", next, onPage)) {
-    out.listError = common::CliErrorType{failure->Message()};
+  out.listError = listOverSignedUrl(common, request.url, "", next, onPage);
+  if (aborted()) {
+    doLog(Level::ERROR,
+          "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
   }
   return out;
 }
 
 void ShareCpCommand::Help() const {
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const i18n::PrinterWrapper& p = helpPrinter();
   const auto globals = features::GetFeatureConstrains(getKey()).globals;
   const std::string tail = commandCommonSyntax(globals);
   printHelpBlock(p, "Summary:", p.Sprintf("download objects using authorization code and access code"));

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
@@ -115,7 +116,7 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
     for (const vltclient::Content& c : page.Contents) {
       if (!c.Key.ends_with("/")) view.objects.push_back(c);
     }
-    if (page.IsTruncated && last) view.nextMarker = page.NextMarker;
+    if (page.IsTruncated && last) view.nextMarker = NextPageMarker(page);
     return true;
   };
   const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, marker, next, onPage);
@@ -134,8 +135,7 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
 }
 
 void ShareLsCommand::Help() const {
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper& p = i18n::GetCurrentPrinter() ? *i18n::GetCurrentPrinter() : english;
+  const i18n::PrinterWrapper& p = helpPrinter();
   const auto globals = features::GetFeatureConstrains(getKey()).globals;
   printHelpBlock(p, "Summary:", p.Sprintf("list objects using authorization code and access code"));
   printHelpBlock(p, "Syntax 1:",

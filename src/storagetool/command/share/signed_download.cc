@@ -22,19 +22,19 @@ vltclient::HeaderMap headersFor(const RequestUrl& request) {
 
 }  // namespace
 
-std::string requestUrlFor(const RequestUrl& request, const std::string& key) {
+std::string constructGetObjectUrl(const RequestUrl& request, const std::string& key) {
   if (!request.parsed) return request.url;
   return common::Join(constructCommonUrl(request.url, key), "");
 }
 
-std::string objectUrlForMessages(const RequestUrl& request, const std::string& key) {
+std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, const std::string& key) {
   auto parts = vltclient::ParseUrl(request.url);
   if (!parts) return request.url;
   return fmt::format("{}://{}/{}", parts->scheme, parts->hostPort, key);
 }
 
 transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key) {
-  auto got = vltClient()->GetObjectWithSignedUrl(requestUrlFor(request, key), headersFor(request));
+  auto got = vltClient()->GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headersFor(request));
   if (!got) return Fail(TransferError::Of(got.error()));
   if (got->Body) got->Body->Close();
   MetaContext m;
@@ -51,12 +51,12 @@ transfer::GetSender senderFor(const RequestUrl& request, const std::string& key)
     vltclient::HeaderMap headers = headersFor(request);
     if (!in.Range.empty()) headers["Range"] = {in.Range};
     if (!in.IfMatch.empty()) headers["If-Match"] = {in.IfMatch};
-    return vltClient()->GetObjectWithSignedUrl(requestUrlFor(request, key), headers);
+    return vltClient()->GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headers);
   };
 }
 
 std::string checkpointIdOf(const RequestUrl& request, const std::string& key) {
-  const std::string url = objectUrlForMessages(request, key);
+  const std::string url = constructGetObjectUrlWithOutSignature(request, key);
   for (std::string_view scheme : {"http://", "https://"}) {
     if (url.starts_with(scheme)) return url.substr(scheme.size());
   }

@@ -20,11 +20,11 @@ struct RequestUrl {
 };
 
 // The URL of a request for `key`.
-std::string requestUrlFor(const RequestUrl& request, const std::string& key);
+std::string constructGetObjectUrl(const RequestUrl& request, const std::string& key);
 // Scheme, host, "/" and the key: how messages and records name the object,
 // so that the signature in the query never shows. A text that is no URL
 // stands as it is.
-std::string objectUrlForMessages(const RequestUrl& request, const std::string& key);
+std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, const std::string& key);
 
 // One GET whose body is closed unread: size, time, ETag, request id and
 // metadata of the object. Error: the request's.

@@ -29,11 +29,7 @@ class CpCommand : public CpRecover {
   CpCommand() : CpRecover("cp", transferUsages(), "upload, download or copy objects", false) {
     define = [this](FlagSet& flags) {
       defineTransferFlags(flags, [this](FlagSet& own) {
-        own.Bool(&recursive, "r", false, "");
-        own.Bool(&force, "f", false, "");
-        own.Bool(&update, "u", false, "");
-        own.Bool(&flat, "flat", false, "");
-        own.String(&versionId, "versionId", "", "");
+        defineObjectFlags(own);
         own.Bool(&clear, "clear", false, "");
         own.Int(&multiSourceMode, "msm", 0, "");
         StringFlagSet(own, featureMaps.params, &rec, "recover", "", "");

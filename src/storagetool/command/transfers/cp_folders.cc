@@ -36,16 +36,8 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 
 }  // namespace
 
-void CpFolders::count(int result) {
-  auto& c = progress::Counters();
-  c.FinishedCount += 1;
-  if (result == 1) c.SucceedCount += 1;
-  else if (result == 2) c.SkipCount += 1;
-  else c.FailedCount += 1;
-}
-
 void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
-  count(outcome ? 1 : 0);
+  handleExecResultTransAction(outcome ? 1 : 0, 0, 0);
   if (outcome) {
     succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
     return;
@@ -73,7 +65,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
     recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    count(2);
+    handleExecResultTransAction(2, 0, 0);
     progress::Counters().FinishedStream += size;
     succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
@@ -115,6 +107,14 @@ void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(Fla
   flags.Bool(&del, "delete", false, "");
 }
 
+void CpFolders::defineObjectFlags(FlagSet& flags) {
+  flags.Bool(&recursive, "r", false, "");
+  flags.Bool(&force, "f", false, "");
+  flags.Bool(&update, "u", false, "");
+  flags.Bool(&flat, "flat", false, "");
+  flags.String(&versionId, "versionId", "", "");
+}
+
 common::Result<TransferUrls> CpFolders::prepareUrls() {
   const std::vector<std::string>& words = flagSet.Args();
   if (words.size() < 2) {
@@ -152,7 +152,7 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
           printParams(true, showVerify, false, showTempFileDir);
           recordStart();
           const int result = task(kConsoleAndRecord);
-          countSingleResult(result);
+          handleExecResultTransAction(result, 0, 0);
           return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
         },
         true);
@@ -197,10 +197,11 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
 }
 
 common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
-                                               const std::string& folder) {
+                                               const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", folder));
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
+                          refusalEnd));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
   return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {
@@ -244,7 +245,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       } else {
         workers.run([&, key = e.Key, target = *path] {
           if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          count(downloadFile(engine, bucket, key, "", target, kRecordOnly));
+          handleExecResultTransAction(downloadFile(engine, bucket, key, "", target, kRecordOnly), 0, 0);
         });
       }
       return true;
@@ -287,7 +288,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            count(copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly));
+            const int result = copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly);
+            handleExecResultTransAction(result, 0, 0);
           });
           return true;
         });

@@ -29,6 +29,8 @@ class CpFolders : public TransferCommand {
   // The define step of cp and sync: the run state reset, the shared
   // transfer flags, then the command's own.
   void defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own);
+  // The object options of cp and mv: -r, -f, -u, -flat and -versionId.
+  void defineObjectFlags(FlagSet& flags);
 
   // Each tests its buckets, opens the reports, prints the banner, and ends
   // with the counts. Error: "UncompeletedError" when any object failed.
@@ -38,7 +40,11 @@ class CpFolders : public TransferCommand {
   // delete phase of `commandName`, only after an upload without failures.
   common::Result<> uploadFolderWithDelete(const FolderTarget& target, const transfer::ObjectAttributes& attributes,
                                           const std::string& commandName, bool deleteForce);
-  common::Result<> downloadFolderTree(const std::string& bucket, const std::string& prefix, const std::string& folder);
+  // A folder that is a file is refused with "Error: Cannot download to the
+  // folder [%s] due to a file with the same name exits" and `refusalEnd`
+  // (sync's "!").
+  common::Result<> downloadFolderTree(const std::string& bucket, const std::string& prefix, const std::string& folder,
+                                      std::string_view refusalEnd = "");
   common::Result<> copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
                                   const std::string& bucket, const std::string& prefix,
                                   const transfer::ObjectAttributes& attributes);
@@ -91,8 +97,6 @@ class CpFolders : public TransferCommand {
   bool del = false;
 
  protected:
-  // Counts a per-object result (1, 2 or 0).
-  static void count(int result);
   // Records and counts an engine outcome of a plain run.
   void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
   // The folder upload engine's settings of this command line (-j, -flat,

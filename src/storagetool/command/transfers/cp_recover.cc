@@ -47,23 +47,6 @@ bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
-int CpRecover::handleExecResultTransAction(int result, int64_t size, int64_t requests) {
-  auto& c = progress::Counters();
-  c.FinishedCount += 1;
-  if (result == 2) {
-    c.SkipCount += 1;
-    return result;
-  }
-  if (result == 1) {
-    c.SucceedCount += 1;
-    if (requests > 0 && size > 0) c.SucceedStream += size;
-  } else {
-    c.FailedCount += 1;
-  }
-  if (requests > 0) c.Transaction += requests;
-  return result;
-}
-
 void CpRecover::failNow(Run& run, const std::string& record) {
   run.tasks += 1;
   run.barAmount += 1;

@@ -54,8 +54,6 @@ class CpRecover : public CpFolders {
   void failNow(Run& run, const std::string& record);
   // Records and counts a folder task (`error` empty when it succeeded).
   void recordFolderTask(const std::string& route, const std::string& verb, const std::string& error);
-  // Counts a task's result as the shared counters want it.
-  static int handleExecResultTransAction(int result, int64_t size, int64_t requests);
 };
 
 // Whether a recorded download target may be written: an absolute, clean

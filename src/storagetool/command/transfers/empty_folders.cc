@@ -13,7 +13,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
-#include "storagetool/transfer/listing.h"
+#include "storagetool/command/batch_object.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -84,13 +84,13 @@ class Cleaner {
         // A sub-folder equal to the listed prefix would be listed forever.
         if (sub != folder->prefix) submit(sub, folder);
       }
-      const auto next = page->IsTruncated ? transfer::nextMarker(*page) : std::nullopt;
-      if (!next) {
+      const std::string next = page->IsTruncated ? NextPageMarker(*page) : std::string();
+      if (next.empty()) {
         doLog(Level::INFO, fmt::format("List objects to delete finished, bucket [{}], folder [{}], marker [{}]",
                                        scan_.bucket, folder->prefix, in.Marker));
         return;
       }
-      in.Marker = *next;
+      in.Marker = next;
     }
   }
 

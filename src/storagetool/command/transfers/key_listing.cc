@@ -4,7 +4,7 @@
 
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/transfers/delete_plan.h"
-#include "storagetool/transfer/listing.h"
+#include "storagetool/command/batch_object.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -44,8 +44,8 @@ struct Walk {
         }
       }
       if (!page->IsTruncated) return {};
-      auto marker = transfer::nextMarker(*page);
-      if (!marker || *marker == in.Marker) {
+      const std::string marker = NextPageMarker(*page);
+      if (marker.empty() || marker == in.Marker) {
         doLog(Level::WARN,
               "ListObjects returned IsTruncated=true but NextMarker is empty or unchanged, breaking to avoid "
               "infinite loop");
@@ -57,7 +57,7 @@ struct Walk {
                                        kMaxFollowUpPages + 1));
         return {};
       }
-      in.Marker = *marker;
+      in.Marker = marker;
     }
   }
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
@@ -26,11 +27,7 @@ MvCommand::MvCommand() : CpFolders("mv", {"cloud_url cloud_url [options...]"}, "
   define = [this](FlagSet& flags) {
     init();
     defineBasic(flags);
-    flags.Bool(&recursive, "r", false, "");
-    flags.Bool(&force, "f", false, "");
-    flags.Bool(&update, "u", false, "");
-    flags.Bool(&flat, "flat", false, "");
-    flags.String(&versionId, "versionId", "", "");
+    defineObjectFlags(flags);
   };
   action = [this] { return run(); };
   help = [this] { printMvHelp(features::GetFeatureConstrains(getKey())); };
@@ -39,6 +36,7 @@ MvCommand::MvCommand() : CpFolders("mv", {"cloud_url cloud_url [options...]"}, "
 common::Result<> MvCommand::run() {
   auto urls = prepareUrls();
   if (!urls) return common::Fail(urls.error());
+  if (!CheckPayer(payer)) return invalid();
   if (urls->mode != TransferMode::Copy) {
     printLine(fmt::format("Error: The source url [{}] or the destination url [{}] is not the valid cloud_url!",
                           urls->source, urls->destination));

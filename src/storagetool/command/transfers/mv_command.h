@@ -54,8 +54,6 @@ class MvCommand : public CpFolders {
   // is taken back. The error of the failed source delete.
   std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                               bool copyMade);
-  // Counts a task of a folder move.
-  static void countTask(int result);
 
   transfer::ObjectAttributes attributes_;
 };

@@ -18,11 +18,11 @@
 #include "storagetool/command/transfers/move_plan.h"
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/rename_moves.h"
+#include "storagetool/command/transfers/scan_vlt_dir.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_filters.h"
-#include "storagetool/transfer/listing.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -97,12 +97,13 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   // Questions and the bar would share the console: without -f it waits.
   if (force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
-  transfer::Result<> listed;
+  vltclient::Result<> listed;
   {
     const int64_t queue = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
     concurrent::RoutinePool pool(std::max(jobs, 1), queue);
-    listed = transfer::walkObjects(
-        engine, engine.client(), listing.src.bucket, listing.src.key,
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", encodingType, isPosix};
+    listed = scanVltDirAndDoAction2(
+        *vltClient(), scan, listing.src.key,
         [&](const vltclient::Content& e) {
           if (aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
@@ -127,12 +128,12 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
           task.src.key = e.Key;
           task.dst.key = *target;
           pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            countTask(moveObject(engine, task, meta, kRecordOnly, barPtr));
+            handleExecResultTransAction(moveObject(engine, task, meta, kRecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
         },
-        isPosix);
+        [this] { return aborted(); });
     if (aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
@@ -152,10 +153,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   const auto& c = progress::Counters();
   recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
-    const std::string line =
-        fmt::format("\nList objects from bucket [{}] to move failed, {}", request.src.bucket, listed.error().message);
-    doLog(Level::ERROR, line);
-    printLine(line);
+    logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
     return assist::FailNamed(assist::kUncompeletedError);
   }
   if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);

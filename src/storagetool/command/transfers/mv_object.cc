@@ -31,18 +31,6 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 
 }  // namespace
 
-void MvCommand::countTask(int result) {
-  auto& c = progress::Counters();
-  c.FinishedCount += 1;
-  if (result == 2) {
-    c.SkipCount += 1;
-    return;
-  }
-  c.Transaction += 1;
-  if (result == 1) c.SucceedCount += 1;
-  else c.FailedCount += 1;
-}
-
 std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                                        bool copyMade) {
   const Side& from = request.src;
@@ -194,8 +182,10 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   if (mode == kRecordOnly) {
     recordCost(cost);
   } else {
-    printLine(fmt::format("\nMove successfully, {}, {}, cost [{}], status [{}], request id [{}]", size, route, cost,
-                          status, requestId));
+    const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
+                                         route, cost, status, requestId);
+    printLine("\n" + line);
+    doLog(Level::DEBUG, line);
   }
   return 1;
 }

@@ -157,14 +157,28 @@ std::chrono::system_clock::time_point ParallelContextCommand::recordStartWithTit
   return start;
 }
 
-void ParallelContextCommand::countSingleResult(int result) {
-  progress::Counters().FinishedCount += 1;
+int ParallelContextCommand::handleExecResultTransAction(int result, int64_t size, int64_t requests) {
+  auto& c = progress::Counters();
+  c.FinishedCount += 1;
+  if (result == 2) {
+    c.SkipCount += 1;
+    return result;
+  }
   if (result == 1) {
-    progress::Counters().SucceedCount += 1;
-  } else if (result == 2) {
-    progress::Counters().SkipCount += 1;
+    c.SucceedCount += 1;
+    if (requests > 0 && size > 0) c.SucceedStream += size;
   } else {
-    progress::Counters().FailedCount += 1;
+    c.FailedCount += 1;
+  }
+  if (requests > 0) c.Transaction += requests;
+  return result;
+}
+
+void ParallelContextCommand::recordCost(int64_t cost) {
+  totalCost += cost;
+  for (int64_t seen = maxCost.load(); cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+  }
+  for (int64_t seen = minCost.load(); cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
   }
 }
 

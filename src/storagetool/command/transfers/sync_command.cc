@@ -60,7 +60,7 @@ common::Result<> SyncCommand::run() {
       auto from = downloadSource(urls->source);
       if (!from) return common::Fail(from.error());
       printStart();
-      return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination));
+      return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
     }
     case TransferMode::Copy: {
       if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;

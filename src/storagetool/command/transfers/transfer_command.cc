@@ -175,14 +175,6 @@ void TransferCommand::setObjectMd5(const transfer::Engine& engine, const std::st
   }
 }
 
-void TransferCommand::recordCost(int64_t cost) {
-  totalCost += cost;
-  for (int64_t seen = maxCost.load(); cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
-  }
-  for (int64_t seen = minCost.load(); cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
-  }
-}
-
 void TransferCommand::reportFailure(int batchFlag, const std::string& line, const std::string& head,
                                     const transfer::TransferError& e, int64_t cost,
                                     const std::vector<int>& abortStatuses) {

@@ -103,9 +103,6 @@ class TransferCommand : public ParallelContextCommand {
   bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;
 
  protected:
-  // Adds a task's cost to the cost statistics of a batch.
-  void recordCost(int64_t cost);
-
  private:
   // The succeed record and the console line of a finished transfer; 1.
   int reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail, const std::string& lineTail,

@@ -103,7 +103,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     if (onLocalKey) onLocalKey(key);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
-      count(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive));
+      handleExecResultTransAction(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive), 0, 0);
     });
   }
   workers.wait();
@@ -145,8 +145,9 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
     const std::string name = lastSegment(path);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, file, name] {
-      count(uploadFile(engine, bucket, keyPrefix + name, file, attributes, kRecordOnly,
-                       archiveDir.empty() ? "" : archiveDir + "/" + name));
+      const int result = uploadFile(engine, bucket, keyPrefix + name, file, attributes, kRecordOnly,
+                                    archiveDir.empty() ? "" : archiveDir + "/" + name);
+      handleExecResultTransAction(result, 0, 0);
     });
   }
   workers.wait();
