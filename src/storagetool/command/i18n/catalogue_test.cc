@@ -20,6 +20,9 @@ TEST(CatalogueTest, PrintersAndTellingRows) {
   EXPECT_EQ(p->Sprintf("endpoint"), "配置文件中的endpoint/endpointCrr");
   EXPECT_EQ(p->Sprintf("the operation you want to do,possible values are [get, put, delete]"),
             "操作类型,支持的值：[get|put|delete]");
+  // The cors, encryption, website and mirror pages print it with a blank.
+  EXPECT_EQ(p->Sprintf("the operation you want to do, possible values are [get, put, delete]"),
+            "操作类型,支持的值：[get|put|delete]");
   EXPECT_EQ(p->Sprintf("Options: "), "Options: ") << "a key one blank off is printed in English";
   EXPECT_EQ(p->Sprintf("options:"), "options:");
   testing::internal::CaptureStdout();
