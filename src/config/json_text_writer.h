@@ -24,7 +24,7 @@ class JsonTextWriter {
   void EndArray() { Close(']'); }
   void String(std::string_view s);
   void Int(long long v);
-  void Bool(bool v) { BeforeValue(); out_ += v ? "true" : "false"; }
+  void Bool(bool v);
 
   // Room for `bytes` of text: a large record written at once then grows
   // without copying what it holds again and again.
@@ -33,15 +33,28 @@ class JsonTextWriter {
   std::string Take() { return std::move(out_); }
 
  private:
-  void BeforeValue();
-  void NewLine();
+  // Appends at most `most` bytes that put(p) writes at p, returning how many
+  // it wrote: one growth check for a whole member rather than one a piece.
+  template <class Put>
+  void Append(size_t most, Put&& put) {
+    const size_t at = out_.size();
+    out_.resize_and_overwrite(at + most, [&](char* p, size_t) { return at + put(p + at); });
+  }
+  // The most bytes Lead writes.
+  size_t LeadRoom() const { return 2 + open_.size() * static_cast<size_t>(indent_ < 0 ? 0 : indent_); }
+  // What comes before a value at `p`: the comma after an earlier element
+  // and the line start, none after a key. Returns the bytes written.
+  size_t Lead(char* p);
+  // The quoted form of `s` at `p` when `s` is copied as it is; else false.
+  static bool IsPlain(std::string_view s);
+  static size_t PutQuoted(char* p, std::string_view s);
   void Open(char c);
   void Close(char c);
-  void Quoted(std::string_view s);
+  void QuotedByRenderer(std::string_view s);
 
   std::string out_;
   int indent_;
-  std::vector<bool> empty_;  // per open container: nothing written in it yet
+  std::string open_;  // per open container: 1 while nothing is written in it
   bool afterKey_ = false;
 };
 

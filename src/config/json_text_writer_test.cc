@@ -56,6 +56,32 @@ TEST(JsonTextWriterTest, WritesWhatTheTreeRendersCompactAndIndented) {
   }
 }
 
+// Keys and strings are checked sixteen bytes at a time: a byte that needs
+// the renderer is seen in every place of a short text, of a block and of
+// the block that overlaps the one before.
+TEST(JsonTextWriterTest, EveryPlaceOfTheByteThatNeedsTheRenderer) {
+  const char* inserts[] = {"\"", "\\", "<", ">", "&", "\x7f", "\x01", "\xc3\xa9", "\xff"};
+  for (const char* insert : inserts) {
+    for (size_t length : {0, 1, 15, 16, 17, 31, 32, 33}) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        text.insert(at, insert);
+        for (int indent : {-1, 2}) {
+          JsonTextWriter w(indent);
+          w.BeginObject();
+          w.Key(text);
+          w.String(text);
+          w.EndObject();
+          ojson tree = ojson::object();
+          tree[text] = text;
+          const std::string compact = RenderCompact(tree);
+          EXPECT_EQ(w.Take(), indent < 0 ? compact : *util::IndentJson(compact, "", "  ")) << text;
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonTextWriterTest, EmptyContainersAndTopLevelValues) {
   struct Case {
     void (*write)(JsonTextWriter&);
