@@ -152,6 +152,14 @@ void JsonTextWriter::Close(char c) {
   });
 }
 
+void JsonTextWriter::Spill() {
+  if (spill_(out_)) {
+    out_.clear();
+  } else {
+    spill_ = nullptr;
+  }
+}
+
 void JsonTextWriter::QuotedByRenderer(std::string_view s) {
   // Escapes, other scripts and invalid bytes: as the renderer writes them.
   out_ += RenderCompact(ojson(std::string(s)));

@@ -5,6 +5,7 @@
 // without a tree between.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,22 @@ class JsonTextWriter {
   void Reserve(size_t bytes) { out_.reserve(bytes); }
   // The text written so far.
   std::string Take() { return std::move(out_); }
+  // Offers the text written so far to `spill` whenever it holds `bytes` or
+  // more between two pieces (never inside a string), so a long listing can be
+  // printed from a small buffer. A spill that takes the text returns true and
+  // the text is dropped; once one returns false, the text is kept whole from
+  // there on and no spill is offered again.
+  void SpillEvery(size_t bytes, std::function<bool(std::string_view)> spill) {
+    spillAt_ = bytes;
+    spill_ = std::move(spill);
+  }
 
  private:
   // Appends at most `most` bytes that put(p) writes at p, returning how many
   // it wrote: one growth check for a whole member rather than one a piece.
   template <class Put>
   void Append(size_t most, Put&& put) {
+    if (spill_ && out_.size() >= spillAt_) Spill();
     const size_t at = out_.size();
     out_.resize_and_overwrite(at + most, [&](char* p, size_t) { return at + put(p + at); });
   }
@@ -51,11 +62,14 @@ class JsonTextWriter {
   void Open(char c);
   void Close(char c);
   void QuotedByRenderer(std::string_view s);
+  void Spill();
 
   std::string out_;
   int indent_;
   std::string open_;  // per open container: 1 while nothing is written in it
   bool afterKey_ = false;
+  size_t spillAt_ = 0;
+  std::function<bool(std::string_view)> spill_;
 };
 
 }  // namespace orvex::config
