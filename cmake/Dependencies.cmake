@@ -81,3 +81,22 @@ if(ORVEX_FAST_START_LINK)
     message(STATUS "ld.lld not found: the program is linked without its start-up ordering")
   endif()
 endif()
+
+# One library fewer: of libm the program needs only fesetround and
+# fegetround (the C++ runtime's decimal reader), llround (the progress bar
+# and the HTTP client) and fmod (pugixml's XPath). The first three are taken
+# from libm's archive, whose members for them touch nothing private to the C
+# library, fmod is the program's own (src/cmd/orvex/no_libm), and with
+# --as-needed libm.so is then not loaded at all: about 0.15 ms and 11 page
+# faults of every start. A libm function used later simply brings libm.so
+# back.
+set(ORVEX_PROGRAM_WITHOUT_LIBM OFF)
+if(ORVEX_FAST_START_LINK AND ORVEX_STATIC_DEPS AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  find_library(ORVEX_STATIC_LIBM NAMES libm.a)
+  if(ORVEX_STATIC_LIBM)
+    set(ORVEX_PROGRAM_WITHOUT_LIBM ON)
+    list(APPEND ORVEX_PROGRAM_LINK_OPTIONS
+         -Wl,--undefined=fesetround,--undefined=fegetround,--undefined=llround
+         ${ORVEX_STATIC_LIBM} -Wl,--as-needed)
+  endif()
+endif()

@@ -2,6 +2,7 @@
 // the text (json_node.h): the one-pass reader's slots on the start-up path,
 // the library's tree for texts that reader leaves to it and for callers that
 // hold a tree already.
+#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -198,7 +199,11 @@ common::Result<void> DecodeConfigurationOf(const Node& v, configuration& out) {
     if (!m.is_array()) return common::Fail(TypeError("profiles", "a list", m));
     std::vector<Profile> profiles(m.size());
     auto r = m.EachElement([&](size_t n, const Node& e) {
-      return DecodeProfile(e, fmt::format("profiles[{}]", n), profiles[n]);
+      // "profiles[n]", put together without the formatter: once per profile.
+      char where[32] = "profiles[";
+      char* end = std::to_chars(where + 9, where + sizeof where - 1, n).ptr;
+      *end++ = ']';
+      return DecodeProfile(e, std::string_view(where, static_cast<size_t>(end - where)), profiles[n]);
     });
     if (!r) return r;
     out.Profiles = std::move(profiles);

@@ -5,6 +5,7 @@
 // without a tree between.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,25 +25,51 @@ class JsonTextWriter {
   void EndArray() { Close(']'); }
   void String(std::string_view s);
   void Int(long long v);
-  void Bool(bool v) { BeforeValue(); out_ += v ? "true" : "false"; }
+  void Bool(bool v);
 
   // Room for `bytes` of text: a large record written at once then grows
   // without copying what it holds again and again.
   void Reserve(size_t bytes) { out_.reserve(bytes); }
   // The text written so far.
   std::string Take() { return std::move(out_); }
+  // Offers the text written so far to `spill` whenever it holds `bytes` or
+  // more between two pieces (never inside a string), so a long listing can be
+  // printed from a small buffer. A spill that takes the text returns true and
+  // the text is dropped; once one returns false, the text is kept whole from
+  // there on and no spill is offered again.
+  void SpillEvery(size_t bytes, std::function<bool(std::string_view)> spill) {
+    spillAt_ = bytes;
+    spill_ = std::move(spill);
+  }
 
  private:
-  void BeforeValue();
-  void NewLine();
+  // Appends at most `most` bytes that put(p) writes at p, returning how many
+  // it wrote: one growth check for a whole member rather than one a piece.
+  template <class Put>
+  void Append(size_t most, Put&& put) {
+    if (spill_ && out_.size() >= spillAt_) Spill();
+    const size_t at = out_.size();
+    out_.resize_and_overwrite(at + most, [&](char* p, size_t) { return at + put(p + at); });
+  }
+  // The most bytes Lead writes.
+  size_t LeadRoom() const { return 2 + open_.size() * static_cast<size_t>(indent_ < 0 ? 0 : indent_); }
+  // What comes before a value at `p`: the comma after an earlier element
+  // and the line start, none after a key. Returns the bytes written.
+  size_t Lead(char* p);
+  // The quoted form of `s` at `p` when `s` is copied as it is; else false.
+  static bool IsPlain(std::string_view s);
+  static size_t PutQuoted(char* p, std::string_view s);
   void Open(char c);
   void Close(char c);
-  void Quoted(std::string_view s);
+  void QuotedByRenderer(std::string_view s);
+  void Spill();
 
   std::string out_;
   int indent_;
-  std::vector<bool> empty_;  // per open container: nothing written in it yet
+  std::string open_;  // per open container: 1 while nothing is written in it
   bool afterKey_ = false;
+  size_t spillAt_ = 0;
+  std::function<bool(std::string_view)> spill_;
 };
 
 }  // namespace orvex::config

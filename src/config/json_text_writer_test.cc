@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/config_json.h"
 #include "config/record_fields.h"
 #include "util/json_indent.h"
@@ -53,6 +55,69 @@ TEST(JsonTextWriterTest, WritesWhatTheTreeRendersCompactAndIndented) {
     auto indented = util::IndentJson(tree, "", "  ");
     ASSERT_TRUE(indented) << c.name;
     EXPECT_EQ(Written(conf, 2), *indented) << c.name;
+  }
+}
+
+// Keys and strings are checked sixteen bytes at a time: a byte that needs
+// the renderer is seen in every place of a short text, of a block and of
+// the block that overlaps the one before.
+TEST(JsonTextWriterTest, EveryPlaceOfTheByteThatNeedsTheRenderer) {
+  const char* inserts[] = {"\"", "\\", "<", ">", "&", "\x7f", "\x01", "\xc3\xa9", "\xff"};
+  for (const char* insert : inserts) {
+    for (size_t length : {0, 1, 15, 16, 17, 31, 32, 33}) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        text.insert(at, insert);
+        for (int indent : {-1, 2}) {
+          JsonTextWriter w(indent);
+          w.BeginObject();
+          w.Key(text);
+          w.String(text);
+          w.EndObject();
+          ojson tree = ojson::object();
+          tree[text] = text;
+          const std::string compact = RenderCompact(tree);
+          EXPECT_EQ(w.Take(), indent < 0 ? compact : *util::IndentJson(compact, "", "  ")) << text;
+        }
+      }
+    }
+  }
+}
+
+// Spilled in pieces, the text is the same; a piece never ends inside a
+// string, and a refused piece keeps everything from there on.
+TEST(JsonTextWriterTest, SpilledPiecesMakeTheSameText) {
+  configuration conf;
+  conf.Language = "en";
+  conf.CurrentProfile = "p1";
+  for (int i = 0; i < 30; ++i) conf.Profiles.push_back(Profile("p" + std::to_string(i) + (i == 20 ? "<" : "")));
+  for (int indent : {-1, 2}) {
+    const std::string whole = Written(conf, indent);
+    for (size_t every : {1, 7, 100, 1000}) {
+      for (bool refuseEscapes : {false, true}) {
+        JsonTextWriter w(indent);
+        std::string spilled;
+        int pieces = 0;
+        bool refused = false;
+        w.SpillEvery(every, [&](std::string_view piece) {
+          EXPECT_FALSE(refused) << "offered again after a refusal";
+          if (refuseEscapes && piece.find('\\') != std::string_view::npos) return refused = true, false;
+          EXPECT_GE(piece.size(), every);
+          // Between two pieces: the quotes so far are balanced.
+          EXPECT_EQ(std::count(piece.begin(), piece.end(), '"') % 2, 0) << piece;
+          spilled += piece;
+          ++pieces;
+          return true;
+        });
+        WriteObject([&](TextFields& out) { WriteConfiguration(conf, out); })(w);
+        const std::string rest = w.Take();
+        EXPECT_EQ(spilled + rest, whole) << every;
+        EXPECT_GT(pieces, 0) << every;
+        if (refuseEscapes) {
+          EXPECT_NE(rest.find("\\u003c"), std::string::npos) << every;
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "config/output_info.h"
 
+#include <algorithm>
+
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_mode.h"
@@ -173,6 +175,12 @@ void configCmdOutput(const common::InputParams& params, std::ostream& w, const s
   Render(jsonText, info, w);
 }
 
+// The display text is printed in pieces of about this size; a piece ends
+// with the member that crossed it (a kilobyte or so past it, more only for a
+// long value).
+constexpr size_t kPrintedPiece = 16 * 1024;
+constexpr size_t kPieceOverrun = 2 * 1024;
+
 void configCmdOutput(const common::InputParams& params, std::ostream& w,
                      const std::function<void(JsonTextWriter&)>& write, size_t sizeHint) {
   OutputInfo info;
@@ -180,8 +188,16 @@ void configCmdOutput(const common::InputParams& params, std::ostream& w,
   if (Renderer() && ShowsJsonAsIs(info)) {
     // What the renderer prints of the compact text, written in its layout
     // at once: indented by two blanks, escapes turned into characters.
+    // A long listing goes out in pieces as it is written, up to its first
+    // escape: escapes are converted all or none, so the text from there on
+    // is converted whole at the end (the part before holds none).
     JsonTextWriter display(2);
-    display.Reserve(sizeHint);
+    display.SpillEvery(kPrintedPiece, [&w](std::string_view piece) {
+      if (piece.find('\\') != std::string_view::npos) return false;
+      common::WriteText(&w, piece);
+      return true;
+    });
+    display.Reserve(std::min(sizeHint, kPrintedPiece + kPieceOverrun));
     write(display);
     std::string text = display.Take();
     if (text.find('\\') != std::string::npos) text = util::unicodeToChinese(text);

@@ -117,6 +117,27 @@ TEST(DocumentTest, DecodesAsTheLibrary) {
   }
 }
 
+// Strings are scanned in blocks of sixteen bytes: whatever stops a plain
+// run (a quote, an escape, a byte of another script, a control character, a
+// byte that is not UTF-8) is found in every place of a block and across two.
+TEST(DocumentTest, EveryByteOfALongStringAsTheLibrary) {
+  const char* inserts[] = {"\\\"", "\\n", "\\u00e9", "\xc3\xa9", "\xf0\x9f\x98\x80", "\x7f", "\x01", "\xff", "\xc3"};
+  for (const char* insert : inserts) {
+    for (size_t at = 0; at <= 40; ++at) {
+      std::string body(40, 'x');
+      body.insert(at, insert);
+      for (const std::string& text : {"\"" + body + "\"", "[\"" + body + "\", \"" + body + "\"]", "\"" + body}) {
+        const bool valid = Json::accept(text);
+        auto v = DecodeDocument(text, 1000);
+        ASSERT_EQ(v.has_value(), valid) << text;
+        if (valid) {
+          EXPECT_EQ(v->dump(), Json::parse(text).dump()) << text;
+        }
+      }
+    }
+  }
+}
+
 // Searched in place or in the decoded tree, an expression gives the same.
 TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
   std::string wide = "{\"w\": {";
