@@ -1,7 +1,7 @@
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps bench-deps configure build test bench clean
+.PHONY: all deps bench-deps configure build test bench startup-order clean
 
 all: build
 
@@ -36,6 +36,11 @@ bench: build bench-deps
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
+
+# Rewrites tools/startup-order.txt from a trace of the built program (needs
+# valgrind); not part of the build: commit the new list.
+startup-order: build
+	@python3 ./tools/startup-order.py $(BUILD_DIR)/orvex --out tools/startup-order.txt
 
 clean:
 	rm -rf build

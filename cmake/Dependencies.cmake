@@ -52,14 +52,34 @@ orvex_dependency(yamlcpp PkgConfig::YAMLCPP libyaml-cpp.a)
 #     relocations of a PIE; applying them at each start cost about 0.7 ms and
 #     ~130 page faults (every page of the tables of pointers written anew).
 #     The libraries, heap, stack and mappings stay randomised;
-#   --gc-sections: drops input sections nothing refers to (about 0.9 MB).
-option(ORVEX_FAST_START_LINK "Link the program without PIE, with unused sections dropped" ON)
+#   --gc-sections: drops input sections nothing refers to (about 0.9 MB);
+#   -ffunction-sections -fdata-sections: each function and data object of our
+#     own code in a section of its own, so that --gc-sections drops them one
+#     by one (about 2.6 MB of code) and the linker can place them at will;
+#   lld with --symbol-ordering-file=tools/startup-order.txt: the functions and
+#     data a start touches (listed by tools/startup-order.py) placed first,
+#     side by side: a start faults in ~20 windows of code instead of ~75
+#     scattered over the whole .text, and fewer pages of .bss and .rodata
+#     (about 70 fewer page faults a run). A name that no longer exists is
+#     skipped, so a stale list costs only speed. Without ld.lld the default
+#     linker links the same program unordered (lld unordered starts slower).
+option(ORVEX_FAST_START_LINK "Link the program without PIE, with unused sections dropped and the start-up path laid out together" ON)
 set(ORVEX_PROGRAM_LINK_OPTIONS "")
 if(ORVEX_STATIC_DEPS)
   list(APPEND ORVEX_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
 endif()
 if(ORVEX_FAST_START_LINK)
+  add_compile_options(-ffunction-sections -fdata-sections)
   list(APPEND ORVEX_PROGRAM_LINK_OPTIONS -no-pie -Wl,--gc-sections)
+  find_program(ORVEX_LLD ld.lld)
+  set(ORVEX_STARTUP_ORDER ${PROJECT_SOURCE_DIR}/tools/startup-order.txt)
+  if(ORVEX_LLD)
+    list(APPEND ORVEX_PROGRAM_LINK_OPTIONS -fuse-ld=lld -Wl,--symbol-ordering-file=${ORVEX_STARTUP_ORDER}
+         -Wl,--no-warn-symbol-ordering)
+    set(ORVEX_PROGRAM_LINK_DEPENDS ${ORVEX_STARTUP_ORDER})
+  else()
+    message(STATUS "ld.lld not found: the program is linked without its start-up ordering")
+  endif()
 endif()
 
 # One library fewer: of libm the program needs only fesetround and
