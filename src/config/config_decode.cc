@@ -4,6 +4,7 @@
 // hold a tree already.
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -200,8 +201,10 @@ common::Result<void> DecodeConfigurationOf(const Node& v, configuration& out) {
     std::vector<Profile> profiles(m.size());
     auto r = m.EachElement([&](size_t n, const Node& e) {
       // "profiles[n]", put together without the formatter: once per profile.
-      char where[32] = "profiles[";
-      char* end = std::to_chars(where + 9, where + sizeof where - 1, n).ptr;
+      constexpr std::string_view kPrefix = "profiles[";
+      char where[32];
+      std::memcpy(where, kPrefix.data(), kPrefix.size());
+      char* end = std::to_chars(where + kPrefix.size(), where + sizeof where - 1, n).ptr;
       *end++ = ']';
       return DecodeProfile(e, std::string_view(where, static_cast<size_t>(end - where)), profiles[n]);
     });

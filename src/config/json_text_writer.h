@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvex::config {
 
@@ -56,8 +55,12 @@ class JsonTextWriter {
   // What comes before a value at `p`: the comma after an earlier element
   // and the line start, none after a key. Returns the bytes written.
   size_t Lead(char* p);
-  // The quoted form of `s` at `p` when `s` is copied as it is; else false.
+  // The line end and the blanks of the open levels at `p` (nothing in the
+  // compact form). Returns the bytes written.
+  size_t PutLineStart(char* p) const;
+  // True when `s` is written as it is between quotes.
   static bool IsPlain(std::string_view s);
+  // `s` between quotes at `p`; returns the bytes written.
   static size_t PutQuoted(char* p, std::string_view s);
   void Open(char c);
   void Close(char c);

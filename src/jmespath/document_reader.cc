@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "common/json_plain_bytes.h"
 #include "common/text.h"
 
 namespace orvex::jmespath {
@@ -15,31 +12,6 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A byte a string holds as it is: printable ASCII but the quote and the
-// backslash.
-bool IsPlainStringByte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
-// The index of the first byte at or after `i` that is not plain. Strings
-// make up most of a configuration file or an answer, so they are scanned
-// sixteen bytes at a time.
-size_t SkipPlainStringBytes(std::string_view s, size_t i) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  // A signed compare: control characters and every byte from 0x80 up (negative as signed) are below it.
-  const __m128i space = _mm_set1_epi8(0x20);
-  while (i + 16 <= s.size()) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const __m128i stop =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
-    if (const int mask = _mm_movemask_epi8(stop); mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
-    i += 16;
-  }
-#endif
-  while (i < s.size() && IsPlainStringByte(static_cast<unsigned char>(s[i]))) ++i;
-  return i;
-}
 
 class Reader {
  public:
@@ -155,7 +127,7 @@ class Reader {
     const size_t start = ++i_;
     // The plain part: no escape, so the text itself holds the string.
     for (;;) {
-      i_ = SkipPlainStringBytes(s_, i_);
+      i_ = common::SkipJsonPlainBytes(s_, i_, common::JsonPlainBytes::Read);
       if (i_ >= s_.size()) return false;
       const auto c = static_cast<unsigned char>(s_[i_]);
       if (c == '"') {
@@ -177,7 +149,7 @@ class Reader {
     const size_t from = out.size();
     out.append(s_.substr(start, i_ - start));
     while (i_ < s_.size()) {
-      if (const size_t plain = SkipPlainStringBytes(s_, i_); plain > i_) {
+      if (const size_t plain = common::SkipJsonPlainBytes(s_, i_, common::JsonPlainBytes::Read); plain > i_) {
         out.append(s_.substr(i_, plain - i_));
         i_ = plain;
         if (i_ >= s_.size()) break;
