@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "common/messages.h"
 #include "config/testing_home.h"
+#include "util/json_indent.h"
 
 namespace orvex::config {
 namespace {
@@ -58,6 +61,31 @@ TEST_F(OutputInfoTest, OptionsBecomeTheOutputDescription) {
           << "case " << i;
     }
   }
+}
+
+// A listing longer than one printed piece comes out as the whole text would:
+// its escapes converted, wherever the first one stands.
+TEST_F(OutputInfoTest, ALongListingPrintedInPiecesAsWhole) {
+  RegisterProcessOutput([](const std::string&, const OutputInfo&, std::ostream&) {});
+  for (int escapeAt : {-1, 0, 150, 299}) {
+    const auto write = [&](JsonTextWriter& w) {
+      w.BeginObject();
+      for (int i = 0; i < 300; ++i) {
+        w.Key("member" + std::to_string(i));
+        w.String(i == escapeAt ? "\xe4\xb8\xad<" : std::string(100, 'v'));
+      }
+      w.EndObject();
+    };
+    JsonTextWriter whole(2);
+    write(whole);
+    std::ostringstream printed;
+    configCmdOutput({}, printed, write, 1 << 20);
+    EXPECT_EQ(printed.str(), util::unicodeToChinese(whole.Take()) + "\n") << escapeAt;
+    if (escapeAt >= 0) {
+      EXPECT_NE(printed.str().find("\xe4\xb8\xad<"), std::string::npos) << escapeAt;
+    }
+  }
+  RegisterProcessOutput(nullptr);  // as the config tests run otherwise
 }
 
 TEST_F(OutputInfoTest, EveryMisuseHasItsOwnMessage) {
