@@ -15,7 +15,7 @@ class ArchiveTest(BatchCase):
         super().setUp()
         self.logs = os.path.join(self.sandbox.work, "logs")
         os.makedirs(os.path.join(self.logs, "old"))
-        self.set_config(sdkLogPath=os.path.join(self.logs, "vltsdk.log"),
+        self.set_vlt_config(sdkLogPath=os.path.join(self.logs, "vltsdk.log"),
                         utilLogPath=os.path.join(self.logs, "vltutil.log"))
         for name, text in (("vltutil.log", "now"), ("vltutil.log.1", "older"), ("old/vltutil.log.2", "oldest"),
                            ("unrelated.txt", "not a log")):

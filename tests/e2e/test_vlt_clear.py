@@ -68,7 +68,7 @@ class ClearTest(BatchCase):
     def test_a_refused_abort_keeps_the_record(self):
         self.standin.route("DELETE", re.compile(r"/.*"), Response(403, {"Content-Type": "application/xml"}, ERROR_403))
         self.assertExit(self.vlt("config", "-i=a", "-k=b", f"-e=http://127.0.0.1:{self.standin.port}"), 0)
-        self.set_config(signature="v4", showProgressBar="false", proxyFromEnv="false")
+        self.set_vlt_config(signature="v4", showProgressBar="false", proxyFromEnv="false")
         record = self.upload_record(os.path.join(self.folder("upload"), "r.txt"), "bkt", "k", "u1")
         result = self.vlt("clear", os.path.join(self.sandbox.work, "cp"), "-u")
         self.assertExit(result, 8)

@@ -38,14 +38,7 @@ class DownloadTest(OrvexTestCase):
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         # An endpoint only: the requests go to the signed URLs.
         self.assertExit(self.orvex("vlt", "config", f"-e={self.moto.url}"), 0)
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        for key, value in (("proxyFromEnv", "false"), ("showStartTime", "false"), ("showProgressBar", "false"),
-                           ("maxRetryCount", "1")):
-            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", showProgressBar="false", maxRetryCount="1")
 
     def signed(self, key):
         return self.s3.generate_presigned_url("get_object", Params={"Bucket": BUCKET, "Key": key}, ExpiresIn=600)

@@ -14,7 +14,7 @@ ANSI = re.compile(r"\x1b\[[0-9;]*m")
 class ProgressBarTest(BatchCase):
     def setUp(self):
         super().setUp()
-        self.set_config(showProgressBar="true")
+        self.set_vlt_config(showProgressBar="true")
 
     def on_terminal(self, columns, *args):
         """Runs `orvex vlt <args>` on a terminal `columns` wide; its output."""

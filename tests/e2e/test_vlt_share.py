@@ -130,16 +130,7 @@ class ShareCase(OrvexTestCase):
         self.relay.version = "3.0"
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         self.assertExit(self.vlt("config", f"-e={self.relay.url}", "-i=AKSHARE", "-k=share/secret"), 0)
-        self.set_config(proxyFromEnv="false", showStartTime="false", showProgressBar="false")
-
-    def set_config(self, **values):
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        for key, value in values.items():
-            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", showProgressBar="false")
 
     def vlt(self, *args, **kwargs):
         return self.orvex("vlt", *args, **kwargs)
@@ -232,7 +223,7 @@ class CreateShareTest(ShareCase):
                       " due to check vlt version failed", result.lines)
 
     def test_v4_signature_is_refused(self):
-        self.set_config(signature="v4")
+        self.set_vlt_config(signature="v4")
         result = self.vlt("create-share", "vlt://" + BUCKET, "-ac=access-88")
         self.assertExit(result, 7)
         self.assertIn("Error: Signature v4 cannot support to create authorization code for sharing", result.lines)

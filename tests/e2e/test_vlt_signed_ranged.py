@@ -27,7 +27,7 @@ PARTS = ("-threshold=1048576", "-ps=1048576")
 class RangedCase(ShareCase):
     def setUp(self):
         super().setUp()
-        self.set_config(maxRetryCount="1")
+        self.set_vlt_config(maxRetryCount="1")
         self.source = os.urandom(SIZE)
         self.s3.put_object(Bucket=BUCKET, Key=KEY, Body=self.source)
         self.relay.hook = None

@@ -19,13 +19,7 @@ class StandInConfigTest(OrvexTestCase):
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         url = f"http://127.0.0.1:{self.standin.port}"
         self.assertExit(self.orvex("vlt", "config", f"-e={url}", "-i=a", "-k=b"), 0)
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        for key, value in (("proxyFromEnv", "false"), ("showStartTime", "false")):
-            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false")
 
     def vlt(self, *args):
         return self.orvex("vlt", *args)

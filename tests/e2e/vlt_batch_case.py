@@ -9,18 +9,7 @@ from vlt_moto_case import VltMotoCase
 class BatchCase(VltMotoCase):
     def setUp(self):
         super().setUp()
-        self.set_config(signature="v4", showProgressBar="false", recordBackups="10")
-
-    def set_config(self, **values):
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            lines = f.read().splitlines()
-        out = []
-        for line in lines:
-            key = line.split("=", 1)[0]
-            out.append(f"{key}={values[key]}" if key in values else line)
-        with open(path, "w") as f:
-            f.write("\n".join(out) + "\n")
+        self.set_vlt_config(signature="v4", showProgressBar="false", recordBackups="10")
 
     def bucket(self, name, keys=(), versioned=False):
         """A new bucket holding `keys` (each body its own name), left in place."""

@@ -25,14 +25,8 @@ class VltMotoCase(OrvexTestCase):
         super().setUp()
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         self.assertExit(self.vlt("config", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
         # No proxy between the tool and the loopback server; no start line.
-        for key, value in (("proxyFromEnv", "false"), ("showStartTime", "false")):
-            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false")
 
     def vlt(self, *args, **kwargs):
         return self.orvex("vlt", *args, **kwargs)

@@ -75,6 +75,19 @@ class OrvexTestCase(unittest.TestCase):
         self.addCleanup(term.close)
         return term
 
+    def set_vlt_config(self, **values):
+        """Sets keys of the storage tool's configuration file in this
+        sandbox (written by `vlt config` before); keys it lacks stay out."""
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            lines = f.read().splitlines()
+        out = []
+        for line in lines:
+            key = line.split("=", 1)[0]
+            out.append(f"{key}={values[key]}" if key in values else line)
+        with open(path, "w") as f:
+            f.write("\n".join(out) + "\n")
+
     def assertExit(self, result, code=0):
         """Checks the exit code, showing the whole run when it differs."""
         if result.returncode != code:
