@@ -69,16 +69,7 @@ void printRangedHelp(const i18n::PrinterWrapper& p) {
 }
 
 DownloadOptions downloadOptionsOf(const transfers::ParallelContextCommand& command) {
-  DownloadOptions options{command.dryRun, command.update, {}};
-  transfer::TransferSettings& s = options.transfer;
-  s.partSize = command.partSize;
-  s.parallel = command.parallel;
-  s.bigfileThreshold = command.bigfileThreshold;
-  s.verifyMd5 = command.verifyMd5;
-  s.verifyLength = command.verifyLength;
-  s.checkpointDir = command.checkpointDir;
-  s.tempFileDir = command.tempFileDir;
-  return options;
+  return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
 }
 
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,

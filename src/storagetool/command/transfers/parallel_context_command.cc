@@ -62,6 +62,19 @@ bool ParallelContextCommand::preparePartSize() {
   return true;
 }
 
+transfer::TransferSettings ParallelContextCommand::transferSettings() const {
+  transfer::TransferSettings s;
+  s.partSize = partSize;
+  s.parallel = parallel;
+  s.bigfileThreshold = bigfileThreshold;
+  s.verifyMd5 = verifyMd5;
+  s.verifySha256 = verifySha256;
+  s.verifyLength = verifyLength;
+  s.checkpointDir = checkpointDir;
+  s.tempFileDir = tempFileDir;
+  return s;
+}
+
 bool ParallelContextCommand::prepareOptions() {
   parallel = CountOrConfigured(parallel, "defaultParallels");
   if (!preparePartSize()) return false;

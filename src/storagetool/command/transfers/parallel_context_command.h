@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/recursive_command.h"
+#include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::command::transfers {
 
@@ -31,6 +32,10 @@ class ParallelContextCommand : public RecursiveCommand {
   // -tempFileDir, else defaultTempFileDir; empty means beside the target.
   // Error: "The specified temp file folder [%s] is a file, not a folder".
   common::Result<> ensureTempFileDirectory();
+
+  // The engine settings these options give (parts, threshold, checks and
+  // folders); a command with more options adds its own.
+  transfer::TransferSettings transferSettings() const;
 
   // The parameter banner.
   void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);

@@ -55,17 +55,9 @@ void TransferCommand::defineBasic(FlagSet& flags) {
 }
 
 transfer::TransferSettings TransferCommand::engineSettings() const {
-  transfer::TransferSettings s;
-  s.partSize = partSize;
-  s.parallel = parallel;
-  s.bigfileThreshold = bigfileThreshold;
-  s.verifyMd5 = verifyMd5;
-  s.verifySha256 = verifySha256;
-  s.verifyLength = verifyLength;
-  s.checkpointDir = checkpointDir;
+  transfer::TransferSettings s = transferSettings();
   s.payer = payer;
   s.encodingType = encodingType;
-  s.tempFileDir = tempFileDir;
   s.copyMetadata = copyMetadata;
   return s;
 }
