@@ -4,7 +4,13 @@ interface, the rename requests (POST ?rename&name=) move one object or a
 whole folder, a key that names a folder heads as one, a folder that still
 holds objects cannot be deleted, and a rename into a missing folder is
 refused. Every other request goes on to moto unchanged. Each request is
-recorded, so a test can tell which calls the tool made."""
+recorded, so a test can tell which calls the tool made.
+
+Faults are injected through two hooks: each of `faults` is called with the
+request (`Sent`) and its headers before it is forwarded and may refuse it by
+returning (status, code, message); each of `rewrites` is called with the
+request and moto's answer (status, headers, body) and may return another
+answer."""
 import http.client
 import http.server
 import threading
@@ -33,6 +39,8 @@ class FsFront:
         self.locations = {}  # bucket -> the location its ?location answers
         self.no_folder_listings = set()  # buckets whose listings by folder are refused
         self.no_copies = set()  # buckets that refuse every copy into them (405)
+        self.faults = []
+        self.rewrites = []
         self.sent = []
         self.lock = threading.Lock()
         front = self
@@ -123,8 +131,14 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         bucket, _, key = path.lstrip("/").partition("/")
         query = dict(urllib.parse.parse_qsl(parts.query, keep_blank_values=True))
         body = self.body()
+        sent = Sent(self.command, bucket, key, query)
         with front.lock:
-            front.sent.append(Sent(self.command, bucket, key, query))
+            front.sent.append(sent)
+            faults, rewrites = list(front.faults), list(front.rewrites)
+        for fault in faults:
+            refused = fault(sent, self.headers)
+            if refused:
+                return self.refuse(*refused)
         if bucket in front.locations and not key and self.command == "GET" and "location" in query:
             xml = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                    f"<LocationConstraint>{front.locations[bucket]}</LocationConstraint>")
@@ -145,6 +159,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                     and front.keys_under(bucket, key + "/"):
                 return self.answer(200, {"x-amz-mode": FOLDER_MODE, "Content-Length": "0"}, b"")
         status, headers, data = self.forward(body)
+        for rewrite in rewrites:
+            changed = rewrite(sent, status, headers, data)
+            if changed:
+                status, headers, data = changed
         if bucket in front.fs_buckets and not key and self.command == "HEAD":
             headers.append(("x-amz-fs-file-interface", "Enabled"))
         self.answer(status, headers, data)
