@@ -207,23 +207,30 @@ class UpdateKubeconfigTest(QkeCase):
         self.assertFalse(os.path.exists(self.kubeconfig_path()))
 
     def test_failures_leave_the_file_as_it_was(self):
-        big = "# padding\n" * (1100 * 1024)
+        big = b"# padding\n" * (1100 * 1024)
+        loading = "Error: failed to load existing kubeconfig: error loading config file"
         cases = [
-            ("not yaml", "clusters: [\n", None),
-            ("a list", "- a\n- b\n", None),
-            ("ten megabytes", big, None),
-            ("no endpoints", "kind: Config\n", []),
+            ("not yaml", b"clusters: [\n", None, loading),
+            ("a list", b"- a\n- b\n", None, loading),
+            ("ten megabytes", big, None, "Error: failed to load existing kubeconfig: read "),
+            ("no endpoints", b"kind: Config\n", [], "Error: cluster does not have internal endpoint"),
+            ("repeated null list then text", b"clusters:\nclusters: h\n", None, loading),
+            ("repeated null list then list", b"users:\nusers: [x]\n", None, loading),
+            ("repeated null list then null key", b"users:\nusers:\n:", None, loading),
+            ("bytes FE FF", b"kind: Config\n\xfe\xff: c\n", None, loading),
+            ("two documents", b"kind: Config\n---\nclusters: []\n", None, loading),
         ]
-        for name, text, endpoints in cases:
+        for name, text, endpoints, error in cases:
             with self.subTest(name):
                 self.route_cluster(endpoints=endpoints)
                 os.makedirs(os.path.dirname(self.kubeconfig_path()), exist_ok=True)
-                with open(self.kubeconfig_path(), "w") as f:
+                with open(self.kubeconfig_path(), "wb") as f:
                     f.write(text)
                 result = self.update()
                 self.assertExit(result, 1)
-                self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
-                with open(self.kubeconfig_path()) as f:
+                self.assertTrue(result.stderr.startswith(error), result.stderr)
+                self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
+                with open(self.kubeconfig_path(), "rb") as f:
                     self.assertEqual(f.read(), text)
 
     def test_unreadable_file_is_left_alone(self):
@@ -238,6 +245,83 @@ class UpdateKubeconfigTest(QkeCase):
         os.chmod(self.kubeconfig_path(), 0o600)
         self.assertExit(result, 1)
         self.assertIn("failed to load existing kubeconfig", result.stderr)
+
+
+# Entries of someone else's kubeconfig whose plain forms would read as
+# numbers, bools or nulls, and a key too long to be written as an implicit key.
+FOREIGN_KUBECONFIG = """apiVersion: v1
+kind: Config
+clusters:
+- name: "1.20"
+  cluster:
+    server: https://foreign.example.test
+    extensions:
+    - name: build-info
+      extension:
+        build: "0123"
+        plain-octal: 0123
+        quoted-null: "~"
+        "y": 'off'
+        multi: "one\\ntwo"
+        nel: "a\\Nb"
+        %s: long
+users:
+- name: "true"
+  user:
+    username: "true"
+    password: "null"
+contexts:
+- name: "no"
+  context: {cluster: "1.20", user: "true", namespace: "1e3"}
+current-context: "no"
+""" % ('"' + "\\e" * 300 + '"')
+
+
+@unittest.skipIf(KUBECTL is None, "no kubectl")
+class ForeignEntriesTest(QkeCase):
+    """kubectl, reading the file before and after, sees the foreign entries
+    unchanged; orvex reads back what it wrote."""
+
+    def view(self):
+        result = run_program([KUBECTL, f"--kubeconfig={self.kubeconfig_path()}", "config", "view", "--raw",
+                              "-o", "json"], sandbox=self.sandbox, standin=self.standin, timeout=60)
+        self.assertExit(result, 0)
+        return json.loads(result.stdout)
+
+    @staticmethod
+    def foreign(view):
+        return {key: [e for e in view[key] if e["name"] in ("1.20", "true", "no")]
+                for key in ("clusters", "users", "contexts")}
+
+    def test_foreign_scalars_keep_type_and_text(self):
+        self.route_cluster()
+        os.makedirs(os.path.dirname(self.kubeconfig_path()), mode=0o700, exist_ok=True)
+        with open(self.kubeconfig_path(), "w") as f:
+            f.write(FOREIGN_KUBECONFIG)
+        before = self.view()
+        self.assertEqual(len(before["clusters"][0]["cluster"]["extensions"][0]["extension"]), 7)
+        with open(self.kubeconfig_path()) as f:
+            yaml_before = yaml.safe_load(f)
+
+        self.assertExit(self.update(), 0)
+        after = self.view()
+        self.assertEqual(self.foreign(after), self.foreign(before))
+        self.assertEqual(after["current-context"], "prod-context")
+        self.assertEqual(sorted(c["name"] for c in after["clusters"]), ["1.20", "prod"])
+        with open(self.kubeconfig_path()) as f:
+            yaml_after = yaml.safe_load(f)
+        for key in ("clusters", "users", "contexts"):
+            self.assertEqual([e for e in yaml_after[key] if e["name"] != "prod" and not e["name"].startswith("prod-")],
+                             yaml_before[key])
+
+        # A second run reads back the file the first one wrote.
+        self.assertExit(self.update("--context-name=no"), 0)
+        again = self.view()
+        self.assertEqual(self.foreign(again)["clusters"], self.foreign(before)["clusters"])
+        self.assertEqual(self.foreign(again)["users"], self.foreign(before)["users"])
+        self.assertEqual(again["current-context"], "no")
+        [context] = [c for c in again["contexts"] if c["name"] == "no"]
+        self.assertEqual(context["context"], {"cluster": "prod", "user": "prod-user"})
 
 
 @unittest.skipIf(KUBECTL is None or kubectl_minor() < 22, "no kubectl 1.22 or later")

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "clusteraccess/kubeconfig/document_check.h"
+#include "clusteraccess/kubeconfig/yaml_writer.h"
 #include "util/files.h"
 
 namespace orvex::clusteraccess::kubeconfig {
@@ -15,7 +18,9 @@ namespace {
 
 constexpr const char* kLists[] = {"clusters", "users", "contexts"};
 
-common::Result<void> Failure(std::string message) { return common::Fail(common::CliErrorType{std::move(message)}); }
+std::unexpected<common::CliErrorType> Failure(std::string message) {
+  return common::Fail(common::CliErrorType{std::move(message)});
+}
 
 std::string KindOf(const YAML::Node& n) {
   switch (n.Type()) {
@@ -53,6 +58,31 @@ common::Result<void> CheckLists(YAML::Node& config, const std::string& path) {
   return {};
 }
 
+// Every document but the first would be lost on writing, and a repeated
+// key leaves open which of its values a reader takes: both are refused.
+common::Result<YAML::Node> Parse(const std::string& text, const std::string& path) {
+  if (std::string fault = FindEncodingFault(text); !fault.empty()) {
+    return Failure("error loading config file \"" + path + "\": " + fault);
+  }
+  std::vector<YAML::Node> docs = YAML::LoadAll(text);
+  for (size_t i = 1; i < docs.size(); ++i) {
+    if (!docs[i].IsNull()) {
+      return Failure("error loading config file \"" + path + "\": the file holds more than one document");
+    }
+  }
+  if (docs.empty() || docs[0].IsNull()) return YAML::Node(YAML::NodeType::Map);
+  YAML::Node doc = docs[0];
+  RestoreEscapedCharacters(doc);
+  if (!doc.IsMap()) {
+    return Failure("error loading config file \"" + path + "\": the document is " + KindOf(doc) + ", not a mapping");
+  }
+  if (std::string fault = FindDocumentFault(doc); !fault.empty()) {
+    return Failure("error loading config file \"" + path + "\": " + fault);
+  }
+  if (auto r = CheckLists(doc, path); !r) return common::Fail(r.error());
+  return doc;
+}
+
 std::string NameOf(const YAML::Node& e) {
   return e["name"] && e["name"].IsScalar() ? e["name"].as<std::string>() : std::string();
 }
@@ -76,19 +106,11 @@ common::Result<YAML::Node> Load(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   if (in.bad()) return common::Fail(common::CliErrorType{"read " + path + ": " + std::strerror(errno)});
-  YAML::Node doc;
   try {
-    doc = YAML::Load(text.str());
-  } catch (const YAML::Exception& e) {
+    return Parse(text.str(), path);
+  } catch (const std::exception& e) {
     return common::Fail(common::CliErrorType{"error loading config file \"" + path + "\": " + e.what()});
   }
-  if (!doc || doc.IsNull()) return config;
-  if (!doc.IsMap()) {
-    return common::Fail(common::CliErrorType{"error loading config file \"" + path + "\": the document is " +
-                                             KindOf(doc) + ", not a mapping"});
-  }
-  if (auto r = CheckLists(doc, path); !r) return common::Fail(r.error());
-  return doc;
 }
 
 YAML::Node Entry(YAML::Node& config, const std::string& key, const std::string& name, const std::string& member) {
@@ -146,12 +168,9 @@ common::Result<void> MakeDirs(const std::string& dir) {
 
 common::Result<void> Write(const std::string& path, const YAML::Node& config) {
   if (auto r = MakeDirs(std::filesystem::path(path).parent_path().string()); !r) return r;
-  YAML::Emitter out;
-  out << config;
-  if (!out.good()) return Failure("write " + path + ": " + out.GetLastError());
-  std::string text = out.c_str();
-  text += "\n";
-  if (auto r = util::WriteFileAtomic(path, text, 0600); !r) {
+  auto text = EmitDocument(config);
+  if (!text) return Failure("write " + path + ": " + text.error().Error());
+  if (auto r = util::WriteFileAtomic(path, *text, 0600); !r) {
     return Failure("write " + path + ": " + r.error().Error());
   }
   return {};

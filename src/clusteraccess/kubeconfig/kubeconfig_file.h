@@ -15,8 +15,10 @@ inline constexpr size_t kMaxKubeconfigSize = 4u << 20;
 
 // The document at `path`. A missing file, an empty document and null
 // members load as an empty configuration. A file that cannot be read, is
-// too large or is not YAML, a document that is not a mapping, and entry
-// lists that are not lists of mappings fail.
+// too large, is not YAML or not UTF-8 (UTF-16 and UTF-32 with their marks
+// are decoded), holds more than one document or a key repeated in one
+// mapping, a document that is not a mapping, and entry lists that are not
+// lists of mappings fail. Never throws.
 common::Result<YAML::Node> Load(const std::string& path);
 
 // The entry named `name` in the list `key` ("clusters", "users",
@@ -29,7 +31,8 @@ void ReplaceEntry(YAML::Node& config, const std::string& key, const std::string&
                   const YAML::Node& value);
 
 // Writes the document to `path` with permission 0600 through a temporary
-// file, creating a missing folder (0700) first.
+// file, creating a missing folder (0700) first; see EmitDocument for what
+// is written and what is refused (then nothing is written).
 common::Result<void> Write(const std::string& path, const YAML::Node& config);
 
 // Creates `dir` and its missing parents with permission 0700.

@@ -12,7 +12,8 @@ using testing_support::TempDir;
 
 TEST(KubeconfigLoadTest, EmptyForms) {
   TempDir dir;
-  for (std::string text : {"", "---\n", "clusters: null\nusers: ~\ncontexts:\n", "# only a comment\n"}) {
+  for (std::string text :
+       {"", "---\n", "clusters: null\nusers: ~\ncontexts:\n", "# only a comment\n", "---\n...\n---\n"}) {
     testing_support::WriteFile(dir / "config", text);
     auto got = Load(dir / "config");
     ASSERT_TRUE(got) << text << ": " << got.error().Error();
@@ -39,6 +40,14 @@ TEST(KubeconfigLoadTest, RefusedDocuments) {
       {"current-context: [a]\n", "\"current-context\" is a list"},
       {"clusters: [\n", ""},
       {"a: b: c\n", ""},
+      {"clusters:\nclusters: h\n", "line 2: mapping key \"clusters\" already defined at line 1"},
+      {"users:\nusers: [x]\n", "line 2: mapping key \"users\" already defined at line 1"},
+      {"users:\nusers:\n:", "line 2: mapping key \"users\" already defined at line 1"},
+      {"kind: Config\nx:\n  a: 1\n  \"a\": 2\n", "line 4: mapping key \"a\" already defined at line 3"},
+      {"x: {~: 1, null: 2}\n", "line 1: mapping key \"~\" already defined at line 1"},
+      {"kind: Config\n\xfe\xff: c\n", "line 2: invalid UTF-8 text"},
+      {"x: \"\xc3\"\n", "line 1: invalid UTF-8 text"},
+      {"kind: Config\n---\nkind: Other\n", "the file holds more than one document"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFile(path, c.text);
@@ -47,6 +56,17 @@ TEST(KubeconfigLoadTest, RefusedDocuments) {
     EXPECT_TRUE(got.error().Error().starts_with("error loading config file \"" + path + "\": " + c.error))
         << got.error().Error();
   }
+}
+
+// yaml-cpp reads these escapes as bare bytes that are not UTF-8.
+TEST(KubeconfigLoadTest, NextLineAndNoBreakSpaceEscapesAreCharacters) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "config", "\"k\\N\": \"a\\_b\\Nc\"\nl: [\"\\N\"]\n");
+  auto got = Load(dir / "config");
+  ASSERT_TRUE(got) << got.error().Error();
+  EXPECT_EQ((*got)["k\u0085"].Scalar(), "a\u00a0b\u0085c");
+  EXPECT_EQ((*got)["k\u0085"].Tag(), "!");
+  EXPECT_EQ((*got)["l"][0].Scalar(), "\u0085");
 }
 
 TEST(KubeconfigLoadTest, LargeUnreadableAndFolderAreRefused) {

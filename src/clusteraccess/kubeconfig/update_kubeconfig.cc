@@ -10,6 +10,7 @@
 #include "clusteraccess/clusterapi/endpoints.h"
 #include "clusteraccess/gateway/qke_client.h"
 #include "clusteraccess/kubeconfig/kubeconfig_file.h"
+#include "clusteraccess/kubeconfig/yaml_writer.h"
 #include "clusteraccess/region/region.h"
 #include "clusteraccess/rest/http_clients.h"
 #include "clusteraccess/signer/credential_signer.h"
@@ -77,11 +78,32 @@ void SetClusterEntry(YAML::Node entry, const std::string& server, const std::str
   entry.remove("certificate-authority");
   if (skipVerify) {
     entry.remove("certificate-authority-data");
-    entry["insecure-skip-tls-verify"] = true;
+    entry["insecure-skip-tls-verify"] = PlainScalar("true");
   } else {
     entry["certificate-authority-data"] = caData;
     entry.remove("insecure-skip-tls-verify");
   }
+}
+
+// Step 12: the three entries and the current context. The loader has
+// checked the shapes these edits rely on; a yaml-cpp failure left over
+// still ends as an error, with nothing written.
+common::Result<void> StoreEntries(YAML::Node& config, const Options& o, const std::string& name,
+                                  const std::string& server, const std::string& caData, const YAML::Node& user) {
+  try {
+    if (!config["apiVersion"]) config["apiVersion"] = "v1";
+    if (!config["kind"]) config["kind"] = "Config";
+    SetClusterEntry(Entry(config, "clusters", name, "cluster"), server, caData, o.External && !o.ExternalTLSVerify);
+    ReplaceEntry(config, "users", o.UserName, "user", user);
+    YAML::Node context(YAML::NodeType::Map);
+    context["cluster"] = name;
+    context["user"] = o.UserName;
+    ReplaceEntry(config, "contexts", o.ContextName, "context", context);
+    config["current-context"] = o.ContextName;
+  } catch (const std::exception& e) {
+    return Failure(std::string("failed to update kubeconfig: ") + e.what());
+  }
+  return {};
 }
 
 }  // namespace
@@ -122,16 +144,7 @@ common::Result<void> GenerateOrUpdateKubeconfig(Options& o) {
   auto user = generateAuthInfo(o);
   if (!user) return Failure("genarate authInfo failed: " + user.error().Error());
 
-  if (!(*config)["apiVersion"]) (*config)["apiVersion"] = "v1";
-  if (!(*config)["kind"]) (*config)["kind"] = "Config";
-  SetClusterEntry(Entry(*config, "clusters", name, "cluster"), *server, config::base64Encode(*ca),
-                  o.External && !o.ExternalTLSVerify);
-  ReplaceEntry(*config, "users", o.UserName, "user", *user);
-  YAML::Node context(YAML::NodeType::Map);
-  context["cluster"] = name;
-  context["user"] = o.UserName;
-  ReplaceEntry(*config, "contexts", o.ContextName, "context", context);
-  (*config)["current-context"] = o.ContextName;
+  if (auto r = StoreEntries(*config, o, name, *server, config::base64Encode(*ca), *user); !r) return r;
   return Write(o.OutputPath, *config);
 }
 
