@@ -113,39 +113,90 @@ common::Result<YAML::Node> Load(const std::string& path) {
   }
 }
 
-YAML::Node Entry(YAML::Node& config, const std::string& key, const std::string& name, const std::string& member) {
-  YAML::Node list = config[key];
-  for (YAML::Node e : list) {
-    if (NameOf(e) != name) continue;
-    if (!e[member] || !e[member].IsMap()) e[member] = YAML::Node(YAML::NodeType::Map);
-    return e[member];
-  }
-  YAML::Node e(YAML::NodeType::Map);
-  e["name"] = name;
-  e[member] = YAML::Node(YAML::NodeType::Map);
-  list.push_back(e);
-  config[key] = list;
-  return e[member];
-}
-
-void ReplaceEntry(YAML::Node& config, const std::string& key, const std::string& name, const std::string& member,
-                  const YAML::Node& value) {
-  YAML::Node fresh(YAML::NodeType::Map);
-  fresh["name"] = name;
-  fresh[member] = value;
-  YAML::Node list = config[key];
-  YAML::Node out(YAML::NodeType::Sequence);
-  bool placed = false;
-  for (const YAML::Node& e : list) {
-    if (NameOf(e) == name) {
-      if (!placed) out.push_back(fresh);
-      placed = true;
-    } else {
-      out.push_back(e);
+YAML::Node WithMembers(const YAML::Node& map, const std::vector<MemberEdit>& edits) {
+  YAML::Node out(YAML::NodeType::Map);
+  std::vector<bool> done(edits.size(), false);
+  if (map.IsMap()) {
+    for (const auto& pair : map) {
+      size_t i = 0;
+      while (i < edits.size() && !(pair.first.IsScalar() && pair.first.Scalar() == edits[i].key)) ++i;
+      if (i == edits.size()) {
+        out.force_insert(pair.first, pair.second);
+      } else if (!done[i]) {
+        done[i] = true;
+        if (edits[i].value) out.force_insert(pair.first, *edits[i].value);
+      }
     }
   }
-  if (!placed) out.push_back(fresh);
-  config[key] = out;
+  for (size_t i = 0; i < edits.size(); ++i) {
+    if (!done[i] && edits[i].value) out.force_insert(edits[i].key, *edits[i].value);
+  }
+  return out;
+}
+
+YAML::Node EntryMember(const YAML::Node& config, const std::string& key, const std::string& name,
+                       const std::string& member) {
+  const YAML::Node list = config[key];
+  if (list && list.IsSequence()) {
+    for (const YAML::Node& e : list) {
+      if (NameOf(e) == name) return e[member] && e[member].IsMap() ? e[member] : YAML::Node(YAML::NodeType::Map);
+    }
+  }
+  return YAML::Node(YAML::NodeType::Map);
+}
+
+namespace {
+
+// A copy of the list `key` with the entries named `name` handed to `edit`
+// (with whether it is the first one), which gives the entry to keep in its
+// place or nothing; `added` goes last when no entry has the name.
+template <typename Edit>
+YAML::Node WithList(const YAML::Node& config, const std::string& key, const std::string& name, Edit edit,
+                    const YAML::Node& added) {
+  YAML::Node out(YAML::NodeType::Sequence);
+  bool found = false;
+  const YAML::Node list = config[key];
+  if (list && list.IsSequence()) {
+    for (const YAML::Node& e : list) {
+      if (NameOf(e) != name) {
+        out.push_back(e);
+        continue;
+      }
+      if (std::optional<YAML::Node> kept = edit(e, !found)) out.push_back(*kept);
+      found = true;
+    }
+  }
+  if (!found) out.push_back(added);
+  return WithMembers(config, {{key, out}});
+}
+
+YAML::Node NamedEntry(const std::string& name, const std::string& member, const YAML::Node& value) {
+  YAML::Node entry(YAML::NodeType::Map);
+  entry["name"] = name;
+  entry[member] = value;
+  return entry;
+}
+
+}  // namespace
+
+YAML::Node WithEntryMember(const YAML::Node& config, const std::string& key, const std::string& name,
+                           const std::string& member, const YAML::Node& value) {
+  return WithList(
+      config, key, name,
+      [&](const YAML::Node& e, bool first) -> std::optional<YAML::Node> {
+        if (!first) return e;
+        const std::vector<MemberEdit> edits{{member, value}};
+        return WithMembers(e, edits);
+      },
+      NamedEntry(name, member, value));
+}
+
+YAML::Node WithEntryReplaced(const YAML::Node& config, const std::string& key, const std::string& name,
+                             const std::string& member, const YAML::Node& value) {
+  const YAML::Node fresh = NamedEntry(name, member, value);
+  return WithList(
+      config, key, name,
+      [&](const YAML::Node&, bool first) { return first ? std::optional<YAML::Node>(fresh) : std::nullopt; }, fresh);
 }
 
 common::Result<void> MakeDirs(const std::string& dir) {

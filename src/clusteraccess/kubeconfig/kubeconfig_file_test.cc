@@ -81,25 +81,59 @@ TEST(KubeconfigLoadTest, LargeUnreadableAndFolderAreRefused) {
   }
 }
 
-TEST(KubeconfigEntriesTest, EntryKeepsOtherMembersAndReplaceEntryDoesNot) {
-  auto doc = YAML::Load(
-      "clusters:\n- name: a\n  cluster: {server: s, extra: kept}\n  other: x\nusers:\n- name: u\n  user: {token: t}\n");
-  YAML::Node cluster = Entry(doc, "clusters", "a", "cluster");
-  cluster["server"] = "new";
-  Entry(doc, "clusters", "b", "cluster")["server"] = "b-server";
-  EXPECT_EQ(doc["clusters"].size(), 2u);
-  EXPECT_EQ(doc["clusters"][0]["cluster"]["server"].as<std::string>(), "new");
-  EXPECT_EQ(doc["clusters"][0]["cluster"]["extra"].as<std::string>(), "kept");
-  EXPECT_EQ(doc["clusters"][0]["other"].as<std::string>(), "x");
-  EXPECT_EQ(doc["clusters"][1]["name"].as<std::string>(), "b");
+TEST(KubeconfigEntriesTest, EntryMemberKeepsOtherMembersAndReplacedEntryDoesNot) {
+  const YAML::Node doc = YAML::Load(
+      "clusters:\n- name: a\n  cluster: {server: s, extra: kept}\n  other: x\nusers:\n- name: u\n  user: {token: t}\n"
+      "- name: u\n  user: {token: again}\n");
+  const YAML::Node cluster = WithMembers(EntryMember(doc, "clusters", "a", "cluster"),
+                                         {{"server", YAML::Node("new")}, {"added", YAML::Node("z")}});
+  const YAML::Node one = WithEntryMember(doc, "clusters", "a", "cluster", cluster);
+  YAML::Node b(YAML::NodeType::Map);
+  b["server"] = "b-server";
+  const YAML::Node two = WithEntryMember(one, "clusters", "b", "cluster", b);
+  ASSERT_EQ(two["clusters"].size(), 2u);
+  EXPECT_EQ(two["clusters"][0]["cluster"]["server"].Scalar(), "new");
+  EXPECT_EQ(two["clusters"][0]["cluster"]["extra"].Scalar(), "kept");
+  EXPECT_EQ(two["clusters"][0]["cluster"]["added"].Scalar(), "z");
+  EXPECT_EQ(two["clusters"][0]["other"].Scalar(), "x");
+  EXPECT_EQ(two["clusters"][1]["name"].Scalar(), "b");
+  EXPECT_EQ(two["clusters"][1]["cluster"]["server"].Scalar(), "b-server");
+  EXPECT_EQ(doc["clusters"][0]["cluster"]["server"].Scalar(), "s");
+  EXPECT_EQ(EntryMember(doc, "contexts", "a", "context").size(), 0u);
 
   YAML::Node exec(YAML::NodeType::Map);
   exec["exec"]["command"] = "/bin/x";
-  ReplaceEntry(doc, "users", "u", "user", exec);
-  ReplaceEntry(doc, "contexts", "c", "context", exec);
-  EXPECT_FALSE(doc["users"][0]["user"]["token"]);
-  EXPECT_EQ(doc["users"][0]["user"]["exec"]["command"].as<std::string>(), "/bin/x");
-  EXPECT_EQ(doc["contexts"].size(), 1u);
+  const YAML::Node users = WithEntryReplaced(two, "users", "u", "user", exec);
+  const YAML::Node contexts = WithEntryReplaced(users, "contexts", "c", "context", exec);
+  ASSERT_EQ(contexts["users"].size(), 1u);
+  EXPECT_FALSE(contexts["users"][0]["user"]["token"]);
+  EXPECT_EQ(contexts["users"][0]["user"]["exec"]["command"].Scalar(), "/bin/x");
+  EXPECT_EQ(contexts["contexts"].size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& pair : contexts) keys.push_back(pair.first.Scalar());
+  EXPECT_EQ(keys, (std::vector<std::string>{"clusters", "users", "contexts"}));
+}
+
+// An entry the edits change may be an anchor, or hold one, whose aliases
+// elsewhere keep the values they had.
+TEST(KubeconfigEntriesTest, AliasesOfEditedNodesKeepTheirValues) {
+  const YAML::Node doc = YAML::Load(
+      "current: &cur old\nserver: &srv https://old.test\n"
+      "clusters: &list\n- name: a\n  cluster: &c {server: *srv}\n- name: b\n  cluster: *c\n"
+      "users: []\ncopy: *list\ncurrent-context: *cur\n");
+  YAML::Node changed(YAML::NodeType::Map);
+  changed["server"] = "https://new.test";
+  const YAML::Node cluster = WithMembers(EntryMember(doc, "clusters", "a", "cluster"), {{"server", changed["server"]}});
+  const YAML::Node withCluster = WithEntryMember(doc, "clusters", "a", "cluster", cluster);
+  const YAML::Node withUser = WithEntryReplaced(withCluster, "users", "a", "user", changed);
+  const YAML::Node updated = WithMembers(withUser, {{"current-context", YAML::Node("new")}});
+  EXPECT_EQ(updated["clusters"][0]["cluster"]["server"].Scalar(), "https://new.test");
+  EXPECT_EQ(updated["clusters"][1]["cluster"]["server"].Scalar(), "https://old.test");
+  EXPECT_EQ(updated["server"].Scalar(), "https://old.test");
+  EXPECT_EQ(updated["copy"].size(), 2u);
+  EXPECT_EQ(updated["copy"][0]["cluster"]["server"].Scalar(), "https://old.test");
+  EXPECT_EQ(updated["current"].Scalar(), "old");
+  EXPECT_EQ(updated["current-context"].Scalar(), "new");
 }
 
 TEST(KubeconfigWriteTest, CreatesFolderAndPrivateFile) {

@@ -70,40 +70,45 @@ common::Result<YAML::Node> generateAuthInfo(const Options& o) {
   return user;
 }
 
-// Points the cluster entry at `server` with the cluster's certificate, or
-// without verification. A certificate-authority file named before would
+// The cluster settings pointed at `server` with the cluster's certificate,
+// or without verification. A certificate-authority file named before would
 // stand beside the new data, which kubectl refuses, so it goes.
-void SetClusterEntry(YAML::Node entry, const std::string& server, const std::string& caData, bool skipVerify) {
-  entry["server"] = server;
-  entry.remove("certificate-authority");
+YAML::Node ClusterSettings(const YAML::Node& old, const std::string& server, const std::string& caData,
+                           bool skipVerify) {
+  std::vector<MemberEdit> edits = {{"server", YAML::Node(server)}, {"certificate-authority", std::nullopt}};
   if (skipVerify) {
-    entry.remove("certificate-authority-data");
-    entry["insecure-skip-tls-verify"] = PlainScalar("true");
+    edits.push_back({"certificate-authority-data", std::nullopt});
+    edits.push_back({"insecure-skip-tls-verify", PlainScalar("true")});
   } else {
-    entry["certificate-authority-data"] = caData;
-    entry.remove("insecure-skip-tls-verify");
+    edits.push_back({"certificate-authority-data", YAML::Node(caData)});
+    edits.push_back({"insecure-skip-tls-verify", std::nullopt});
   }
+  return WithMembers(old, edits);
 }
 
-// Step 12: the three entries and the current context. The loader has
-// checked the shapes these edits rely on; a yaml-cpp failure left over
-// still ends as an error, with nothing written.
-common::Result<void> StoreEntries(YAML::Node& config, const Options& o, const std::string& name,
-                                  const std::string& server, const std::string& caData, const YAML::Node& user) {
+// The configuration with the three entries and the current context stored.
+// The loader has checked the shapes these edits rely on; a yaml-cpp failure
+// left over still ends as an error, with nothing written.
+common::Result<YAML::Node> WithEntries(const YAML::Node& config, const Options& o, const std::string& name,
+                                       const std::string& server, const std::string& caData,
+                                       const YAML::Node& user) {
   try {
-    if (!config["apiVersion"]) config["apiVersion"] = "v1";
-    if (!config["kind"]) config["kind"] = "Config";
-    SetClusterEntry(Entry(config, "clusters", name, "cluster"), server, caData, o.External && !o.ExternalTLSVerify);
-    ReplaceEntry(config, "users", o.UserName, "user", user);
+    const YAML::Node cluster = ClusterSettings(EntryMember(config, "clusters", name, "cluster"), server, caData,
+                                               o.External && !o.ExternalTLSVerify);
     YAML::Node context(YAML::NodeType::Map);
     context["cluster"] = name;
     context["user"] = o.UserName;
-    ReplaceEntry(config, "contexts", o.ContextName, "context", context);
-    config["current-context"] = o.ContextName;
+    std::vector<MemberEdit> header;
+    if (!config["apiVersion"]) header.push_back({"apiVersion", YAML::Node("v1")});
+    if (!config["kind"]) header.push_back({"kind", YAML::Node("Config")});
+    const YAML::Node base = WithMembers(config, header);
+    const YAML::Node withCluster = WithEntryMember(base, "clusters", name, "cluster", cluster);
+    const YAML::Node withUser = WithEntryReplaced(withCluster, "users", o.UserName, "user", user);
+    const YAML::Node withContext = WithEntryReplaced(withUser, "contexts", o.ContextName, "context", context);
+    return WithMembers(withContext, {{"current-context", YAML::Node(o.ContextName)}});
   } catch (const std::exception& e) {
-    return Failure(std::string("failed to update kubeconfig: ") + e.what());
+    return common::Fail(common::CliErrorType{std::string("failed to update kubeconfig: ") + e.what()});
   }
-  return {};
 }
 
 }  // namespace
@@ -144,8 +149,9 @@ common::Result<void> GenerateOrUpdateKubeconfig(Options& o) {
   auto user = generateAuthInfo(o);
   if (!user) return Failure("genarate authInfo failed: " + user.error().Error());
 
-  if (auto r = StoreEntries(*config, o, name, *server, config::base64Encode(*ca), *user); !r) return r;
-  return Write(o.OutputPath, *config);
+  auto updated = WithEntries(*config, o, name, *server, config::base64Encode(*ca), *user);
+  if (!updated) return common::Fail(updated.error());
+  return Write(o.OutputPath, *updated);
 }
 
 std::unique_ptr<cmdline::Command> Cmd() {
