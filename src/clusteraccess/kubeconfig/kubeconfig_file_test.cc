@@ -48,6 +48,7 @@ TEST(KubeconfigLoadTest, RefusedDocuments) {
       {"kind: Config\n\xfe\xff: c\n", "line 2: invalid UTF-8 text"},
       {"x: \"\xc3\"\n", "line 1: invalid UTF-8 text"},
       {"kind: Config\n---\nkind: Other\n", "the file holds more than one document"},
+      {"a: " + std::string(100000, '[') + "\n", ""},
   };
   for (const Case& c : cases) {
     testing_support::WriteFile(path, c.text);
