@@ -13,8 +13,11 @@ request and moto's answer (status, headers, body) and may return another
 answer."""
 import http.client
 import http.server
+import re
 import threading
 import urllib.parse
+
+from vlt_moto_case import VltMotoCase
 
 NOT_FOUND = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>{code}</Code><Message>{message}</Message>"
              "<RequestId>front</RequestId></Error>")
@@ -200,3 +203,32 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD" and data:
             self.wfile.write(data)
+
+
+class FsFrontCase(VltMotoCase):
+    """A storage tool whose endpoint is a front of the class's moto server
+    (`cls.front`); every test starts with an empty record and leaves no
+    bucket kinds, faults or rewrites behind."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.front = FsFront(cls.moto.url, cls.s3)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.front.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        text = re.sub(r"^endpoint=.*$", f"endpoint={self.front.url}", text, flags=re.M)
+        with open(path, "w") as f:
+            f.write(text)
+        self.front.clear()
+        for kept in (self.front.fs_buckets, self.front.locations, self.front.no_folder_listings,
+                     self.front.no_copies, self.front.faults, self.front.rewrites):
+            self.addCleanup(kept.clear)

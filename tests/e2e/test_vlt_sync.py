@@ -83,6 +83,33 @@ class SyncUploadTest(SyncCase):
         self.assertIn("p/old.txt", self.keys("sy-fence"))
 
 
+    def test_delete_keeps_what_the_filters_leave_out(self):
+        self.bucket("sy-filter", ["p/skip.log", "p/sub/deep.log", "p/old.txt"])
+        self.write("src/a.txt")
+        self.write("src/skip.log")
+        self.write("src/sub/deep.log")
+        result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-filter/p", "-delete", "-f",
+                          "-exclude=*.log")
+        self.assertExit(result, 0)
+        self.assertIn("[Step 6/6] Delete completed: succeed 1, failed 0", result.lines)
+        # Excluded files still exist here: their objects stay, and are not sent.
+        self.assertEqual(self.keys("sy-filter"), ["p/a.txt", "p/skip.log", "p/sub/", "p/sub/deep.log"])
+        self.assertEqual(self.s3.get_object(Bucket="sy-filter", Key="p/skip.log")["Body"].read(), b"hello")
+
+    def test_a_failed_upload_deletes_nothing(self):
+        self.bucket("sy-fail", ["p/precious", "p/old.txt"])
+        self.write("linked/a.txt")
+        os.symlink(self.sandbox.work_path("nowhere"), self.sandbox.work_path("linked/precious"))
+        for args in (("-link",), ()):
+            with self.subTest(args=args):
+                result = self.vlt("sync", self.sandbox.work_path("linked"), "vlt://sy-fail/p", "-delete", "-f", *args)
+                self.assertExit(result, 8)
+                # The second run skips a.txt: the summary has the skip form.
+                self.assertTrue(any("Failed count:       1 " in l for l in result.lines), result.lines)
+                self.assertFalse(any(l.startswith("[Step 5/6]") for l in result.lines), result.lines)
+                self.assertEqual(self.keys("sy-fail"), ["p/a.txt", "p/old.txt", "p/precious"])
+
+
 class SyncRefusalTest(SyncCase):
     def test_bad_command_lines_change_nothing(self):
         self.bucket("sy-bad", ["p/k.txt"])

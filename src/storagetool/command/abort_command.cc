@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -95,6 +96,7 @@ class AbortCommand : public RecursiveCommand {
     input.MaxUploads = 1000;
     if (encodingType == "url") input.EncodingType = "url";
     [&] {
+      assist::ListingMarkers markers;
       while (!aborted()) {
         const auto start = std::chrono::steady_clock::now();
         auto page = vltClient()->ListMultipartUploads(&input, payerOptions());
@@ -127,6 +129,10 @@ class AbortCommand : public RecursiveCommand {
         }
         // A truncated page that names no next position would list itself again.
         if (page->NextKeyMarker.empty() && page->NextUploadIdMarker.empty()) return;
+        if (!markers.advance(page->NextKeyMarker, page->NextUploadIdMarker)) {
+          out.listError = common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
+          return;
+        }
         input.KeyMarker = page->NextKeyMarker;
         input.UploadIdMarker = page->NextUploadIdMarker;
       }

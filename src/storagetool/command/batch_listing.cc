@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -36,6 +37,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
     auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, folder, isPosix, encodingType);
+    assist::ListingMarkers markers(input.Marker);
     for (;;) {
       if (aborted()) return std::nullopt;
       const auto start = std::chrono::steady_clock::now();
@@ -59,7 +61,9 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
         }
       }
       if (!page->IsTruncated) break;
-      input.Marker = NextPageMarker(*page);
+      const std::string next = NextPageMarker(*page);
+      if (!markers.advance(next)) return common::CliErrorType{assist::markerRepeatedText(bucket, input.Marker)};
+      input.Marker = next;
     }
     doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", actionName,
                                    bucket, folder, input.Marker));
@@ -87,6 +91,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
   std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<common::CliErrorType> {
     auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, isPosix, encodingType);
+    assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     while (!aborted()) {
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListVersions(&input, payerOptions());
@@ -114,6 +119,9 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
                                        "versionIdMarker [{}]",
                                        actionName, bucket, folder, input.KeyMarker, input.VersionIdMarker));
         return std::nullopt;
+      }
+      if (!markers.advance(page->NextKeyMarker, page->NextVersionIdMarker)) {
+        return common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
       }
       input.KeyMarker = page->NextKeyMarker;
       input.VersionIdMarker = page->NextVersionIdMarker;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/stream_readers.h"
@@ -340,6 +341,7 @@ class CheckCommand : public RecursiveCommand {
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
       auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, isPosix, encodingType);
+      assist::ListingMarkers markers(input.Marker);
       while (!aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
         auto page = vltClient()->ListObjects(&input);
@@ -381,7 +383,10 @@ class CheckCommand : public RecursiveCommand {
           return std::nullopt;
         }
         const std::string next = NextPageMarker(*page);
-        if (next.empty() || next == input.Marker) return std::nullopt;
+        if (next.empty()) return std::nullopt;
+        if (!markers.advance(next)) {
+          return vltclient::Error::Client(assist::markerRepeatedText(src.bucket, input.Marker));
+        }
         input.Marker = next;
       }
       return std::nullopt;

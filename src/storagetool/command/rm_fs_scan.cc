@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/rm_command.h"
@@ -100,6 +101,7 @@ struct RmScan {
 
   void scanObjects(const std::shared_ptr<FolderGroup>& g) {
     auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, g->folder, true, cmd.encodingType);
+    assist::ListingMarkers markers(input.Marker);
     while (!cmd.aborted()) {
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListObjects(&input, cmd.payerOptions());
@@ -123,13 +125,17 @@ struct RmScan {
         return;
       }
       const std::string next = NextPageMarker(*page);
-      if (next.empty() || next == input.Marker) return;
+      if (next.empty()) return;
+      if (!markers.advance(next)) {
+        return listFailed(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
+      }
       input.Marker = next;
     }
   }
 
   void scanVersions(const std::shared_ptr<FolderGroup>& g) {
     auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, g->folder, true, cmd.encodingType);
+    assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     for (;;) {
       if (cmd.aborted()) return;
       const auto start = std::chrono::steady_clock::now();
@@ -152,6 +158,9 @@ struct RmScan {
         submitScan(sub, g);
       }
       if (!page->IsTruncated) break;
+      if (!markers.advance(page->NextKeyMarker, page->NextVersionIdMarker)) {
+        return listFailed(vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker)));
+      }
       input.KeyMarker = page->NextKeyMarker;
       input.VersionIdMarker = page->NextVersionIdMarker;
     }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/rm_command.h"
@@ -53,6 +54,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
                                                                           progress::SingleBarChan& bar,
                                                                           int64_t& counter) {
   auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, isPosix, encodingType);
+  assist::ListingMarkers markers(input.Marker);
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListObjects(&input, payerOptions());
@@ -82,7 +84,8 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
     }
     // A truncated page without a next marker goes on after its last entry.
     const std::string next = NextPageMarker(*listed);
-    if (next.empty() || next == input.Marker) return std::nullopt;
+    if (next.empty()) return std::nullopt;
+    if (!markers.advance(next)) return common::CliErrorType{assist::markerRepeatedText(bucket, input.Marker)};
     input.Marker = next;
   }
   return std::nullopt;
@@ -94,6 +97,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const
                                                                            progress::SingleBarChan& bar,
                                                                            int64_t& counter) {
   auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, prefix, isPosix, encodingType);
+  assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListVersions(&input, payerOptions());
@@ -125,6 +129,9 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const
                                      "versionIdMarker [{}]",
                                      bucket, prefix, input.KeyMarker, input.VersionIdMarker));
       return std::nullopt;
+    }
+    if (!markers.advance(listed->NextKeyMarker, listed->NextVersionIdMarker)) {
+      return common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
     }
     input.KeyMarker = listed->NextKeyMarker;
     input.VersionIdMarker = listed->NextVersionIdMarker;

@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -124,6 +125,7 @@ class SignCommand : public RecursiveCommand {
     auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, encodingType);
     std::atomic<int64_t> handled{0};
     std::optional<vltclient::Error> listError;
+    assist::ListingMarkers markers(input.Marker);
     {
       assist::HintV2 hint;
       hint.MessageFunc = [&handled] {
@@ -160,7 +162,11 @@ class SignCommand : public RecursiveCommand {
           break;
         }
         const std::string next = NextPageMarker(*page);
-        if (next.empty() || next == input.Marker) break;
+        if (next.empty()) break;
+        if (!markers.advance(next)) {
+          listError = vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
+          break;
+        }
         input.Marker = next;
       }
       hint.End();

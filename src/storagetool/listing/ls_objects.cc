@@ -2,6 +2,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -68,6 +69,7 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
   } leave{into};
   LevelResult out;
   int64_t remaining = limit;
+  assist::ListingMarkers markers(input.Marker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, isPosix_ || du_);
     remaining = page.remaining;
@@ -96,10 +98,10 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
       out.nextMarker = reply->NextMarker;
       return out;
     }
-    // A page that names no way forward would be asked for again and again.
-    if (reply->NextMarker.empty() || reply->NextMarker == input.Marker) {
-      return std::unexpected(vltclient::Error::Client(
-          fmt::format("the listing of bucket [{}] did not move on after marker [{}]", bucket, input.Marker)));
+    // A page that names no way forward, or one already sent, would be asked
+    // for again and again.
+    if (reply->NextMarker.empty() || !markers.advance(reply->NextMarker)) {
+      return std::unexpected(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
     }
     input.Marker = reply->NextMarker;
   }

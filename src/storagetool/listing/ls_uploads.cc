@@ -2,6 +2,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -59,6 +60,7 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
   hint.Start();
   std::optional<vltclient::Error> failure;
   int64_t remaining = limit_;
+  assist::ListingMarkers markers(input.KeyMarker, input.UploadIdMarker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, false);
     remaining = page.remaining;
@@ -87,9 +89,8 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
       nextUploadIdMarker = reply->NextUploadIdMarker;
       break;
     }
-    if (reply->NextKeyMarker == input.KeyMarker && reply->NextUploadIdMarker == input.UploadIdMarker) {
-      failure = vltclient::Error::Client(fmt::format("the listing of bucket [{}] did not move on after key marker [{}]",
-                                                     bucket, input.KeyMarker));
+    if (!markers.advance(reply->NextKeyMarker, reply->NextUploadIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
       break;
     }
     input.KeyMarker = reply->NextKeyMarker;

@@ -2,6 +2,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -88,6 +89,7 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   hint.Start();
   std::optional<vltclient::Error> failure;
   int64_t remaining = limit_;
+  assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, du_);
     remaining = page.remaining;
@@ -133,9 +135,8 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
       got.nextVersionIdMarker = reply->NextVersionIdMarker;
       break;
     }
-    if (reply->NextKeyMarker == input.KeyMarker && reply->NextVersionIdMarker == input.VersionIdMarker) {
-      failure = vltclient::Error::Client(fmt::format("the listing of bucket [{}] did not move on after key marker [{}]",
-                                                     bucket, input.KeyMarker));
+    if (!markers.advance(reply->NextKeyMarker, reply->NextVersionIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
       break;
     }
     input.KeyMarker = reply->NextKeyMarker;

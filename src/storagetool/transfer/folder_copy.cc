@@ -111,8 +111,7 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    command::doLog(command::Level::ERROR, fmt::format("List objects from bucket [{}] to copy failed - {}", sourceBucket,
-                                                      listingError->message));
+    reportListingFailure(*listingError, fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket));
     return Fail(TransferError::Plain("UncompeletedError"));
   }
   if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));

@@ -142,8 +142,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    command::doLog(command::Level::ERROR,
-                   fmt::format("List objects from bucket [{}] to download failed - {}", bucket, listingError->message));
+    reportListingFailure(*listingError, fmt::format("List objects from bucket [{}] to download failed", bucket));
     return Fail(TransferError::Plain("UncompeletedError"));
   }
   if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));

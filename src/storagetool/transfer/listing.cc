@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
+#include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::transfer {
@@ -26,6 +28,7 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
       command::doLog(command::Level::INFO, fmt::format(fmt::runtime(log.finished), bucket, prefix, in.Marker));
     return true;
   };
+  assist::ListingMarkers markers;
   for (;;) {
     const auto start = std::chrono::steady_clock::now();
     auto page = client.ListObjects(&in, engine.requestOptions());
@@ -48,6 +51,7 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
     if (!page->IsTruncated) return finished();
     const std::string marker = command::NextPageMarker(*page);
     if (marker.empty()) return finished();
+    if (!markers.advance(marker)) return Fail(TransferError::Plain(assist::markerRepeatedText(bucket, in.Marker)));
     in.Marker = marker;
   }
 }
@@ -66,6 +70,11 @@ void logScanAborted() {
   command::doLog(
       command::Level::ERROR,
       "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+}
+
+void reportListingFailure(const TransferError& error, std::string_view prefix) {
+  (void)command::logError(error.cause ? *error.cause : vltclient::Error::Client(error.message), command::Level::ERROR,
+                          prefix);
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "storagetool/transfer/engine.h"
 
@@ -26,5 +27,10 @@ Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const s
 
 // The ERROR line of a folder transfer whose scan stopped on an abort.
 void logScanAborted();
+
+// A folder transfer's failed listing, logged at ERROR and printed: `prefix`
+// followed by the service's status, code, message and request id (or by
+// the error's text when the service did not answer).
+void reportListingFailure(const TransferError& error, std::string_view prefix);
 
 }  // namespace orvex::storagetool::transfer

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -31,6 +32,7 @@ std::optional<vltclient::Error> listOverSignedUrl(
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage) {
   vltclient::HeaderMap headers;
   if (auto parts = vltclient::ParseUrl(signedUrl)) headers["Host"] = {parts->hostPort};
+  assist::ListingMarkers markers(marker);
   while (true) {
     const PageRequest request = next();
     std::string url = commonUrl;
@@ -40,9 +42,10 @@ std::optional<vltclient::Error> listOverSignedUrl(
     if (!page) return page.error();
     if (!onPage(*page, request.last) || !page->IsTruncated || request.last) return std::nullopt;
     // A truncated page without a next marker goes on after its last entry;
-    // a marker that does not move on would ask for the same page forever.
+    // a marker sent before would ask for the same pages for ever.
     const std::string following = NextPageMarker(*page);
-    if (following.empty() || following == marker) return std::nullopt;
+    if (following.empty()) return std::nullopt;
+    if (!markers.advance(following)) return vltclient::Error::Client(assist::markerRepeatedText(page->Name, marker));
     marker = following;
   }
 }

@@ -29,8 +29,8 @@ struct PageRequest {
 // and the listing parameters, each pair ending in "&"), then "marker=%s&"
 // and "max-keys=%d". Goes on after each truncated page from its next
 // marker, or its last entry when it names none; stops when a page is not truncated, is the last one asked for,
-// gives no marker that moves on, or `onPage` answers false. Error: the
-// failed request's.
+// gives no marker, or `onPage` answers false. Error: the failed request's,
+// or a page that names a marker sent before.
 std::optional<vltclient::Error> listOverSignedUrl(
     const std::string& commonUrl, const std::string& signedUrl, std::string marker,
     const std::function<PageRequest()>& next,

@@ -36,15 +36,16 @@ class SignedListingTest : public ::testing::Test {
     SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
     const std::string common = "http://127.0.0.1:9/b/?Signature=s&";
     int asked = 0;
-    auto failure = listOverSignedUrl(
+    failure_ = listOverSignedUrl(
         common, "http://127.0.0.1:9/b?Signature=s", "",
         [&] { return PageRequest{2, ++asked == pages}; },
         [](const vltclient::ListObjectsOutput&, bool) { return true; });
-    EXPECT_FALSE(failure);
     std::vector<std::string> queries;
     for (const auto& s : sender->sent) queries.push_back(s.request.url.substr(s.request.url.find('?') + 1));
     return queries;
   }
+
+  std::optional<vltclient::Error> failure_;
 };
 
 TEST_F(SignedListingTest, TruncatedPagesWithoutANextMarkerGoOnAfterTheirLastKey) {
@@ -61,7 +62,18 @@ TEST_F(SignedListingTest, TruncatedPagesWithoutANextMarkerGoOnAfterTheirLastKey)
       {"truncated and empty: stop", {Page({}, true)}, 0, {"Signature=s&max-keys=2"}},
       {"the last page asked for", {Page({"a", "b"}, true)}, 1, {"Signature=s&max-keys=2"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(List(c.replies, c.pages), c.queries) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(List(c.replies, c.pages), c.queries) << c.name;
+    EXPECT_FALSE(failure_) << c.name;
+  }
+}
+
+TEST_F(SignedListingTest, MarkersThatComeRoundAgainEndTheListingWithAnError) {
+  const auto queries = List({Page({"a"}, true, "a"), Page({"b"}, true, "b"), Page({"a"}, true, "a")}, 0);
+  EXPECT_EQ(queries, (std::vector<std::string>{"Signature=s&max-keys=2", "Signature=s&marker=a&max-keys=2",
+                                               "Signature=s&marker=b&max-keys=2"}));
+  ASSERT_TRUE(failure_);
+  EXPECT_EQ(failure_->Message(), "the listing of bucket [b] did not move on after marker [b]");
 }
 
 }  // namespace

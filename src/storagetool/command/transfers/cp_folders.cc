@@ -223,7 +223,10 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
                            const transfer::Result<transfer::DownloadOutcome>& outcome) {
         recordOutcome(fmt::format("vlt://{}/{} --> {}", bucket, key, path), asVoid(outcome), "download");
       };
-      (void)transfer::downloadDir(engine, bucket, prefix, folder, options);
+      // The engine printed a failed listing; its objects' failures are counted.
+      if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
+        return assist::FailNamed(assist::kUncompeletedError);
+      }
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
@@ -275,7 +278,9 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
         recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
                       "copy");
       };
-      (void)transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options);
+      if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
+        return assist::FailNamed(assist::kUncompeletedError);
+      }
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);

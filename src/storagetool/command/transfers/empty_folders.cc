@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
@@ -70,6 +71,7 @@ class Cleaner {
     in.MaxKeys = 1000;
     in.Delimiter = "/";
     if (scan_.encodingType == "url") in.EncodingType = "url";
+    assist::ListingMarkers markers;
     for (;;) {
       const auto start = std::chrono::steady_clock::now();
       auto page = client_.ListObjects(&in, scan_.options);
@@ -88,6 +90,11 @@ class Cleaner {
       if (next.empty()) {
         doLog(Level::INFO, fmt::format("List objects to delete finished, bucket [{}], folder [{}], marker [{}]",
                                        scan_.bucket, folder->prefix, in.Marker));
+        return;
+      }
+      if (!markers.advance(next)) {
+        failed(vltclient::Error::Client(assist::markerRepeatedText(scan_.bucket, in.Marker)));
+        folder->keep = true;
         return;
       }
       in.Marker = next;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/transfers/delete_plan.h"
 #include "storagetool/command/batch_object.h"
@@ -27,6 +28,7 @@ struct Walk {
     if (options.posix) in.Delimiter.push_back('/');
     std::vector<vltclient::extensionOptions> requestOptions;
     if (!options.payer.empty()) requestOptions.push_back(vltclient::WithReqPaymentHeader(options.payer));
+    assist::ListingMarkers markers;
     for (int followUps = 0;; ++followUps) {
       auto page = client.ListObjects(&in, requestOptions);
       if (!page) return vltclient::Fail(page.error());
@@ -45,12 +47,14 @@ struct Walk {
       }
       if (!page->IsTruncated) return {};
       const std::string marker = NextPageMarker(*page);
-      if (marker.empty() || marker == in.Marker) {
+      if (marker.empty()) {
         doLog(Level::WARN,
               "ListObjects returned IsTruncated=true but NextMarker is empty or unchanged, breaking to avoid "
               "infinite loop");
         return {};
       }
+      // Pages that come round again would give a remote set nobody can trust.
+      if (!markers.advance(marker)) return vltclient::FailClient(assist::markerRepeatedText(bucket, in.Marker));
       if (followUps >= kMaxFollowUpPages) {
         doLog(Level::WARN, fmt::format("ListObjects pagination reached safety limit ({} pages), breaking to avoid "
                                        "infinite loop",

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/tool_log.h"
 
@@ -20,6 +21,7 @@ vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListi
   in.MaxKeys = 1000;
   if (listing.encodingType == "url") in.EncodingType = "url";
   if (listing.byFolder) in.Delimiter.push_back('/');
+  assist::ListingMarkers markers;
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto page = client.ListObjects(&in);
@@ -40,11 +42,12 @@ vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListi
       }
     }
     const std::string next = page->IsTruncated ? NextPageMarker(*page) : std::string();
-    if (next.empty() || next == in.Marker) {
+    if (next.empty()) {
       doLog(Level::INFO, fmt::format("List objects to [{}] finished, bucket [{}], folder [{}] prefix [{}], marker [{}]",
                                      listing.actionName, listing.bucket, listing.root, prefix, in.Marker));
       return true;
     }
+    if (!markers.advance(next)) return vltclient::FailClient(assist::markerRepeatedText(listing.bucket, in.Marker));
     in.Marker = next;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "common/text.h"
@@ -48,7 +49,6 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
                             : std::filesystem::directory_options::none;
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
-    if (onLocalKey) onLocalKey(key);
     if (dryRun || disableDirObject) return;
     workers.run([&, key, path, archive] {
       if (!archive.empty()) transfer::archiveFolderCommit(engine, archive + "/", path);
@@ -64,10 +64,13 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     });
   };
   // The folder's own object, as the plain folder upload puts it.
-  if (struct stat own {}; !target.flatWalk && ::stat(folder.c_str(), &own) == 0 &&
-                          filters.takesLocal(folder, filters.accessTime ? own.st_atim.tv_sec : own.st_mtim.tv_sec, true)) {
-    putFolder(folder, transfer::uploadKeyFor(keyPrefix, folder, folder, false),
-              target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, folder, false));
+  if (struct stat own {}; !target.flatWalk && ::stat(folder.c_str(), &own) == 0) {
+    const std::string key = transfer::uploadKeyFor(keyPrefix, folder, folder, false);
+    if (onLocalKey) onLocalKey(key);
+    if (filters.takesLocal(folder, filters.accessTime ? own.st_atim.tv_sec : own.st_mtim.tv_sec, true)) {
+      putFolder(folder, key,
+                target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, folder, false));
+    }
   }
   for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -76,7 +79,15 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     const std::string archive =
         target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, path, target.flatWalk);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) continue;
+    if (::stat(path.c_str(), &st) != 0) {
+      // An entry that cannot be read (a dangling link) still exists here:
+      // it fails as an upload and keeps its remote object.
+      const int err = errno;
+      if (onLocalKey) onLocalKey(key);
+      recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key),
+                    transfer::Fail(transfer::TransferError::Of(assist::SystemError("stat", path, err))), "upload");
+      continue;
+    }
     if (link && S_ISDIR(st.st_mode)) {
       onPath.resize(size_t(it.depth()) + 1);
       const std::string real = realPathOf(path);
@@ -91,6 +102,8 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       }
       onPath.push_back(real);
     }
+    // What the filters leave out still exists here: the delete phase keeps it.
+    if (onLocalKey) onLocalKey(S_ISDIR(st.st_mode) ? key + "/" : key);
     // The name and time filters choose the entries here as in the plain run.
     if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
       continue;
@@ -100,7 +113,6 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       continue;
     }
     if (!S_ISREG(st.st_mode)) continue;
-    if (onLocalKey) onLocalKey(key);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
       handleExecResultTransAction(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive), 0, 0);
