@@ -21,12 +21,7 @@ class FsMvCase(VltMotoCase):
 
     def setUp(self):
         super().setUp()
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        text = re.sub(r"^endpoint=.*$", f"endpoint={self.front.url}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.point_endpoint_at(self.front.url)
         self.front.clear()
         self.addCleanup(self.front.fs_buckets.clear)
         self.addCleanup(self.front.locations.clear)
