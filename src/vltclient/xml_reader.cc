@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "vltclient/xml_text.h"
+
 namespace orvex::vltclient {
 
 namespace {
@@ -79,22 +81,16 @@ std::string XmlNode::namespaceUri() const {
   auto colon = qualified.find(':');
   std::string attr = colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(qualified.substr(0, colon));
   for (pugi::xml_node n = node_; n; n = n.parent()) {
-    if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+    if (pugi::xml_attribute a = n.attribute(attr.c_str())) return DecodeXmlCharacterData(a.value());
   }
   return "";
 }
 
-std::string XmlNode::text() const {
-  std::string out;
-  for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-  }
-  return out;
-}
+std::string XmlNode::text() const { return XmlCharacterData(node_); }
 
 std::string XmlNode::attribute(std::string_view localName) const {
   for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
-    if (localOf(a.name()) == localName) return a.value();
+    if (localOf(a.name()) == localName) return DecodeXmlCharacterData(a.value());
   }
   return "";
 }
@@ -201,7 +197,7 @@ Result<XmlDocument> XmlDocument::parse(std::string_view body) {
   XmlDocument d;
   d.doc_ = std::make_shared<pugi::xml_document>();
   d.error_ = std::make_shared<std::string>();
-  auto res = d.doc_->load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+  auto res = d.doc_->load_buffer(body.data(), body.size(), kRawTextParseOptions);
   if (!res) return FailClient(std::string("XML syntax error: ") + res.description());
   if (!d.doc_->document_element()) return FailClient("XML syntax error: no root element");
   return d;

@@ -32,7 +32,8 @@ class XmlNode {
   // The namespace URI the element's prefix (or the default namespace) is
   // bound to in scope, "" when none.
   std::string namespaceUri() const;
-  // The character data, entities resolved, nothing trimmed.
+  // The character data, entities resolved (a NUL reference too), nothing
+  // trimmed.
   std::string text() const;
   std::string text(std::string_view path) const { return child(path).text(); }
   // The attribute whose local name is `localName`, whatever its prefix.

@@ -13,7 +13,6 @@ request and moto's answer (status, headers, body) and may return another
 answer."""
 import http.client
 import http.server
-import re
 import threading
 import urllib.parse
 
@@ -222,12 +221,7 @@ class FsFrontCase(VltMotoCase):
 
     def setUp(self):
         super().setUp()
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        text = re.sub(r"^endpoint=.*$", f"endpoint={self.front.url}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
+        self.point_endpoint_at(self.front.url)
         self.front.clear()
         for kept in (self.front.fs_buckets, self.front.locations, self.front.no_folder_listings,
                      self.front.no_copies, self.front.faults, self.front.rewrites):

@@ -31,6 +31,14 @@ class VltMotoCase(OrvexTestCase):
     def vlt(self, *args, **kwargs):
         return self.orvex("vlt", *args, **kwargs)
 
+    def point_endpoint_at(self, url):
+        """Sends the tool to `url` (a loopback front of moto) instead."""
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        with open(path, "w") as f:
+            f.write(re.sub(r"^endpoint=.*$", f"endpoint={url}", text, flags=re.M))
+
     def shown(self, result):
         """The output without the listing hint."""
         return HINT.sub("", result.stdout)

@@ -227,6 +227,7 @@ TEST_F(CheckpointFiles, ValidityRules) {
   down.FileUrl = "/target";
   down.ObjectInfo = {5, 10, "\"e\""};
   down.TempFileInfo = {temp, 10};
+  down.DownloadParts = {{1, 0, 5, true}, {2, 6, 9, false}};
   ObjectInfo object{5, 10, "\"e\""};
   EXPECT_TRUE(down.isValid("b", "k", "v", "/target", object));
   EXPECT_FALSE(down.isValid("b", "k", "", "/target", object));
@@ -244,6 +245,9 @@ TEST_F(CheckpointFiles, ValidityRules) {
   copy.DestinationKey = "dk";
   copy.UploadId = "u";
   copy.ObjectInfo = object;
+  copy.CopyParts.resize(1);
+  copy.CopyParts[0].PartNumber = 1;
+  copy.CopyParts[0].RangeEnd = 9;
   EXPECT_TRUE(copy.isValid("s", "sk", "", "d", "dk", object));
   EXPECT_FALSE(copy.isValid("s", "sk", "", "d", "dk2", object));
   EXPECT_FALSE(copy.isValid("s", "sk", "", "d", "dk", {5, 11, "\"e\""}));

@@ -41,7 +41,9 @@ struct UploadFileCheckpoint {
   std::vector<UploadPart> UploadParts;
 
   // The same destination and file path, the file unchanged (size and
-  // modification second), and an open multipart upload.
+  // modification second), an open multipart upload, and parts that are the
+  // plan of the file (numbered 1..n in order, covering it exactly, each
+  // finished one with its entity tag).
   bool isValid(const std::string& bucket, const std::string& key, const std::string& fileUrl,
                const transfer::FileInfo& current) const;
 };
@@ -65,7 +67,11 @@ struct DownloadFileCheckpoint {
   std::vector<DownloadPart> DownloadParts;
 
   // The same object and target, the object unchanged (size, entity tag,
-  // last-modified second), and the temporary file still there at full size.
+  // last-modified second), ranges that are the plan of the object
+  // (numbered 1..n in order, covering it exactly), and the temporary file
+  // still there at full size, a regular file and no link. Whether the
+  // temporary file is one the tool names for the target is the caller's
+  // check (isTemporaryPathFor).
   bool isValid(const std::string& bucket, const std::string& key, const std::string& versionId,
                const std::string& fileUrl, const transfer::ObjectInfo& current) const;
 };
@@ -81,8 +87,10 @@ struct CopyObjectCheckpoint {
   transfer::ObjectInfo ObjectInfo;
   std::vector<CopyPart> CopyParts;
 
-  // The same source and destination, the source unchanged, and an open
-  // multipart upload.
+  // The same source and destination, the source unchanged, an open
+  // multipart upload, and ranges that are the plan of the source (numbered
+  // 1..n in order, covering it exactly, each finished one with its entity
+  // tag).
   bool isValid(const std::string& sourceBucket, const std::string& sourceKey, const std::string& sourceVersionId,
                const std::string& destinationBucket, const std::string& destinationKey,
                const transfer::ObjectInfo& current) const;

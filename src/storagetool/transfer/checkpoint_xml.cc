@@ -1,16 +1,22 @@
 #include "storagetool/transfer/checkpoint_xml.h"
 
 #include <charconv>
+#include <climits>
 #include <pugixml.hpp>
 
 #include <fmt/format.h>
+
+#include "vltclient/xml_text.h"
 
 namespace orvex::storagetool::transfer {
 
 namespace {
 
 // Builds one line of XML. Character data is escaped, with the double and
-// single quotes as numeric references so entity tags survive any reader.
+// single quotes as numeric references so entity tags survive any reader,
+// and every control character (NUL included, which XML itself cannot
+// carry) as a numeric reference our reader turns back into the byte: a key
+// keeps every byte and the record stays one line.
 class XmlLine {
  public:
   XmlLine& open(std::string_view name) {
@@ -34,8 +40,9 @@ class XmlLine {
         case '>': out_ += "&gt;"; break;
         case '"': out_ += "&#34;"; break;
         case '\'': out_ += "&#39;"; break;
-        case '\r': out_ += "&#xD;"; break;
-        default: out_ += c;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) out_ += fmt::format("&#{};", int(c));
+          else out_ += c;
       }
     }
     return close(name);
@@ -58,11 +65,11 @@ class XmlFields {
  public:
   explicit XmlFields(pugi::xml_node node) : node_(node) {}
 
-  std::string text(const char* name) const { return node_.child(name).text().get(); }
+  std::string text(const char* name) const { return vltclient::XmlCharacterData(node_.child(name)); }
   common::Result<> number(const char* name, int64_t& out) const {
     pugi::xml_node child = node_.child(name);
     if (!child) return {};
-    std::string value = child.text().get();
+    std::string value = vltclient::XmlCharacterData(child);
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
     if (ec != std::errc() || end != value.data() + value.size())
       return common::Fail({fmt::format("invalid value [{}] of element [{}]", value, name)});
@@ -71,13 +78,16 @@ class XmlFields {
   common::Result<> number(const char* name, int& out) const {
     int64_t wide = out;
     if (auto r = number(name, wide); !r) return r;
+    // Cut to int, a huge number would read as a small valid one.
+    if (wide < INT_MIN || wide > INT_MAX)
+      return common::Fail({fmt::format("invalid value [{}] of element [{}]", wide, name)});
     out = static_cast<int>(wide);
     return {};
   }
   common::Result<> flag(const char* name, bool& out) const {
     pugi::xml_node child = node_.child(name);
     if (!child) return {};
-    std::string value = child.text().get();
+    std::string value = vltclient::XmlCharacterData(child);
     if (value == "true" || value == "1") out = true;
     else if (value == "false" || value == "0") out = false;
     else return common::Fail({fmt::format("invalid value [{}] of element [{}]", value, name)});
@@ -108,8 +118,16 @@ common::Result<> readObjectInfo(const XmlFields& f, ObjectInfo& info) {
 template <class Fill>
 common::Result<> parseRoot(std::string_view text, const char* rootName, Fill&& fill) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+  // Older records hold a NUL of a key as the raw byte, where the parser
+  // would stop: it is read as the reference it now is written as.
+  std::string buffer;
+  for (char c : text) {
+    if (c == '\0') buffer += "&#0;";
+    else buffer += c;
+  }
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(buffer.data(), buffer.size(), vltclient::kRawTextParseOptions, pugi::encoding_utf8);
   if (!parsed) return common::Fail({fmt::format("checkpoint is not well-formed XML: {}", parsed.description())});
   pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != rootName)

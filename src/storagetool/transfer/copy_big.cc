@@ -133,11 +133,16 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
                                       : copyPart(engine, run, part);
       if (copied) {
         std::lock_guard lock(run.mu);
-        CopyPart& done = run.record.CopyParts[size_t(part.PartNumber - 1)];
-        done.ETag = copied->ETag;
-        done.IsCompleted = true;
-        if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-          keepError(TransferError::Of(written.error()));
+        const size_t index = size_t(part.PartNumber) - 1;
+        if (part.PartNumber < 1 || index >= run.record.CopyParts.size()) {
+          keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
+        } else {
+          CopyPart& done = run.record.CopyParts[index];
+          done.ETag = copied->ETag;
+          done.IsCompleted = true;
+          if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
+            keepError(TransferError::Of(written.error()));
+        }
       } else if (copied.error().kind != FailureKind::Aborted) {
         keepError(copied.error());
       }

@@ -84,6 +84,24 @@ TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
   EXPECT_EQ(pendingUploads(), "0\n");
 }
 
+TEST_F(CopyOnServer, CheckpointWithPartsThatDoNotFitStartsAfresh) {
+  std::string source = putObject("src", 11 * kMiB);
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  ASSERT_FALSE(copy(engine, "src", "dst"));
+  CopyObjectCheckpoint kept;
+  ASSERT_TRUE(loadCheckpoint(checkpointOf("dst"), kept));
+  kept.CopyParts[2].PartNumber = 70000;
+  ASSERT_TRUE(recordCheckpointFile(checkpointOf("dst"), kept));
+
+  gate(engine, {});
+  auto done = copy(engine, "src", "dst");
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(objectMd5("dst"), fileMd5(source) + " " + std::to_string(11 * kMiB) + "\n");
+  EXPECT_EQ(pendingUploads(), "0\n");  // the edited record's upload was aborted
+}
+
 TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
   command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
   putObject("src", 11 * kMiB, 1);

@@ -23,10 +23,12 @@ namespace orvex::storagetool::transfer {
 namespace {
 
 // The resume step: whether a new plan is needed. A stale record's
-// temporary file goes with it.
-Result<bool> getDownloadCheckpoint(const std::string& bucket, const std::string& key, const std::string& versionId,
-                                   const std::string& target, const ObjectInfo& object, const std::string& path,
-                                   DownloadFileCheckpoint& record) {
+// temporary file goes with it when it is one the tool names for this
+// target; a record naming any other file is not resumed and the file is
+// left alone.
+Result<bool> getDownloadCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                   const std::string& versionId, const std::string& target, const ObjectInfo& object,
+                                   const std::string& path, DownloadFileCheckpoint& record) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return true;
   if (S_ISDIR(st.st_mode))
@@ -34,8 +36,10 @@ Result<bool> getDownloadCheckpoint(const std::string& bucket, const std::string&
                                          ? fmt::format("Checkpoint file for downloading [{}] is a folder", key)
                                          : fmt::format("Checkpoint file for downloading [{}]-[{}] is a folder", bucket,
                                                        key)));
-  if (loadCheckpoint(path, record) && record.isValid(bucket, key, versionId, target, object)) return false;
-  if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
+  const bool loaded = bool(loadCheckpoint(path, record));
+  const bool ours = isTemporaryPathFor(record.TempFileInfo.TempFileUrl, target, engine.settings().tempFileDir);
+  if (loaded && ours && record.isValid(bucket, key, versionId, target, object)) return false;
+  if (ours) removeQuietly(record.TempFileInfo.TempFileUrl);
   record = {};
   if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   return true;
@@ -96,7 +100,12 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
         return {};
       }
       std::lock_guard lock(run.mu);
-      run.record.DownloadParts[size_t(part.PartNumber - 1)].IsCompleted = true;
+      const size_t index = size_t(part.PartNumber) - 1;
+      if (part.PartNumber < 1 || index >= run.record.DownloadParts.size()) {
+        keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
+        return {};
+      }
+      run.record.DownloadParts[index].IsCompleted = true;
       if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
         keepError(TransferError::Of(written.error()));
       return {};
@@ -133,7 +142,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
       getCheckpointFile(engine.settings().checkpointDir, checkpointId.empty() ? bucket : checkpointId, key, versionId,
                         CheckpointKind::Download);
   DownloadFileCheckpoint record;
-  auto needNew = getDownloadCheckpoint(bucket, key, versionId, target, object, path, record);
+  auto needNew = getDownloadCheckpoint(engine, bucket, key, versionId, target, object, path, record);
   if (!needNew) return Fail(needNew.error());
   if (*needNew) {
     auto prepared = withHint(showHint, fmt::format("Waiting to prepare the temp file [{}]", object.Size), [&] {

@@ -57,6 +57,16 @@ std::string temporaryPathFor(const std::string& target, const std::string& folde
   return assist::NormalizeFilePath(dir + "/" + assist::NewUuid() + ".vlt.temp");
 }
 
+bool isTemporaryPathFor(const std::string& path, const std::string& target, const std::string& folder) {
+  if (path.empty() || path.find('\0') != std::string::npos || path != assist::NormalizeFilePath(path)) return false;
+  const fs::path temporary(path);
+  const std::string name = temporary.filename().string();
+  if (!name.ends_with(".vlt.temp") || name.size() == std::string_view(".vlt.temp").size()) return false;
+  const std::string parent = temporary.parent_path().string();
+  return parent == assist::NormalizeFilePath(folderOf(target)) ||
+         (!folder.empty() && parent == assist::NormalizeFilePath(folder));
+}
+
 Result<OpenedFile> OpenedFile::Create(const std::string& path) {
   std::string parent = folderOf(path);
   struct stat st{};

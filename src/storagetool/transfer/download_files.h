@@ -21,6 +21,13 @@ bool isDeviceTarget(const std::string& path);
 // beside `target`.
 std::string temporaryPathFor(const std::string& target, const std::string& folder);
 
+// Whether `path` may be the temporary file of a download to `target`: a
+// "*.vlt.temp" name, in the normal form temporaryPathFor gives, directly
+// beside the target or in `folder` (the -tempFileDir, when not empty). A
+// checkpoint naming any other file is not ours to write into, rename or
+// remove.
+bool isTemporaryPathFor(const std::string& path, const std::string& target, const std::string& folder);
+
 // An open file, closed on destruction.
 class OpenedFile {
  public:

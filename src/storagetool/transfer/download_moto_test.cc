@@ -109,6 +109,50 @@ TEST_F(DownloadOnServer, InterruptedRangedDownloadResumesAndLeavesTheOldTargetUn
   EXPECT_TRUE(leftovers(dir).empty());
 }
 
+TEST_F(DownloadOnServer, EditedCheckpointsStartAfreshAndTouchNoOtherFile) {
+  std::string source = putObject("k", 3 * kMiB + 5);
+  const std::string target = (dir / "out").string();
+  fs::create_directories(dir / "elsewhere");
+  const std::string outside = (dir / "elsewhere" / "precious.vlt.temp").string();
+  const std::string precious(size_t(3 * kMiB + 5), 'p');
+  Engine engine(*client, settings);
+  // Each edit is made to the record an interrupted run left.
+  const struct {
+    const char* name;
+    std::function<void(DownloadFileCheckpoint&)> edit;
+    bool replaceObject;
+  } cases[] = {
+      {"part number far out", [](DownloadFileCheckpoint& r) { r.DownloadParts[1].PartNumber = 70000; }, false},
+      {"part duplicated", [](DownloadFileCheckpoint& r) { r.DownloadParts[1] = r.DownloadParts[0]; }, false},
+      {"temporary file elsewhere", [&](DownloadFileCheckpoint& r) { r.TempFileInfo.TempFileUrl = outside; }, false},
+      {"stale, naming a file elsewhere", [&](DownloadFileCheckpoint& r) { r.TempFileInfo.TempFileUrl = outside; },
+       true},
+  };
+  unsigned seed = 1;
+  for (const auto& c : cases) {
+    std::ofstream(outside, std::ios::binary) << precious;
+    gate(engine, {2});
+    ASSERT_FALSE(download(engine, "k", target)) << c.name;
+    DownloadFileCheckpoint kept;
+    ASSERT_TRUE(loadCheckpoint(checkpointOf("k"), kept)) << c.name;
+    const std::string ownTemporary = kept.TempFileInfo.TempFileUrl;
+    c.edit(kept);
+    ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), kept)) << c.name;
+    if (c.replaceObject) source = putObject("k", 3 * kMiB + 5, ++seed);
+
+    gate(engine, {});
+    auto again = download(engine, "k", target);
+    ASSERT_TRUE(again) << c.name << ": " << again.error().message;
+    EXPECT_EQ(sent, (std::set<int>{1, 2, 3, 4})) << c.name;
+    EXPECT_EQ(fileMd5(target), fileMd5(source)) << c.name;
+    EXPECT_EQ(fileMd5(outside), assist::HexMd5(precious)) << c.name;
+    EXPECT_FALSE(fs::exists(checkpointOf("k"))) << c.name;
+    // The record that named another file no longer names the old one.
+    fs::remove(ownTemporary);
+    EXPECT_TRUE(leftovers(dir).empty()) << c.name;
+  }
+}
+
 TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
   std::string source = putObject("s/k", 3 * kMiB + 5, 7);
   std::string url = oracle("print(s3.generate_presigned_url('get_object', Params={'Bucket': b, 'Key': 's/k'}), end='')");

@@ -11,6 +11,7 @@
 #include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/upload_verify.h"
 #include "storagetool/transfer/uploads.h"
 
 namespace orvex::storagetool::transfer {
@@ -130,12 +131,14 @@ void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::Sin
 
 }  // namespace
 
-Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
-                                    const LocalFile& file, const ObjectAttributes& attributes,
-                                    progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
-  if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
-  const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
-  UploadFileCheckpoint record;
+namespace {
+
+// The plan's parts sent, or the error that ends the upload. A fatal part
+// status or a changed source aborts the multipart upload and drops its
+// checkpoint; any other failure keeps both for a rerun.
+Result<> sendParts(const Engine& engine, const std::string& bucket, const std::string& key, const LocalFile& file,
+                   const ObjectAttributes& attributes, const std::string& path, UploadFileCheckpoint& record,
+                   progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   auto planned = startOrResumePlan(
       engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), record,
       [&](const UploadFileCheckpoint& r) { return r.isValid(bucket, key, file.path, {file.modifiedSecond, file.size}); },
@@ -149,7 +152,7 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
     bar = ownBar.get();
   }
   run.bar = bar;
-  run.limiter = limiter ? std::move(limiter) : createRateLimiter();
+  run.limiter = limiter;
   uploadBigFileConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
 
@@ -159,16 +162,60 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
     if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
+  return {};
+}
 
+TransferError mismatchError(const std::string& path, const MismatchedPart& part) {
+  if (part.localMd5.empty())
+    return TransferError::Plain(fmt::format("Source file [{}] changed", path), FailureKind::SourceChanged);
+  return TransferError::Plain(fmt::format("Verify md5 failed after uploading part [{}] of file [{}], local md5 [{}] "
+                                          "remote md5 [{}]",
+                                          part.partNumber, path, part.localMd5, part.etag),
+                              FailureKind::VerifyMd5);
+}
+
+}  // namespace
+
+Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
+                                    const LocalFile& file, const ObjectAttributes& attributes,
+                                    progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
+  const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
+  if (!limiter) limiter = createRateLimiter();
+  UploadFileCheckpoint record;
   std::string md5;
-  if (engine.settings().verifyMd5) {
-    auto sum = withHint(ownBar != nullptr, "Waiting to caculate the md5 value",
-                        [&] { return assist::Md5File(file.path); });
-    if (sum) md5 = assist::HexOf(*sum);
-    else engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, sum.error().Error()));
+  // With -vmd5 the parts are checked against the file's bytes before the
+  // object is made of them; a mismatch (parts of an earlier run read from
+  // another content) starts the upload afresh, once.
+  for (int round = 0;; ++round) {
+    if (auto sent = sendParts(engine, bucket, key, file, attributes, path, record, bar, limiter); !sent)
+      return Fail(sent.error());
+    if (!engine.settings().verifyMd5) break;
+    auto checked = withHint(bar == nullptr, "Waiting to caculate the md5 value",
+                            [&] { return checkPartsAgainstFile(file.path, record.UploadParts); });
+    if (!checked) {
+      engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path,
+                              checked.error().message));
+      break;
+    }
+    if (!checked->mismatch) {
+      md5 = checked->md5;
+      break;
+    }
+    const TransferError mismatch = mismatchError(file.path, *checked->mismatch);
+    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
+      return Fail(aborted.error());
+    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (round > 0) return Fail(mismatch);
+    command::doLog(command::Level::WARN,
+                   fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again", mismatch.message,
+                               file.path));
+    // The bar counted the whole file; it counts it again.
+    if (bar) bar->Send64(-file.size);
+    progress::Counters().FinishedStream -= file.size;
   }
   std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
-  auto outcome = withHint(ownBar != nullptr, "Waiting for the uploaded key to be completed on server side",
+  auto outcome = withHint(bar == nullptr, "Waiting for the uploaded key to be completed on server side",
                           [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!outcome) return outcome;
   if (!removeCheckpointFile(path))

@@ -98,6 +98,54 @@ TEST_F(UploadOnServer, SourceChangedSinceTheCheckpointStartsAfresh) {
   EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
 }
 
+TEST_F(UploadOnServer, WithVmd5PartsOfAFileRewrittenInPlaceAreSentAgain) {
+  std::string path = makeFile("f", 11 * kMiB, 1);
+  struct stat before{};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  settings.verifyMd5 = true;
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  ASSERT_FALSE(upload(engine, path, "k"));
+
+  // Other bytes, same size and modification time: the checkpoint still fits.
+  makeFile("f", 11 * kMiB, 2);
+  struct utimbuf same{before.st_atime, before.st_mtime};
+  ASSERT_EQ(::utime(path.c_str(), &same), 0);
+  gate(engine, {});
+  auto again = upload(engine, path, "k");
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));  // the missing part, then the whole file afresh
+  EXPECT_EQ(again->md5, fileMd5(path));
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(11 * kMiB) + "\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+}
+
+TEST_F(UploadOnServer, WithVmd5AFileThatKeepsChangingFailsAndLeavesNoObject) {
+  std::string path = makeFile("f", 11 * kMiB, 1);
+  struct stat before{};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  settings.verifyMd5 = true;
+  settings.parallel = 1;
+  Engine engine(*client, settings);
+  unsigned seed = 2;
+  // Rewritten in place whenever the last part has gone: every plan is mixed.
+  gate(engine, {}, [&](int part) {
+    if (part != 3) return;
+    makeFile("f", 11 * kMiB, seed++);
+    struct utimbuf same{before.st_atime, before.st_mtime};
+    ::utime(path.c_str(), &same);
+  });
+  auto done = upload(engine, path, "k");
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().kind, FailureKind::VerifyMd5);
+  EXPECT_EQ(done.error().message.rfind("Verify md5 failed after uploading part [1] of file [" + path + "]", 0), 0u)
+      << done.error().message;
+  EXPECT_EQ(oracle("print(len(s3.list_objects_v2(Bucket=b).get('Contents', [])))"), "0\n");
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+}
+
 TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
   std::string path = makeFile("f", 6 * kMiB);
   Engine engine(*client, settings);

@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/tool_log.h"
@@ -32,12 +31,15 @@ common::Result<std::unique_ptr<UploadSnapshot>> UploadSnapshot::Open(const std::
   auto snapshot = std::make_unique<UploadSnapshot>();
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
-    const std::string record = command::UnescapeReportRecord(common::TrimSpace(line));
+    // Blanks belong to the path: only a line end of CRLF is layout (a CR of
+    // the path is written escaped).
+    if (line.ends_with('\r')) line.pop_back();
+    const std::string record = command::UnescapeReportRecord(line);
     if (record.empty()) continue;
     // The second is after the last comma: a path may hold commas.
     const size_t comma = record.rfind(',');
     const auto second = comma == std::string::npos ? std::nullopt : assist::ParseDecimal(record.substr(comma + 1));
-    if (!second) {
+    if (!second || *second < 0 || comma == 0) {
       doLog(Level::WARN, "The length of line in snapshot file is not 2, the line is " + record);
       continue;
     }

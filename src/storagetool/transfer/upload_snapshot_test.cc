@@ -44,6 +44,56 @@ TEST_F(UploadSnapshotTest, RecordsSurviveAReloadAndPathsKeepCommas) {
   }
 }
 
+TEST_F(UploadSnapshotTest, PathsKeepEveryByteThroughAReload) {
+  using namespace std::string_literals;
+  const std::string paths[] = {" /lead", "/trail ", "/d/nul\0x"s, "/d/cr\rlf\n", "/d/back\\n", "/d/bad\xff\xfe",
+                               "/d/tab\tx", "/d/a,1,2"};
+  auto first = UploadSnapshot::Open(dir_.string(), false);
+  ASSERT_TRUE(first.has_value());
+  for (const std::string& p : paths) (*first)->record(p, 100);
+  (*first)->close();
+  auto again = UploadSnapshot::Open(dir_.string(), true);
+  ASSERT_TRUE(again.has_value());
+  for (const std::string& p : paths) {
+    EXPECT_FALSE((*again)->changed(p, 100)) << p;
+    EXPECT_TRUE((*again)->changed(p, 101)) << p;
+  }
+  EXPECT_TRUE((*again)->changed("/lead", 1));  // the blank is the path's
+  EXPECT_TRUE((*again)->changed("/trail", 1));
+  EXPECT_TRUE((*again)->changed("/d/nul", 1));
+}
+
+TEST_F(UploadSnapshotTest, EditedLinesAreSkippedNotTakenForOtherPaths) {
+  std::filesystem::create_directories(dir_);
+  const struct {
+    std::string line;
+    std::string path;  // the entry the line may give; empty: none
+  } cases[] = {
+      {"/ok,100", "/ok"},
+      {"/crlf,100\r", "/crlf"},
+      {"/no-second", ""},
+      {"/empty-second,", ""},
+      {",100", ""},
+      {"/negative,-5", ""},
+      {"/huge,99999999999999999999", ""},
+      {"/word,soon", ""},
+      {"/blank-second, 100", ""},
+      {"/truncated,1", "/truncated"},
+  };
+  std::ofstream out(dir_ / ".vltutil_upload_snapshot");
+  for (const auto& c : cases) out << c.line << "\n";
+  out.close();
+  auto snapshot = UploadSnapshot::Open(dir_.string(), true);
+  ASSERT_TRUE(snapshot.has_value());
+  for (const auto& c : cases) {
+    if (c.path.empty()) continue;
+    EXPECT_FALSE((*snapshot)->changed(c.path, 1)) << c.line;
+  }
+  // Lines refused leave their paths to be uploaded.
+  for (const char* p : {"/no-second", "/empty-second", "/negative", "/huge", "/word", "/blank-second", ""})
+    EXPECT_TRUE((*snapshot)->changed(p, 0)) << p;
+}
+
 TEST_F(UploadSnapshotTest, ReadOnlyMakesNothingAndAFileIsRefused) {
   ASSERT_TRUE(UploadSnapshot::Open(dir_.string(), true).has_value());
   EXPECT_FALSE(std::filesystem::exists(dir_));

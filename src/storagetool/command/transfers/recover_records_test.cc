@@ -48,6 +48,38 @@ TEST(ParseFailedRecordTest, ModesAndFields) {
   }
 }
 
+TEST(ParseFailedRecordTest, KeysAndPathsKeepEveryByte) {
+  using namespace std::string_literals;
+  const std::string tail = ", cost [1], status [500], error code [], error message [], request id []";
+  for (const std::string& name : {"  "s, " lead and trail "s, "nul\0x"s, "ctl\x01\x1b[31m\t"s, "bad\xff\xfe"s,
+                                  "back\\slash\\n"s, "cr\rlf\n"s}) {
+    SCOPED_TRACE(name);
+    auto up = parseFailedRecord(line("5B, /d/" + name + " --> vlt://b/" + name + tail));
+    ASSERT_TRUE(up.has_value());
+    EXPECT_EQ(up->local, "/d/" + name);
+    EXPECT_EQ(up->key, name);
+    auto down = parseFailedRecord(line("5B, vlt://b/" + name + " --> /d/" + name + tail));
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->key, name);
+    EXPECT_EQ(down->local, "/d/" + name);
+    auto copy = parseFailedRecord(line("5B, vlt://b/" + name + " --> vlt://c/" + name + tail));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->key, name);
+    EXPECT_EQ(copy->dstKey, name);
+  }
+}
+
+TEST(ParseFailedRecordTest, RecordsCutAtAnyFieldGiveNoTask) {
+  const std::string record =
+      "5B, vlt://b/k --> /out/k, cost [1], status [500], error code [c], error message [m], request id [r]";
+  // Cut before the trailing fields begin, no route is left to trust.
+  const size_t trailing = record.find(", cost [");
+  for (size_t cut = 0; cut < trailing; ++cut) {
+    SCOPED_TRACE(record.substr(0, cut));
+    EXPECT_FALSE(parseFailedRecord(line(record.substr(0, cut))).has_value());
+  }
+}
+
 TEST(ParseFailedRecordTest, LinesThatAreNoRecords) {
   for (std::string_view record : {
            "[src size, src --> dst, cost(ms), status code, error code, error message, request id]",

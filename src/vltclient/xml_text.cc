@@ -1,0 +1,91 @@
+#include "vltclient/xml_text.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace orvex::vltclient {
+
+namespace {
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code point of a numeric reference body ("#65", "#x41"), or nothing.
+bool numericReference(std::string_view body, uint32_t& cp) {
+  if (body.size() < 2 || body[0] != '#') return false;
+  int base = 10;
+  body.remove_prefix(1);
+  if (body[0] == 'x') {
+    base = 16;
+    body.remove_prefix(1);
+  }
+  if (body.empty()) return false;
+  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), cp, base);
+  return ec == std::errc() && end == body.data() + body.size() && cp <= 0x10FFFF;
+}
+
+bool namedEntity(std::string_view body, char& c) {
+  if (body == "amp") c = '&';
+  else if (body == "lt") c = '<';
+  else if (body == "gt") c = '>';
+  else if (body == "quot") c = '"';
+  else if (body == "apos") c = '\'';
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeXmlCharacterData(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  size_t i = 0;
+  while (i < raw.size()) {
+    const size_t amp = raw.find('&', i);
+    out.append(raw.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    if (amp == std::string_view::npos) break;
+    const size_t semi = raw.find(';', amp + 1);
+    // References are short; a far semicolon belongs to other text.
+    std::string_view body =
+        semi == std::string_view::npos || semi - amp > 12 ? std::string_view() : raw.substr(amp + 1, semi - amp - 1);
+    uint32_t cp = 0;
+    char named = 0;
+    if (numericReference(body, cp)) {
+      appendUtf8(out, cp);
+      i = semi + 1;
+    } else if (namedEntity(body, named)) {
+      out += named;
+      i = semi + 1;
+    } else {
+      out += '&';
+      i = amp + 1;
+    }
+  }
+  return out;
+}
+
+std::string XmlCharacterData(pugi::xml_node element) {
+  std::string out;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_pcdata) out += DecodeXmlCharacterData(c.value());
+    else if (c.type() == pugi::node_cdata) out += c.value();
+  }
+  return out;
+}
+
+}  // namespace orvex::vltclient
