@@ -238,17 +238,7 @@ class CurlClient final : public HttpClient {
     setL(CURLOPT_SSL_VERIFYHOST, settings_.skipVerify ? 0L : 2L);
     setL(CURLOPT_PROXY_SSL_VERIFYPEER, verify);
     setL(CURLOPT_PROXY_SSL_VERIFYHOST, settings_.skipVerify ? 0L : 2L);
-    if (const char* f = std::getenv("SSL_CERT_FILE"); f != nullptr && *f != '\0') {
-      // The named file replaces the built-in bundle; a file that cannot be
-      // read leaves only SSL_CERT_DIR (as other Linux programs do).
-      const char* file = access(f, R_OK) == 0 ? f : nullptr;
-      setS(CURLOPT_CAINFO, file);
-      setS(CURLOPT_PROXY_CAINFO, file);
-    }
-    if (const char* d = std::getenv("SSL_CERT_DIR"); d != nullptr && *d != '\0') {
-      setS(CURLOPT_CAPATH, d);
-      setS(CURLOPT_PROXY_CAPATH, d);
-    }
+    ok = util::TrustCertificatesFromEnvironment(*api_, easy_) && ok;
 
     // The environment's proxy as chosen by ProxyConfig; "" turns off
     // libcurl's own reading of the proxy variables.

@@ -1,6 +1,9 @@
 #include "util/curl_api.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <mutex>
 
@@ -68,6 +71,21 @@ const CurlApi* LoadCurl(std::string* error) {
     return nullptr;
   }
   return &loaded.api;
+}
+
+bool TrustCertificatesFromEnvironment(const CurlApi& api, CURL* easy) {
+  bool ok = true;
+  auto set = [&](CURLoption o, const char* v) { ok = api.easy_setopt(easy, o, v) == CURLE_OK && ok; };
+  if (const char* f = std::getenv("SSL_CERT_FILE"); f != nullptr && *f != '\0') {
+    const char* file = access(f, R_OK) == 0 ? f : nullptr;
+    set(CURLOPT_CAINFO, file);
+    set(CURLOPT_PROXY_CAINFO, file);
+  }
+  if (const char* d = std::getenv("SSL_CERT_DIR"); d != nullptr && *d != '\0') {
+    set(CURLOPT_CAPATH, d);
+    set(CURLOPT_PROXY_CAPATH, d);
+  }
+  return ok;
 }
 
 }  // namespace orvex::util

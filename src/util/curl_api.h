@@ -33,4 +33,11 @@ struct CurlApi {
 // loaded. Loads and initialises libcurl once per process; thread-safe.
 const CurlApi* LoadCurl(std::string* error);
 
+// Points `easy` and its proxy connection at the roots that SSL_CERT_FILE and
+// SSL_CERT_DIR name, as other Linux programs read them: the file replaces
+// libcurl's built-in bundle (a file that cannot be read leaves only the
+// folder), the folder is searched as well; an unset or empty variable keeps
+// libcurl's default. False when libcurl refused one of the options.
+bool TrustCertificatesFromEnvironment(const CurlApi& api, CURL* easy);
+
 }  // namespace orvex::util

@@ -24,8 +24,8 @@ FOLDER_MODE = "16877"  # a folder, rwxr-xr-x
 
 
 class Sent:
-    def __init__(self, method, bucket, key, query):
-        self.method, self.bucket, self.key, self.query = method, bucket, key, query
+    def __init__(self, method, bucket, key, query, body=b""):
+        self.method, self.bucket, self.key, self.query, self.body = method, bucket, key, query, body
 
     def __repr__(self):
         return f"{self.method} {self.bucket}/{self.key} {self.query}"
@@ -133,7 +133,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         bucket, _, key = path.lstrip("/").partition("/")
         query = dict(urllib.parse.parse_qsl(parts.query, keep_blank_values=True))
         body = self.body()
-        sent = Sent(self.command, bucket, key, query)
+        sent = Sent(self.command, bucket, key, query, body)
         with front.lock:
             front.sent.append(sent)
             faults, rewrites = list(front.faults), list(front.rewrites)

@@ -7,6 +7,7 @@ import stat
 import unittest
 import zipfile
 
+from harness.runner import orvex_binary, run_program
 from vlt_batch_case import BatchCase
 
 
@@ -79,6 +80,43 @@ class ArchiveTest(BatchCase):
         self.assertTrue(any(line.startswith("Upload failed") for line in result.lines), result.lines)
         with zipfile.ZipFile(local) as z:
             self.assertIn("logs/vltutil.log.1", z.namelist())
+
+    def test_a_bad_option_is_refused_before_anything_is_written(self):
+        local = os.path.join(self.sandbox.work, "out")
+        if os.path.exists(self.program_zip()):
+            os.remove(self.program_zip())
+        for args in (("vlt://some-bucket/x", "-bogus"), (local, "-bogus"), (local, "extra")):
+            with self.subTest(args=args):
+                result = self.vlt("archive", *args)
+                self.assertExit(result, 3)
+                self.assertIn("Syntax 1:", result.stdout)
+                self.assertFalse(any(l.startswith("Succeed to archive") for l in result.lines), result.lines)
+                self.assertFalse(os.path.exists(self.program_zip()))
+                self.assertFalse(os.path.exists(local + ".zip"))
+
+    def test_a_large_log_folder_under_a_low_descriptor_limit_is_packed_whole(self):
+        for i in range(200):
+            with open(os.path.join(self.logs, f"vltutil.log.{i + 10}"), "w") as f:
+                f.write(f"line {i}")
+        target = os.path.join(self.sandbox.work, "many")
+        result = run_program(["sh", "-c", 'ulimit -n 40 && exec "$0" "$@"', orvex_binary(), "vlt", "archive", target],
+                             sandbox=self.sandbox, standin=self.standin, timeout=self.timeout)
+        self.assertExit(result, 0)
+        self.assertIn(f"Succeed to archive log files to [{target}.zip]", result.lines)
+        with zipfile.ZipFile(target + ".zip") as z:
+            names = set(z.namelist())
+        self.assertLessEqual({f"logs/vltutil.log.{i + 10}" for i in range(200)}, names)
+
+    def test_a_log_that_cannot_be_packed_makes_the_run_incomplete(self):
+        os.mkfifo(os.path.join(self.logs, "vltutil.log.pipe"))
+        target = os.path.join(self.sandbox.work, "part")
+        result = self.vlt("archive", target)
+        self.assertExit(result, 8)
+        self.assertIn(f"Finished to archive log files to [{target}.zip], but archive some of log files failed",
+                      result.lines)
+        with zipfile.ZipFile(target + ".zip") as z:
+            self.assertIn("logs/vltutil.log.1", z.namelist())
+            self.assertNotIn("logs/vltutil.log.pipe", z.namelist())
 
     @staticmethod
     def program_zip():

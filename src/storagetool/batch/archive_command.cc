@@ -73,9 +73,10 @@ class ArchiveCommand : public CloudUrlCommand {
 
  private:
   common::Result<> run() {
-    auto url = prepareCloudUrl();
+    // Taken before prepareCloudUrl parses the words after the first again.
     const std::vector<std::string> args = flagSet.Args();
-    if (!url && args.empty()) return doArchive(programFolder() + "/" + kDefaultName, std::nullopt);
+    auto url = prepareCloudUrl();
+    if (args.empty()) return doArchive(programFolder() + "/" + kDefaultName, std::nullopt);
     if (url) {
       auto parts = splitCloudUrl(*url);
       if (!parts) {
@@ -87,6 +88,11 @@ class ArchiveCommand : public CloudUrlCommand {
     // A word meant as a cloud URL never becomes a local file name.
     if (args[0].empty() || args[0].starts_with("vlt://")) {
       printError(url.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    // Options after a local path are checked too: a bad one writes nothing.
+    if (auto rest = checkArgs({args.begin() + 1, args.end()}); !rest) {
+      printError(rest.error());
       return assist::FailNamed(assist::kInvalidArgsError);
     }
     return doArchive(ArchiveTarget(args[0]), std::nullopt);

@@ -25,15 +25,18 @@ struct ArchiveWalk {
   std::atomic<int64_t> items{0};
 };
 
-// Opens `path`: a folder is walked (doCompressFolder; a link to one only at
-// the top, where `prefix` is empty), a file whose name
-// holds the pattern is handed to the pool under `prefix`, anything else is
-// left alone. A path that cannot be opened or read is skipped, uncounted.
+// `path`: a folder is walked (doCompressFolder; a link to one only at the
+// top, where `prefix` is empty), a file whose name holds the pattern is
+// handed to the pool under `prefix`, and the worker opens and packs it;
+// other files are left alone. Each counts in `items`; one that cannot be
+// packed (gone, unreadable, not a regular file) or a folder that cannot be
+// listed adds one to the shared failed counter, so the run is incomplete.
 void doCompress(const std::string& path, const std::string& prefix, ArchiveWalk& walk);
 
 // Walks the open folder `fd` at `path`: its entries get the prefix of the
 // folder's name (behind `prefix` and "/" when not empty); sub-folders and
-// files whose names hold the pattern go to doCompress in name order.
-void doCompressFolder(int fd, const std::string& path, const std::string& prefix, ArchiveWalk& walk);
+// files whose names hold the pattern go to doCompress in name order. False
+// when the folder could not be listed whole.
+bool doCompressFolder(int fd, const std::string& path, const std::string& prefix, ArchiveWalk& walk);
 
 }  // namespace orvex::storagetool::batch

@@ -1,7 +1,11 @@
 #include "storagetool/batch/archive_pack.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <future>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +60,15 @@ int64_t Walk(int fd, const std::string& logs, const std::string& pattern, Counti
   return walk.items;
 }
 
+// The same into a new zip file at `zip`; -1 when the zip could not be closed.
+int64_t WalkIntoZip(const std::string& zip, const std::string& logs, const std::string& pattern, CountingBar& bar) {
+  const int fd = ::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+  bool closed = false;
+  const int64_t items = Walk(fd, logs, pattern, bar, closed);
+  ::close(fd);
+  return closed ? items : -1;
+}
+
 TEST(ArchivePackTest, FilesGoInWalkOrderAndFoldersCountWithoutEntries) {
   TempDir dir;
   const std::string logs = dir / "logs";
@@ -68,12 +81,9 @@ TEST(ArchivePackTest, FilesGoInWalkOrderAndFoldersCountWithoutEntries) {
   // A link back up whose name holds the pattern must not be walked again.
   std::filesystem::create_directory_symlink(logs, logs + "/b/loop.vltutil.log");
   const std::string zip = dir / "out.zip";
-  const int fd = ::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
   CountingBar bar;
-  bool closed = false;
-  const int64_t items = Walk(fd, logs, "vltutil.log", bar, closed);
-  ::close(fd);
-  ASSERT_TRUE(closed);
+  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar);
+  ASSERT_GE(items, 0);
   // logs, a and b, then the three files.
   EXPECT_EQ(items, 6);
   EXPECT_EQ(progress::Counters().SucceedCount, 6);
@@ -105,6 +115,63 @@ TEST(ArchivePackTest, AFileThatCannotBePackedIsCountedFailed) {
   EXPECT_EQ(progress::Counters().SucceedCount, 1);  // the folder only
   EXPECT_EQ(bar.steps, 1);
   EXPECT_FALSE(closed);
+}
+
+TEST(ArchivePackTest, EntriesThatCannotBePackedAreCountedFailed) {
+  TempDir dir;
+  const std::string logs = dir / "logs";
+  std::filesystem::create_directories(logs);
+  WriteFile(logs + "/vltutil.log", "now");
+  // Named like logs, none can be packed: a pipe (never waited on), a
+  // device, a dangling link.
+  ASSERT_EQ(::mkfifo((logs + "/vltutil.log.pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", logs + "/vltutil.log.null");
+  std::filesystem::create_symlink(logs + "/absent", logs + "/vltutil.log.gone");
+  const std::string zip = dir / "out.zip";
+  CountingBar bar;
+  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar);
+  ASSERT_GE(items, 0);
+  EXPECT_EQ(items, 5);  // the folder and the four named entries
+  EXPECT_EQ(progress::Counters().SucceedCount, 2);
+  EXPECT_EQ(progress::Counters().FailedCount, 3);
+  EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"logs/vltutil.log"}));
+}
+
+// The walk runs ahead of the one worker: files it held open until their
+// turn ran out of descriptors on a large log folder.
+TEST(ArchivePackTest, AWalkFarAheadOfTheWorkerHoldsNoFileOpen) {
+  TempDir dir;
+  const std::string logs = dir / "logs";
+  std::filesystem::create_directories(logs);
+  constexpr int kFiles = 200;
+  for (int i = 0; i < kFiles; ++i) WriteFile(logs + "/vltutil.log." + std::to_string(i), "line");
+  const std::string zip = dir / "out.zip";
+  const int fd = ::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+  progress::ResetContext();
+  auto writer = util::ZipWriter::Open(fd);
+  ASSERT_TRUE(writer);
+  auto pool = concurrent::NewRoutinePool(1, 1000);
+  std::promise<void> walked;
+  pool->ExecuteFunc([done = walked.get_future().share()] { done.wait(); });
+  CountingBar bar;
+  ArchiveWalk walk{**writer, *pool, bar, "vltutil.log"};
+
+  const auto opened = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = rlim_t(opened + 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  doCompress(logs, "", walk);
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  walked.set_value();
+  pool->ShutDown();
+  ASSERT_TRUE((*writer)->Close());
+  ::close(fd);
+  EXPECT_EQ(walk.items, kFiles + 1);
+  EXPECT_EQ(progress::Counters().FailedCount, 0);
+  EXPECT_EQ(progress::Counters().SucceedCount, kFiles + 1);
+  EXPECT_EQ(EntryNames(zip).size(), size_t(kFiles));
 }
 
 }  // namespace

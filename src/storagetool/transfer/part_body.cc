@@ -7,6 +7,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/repeatable/reader.h"
+#include "storagetool/transfer/source_check.h"
 #include "vltclient/digest.h"
 
 namespace orvex::storagetool::transfer {
@@ -27,6 +28,7 @@ class SendOnce : public vltclient::BodyReader {
 };
 
 Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, int64_t offset) {
+  if (auto regular = requireRegularFile(path); !regular) return Fail(regular.error());
   auto file = vltclient::FileReader::Open(path);
   if (!file) return Fail(TransferError::Of(file.error()));
   if (auto at = (*file)->Seek(offset, vltclient::SeekFrom::Start); !at) return Fail(TransferError::Of(at.error()));

@@ -26,6 +26,13 @@ Result<LocalFile> statLocalFile(const std::string& path) {
   return LocalFile{path, st.st_size, st.st_mtim.tv_sec};
 }
 
+Result<> requireRegularFile(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return Fail(TransferError::Of(assist::SystemError("stat", path, errno)));
+  if (!S_ISREG(st.st_mode)) return Fail(TransferError::Plain("The source is not a file"));
+  return {};
+}
+
 Result<> checkSourceChangedForUpload(const LocalFile& file, std::atomic<int32_t>* abort) {
   if (!command::ConfigIsTrue("checkSourceChange")) return {};
   auto now = statLocalFile(file.path);

@@ -15,6 +15,12 @@ namespace orvex::storagetool::transfer {
 // given) from 0 to 1.
 Result<> checkSourceChangedForUpload(const LocalFile& file, std::atomic<int32_t>* abort);
 
+// What an upload reads must be a regular file (a link is judged by its
+// target): a FIFO, a device or a socket would block the open, never end, or
+// go up as an empty object. Checked before anything is opened. Errors: "The
+// source is not a file", the system's when the path cannot be examined.
+Result<> requireRegularFile(const std::string& path);
+
 // The size and whole modification second of `path` (a link is followed).
 Result<LocalFile> statLocalFile(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/upload_verify.h"
 #include "storagetool/transfer/uploads.h"
 
@@ -129,10 +130,6 @@ void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::Sin
   pool.ShutDown();
 }
 
-}  // namespace
-
-namespace {
-
 // The plan's parts sent, or the error that ends the upload. A fatal part
 // status or a changed source aborts the multipart upload and drops its
 // checkpoint; any other failure keeps both for a rerun.
@@ -179,6 +176,8 @@ TransferError mismatchError(const std::string& path, const MismatchedPart& part)
 Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                     const LocalFile& file, const ObjectAttributes& attributes,
                                     progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  // Refused before a multipart upload is started for it.
+  if (auto regular = requireRegularFile(file.path); !regular) return Fail(regular.error());
   if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
   const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
   if (!limiter) limiter = createRateLimiter();

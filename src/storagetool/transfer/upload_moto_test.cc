@@ -240,5 +240,36 @@ TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
             0u);
 }
 
+TEST_F(UploadOnServer, SourcesThatAreNoRegularFileAreRefusedUnopened) {
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = (dir / "null-link").string();
+  fs::create_symlink("/dev/null", link);
+  Engine engine(*client, settings);
+  // A size as a caller could have taken it: an empty one, or one above the
+  // threshold that would start a multipart upload.
+  const struct Case {
+    std::string path;
+    int64_t size;
+  } cases[] = {{fifo, 0}, {fifo, 11 * kMiB}, {"/dev/null", 0}, {link, 0}, {dir.string(), 0}};
+  for (const Case& c : cases) {
+    const LocalFile file{c.path, c.size, 0};
+    for (bool big : {false, true}) {
+      auto done = big ? uploadBigFile(engine, bucket, "k", file, {}, nullptr, nullptr)
+                      : uploadSmallFile(engine, bucket, "k", file, {}, nullptr, nullptr);
+      ASSERT_FALSE(done) << c.path << " " << c.size << " big=" << big;
+      EXPECT_EQ(done.error().message, "The source is not a file") << c.path;
+    }
+  }
+  EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+  const std::string regular = makeFile("plain", 10);
+  EXPECT_TRUE(requireRegularFile(regular));
+  auto missing = requireRegularFile((dir / "absent").string());
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message, "The source is not a file");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer

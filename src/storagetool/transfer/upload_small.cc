@@ -38,6 +38,8 @@ Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& buc
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                       const LocalFile& file, const ObjectAttributes& attributes,
                                       progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  // An empty body is never opened, so an empty FIFO or device would go up as an empty object.
+  if (auto regular = requireRegularFile(file.path); !regular) return Fail(regular.error());
   const TransferSettings& s = engine.settings();
   vltclient::PutObjectInput in;
   in.Bucket = bucket;

@@ -13,6 +13,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/source_check.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -91,6 +92,14 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
                                 int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
+  auto failed = [&](const transfer::TransferError& error, int64_t cost) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route),
+                  fmt::format("\nUpload failed, {}, cost [{}]", route, cost), error, cost, {400, 401, 405, 403});
+    return 0;
+  };
+  // Before any skip or dry run: a FIFO or device is never uploaded, and its
+  // MD5 would never end.
+  if (auto regular = transfer::requireRegularFile(file.path); !regular) return failed(regular.error(), 0);
   if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
     return reportSkip(*this, batchFlag, size, route, false, file.size);
   }
@@ -118,11 +127,7 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
     if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, link); !r) done = transfer::Fail(r.error());
   }
   const int64_t cost = watch.ms();
-  if (!done) {
-    reportFailure(batchFlag, fmt::format("{}, {}", size, route),
-                  fmt::format("\nUpload failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405, 403});
-    return 0;
-  }
+  if (!done) return failed(done.error(), cost);
   // The second read before the upload: a file changed meanwhile is sent again next time.
   if (snapshotMap) snapshotMap->record(file.path, file.modifiedSecond);
   const std::string tail = fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost,

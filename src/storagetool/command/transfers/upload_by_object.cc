@@ -112,7 +112,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       putFolder(path, key + "/", archive);
       continue;
     }
-    if (!S_ISREG(st.st_mode)) continue;
+    // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
       handleExecResultTransAction(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive), 0, 0);
