@@ -199,5 +199,21 @@ class LsPagesTest(VltMotoCase):
         self.assertIn(f"[DU] Total bucket size: {2 * self.COUNT}B", self.shown(result).splitlines())
 
 
+    def test_a_second_configuration_is_used_wherever_the_line_names_it(self):
+        # The default configuration points at a closed port, the second one
+        # at the server: only a listing that reads the second one succeeds.
+        self.bucket("ls-cfg", ["k"])
+        other = os.path.join(self.sandbox.home, "other.cfg")
+        with open(self.sandbox.home_path(".vltutilconfig")) as f, open(other, "w") as out:
+            out.write(f.read())
+        self.set_vlt_config(endpoint="http://127.0.0.1:1")
+        url = "vlt://ls-cfg"
+        for args in ((f"--config={other}", url), (f"-config={other}", url), (url, f"--config={other}"),
+                     (url, f"-config={other}"), (url, "-config", other)):
+            with self.subTest(args=args):
+                result = self.vlt("ls", "-s", *args)
+                self.assertExit(result, 0)
+                self.assertIn("vlt://ls-cfg/k", result.lines)
+
 if __name__ == "__main__":
     unittest.main()

@@ -58,5 +58,19 @@ class SignTest(BatchCase):
                     self.assertIn(line, result.lines)
 
 
+    def test_help_names_the_endpoint_option_of_sign(self):
+        # On sign, -e is the lifetime of the URLs; the endpoint is -endpoint.
+        page = self.vlt("help", "sign")
+        self.assertExit(page, 0)
+        syntax = [line for line in page.lines if line.startswith("  vltutil sign")]
+        self.assertEqual(len(syntax), 2)
+        for line in syntax:
+            self.assertIn(" [-t=xxx] [-endpoint=xxx]", line)
+            self.assertNotIn("[-e=xxx]", line)
+        self.assertIn("  -endpoint=xxx", page.lines)
+        self.assertNotIn("  -e=xxx", page.lines)
+        # Other commands keep -e.
+        self.assertIn("  -e=xxx", self.vlt("help", "rm").lines)
+
 if __name__ == "__main__":
     unittest.main()

@@ -26,19 +26,20 @@ void DefinePayer(FlagSet& flags, const BatchFeatures& features, std::string* tar
 bool CheckPayer(const std::string& payer) { return getRequestPayerType(payer).has_value(); }
 
 void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
-                    const std::vector<std::pair<std::string, std::string>>& options) {
+                    const std::vector<std::pair<std::string, std::string>>& options,
+                    std::string_view endpointOption) {
   const i18n::PrinterWrapper fallback(i18n::LanguageTag::English);
   const i18n::PrinterWrapper* current = i18n::GetCurrentPrinter();
   const i18n::PrinterWrapper& p = current ? *current : fallback;
   printHelpBlock(p, "Summary:", p.Sprintf(summary));
   for (size_t i = 0; i < syntaxes.size(); ++i) {
     std::string line = syntaxes[i].line;
-    if (syntaxes[i].tails) line += commandCommonSyntax(features.globals) + commandRequestPayerSyntax(features.globals);
+    if (syntaxes[i].tails) line += commandCommonSyntax(features.globals, endpointOption) + commandRequestPayerSyntax(features.globals);
     printHelpBlock(p, fmt::format("Syntax {}:", i + 1), line);
   }
   p.Printf("Options:");
   for (const auto& [option, description] : options) printHelpEntry(p, option, description);
-  commandCommonHelp(p, features.globals);
+  commandCommonHelp(p, features.globals, endpointOption);
   commandRequestPayerHelp(p, features.globals);
 }
 

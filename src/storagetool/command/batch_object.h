@@ -37,8 +37,10 @@ struct HelpSyntax {
   std::string line;
   bool tails = true;
 };
+// `endpointOption` names the endpoint option in the credential tail ("-e" but for sign).
 void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
-                    const std::vector<std::pair<std::string, std::string>>& options);
+                    const std::vector<std::pair<std::string, std::string>>& options,
+                    std::string_view endpointOption = "-e");
 
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);

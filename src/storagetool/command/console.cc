@@ -78,17 +78,18 @@ void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std
   printLine("");
 }
 
-std::string commandCommonSyntax(const std::map<std::string, bool>& globals) {
-  return On(globals, "refreshAKSK") ? " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" : "";
+std::string commandCommonSyntax(const std::map<std::string, bool>& globals, std::string_view endpointOption) {
+  return On(globals, "refreshAKSK") ? fmt::format(" [-i=xxx] [-k=xxx] [-t=xxx] [{}=xxx]", endpointOption) : "";
 }
 
 std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals) {
   return On(globals, "payer") ? " [-payer=xxx]" : "";
 }
 
-void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals) {
+void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals,
+                       std::string_view endpointOption) {
   if (!On(globals, "refreshAKSK")) return;
-  printHelpEntry(p, "-e=xxx", "endpoint");
+  printHelpEntry(p, fmt::format("{}=xxx", endpointOption), "endpoint");
   printHelpEntry(p, "-i=xxx", "access key ID");
   printHelpEntry(p, "-k=xxx", "security key ID");
   printHelpEntry(p, "-t=xxx", "security token");

@@ -42,12 +42,13 @@ void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std:
 // A heading through the printer and its indented lines, then an empty line.
 void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line);
 
-// " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" when refreshAKSK is on.
-std::string commandCommonSyntax(const std::map<std::string, bool>& globals);
+// " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" when refreshAKSK is on (sign names its endpoint option -endpoint).
+std::string commandCommonSyntax(const std::map<std::string, bool>& globals, std::string_view endpointOption = "-e");
 // " [-payer=xxx]" when payer is on.
 std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals);
 // The entries of the per-run credential, endpoint and proxy options.
-void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals);
+void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals,
+                       std::string_view endpointOption = "-e");
 void commandRequestPayerHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals);
 
 }  // namespace orvex::storagetool::command

@@ -121,22 +121,9 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
 
 common::Result<> DefaultCommand::getConfigURL() {
   if (!configUrl.empty()) return {};
-  const auto& args = flagSet.Args();
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view word = common::TrimSpace(args[i]);
-    if (word == "-config") {
-      if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-')) {
-        configUrl = args[i + 1];
-        return {};
-      }
-      printLine("Error: The config url is not set correctly!");
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-    if (word.starts_with("-config=")) {
-      configUrl = std::string(word.substr(8));
-      return {};
-    }
-  }
+  auto found = getFlagValue("-config", "-config=", "url");
+  if (!found) return common::Fail(found.error());
+  configUrl = *found;
   return {};
 }
 
@@ -144,7 +131,10 @@ common::Result<std::string> DefaultCommand::getFlagValue(std::string_view option
                                                          std::string_view label) {
   const auto& args = flagSet.Args();
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view word = common::TrimSpace(args[i]);
+    std::string_view word = common::TrimSpace(args[i]);
+    // Two dashes mean one, as while parsing; the program's own start moves
+    // options such as --config=x behind the positional words.
+    if (word.starts_with("--") && word.size() > 2) word.remove_prefix(1);
     if (word == option) {
       if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-')) return args[i + 1];
       printLine(fmt::format("Error: The config {} is not set correctly!", label));

@@ -199,7 +199,8 @@ class SignCommand : public RecursiveCommand {
                     {"-o=xxx", "the output dir, used to record the generated download urls"},
                     {"-encoding-type=url", "encoding of file names. The value is url. If this option is not specified, "
                                            "the file names are not encoded."},
-                    {"-config=xxx", "the path to the custom config file when running this command"}});
+                    {"-config=xxx", "the path to the custom config file when running this command"}},
+                   "-endpoint");
   }
 
   BatchFeatures features_;

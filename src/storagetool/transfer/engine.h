@@ -28,6 +28,7 @@ struct TransferSettings {
   std::string encodingType;          // -encoding-type
   std::string tempFileDir;           // -tempFileDir: where ranged downloads land first
   bool copyMetadata = false;         // -copy-metadata: -meta may replace even the source's md5chksum
+  long jobsCacheCount = 1000000;     // defaultJobsCacheCount: tasks a folder's job pool holds waiting
 };
 
 // The object attributes an upload or copy sets.

@@ -44,7 +44,7 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
                  const std::string& destinationBucket, const std::string& destinationPrefix,
                  const FolderCopyOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, sourcePrefix);
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
   const bool countBytes = command::ConfigIsTrue("showBytesForCopy");
   auto bar = newFolderCopyBar(countBytes);
   if (options.filters.force) bar->Start();

@@ -87,7 +87,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})");
   // Bar units: a file's bytes, 1 for an empty file or a folder object.
   std::atomic<int64_t> failed{0}, objects{0}, bytes{0}, units{0};
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), 1000000);
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
   std::optional<TransferError> listingError;
   if (options.filters.force) bar->Start();
 

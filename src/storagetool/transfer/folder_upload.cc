@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include <fmt/format.h>
 
@@ -30,15 +29,6 @@ std::string lastElement(const std::string& path) {
 std::string trimmedRoot(std::string root) {
   while (root.size() > 1 && root.ends_with("/")) root.pop_back();
   return root;
-}
-
-long jobsCacheCount() {
-  const std::string value = command::ConfigValue("defaultJobsCacheCount");
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || errno != 0) return 1000000;
-  return n;
 }
 
 Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
@@ -132,7 +122,7 @@ Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& buck
 
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options) {
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
   UploadWalk walk(engine, bucket, options, pool);
   auto bar = startUploadBar(walk);
   const std::string root = trimmedRoot(folder);

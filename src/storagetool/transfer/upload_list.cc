@@ -97,7 +97,7 @@ Result<> ListUpload::folder(const std::string& path) {
 
 Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                                    const std::vector<std::string>& list, const FolderUploadOptions& options) {
-  concurrent::RoutinePool pool(std::max(options.jobs, 1), jobsCacheCount());
+  concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
   UploadWalk walk(engine, bucket, options, pool);
   auto bar = startUploadBar(walk);
   ListUpload upload(walk, keyPrefix, options);

@@ -30,7 +30,7 @@ void setTimes(const fs::path& path, time_t accessed, time_t modified) {
 class UploadScanOnServer : public testing::TransferOnServer {
  protected:
   void TearDown() override {
-    for (const char* key : {"memoryEconomicalScanForUpload", "accessTimeAccordingFolders", "defaultJobsCacheCount"})
+    for (const char* key : {"memoryEconomicalScanForUpload", "accessTimeAccordingFolders"})
       command::Config().configMap.erase(key);
     TransferOnServer::TearDown();
   }
@@ -112,7 +112,7 @@ TEST_F(UploadScanOnServer, DeepTreeWithOneWorkerAndATinyQueueFinishes) {
     std::ofstream(deep / "f") << level;
   }
   command::Config().configMap["memoryEconomicalScanForUpload"] = "false";
-  command::Config().configMap["defaultJobsCacheCount"] = "1";
+  settings.jobsCacheCount = 1;
   Engine engine(*client, settings);
   FolderUploadOptions options = counting();
   options.jobs = 1;

@@ -15,7 +15,6 @@ std::string lastElement(const std::string& path);
 std::string trimmedRoot(std::string root);
 // The room of the job queue: defaultJobsCacheCount, 1000000 when that is
 // not a whole number.
-long jobsCacheCount();
 
 // Scans one folder of an upload under `keyPrefix`: the folder-wide
 // access-time rule, the snapshot, then the walk or the parallel scan.

@@ -72,6 +72,7 @@ transfer::TransferSettings ParallelContextCommand::transferSettings() const {
   s.verifyLength = verifyLength;
   s.checkpointDir = checkpointDir;
   s.tempFileDir = tempFileDir;
+  s.jobsCacheCount = JobsCacheCount();
   return s;
 }
 

@@ -100,5 +100,17 @@ TEST_F(ParallelContextTest, OnlyTheFirstWarningIsKept) {
   EXPECT_EQ(p->firstWarning(), "");
 }
 
+TEST_F(ParallelContextTest, EngineSettingsCarryTheJobsCacheCount) {
+  // The waiting room of a folder's job pool; a bad or negative value keeps the default.
+  const struct {
+    std::string configured;
+    long expected;
+  } cases[] = {{"", 1000000}, {"1", 1}, {"250", 250}, {"-3", 1000000}, {"x", 1000000}};
+  for (const auto& c : cases) {
+    Config().configMap["defaultJobsCacheCount"] = c.configured;
+    EXPECT_EQ(probe()->transferSettings().jobsCacheCount, c.expected) << c.configured;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command::transfers
