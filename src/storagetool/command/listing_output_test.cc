@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
@@ -62,6 +63,9 @@ TEST(ListingOutputTest, TableRowsAndLongCells) {
 }
 
 TEST(ValueMapsTest, LookupsAndSizes) {
+  // No cloud's features selected: the storage classes are the built-in list
+  // (another test of this binary may have published some).
+  features::Publish(features::FeatureConfig{});
   EXPECT_EQ(getBucketAclType(""), std::string());
   EXPECT_EQ(getObjectAclType("bucket-owner-full-control"), std::string("bucket-owner-full-control"));
   testing::internal::CaptureStdout();
