@@ -180,6 +180,8 @@ common::Result<void> saveConfiguration(configuration& c) {
     return common::Fail(common::UseTagError(
         common::GetMessageWithOneParam("CONFIG_SAVE_FILE_ERROR", lock.error().errMessage)));
   }
+  // Every writer of config.json holds the lock: what a killed one left is stale.
+  util::RemoveStaleTemporaries(util::ConfigFilePath);
   if (c.Nonce.empty() || c.Nonce == legacyNonce) {
     if (auto r = c.changeNonce(); !r) return r;
   }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,19 @@ TEST_F(ConfigStoreTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(conf.GetErr);
   EXPECT_EQ(conf.Configuration->Profiles.size(), 1u);
   EXPECT_LE(entries, 5) << "config.json, cipher.json, root, log, config.lock";
+}
+
+TEST_F(ConfigStoreTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  configuration c = SaveOneProfile();
+  const std::string stale = util::JoinPath({util::ConfigDirPath, ".config.json.tmp-Kq81zP"});
+  const std::string foreign = util::JoinPath({util::ConfigDirPath, ".cipher.json.tmp-Kq81zP"});
+  for (const std::string& p : {stale, foreign}) {
+    std::ofstream(p) << "{\"half\":";
+  }
+  ASSERT_TRUE(saveConfiguration(c));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(foreign)) << "only the leftovers of config.json";
+  EXPECT_FALSE(Load().GetErr);
 }
 
 TEST_F(ConfigStoreTest, ProfileLookupsMatchNamesExactly) {

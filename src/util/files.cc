@@ -174,6 +174,20 @@ Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t m
   return tmp.Commit();
 }
 
+void RemoveStaleTemporaries(std::string_view path) {
+  const fs::path target(ReplacementTarget(path));
+  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkostemp fills exactly six characters.
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    if (::unlink(it->path().c_str()) != 0) common::CLIDebug("Failed to delete file. File path: " + it->path().string());
+  }
+}
+
 Result<> MakeDirIfNotExist(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) {
     struct stat st {};

@@ -66,6 +66,12 @@ inline std::error_code LastErrno() { return std::error_code(errno, std::generic_
 // WRITE_CONTENT_TO_FILE_ERROR, the rename HandleRenameAfterSaveErr.
 common::Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t mode = 0600);
 
+// Removes the temporary files WriteFileAtomic left beside `path` when its
+// writer was killed (".<name>.tmp-XXXXXX"); nothing else is touched.
+// REQUIRES: the caller holds the lock that every writer of `path` takes, so
+// none of them belongs to a live writer.
+void RemoveStaleTemporaries(std::string_view path);
+
 // Test seam: the write(2) used by WriteFileAtomic and CopyFile, so a test can
 // force a full disk or short writes (nullptr restores the system call).
 using WriteSyscall = ssize_t (*)(int fd, const void* buf, size_t n);

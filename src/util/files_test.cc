@@ -155,6 +155,20 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFile(path), "partial writes add up");
 }
 
+TEST_F(FilesTest, StaleTemporariesOfOneTargetAreRemoved) {
+  const std::string path = dir_ / "config.json";
+  WriteFile(path, "{}");
+  for (const char* name : {".config.json.tmp-a1B2c3", ".config.json.tmp-zzzzzz", ".other.json.tmp-a1B2c3",
+                           ".config.json.tmp-short", ".config.json.tmp-toolong1", "config.json.tmp-a1B2c3"}) {
+    WriteFile(dir_ / name, "left by a killed writer");
+  }
+  RemoveStaleTemporaries(path);
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{".config.json.tmp-short", ".config.json.tmp-toolong1",
+                                                            ".other.json.tmp-a1B2c3", "config.json",
+                                                            "config.json.tmp-a1B2c3"}));
+  EXPECT_EQ(ReadFile(path), "{}");
+}
+
 TEST_F(FilesTest, WriteFileAtomicIntoAMissingFolder) {
   auto r = WriteFileAtomic(dir_ / "nope/file", "x");
   ASSERT_FALSE(r);

@@ -68,12 +68,22 @@ common::Result<> ConfigCommand::Run() {
     printError(owner.error());
     return common::Fail(owner.error());
   }
-  if (auto r = doEncrypt(suffix, *owner, ak, sk, token, keys); !r) return r;
-  printLine("Config file url:");
-  printLine("  " + Config().configFileUrl);
-  printLine("");
-  if (auto r = InitConfigFile(keys, false); !r) {
-    printError(r.error());
+  bool encryptFailed = false;  // doEncrypt prints its own failure
+  // Parallel runs take turns; a run killed at any point leaves the old or
+  // the new credentials, both decrypting.
+  auto written = WithConfigWriteLock([&]() -> common::Result<> {
+    if (auto r = doEncrypt(suffix, *owner, ak, sk, token, keys); !r) {
+      encryptFailed = true;
+      return r;
+    }
+    printLine("Config file url:");
+    printLine("  " + Config().configFileUrl);
+    printLine("");
+    return InitConfigFile(keys, false);
+  });
+  if (!written) {
+    if (encryptFailed) return written;
+    printError(written.error());
     return assist::FailNamed(assist::kExecutedError);
   }
   Config().configFileAbsent = false;

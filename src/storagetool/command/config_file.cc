@@ -12,6 +12,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file_lock.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/credentials.h"
 #include "storagetool/command/tool_log.h"
@@ -62,6 +63,40 @@ common::Result<std::optional<std::vector<Line>>> ReadLines(bool strict) {
   return std::optional<std::vector<Line>>(std::move(lines));
 }
 
+constexpr const char* kSecretKeys[] = {"ak", "sk", "akCrr", "skCrr"};
+
+bool IsSecretKey(std::string_view key) {
+  return std::find(std::begin(kSecretKeys), std::end(kSecretKeys), key) != std::end(kSecretKeys);
+}
+
+bool HasEveryKnownKey() {
+  const auto present = readConfigFileKeys();
+  const std::set<std::string> have(present.begin(), present.end());
+  return std::all_of(WriteOrder().begin(), WriteOrder().end(), [&](const std::string& k) { return have.contains(k); });
+}
+
+// Stores encrypted the credentials typed in plain, each only while the file
+// still holds the value read (another run may have changed it meanwhile).
+common::Result<> encryptTypedCredentials(const ConfigMap& typed, const encrypt::KeyOwner& owner) {
+  return WithConfigWriteLock([&]() -> common::Result<> {
+    auto read = ReadLines(true);
+    if (!read) return common::Fail(read.error());
+    ConfigMap now;
+    for (const Line& line : read->value_or(std::vector<Line>{})) {
+      if (line.key) now[*line.key] = line.value;
+    }
+    ConfigMap keys;
+    for (const auto& [key, plain] : typed) {
+      if (now[key] != plain) continue;
+      auto stored = encrypt::EncryptWithAES(plain, key, owner);
+      if (!stored) return common::Fail(stored.error());
+      keys[key] = *stored;
+    }
+    if (keys.empty()) return {};
+    return InitConfigFile(keys, false);
+  });
+}
+
 std::string DefaultConfigPath() {
   auto home = assist::Home();
   return assist::NormalizeFilePath((home ? *home : std::string()) + "/.vltutilconfig");
@@ -102,14 +137,42 @@ common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting) {
   if (keys.empty()) return {};
   auto lines = loadConfigFile(keys, keepExisting);
   if (!lines) return common::Fail(lines.error());
-  if (keepExisting) {
-    const auto present = readConfigFileKeys();
-    const std::set<std::string> have(present.begin(), present.end());
-    if (std::all_of(WriteOrder().begin(), WriteOrder().end(), [&](const std::string& k) { return have.contains(k); })) {
-      return {};
+  if (keepExisting && HasEveryKnownKey()) return {};
+  // A write: under the lock, from the file as it is now, so that no other
+  // run's change is undone.
+  auto lock = ConfigFileLock::Exclusive();
+  if (!lock) return common::Fail(lock.error());
+  lines = loadConfigFile(keys, keepExisting);
+  if (!lines) return common::Fail(lines.error());
+  if (keepExisting && HasEveryKnownKey()) return {};
+  util::RemoveStaleTemporaries(st.configFileUrl);
+  auto written = writeConfigFile(*lines);
+  settleCredentialFiles();
+  return written;
+}
+
+common::Result<> WithConfigWriteLock(const std::function<common::Result<>()>& change) {
+  auto lock = ConfigFileLock::Exclusive();
+  if (!lock) return common::Fail(lock.error());
+  auto r = change();
+  settleCredentialFiles();
+  return r;
+}
+
+void settleCredentialFiles() {
+  auto owner = getEncryptComponentPath();
+  if (!owner) return;
+  ConfigMap stored;
+  if (auto read = ReadLines(false); read && *read) {
+    for (const Line& line : **read) {
+      if (line.key && IsSecretKey(*line.key)) stored[*line.key] = line.value;
     }
   }
-  return writeConfigFile(*lines);
+  for (const char* key : kSecretKeys) {
+    if (auto r = encrypt::SettleKeyFiles(key, *owner, stored[key]); !r) {
+      doLog(Level::WARN, fmt::format("Failed to settle the key files of {}, {}", key, r.error().Error()));
+    }
+  }
 }
 
 common::Result<std::vector<std::string>> loadConfigFile(const ConfigMap& keys, bool keepExisting) {
@@ -173,32 +236,41 @@ common::Result<encrypt::KeyOwner> getEncryptComponentPath() {
   return encrypt::KeyOwner{p.parent_path().string(), isDefault ? "" : p.filename().string()};
 }
 
-common::Result<ConfigMap> readConfigFile() {
-  auto read = ReadLines(true);
-  if (!read) return common::Fail(read.error());
-  if (!*read) return common::Fail(assist::SystemError("open", Config().configFileUrl, ENOENT));
-  auto owner = getEncryptComponentPath();
-  if (!owner) {
-    printError(owner.error());
-    return common::Fail(owner.error());
-  }
-  ConfigMap config, writeBack;
-  for (const Line& line : **read) {
-    if (!line.key) continue;
-    std::string value = line.value;
-    if (*line.key == "ak" || *line.key == "sk" || *line.key == "akCrr" || *line.key == "skCrr") {
-      auto plain = doDecrypt(value, *line.key, *owner, writeBack);
-      if (!plain) {
-        doLog(Level::DEBUG, fmt::format("Encrypt {} fail error: {}!", *line.key, plain.error().Error()));
-        return common::Fail(plain.error());
-      }
-      doLog(Level::DEBUG, fmt::format("Encrypt {} successful!", *line.key));
-      value = *plain;
+common::Result<ConfigMap> readConfigFile(bool refuseUndecryptable) {
+  ConfigMap config, typed;
+  encrypt::KeyOwner owner;
+  {
+    // Shared with other readers; a writer's change is seen whole or not at all.
+    auto lock = ConfigFileLock::Shared();
+    auto read = ReadLines(true);
+    if (!read) return common::Fail(read.error());
+    if (!*read) return common::Fail(assist::SystemError("open", Config().configFileUrl, ENOENT));
+    auto found = getEncryptComponentPath();
+    if (!found) {
+      printError(found.error());
+      return common::Fail(found.error());
     }
-    config[*line.key] = value;
+    owner = *found;
+    for (const Line& line : **read) {
+      if (!line.key) continue;
+      std::string value = line.value;
+      if (IsSecretKey(*line.key)) {
+        auto plain = doDecrypt(value, *line.key, owner, typed);
+        if (!plain) {
+          doLog(Level::DEBUG, fmt::format("Encrypt {} fail error: {}!", *line.key, plain.error().Error()));
+          if (refuseUndecryptable) return common::Fail(plain.error());
+          plain = std::string();
+        } else {
+          doLog(Level::DEBUG, fmt::format("Encrypt {} successful!", *line.key));
+        }
+        value = *plain;
+      }
+      config[*line.key] = value;
+    }
   }
-  if (!writeBack.empty()) {
-    if (auto r = InitConfigFile(writeBack, false); !r) {
+  if (!refuseUndecryptable) typed.clear();  // the config command writes what it is given, nothing else
+  if (!typed.empty()) {
+    if (auto r = encryptTypedCredentials(typed, owner); !r) {
       printLine(fmt::format("Warn: Try to write config file failed, {}", r.error().Error()));
     }
   }

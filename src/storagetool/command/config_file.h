@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ struct ConfigState {
 ConfigState& Config();
 
 // Makes sure the file exists and writes `keys` (all of them when
-// keepExisting is off; only when some known key is missing when on).
+// keepExisting is off; only when some known key is missing when on). A write
+// holds the file's lock, starts again from the file as it is then, replaces
+// it whole and settles the credential key files to the values it now holds.
 // Errors: "Error: Cannot create parent folder for [%s], %s", "Error: The
 // specified configuration file url [%s] is a folder, not a file",
 // "Configuration file [%s] is not well-formed", the write's error.
@@ -43,12 +46,26 @@ common::Result<std::vector<std::string>> loadConfigFile(const ConfigMap& keys, b
 // symbolic link is written through to its target).
 common::Result<> writeConfigFile(const std::vector<std::string>& lines);
 
+// Runs `change` under the file's exclusive lock, then settles the credential
+// key files to the values the file holds, whatever `change` did: a change
+// that encrypts (EncryptWithAES) and writes (InitConfigFile) either lands
+// whole or leaves the old credentials decrypting.
+common::Result<> WithConfigWriteLock(const std::function<common::Result<>()>& change);
+
+// Makes the pending key files of the stored credentials in the file the
+// current ones and removes every other pending or temporary key file.
+// REQUIRES: the file's lock is held exclusively. Failures are logged only.
+void settleCredentialFiles();
+
 // The keys present in the file (empty when it cannot be read).
 std::vector<std::string> readConfigFileKeys();
 
 // The configuration: the file's values, secrets decrypted, defaults for
-// missing keys. Hand-typed plain secrets are encrypted in the file.
-common::Result<ConfigMap> readConfigFile();
+// missing keys. Hand-typed plain secrets are encrypted in the file. A stored
+// secret that cannot be decrypted is the error of doDecrypt, unless
+// `refuseUndecryptable` is off (the config command, which replaces them):
+// then it reads as empty and nothing is written back.
+common::Result<ConfigMap> readConfigFile(bool refuseUndecryptable = true);
 
 // The folder and owner of the credential key files of the file in use.
 common::Result<encrypt::KeyOwner> getEncryptComponentPath();

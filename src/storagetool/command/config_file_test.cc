@@ -3,13 +3,17 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_defaults.h"
+#include "storagetool/command/credentials.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::command {
@@ -113,6 +117,104 @@ TEST_F(ConfigFileTest, UnreadableKeyFilesChangeNothing) {
   EXPECT_EQ(ReadFile(Path()), encrypted) << "the stored credential is not replaced";
 }
 
+// The config command's change: both keys encrypted, then written.
+common::Result<> SetPair(const std::string& ak, const std::string& sk) {
+  return WithConfigWriteLock([&]() -> common::Result<> {
+    ConfigMap keys;
+    if (auto r = doEncrypt("", *getEncryptComponentPath(), ak, sk, "n/a", keys); !r) return r;
+    return InitConfigFile(keys, false);
+  });
+}
+
+std::pair<std::string, std::string> ReadPair() {
+  auto config = readConfigFile();
+  if (!config) return {"error", config.error().Error()};
+  return {config->at("ak"), config->at("sk")};
+}
+
+TEST_F(ConfigFileTest, AStoredCredentialThatDoesNotDecryptIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> spoil;
+  } cases[] = {
+      {"cipher text changed", [](const std::string& path) {
+         std::string text = ReadFile(path);
+         const size_t at = text.find("ak=") + 3;
+         text[at] = text[at] == 'A' ? 'B' : 'A';
+         WriteFile(path, text);
+       }},
+      {"key files gone", [this](const std::string&) { std::filesystem::remove_all(dir_ / ".vltutilAppData"); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetPair("AKPAIR", "SKPAIR")) << c.name;
+    c.spoil(Path());
+    const std::string text = ReadFile(Path());
+    const std::string stored = text.substr(text.find("ak=") + 3, text.find('\n', text.find("ak=")) - text.find("ak=") - 3);
+    auto config = readConfigFile();
+    ASSERT_FALSE(config) << c.name;
+    EXPECT_TRUE(config.error().Error().starts_with("The stored value of [ak] in the configuration file [" + Path() +
+                                                   "] cannot be decrypted, "))
+        << c.name << ": " << config.error().Error();
+    EXPECT_TRUE(config.error().Error().ends_with("; set it again with the config command")) << c.name;
+    EXPECT_EQ(config.error().Error().find(stored), std::string::npos) << c.name;
+    EXPECT_EQ(ReadFile(Path()), text) << c.name << ": nothing is written back";
+
+    // The config command reads on and replaces it.
+    auto forConfig = readConfigFile(false);
+    ASSERT_TRUE(forConfig) << c.name;
+    EXPECT_EQ(forConfig->at("ak"), "") << c.name;
+    EXPECT_EQ(ReadFile(Path()), text) << c.name;
+    ASSERT_TRUE(SetPair("AKFIXED", "SKFIXED")) << c.name;
+    EXPECT_EQ(ReadPair(), (std::pair<std::string, std::string>{"AKFIXED", "SKFIXED"})) << c.name;
+  }
+}
+
+// Counts the writes of the child; at the chosen one it ends as a kill would.
+int writesBeforeKill = 0;
+ssize_t KilledAtWrite(int fd, const void* bytes, size_t n) {
+  if (--writesBeforeKill == 0) ::_exit(0);
+  return ::write(fd, bytes, n);
+}
+
+TEST_F(ConfigFileTest, AKilledCredentialChangeLeavesTheOldOrTheNewPairWhole) {
+  ASSERT_TRUE(InitConfigFile(GetDefaultConfig(), true));
+  ASSERT_TRUE(SetPair("AK0", "SK0"));
+  std::pair<std::string, std::string> now{"AK0", "SK0"};
+  bool finished = false;
+  for (int killAt = 1; !finished; ++killAt) {
+    ASSERT_LT(killAt, 100) << "the change never finished";
+    const std::pair<std::string, std::string> next{"AK" + std::to_string(killAt), "SK" + std::to_string(killAt)};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      writesBeforeKill = killAt;
+      util::SetWriteSyscallForTest(KilledAtWrite);
+      ::_exit(SetPair(next.first, next.second) ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "killed at write " << killAt;
+    finished = WEXITSTATUS(status) == 1;
+    const auto read = ReadPair();
+    EXPECT_TRUE(read == now || read == next) << "killed at write " << killAt << ": " << read.first << " / " << read.second;
+    if (finished) {
+      EXPECT_EQ(read, next);
+    }
+    now = read;
+  }
+  // The next change clears what the killed ones left.
+  ASSERT_TRUE(SetPair("AKLAST", "SKLAST"));
+  EXPECT_EQ(ReadPair(), (std::pair<std::string, std::string>{"AKLAST", "SKLAST"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / ".vltutilAppData/pending"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_ / ".vltutilAppData")) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
+}
+
 TEST_F(ConfigFileTest, ALinkedConfigurationIsWrittenThroughToItsTarget) {
   WriteFile(dir_ / "real.cfg", "token=old\n");
   ASSERT_EQ(::symlink((dir_ / "real.cfg").c_str(), Path().c_str()), 0);
@@ -134,7 +236,9 @@ TEST_F(ConfigFileTest, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_FALSE(r);
   EXPECT_EQ(ReadFile(Path()), "token=old\nendpoint=http://h\n");
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) entries += e.path() != Path();
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+    entries += e.path() != Path() && e.path() != Path() + ".lock";
+  }
   EXPECT_EQ(entries, 0) << "no temporary file is left behind";
 }
 

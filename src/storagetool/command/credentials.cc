@@ -5,22 +5,28 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/config_defaults.h"
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::command {
 
 common::Result<std::string> doDecrypt(std::string_view stored, std::string_view keyName,
-                                      const encrypt::KeyOwner& owner, std::map<std::string, std::string>& writeBack) {
+                                      const encrypt::KeyOwner& owner, std::map<std::string, std::string>& typed) {
   auto plain = encrypt::DecryptWithAES(stored, keyName, owner);
   if (plain) return *plain;
   if (plain.error().fault == encrypt::DecryptFault::KeysUnreadable) return common::Fail(plain.error().error);
   const std::string_view placeholder = keyName.starts_with("ak") ? kAkPlaceholder : kSkPlaceholder;
-  if (stored != placeholder && !stored.empty()) {
-    auto fresh = encrypt::EncryptWithAES(stored, keyName, owner);
-    if (!fresh) return common::Fail(fresh.error());
-    writeBack[std::string(keyName)] = *fresh;
+  if (stored == placeholder || stored.empty()) return std::string(stored);
+  // Sending a cipher text as the credential, and encrypting it once more,
+  // would lose the credential for good.
+  if (encrypt::LooksLikeStoredText(stored)) {
+    return common::Fail(common::CliErrorType{fmt::format(
+        "The stored value of [{}] in the configuration file [{}] cannot be decrypted, {}; set it again with the "
+        "config command",
+        keyName, Config().configFileUrl, plain.error().error.Error())});
   }
+  typed[std::string(keyName)] = std::string(stored);
   return std::string(stored);
 }
 

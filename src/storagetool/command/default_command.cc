@@ -95,7 +95,8 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   const bool reload = getNeedReload();
   if (reload) {
     doClean();
-    auto config = readConfigFile();
+    // The config command replaces credentials that no longer decrypt.
+    auto config = readConfigFile(key_ != "config");
     if (!config) {
       printError(config.error());
       return assist::FailNamed(assist::kInitializingError);

@@ -1,6 +1,9 @@
 #include "storagetool/encrypt/credential_cipher.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <fmt/format.h>
@@ -16,7 +19,10 @@
 namespace orvex::storagetool::encrypt {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kFolderName = ".vltutilAppData";
+constexpr int kTagBytes = 8;
 
 common::Result<std::string> RandomBytes(int count, std::string_view lengthError, std::string_view sourceError) {
   if (count <= 0) return common::Fail(common::CliErrorType{std::string(lengthError)});
@@ -92,6 +98,52 @@ bool AnyExists(const KeyFiles& files) {
   return false;
 }
 
+// Makes `folder` when missing; refuses a file in its place.
+common::Result<> EnsureFolder(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return common::Fail(common::CliErrorType{fmt::format("The component folder [{}] is a file, not a folder", folder)});
+  }
+  if (errno != ENOENT) return common::Fail(assist::SystemError("stat", folder, errno));
+  return assist::MkdirAll(folder, 0750);
+}
+
+// The pending set of `stored`: each key file's name with the first 16 hex
+// digits of SHA-256(stored) appended, in the "pending" folder beside them.
+// The stored text is in the configuration file anyway; its digest tells
+// nothing of the credential.
+std::string PendingFolder(const KeyFiles& current) { return fs::path(current.iv).parent_path() / "pending"; }
+
+KeyFiles PendingFiles(const KeyFiles& current, std::string_view stored) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), digest);
+  std::string tag;
+  for (int i = 0; i < kTagBytes; ++i) tag += fmt::format("{:02x}", digest[i]);
+  const std::string dir = PendingFolder(current);
+  auto pending = [&](const std::string& path) { return dir + "/" + fs::path(path).filename().string() + "." + tag; };
+  return KeyFiles{pending(current.iv), pending(current.component), pending(current.salt)};
+}
+
+// A file of some pending set of these key files, or the temporary file a
+// killed write of one left.
+bool IsPendingOf(std::string_view name, const KeyFiles& current) {
+  constexpr std::string_view kTemp = ".tmp-";
+  constexpr size_t kTempTail = kTemp.size() + 6;  // mkostemp fills six characters
+  if (name.size() > kTempTail + 1 && name[0] == '.' && name.substr(name.size() - kTempTail, kTemp.size()) == kTemp) {
+    name = name.substr(1, name.size() - kTempTail - 1);
+  }
+  for (const std::string* path : {&current.iv, &current.component, &current.salt}) {
+    const std::string base = fs::path(*path).filename().string();
+    if (name.size() != base.size() + 1 + 2 * kTagBytes || !name.starts_with(base) || name[base.size()] != '.') continue;
+    const std::string_view tag = name.substr(base.size() + 1);
+    if (std::all_of(tag.begin(), tag.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 common::Result<KeyFiles> KeyFilePaths(std::string_view keyName, const KeyOwner& owner) {
@@ -121,21 +173,12 @@ common::Result<std::string> EncryptWithAES(std::string_view plain, std::string_v
   auto stored = AesEncrypt(plain, WorkKey(*component, *salt), *iv);
   if (!stored) return stored;
 
-  auto folder = FolderOf(owner);
-  if (!folder) return common::Fail(folder.error());
-  struct stat st {};
-  if (::stat(folder->c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) {
-      return common::Fail(common::CliErrorType{fmt::format("The component folder [{}] is a file, not a folder", *folder)});
-    }
-  } else if (errno == ENOENT) {
-    if (auto r = assist::MkdirAll(*folder, 0750); !r) return common::Fail(r.error());
-  } else {
-    return common::Fail(assist::SystemError("stat", *folder, errno));
-  }
   auto files = KeyFilePaths(keyName, owner);
   if (!files) return common::Fail(files.error());
-  for (auto [path, bytes] : {std::pair{&files->iv, &*iv}, {&files->component, &*component}, {&files->salt, &*salt}}) {
+  if (auto r = EnsureFolder(fs::path(files->iv).parent_path()); !r) return common::Fail(r.error());
+  if (auto r = EnsureFolder(PendingFolder(*files)); !r) return common::Fail(r.error());
+  const KeyFiles pending = PendingFiles(*files, *stored);
+  for (auto [path, bytes] : {std::pair{&pending.iv, &*iv}, {&pending.component, &*component}, {&pending.salt, &*salt}}) {
     if (auto r = util::WriteFileAtomic(*path, *bytes, 0600); !r) return common::Fail(r.error());
   }
   return stored;
@@ -145,12 +188,13 @@ std::expected<std::string, DecryptError> DecryptWithAES(std::string_view stored,
                                                         const KeyOwner& owner) {
   auto files = KeyFilePaths(keyName, owner);
   if (!files) return std::unexpected(DecryptError{DecryptFault::KeysUnreadable, files.error()});
-  if (!owner.file.empty() && !AnyExists(*files)) {
+  auto material = stored.empty() ? std::unexpected(DecryptError{}) : LoadEncryptComponent(PendingFiles(*files, stored));
+  if (!material && !owner.file.empty() && !AnyExists(*files)) {
     // Written before configuration files had key files of their own.
     files = KeyFilePaths(keyName, KeyOwner{owner.folder, ""});
     if (!files) return std::unexpected(DecryptError{DecryptFault::KeysUnreadable, files.error()});
   }
-  auto material = LoadEncryptComponent(*files);
+  if (!material) material = LoadEncryptComponent(*files);
   if (!material) return std::unexpected(material.error());
   if (stored.empty() || material->iv.empty() || material->component.size() < 32 || material->salt.empty()) {
     return std::unexpected(DecryptError{DecryptFault::NotCipherText,
@@ -159,6 +203,33 @@ std::expected<std::string, DecryptError> DecryptWithAES(std::string_view stored,
   auto plain = AesDecrypt(stored, WorkKey(material->component, material->salt), material->iv);
   if (!plain) return std::unexpected(DecryptError{DecryptFault::NotCipherText, plain.error()});
   return *plain;
+}
+
+common::Result<> SettleKeyFiles(std::string_view keyName, const KeyOwner& owner, std::string_view stored) {
+  auto files = KeyFilePaths(keyName, owner);
+  if (!files) return common::Fail(files.error());
+  if (!stored.empty()) {
+    if (auto material = LoadEncryptComponent(PendingFiles(*files, stored))) {
+      for (auto [path, bytes] : {std::pair{&files->iv, &material->iv},
+                                 {&files->component, &material->component},
+                                 {&files->salt, &material->salt}}) {
+        if (auto r = util::WriteFileAtomic(*path, *bytes, 0600); !r) return common::Fail(r.error());
+      }
+    }
+  }
+  // The current files now decrypt what the configuration holds: the old
+  // material went with the renames, the pending sets are done with.
+  std::error_code ec;
+  for (fs::directory_iterator it(PendingFolder(*files), ec), end; !ec && it != end; it.increment(ec)) {
+    if (IsPendingOf(it->path().filename().string(), *files)) ::unlink(it->path().c_str());
+  }
+  for (const std::string* path : {&files->iv, &files->component, &files->salt}) util::RemoveStaleTemporaries(*path);
+  return {};
+}
+
+bool LooksLikeStoredText(std::string_view value) {
+  auto bytes = Base64Decode(value);
+  return bytes && !bytes->empty() && bytes->size() % 16 == 0;
 }
 
 }  // namespace orvex::storagetool::encrypt

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
+#include "storagetool/transfer/download_temporary.h"
 #include "storagetool/transfer/downloads.h"
 
 namespace orvex::storagetool::transfer {
@@ -46,7 +48,7 @@ struct Attempt {
   int64_t read = 0;
 };
 
-// One GET into a fresh temporary file (or the device), verified before it
+// One GET into the target's temporary file (or the device), verified before it
 // is renamed onto the target.
 Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std::string& key,
                      const std::string& versionId, const std::string& target, const command::MetaContext& meta,
@@ -63,8 +65,15 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   }
   const std::string id = got->RequestId;
   const bool device = isDeviceTarget(target);
-  const std::string temporary = device ? target : temporaryPathFor(target, engine.settings().tempFileDir);
-  auto file = device ? OpenedFile::OpenWrite(target) : OpenedFile::Create(temporary);
+  // Held until the file is on the target or removed.
+  std::optional<ClaimedTemporary> claimed;
+  if (!device) {
+    auto claim = ClaimedTemporary::claim(target, engine.settings().tempFileDir);
+    if (!claim) return {Fail(std::move(claim.error()).withRequestId(id)), false, 0};
+    claimed.emplace(std::move(*claim));
+  }
+  const std::string temporary = device ? target : claimed->path();
+  auto file = device ? OpenedFile::OpenWrite(target) : claimed->open();
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
   auto cleanUp = [&] {
     if (!device) removeQuietly(temporary);

@@ -1,0 +1,76 @@
+#include "storagetool/transfer/download_temporary.h"
+
+#include <fcntl.h>
+#include <openssl/sha.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/paths.h"
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+// The first 16 bytes of SHA-256 of the absolute target, in the 8-4-4-4-12
+// form of a UUID.
+std::string idOf(const std::string& target) {
+  const std::string absolute = assist::NormalizeFilePath(target);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
+  std::string hex;
+  for (int i = 0; i < 16; ++i) hex += fmt::format("{:02x}", digest[i]);
+  return fmt::format("{}-{}-{}-{}-{}", hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4), hex.substr(16, 4),
+                     hex.substr(20));
+}
+
+// The lock on the open file; false while another live holder has it.
+bool lockWhole(int fd) {
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
+std::string temporaryPathOfTarget(const std::string& target, const std::string& folder) {
+  const std::string dir = folder.empty() ? std::filesystem::path(assist::NormalizeFilePath(target)).parent_path().string()
+                                         : folder;
+  return assist::NormalizeFilePath(dir + "/" + idOf(target) + ".vlt.temp");
+}
+
+ClaimedTemporary::~ClaimedTemporary() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<OpenedFile> ClaimedTemporary::open() const {
+  if (fd_ < 0) return OpenedFile::Create(path_);
+  if (::ftruncate(fd_, 0) != 0) return Fail(TransferError::Of(assist::SystemError("truncate", path_, errno)));
+  return OpenedFile::OpenWrite(path_);
+}
+
+Result<ClaimedTemporary> ClaimedTemporary::claim(const std::string& target, const std::string& folder) {
+  const std::string path = temporaryPathOfTarget(target, folder);
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) {
+    // Makes the folder and the file, or fails as a fresh file would.
+    auto made = OpenedFile::Create(path);
+    if (made) {
+      (void)made->Close();
+    } else if (::lstat(path.c_str(), &st) != 0) {
+      return Fail(std::move(made.error()));
+    }
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && lockWhole(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    return ClaimedTemporary(fd, path);
+  }
+  if (fd >= 0) ::close(fd);
+  return ClaimedTemporary(-1, temporaryPathFor(target, folder));
+}
+
+}  // namespace orvex::storagetool::transfer

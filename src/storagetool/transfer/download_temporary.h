@@ -1,0 +1,40 @@
+// The temporary file of a single-request download. Its name is derived from
+// the target, so a later run of the same target takes over the file a killed
+// run left instead of leaving it behind for good.
+#pragma once
+
+#include <string>
+
+#include "storagetool/transfer/download_files.h"
+
+namespace orvex::storagetool::transfer {
+
+// "<folder>/<36-character id of the target>.vlt.temp", absolute: in `folder`
+// when not empty, else beside `target`.
+std::string temporaryPathOfTarget(const std::string& target, const std::string& folder);
+
+// The temporary file, held against other runs (an open-file-description
+// lock, released when the holder ends, a kill included) for as long as the
+// claim lives.
+class ClaimedTemporary {
+ public:
+  ClaimedTemporary(ClaimedTemporary&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+  ClaimedTemporary(const ClaimedTemporary&) = delete;
+  ~ClaimedTemporary();
+  const std::string& path() const { return path_; }
+  // The file, open for writing, emptied.
+  Result<OpenedFile> open() const;
+
+  // The file of temporaryPathOfTarget, created or taken over from a run that
+  // is gone (emptied first). While a live run holds it, or where it is not a
+  // plain file of its own, a fresh file with a random name is made instead,
+  // as before. Errors: those of OpenedFile::Create.
+  static Result<ClaimedTemporary> claim(const std::string& target, const std::string& folder);
+
+ private:
+  ClaimedTemporary(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_;  // holds the lock; -1 for a file of a random name
+  std::string path_;
+};
+
+}  // namespace orvex::storagetool::transfer

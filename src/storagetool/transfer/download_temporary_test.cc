@@ -1,0 +1,94 @@
+#include "storagetool/transfer/download_temporary.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/test_support.h"
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+TEST(DownloadTemporary, TheNameFollowsTheTarget) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  const std::string beside = temporaryPathOfTarget(target, "");
+  EXPECT_EQ(fs::path(beside).parent_path(), fs::path(dir.path()));
+  EXPECT_EQ(fs::path(beside).filename().string().size(), 36u + std::string(".vlt.temp").size()) << beside;
+  EXPECT_TRUE(beside.ends_with(".vlt.temp"));
+  EXPECT_EQ(temporaryPathOfTarget(target, ""), beside) << "a later run finds it";
+  EXPECT_NE(temporaryPathOfTarget(dir / "other.bin", ""), beside);
+  const std::string away = temporaryPathOfTarget(target, dir / "tmp");
+  EXPECT_EQ(fs::path(away).parent_path(), fs::path(dir / "tmp"));
+  EXPECT_EQ(fs::path(away).filename(), fs::path(beside).filename());
+}
+
+TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  const std::string left = temporaryPathOfTarget(target, "");
+  WriteFile(left, std::string(1000, 'x'));
+  auto claim = ClaimedTemporary::claim(target, "");
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(claim->path(), left);
+  auto file = claim->open();
+  ASSERT_TRUE(file);
+  ASSERT_EQ(::write(file->fd(), "new", 3), 3);
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ(ReadFile(left), "new") << "emptied before it is written";
+}
+
+TEST(DownloadTemporary, ALiveRunKeepsItsFile) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  auto first = ClaimedTemporary::claim(target, "");
+  ASSERT_TRUE(first);
+  auto firstFile = first->open();
+  ASSERT_TRUE(firstFile);
+  ASSERT_EQ(::write(firstFile->fd(), "first", 5), 5);
+  {
+    auto second = ClaimedTemporary::claim(target, "");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->path(), first->path());
+    EXPECT_TRUE(second->path().ends_with(".vlt.temp"));
+    ASSERT_TRUE(second->open());
+    EXPECT_EQ(ReadFile(first->path()), "first") << "not emptied under its writer";
+    ::unlink(second->path().c_str());
+  }
+  const std::string path = first->path();
+  { auto released = std::move(*first); }
+  auto again = ClaimedTemporary::claim(target, "");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->path(), path);
+}
+
+TEST(DownloadTemporary, ALinkInItsPlaceIsNotFollowed) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  WriteFile(dir / "precious", "keep");
+  ASSERT_EQ(::symlink((dir / "precious").c_str(), temporaryPathOfTarget(target, "").c_str()), 0);
+  auto claim = ClaimedTemporary::claim(target, "");
+  ASSERT_TRUE(claim);
+  EXPECT_NE(claim->path(), temporaryPathOfTarget(target, ""));
+  ASSERT_TRUE(claim->open());
+  EXPECT_EQ(ReadFile(dir / "precious"), "keep");
+}
+
+TEST(DownloadTemporary, TheFolderIsMadeWhenMissing) {
+  TempDir dir;
+  auto claim = ClaimedTemporary::claim(dir / "out.bin", dir / "a/b");
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(fs::is_regular_file(claim->path()));
+  WriteFile(dir / "file", "x");
+  EXPECT_FALSE(ClaimedTemporary::claim(dir / "out.bin", dir / "file/sub"));
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer
