@@ -109,7 +109,8 @@ SecurityHolder QvmSecurityProvider::getAndSetSecurityWithOutLock() {
         // A missing time reads as the zero time: the keys count as expired.
         next->expireDate = expires ? *expires - std::chrono::seconds(60) : SysClock::time_point{};
         doLog(LEVEL_INFO, "Get security from qvm succeed, AK:xxxx, SK:xxxx, SecurityToken:xxxx, ExprireDate %s",
-              FormatWithLoc(next->expireDate, "%Y-%m-%d %H:%M:%S.%f +0000 UTC", TimeZone{}));
+              FormatWithLoc(std::chrono::floor<TimePoint::duration>(next->expireDate), "%Y-%m-%d %H:%M:%S.%f +0000 UTC",
+                             TimeZone{}));
         doLog(LEVEL_INFO, "Get security from qvm succeed, cost %d ms", GetCurrentTimestamp() - start);
         break;
       }

@@ -52,14 +52,16 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::tm utcTm(TimePoint t) {
-  std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  std::time_t secs = UnixSeconds(t);
   std::tm tm{};
   gmtime_r(&secs, &tm);
   return tm;
 }
 
 std::optional<TimePoint> fromUtcFields(int year, int month, int day, int h, int m, int s) {
-  if (month < 1 || month > 12 || day < 1 || day > 31 || h > 23 || m > 59 || s > 60) return std::nullopt;
+  if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || h > 23 || m > 59 || s > 60) {
+    return std::nullopt;
+  }
   using namespace std::chrono;
   year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                      std::chrono::day(static_cast<unsigned>(day))};
@@ -68,6 +70,12 @@ std::optional<TimePoint> fromUtcFields(int year, int month, int day, int h, int 
 }
 
 }  // namespace
+
+int64_t UnixSeconds(TimePoint t) {
+  return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
+}
+
+TimePoint Now() { return std::chrono::floor<TimePoint::duration>(std::chrono::system_clock::now()); }
 
 std::string UrlEncode(std::string_view text, bool ideographOnly) {
   std::string out;
@@ -214,7 +222,7 @@ std::string FormatWithLoc(TimePoint t, std::string_view layout, const TimeZone& 
 }
 
 std::string FormatNowWithLoc(std::string_view layout, const TimeZone& zone) {
-  return FormatWithLoc(std::chrono::system_clock::now(), layout, zone);
+  return FormatWithLoc(Now(), layout, zone);
 }
 
 int64_t GetCurrentTimestamp() {

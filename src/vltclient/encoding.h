@@ -11,7 +11,14 @@
 
 namespace orvex::vltclient {
 
-using TimePoint = std::chrono::system_clock::time_point;
+// Microseconds since 1970: every four-digit year fits (the clock's own
+// nanoseconds end in 2262 and begin in 1677), and servers send no finer.
+using TimePoint = std::chrono::sys_time<std::chrono::microseconds>;
+
+// The whole seconds since 1970 of `t`, rounded down.
+int64_t UnixSeconds(TimePoint t);
+// The current time.
+TimePoint Now();
 
 // Query-component escaping (flag off): letters, digits and "-_.~" stay, a
 // blank becomes "+", every other byte "%XX". With `ideographOnly`, only the

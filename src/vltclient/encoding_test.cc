@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vltclient/digest.h"
+#include "vltclient/xml_reader.h"
 
 namespace orvex::vltclient {
 namespace {
@@ -53,6 +54,45 @@ TEST(Dates, Rfc1123AndLongDate) {
   // A zone east of UTC near midnight prints the UTC day.
   TimeZone east{"CST", hours(8)};
   EXPECT_EQ(FormatWithLoc(sys_days(year(2024) / 1 / 1) + hours(1), "%Y-%m-%d %H %Z", east), "2024-01-01 09 CST");
+}
+
+// Every four-digit year, including those past the reach of nanoseconds
+// since 1970 (1677-09-21 to 2262-04-11), reads and prints as sent.
+TEST(Dates, Rfc3339OverEveryFourDigitYear) {
+  struct Case {
+    const char* text;
+    int64_t unixSeconds;
+    int64_t micros;  // within the second
+    const char* longDate;
+  } cases[] = {
+      {"0001-01-01T00:00:00Z", -62135596800, 0, "00010101T000000Z"},
+      {"1677-09-21T00:12:43.145224191Z", -9223372037, 145224, "16770921T001243Z"},
+      {"1969-12-31T23:59:59.5Z", -1, 500000, "19691231T235959Z"},
+      {"1970-01-01T00:00:00Z", 0, 0, "19700101T000000Z"},
+      {"2024-05-06T07:08:09.123Z", 1714979289, 123000, "20240506T070809Z"},
+      {"2024-01-01T08:00:00+08:00", 1704067200, 0, "20240101T000000Z"},
+      {"2024-01-01T00:00:00.000001-00:30", 1704069000, 1, "20240101T003000Z"},
+      {"2262-04-12T00:00:00Z", 9223372800, 0, "22620412T000000Z"},
+      {"9999-12-31T23:59:59.999999999Z", 253402300799, 999999, "99991231T235959Z"},
+      {"0001-01-01T00:00:00+01:00", -62135600400, 0, "00001231T230000Z"},
+  };
+  for (const auto& c : cases) {
+    TimePoint t{};
+    ASSERT_TRUE(parseRfc3339(c.text, t)) << c.text;
+    EXPECT_EQ(UnixSeconds(t), c.unixSeconds) << c.text;
+    EXPECT_EQ((t - std::chrono::floor<std::chrono::seconds>(t)).count(), c.micros) << c.text;
+    EXPECT_EQ(FormatLongDate(t), c.longDate) << c.text;
+  }
+  for (const char* bad : {"", "9999-12-31", "10000-01-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-01-01T24:00:00Z",
+                          "2024-01-01T00:00:00", "2024-01-01T00:00:00.Z", "2024-01-01T00:00:00+0800"}) {
+    TimePoint t{};
+    EXPECT_FALSE(parseRfc3339(bad, t)) << bad;
+  }
+  using namespace std::chrono;
+  const TimePoint last = sys_days(year(9999) / 12 / 31);
+  EXPECT_EQ(FormatUtcToRfc1123(last), "Fri, 31 Dec 9999 00:00:00 GMT");
+  EXPECT_EQ(ParseRfc1123("Fri, 31 Dec 9999 00:00:00 GMT"), last);
+  EXPECT_EQ(ParseRfc1123("Mon, 01 Jan 0001 00:00:00 GMT"), TimePoint(sys_days(year(1) / 1 / 1)));
 }
 
 TEST(GetContentType, ByExtension) {

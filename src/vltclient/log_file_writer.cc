@@ -95,7 +95,7 @@ LogFileWriter::LogFileWriter(std::string fullPath, int fd, int index, int cacheC
 LogFileWriter::~LogFileWriter() { Close(); }
 
 void LogFileWriter::Push(const char* prefix, const std::string& text) {
-  std::string line = FormatWithLoc(std::chrono::system_clock::now(), "%Y-%m-%dT%H:%M:%S.%fZZ", loc_) + " " + prefix + text;
+  std::string line = FormatWithLoc(Now(), "%Y-%m-%dT%H:%M:%S.%fZZ", loc_) + " " + prefix + text;
   std::unique_lock lock(mu_);
   changed_.wait(lock, [this] { return closed_ || ch_.size() < cacheCount_; });
   if (closed_) return;

@@ -197,8 +197,8 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
       break;
     }
     if (last && last->body) last->body->Close();
-    if (headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(std::chrono::system_clock::now())};
-    if (headers.contains("x-amz-date")) headers["x-amz-date"] = {FormatUtcToRfc1123(std::chrono::system_clock::now())};
+    if (headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(Now())};
+    if (headers.contains("x-amz-date")) headers["x-amz-date"] = {FormatUtcToRfc1123(Now())};
     headers.erase("Authorization");
     doLog(LEVEL_WARN, "Failed to send request with reason:%v, will try again", reason);
     if (stream && stream->Rewindable()) {

@@ -49,7 +49,7 @@ void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4) {
     }
     if (!accepted) headers.erase("x-amz-date");
   }
-  if (!headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(std::chrono::system_clock::now())};
+  if (!headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(Now())};
 }
 
 std::string MaskForLog(std::string text, const HeaderMap& headers, const std::string& query) {

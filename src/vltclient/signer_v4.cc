@@ -10,17 +10,17 @@ TimePoint v4SigningTime(const HeaderMap& headers) {
     auto it = headers.find(name);
     if (it != headers.end()) {
       auto t = it->second.empty() ? std::nullopt : ParseLongDate(it->second.front());
-      return t ? *t : std::chrono::system_clock::now();
+      return t ? *t : Now();
     }
   }
   for (const char* name : {"Date", "date"}) {
     auto it = headers.find(name);
     if (it != headers.end()) {
       auto t = it->second.empty() ? std::nullopt : ParseRfc1123(it->second.front());
-      return t ? *t : std::chrono::system_clock::now();
+      return t ? *t : Now();
     }
   }
-  return std::chrono::system_clock::now();
+  return Now();
 }
 
 SignedHeaders getSignedHeaders(HeaderMap& headers) {

@@ -162,17 +162,18 @@ bool parseRfc3339(std::string_view s, TimePoint& out) {
   int hh = num(s.substr(11, 2)), mm = num(s.substr(14, 2)), ss = num(s.substr(17, 2));
   if (!ymd.ok() || hh > 23 || mm > 59 || ss > 60) return false;
   size_t i = 19;
-  nanoseconds frac{0};
+  // Digits past the microsecond are read and dropped.
+  microseconds frac{0};
   if (i < s.size() && s[i] == '.') {
     size_t start = ++i;
-    int64_t scale = 100000000, v = 0;
+    int64_t scale = 100000, v = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
       if (scale > 0) v += (s[i] - '0') * scale;
       scale /= 10;
       ++i;
     }
     if (i == start) return false;
-    frac = nanoseconds(v);
+    frac = microseconds(v);
   }
   if (i >= s.size()) return false;
   minutes offset{0};
@@ -188,8 +189,7 @@ bool parseRfc3339(std::string_view s, TimePoint& out) {
     return false;
   }
   if (i != s.size()) return false;
-  auto tp = sys_days(ymd) + hours(hh) + minutes(mm) + seconds(ss) + frac - offset;
-  out = time_point_cast<TimePoint::duration>(tp);
+  out = sys_days(ymd) + hours(hh) + minutes(mm) + seconds(ss) + frac - offset;
   return true;
 }
 

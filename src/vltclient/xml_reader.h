@@ -76,7 +76,8 @@ Result<void> expectRoot(const XmlNode& root, std::string_view name);
 // False; false for any other text, leaving `out` alone.
 bool parseBoolWord(std::string_view text, bool& out);
 
-// RFC 3339 date-time with optional fraction and zone (Z or +hh:mm); false when malformed.
+// RFC 3339 date-time with optional fraction (kept to the microsecond) and
+// zone (Z or +hh:mm), years 0000 to 9999; false when malformed.
 bool parseRfc3339(std::string_view text, TimePoint& out);
 
 }  // namespace orvex::vltclient

@@ -16,8 +16,6 @@ import http.server
 import threading
 import urllib.parse
 
-from vlt_moto_case import VltMotoCase
-
 NOT_FOUND = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>{code}</Code><Message>{message}</Message>"
              "<RequestId>front</RequestId></Error>")
 FOLDER_MODE = "16877"  # a folder, rwxr-xr-x
@@ -203,26 +201,3 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if self.command != "HEAD" and data:
             self.wfile.write(data)
 
-
-class FsFrontCase(VltMotoCase):
-    """A storage tool whose endpoint is a front of the class's moto server
-    (`cls.front`); every test starts with an empty record and leaves no
-    bucket kinds, faults or rewrites behind."""
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.front = FsFront(cls.moto.url, cls.s3)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.front.stop()
-        super().tearDownClass()
-
-    def setUp(self):
-        super().setUp()
-        self.point_endpoint_at(self.front.url)
-        self.front.clear()
-        for kept in (self.front.fs_buckets, self.front.locations, self.front.no_folder_listings,
-                     self.front.no_copies, self.front.faults, self.front.rewrites):
-            self.addCleanup(kept.clear)

@@ -6,7 +6,7 @@ import os
 import stat
 import unittest
 
-from vlt_moto_case import VltMotoCase
+from vlt_moto_case import VltFrontCase, VltMotoCase
 
 CORS = ("<CORSConfiguration><CORSRule><ID>r1</ID><AllowedOrigin>https://a.example</AllowedOrigin>"
         "<AllowedMethod>GET</AllowedMethod><AllowedMethod>PUT</AllowedMethod><AllowedHeader>*</AllowedHeader>"
@@ -335,6 +335,54 @@ class BucketPolicyTest(VltMotoCase):
                 self.assertExit(self.vlt("bucketpolicy", *args), code)
         with open(out) as f:
             self.assertEqual(f.read(), "old")
+
+
+
+class HostilePolicyTest(VltFrontCase):
+    """Policies the server answers with, put in place by the front."""
+
+    def answer_policy(self, bucket, text):
+        def rewrite(sent, status, headers, body):
+            if sent.method == "GET" and sent.bucket == bucket and not sent.key and "policy" in sent.query:
+                return 200, [("Content-Type", "application/json")], text.encode()
+            return None
+        self.front.rewrites.append(rewrite)
+
+    def test_a_policy_nested_past_the_limit_is_refused_one_at_it_is_printed(self):
+        self.bucket("cfg-deep", [])
+        cases = [
+            ("[" * 100000 + "]" * 100000, "exceeded max depth of 1000 nested objects and lists"),
+            ('{"a":' * 1001 + "1" + "}" * 1001, "exceeded max depth of 1000 nested objects and lists"),
+            ("[" * 1000 + "]" * 1000, None),
+        ]
+        for text, error in cases:
+            with self.subTest(text=text[:12], size=len(text)):
+                self.front.rewrites.clear()
+                self.answer_policy("cfg-deep", text)
+                result = self.vlt("bucketpolicy", "vlt://cfg-deep", "-method=get")
+                if error:
+                    self.assertExit(result, 255)
+                    self.assertEqual(result.lines, [
+                        f"Error: the policy of bucket [cfg-deep] is not a JSON document, {error}"])
+                else:
+                    self.assertExit(result, 0)
+                    policy = result.stdout.split("\n Get bucketPolicy succeed")[0]
+                    self.assertEqual("".join(policy.split()), text)
+                    self.assertIn("\n" + " " * 4 * 999 + "[]\n", policy)
+
+    def test_a_policy_of_many_keys_keeps_their_order_and_spelling(self):
+        self.bucket("cfg-wide", [])
+        members = [f'"k{i}":{i}.50' for i in range(200000, 0, -1)] + ['"k1":"again"']
+        self.answer_policy("cfg-wide", "{" + ",".join(members) + "}")
+        out = self.sandbox.work_path("wide.json")
+        result = self.vlt("bucketpolicy", "vlt://cfg-wide", "-method=get", f"-localfile={out}")
+        self.assertExit(result, 0)
+        with open(out) as f:
+            lines = f.read().splitlines()
+        self.assertEqual(lines[0], "{")
+        self.assertEqual(lines[1:-1], ["    " + m.replace(":", ": ", 1) + "," for m in members[:-1]]
+                         + ['    "k1": "again"'])
+        self.assertEqual(lines[-1], "}")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ command that pages through one."""
 import os
 import re
 
-from fs_bucket_front import FsFrontCase
+from vlt_moto_case import VltFrontCase
 
 # Sub-resources of a bucket GET that are not one of the listings below.
 OTHER_GETS = ("location", "acl", "policy", "versioning", "tagging", "lifecycle", "cors", "website", "logging",
@@ -45,7 +45,7 @@ def cycling_markers(sent, status, headers, body):
     return status, headers, body
 
 
-class ListingFaultCase(FsFrontCase):
+class ListingFaultCase(VltFrontCase):
     def setUp(self):
         super().setUp()
         # A refused page is refused once: no retries to wait for.

@@ -4,10 +4,10 @@ folders); boto3 reads what landed, the front's record tells which calls
 were made."""
 import re
 
-from fs_bucket_front import FsFrontCase
+from vlt_moto_case import VltFrontCase
 
 
-class FsMvCase(FsFrontCase):
+class FsMvCase(VltFrontCase):
     def fs_bucket(self, name, keys, body=b"fs"):
         self.bucket(name, keys, body=body)
         self.front.fs_buckets.add(name)

@@ -5,29 +5,15 @@ which refuses one part of the first run."""
 import hashlib
 import os
 
-from fs_bucket_front import FsFront
-from vlt_moto_case import VltMotoCase
+from vlt_moto_case import VltFrontCase
 
 MIB = 1024 * 1024
 
 
-class ResumedUploadCase(VltMotoCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.front = FsFront(cls.moto.url, cls.s3)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.front.stop()
-        super().tearDownClass()
-
+class ResumedUploadCase(VltFrontCase):
     def setUp(self):
         super().setUp()
-        self.point_endpoint_at(self.front.url)
         self.set_vlt_config(maxRetryCount="0")
-        self.front.clear()
-        self.addCleanup(self.front.faults.clear)
 
     def test_parts_of_the_old_bytes_are_not_joined_to_the_new_file(self):
         self.bucket("resume-md5", [])

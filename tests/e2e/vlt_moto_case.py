@@ -2,6 +2,7 @@
 whose tool configuration points at the server, boto3 as the oracle."""
 import re
 
+from fs_bucket_front import FsFront
 from harness import OrvexTestCase
 from test_vltclient_storage import Moto
 
@@ -31,14 +32,6 @@ class VltMotoCase(OrvexTestCase):
     def vlt(self, *args, **kwargs):
         return self.orvex("vlt", *args, **kwargs)
 
-    def point_endpoint_at(self, url):
-        """Sends the tool to `url` (a loopback front of moto) instead."""
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        with open(path, "w") as f:
-            f.write(re.sub(r"^endpoint=.*$", f"endpoint={url}", text, flags=re.M))
-
     def shown(self, result):
         """The output without the listing hint."""
         return HINT.sub("", result.stdout)
@@ -62,6 +55,29 @@ class VltMotoCase(OrvexTestCase):
         for page in self.s3.get_paginator("list_objects").paginate(Bucket=name):
             out.extend(page.get("Contents", []))
         return out
+
+
+class VltFrontCase(VltMotoCase):
+    """The tool pointed at a loopback front of the server (`cls.front`, an
+    fs_bucket_front.FsFront); what a test sets on the front is undone after it."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.front = FsFront(cls.moto.url, cls.s3)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.front.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.set_vlt_config(endpoint=self.front.url)
+        self.front.clear()
+        for hooks in (self.front.fs_buckets, self.front.locations, self.front.no_folder_listings,
+                      self.front.no_copies, self.front.faults, self.front.rewrites):
+            self.addCleanup(hooks.clear)
 
 
 class VltTwoRegionCase(VltMotoCase):

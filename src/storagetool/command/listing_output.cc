@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/value_maps.h"
 
@@ -19,9 +20,11 @@ bool PlainText(std::string_view s) {
   return true;
 }
 
-std::string Url(const std::string& bucket, const std::string& key) { return fmt::format("vlt://{}/{}", bucket, key); }
-
 }  // namespace
+
+std::string ListingUrl(std::string_view bucket, std::string_view key) {
+  return assist::TerminalText(fmt::format("vlt://{}/{}", bucket, key));
+}
 
 std::string ListingTime(vltclient::TimePoint t) {
   using namespace std::chrono;
@@ -40,11 +43,12 @@ std::string objectTableHeader(const ListingView& v) {
 }
 
 std::string objectEntryText(const ListingView& v, const vltclient::Content& o) {
-  const std::string url = Url(v.bucket, o.Key);
+  const std::string url = ListingUrl(v.bucket, o.Key);
+  const std::string etag = assist::TerminalText(o.ETag);
   const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, o.Size);
   if (!v.format.empty()) {
     return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}\n\n", ListingTime(o.LastModified), size,
-                       StorageClassWord(o.StorageClass), o.ETag, url);
+                       StorageClassWord(o.StorageClass), etag, url);
   }
   const bool urlFits = url.size() < 50 && PlainText(url);
   const bool sizeFits = size.size() < 10;
@@ -52,7 +56,7 @@ std::string objectEntryText(const ListingView& v, const vltclient::Content& o) {
   if (!urlFits || !sizeFits) out += url + "\n";
   if (!sizeFits) out += fmt::format("{:<80}{}\n", "", size);
   out += fmt::format("{:<50}{:<30}{:<10}{:<20}{:<20}\n\n", urlFits && sizeFits ? url : "",
-                     ListingTime(o.LastModified), sizeFits ? size : "", StorageClassWord(o.StorageClass), o.ETag);
+                     ListingTime(o.LastModified), sizeFits ? size : "", StorageClassWord(o.StorageClass), etag);
   return out;
 }
 
@@ -70,7 +74,7 @@ int64_t printObjectsWithFormat(const ListingView& v, int64_t sum) {
 void printListObjectsResult(const ListingView& v) {
   if (!v.folders.empty()) {
     printLine("Folder list:");
-    for (const std::string& f : v.folders) printLine(Url(v.bucket, f));
+    for (const std::string& f : v.folders) printLine(ListingUrl(v.bucket, f));
     printLine("");
   }
   int64_t sum = 0;
@@ -78,7 +82,7 @@ void printListObjectsResult(const ListingView& v) {
     if (v.shortForm) {
       printLine("Object list:");
       for (const auto& o : v.objects) {
-        printLine(Url(v.bucket, o.Key));
+        printLine(ListingUrl(v.bucket, o.Key));
         sum += o.Size;
       }
       printLine("");
@@ -91,11 +95,11 @@ void printListObjectsResult(const ListingView& v) {
 
 void printListObjectsTotals(const ListingView& v, int64_t sum, size_t folders, size_t files) {
   if (!v.nextMarker.empty()) {
-    printLine(fmt::format("Next marker: {}", v.nextMarker));
+    printLine(fmt::format("Next marker: {}", assist::TerminalText(v.nextMarker)));
   } else if (!v.dir) {
     const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, sum);
     printLine(v.prefix.empty() ? fmt::format("Total size of bucket: {}", size)
-                               : fmt::format("Total size of prefix [{}]: {}", v.prefix, size));
+                               : fmt::format("Total size of prefix [{}]: {}", assist::TerminalText(v.prefix), size));
   }
   printLine(fmt::format("Folder number: {}", folders));
   printLine(fmt::format("File number: {}", files));
@@ -105,7 +109,7 @@ void printResultWithDu(int64_t total, const std::string& prefix, const std::stri
   printLine("Remove the -du parameter to view more information");
   const std::string size = normalizeBytesByBytesFormat(bytesFormat, total);
   printLine(prefix.empty() ? fmt::format("[DU] Total bucket size: {}", size)
-                           : fmt::format("[DU] Total prefix [{}] size: {}", prefix, size));
+                           : fmt::format("[DU] Total prefix [{}] size: {}", assist::TerminalText(prefix), size));
 }
 
 }  // namespace orvex::storagetool::command

@@ -32,6 +32,10 @@ int64_t printObjectsWithFormat(const ListingView& view, int64_t sum);
 void printListObjectsResult(const ListingView& view);
 void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat);
 
+// "vlt://bucket/key" as a listing prints it: control characters escaped
+// on a terminal (assist::TerminalText).
+std::string ListingUrl(std::string_view bucket, std::string_view key);
+
 // "2006-01-02T15:04:05Z" of a listed time, as the service gave it.
 std::string ListingTime(vltclient::TimePoint t);
 

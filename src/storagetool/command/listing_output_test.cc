@@ -23,7 +23,7 @@ vltclient::Content Object(std::string key, int64_t size, std::string sc) {
   c.Size = size;
   c.StorageClass = std::move(sc);
   c.ETag = "\"e\"";
-  c.LastModified = std::chrono::system_clock::time_point(std::chrono::seconds(1672531200));
+  c.LastModified = vltclient::TimePoint(std::chrono::seconds(1672531200));
   return c;
 }
 
@@ -60,6 +60,23 @@ TEST(ListingOutputTest, TableRowsAndLongCells) {
   EXPECT_NE(out.find(fmt::format("vlt://b/p/big\n{:<80}123456789B\n", "")), std::string::npos) << out;
   EXPECT_NE(out.find("Total size of prefix [p/]: 135802472B\nFolder number: 1\nFile number: 3\n"), std::string::npos)
       << out;
+}
+
+TEST(ListingOutputTest, ListingTimeOfEveryFourDigitYear) {
+  using namespace std::chrono;
+  struct Case {
+    vltclient::TimePoint t;
+    const char* want;
+  } cases[] = {
+      {sys_days(year(1) / 1 / 1), "0001-01-01T00:00:00Z"},
+      {sys_days(year(1677) / 9 / 21) + minutes(12) + seconds(43), "1677-09-21T00:12:43Z"},
+      {vltclient::TimePoint(milliseconds(-500)), "1969-12-31T23:59:59Z"},
+      {vltclient::TimePoint{}, "1970-01-01T00:00:00Z"},
+      {sys_days(year(2262) / 4 / 12) + hours(1), "2262-04-12T01:00:00Z"},
+      {sys_days(year(9999) / 12 / 31) + hours(23) + minutes(59) + seconds(59) + microseconds(999999),
+       "9999-12-31T23:59:59Z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListingTime(c.t), c.want) << c.want;
 }
 
 TEST(ValueMapsTest, LookupsAndSizes) {

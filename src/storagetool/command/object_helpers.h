@@ -18,7 +18,7 @@ namespace orvex::storagetool::command {
 struct MetaContext {
   int64_t Size = 0;
   std::string ETag;
-  std::chrono::system_clock::time_point LastModified;
+  vltclient::TimePoint LastModified;
   std::string RequestId, CacheControl, ContentDisposition, ContentEncoding, ContentLanguage, ContentType, HttpExpires;
   std::string StorageClass, WebsiteRedirectLocation;
   std::map<std::string, std::string> Metadata;

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/object_helpers.h"
 #include "util/files.h"
+#include "util/json_indent.h"
 
 namespace orvex::storagetool::listing {
 
@@ -26,10 +27,35 @@ common::Result<std::string> transferFileToByte(const std::string& path) {
   return assist::ReadWholeFile(path);
 }
 
+namespace {
+
+// Whether an element nests deeper than the JSON readers allow. The indented
+// form of a document grows with the square of its depth, so deeper ones are
+// refused before it is written.
+struct DepthCheck : pugi::xml_tree_walker {
+  bool tooDeep = false;
+  bool for_each(pugi::xml_node& node) override {
+    // The root element is at depth 0.
+    if (node.type() == pugi::node_element && depth() >= util::kMaxJsonNesting) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
 common::Result<std::string> indentXml(std::string_view xml) {
   pugi::xml_document doc;
   const auto parsed = doc.load_buffer(xml.data(), xml.size());
   if (!parsed) return common::Fail(common::CliErrorType{parsed.description()});
+  DepthCheck depth;
+  doc.traverse(depth);
+  if (depth.tooDeep) {
+    return common::Fail(common::CliErrorType{
+        fmt::format("exceeded max depth of {} nested elements", util::kMaxJsonNesting)});
+  }
   std::ostringstream out;
   doc.save(out, "    ", pugi::format_indent | pugi::format_no_declaration);
   std::string text = out.str();
@@ -38,11 +64,14 @@ common::Result<std::string> indentXml(std::string_view xml) {
 }
 
 common::Result<std::string> indentJson(std::string_view json) {
-  try {
-    return nlohmann::ordered_json::parse(json).dump(4);
-  } catch (const nlohmann::json::exception& e) {
-    return common::Fail(common::CliErrorType{e.what()});
-  }
+  // A single pass over the text: keys keep their order and duplicates,
+  // numbers and escapes their spelling.
+  auto indented = util::IndentJson(json, "", "    ");
+  if (!indented) return common::Fail(common::CliErrorType{indented.error()});
+  // The indenter keeps what follows the value; the document ends at it.
+  const size_t end = indented->find_last_not_of(" \t\r\n");
+  indented->resize(end == std::string::npos ? 0 : end + 1);
+  return std::move(*indented);
 }
 
 std::string cleanPath(const std::string& path) {

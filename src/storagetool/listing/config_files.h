@@ -16,10 +16,12 @@ common::Result<> writeBytesToFile(const std::string& path, std::string_view byte
 // The bytes of an existing, non-empty file (checkFile's errors).
 common::Result<std::string> transferFileToByte(const std::string& path);
 
-// `xml` one element per line, four spaces per level, no declaration.
+// `xml` one element per line, four spaces per level, no declaration. Error:
+// the parser's, or "exceeded max depth of 1000 nested elements".
 common::Result<std::string> indentXml(std::string_view xml);
-// `json` with four spaces per level. Error: the reader's, for text that is
-// not JSON (an empty text included).
+// `json` with four spaces per level, its keys, strings and numbers as
+// written. Error: the reader's, for text that is not JSON (an empty text
+// included) or nests deeper than 1000 objects and lists.
 common::Result<std::string> indentJson(std::string_view json);
 
 // The lexical clean form of a path: repeated separators, "." and ".."

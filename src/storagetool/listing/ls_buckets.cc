@@ -2,6 +2,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
@@ -16,10 +17,12 @@
 namespace orvex::storagetool::listing {
 namespace {
 
+using assist::TerminalText;
 using command::printLine;
 
-std::string urlOf(const vltclient::Bucket& b) { return "vlt://" + b.Name; }
-std::string typeOf(const vltclient::Bucket& b) { return b.BucketType.empty() ? "OBJECT" : b.BucketType; }
+std::string urlOf(const vltclient::Bucket& b) { return TerminalText("vlt://" + b.Name); }
+std::string locationOf(const vltclient::Bucket& b) { return TerminalText(b.Location); }
+std::string typeOf(const vltclient::Bucket& b) { return b.BucketType.empty() ? "OBJECT" : TerminalText(b.BucketType); }
 
 struct storageClassResult {
   std::string storageClass, bucket;
@@ -32,7 +35,7 @@ void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const
   if (!format.empty()) {
     printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), b.Location, typeOf(b),
+      printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
                             urlOf(b)));
       printLine("");
     }
@@ -44,7 +47,7 @@ void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const
     const bool alone = url.size() >= 25;
     if (alone) printLine(url);
     printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
-                          b.Location, typeOf(b)));
+                          locationOf(b), typeOf(b)));
     printLine("");
   }
 }
@@ -59,7 +62,7 @@ void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets,
     printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
                           "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), b.Location,
+      printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
                             typeOf(b), classOf(b), urlOf(b)));
       printLine("");
     }
@@ -70,7 +73,7 @@ void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets,
   for (const auto& b : buckets) {
     printLine(urlOf(b));
     printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
-                          b.Location, typeOf(b)));
+                          locationOf(b), typeOf(b)));
     printLine("");
   }
 }

@@ -3,6 +3,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -15,6 +16,7 @@ namespace orvex::storagetool::listing {
 namespace {
 
 using command::ListingTime;
+using assist::TerminalText;
 using command::printLine;
 
 // Printable ASCII and white space: its display width is its length.
@@ -27,15 +29,16 @@ bool plainText(std::string_view s) {
 
 std::string uploadEntryText(const std::string& bucket, bool brief, const std::string& format,
                             const vltclient::Upload& u) {
-  const std::string url = fmt::format("vlt://{}/{}", bucket, u.Key);
-  if (brief) return fmt::format("{} {}\n", url, u.UploadId);
+  const std::string url = command::ListingUrl(bucket, u.Key);
+  const std::string uploadId = TerminalText(u.UploadId);
+  if (brief) return fmt::format("{} {}\n", url, uploadId);
   const std::string sc = command::StorageClassWord(u.StorageClass);
   if (!format.empty()) {
-    return fmt::format("{:<25}{:<15}{:<40}{:<50}\n\n", ListingTime(u.Initiated), sc, u.UploadId, url);
+    return fmt::format("{:<25}{:<15}{:<40}{:<50}\n\n", ListingTime(u.Initiated), sc, uploadId, url);
   }
   const bool fits = url.size() < 50 && plainText(url);
   return (fits ? "" : url + "\n") +
-         fmt::format("{:<50}{:<30}{:<20}{:<20}\n\n", fits ? url : "", ListingTime(u.Initiated), sc, u.UploadId);
+         fmt::format("{:<50}{:<30}{:<20}{:<20}\n\n", fits ? url : "", ListingTime(u.Initiated), sc, uploadId);
 }
 
 }  // namespace
@@ -71,11 +74,11 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
       break;
     }
     counter += static_cast<int64_t>(reply->Uploads.size() + reply->CommonPrefixes.size());
-    for (const auto& p : reply->CommonPrefixes) folders.add(fmt::format("vlt://{}/{}", bucket, p));
+    for (const auto& p : reply->CommonPrefixes) folders.add(command::ListingUrl(bucket, p));
     folderCount += reply->CommonPrefixes.size();
     for (const auto& u : reply->Uploads) {
       if (!u.Key.ends_with('/')) continue;
-      folders.add(fmt::format("vlt://{}/{}", bucket, u.Key));
+      folders.add(command::ListingUrl(bucket, u.Key));
       ++folderCount;
     }
     for (const auto& u : reply->Uploads) {
@@ -124,8 +127,8 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
     return assist::FailNamed(assist::kUncompeletedError);
   }
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
-    printLine(fmt::format("Next keyMarker: {}", nextKeyMarker));
-    printLine(fmt::format("Next uploadIdMarker: {}", nextUploadIdMarker));
+    printLine(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
+    printLine(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
   }
   printLine(fmt::format("Folder number: {}", folderCount));
   printLine(fmt::format("Upload number: {}", uploadCount));

@@ -3,6 +3,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -15,9 +16,9 @@ namespace orvex::storagetool::listing {
 namespace {
 
 using command::ListingTime;
+using command::ListingUrl;
+using assist::TerminalText;
 using command::printLine;
-
-std::string url(const std::string& bucket, const std::string& key) { return fmt::format("vlt://{}/{}", bucket, key); }
 
 // The rows of a listing, rendered page by page and held in spools until
 // the last page: only counts and the total stay in memory.
@@ -32,26 +33,28 @@ std::string versionEntryText(const std::string& bucket, const std::string& forma
                              const vltclient::Version& v) {
   const std::string size = command::normalizeBytesByBytesFormat(bytesFormat, v.Size);
   const std::string sc = command::StorageClassWord(v.StorageClass);
+  const std::string etag = TerminalText(v.ETag), versionId = TerminalText(v.VersionId);
   if (!format.empty()) {
-    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}\n\n", ListingTime(v.LastModified), size, sc, v.ETag,
-                       v.VersionId, url(bucket, v.Key));
+    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}\n\n", ListingTime(v.LastModified), size, sc, etag,
+                       versionId, ListingUrl(bucket, v.Key));
   }
-  std::string out = url(bucket, v.Key) + "\n";
+  std::string out = ListingUrl(bucket, v.Key) + "\n";
   const bool wide = size.size() >= 10;
   if (wide) out += fmt::format("{:<100}{}\n", "", size);
-  out += fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}\n\n", "", v.VersionId, ListingTime(v.LastModified),
-                     wide ? "" : size, sc, v.ETag);
+  out += fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}\n\n", "", versionId, ListingTime(v.LastModified),
+                     wide ? "" : size, sc, etag);
   return out;
 }
 
 std::string markerEntryText(const std::string& bucket, const std::string& format, const vltclient::DeleteMarker& m) {
   const std::string sc = command::StorageClassWord(m.StorageClass);
+  const std::string versionId = TerminalText(m.VersionId);
   if (!format.empty()) {
-    return fmt::format("{:<25}{:<15}{:<35}{:<20}\n\n", ListingTime(m.LastModified), sc, m.VersionId,
-                       url(bucket, m.Key));
+    return fmt::format("{:<25}{:<15}{:<35}{:<20}\n\n", ListingTime(m.LastModified), sc, versionId,
+                       ListingUrl(bucket, m.Key));
   }
-  return url(bucket, m.Key) + "\n" +
-         fmt::format("{:<30}{:<40}{:<30}{:<20}\n\n", "", m.VersionId, ListingTime(m.LastModified), sc);
+  return ListingUrl(bucket, m.Key) + "\n" +
+         fmt::format("{:<30}{:<40}{:<30}{:<20}\n\n", "", versionId, ListingTime(m.LastModified), sc);
 }
 
 // A heading, an optional table header and the spooled entries; `closing`
@@ -103,17 +106,17 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
     if (du_) {
       for (const auto& v : reply->Versions) got.total += v.Size;
     } else {
-      for (const auto& p : reply->CommonPrefixes) got.folders.add(url(bucket, p));
+      for (const auto& p : reply->CommonPrefixes) got.folders.add(ListingUrl(bucket, p));
       got.folderCount += reply->CommonPrefixes.size();
       for (const auto& v : reply->Versions) {
         if (!v.Key.ends_with('/')) continue;
-        got.folders.add(url(bucket, v.Key));
+        got.folders.add(ListingUrl(bucket, v.Key));
         ++got.folderCount;
       }
       for (const auto& v : reply->Versions) {
         if (v.Key.ends_with('/')) continue;
         if (short_) {
-          got.versions.add(url(bucket, v.Key));
+          got.versions.add(ListingUrl(bucket, v.Key));
         } else {
           got.versions.addRaw(versionEntryText(bucket, format_, bytesFormat_, v));
         }
@@ -122,7 +125,7 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
       }
       for (const auto& m : reply->DeleteMarkers) {
         if (short_) {
-          got.markers.add(url(bucket, m.Key));
+          got.markers.add(ListingUrl(bucket, m.Key));
         } else {
           got.markers.addRaw(markerEntryText(bucket, format_, m));
         }
@@ -175,10 +178,10 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   }
   const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
-    printLine(fmt::format("Next key marker: {}", got.nextKeyMarker));
-    printLine(fmt::format("Next version id marker: {}", got.nextVersionIdMarker));
+    printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
+    printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
   } else if (!dir_) {
-    printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", prefix),
+    printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
                           command::normalizeBytesByBytesFormat(bytesFormat_, total)));
   }
   printLine(fmt::format("Folder number: {}", got.folderCount));

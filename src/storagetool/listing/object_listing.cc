@@ -35,7 +35,7 @@ void ObjectListing::addPage(const vltclient::ListObjectsOutput& page) {
   level.current.clear();
   auto addFolder = [this](const std::string& f) {
     if (!firstSight(f)) return;
-    folderLines_.add(fmt::format("vlt://{}/{}", view_.bucket, f));
+    folderLines_.add(command::ListingUrl(view_.bucket, f));
     ++folders_;
   };
   for (const auto& p : page.CommonPrefixes) addFolder(p);
@@ -45,7 +45,7 @@ void ObjectListing::addPage(const vltclient::ListObjectsOutput& page) {
   for (const auto& c : page.Contents) {
     if (c.Key.ends_with('/')) continue;
     if (view_.shortForm) {
-      fileLines_.add(fmt::format("vlt://{}/{}", view_.bucket, c.Key));
+      fileLines_.add(command::ListingUrl(view_.bucket, c.Key));
     } else {
       fileLines_.addRaw(command::objectEntryText(view_, c));
     }

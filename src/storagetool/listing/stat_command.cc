@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
@@ -20,9 +21,11 @@ namespace {
 
 using command::printLine;
 
+// Values come from the service (or name what it holds): control characters
+// are escaped on a terminal.
 void field(std::string_view label, std::string_view value) {
   printLine(label);
-  printLine(fmt::format("  {}", value));
+  printLine(fmt::format("  {}", assist::TerminalText(value)));
 }
 
 class StatCommand : public command::CloudUrlCommand {
@@ -135,7 +138,7 @@ class StatCommand : public command::CloudUrlCommand {
     if (attr->Metadata.size() > (md5 != attr->Metadata.end() ? 1u : 0u)) {
       printLine("Metadata:");
       for (const auto& [name, value] : attr->Metadata) {
-        if (name != "md5chksum") printLine(fmt::format("  {}={}", name, value));
+        if (name != "md5chksum") printLine(assist::TerminalText(fmt::format("  {}={}", name, value)));
       }
     }
     if (!aclText.empty()) field("Acl:", aclText);

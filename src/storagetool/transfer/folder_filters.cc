@@ -26,9 +26,7 @@ bool FolderFilters::confirmed(const std::string& prompt) const {
   return ask ? ask(prompt) : command::confirm(prompt);
 }
 
-int64_t unixSecondsOf(std::chrono::system_clock::time_point t) {
-  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
-}
+int64_t unixSecondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
 
 FolderFilters filtersOf(const command::RecursiveCommand& command) {
   FolderFilters filters;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "vltclient/encoding.h"
+
 namespace orvex::storagetool::command {
 class RecursiveCommand;
 }
@@ -38,7 +40,7 @@ struct FolderFilters {
 };
 
 // Whole Unix seconds of a listed time.
-int64_t unixSecondsOf(std::chrono::system_clock::time_point t);
+int64_t unixSecondsOf(vltclient::TimePoint t);
 
 // The filters of `command` (which must outlive them).
 FolderFilters filtersOf(const command::RecursiveCommand& command);

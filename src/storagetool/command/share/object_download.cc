@@ -22,7 +22,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   if (::stat(local.c_str(), &st) != 0) return false;
   if (key.ends_with("/")) return S_ISDIR(st.st_mode);
   if (S_ISDIR(st.st_mode) || st.st_size != meta.Size) return false;
-  return std::chrono::system_clock::to_time_t(meta.LastModified) <= st.st_mtime;
+  return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
 transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextCommand& reports,

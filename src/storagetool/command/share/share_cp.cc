@@ -213,7 +213,7 @@ ShareCpCommand::Listed ShareCpCommand::submitDownloadTasks(const RequestUrl& req
     for (const vltclient::Content& c : page.Contents) {
       if (aborted()) return false;
       const bool isFolder = c.Key.ends_with("/");
-      const int64_t seconds = std::chrono::system_clock::to_time_t(c.LastModified);
+      const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
       if ((!isFolder || matchFolder) && ifNotMatchDownload(c.Key, seconds)) continue;
       // A blank folder segment would land where another key does.
       std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1)

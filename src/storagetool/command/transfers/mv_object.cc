@@ -109,8 +109,8 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
       // A source the service says is not there goes on, to fail below.
       if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
     } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
-      changed = isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified), target->Size,
-                                  std::chrono::system_clock::to_time_t(target->LastModified), lastModifyOnly);
+      changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
+                                  vltclient::UnixSeconds(target->LastModified), lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
       return refuse("skip since the status of source is unknown");
     }

@@ -150,7 +150,7 @@ int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& engine,
   if (meta && update) {
     struct stat st {};
     const bool same = ::stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_size == meta->Size &&
-                      st.st_mtime >= std::chrono::system_clock::to_time_t(meta->LastModified);
+                      st.st_mtime >= vltclient::UnixSeconds(meta->LastModified);
     if (same) return reportSkip(*this, batchFlag, size, route, false, meta->Size);
   }
   if (meta && dryRun) return reportDryRun(*this, batchFlag, "Download", size, "", route, meta->Size);
@@ -201,8 +201,8 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& engine, c
     // least as new as the source; a destination that cannot be read is
     // copied.
     auto target = transfer::statObject(engine, bucket, key, "");
-    if (target && !isChangedWithMeta(meta->Size, std::chrono::system_clock::to_time_t(meta->LastModified),
-                                     target->Size, std::chrono::system_clock::to_time_t(target->LastModified),
+    if (target && !isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified),
+                                     target->Size, vltclient::UnixSeconds(target->LastModified),
                                      lastModifyOnly)) {
       return reportSkip(*this, batchFlag, size, route, false, meta->Size);
     }

@@ -31,7 +31,7 @@ std::string statError(const std::string& path, int error) {
   return fmt::format("stat {}: {}", path, std::strerror(error));
 }
 
-int64_t secondsOf(std::chrono::system_clock::time_point t) { return std::chrono::system_clock::to_time_t(t); }
+int64_t secondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
 
 // A task whose bytes never reached the bar (skipped, dry run, empty, or one
 // request without a bar) still completes its share.

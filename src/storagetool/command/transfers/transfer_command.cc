@@ -119,7 +119,7 @@ transfer::Result<bool> TransferCommand::ensureKeyForFile(const transfer::Engine&
     if (meansMissing(transfer::serviceStatus(meta.error()))) return true;
     return transfer::Fail(meta.error());
   }
-  const int64_t objectSecond = std::chrono::system_clock::to_time_t(meta->LastModified);
+  const int64_t objectSecond = vltclient::UnixSeconds(meta->LastModified);
   return isChangedWithMeta(file.size, file.modifiedSecond, meta->Size, objectSecond, lastModifyOnly);
 }
 
