@@ -4,30 +4,12 @@ folders); boto3 reads what landed, the front's record tells which calls
 were made."""
 import re
 
-from fs_bucket_front import FsFront
-from vlt_moto_case import VltMotoCase
+from vlt_moto_case import VltFrontCase
 
 
-class FsMvCase(VltMotoCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.front = FsFront(cls.moto.url, cls.s3)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.front.stop()
-        super().tearDownClass()
-
+class FsMvCase(VltFrontCase):
     def setUp(self):
         super().setUp()
-        path = self.sandbox.home_path(".vltutilconfig")
-        with open(path) as f:
-            text = f.read()
-        text = re.sub(r"^endpoint=.*$", f"endpoint={self.front.url}", text, flags=re.M)
-        with open(path, "w") as f:
-            f.write(text)
-        self.front.clear()
         self.addCleanup(self.front.fs_buckets.clear)
         self.addCleanup(self.front.locations.clear)
         self.addCleanup(self.front.no_folder_listings.clear)

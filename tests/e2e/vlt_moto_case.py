@@ -2,6 +2,7 @@
 whose tool configuration points at the server, boto3 as the oracle."""
 import re
 
+from fs_bucket_front import FsFront
 from harness import OrvexTestCase
 from test_vltclient_storage import Moto
 
@@ -54,6 +55,34 @@ class VltMotoCase(OrvexTestCase):
         for page in self.s3.get_paginator("list_objects").paginate(Bucket=name):
             out.extend(page.get("Contents", []))
         return out
+
+
+class VltFrontCase(VltMotoCase):
+    """The tool pointed at a loopback front of the server
+    (`fs_bucket_front.FsFront`, `cls.front`), where faults are injected and
+    every request is recorded; faults added by a test are dropped after it."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.front = FsFront(cls.moto.url, cls.s3)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.front.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        path = self.sandbox.home_path(".vltutilconfig")
+        with open(path) as f:
+            text = f.read()
+        text = re.sub(r"^endpoint=.*$", f"endpoint={self.front.url}", text, flags=re.M)
+        with open(path, "w") as f:
+            f.write(text)
+        self.front.clear()
+        self.addCleanup(self.front.faults.clear)
+        self.addCleanup(self.front.rewrites.clear)
 
 
 class VltTwoRegionCase(VltMotoCase):

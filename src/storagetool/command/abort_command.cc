@@ -48,11 +48,8 @@ class AbortCommand : public RecursiveCommand {
       a.batch = [this](const std::string& bucket, const std::string& prefix) {
         return recursiveAction(
             [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return submitAbortTaskNew(bucket, prefix, pool, bar); },
-            [&](const common::CliErrorType& err) {
-              const std::string line =
-                  fmt::format("\nList multipart uploads in the bucket [{}] to abort failed, {}", bucket, err.Error());
-              doLog(Level::ERROR, line);
-              printLine(line);
+            [&](const vltclient::Error& err) {
+              logError(err, Level::ERROR, fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket));
             },
             [this] { return RecordStartWithHeaders(*this, "upload id"); }, true);
       };
@@ -99,7 +96,7 @@ class AbortCommand : public RecursiveCommand {
         const auto start = std::chrono::steady_clock::now();
         auto page = vltClient()->ListMultipartUploads(&input, payerOptions());
         if (!page) {
-          out.listError = ToolError(page.error());
+          out.listError = page.error();
           return;
         }
         doLog(Level::INFO,

@@ -27,10 +27,8 @@ common::Result<> RmCommand::deleteObjectsNew(const std::string& bucket, const st
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
         return submitDeleteTaskNew(bucket, prefix, pool, bar);
       },
-      [&](const common::CliErrorType& err) {
-        const std::string line = fmt::format("\nList objects in the bucket [{}] to delete failed, {}", bucket, err.Error());
-        doLog(Level::ERROR, line);
-        printLine(line);
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
       },
       [this] { return RecordStartWithHeaders(*this, "version id"); }, false);
 }
@@ -47,7 +45,7 @@ RecursiveCommand::Submitted RmCommand::submitDeleteTaskNew(const std::string& bu
   return out;
 }
 
-std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
+std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
                                                                           const std::string& prefix,
                                                                           concurrent::Pool& pool,
                                                                           progress::SingleBarChan& bar,
@@ -56,7 +54,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListObjects(&input, payerOptions());
-    if (!listed) return ToolError(listed.error());
+    if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, MillisSince(start), listed->RequestId));
     Page page;
@@ -88,7 +86,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
   return std::nullopt;
 }
 
-std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
+std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
                                                                            const std::string& prefix,
                                                                            concurrent::Pool& pool,
                                                                            progress::SingleBarChan& bar,
@@ -97,7 +95,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListVersions(&input, payerOptions());
-    if (!listed) return ToolError(listed.error());
+    if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, MillisSince(start), listed->RequestId));
     Page page;
