@@ -417,7 +417,8 @@ class RecoverTest(CpCase):
         os.remove(os.path.join(target, "sub"))
         os.remove(os.path.join(target, "ok.txt"))
         result = self.vlt("cp", "-recover=" + task, "-f", "-o=" + out, "-clear")
-        self.assertExit(result, 0)
+        # The refused key cannot be taken up again: it stays a failure.
+        self.assertExit(result, 8)
         with open(os.path.join(target, "sub", "x.txt"), "rb") as f:
             self.assertEqual(f.read(), b"rec")
         # Only the failed task ran again; nothing outside the folder.

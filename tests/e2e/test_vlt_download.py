@@ -78,12 +78,13 @@ class DownloadTest(OrvexTestCase):
         url = self.signed("no/such.txt")
         shown = f"{self.moto.url}/{BUCKET}/no/such.txt --> {target}"
         cases = [("-u", f"{shown}, skip since the status of source is unknown"),
-                 ("-dryRun", f"Download dry run failed, {shown}")]
+                 ("-dryRun", f"Download dry run failed, {shown}, status [404], error code [NoSuchKey], error message "
+                             "[The specified key does not exist.], request id [")]
         for flag, line in cases:
             with self.subTest(flag=flag):
                 result = self.download(url, target, flag)
                 self.assertExit(result, 6)
-                self.assertIn(line, result.lines)
+                self.assertTrue(any(l.startswith(line) for l in result.lines), result.stdout)
                 self.assertFalse(any("Download failed" in l for l in result.lines), result.stdout)
                 self.assertFalse(os.path.exists(target))
 

@@ -49,11 +49,8 @@ class AbortCommand : public RecursiveCommand {
       a.batch = [this](const std::string& bucket, const std::string& prefix) {
         return recursiveAction(
             [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return submitAbortTaskNew(bucket, prefix, pool, bar); },
-            [&](const common::CliErrorType& err) {
-              const std::string line =
-                  fmt::format("\nList multipart uploads in the bucket [{}] to abort failed, {}", bucket, err.Error());
-              doLog(Level::ERROR, line);
-              printLine(line);
+            [&](const vltclient::Error& err) {
+              logError(err, Level::ERROR, fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket));
             },
             [this] { return RecordStartWithHeaders(*this, "upload id"); }, true);
       };
@@ -101,7 +98,7 @@ class AbortCommand : public RecursiveCommand {
         const auto start = std::chrono::steady_clock::now();
         auto page = vltClient()->ListMultipartUploads(&input, payerOptions());
         if (!page) {
-          out.listError = ToolError(page.error());
+          out.listError = page.error();
           return;
         }
         doLog(Level::INFO,
@@ -130,7 +127,7 @@ class AbortCommand : public RecursiveCommand {
         // A truncated page that names no next position would list itself again.
         if (page->NextKeyMarker.empty() && page->NextUploadIdMarker.empty()) return;
         if (!markers.advance(page->NextKeyMarker, page->NextUploadIdMarker)) {
-          out.listError = common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
+          out.listError = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
           return;
         }
         input.KeyMarker = page->NextKeyMarker;

@@ -81,11 +81,8 @@ common::Result<> ApiObjectCommand::actionObjectsFunc(const std::string& bucket, 
             [this](const std::string& b, const std::string& k) { return actionObjectFunc(b, k, "", 2); },
             [&](const vltclient::Content& c) { return skip(bucket, c.Key, ""); });
       },
-      [&](const common::CliErrorType& err) {
-        const std::string line = fmt::format("\nList objects in the bucket [{}] to {} failed, {}", bucket, action,
-                                             err.Error());
-        doLog(Level::ERROR, line);
-        printLine(line);
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, action));
       },
       [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
 }

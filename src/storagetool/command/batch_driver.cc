@@ -12,7 +12,7 @@
 namespace orvex::storagetool::command {
 
 common::Result<> RecursiveCommand::recursiveAction(
-    const Submitter& submitter, const std::function<void(const common::CliErrorType&)>& onListError,
+    const Submitter& submitter, const std::function<void(const vltclient::Error&)>& onListError,
     const std::function<std::chrono::system_clock::time_point()>& recordStartFn, bool metrics) {
   const auto start = recordStartFn ? recordStartFn() : recordStart();
   jobs = CountOrConfigured(jobs, "defaultJobs");

@@ -34,15 +34,15 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
     progress::SingleBarChan& bar, const ObjectAction& action,
     const std::function<bool(const vltclient::Content&)>& skip) {
   Submitted out;
-  std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
-      -> std::optional<common::CliErrorType> {
+  std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)
+      -> std::optional<vltclient::Error> {
     auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, folder, isPosix, encodingType);
     assist::ListingMarkers markers(input.Marker);
     for (;;) {
       if (aborted()) return std::nullopt;
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListObjects(&input, payerOptions());
-      if (!page) return ToolError(page.error());
+      if (!page) return page.error();
       doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
                                       bucket, actionName, MillisSince(start), page->RequestId));
       for (const vltclient::Content& c : page->Contents) {
@@ -62,7 +62,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
       }
       if (!page->IsTruncated) break;
       const std::string next = NextPageMarker(*page);
-      if (!markers.advance(next)) return common::CliErrorType{assist::markerRepeatedText(bucket, input.Marker)};
+      if (!markers.advance(next)) return vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
       input.Marker = next;
     }
     doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", actionName,
@@ -88,14 +88,14 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
     ++out.count;
     pool.ExecuteFunc([this, &bar, action, bucket, key, versionId] { handleResult(action(bucket, key, versionId), bar); });
   };
-  std::function<std::optional<common::CliErrorType>(const std::string&)> walk = [&](const std::string& folder)
-      -> std::optional<common::CliErrorType> {
+  std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)
+      -> std::optional<vltclient::Error> {
     auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, isPosix, encodingType);
     assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     while (!aborted()) {
       const auto start = std::chrono::steady_clock::now();
       auto page = vltClient()->ListVersions(&input, payerOptions());
-      if (!page) return ToolError(page.error());
+      if (!page) return page.error();
       doLog(Level::INFO,
             fmt::format("List versioning objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
                         bucket, actionName, MillisSince(start), page->RequestId));
@@ -121,7 +121,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
         return std::nullopt;
       }
       if (!markers.advance(page->NextKeyMarker, page->NextVersionIdMarker)) {
-        return common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
+        return vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
       }
       input.KeyMarker = page->NextKeyMarker;
       input.VersionIdMarker = page->NextVersionIdMarker;
@@ -191,8 +191,7 @@ common::Result<> RecursiveCommand::chooseActionWithForceRecord(const std::string
     ++counters.FailedCount;
   }
   recordEnd(start);
-  endLogger();
-  return result;
+  return endLogger(std::move(result));
 }
 
 common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
@@ -215,8 +214,7 @@ common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
   if (recursive) {
     if (auto r = chooseActionMakeEnsure(parts->bucket); !r) return r;
     auto result = actions.batch(parts->bucket, parts->key);
-    endLogger();
-    return result;
+    return endLogger(std::move(result));
   }
   if (!parts->key.empty() || !actions.bucketAction) {
     if (!force && actions.confirmSingle && !actions.confirmSingle(parts->bucket, parts->key)) return {};

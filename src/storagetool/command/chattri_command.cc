@@ -257,7 +257,7 @@ class ChattriCommand : public RecursiveCommand {
     }
     return recursiveAction(
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
-          if (auto r = handlePosixBucketWithVersion(bucket); !r) return Submitted{0, r.error()};
+          if (auto r = handlePosixBucketWithVersion(bucket); !r) return Submitted{0, vltclient::Error::Client(r.error().Error())};
           const std::string target = common::ToLower(scType_);
           if (version) {
             return submitListVersionsTask(
@@ -275,11 +275,8 @@ class ChattriCommand : public RecursiveCommand {
                 return StorageClassWord(c.StorageClass) == target;
               });
         },
-        [&](const common::CliErrorType& err) {
-          const std::string line = fmt::format("\nList objects in the bucket [{}] to {} failed, {}", bucket, failText,
-                                               err.Error());
-          doLog(Level::ERROR, line);
-          printLine(line);
+        [&](const vltclient::Error& err) {
+          logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, failText));
         },
         [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
   }

@@ -1,5 +1,6 @@
 #include "storagetool/command/line_writer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fcntl.h>
@@ -41,16 +42,24 @@ int NextBackupIndex(const std::string& fullPath) {
   return index;
 }
 
-void WriteAllBytes(int fd, std::string_view bytes) {
+std::atomic<LineWriteSyscall> g_write{nullptr};
+
+// 0, or the errno of the write that failed.
+int WriteAllBytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const LineWriteSyscall write = g_write.load();
+    ssize_t n = write ? write(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a batch that cannot be written is lost, the run goes on
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     bytes.remove_prefix(size_t(n));
   }
+  return 0;
 }
 
 }  // namespace
+
+void SetLineWriterWriteForTest(LineWriteSyscall fn) { g_write = fn; }
 
 common::Result<std::unique_ptr<LineWriter>> LineWriter::Open(std::string_view pathIn, std::string_view extension,
                                                              LineWriterOptions options) {
@@ -128,7 +137,19 @@ void LineWriter::Flush(std::deque<std::string>& batch) {
     text += line;
     text += '\n';
   }
-  if (fd_ >= 0) WriteAllBytes(fd_, text);
+  // A batch that cannot be written is lost; the run goes on and is told.
+  if (fd_ < 0) return;
+  if (const int err = WriteAllBytes(fd_, text)) keepFailure(assist::SystemError("write", fullPath_, err));
+}
+
+void LineWriter::keepFailure(common::CliErrorType failure) {
+  std::lock_guard lock(mu_);
+  if (!failure_) failure_ = std::move(failure);
+}
+
+std::optional<common::CliErrorType> LineWriter::Failure() {
+  std::lock_guard lock(mu_);
+  return failure_;
 }
 
 void LineWriter::Rotate() {
@@ -142,6 +163,7 @@ void LineWriter::Rotate() {
   if (::rename(fullPath_.c_str(), backup.c_str()) == 0) ::chmod(backup.c_str(), 0400);
   ++index_;
   fd_ = ::open(fullPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+  if (fd_ < 0) keepFailure(assist::SystemError("open", fullPath_, errno));
 }
 
 }  // namespace orvex::storagetool::command

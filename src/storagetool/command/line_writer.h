@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,11 @@ struct LineWriterOptions {
   std::chrono::milliseconds idleFlush{5000};
 };
 
+// Test seam: the write(2) of every line writer, so a test can force a full
+// disk (nullptr restores the system call).
+using LineWriteSyscall = ssize_t (*)(int fd, const void* buf, size_t n);
+void SetLineWriterWriteForTest(LineWriteSyscall fn);
+
 class LineWriter {
  public:
   // Opens `path` for appending (parents 0750, file 0640). `extension` is
@@ -38,12 +44,16 @@ class LineWriter {
   // Writes what is queued and closes the file; later calls do nothing.
   void Close();
   const std::string& FullPath() const { return fullPath_; }
+  // The first batch that could not be written (or the file reopened after
+  // a rotation), none while every line reached the file.
+  std::optional<common::CliErrorType> Failure();
 
  private:
   LineWriter(std::string fullPath, int fd, LineWriterOptions options, int index);
   void Loop();
   void Flush(std::deque<std::string>& batch);
   void Rotate();
+  void keepFailure(common::CliErrorType failure);
 
   std::string fullPath_;
   int fd_;
@@ -52,6 +62,7 @@ class LineWriter {
   std::mutex mu_;
   std::condition_variable changed_;
   std::deque<std::string> pending_;
+  std::optional<common::CliErrorType> failure_;  // guarded by mu_
   bool closed_ = false;
   std::thread thread_;
 };

@@ -1,6 +1,9 @@
 #include "storagetool/command/line_writer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,33 @@ TEST(LineWriterTest, Faults) {
   ASSERT_EQ(::mkdir((dir / "d.log").c_str(), 0700), 0);
   EXPECT_EQ(LineWriter::Open(dir / "d.log", ".log", {}).error().Error(), "logFullPath:[" + (dir / "d.log") + "] is a directory");
   EXPECT_EQ(LineWriter::Open("  ", ".log", {}).error().Error(), "The logFullPath [  ] is not valid");
+}
+
+TEST(LineWriterTest, KeepsTheFirstBatchThatCouldNotBeWritten) {
+  TempDir dir;
+  LineWriterOptions options;
+  options.cacheCount = 1;
+  auto w = LineWriter::Open(dir / "r.txt", ".txt", options);
+  ASSERT_TRUE(w);
+  (*w)->Write("kept");
+  (*w)->Close();
+  EXPECT_FALSE((*w)->Failure());
+  static int calls = 0;
+  calls = 0;
+  // A full disk after the first line: the second and later are lost.
+  SetLineWriterWriteForTest([](int fd, const void* buf, size_t n) -> ssize_t {
+    if (++calls == 1) return ::write(fd, buf, n);
+    errno = calls == 2 ? ENOSPC : EIO;
+    return -1;
+  });
+  auto full = LineWriter::Open(dir / "r.txt", ".txt", options);
+  ASSERT_TRUE(full);
+  for (const char* line : {"one", "two", "three"}) (*full)->Write(line);
+  (*full)->Close();
+  SetLineWriterWriteForTest(nullptr);
+  ASSERT_TRUE((*full)->Failure());
+  EXPECT_EQ((*full)->Failure()->Error(), "write " + (dir / "r.txt") + ": No space left on device");
+  EXPECT_EQ(ReadFile(dir / "r.txt"), "kept\none\n");
 }
 
 }  // namespace

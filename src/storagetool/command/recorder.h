@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class Recorder {
   virtual ~Recorder() = default;
   virtual void doClose() = 0;
   virtual void doRecord(std::string_view message) = 0;
+  // The first record that could not be written, none while all were.
+  virtual std::optional<common::CliErrorType> writeFailure() { return std::nullopt; }
 };
 
 // Stands in every report slot until real writers are opened.
@@ -39,6 +42,7 @@ class ReportRecorder : public Recorder {
                                                               int backups, assist::FixedZone zone);
   void doClose() override { writer_->Close(); }
   void doRecord(std::string_view message) override;
+  std::optional<common::CliErrorType> writeFailure() override { return writer_->Failure(); }
 
  private:
   ReportRecorder(std::unique_ptr<LineWriter> writer, assist::FixedZone zone)

@@ -51,11 +51,11 @@ class RecursiveCommand : public ReportCommand {
   // the listing failed (its error handed to `onListError`) or a task failed.
   struct Submitted {
     int64_t count = 0;
-    std::optional<common::CliErrorType> listError;
+    std::optional<vltclient::Error> listError;
   };
   using Submitter = std::function<Submitted(concurrent::Pool&, progress::SingleBarChan&)>;
   common::Result<> recursiveAction(const Submitter& submitter,
-                                   const std::function<void(const common::CliErrorType&)>& onListError,
+                                   const std::function<void(const vltclient::Error&)>& onListError,
                                    const std::function<std::chrono::system_clock::time_point()>& recordStart,
                                    bool metrics);
 
@@ -107,7 +107,7 @@ class RecursiveCommand : public ReportCommand {
   // Parallel folder scans.
   std::shared_ptr<concurrent::Pool> scanPool;
   std::atomic<int32_t> scanErrorFlag{0};
-  std::optional<common::CliErrorType> scanError;
+  std::optional<vltclient::Error> scanError;
 
  private:
   bool compile(const std::vector<std::string>& patterns, std::vector<std::shared_ptr<const re2::RE2>>& out,

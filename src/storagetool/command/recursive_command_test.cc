@@ -97,10 +97,10 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
             handleResult(ok, bar);
           });
         }
-        s.listError = common::CliErrorType{"page 3 failed"};
+        s.listError = vltclient::Error::Client("page 3 failed");
         return s;
       },
-      [&](const common::CliErrorType& e) { listed = e.Error(); }, nullptr, true);
+      [&](const vltclient::Error& e) { listed = e.Message(); }, nullptr, true);
   cmd.endLogger();
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);

@@ -49,7 +49,10 @@ void ReportCommand::resetReports() {
   maxCost = -1;
   totalCost = 0;
   abort_ = 0;
-  budget_ = failedCount;
+  {
+    std::lock_guard lock(budgetMu_);
+    budgetArmed_ = false;
+  }
   succeedLogger = std::make_unique<NilRecorder>();
   failedLogger = std::make_unique<NilRecorder>();
   warningLogger = std::make_unique<NilRecorder>();
@@ -133,7 +136,7 @@ common::Result<> ReportCommand::startLogger(bool withWarning) {
   return {};
 }
 
-void ReportCommand::endLogger() {
+common::Result<> ReportCommand::endLogger(common::Result<> result) {
   if (closerId_) {
     RemoveInterruptCloser(closerId_);
     closerId_ = 0;
@@ -149,11 +152,18 @@ void ReportCommand::endLogger() {
                    Report{failedLogger, failedReportFile, c.FailedCount.load(), "failed"},
                    Report{warningLogger, warningReportFile, c.WarningCount.load(), "warning"}}) {
     r.logger->doClose();
+    if (auto lost = r.logger->writeFailure()) {
+      // The run's account is not whole: never reported as done.
+      printError(*lost);
+      doLog(Level::ERROR, fmt::format("Write {} report file [{}] failed, {}", r.kind, r.file, lost->Error()));
+      if (result) result = assist::FailNamed(assist::kUncompeletedError);
+    }
     if (autoCleanRecord && !r.file.empty() && r.count == 0 && ::unlink(r.file.c_str()) != 0 && errno != ENOENT) {
       doLog(Level::WARN, fmt::format("Delete {} report file [{}] failed, {}", r.kind, r.file, std::strerror(errno)));
     }
   }
   printTaskId();
+  return result;
 }
 
 void ReportCommand::printTaskId() const {
@@ -255,7 +265,15 @@ void ReportCommand::checkAbort(const ErrorInfo& error, const std::vector<int>& s
   if (abort_ == 1) return;
   // The budget counts down; the failure that takes it below zero, and
   // every later one, may abort.
-  const int64_t left = --budget_;
+  int64_t left = 0;
+  {
+    std::lock_guard lock(budgetMu_);
+    if (!budgetArmed_) {
+      budget_ = failedCount;
+      budgetArmed_ = true;
+    }
+    left = --budget_;
+  }
   if (left >= 0) return;
   for (int status : statuses) {
     if (status == error.status) {
@@ -305,8 +323,7 @@ common::Result<> ReportCommand::ensureOutputAndStartLogger(const std::function<c
     result = action();
     if (recordEndLine) recordEnd(start);
   }
-  endLogger();
-  return result;
+  return endLogger(std::move(result));
 }
 
 void ReportCommand::recordWarning(const std::string& warning) {

@@ -43,7 +43,9 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   // Opens the writers; an interrupt closes them so their records survive.
   common::Result<> startLogger(bool withWarning);
   // Closes the writers, removes reports that got no task, prints the task id.
-  void endLogger();
+  // A report that lost records is printed as an error, and `result`, when
+  // it is a success, becomes UncompeletedError; otherwise `result`.
+  common::Result<> endLogger(common::Result<> result = {});
   // Creates the reports and opens their writers (InitializingError, printed,
   // when either fails), runs `action` (recording the end line when
   // `recordEndLine`), closes them; `action`'s result.
@@ -95,7 +97,11 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   std::mutex warnMu_;
   std::string warn_;  // guarded by warnMu_
   std::atomic<int32_t> abort_{0};
-  std::atomic<int64_t> budget_{0};
+  // The fast-fail budget, taken from failedCount at the run's first
+  // failure: the per-run reset comes before parse reads the setting.
+  std::mutex budgetMu_;
+  bool budgetArmed_ = false;  // guarded by budgetMu_
+  int64_t budget_ = 0;        // guarded by budgetMu_
   int closerId_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "common/test_support.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/interrupt_closers.h"
+#include "storagetool/command/line_writer.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
@@ -95,6 +96,43 @@ TEST_F(ReportCommandTest, NoTaskAndSkippedTasksSummaries) {
   EXPECT_NE(out.find("Warn: No task to run\n"), std::string::npos);
   EXPECT_NE(out.find("OK count:           2         Failed count:       0"), std::string::npos) << out;
   EXPECT_NE(out.find("Succeed count:      0         Skip count:         2"), std::string::npos) << out;
+}
+
+TEST_F(ReportCommandTest, TheBudgetIsTheSettingReadAfterTheRunsReset) {
+  // A command resets its run state before parse reads fastFailThreshold.
+  cmd_.failedCount = 0;
+  cmd_.resetReports();
+  cmd_.failedCount = 2;
+  for (int i = 0; i < 2; ++i) cmd_.checkAbort({401}, {401});
+  EXPECT_FALSE(cmd_.aborted());
+  cmd_.checkAbort({401}, {401});
+  EXPECT_TRUE(cmd_.aborted());
+}
+
+TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
+  ASSERT_TRUE(cmd_.ensureOutputDirectory());
+  ASSERT_TRUE(cmd_.startLogger(false));
+  SetLineWriterWriteForTest([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  cmd_.failedLogger->doRecord("n/a, vlt://b/k --> /tmp/k, n/a");
+  progress::Counters().FailedCount = 1;
+  struct Case {
+    common::Result<> result;
+    const char* expected;
+  } cases[] = {{{}, "UncompeletedError"}, {common::Fail(common::CliErrorType{"ExecutedError"}), "ExecutedError"}};
+  for (Case& c : cases) {
+    testing::internal::CaptureStdout();
+    const common::Result<> ended = cmd_.endLogger(std::move(c.result));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(ended.error().Error(), c.expected);
+    EXPECT_NE(out.find("Error: write " + cmd_.failedReportFile + ": No space left on device\n"), std::string::npos)
+        << out;
+  }
+  SetLineWriterWriteForTest(nullptr);
+  EXPECT_EQ(testing_support::ReadFile(cmd_.failedReportFile), "");
 }
 
 TEST_F(ReportCommandTest, AbortAfterTheFastFailBudget) {

@@ -131,7 +131,7 @@ class RestoreCommand : public RecursiveCommand {
   common::Result<> restoreObjectsNew(const std::string& bucket, const std::string& prefix) {
     return recursiveAction(
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
-          if (auto r = handlePosixBucketWithVersion(bucket); !r) return Submitted{0, r.error()};
+          if (auto r = handlePosixBucketWithVersion(bucket); !r) return Submitted{0, vltclient::Error::Client(r.error().Error())};
           if (version) {
             return submitListVersionsTask(
                 bucket, prefix, "restore", pool, bar,
@@ -146,11 +146,8 @@ class RestoreCommand : public RecursiveCommand {
               [this](const std::string& b, const std::string& k) { return restoreObjectNew(b, k, "", 2); },
               [&](const vltclient::Content& c) { return isSkipFunc(bucket, c.Key, "", c.StorageClass); });
         },
-        [&](const common::CliErrorType& err) {
-          const std::string line = fmt::format("\nList objects in the bucket [{}] to restore failed, {}", bucket,
-                                               err.Error());
-          doLog(Level::ERROR, line);
-          printLine(line);
+        [&](const vltclient::Error& err) {
+          logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to restore failed", bucket));
         },
         [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
   }

@@ -32,10 +32,10 @@ class RmCommand : public RecursiveCommand {
  private:
   Submitted submitDeleteTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                 progress::SingleBarChan& bar);
-  std::optional<common::CliErrorType> submitDeleteObjectsTaskNew(const std::string& bucket, const std::string& prefix,
+  std::optional<vltclient::Error> submitDeleteObjectsTaskNew(const std::string& bucket, const std::string& prefix,
                                                                  concurrent::Pool& pool, progress::SingleBarChan& bar,
                                                                  int64_t& counter);
-  std::optional<common::CliErrorType> submitDeleteVersionsTaskNew(const std::string& bucket, const std::string& prefix,
+  std::optional<vltclient::Error> submitDeleteVersionsTaskNew(const std::string& bucket, const std::string& prefix,
                                                                   concurrent::Pool& pool, progress::SingleBarChan& bar,
                                                                   int64_t& counter);
   Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,

@@ -90,7 +90,7 @@ struct RmScan {
 
   void listFailed(const vltclient::Error& err) {
     int32_t unset = 0;
-    if (cmd.scanErrorFlag.compare_exchange_strong(unset, 1)) cmd.scanError = ToolError(err);
+    if (cmd.scanErrorFlag.compare_exchange_strong(unset, 1)) cmd.scanError = err;
   }
 
   bool offer(const std::shared_ptr<FolderGroup>& g, const std::string& prompt) {
@@ -191,10 +191,8 @@ RecursiveCommand::Submitted RmCommand::scanSubmit(const std::string& bucket, con
 common::Result<> RmCommand::dropFolderNew(const std::string& bucket, const std::string& prefix) {
   return recursiveAction(
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
-      [&](const common::CliErrorType& err) {
-        const std::string line = fmt::format("\nList objects in the bucket [{}] to delete failed, {}", bucket, err.Error());
-        doLog(Level::ERROR, line);
-        printLine(line);
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
       },
       [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
 }

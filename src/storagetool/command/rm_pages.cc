@@ -28,10 +28,8 @@ common::Result<> RmCommand::deleteObjectsNew(const std::string& bucket, const st
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
         return submitDeleteTaskNew(bucket, prefix, pool, bar);
       },
-      [&](const common::CliErrorType& err) {
-        const std::string line = fmt::format("\nList objects in the bucket [{}] to delete failed, {}", bucket, err.Error());
-        doLog(Level::ERROR, line);
-        printLine(line);
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
       },
       [this] { return RecordStartWithHeaders(*this, "version id"); }, false);
 }
@@ -48,7 +46,7 @@ RecursiveCommand::Submitted RmCommand::submitDeleteTaskNew(const std::string& bu
   return out;
 }
 
-std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
+std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
                                                                           const std::string& prefix,
                                                                           concurrent::Pool& pool,
                                                                           progress::SingleBarChan& bar,
@@ -58,7 +56,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListObjects(&input, payerOptions());
-    if (!listed) return ToolError(listed.error());
+    if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, MillisSince(start), listed->RequestId));
     Page page;
@@ -85,13 +83,13 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteObjectsTaskNew(const 
     // A truncated page without a next marker goes on after its last entry.
     const std::string next = NextPageMarker(*listed);
     if (next.empty()) return std::nullopt;
-    if (!markers.advance(next)) return common::CliErrorType{assist::markerRepeatedText(bucket, input.Marker)};
+    if (!markers.advance(next)) return vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
     input.Marker = next;
   }
   return std::nullopt;
 }
 
-std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
+std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
                                                                            const std::string& prefix,
                                                                            concurrent::Pool& pool,
                                                                            progress::SingleBarChan& bar,
@@ -101,7 +99,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
     auto listed = vltClient()->ListVersions(&input, payerOptions());
-    if (!listed) return ToolError(listed.error());
+    if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, MillisSince(start), listed->RequestId));
     Page page;
@@ -131,7 +129,7 @@ std::optional<common::CliErrorType> RmCommand::submitDeleteVersionsTaskNew(const
       return std::nullopt;
     }
     if (!markers.advance(listed->NextKeyMarker, listed->NextVersionIdMarker)) {
-      return common::CliErrorType{assist::keyMarkerRepeatedText(bucket, input.KeyMarker)};
+      return vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
     }
     input.KeyMarker = listed->NextKeyMarker;
     input.VersionIdMarker = listed->NextVersionIdMarker;

@@ -88,8 +88,7 @@ class SignCommand : public RecursiveCommand {
       return invalid();
     }
     auto result = generateDownloadUrls(parts->bucket, parts->key);
-    endLogger();
-    return result;
+    return endLogger(std::move(result));
   }
 
   bool generateDownloadUrl(const std::string& bucket, const std::string& key, bool batch) {

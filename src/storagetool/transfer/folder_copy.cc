@@ -72,6 +72,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
                 to]() -> std::any {
       bool big = entry.Size >= engine.settings().bigfileThreshold || entry.Size >= kMaxPartSize;
       Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
+        // Queued before the batch was aborted: recorded, never sent.
+        if (options.aborted && options.aborted()) return Fail(AbortError());
         CopySource source{sourceBucket, entry.Key, "", {}};
         source.meta.Size = entry.Size;
         source.meta.ETag = entry.ETag;

@@ -112,6 +112,8 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
+        // Queued before the batch was aborted: recorded, never sent.
+        if (options.aborted && options.aborted()) return Fail(AbortError());
         if (!path) return Fail(path.error());
         if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
         if (meta.Size >= engine.settings().bigfileThreshold)

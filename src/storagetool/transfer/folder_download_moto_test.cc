@@ -122,15 +122,26 @@ TEST_F(FolderDownloadOnServer, FolderByFolderListingFindsTheSameObjects) {
   EXPECT_TRUE(seen.count("d/x/y/c") && seen.count("d/x/y/z/") && seen.count("d/x-sibling") && !seen.count("other/"));
 }
 
-TEST_F(FolderDownloadOnServer, AnAbortStopsTheScanAtTheNextObject) {
+TEST_F(FolderDownloadOnServer, AnAbortStopsTheScanAndTheObjectsAlreadyHandedOn) {
   put({"d/a", "d/b", "d/c"});
   FolderDownloadOptions options;
   options.jobs = 1;
-  int asked = 0;
-  options.aborted = [&] { return ++asked > 1; };  // aborted once the first object is handed on
+  // Aborted once the first object is done. Whether the scan hands on more
+  // before it sees that depends on timing; what it hands on is not sent.
+  options.aborted = [&] {
+    std::lock_guard lock(mu);
+    return outcomes.count("d/a") > 0;
+  };
   auto got = run(options);
-  EXPECT_TRUE(got) << got.error().message;  // the objects left unlisted are not failures
   EXPECT_EQ(written(), (std::set<std::string>{"d/", "d/a"}));
+  EXPECT_EQ(outcomes["d/a"], "ok");
+  for (const auto& [key, outcome] : outcomes) {
+    if (key != "d/a") {
+      EXPECT_EQ(outcome, "AbortError") << key;
+    }
+  }
+  // Objects left unlisted are no failures; objects recorded as aborted are.
+  EXPECT_EQ(bool(got), outcomes.size() == 1);
 }
 
 }  // namespace

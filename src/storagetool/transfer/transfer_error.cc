@@ -30,14 +30,41 @@ TransferError TransferError::withRequestId(std::string id) && {
 
 TransferError AbortError() { return TransferError::Plain("AbortError", FailureKind::Aborted); }
 
+namespace {
+
+bool fromService(const TransferError& error) { return error.cause && error.cause->Service(); }
+
+// The library's error the console and log helpers read: the service error
+// itself, or a plain one holding the tool's text.
+vltclient::Error shownError(const TransferError& error) {
+  return fromService(error) ? *error.cause : vltclient::Error::Client(errorText(error));
+}
+
+}  // namespace
+
+std::string errorText(const TransferError& error) {
+  switch (error.kind) {
+    case FailureKind::VerifyMd5: return "VerifyMd5Error, detail:" + error.message;
+    case FailureKind::VerifyLength: return "VerifyLengthError, detail:" + error.message;
+    case FailureKind::VerifyEtag: return "VerifyEtagError, detail:" + error.message;
+    default: return error.message;
+  }
+}
+
 command::ErrorInfo InfoOf(const TransferError& error) {
-  if (error.cause && error.cause->Service()) {
+  if (fromService(error)) {
     command::ErrorInfo info = command::getErrorInfo(*error.cause);
     if (info.requestId.empty()) info.requestId = error.requestId;
     return info;
   }
-  return {0, "", error.message, error.requestId};
+  return {0, "", errorText(error), error.requestId};
 }
+
+std::string logError(const TransferError& error, command::Level level, std::string_view prefix) {
+  return command::logError(shownError(error), level, prefix);
+}
+
+void printError(const TransferError& error) { command::printError(shownError(error)); }
 
 int serviceStatus(const TransferError& error) {
   return error.cause && error.cause->Service() ? command::getErrorInfo(*error.cause).status : 0;

@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/report_command.h"
+#include "storagetool/command/tool_log.h"
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::transfer {
@@ -59,9 +60,22 @@ class FirstFailure {
   std::optional<TransferError> error_;
 };
 
+// The failure's text as the tool names it: a verification failure with its
+// kind in front ("VerifyMd5Error, detail:" and the message), else the message.
+std::string errorText(const TransferError& error);
+
 // Status, code, message and request id for report records and the abort
-// rule.
+// rule: the service error's own fields, else status 0 and errorText.
 command::ErrorInfo InfoOf(const TransferError& error);
+
+// The failure logged at `level` and printed after `prefix`: ", status [%d],
+// error code [%s], error message [%s], request id [%s]" for a service error,
+// else ", error [%s]" with errorText. Returns the request id.
+std::string logError(const TransferError& error, command::Level level, std::string_view prefix);
+
+// "Error: Status [%d], error code [%s], error message [%s], request id [%s]"
+// for a service error, else "Error: " and errorText.
+void printError(const TransferError& error);
 
 // The service's status behind the failure, 0 when the service did not answer.
 int serviceStatus(const TransferError& error);

@@ -1,8 +1,11 @@
 #include "storagetool/transfer/transfer_error.h"
 
+#include "vltclient/error_vlt.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace orvex::storagetool::transfer {
@@ -42,6 +45,38 @@ TEST(FirstFailure, KeepsOneFailureUnderConcurrentParts) {
     });
   for (std::thread& t : parts) t.join();
   EXPECT_EQ(failure.get()->message, "changed");
+}
+
+TEST(TransferErrorText, ServiceErrorsKeepTheirFieldsOthersTheirText) {
+  vltclient::VltError refused;
+  refused.StatusCode = 403;
+  refused.Code = "AccessDenied";
+  refused.Message = "AWS says no";
+  refused.RequestId = "r-1";
+  struct Case {
+    TransferError error;
+    command::ErrorInfo info;
+    std::string logged;
+  } cases[] = {
+      {TransferError::Of(vltclient::ServiceError(refused)), {403, "AccessDenied", "AWS says no", "r-1"},
+       "P, status [403], error code [AccessDenied], error message [ says no], request id [r-1]"},
+      {TransferError::Plain("Verify md5 failed after downloading file [f]", FailureKind::VerifyMd5, "r-2"),
+       {0, "", "VerifyMd5Error, detail:Verify md5 failed after downloading file [f]", "r-2"},
+       "P, error [VerifyMd5Error, detail:Verify md5 failed after downloading file [f]]"},
+      {TransferError::Plain("Verify length failed", FailureKind::VerifyLength), {0, "", "VerifyLengthError, detail:Verify length failed", ""},
+       "P, error [VerifyLengthError, detail:Verify length failed]"},
+      {TransferError::Of(vltclient::Error::Transport("connection refused")), {0, "", "connection refused", ""},
+       "P, error [connection refused]"},
+  };
+  for (const Case& c : cases) {
+    const command::ErrorInfo info = InfoOf(c.error);
+    EXPECT_EQ(std::tie(info.status, info.code, info.message, info.requestId),
+              std::tie(c.info.status, c.info.code, c.info.message, c.info.requestId))
+        << c.logged;
+    testing::internal::CaptureStdout();
+    logError(c.error, command::Level::INFO, "P");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.logged + "\n");
+  }
 }
 
 }  // namespace

@@ -222,26 +222,29 @@ TEST_F(UploadScanOnServer, SnapshotSkipsWhatWasUploadedAndNotChangedSince) {
   }
 }
 
-TEST_F(UploadScanOnServer, AbortedCommandStopsTheParallelScanOnly) {
+TEST_F(UploadScanOnServer, AbortedCommandUploadsNothingMoreAndTheWalkRecordsEveryEntry) {
   fs::create_directories(dir / "root" / "sub");
   makeFile("root/a.txt", 5, 1);
   makeFile("root/sub/b.txt", 6, 2);
   Engine engine(*client, settings);
   struct Case {
     const char* memoryEconomical;
-    const char* keys;  // the sequential walk still visits every entry
+    size_t recorded;  // the parallel scan hands out nothing; the sequential walk still visits every entry
   } cases[] = {
-      {"false", "[]"},
-      {"true", "['root/:0', 'root/a.txt:5', 'root/sub/:0', 'root/sub/b.txt:6']"},
+      {"false", 0},
+      {"true", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memoryEconomical);
     emptyBucket();
+    outcomes.clear();
     command::Config().configMap["memoryEconomicalScanForUpload"] = c.memoryEconomical;
     FolderUploadOptions options = counting();
     options.aborted = [] { return true; };
     (void)uploadDir(engine, bucket, "", (dir / "root").string(), options);
-    EXPECT_EQ(keys(), std::string(c.keys) + "\n");
+    EXPECT_EQ(keys(), "[]\n");
+    EXPECT_EQ(outcomes.size(), c.recorded);
+    for (const auto& [path, outcome] : outcomes) EXPECT_EQ(outcome, "AbortError") << path;
   }
 }
 

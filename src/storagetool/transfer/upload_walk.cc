@@ -100,6 +100,8 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
   fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
+        // Queued before the batch was aborted: recorded, never sent.
+        if (aborted()) return Result<>(Fail(AbortError()));
         // A link is judged by its target: its size and its changes. The
         // modification second is read before the upload, so a file changed
         // meanwhile counts as changed next time.
@@ -133,6 +135,7 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
   fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
+        if (aborted()) return Result<>(Fail(AbortError()));
         struct stat st{};
         const bool seen = ::stat(path.c_str(), &st) == 0;
         // A folder the snapshot cannot examine counts as changed.

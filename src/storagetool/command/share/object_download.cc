@@ -91,6 +91,12 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
                    DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
   const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
+  if (mode == DownloadMode::Batch && reports.aborted()) {
+    reports.failedLogger->doRecord(
+        fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
+                    listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
+    return 0;
+  }
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   // What an object not transferred still counts on the bar.
@@ -129,14 +135,11 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 1;
   }
   if (options.dryRun) {
-    if (print) {
-      printLine(fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
-      printLine("Error: " + meta.error().message);
-    }
+    if (print) transfer::logError(meta.error(), Level::INFO, fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
     if (record) {
       reports.failedLogger->doRecord(
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
-                      objectUrl, local, meta.error().message));
+                      objectUrl, local, transfer::errorText(meta.error())));
     }
     return 0;
   }
@@ -155,10 +158,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
-    if (print) {
-      printLine(fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
-      printLine("Error: " + e.message);
-    }
+    if (print) transfer::logError(e, Level::INFO, fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
     if (record) {
       reports.checkAbort(info, {400, 401, 405});
       reports.failedLogger->doRecord(fmt::format(

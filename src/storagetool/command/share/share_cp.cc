@@ -140,8 +140,7 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
   }
   printParams(true, true, false, true);
   auto result = downloadDir(access, absolute);
-  endLogger();
-  return result;
+  return endLogger(std::move(result));
 }
 
 common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, const std::string& typed,

@@ -11,6 +11,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/service_errors.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/share/share_command.h"
@@ -122,7 +123,7 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
   const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, marker, next, onPage);
   hint.End();
   if (failure) {
-    printLine("Error: " + failure->Message());
+    printError(*failure);
     return assist::FailNamed(assist::kUncompeletedError);
   }
   view.shortForm = shortForm;

@@ -42,6 +42,11 @@ void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>
     succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
     return;
   }
+  if (outcome.error().kind == transfer::FailureKind::Aborted) {
+    failedLogger->doRecord(
+        fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
+    return;
+  }
   // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(outcome.error());
   // Past the fast-fail budget these statuses stop the folder's scan.

@@ -54,7 +54,7 @@ void CpRecover::failNow(Run& run, const std::string& record) {
   auto& c = progress::Counters();
   c.FinishedCount += 1;
   c.FailedCount += 1;
-  failedLogger->doRecord(record);
+  if (!record.empty()) failedLogger->doRecord(record);
 }
 
 void CpRecover::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
@@ -122,7 +122,9 @@ common::Result<> CpRecover::doRecover() {
   run.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                     params->storageClass};
   recoverTasks(run, *files);
-  endLogger();
+  common::Result<> result;
+  if (progress::Counters().FailedCount > 0) result = assist::FailNamed(assist::kUncompeletedError);
+  result = endLogger(std::move(result));
   // A dry run keeps the reports it read.
   if (clear && !dryRun) {
     for (const std::string& file : *files) {
@@ -133,8 +135,7 @@ common::Result<> CpRecover::doRecover() {
       }
     }
   }
-  if (progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
-  return {};
+  return result;
 }
 
 void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
@@ -162,9 +163,19 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
                           "the root cause");
       break;
     }
+    bool anyRecord = false;
     auto read = assist::FindMatches(file, anyLine, [&](const std::vector<std::string>& match) {
+      anyRecord = anyRecord || isReportRecord(match[0]);
       auto task = parseFailedRecord(match[0]);
-      if (!task) return;
+      if (!task) {
+        // A failure this run cannot take up again stays a failure.
+        if (auto route = failureRecordRoute(match[0])) {
+          failNow(run, fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
+                                   "record], n/a",
+                                   *route));
+        }
+        return;
+      }
       if (run.mode < 0) {
         run.mode = task->mode;
         run.unitMode = task->mode == 2 && !crr && !showBytesForCopy();
@@ -173,6 +184,11 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
       recoverTask(run, *task);
     }, stop);
     if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
+    // Its failures, if it holds any, cannot be known: not a run without work.
+    if (!read || !anyRecord) {
+      printLine(fmt::format("Error: Cannot read any record from the failed-record file [{}]", file));
+      failNow(run, "");
+    }
   }
   auto& c = progress::Counters();
   if (run.unitMode) {

@@ -50,7 +50,8 @@ class CpRecover : public CpFolders {
   void recoverCopyTask(Run& run, const RecoveredTask& task);
   // Left out by the name filters or the time range.
   bool isSkipByMatch(const std::string& key, int64_t lastModified) const;
-  // Counts and records a task that failed before it was submitted.
+  // Counts and records (unless `record` is empty) a task that failed before
+  // it was submitted.
   void failNow(Run& run, const std::string& record);
   // Records and counts a folder task (`error` empty when it succeeded).
   void recordFolderTask(const std::string& route, const std::string& verb, const std::string& error);

@@ -96,11 +96,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
     if (mode != kRecordOnly) printLine(fmt::format("{}, {}", route, message));
     return 0;
   };
-  if (mode == kRecordOnly && aborted()) {
-    failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
-                                       size, route));
-    return 0;
-  }
+  if (recordIfAborted(mode, size, route)) return 0;
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
   if (update) {

@@ -92,6 +92,7 @@ int TransferCommand::uploadFile(const transfer::Engine& engine, const std::strin
                                 int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
+  if (recordIfAborted(batchFlag, size, route)) return 0;
   auto failed = [&](const transfer::TransferError& error, int64_t cost) {
     reportFailure(batchFlag, fmt::format("{}, {}", size, route),
                   fmt::format("\nUpload failed, {}, cost [{}]", route, cost), error, cost, {400, 401, 405, 403});
@@ -147,6 +148,7 @@ int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& engine,
                                                  int batchFlag, progress::SingleBarChan* bar) {
   const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  if (recordIfAborted(batchFlag, size, route)) return 0;
   if (meta && update) {
     struct stat st {};
     const bool same = ::stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_size == meta->Size &&
@@ -196,6 +198,7 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& engine, c
   const std::string route =
       fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  if (recordIfAborted(batchFlag, size, route)) return 0;
   if (meta && update) {
     // Skipped when the destination holds an object of the same size at
     // least as new as the source; a destination that cannot be read is

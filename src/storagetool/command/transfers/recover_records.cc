@@ -38,6 +38,19 @@ void splitVersion(std::string& key, std::string& versionId) {
 
 }  // namespace
 
+bool isReportRecord(std::string_view line) { return line.find("Z ") != std::string_view::npos; }
+
+std::optional<std::string> failureRecordRoute(std::string_view line) {
+  const size_t stamp = line.find("Z ");
+  if (stamp == std::string_view::npos) return std::nullopt;
+  const std::string record = UnescapeReportRecord(line.substr(stamp + 2));
+  const size_t sizeEnd = record.find(", ");
+  if (sizeEnd == std::string::npos) return std::nullopt;
+  const size_t routeEnd = trailingStart(record, sizeEnd + 2);
+  if (routeEnd == std::string::npos || record.find(kArrow, sizeEnd) >= routeEnd) return std::nullopt;
+  return record.substr(0, routeEnd);
+}
+
 std::optional<RecoveredTask> parseFailedRecord(std::string_view line) {
   const size_t stamp = line.find("Z ");
   if (stamp == std::string_view::npos) return std::nullopt;

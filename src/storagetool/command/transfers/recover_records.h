@@ -23,6 +23,15 @@ struct RecoveredTask {
 // stands first; an upload key never is.
 std::optional<RecoveredTask> parseFailedRecord(std::string_view line);
 
+// Whether a report line is a record at all: a time stamp ending "Z", a
+// blank and a message.
+bool isReportRecord(std::string_view line);
+
+// The size and route ("size, source --> destination") of a line that is a
+// failure record, whether or not parseFailedRecord can take it up; nothing
+// for start, title and count lines.
+std::optional<std::string> failureRecordRoute(std::string_view line);
+
 // What a copy of `size` bytes counts on the recovery bar when it shows
 // units: 1, or from the multipart threshold (or 5 GiB) on the number of
 // parts the copy engine cuts it into (`partSize` 0 or less: chosen by size,

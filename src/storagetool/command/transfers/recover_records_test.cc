@@ -94,6 +94,34 @@ TEST(ParseFailedRecordTest, LinesThatAreNoRecords) {
   EXPECT_FALSE(parseFailedRecord("no stamp here").has_value());
 }
 
+TEST(FailureRecordRouteTest, FailureRecordsWhetherOrNotTheyCanBeTakenUp) {
+  struct Case {
+    std::string line;
+    std::optional<std::string> route;
+    bool record;
+  };
+  const Case cases[] = {
+      {line("n/a, vlt://b/d/../e.txt --> , n/a, status [0], error code [], error message [x], request id []"),
+       "n/a, vlt://b/d/../e.txt --> ", true},
+      {line("5B, vlt://b/k --> /tmp/k, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a"),
+       "5B, vlt://b/k --> /tmp/k", true},
+      {line("Start at 2026-12-29 02:00:00 +0000 UTC\n"), std::nullopt, true},
+      {line("[file size, src --> dst, cost(ms), status code, error code, error message, request id]"), std::nullopt,
+       true},
+      {line("Failed count: 1/2"), std::nullopt, true},
+      {line("End at 2026-12-29 02:00:00 +0000 UTC, cost [8]"), std::nullopt, true},
+      {"", std::nullopt, false},
+      {"garbage without a stamp", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failureRecordRoute(c.line), c.route) << c.line;
+    EXPECT_EQ(isReportRecord(c.line), c.record) << c.line;
+  }
+  // The first is what the folder download records for a refused key:
+  // a failure record that parseFailedRecord cannot take up.
+  EXPECT_FALSE(parseFailedRecord(cases[0].line));
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command::transfers
 

@@ -167,6 +167,13 @@ void TransferCommand::setObjectMd5(const transfer::Engine& engine, const std::st
   }
 }
 
+bool TransferCommand::recordIfAborted(int batchFlag, const std::string& size, const std::string& route) {
+  if (batchFlag != kRecordOnly || !aborted()) return false;
+  failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
+                                     size, route));
+  return true;
+}
+
 void TransferCommand::reportFailure(int batchFlag, const std::string& line, const std::string& head,
                                     const transfer::TransferError& e, int64_t cost,
                                     const std::vector<int>& abortStatuses) {
@@ -180,9 +187,7 @@ void TransferCommand::reportFailure(int batchFlag, const std::string& line, cons
     recordCost(cost);
     return;
   }
-  doLog(Level::INFO, head + ", " + e.message);
-  printLine(head);
-  printLine("Error: " + e.message);
+  transfer::logError(e, Level::INFO, head);
 }
 
 }  // namespace orvex::storagetool::command::transfers

@@ -103,6 +103,10 @@ class TransferCommand : public ParallelContextCommand {
   bool link = false, crr = false, strictUrl = false, flat = false, lastModifyOnly = false, copyMetadata = false;
 
  protected:
+  // A member of a batch (kRecordOnly) not started because the batch was
+  // aborted: its AbortError record is written and true returned.
+  bool recordIfAborted(int batchFlag, const std::string& size, const std::string& route);
+
  private:
   // The succeed record and the console line of a finished transfer; 1.
   int reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail, const std::string& lineTail,
