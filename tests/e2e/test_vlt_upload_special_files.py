@@ -36,8 +36,8 @@ class SpecialSourceTest(BatchCase):
             with self.subTest(name):
                 result = self.vlt("cp", source, f"vlt://{b}/obj", *extra)
                 self.assertExit(result, 6)
-                self.assertIn(f"Upload failed, {named} --> vlt://{b}/obj, cost [0]", result.lines, name)
-                self.assertIn(f"Error: {REFUSED}", result.lines, name)
+                self.assertIn(f"Upload failed, {named} --> vlt://{b}/obj, cost [0], error [{REFUSED}]", result.lines,
+                              name)
                 self.assertEqual(self.keys(b), [], name)
 
     def test_batch_counts_each_refused_source_failed(self):
