@@ -10,6 +10,7 @@ import os
 import shutil
 import stat
 import subprocess
+import unicodedata
 import unittest
 import urllib.parse
 
@@ -219,6 +220,25 @@ class ListClusterTest(QkeCase):
         [req] = self.standin.requests(path=f"/api/v3/projects/{PROJECT}/clusters")
         self.assertEqual(oracle.check_aksk(req, AK, SK), [])
         self.assertEqual(req.header("X-Project-Id"), PROJECT)
+
+    def test_wide_characters_keep_the_columns_in_line(self):
+        self.standin.route("GET", f"/api/v3/projects/{PROJECT}/clusters", {"items": [
+            {"metadata": {"uid": "c1", "name": "生产集群-a"}, "spec": {"version": "v1.30"},
+             "status": {"phase": "Available"}},
+            {"metadata": {"uid": "c2", "name": "prod"}, "spec": {"version": "v1.31"}, "status": {"phase": "Busy"}}]},
+            host=LOOPBACK)
+        result = self.orvex("qke", "list-cluster", "--qke-endpoint", self.endpoint)
+        self.assertExit(result, 0)
+
+        def column_of(line, word):
+            before = line[:line.index(word)]
+            return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in before)
+
+        header, _, first, second = result.lines
+        self.assertEqual(column_of(header, "VERSION"), 82)
+        self.assertEqual(column_of(first, "v1.30"), 82, first)
+        self.assertEqual(column_of(second, "v1.31"), 82, second)
+        self.assertEqual(column_of(first, "Available"), column_of(header, "STATUS"))
 
     def test_gateway_failure(self):
         self.standin.route("GET", f"/api/v3/projects/{PROJECT}/clusters", Response(401, {}, b'{"errorCode":"QKE.401"}'),
