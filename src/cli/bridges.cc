@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/credentials.h"
+#include "cli/dispatch.h"
 #include "common/build_settings.h"
 #include "common/console.h"
 #include "common/messages.h"
@@ -17,6 +18,7 @@ namespace orvex::cli {
 namespace {
 
 constexpr std::string_view kClusterCommands[] = {"list-cluster", "token", "update-kubeconfig"};
+constexpr std::string_view kClusterVersionFlag = "--version";
 constexpr std::string_view kProfilePrefixes[] = {"--cli-profile=", "--profile=", "--cli-region=", "--debug"};
 
 // Removes the first word exactly equal to `word`; true when one was removed.
@@ -109,22 +111,53 @@ void handleVltCommand(const std::vector<std::string>& argsIn) {
 
 bool isQkeSupportCommand(const std::vector<std::string>& args) {
   if (!config::InClusterCommandStations() || args.size() < 3 || !common::EqualFold(args[1], "qke")) return false;
+  if (args[2] == kClusterVersionFlag) return true;
   return std::find(std::begin(kClusterCommands), std::end(kClusterCommands), args[2]) != std::end(kClusterCommands);
 }
 
-void handleQkeCommand(model::Context& ctx, common::InputParams& params, const std::vector<std::string>& args) {
+common::InputParams ClusterCommandParams(const std::vector<std::string>& args) {
+  common::InputParams params;
+  const std::string command = args.size() > 2 ? args[2] : std::string();
+  const auto takesValue = [&](std::string_view name) {
+    return Tools().QkeOptionTakesValue && Tools().QkeOptionTakesValue(command, name);
+  };
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--") break;
+    if (word == "-h" || common::EqualFold(word, "--help")) {
+      params["--help"] = common::MakeInputParam("");
+      continue;
+    }
+    if (!word.starts_with("--") || word.size() == 2) continue;
+    const size_t eq = word.find('=');
+    const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    if (eq != std::string::npos) {
+      params[name] = common::MakeInputParam(word.substr(eq + 1));
+    } else if (takesValue(name) && i + 1 < args.size()) {
+      params[name] = common::MakeInputParam(args[++i]);
+    }
+    // A bare word of any other option is a switch the bridge never reads,
+    // or a client option in a form the cluster command will refuse.
+  }
+  return params;
+}
+
+void handleQkeCommand(model::Context& ctx, const std::vector<std::string>& args) {
   if (!Tools().QkeRun) {
     FailClusterCommand(common::UseTagError(common::GetMessageWithOneParam("SERVICE_INVALID_ERROR", "qke")));
     return;
   }
-  const bool ownCredentials = params.count("ak") || params.count("sk") || params.count("security-token") ||
-                              std::any_of(params.begin(), params.end(),
-                                          [](const auto& e) { return common::EqualFold(e.first, "--help"); });
-  if (ownCredentials) {
+  common::InputParams params = ClusterCommandParams(args);
+  model::Command& cmd = *ctx.Command;
+  cmd.Service = args[1];
+  if (IsPositional(args[2])) cmd.Operation = args[2];
+  // Help and the version need no keys; typed keys are the user's own.
+  const bool noProfileKeys = params.count("ak") || params.count("sk") || params.count("security-token") ||
+                             params.count("--help") || args[2] == kClusterVersionFlag;
+  if (noProfileKeys) {
     Tools().QkeRun(AfterFirstTwo(WithoutProfileWords(args)));
     return;
   }
-  model::Command& cmd = *ctx.Command;
   if (auto r = model::SetCustomProfile(cmd, params); !r) {
     FailClusterCommand(r.error());
     return;
@@ -150,13 +183,17 @@ void handleQkeCommand(model::Context& ctx, common::InputParams& params, const st
     FailClusterCommand(keys.error());
     return;
   }
-  std::vector<std::string> words = WithoutProfileWords(args);
-  if (!params.count("region")) words.push_back("--region=" + region);
-  if (!params.count("project-id")) words.push_back("--project-id=" + cmd.Profile->ProjectId);
-  words.push_back("--ak=" + keys->Ak);
-  words.push_back("--sk=" + keys->Sk);
-  words.push_back("--security-token=" + keys->SecurityToken);
-  Tools().QkeRun(AfterFirstTwo(words));
+  std::vector<std::string> profileWords;
+  if (!params.count("region")) profileWords.push_back("--region=" + region);
+  if (!params.count("project-id")) profileWords.push_back("--project-id=" + cmd.Profile->ProjectId);
+  profileWords.push_back("--ak=" + keys->Ak);
+  profileWords.push_back("--sk=" + keys->Sk);
+  profileWords.push_back("--security-token=" + keys->SecurityToken);
+  // Right after the command name: an option typed last without its value
+  // must fail as such, not take the profile's next word (a key) as its value.
+  std::vector<std::string> words = AfterFirstTwo(WithoutProfileWords(args));
+  words.insert(words.begin() + 1, profileWords.begin(), profileWords.end());
+  Tools().QkeRun(words);
 }
 
 common::Result<PlainAkSk> getAkSkFromProfile(const config::Profile& profile) {

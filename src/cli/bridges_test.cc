@@ -1,5 +1,6 @@
 #include "cli/bridges.h"
 
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,9 @@ TEST_F(BridgesTest, ClusterCommandRecognition) {
       {"cn", {"orvex", "qke", "Token"}, false},
       {"europe", {"orvex", "qke", "list-cluster"}, false},
       {"cn", {"orvex", "qke"}, false},
+      {"cn", {"orvex", "qke", "--version"}, true},
+      {"cn", {"orvex", "qke", "--help"}, false},
+      {"europe", {"orvex", "qke", "--version"}, false},
   };
   for (const auto& c : cases) {
     config::SetStationForTest(c.station);
@@ -90,22 +94,59 @@ TEST_F(BridgesTest, ClusterCommandRecognition) {
   }
 }
 
-TEST_F(BridgesTest, ClusterCommandWithOwnKeysDropsProfileWords) {
-  auto ctx = model::NewContext();
-  common::InputParams params{{"ak", common::MakeInputParam("a")},
-                             {"sk", common::MakeInputParam("s")},
-                             {"region", common::MakeInputParam("r1")}};
-  handleQkeCommand(*ctx, params,
-                   {"orvex", "qke", "list-cluster", "--ak=a", "--sk=s", "--region=r1", "--cli-region=x",
-                    "--cli-profile=p", "--profile=q", "--debug"});
-  EXPECT_EQ(handed_, (std::vector<std::string>{"list-cluster", "--ak=a", "--sk=s", "--region=r1"}));
+TEST_F(BridgesTest, ClusterCommandWordsAreReadAsTheClusterCommandsReadThem) {
+  Tools().QkeOptionTakesValue = [](std::string_view command, std::string_view option) {
+    return command == "token" && (option == "cluster-id" || option == "region" || option == "ak" || option == "sk");
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> want;
+  } cases[] = {
+      {{"orvex", "qke", "token", "--cluster-id", "c1", "--token-only", "--region=r2"},
+       {{"cluster-id", "c1"}, {"region", "r2"}}},
+      // A text option takes the next word whatever it looks like.
+      {{"orvex", "qke", "token", "--ak", "--sk=s"}, {{"ak", "--sk=s"}}},
+      {{"orvex", "qke", "token", "--region"}, {}},
+      {{"orvex", "qke", "token", "-h"}, {{"--help", ""}}},
+      {{"orvex", "qke", "token", "--HELP"}, {{"--help", ""}}},
+      {{"orvex", "qke", "token", "--cli-profile=p", "--cli-region", "x"}, {{"cli-profile", "p"}}},
+      {{"orvex", "qke", "token", "--", "--ak=a"}, {}},
+      {{"orvex", "qke", "--version"}, {}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> got;
+    for (const auto& [name, param] : ClusterCommandParams(c.args)) got[name] = param->Value;
+    EXPECT_EQ(got, c.want) << c.args.back();
+  }
+}
+
+TEST_F(BridgesTest, ClusterCommandWithOwnKeysGetsItsWordsAsTyped) {
+  Tools().QkeOptionTakesValue = [](std::string_view, std::string_view option) { return option != "token-only"; };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> handed;
+  } cases[] = {
+      {{"orvex", "qke", "list-cluster", "--ak=a", "--sk=s", "--region=r1", "--cli-region=x", "--cli-profile=p",
+        "--profile=q", "--debug"},
+       {"list-cluster", "--ak=a", "--sk=s", "--region=r1"}},
+      {{"orvex", "qke", "token", "--ak", "a", "--token-only", "--cluster-id", "c1"},
+       {"token", "--ak", "a", "--token-only", "--cluster-id", "c1"}},
+      // Help and the version need no profile.
+      {{"orvex", "qke", "token", "-h"}, {"token", "-h"}},
+      {{"orvex", "qke", "--version"}, {"--version"}},
+  };
+  for (const auto& c : cases) {
+    auto ctx = model::NewContext();
+    handed_.clear();
+    handleQkeCommand(*ctx, c.args);
+    EXPECT_EQ(handed_, c.handed) << c.args.back();
+  }
 }
 
 TEST_F(BridgesTest, ClusterCommandThatCannotStartEndsWithStatusOne) {
   auto ctx = model::NewContext();
-  common::InputParams params{{"ak", common::MakeInputParam("a")}};
   Tools().QkeRun = nullptr;
-  EXPECT_EXIT(handleQkeCommand(*ctx, params, {"orvex", "qke", "token", "--ak=a"}), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(handleQkeCommand(*ctx, {"orvex", "qke", "token", "--ak=a"}), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(BridgesTest, TokenProfileHasNoKeysForClusters) {

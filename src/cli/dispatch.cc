@@ -139,14 +139,16 @@ void ProcessCommand(model::Context& ctx, const std::vector<std::string>& args) {
       return;
     }
   }
+  // The cluster commands parse their own words: bare switches and values
+  // as the next word are theirs, not format errors of the client.
+  if (hooks.isQkeSupportCommand && hooks.handleQkeCommand && hooks.isQkeSupportCommand(args)) {
+    hooks.handleQkeCommand(ctx, args);
+    return;
+  }
   model::Command& cmd = *ctx.Command;
   auto params = buildInputParamMapAndCommand(cmd, args);
   if (!params) {
     common::Errorln(params.error());
-    return;
-  }
-  if (hooks.isQkeSupportCommand && hooks.handleQkeCommand && hooks.isQkeSupportCommand(args)) {
-    hooks.handleQkeCommand(ctx, *params, args);
     return;
   }
   removeSystemParam(*params, {"--debug", "-y", "--help"});

@@ -21,7 +21,7 @@ struct DispatchHooks {
   std::function<void(const std::vector<std::string>& args)> handleVltCommand;
   std::function<void(std::ostream& writer)> execPrompt;
   std::function<bool(const std::vector<std::string>& args)> isQkeSupportCommand;
-  std::function<void(model::Context&, common::InputParams&, const std::vector<std::string>&)> handleQkeCommand;
+  std::function<void(model::Context&, const std::vector<std::string>&)> handleQkeCommand;
   std::function<common::Result<void>(model::Command&, common::InputParams&)> BuildSkpSecureVerify;
   std::function<common::Result<void>(model::Context&)> CheckTimeoutParams;
   std::function<void(model::Context&)> processServiceCommand;

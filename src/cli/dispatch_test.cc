@@ -109,7 +109,7 @@ class ProcessCommandTest : public ::testing::Test {
     Hooks().isQkeSupportCommand = [](const std::vector<std::string>& a) {
       return a.size() >= 3 && common::EqualFold(a[1], "qke") && a[2] == "token";
     };
-    Hooks().handleQkeCommand = [this](model::Context&, common::InputParams&, const std::vector<std::string>&) {
+    Hooks().handleQkeCommand = [this](model::Context&, const std::vector<std::string>&) {
       events_.push_back("qke");
     };
     model::InstallBuiltinHandlers(
@@ -144,6 +144,8 @@ TEST_F(ProcessCommandTest, Routes) {
       {{"orvex", "VERSION"}, "sys:version;"},
       {{"orvex", "Vlt", "ls"}, "vlt;"},
       {{"orvex", "QKE", "token"}, "qke;"},
+      // The cluster command's own forms are not the client's format errors.
+      {{"orvex", "qke", "token", "--token-only", "--cluster-id", "c1", "-h"}, "qke;"},
       {{"orvex", "qke", "Token"}, "api:qke;"},
       {{"orvex", "Svc", "Op"}, "api:Svc;"},
       {{"orvex", "--dryrun"}, ""},

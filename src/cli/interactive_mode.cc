@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "cli/bridges.h"
 #include "cli/completion_engine.h"
 #include "cli/completion_request.h"
 #include "cli/dispatch.h"
@@ -77,7 +78,9 @@ void Executor(const std::string& line) {
     return;
   }
   std::vector<std::string> words = std::move(*split);
-  ShuffleInputParams(words);
+  // As on the command line: a cluster command's words keep their order.
+  const bool clusterCommand = isQkeSupportCommand(words);
+  if (!clusterCommand) ShuffleInputParams(words);
   common::SetCLIWorkMode(words);
   auto ctx = FreshContext();
   const bool isConfigure = words.size() >= 2 && common::EqualFold(words[1], "configure");
@@ -85,7 +88,7 @@ void Executor(const std::string& line) {
     common::Errorln(r.error());
     return;
   }
-  if (auto r = CheckDuplicateParam(words); !r) {
+  if (auto r = clusterCommand ? common::Result<void>() : CheckDuplicateParam(words); !r) {
     common::Errorln(r.error());
     return;
   }

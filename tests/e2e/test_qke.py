@@ -10,6 +10,7 @@ import os
 import shutil
 import stat
 import subprocess
+import unicodedata
 import unittest
 import urllib.parse
 
@@ -145,6 +146,67 @@ class TokenTest(QkeCase):
         self.assertIn("does not contain profile", result.stdout + result.stderr)
 
 
+class CommandFormsTest(QkeCase):
+    """The words after `qke` are the cluster commands' own: bare switches,
+    values as the next word, -h and the root's --version."""
+
+    def test_bare_switch_and_value_as_next_word_with_profile_keys(self):
+        result = self.orvex("qke", "token", "--cluster-id", "c1", "--token-only")
+        self.assertExit(result, 0)
+        self.assertEqual(len(result.lines), 1, result.stdout)
+        self.assertEqual(token_problems(result.stdout.strip(), AK, SK), [])
+        self.assertNoRequests()
+
+    def test_external_as_a_bare_switch(self):
+        self.route_cluster(endpoints={"internal": "https://10.0.0.1:5443", "external": "https://203.0.113.9:5443"})
+        result = self.orvex("qke", "update-kubeconfig", "--cluster-id", "c1", "--qke-endpoint", self.endpoint,
+                            "--external")
+        self.assertExit(result, 0)
+        self.assertEqual(read_yaml(self.kubeconfig_path())["clusters"][0]["cluster"]["server"],
+                         "https://203.0.113.9:5443")
+
+    def test_help_needs_no_profile(self):
+        other = self.new_sandbox()
+        self.assertExit(self.orvex("version", stdin="y\n", sandbox=other), 0)
+        for flag in ("-h", "--help"):
+            with self.subTest(flag):
+                result = self.orvex("qke", "token", flag, sandbox=other)
+                self.assertExit(result, 0)
+                self.assertTrue(result.stdout.startswith(
+                    "Generate a Kubernetes ExecCredential format authentication token using \n"), result.stdout)
+                self.assertIn("      --token-only ", result.stdout)
+                self.assertEqual(result.stderr, "")
+        self.assertNoRequests()
+
+    def test_root_version(self):
+        result = self.orvex("qke", "--version")
+        self.assertExit(result, 0)
+        self.assertEqual(result.stdout, "orvex qke version 1.0.0\n")
+
+    def test_parse_errors_end_with_status_one(self):
+        cases = [
+            (["token", "--cluster-id"], "Error: flag needs an argument: --cluster-id\n"),
+            (["token", "--cluster-id", "c1", "-x"], "Error: unknown shorthand flag: 'x' in -x\n"),
+            (["token", "--cluster-id", "c1", "--token-only=maybe"],
+             'Error: invalid argument "maybe" for "--token-only" flag: not a boolean\n'),
+            (["token", "--cluster-id", "c1", "--version"], "Error: unknown flag: --version\n"),
+            (["--version", "--nope"], "Error: unknown flag: --nope\n"),
+            # Typed last without a value, an option takes no word of the profile's keys.
+            (["update-kubeconfig", "--cluster-id", "c1", "--region", "r1", "--project-id", PROJECT,
+              f"--qke-endpoint={self.endpoint}", "--context-name"], "Error: flag needs an argument: --context-name\n"),
+        ]
+        for args, error in cases:
+            with self.subTest(args=args):
+                result = self.orvex("qke", *args)
+                self.assertExit(result, 1)
+                self.assertTrue(result.stderr.startswith(error), result.stderr)
+                self.assertIn("Usage:", result.stderr)
+                self.assertEqual(result.stdout, "")
+                self.assertNotIn(AK, result.stderr)
+        self.assertFalse(os.path.exists(self.kubeconfig_path()))
+        self.assertNoRequests()
+
+
 class ListClusterTest(QkeCase):
     def test_table_and_signed_request(self):
         self.standin.route("GET", f"/api/v3/projects/{PROJECT}/clusters", {"items": [
@@ -158,6 +220,25 @@ class ListClusterTest(QkeCase):
         [req] = self.standin.requests(path=f"/api/v3/projects/{PROJECT}/clusters")
         self.assertEqual(oracle.check_aksk(req, AK, SK), [])
         self.assertEqual(req.header("X-Project-Id"), PROJECT)
+
+    def test_wide_characters_keep_the_columns_in_line(self):
+        self.standin.route("GET", f"/api/v3/projects/{PROJECT}/clusters", {"items": [
+            {"metadata": {"uid": "c1", "name": "生产集群-a"}, "spec": {"version": "v1.30"},
+             "status": {"phase": "Available"}},
+            {"metadata": {"uid": "c2", "name": "prod"}, "spec": {"version": "v1.31"}, "status": {"phase": "Busy"}}]},
+            host=LOOPBACK)
+        result = self.orvex("qke", "list-cluster", "--qke-endpoint", self.endpoint)
+        self.assertExit(result, 0)
+
+        def column_of(line, word):
+            before = line[:line.index(word)]
+            return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in before)
+
+        header, _, first, second = result.lines
+        self.assertEqual(column_of(header, "VERSION"), 82)
+        self.assertEqual(column_of(first, "v1.30"), 82, first)
+        self.assertEqual(column_of(second, "v1.31"), 82, second)
+        self.assertEqual(column_of(first, "Available"), column_of(header, "STATUS"))
 
     def test_gateway_failure(self):
         self.standin.route("GET", f"/api/v3/projects/{PROJECT}/clusters", Response(401, {}, b'{"errorCode":"QKE.401"}'),

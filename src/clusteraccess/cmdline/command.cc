@@ -38,6 +38,11 @@ void Command::MarkRequired(const std::string& name) {
   }
 }
 
+void Command::SetVersion(std::string version) {
+  Version = std::move(version);
+  if (FindFlag("version") == nullptr) AddBool("version", &versionRequested_, false, "version for this command");
+}
+
 void Command::AddCommand(std::unique_ptr<Command> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
@@ -116,7 +121,7 @@ common::Result<void> Command::checkRequired() const {
 
 int Command::Execute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   out_ = &out;
-  if (!children_.empty()) {
+  if (!children_.empty() && (args.empty() || !args[0].starts_with("-"))) {
     if (args.empty()) {
       out << HelpText();
       return 0;
@@ -131,6 +136,10 @@ int Command::Execute(const std::vector<std::string>& args, std::ostream& out, st
   auto positional = parseFlags(args, help);
   if (positional && help) {
     out << HelpText();
+    return 0;
+  }
+  if (positional && versionRequested_) {
+    out << path() << " version " << Version << "\n";
     return 0;
   }
   common::Result<void> parsed = positional ? checkRequired() : common::Result<void>(common::Fail(positional.error()));

@@ -31,7 +31,7 @@ struct Flag {
 
 class Command {
  public:
-  std::string Use, Short, Long, Version;
+  std::string Use, Short, Long, Version;  // Version: see SetVersion
   // How usage texts name a command without a use word (the root).
   std::string DisplayName;
   Action Run;
@@ -40,11 +40,13 @@ class Command {
   void AddText(std::string name, std::string* target, std::string def, std::string usage);
   void AddBool(std::string name, bool* target, bool def, std::string usage);
   void MarkRequired(const std::string& name);
+  // Sets the version and declares the switch "--version" that prints it.
+  void SetVersion(std::string version);
   void AddCommand(std::unique_ptr<Command> child);
 
   // Runs one command line: the first argument names the sub-command (a
-  // command without sub-commands parses its flags at once). Help goes to
-  // `out`. A parsing failure prints "Error: <message>" and the usage to
+  // command without sub-commands, or a first argument that is a flag, has
+  // its own flags parsed at once). Help and the version go to `out`. A parsing failure prints "Error: <message>" and the usage to
   // `err`; a failing action prints "Error: <message>". Returns 0 or 1.
   int Execute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -67,6 +69,7 @@ class Command {
   std::vector<std::unique_ptr<Command>> children_;
   Command* parent_ = nullptr;
   std::ostream* out_ = &std::cout;
+  bool versionRequested_ = false;
 };
 
 }  // namespace orvex::clusteraccess::cmdline

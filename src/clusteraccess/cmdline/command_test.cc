@@ -106,6 +106,33 @@ TEST(CommandTest, ActionFailurePrintsOnlyTheErrorLine) {
   EXPECT_EQ(root.Execute({"y"}, out, err), 1);
 }
 
+TEST(CommandTest, RootVersionAndFlags) {
+  struct Case {
+    std::vector<std::string> args;
+    int rc;
+    std::string out, errStart;
+  } cases[] = {
+      {{"--version"}, 0, "orvex qke version 1.0.0\n", ""},
+      {{"--version=false"}, 0, "Root\n\nUsage:\n  orvex qke [command]\n", ""},
+      {{"--nope"}, 1, "", "Error: unknown flag: --nope\nUsage:\n  orvex qke [command]\n"},
+      // The version is the root's switch, not the commands'.
+      {{"token", "--version"}, 1, "", "Error: unknown flag: --version\n"},
+  };
+  for (const Case& c : cases) {
+    Opts o;
+    Command root;
+    root.DisplayName = "orvex qke";
+    root.Short = "Root";
+    root.SetVersion("1.0.0");
+    root.AddCommand(Build(o, nullptr));
+    std::ostringstream out, err;
+    EXPECT_EQ(root.Execute(c.args, out, err), c.rc) << c.args.back();
+    EXPECT_TRUE(out.str().starts_with(c.out) && (c.out.empty() == out.str().empty())) << c.args.back() << ": " << out.str();
+    EXPECT_TRUE(err.str().starts_with(c.errStart) && (c.errStart.empty() == err.str().empty()))
+        << c.args.back() << ": " << err.str();
+  }
+}
+
 TEST(CommandTest, RebuildingResetsVariables) {
   Opts o;
   o.a = "stale";

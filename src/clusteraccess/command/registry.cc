@@ -24,11 +24,18 @@ std::unique_ptr<cmdline::Command> ExtraCommandBuilder() {
   return cmd;
 }
 
+bool FlagTakesValue(std::string_view command, std::string_view flag) {
+  auto it = CommandBuilders().find(std::string(command));
+  if (it == CommandBuilders().end()) return false;
+  const cmdline::Flag* f = it->second()->FindFlag(flag);
+  return f != nullptr && !f->isBool;
+}
+
 std::unique_ptr<cmdline::Command> buildRootCmd() {
   auto root = std::make_unique<cmdline::Command>();
   root->DisplayName = "orvex qke";
   root->Short = "QKE IAM Authenticator for Kubernetes";
-  root->Version = "1.0.0";
+  root->SetVersion("1.0.0");
   for (const auto& [name, build] : CommandBuilders()) root->AddCommand(build());
   if (EnableExtraCommands) root->AddCommand(ExtraCommandBuilder());
   return root;

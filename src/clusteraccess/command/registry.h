@@ -25,7 +25,11 @@ inline constexpr bool EnableExtraCommands = false;
 // The "QKE" command holding a second "token" command.
 std::unique_ptr<cmdline::Command> ExtraCommandBuilder();
 
-// The root: no use word, one command per registry entry.
+// Whether the registered command's flag takes a value (a text flag); false
+// for a switch, an unknown flag or an unknown command.
+bool FlagTakesValue(std::string_view command, std::string_view flag);
+
+// The root: no use word, version "1.0.0", one command per registry entry.
 std::unique_ptr<cmdline::Command> buildRootCmd();
 
 // The start-up state of the cluster modules: the key-file engine registered

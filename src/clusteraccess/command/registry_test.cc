@@ -21,6 +21,27 @@ TEST(RegistryTest, ThreeCommandsUnderTheRoot) {
   EXPECT_EQ(root->Commands().size(), 3u);
 }
 
+TEST(RegistryTest, FlagTakesValue) {
+  struct Case {
+    const char* command;
+    const char* flag;
+    bool want;
+  } cases[] = {
+      {"token", "cluster-id", true},    {"token", "token-only", false},
+      {"update-kubeconfig", "external", false}, {"update-kubeconfig", "output", true},
+      {"list-cluster", "region", true}, {"list-cluster", "cluster-id", false},
+      {"nope", "region", false},        {"token", "cli-region", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FlagTakesValue(c.command, c.flag), c.want) << c.command << " " << c.flag;
+}
+
+TEST(RegistryTest, RootPrintsItsVersion) {
+  std::ostringstream out, err;
+  EXPECT_EQ(command::Run({"--version"}, out, err), 0);
+  EXPECT_EQ(out.str(), "orvex qke version 1.0.0\n");
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(RegistryTest, RunStartsEachTimeFromDefaults) {
   std::ostringstream out, err;
   EXPECT_EQ(command::Run({"token", "--ak=a", "--sk=s", "--cluster-id=c", "--project-id=p", "--region=r1", "--token-only"}, out,

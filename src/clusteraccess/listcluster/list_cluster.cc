@@ -1,5 +1,6 @@
 #include "clusteraccess/listcluster/list_cluster.h"
 
+#include <fmt/format.h>
 
 #include "clusteraccess/clusterapi/endpoints.h"
 #include "clusteraccess/gateway/qke_client.h"
@@ -10,10 +11,11 @@
 namespace orvex::clusteraccess::listcluster {
 namespace {
 
+// Padded to terminal columns (a wide character counts two), as the storage
+// tool's tables are: a name in CJK characters keeps its row in line.
 std::string Row(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
                 const std::string& e) {
-  auto pad = [](const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); };
-  return pad(a, 40) + " " + pad(b, 40) + " " + pad(c, 15) + " " + pad(d, 15) + " " + pad(e, 20) + "\n";
+  return fmt::format("{:<40} {:<40} {:<15} {:<15} {:<20}\n", a, b, c, d, e);
 }
 
 }  // namespace

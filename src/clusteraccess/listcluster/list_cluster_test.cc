@@ -49,7 +49,8 @@ TEST_F(ListClusterTest, PrintsTheTable) {
     {"metadata":{"uid":"u1","name":"prod"},"spec":{"version":"v1.30"},"status":{"phase":"Available",
      "endpoints":[{"type":"INTERNAL","url":"https://i"},{"type":"External","url":"https://e"}]}},
     {"metadata":{"uid":"u2","name":"a-name-that-is-longer-than-forty-characters-x"},"status":{"endpoints":{"internal":"https://i"}}},
-    {"metadata":{"uid":"u3","name":"bare"}}]})"));
+    {"metadata":{"uid":"u3","name":"bare"}},
+    {"metadata":{"uid":"u4","name":"\u751f\u4ea7\u96c6\u7fa4-a"},"spec":{"version":"v1.31"}}]})"));
   Outcome r = Exec(kArgs);
   ASSERT_EQ(r.rc, 0) << r.err;
   const std::string pad40 = std::string(40, ' ');
@@ -62,6 +63,9 @@ TEST_F(ListClusterTest, PrintsTheTable) {
           std::string(15, ' ') + " Internal" + std::string(12, ' ') + "\n";
   want += "u3" + std::string(38, ' ') + " bare" + std::string(36, ' ') + " " + std::string(15, ' ') + " " +
           std::string(15, ' ') + " " + std::string(20, ' ') + "\n";
+  // Four wide characters and "-a" take ten of the forty columns.
+  want += "u4" + std::string(38, ' ') + " \u751f\u4ea7\u96c6\u7fa4-a" + std::string(30, ' ') + " v1.31" +
+          std::string(10, ' ') + " " + std::string(15, ' ') + " " + std::string(20, ' ') + "\n";
   EXPECT_EQ(r.out, want);
   ASSERT_EQ(script_->requests.size(), 1u);
   EXPECT_EQ(script_->requests[0].url.String(), "https://qke.r1.ostrelsky.example/api/v3/projects/p1/clusters");

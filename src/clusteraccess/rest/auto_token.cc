@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "config/base64.h"
+#include "util/log.h"
 
 namespace orvex::clusteraccess::rest {
 namespace {
@@ -16,6 +17,15 @@ namespace {
 constexpr std::string_view kSM3Oid = "1.2.156.10197.1.401";
 
 std::string_view Other(std::string_view type) { return type == kCipherSM ? kCipherGeneral : kCipherSM; }
+
+// A hook's error text must not carry the token into the log.
+std::string WithoutToken(std::string text, const std::string& token) {
+  if (token.empty()) return text;
+  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 3)) {
+    text.replace(at, token.size(), "***");
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -92,9 +102,15 @@ std::expected<model::HttpResponse, model::TransportError> DoRequestWithAutoToken
   const std::string original = req.headers.Get("X-Auth-Token");
   auto svc = hooks.targetServices.find(req.url.Hostname());
   auto [token, cipher, err] = ResignTokenIfNeeded(original, svc != hooks.targetServices.end() ? svc->second : "");
-  if (!err) req.headers.Set("X-Auth-Token", token);
+  if (err) {
+    util::CliLogAt(util::kErrorLevel, "resign error: " + WithoutToken(err->Error(), original));
+  } else {
+    req.headers.Set("X-Auth-Token", token);
+  }
   auto resp = client.Do(req);
   if (!resp || resp->statusCode != 401 || err || !req.body.empty()) return resp;
+  util::CliLogAt(util::kWarningLevel, req.method + " " + req.url.String() + " 401 response, current cipher type is " +
+                                          cipher + ", try with another cipher type");
   std::string retry = original;
   if (token == original) {
     auto other = hooks.resignToken(original, Other(cipher));

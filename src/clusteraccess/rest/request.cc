@@ -6,12 +6,34 @@
 #include "clusteraccess/rest/auto_token.h"
 #include "clusteraccess/rest/http_clients.h"
 #include "util/json_helpers.h"
+#include "util/log.h"
 
 namespace orvex::clusteraccess::rest {
 namespace {
 
 void RealSleep(std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); }
 SleepFn sleepFn = &RealSleep;
+ClockFn clockFn = &std::chrono::steady_clock::now;
+
+constexpr auto kThrottleLogAfter = std::chrono::milliseconds(50);
+
+// The address for a log line: any user part ("user:password@") left out.
+std::string WithoutUserInfo(std::string url) {
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return url;
+  const size_t end = url.find_first_of("/?#", start + 3);
+  const size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
+  if (at != std::string::npos && at > start) url.erase(start + 3, at + 1 - (start + 3));
+  return url;
+}
+
+// `value` in `unit` with up to `digits` decimals, trailing zeros dropped.
+std::string Scaled(int64_t value, int64_t unit, int digits) {
+  std::string text = std::to_string(value / unit);
+  std::string fraction = std::to_string(value % unit + unit).substr(1, static_cast<size_t>(digits));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? text : text + "." + fraction;
+}
 
 // Form encoding of one name or value: blanks as "+", the rest as escape() does.
 std::string FormEscape(std::string_view text) {
@@ -23,6 +45,21 @@ std::string FormEscape(std::string_view text) {
 }  // namespace
 
 void SetSleepForTest(SleepFn fn) { sleepFn = fn ? fn : &RealSleep; }
+void SetClockForTest(ClockFn fn) { clockFn = fn ? fn : &std::chrono::steady_clock::now; }
+
+std::string DurationText(std::chrono::nanoseconds d) {
+  const int64_t ns = d.count();
+  if (ns <= 0) return "0s";
+  if (ns < 1'000) return std::to_string(ns) + "ns";
+  if (ns < 1'000'000) return Scaled(ns, 1'000, 3) + "\u00b5s";
+  if (ns < 1'000'000'000) return Scaled(ns, 1'000'000, 6) + "ms";
+  constexpr int64_t kMinute = 60'000'000'000, kHour = 60 * kMinute;
+  const std::string seconds = Scaled(ns % kMinute, 1'000'000'000, 9) + "s";
+  if (ns < kMinute) return seconds;
+  const std::string minutes = std::to_string(ns % kHour / kMinute) + "m";
+  if (ns < kHour) return minutes + seconds;
+  return std::to_string(ns / kHour) + "h" + minutes + seconds;
+}
 
 Request RESTClient::NewRequest(std::string method, std::string_view path, std::optional<nlohmann::json> body) const {
   Request r(client, auth, endpoint);
@@ -127,7 +164,15 @@ common::Result<model::HttpResponse> Request::attempt() {
     if (!text) return common::Fail(common::CliErrorType{"encode obj error"});
     body = *text + "\n";
   }
-  if (throttle_ != nullptr) throttle_->Accept();
+  if (throttle_ != nullptr) {
+    const auto start = clockFn();
+    throttle_->Accept();
+    const auto waited = clockFn() - start;
+    if (waited > kThrottleLogAfter) {
+      util::CliLogAt(util::kInfoLevel, "Throttling request took " + DurationText(waited) + ", request: " + method_ +
+                                           ":" + WithoutUserInfo(url_));
+    }
+  }
   auto url = URL();
   if (!url) return common::Fail(url.error());
   model::HttpRequest req;

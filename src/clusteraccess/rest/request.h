@@ -86,7 +86,8 @@ class Request {
   const std::string& RawURL() const { return url_; }
 
   // Sends the request (with retries when a retry function is set) and gives
-  // the last response, or the last failure: "encode obj error", the address
+  // the last response, logging a throttled wait of more than 50 ms at info
+  // level, or the last failure: "encode obj error", the address
   // parser's error, "request auth error: <cause>", "send request error: <cause>".
   common::Result<model::HttpResponse> Do();
 
@@ -108,5 +109,14 @@ class Request {
 // The test seam of the sleep between retries; nullptr restores the real one.
 using SleepFn = void (*)(std::chrono::nanoseconds);
 void SetSleepForTest(SleepFn fn);
+
+// The test seam of the clock that times a throttled wait; nullptr restores
+// the steady clock.
+using ClockFn = std::chrono::steady_clock::time_point (*)();
+void SetClockForTest(ClockFn fn);
+
+// A non-negative duration as the log shows it: "0s", "750µs", "51.5ms", "1.5s", "2m3s",
+// "1h0m0s".
+std::string DurationText(std::chrono::nanoseconds d);
 
 }  // namespace orvex::clusteraccess::rest

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "clusteraccess/rest/result.h"
+#include "common/test_support.h"
 #include "model/fake_http_client.h"
+#include "util/log.h"
 
 namespace orvex::clusteraccess::rest {
 namespace {
@@ -160,6 +164,59 @@ TEST(ConvertIamNewPlaneErrorTest, QualifyingLevels) {
     EXPECT_EQ(got->ErrMsg, c.msg) << c.body;
     EXPECT_EQ(got->Error(), "text");
   }
+}
+
+TEST(RequestTest, DurationText) {
+  using namespace std::chrono_literals;
+  const std::pair<std::chrono::nanoseconds, std::string> cases[] = {
+      {0ns, "0s"},           {999ns, "999ns"},      {1500ns, "1.5\u00b5s"}, {51ms, "51ms"},
+      {51234567ns, "51.234567ms"}, {1500ms, "1.5s"}, {123s, "2m3s"},       {3600s, "1h0m0s"},
+  };
+  for (const auto& [d, text] : cases) EXPECT_EQ(DurationText(d), text) << d.count();
+}
+
+std::chrono::steady_clock::time_point fakeNow;
+std::chrono::steady_clock::time_point FakeClock() { return fakeNow; }
+
+// Moves the fake clock on by `wait` for each request it lets go.
+struct SlowLimiter : RateLimiter {
+  std::chrono::nanoseconds wait{};
+  void Accept() override { fakeNow += wait; }
+};
+
+TEST(RequestTest, AThrottledWaitOverFiftyMillisecondsIsLogged) {
+  using namespace std::chrono_literals;
+  testing_support::TempDir dir;
+  util::CliLogger settings;
+  settings.Path = dir / "log";
+  settings.LogLevel = util::kInfoLevel;
+  util::NewCliLogger(&settings);
+  SetClockForTest(&FakeClock);
+  const std::pair<std::chrono::nanoseconds, const char*> cases[] = {
+      {50ms, nullptr},
+      {51ms, "Throttling request took 51ms, request: GET:https://qke.example.test/p/{id}\n"},
+      {1500ms, "Throttling request took 1.5s, request: GET:https://qke.example.test/p/{id}\n"},
+  };
+  for (const auto& [wait, line] : cases) {
+    std::filesystem::remove_all(settings.Path);
+    auto script = std::make_shared<FakeHttpClient::Script>();
+    FakeHttpClient client{script, {}};
+    RESTClient rest{"https://user:secret@qke.example.test", &client, nullptr};
+    SlowLimiter limiter;
+    limiter.wait = wait;
+    Request r = rest.NewRequest("GET", "/p/{id}", std::nullopt);
+    r.WithThrottle(&limiter);
+    ASSERT_TRUE(r.Do());
+    const std::string log = testing_support::ReadFile(settings.Path + "/orvex.log");
+    if (line == nullptr) {
+      EXPECT_EQ(log.find("Throttling"), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find(std::string(" INFO [][] - ") + line), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+  }
+  SetClockForTest(nullptr);
+  util::ResetCliLogger();
 }
 
 }  // namespace

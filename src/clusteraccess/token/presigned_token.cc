@@ -11,6 +11,9 @@
 namespace orvex::clusteraccess::token {
 namespace {
 
+const re2::RE2 kAccessKeyPattern("Access=([^,]+)");
+const re2::RE2 kSignedHeadersPattern("SignedHeaders=([^,]+)");
+
 std::string UrlSafeNoPadding(std::string b64) {
   for (char& c : b64) {
     if (c == '+') c = '-';
@@ -26,6 +29,9 @@ common::Result<void> Required(std::string_view value, std::string_view what) {
 }
 
 }  // namespace
+
+const re2::RE2& AccessKeyPattern() { return kAccessKeyPattern; }
+const re2::RE2& SignedHeadersPattern() { return kSignedHeadersPattern; }
 
 common::Result<void> Validate(const TokenGenerateOptions& o) {
   for (auto [value, what] : {std::pair{&o.AK, "ak"}, std::pair{&o.SK, "sk"}, std::pair{&o.ProjectID, "project-id"},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <re2/re2.h>
+
 #include "common/errors.h"
 #include "model/http_types.h"
 
@@ -38,5 +40,12 @@ common::Result<std::string> encodePayload(const std::string& url, const model::H
 
 // kTokenPrefix followed by the encoded payload of the presigned request.
 common::Result<std::string> GeneratePresignedToken(const TokenGenerateOptions& o);
+
+// The access key id ("Access=([^,]+)") and the signed-header list
+// ("SignedHeaders=([^,]+)") of an Authorization value of the gateway scheme,
+// for a side that reads a token back. Prepared at start; no command of this
+// program applies them.
+const re2::RE2& AccessKeyPattern();
+const re2::RE2& SignedHeadersPattern();
 
 }  // namespace orvex::clusteraccess::token

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "clusteraccess/token/presigned_token.h"
 #include "config/base64.h"
 #include "model/sign_aksk.h"
 
@@ -81,6 +82,12 @@ TEST_F(TokenTest, PayloadNamesTheRequestAndItsHeaders) {
     EXPECT_EQ(payload["h"]["X-Sdk-Date"][0], "20261221T043700Z");
     EXPECT_TRUE(payload["h"]["Authorization"][0].get<std::string>().starts_with(
         "SDK-HMAC-SHA256 Access=AK1, SignedHeaders=" + c.signedHeaders + ", Signature="));
+    std::string access, signedHeaders;
+    const std::string authorization = payload["h"]["Authorization"][0];
+    EXPECT_TRUE(re2::RE2::PartialMatch(authorization, AccessKeyPattern(), &access));
+    EXPECT_TRUE(re2::RE2::PartialMatch(authorization, SignedHeadersPattern(), &signedHeaders));
+    EXPECT_EQ(access, "AK1");
+    EXPECT_EQ(signedHeaders, c.signedHeaders);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/bridges.h"
 #include "cli/completion_engine.h"
 #include "cli/completion_request.h"
 #include "cli/dispatch.h"
@@ -26,11 +27,16 @@ std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::ve
   auto ctx = model::NewContext();
   const auto done = [&](common::Result<void> r) { return std::make_pair(ctx, std::move(r)); };
   common::SetCLIWorkMode(args);
-  cli::ShuffleInputParams(args);
+  // A cluster command's value may follow its option as the next word, so its
+  // words keep their order and are checked by the cluster commands alone.
+  const bool clusterCommand = cli::isQkeSupportCommand(args);
+  if (!clusterCommand) cli::ShuffleInputParams(args);
   auto conf = std::make_shared<config::Conf>();
   ctx->Command->Conf = conf;
   if (auto r = config::SetDefaultPathAndGlobalMode(*conf, args); !r) return done(r);
-  if (auto r = cli::CheckDuplicateParam(args); !r) return done(r);
+  if (!clusterCommand) {
+    if (auto r = cli::CheckDuplicateParam(args); !r) return done(r);
+  }
   cli::Compatible();
   if (auto r = util::SetCliAbsPath(); !r) return done(r);
   if (auto r = resource::SetDependencyRequestUrl(); !r) return done(r);

@@ -60,6 +60,7 @@ void InstallHandlers() {
       std::exit(status);
     }
   };
+  cli::Tools().QkeOptionTakesValue = clusteraccess::command::FlagTakesValue;
   hooks.BuildSkpSecureVerify = model::BuildSkpSecureVerify;
   hooks.CheckTimeoutParams = model::CheckTimeoutParams;
   hooks.processServiceCommand = cli::processServiceCommand;
