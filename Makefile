@@ -36,6 +36,7 @@ bench: build bench-deps
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
+	@python3 ./bench/vlt_rate_limit.py $(BUILD_DIR)/orvex
 
 # Rewrites tools/startup-order.txt from a trace of the built program (needs
 # valgrind); not part of the build: commit the new list.

@@ -1,9 +1,14 @@
 """`orvex vlt check` against moto: objects laid out by boto3 are compared
 by size, ETag, the md5chksum metadata and downloaded digests, one by one
-and under a prefix; refused arguments compare nothing."""
+and under a prefix; refused arguments compare nothing; the transfer options
+check has no use for are accepted and ignored; objects stored with a
+customer key are read with that key."""
+import base64
+import hashlib
 import os
 import unittest
 
+from fs_bucket_front import FsFrontCase
 from vlt_batch_case import BatchCase
 
 
@@ -71,6 +76,25 @@ class CheckTest(BatchCase):
         succeed = [line for name, lines in self.reports(out).items() if "succeed" in name for line in lines]
         self.assertEqual(sum("dry run done" in line for line in succeed), 3)
 
+    def test_transfer_options_are_accepted_and_ignored(self):
+        ignored = ["-p=3", "-include=*.x", "-exclude=*.txt", "-ps=1MB", "-acl=private", "-meta=a:b",
+                   "-timeRange=20990101000000-*", "-sc=COLD", "-cpd=/nonexistent", "-arcDir=/nonexistent",
+                   "-tempFileDir=/nonexistent", "-vsha256", "-link", "-at", "-disableDirObject", "-mf",
+                   "-strict-url", "-last-modify-only", "-copy-metadata"]
+        single = self.vlt("check", "vlt://check-src/a/b/same.txt", "vlt://check-dst/x/b/same.txt", "-vlength",
+                          *ignored)
+        self.assertExit(single, 0)
+        self.assertIn("Check successfully", single.stdout)
+        out = os.path.join(self.sandbox.work, "out")
+        walk = self.vlt("check", "vlt://check-src/a/b/", "vlt://check-dst/x", "-r", "-f", "-vetag", f"-o={out}",
+                        *ignored)
+        self.assertExit(walk, 8)  # every object compared, the filters notwithstanding
+        succeed = [line for name, lines in self.reports(out).items() if "succeed" in name for line in lines]
+        self.assertEqual(sum("check succeed" in line for line in succeed), 2, succeed)
+        shown = self.vlt("help", "check")
+        self.assertExit(shown, 0)
+        self.assertIn("-p=1", shown.stdout)
+
     def test_refused_arguments(self):
         cases = [
             (("vlt://check-src/a/b/same.txt", "vlt://check-dst/x/", "-vlength", "-vetag"),
@@ -81,12 +105,97 @@ class CheckTest(BatchCase):
             (("vlt://check-src/", "vlt://check-dst/x/", "-vlength"), "Error: The source object key is empty!"),
             (("vlt://check-src/a", "vlt://check-dst/x/", "-vlength", "-threshold=abc"),
              "Error: The threshold [abc] is not well-formed"),
+            (("vlt://check-src/a/b/same.txt", "vlt://check-dst/x/", "-vlength", "-u"),
+             "Error: flag provided but not defined: -u"),
         ]
         for args, line in cases:
             with self.subTest(args=args):
                 result = self.vlt("check", *args)
                 self.assertExit(result, 3)
                 self.assertIn(line, result.lines)
+
+
+def b64(data):
+    return base64.b64encode(data).decode()
+
+
+KEY = bytes(range(32))
+KEY_B64, KEY_MD5 = b64(KEY), b64(hashlib.md5(KEY).digest())
+SSE_C = "x-amz-server-side-encryption-customer-"
+
+
+class CheckCustomerKeyTest(FsFrontCase):
+    """Objects stored with a customer key. moto keeps no such key, so the
+    front plays the server: a HEAD or GET of those objects without the
+    right key headers is refused, and every request's headers are kept."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for bucket, key in (("ssec-src", "d/o.bin"), ("ssec-dst", "d/o.bin")):
+            cls.s3.create_bucket(Bucket=bucket)
+            cls.s3.put_object(Bucket=bucket, Key=key, Body=b"sealed", SSECustomerAlgorithm="AES256",
+                              SSECustomerKey=KEY_B64, SSECustomerKeyMD5=KEY_MD5)
+
+    def setUp(self):
+        super().setUp()
+        self.set_vlt_config(signature="v4", showProgressBar="false")
+        self.reads = []
+
+        def customer_key(sent, headers):
+            if sent.method not in ("HEAD", "GET") or not sent.key:
+                return None
+            given = {name: headers.get(SSE_C + name) for name in ("algorithm", "key", "key-MD5")}
+            self.reads.append((sent.method, sent.bucket, given))
+            if given != {"algorithm": "AES256", "key": KEY_B64, "key-MD5": KEY_MD5}:
+                return 400, "InvalidRequest", "The object was stored using a customer-provided key"
+            return None
+
+        self.front.faults.append(customer_key)
+
+    def test_the_key_goes_on_every_read(self):
+        key = ["-sSec=AES256", f"-sSecKey={KEY_B64}"]
+        cases = [
+            ("-vlength", key, ["HEAD", "HEAD"]),
+            ("-vetag", key + [f"-sSecKeyMd5={KEY_MD5}"], ["HEAD", "HEAD"]),
+            ("-vdownload", key, ["HEAD", "HEAD", "GET", "GET"]),
+        ]
+        for flag, options, methods in cases:
+            with self.subTest(flag=flag):
+                self.reads.clear()
+                result = self.vlt("check", "vlt://ssec-src/d/o.bin", "vlt://ssec-dst/d/", flag, *options)
+                self.assertExit(result, 0)
+                self.assertIn("Check successfully", result.stdout)
+                self.assertEqual(sorted(m for m, _, _ in self.reads), sorted(methods), self.reads)
+                self.assertEqual({b for _, b, _ in self.reads}, {"ssec-src", "ssec-dst"})
+
+    def test_a_prefix_walk_reads_with_the_key(self):
+        out = os.path.join(self.sandbox.work, "out")
+        result = self.vlt("check", "vlt://ssec-src/d/", "vlt://ssec-dst/d/", "-r", "-f", "-flat", "-vdownload",
+                          "-sSec=AES256", f"-sSecKey={KEY_B64}", f"-o={out}")
+        self.assertExit(result, 0)
+        self.assertEqual(sorted((m, b) for m, b, _ in self.reads),
+                         [("GET", "ssec-dst"), ("GET", "ssec-src"), ("HEAD", "ssec-dst")])
+
+    def test_without_the_key_the_server_refuses(self):
+        for options in ([], [f"-sSecKey={KEY_B64}"]):  # a key without -sSec is not sent
+            with self.subTest(options=options):
+                result = self.vlt("check", "vlt://ssec-src/d/o.bin", "vlt://ssec-dst/d/o.bin", "-vlength", *options)
+                self.assertExit(result, 6)
+                self.assertIn("Check failed", result.stdout)
+
+    def test_the_key_is_never_written_down(self):
+        self.set_vlt_config(sdkLogLevel="DEBUG")
+        result = self.vlt("check", "vlt://ssec-src/d/o.bin", "vlt://ssec-dst/d/o.bin", "-vlength", "-sSec=AES256",
+                          f"-sSecKey={KEY_B64}")
+        self.assertExit(result, 0)
+        self.assertNotIn(KEY_B64, result.stdout + result.stderr)
+        for folder, _, names in os.walk(self.sandbox.home):
+            for name in names:
+                with open(os.path.join(folder, name), "rb") as f:
+                    self.assertNotIn(KEY_B64.encode(), f.read(), os.path.join(folder, name))
+        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
+            self.assertIn("-sSecKey=xxx", f.read())
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "storagetool/command/check_command.h"
+#include "storagetool/command/check_paths.h"
 
 namespace orvex::storagetool::command {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "storagetool/command/check_command.h"
+#include "storagetool/command/check_paths.h"
 
 namespace orvex::storagetool::command {
 namespace {

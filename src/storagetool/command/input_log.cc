@@ -12,7 +12,8 @@
 namespace orvex::storagetool::command {
 namespace {
 
-constexpr std::array<std::string_view, 6> kSecretOptions = {"i", "k", "t", "token", "ac", "privateKey"};
+// -sSecKey is an object's customer-provided encryption key.
+constexpr std::array<std::string_view, 7> kSecretOptions = {"i", "k", "t", "token", "ac", "privateKey", "sSecKey"};
 constexpr std::array<std::string_view, 2> kProxyOptions = {"proxy-url", "proxyUrl"};
 
 // The option name of a word ("-i", "--i=v" give "i"), and where its value

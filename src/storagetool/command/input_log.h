@@ -7,8 +7,8 @@
 namespace orvex::storagetool::command {
 
 // The words joined by blanks with one blank at the end; the whole value of
-// -i, -k, -t, -token, -ac and -privateKey ("-i=v" and "-i v", one or two
-// dashes) becomes "xxx", and so does the password inside a proxy URL.
+// -i, -k, -t, -token, -ac, -privateKey and -sSecKey ("-i=v" and "-i v", one
+// or two dashes) becomes "xxx", and so does the password inside a proxy URL.
 std::string MaskUserInput(const std::vector<std::string>& words);
 
 // Logs "User input command \"%s\"" with the masked line at INFO. A line

@@ -17,6 +17,8 @@ TEST(InputLogTest, SecretsAreMaskedWhole) {
       {{"ls", "-proxy-url", "http://proxy:8080"}, "ls -proxy-url http://proxy:8080 "},
       {{"ls", "-include=-i=x", "vlt://b/-k"}, "ls -include=-i=x vlt://b/-k "},
       {{"ls", "-k"}, "ls -k "},
+      {{"check", "-sSec=AES256", "-sSecKey=S2V5", "-sSecKeyMd5=TUQ1"}, "check -sSec=AES256 -sSecKey=xxx -sSecKeyMd5=TUQ1 "},
+      {{"check", "-sSecKey", "S2V5"}, "check -sSecKey xxx "},
       {{"download", "https://h/b/k?AWSAccessKeyId=AK&Signature=c2ln&x-amz-security-token=T", "out"},
        "download https://h/b/k?AWSAccessKeyId=AK&Signature=******&x-amz-security-token=****** out "},
       {{}, ""},

@@ -66,11 +66,12 @@ MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out) {
 
 vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& bucket, const std::string& key,
                                                          const std::string& versionId, vltclient::VltClient& client,
-                                                         const std::string& payer) {
+                                                         const std::string& payer, const vltclient::SseHeader& sse) {
   vltclient::GetObjectMetadataInput input;
   input.Bucket = bucket;
   input.Key = key;
   input.VersionId = versionId;
+  input.SseHeader = sse;
   auto out = client.GetObjectMetadata(&input, {vltclient::WithReqPaymentHeader(payer)});
   if (!out) return vltclient::Fail(out.error());
   return metaContextOf(*out);

@@ -28,10 +28,12 @@ struct MetaContext {
 // The metadata a HEAD reply carries, every field the engines read.
 MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out);
 
-// One HEAD request with the payer option. Error: the request's.
+// One HEAD request with the payer option and the encryption header `sse`
+// (a customer key). Error: the request's.
 vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& bucket, const std::string& key,
                                                          const std::string& versionId, vltclient::VltClient& client,
-                                                         const std::string& payer);
+                                                         const std::string& payer,
+                                                         const vltclient::SseHeader& sse = {});
 
 // The errors of a failed check after a transfer, told apart by kind.
 enum class VerifyKind { Length, Md5, Etag };

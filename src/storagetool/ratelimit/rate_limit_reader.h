@@ -1,4 +1,4 @@
-// A reader that waits for the shared limiter's tokens before each read.
+// A reader that pays the shared limiter for the bytes it hands on.
 #pragma once
 
 #include <algorithm>
@@ -9,17 +9,24 @@
 
 namespace orvex::storagetool::ratelimit {
 
+// Reads once from `inner` into `buf` (at most `n` bytes and at most the
+// limiter's capacity, so that the charge can always be met), then waits for
+// the tokens of the bytes actually read. The readers below return less than
+// asked (a buffered file reader gives its 8 KiB buffer to a 64 KiB read):
+// charging what was asked would slow a transfer to a fraction of the rate.
+inline vltclient::Result<size_t> ReadCharged(vltclient::BodyReader& inner, RateLimiter& limiter, char* buf,
+                                             size_t n) {
+  n = std::min(n, size_t(std::max<int64_t>(limiter.Capacity(), 1)));
+  auto got = inner.Read(buf, n);
+  if (got && *got > 0) limiter.Wait(int64_t(*got));
+  return got;
+}
+
 class RateLimitReader : public vltclient::BodyReader {
  public:
   RateLimitReader(std::shared_ptr<vltclient::BodyReader> inner, std::shared_ptr<RateLimiter> limiter)
       : inner_(std::move(inner)), limiter_(std::move(limiter)) {}
-  // Charges the buffer's whole length, then reads once. A buffer larger than
-  // the limiter's capacity is read in part, so that its charge can be met.
-  vltclient::Result<size_t> Read(char* buf, size_t n) override {
-    n = std::min(n, size_t(std::max<int64_t>(limiter_->Capacity(), 1)));
-    limiter_->Wait(int64_t(n));
-    return inner_->Read(buf, n);
-  }
+  vltclient::Result<size_t> Read(char* buf, size_t n) override { return ReadCharged(*inner_, *limiter_, buf, n); }
   vltclient::Result<int64_t> Length() const override { return inner_->Length(); }
   bool Rewindable() const override { return inner_->Rewindable(); }
   // Error: "UnsupportResetError" when the inner reader cannot rewind.

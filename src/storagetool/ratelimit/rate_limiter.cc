@@ -26,7 +26,10 @@ int64_t RateLimiter::Acquire(int64_t n) {
   for (;;) {
     const int64_t now = Now();
     int64_t last = lastCheckpoint_;
-    refill = rate * std::max<int64_t>(0, now - last);
+    // Never more than the bucket holds, so that a long idle spell at a high
+    // rate cannot overflow.
+    const int64_t elapsed = std::max<int64_t>(0, now - last);
+    refill = elapsed > 0 && rate > capacity / elapsed ? capacity : rate * elapsed;
     if (lastCheckpoint_.compare_exchange_strong(last, now)) break;
   }
   for (;;) {
@@ -45,7 +48,13 @@ int64_t RateLimiter::Acquire(int64_t n) {
 
 void RateLimiter::Wait(int64_t n) {
   n = std::min(n, int64_t(capacity_));
-  while (int64_t ms = Acquire(n)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  while (int64_t ms = Acquire(n)) {
+    if (sleep_) {
+      sleep_(ms);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+  }
 }
 
 }  // namespace orvex::storagetool::ratelimit

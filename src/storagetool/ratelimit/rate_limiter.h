@@ -26,19 +26,22 @@ class RateLimiter {
   void Wait(int64_t n);
 
   int64_t Capacity() const { return capacity_; }
+  int64_t Rate() const { return rate_; }
 
-  // Test seam: the clock in whole seconds since 1970; the last refill moves
-  // to its present.
+  // Test seams: the clock in whole seconds since 1970 (the last refill
+  // moves to its present) and the pause of Wait in milliseconds.
   void SetClockForTest(std::function<int64_t()> now) {
     now_ = std::move(now);
     lastCheckpoint_ = now_();
   }
+  void SetSleepForTest(std::function<void(int64_t)> sleep) { sleep_ = std::move(sleep); }
 
  private:
   int64_t Now() const;
 
   std::atomic<int64_t> capacity_, rate_, tokens_{0}, lastCheckpoint_;
   std::function<int64_t()> now_;
+  std::function<void(int64_t)> sleep_;
 };
 
 }  // namespace orvex::storagetool::ratelimit

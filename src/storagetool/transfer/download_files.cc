@@ -16,6 +16,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/ratelimit/rate_limit_reader.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -131,8 +132,7 @@ CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int
   char* chunk = pooled->data();
   const size_t chunkSize = pooled->size();
   for (;;) {
-    if (limiter) limiter->Wait(int64_t(chunkSize));
-    auto n = body.Read(chunk, chunkSize);
+    auto n = limiter ? ratelimit::ReadCharged(body, *limiter, chunk, chunkSize) : body.Read(chunk, chunkSize);
     if (!n) {
       result.retry = true;
       result.error = TransferError::Of(n.error());

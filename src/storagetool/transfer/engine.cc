@@ -1,6 +1,7 @@
 #include "storagetool/transfer/engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -54,7 +55,11 @@ void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const 
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {
   int64_t rate = assist::TranslateToInt64(command::ConfigValue("rateLimitThreshold")).value_or(0);
   if (rate < 10240) return nullptr;
-  return std::make_shared<ratelimit::RateLimiter>(rate, rate);
+  // Ten seconds of the rate may gather while idle; a threshold beyond any
+  // real bandwidth is held where the bucket's sums cannot overflow.
+  constexpr int64_t kMostCapacity = std::numeric_limits<int64_t>::max() / 4;
+  const int64_t capacity = rate > kMostCapacity / 10 ? kMostCapacity : rate * 10;
+  return std::make_shared<ratelimit::RateLimiter>(capacity, std::min(rate, kMostCapacity));
 }
 
 std::unique_ptr<progress::SingleBarChan> newObjectBar(int64_t total) {

@@ -81,7 +81,8 @@ class Engine {
 // source changed before archiving); a failure is only a warning.
 void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key);
 
-// The limiter of rateLimitThreshold (bytes per second); none below 10240.
+// The limiter of rateLimitThreshold (bytes per second): capacity ten times
+// the rate; none below 10240.
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter();
 
 // A bar for one object of `total` bytes: drawn when showProgressBar is on.

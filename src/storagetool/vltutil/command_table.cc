@@ -5,7 +5,7 @@
 #include "storagetool/command/abort_command.h"
 #include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
-#include "storagetool/command/check_command.h"
+#include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
@@ -57,7 +57,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("clear", batch::initClearNew),
       Row("object-tagging", batch::initobjectTaggingCommand),
       Row("archive", batch::initArchive),
-      Row("check", command::initCheck),
+      Row("check", command::transfers::initCheck),
       Row("chattri", command::initChattri),
       Row("create-share", command::share::initShareCrt),
       Row("share-ls", command::share::initShareLs),

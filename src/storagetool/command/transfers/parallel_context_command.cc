@@ -76,9 +76,7 @@ transfer::TransferSettings ParallelContextCommand::transferSettings() const {
   return s;
 }
 
-bool ParallelContextCommand::prepareOptions() {
-  parallel = CountOrConfigured(parallel, "defaultParallels");
-  if (!preparePartSize()) return false;
+bool ParallelContextCommand::prepareThresholdAndJobs() {
   auto threshold = BigfileThreshold(bigfileThresholdStr);
   if (!threshold) {
     printError(threshold.error());
@@ -86,6 +84,12 @@ bool ParallelContextCommand::prepareOptions() {
   }
   bigfileThreshold = *threshold;
   jobs = CountOrConfigured(jobs, "defaultJobs");
+  return true;
+}
+
+bool ParallelContextCommand::prepareOptions() {
+  parallel = CountOrConfigured(parallel, "defaultParallels");
+  if (!preparePartSize() || !prepareThresholdAndJobs()) return false;
   if (!checkInclude() || !checkExclude() || !checkTimeRange()) return false;
   if (const std::string_view arc = common::TrimSpace(arcDir); !arc.empty()) {
     arcDir = assist::NormalizeFilePath(arc);

@@ -24,6 +24,8 @@ class ParallelContextCommand : public RecursiveCommand {
   // The effective -p, -ps, -threshold and -j, the filters and the folders;
   // false after printing the first failure's message.
   bool prepareOptions();
+  // Only the effective -threshold and -j (a bad threshold printed: false).
+  bool prepareThresholdAndJobs();
   bool preparePartSize();
   // "<home>/.vltutil_checkpoint" unless -cpd, with "upload", "download"
   // and "copy" inside (0750). Error: "The specified checkpoint folder [%s]

@@ -1,4 +1,4 @@
-#include "storagetool/command/check_command.h"
+#include "storagetool/command/transfers/check_command.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,11 +11,13 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/stream_readers.h"
 #include "storagetool/command/batch_object.h"
+#include "storagetool/command/check_paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/customer_key_options.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/transfers/transfer_command.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/task_result.h"
@@ -24,7 +26,7 @@
 #include "storagetool/progress/context.h"
 #include "vltclient/object_inputs.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::command::transfers {
 namespace {
 
 constexpr int64_t kDownloadLimit = 1073741824;
@@ -37,29 +39,23 @@ struct Side {
   std::string url() const { return fmt::format("vlt://{}/{}", bucket, key); }
 };
 
-class CheckCommand : public RecursiveCommand {
+class CheckCommand : public TransferCommand {
  public:
   CheckCommand()
-      : RecursiveCommand("check", {"cloud_url cloud_url [options...]"},
-                         "checks the objects in the source and destination match.", false),
+      : TransferCommand("check", {"cloud_url cloud_url [options...]"},
+                        "checks the objects in the source and destination match.", false),
         features_(LoadBatchFeatures("check")) {
+    // The transfer options check has no use for (-p, -include, ...) are
+    // accepted and ignored, as on every transfer command.
     define = [this](FlagSet& flags) {
       init();
-      flags.Bool(&vlength_, "vlength", false, "");
-      flags.Bool(&vmd5_, "vmd5", false, "");
-      flags.Bool(&dryRun_, "dryRun", false, "");
-      flags.Bool(&forceRecord, "fr", false, "");
-      flags.Bool(&isPosix, "fs", false, "");
-      flags.Int(&jobs, "j", 0, "");
-      flags.String(&threshold_, "threshold", "", "");
-      flags.String(&encodingType, "encoding-type", "", "");
-      flags.String(&outDir, "o", "", "");
-      DefinePayer(flags, features_, &payer);
+      defineBasic(flags);
       flags.Bool(&recursive, "r", false, "");
       flags.Bool(&force, "f", false, "");
-      flags.Bool(&flat_, "flat", false, "");
+      flags.Bool(&flat, "flat", false, "");
       flags.Bool(&vetag_, "vetag", false, "");
       flags.Bool(&vdownload_, "vdownload", false, "");
+      customerKey_.define(flags);
     };
     help = [this] { printCheckHelp(); };
     action = [this] { return run(); };
@@ -82,7 +78,7 @@ class CheckCommand : public RecursiveCommand {
       printError(r.error());
       return invalid();
     }
-    if (int(vlength_) + int(vmd5_) + int(vetag_) + int(vdownload_) != 1) {
+    if (int(verifyLength) + int(verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
@@ -91,7 +87,7 @@ class CheckCommand : public RecursiveCommand {
       printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
       return invalid();
     }
-    if (!prepareOptions()) return invalid();
+    if (!prepareThresholdAndJobs()) return invalid();
     auto src = splitCloudUrl(args[0]);
     auto dst = src ? splitCloudUrl(args[1]) : src;
     if (!src || !dst) {
@@ -101,17 +97,6 @@ class CheckCommand : public RecursiveCommand {
     printStart();
     if (!recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
-  }
-
-  bool prepareOptions() {
-    auto threshold = BigfileThreshold(threshold_);
-    if (!threshold) {
-      printError(threshold.error());
-      return false;
-    }
-    bigfileThreshold_ = *threshold;
-    jobs = CountOrConfigured(jobs, "defaultJobs");
-    return true;
   }
 
   common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
@@ -146,12 +131,12 @@ class CheckCommand : public RecursiveCommand {
     }
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
     if (!forceRecord) {
-      printParams(false);
+      printCheckParams(false);
       if (checkObject(s, d, 0, nullptr)) return {};
       return assist::FailNamed(assist::kExecutedError);
     }
     return startWithBuckets(src, dst, [&]() -> common::Result<> {
-      printParams(true);
+      printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, 1, nullptr);
       auto& counters = progress::Counters();
@@ -164,7 +149,7 @@ class CheckCommand : public RecursiveCommand {
   }
 
   vltclient::Result<MetaContext> metadata(const std::string& bucket, const std::string& key) {
-    return getObjectMetadataByClient(bucket, key, "", *vltClient(), payer);
+    return getObjectMetadataByClient(bucket, key, "", *vltClient(), payer, customerKey_.header());
   }
 
   bool checkObject(Side& s, Side& d, int mode, progress::SingleBarChan* bar) {
@@ -187,7 +172,7 @@ class CheckCommand : public RecursiveCommand {
                                          size, s.url(), d.url()));
       return false;
     }
-    if (dryRun_) return checkDryRun(s, d, readError, mode, bar, size);
+    if (dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = std::chrono::steady_clock::now();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
@@ -250,7 +235,7 @@ class CheckCommand : public RecursiveCommand {
   std::string addlSuccessMsg(const Side& s) const {
     if (vdownload_) return fmt::format(", hash: [{}]", s.hash);
     if (vetag_) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
-    if (vmd5_) {
+    if (verifyMd5) {
       std::string sum;
       if (s.meta) {
         if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
@@ -282,7 +267,7 @@ class CheckCommand : public RecursiveCommand {
       auto it = m.Metadata.find("md5chksum");
       return it == m.Metadata.end() ? std::string() : it->second;
     };
-    if (vmd5_) {
+    if (verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
       if (md5Of(*s.meta) != md5Of(*d.meta)) {
@@ -292,9 +277,9 @@ class CheckCommand : public RecursiveCommand {
     } else if (vetag_) {
       return compare("etag", s.meta->ETag, d.meta->ETag);
     } else if (vdownload_) {
-      if (s.meta->Size > bigfileThreshold_ || s.meta->Size > kDownloadLimit) {
+      if (s.meta->Size > bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
-                                             s.key, s.bucket, bigfileThreshold_, kDownloadLimit);
+                                             s.key, s.bucket, bigfileThreshold, kDownloadLimit);
         warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
         ++progress::Counters().WarningCount;
@@ -316,6 +301,8 @@ class CheckCommand : public RecursiveCommand {
     vltclient::GetObjectInput input;
     input.Bucket = side.bucket;
     input.Key = side.key;
+    // The reply's encryption header holds no key: the GET needs the one given.
+    input.SseHeader = customerKey_.header();
     auto out = vltClient()->GetObject(&input, payerOptions());
     if (!out) return std::unexpected(out.error());
     auto sum = assist::Md5Reader(*out->Body);
@@ -326,7 +313,7 @@ class CheckCommand : public RecursiveCommand {
   }
 
   common::Result<> checkDir(const BucketAndKey& src, const BucketAndKey& dst) {
-    printParams(true);
+    printCheckParams(true);
     doLog(Level::INFO, fmt::format("Check objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
@@ -335,8 +322,8 @@ class CheckCommand : public RecursiveCommand {
     auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
-    const std::string relative = CheckRelativePrefix(src.key, flat_);
-    const std::string listing = flat_ ? relative : src.key;
+    const std::string relative = CheckRelativePrefix(src.key, flat);
+    const std::string listing = flat ? relative : src.key;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
@@ -355,7 +342,7 @@ class CheckCommand : public RecursiveCommand {
                                        page->RequestId));
         for (const auto& c : page->Contents) {
           if (aborted()) return std::nullopt;
-          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat_);
+          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat);
           if (dkey.empty()) continue;
           if (!force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                              "[{}] ? Please input (y/n) to confirm:",
@@ -413,11 +400,11 @@ class CheckCommand : public RecursiveCommand {
     return {};
   }
 
-  void printParams(bool withOutput) {
+  void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(bigfileThreshold_, "B"),
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(bigfileThreshold, "B"),
                           "Jobs:", jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", vlength_, "VerifyMd5:", vmd5_));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", verifyLength, "VerifyMd5:", verifyMd5));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", vdownload_, "VerifyEtag:", vetag_));
     if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(outDir)));
     if (!taskId.empty()) printLine(fmt::format("\nTask id: {}", taskId));
@@ -437,18 +424,20 @@ class CheckCommand : public RecursiveCommand {
                                            "the file names are not encoded."},
                     {"-j=1", "the maximum number of concurrent upload, download or copy jobs, the default value can be "
                              "set in the config file"},
+                    {"-p=1", "the maximum number of concurrent upload, download or copy tasks (a task is a sub-job), "
+                             "the default value can be set in the config file"},
                     {"-o=xxx", "the output dir, used to record the upload, download or copy results"},
                     {"-config=xxx", "the path to the custom config file when running this command"}});
   }
 
   BatchFeatures features_;
-  bool vlength_ = false, vmd5_ = false, vetag_ = false, vdownload_ = false, dryRun_ = false, flat_ = false;
-  std::string threshold_;
-  int64_t bigfileThreshold_ = 0;
+  bool vetag_ = false, vdownload_ = false;
+  CustomerKeyOptions customerKey_;
+  int64_t bigfileThreshold = 0;
 };
 
 }  // namespace
 
 std::shared_ptr<Command> initCheck() { return std::make_shared<CheckCommand>(); }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::command::transfers

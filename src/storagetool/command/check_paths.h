@@ -1,16 +1,10 @@
-// `check`: verify that objects at a destination match objects at a source,
-// one object or every object under a prefix, by size, by the "md5chksum"
-// metadata, by ETag or by the MD5 of both downloaded bodies.
+// The names a recursive `check` pairs: the destination key of each listed
+// source key.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "storagetool/command/command.h"
-
 namespace orvex::storagetool::command {
-
-std::shared_ptr<Command> initCheck();
 
 // The destination key of a listed source key: the destination prefix less
 // one trailing "/", "/", the key relative to `relativePrefix` less one

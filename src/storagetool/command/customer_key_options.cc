@@ -1,0 +1,20 @@
+#include "storagetool/command/customer_key_options.h"
+
+namespace orvex::storagetool::command {
+
+void CustomerKeyOptions::define(FlagSet& flags) {
+  flags.String(&algorithm, "sSec", "", "");
+  flags.String(&key, "sSecKey", "", "");
+  flags.String(&keyMd5, "sSecKeyMd5", "", "");
+}
+
+vltclient::SseHeader CustomerKeyOptions::header() const {
+  if (algorithm.empty()) return std::monostate{};
+  vltclient::SseCHeader c;
+  c.Encryption = algorithm;
+  c.Key = key;
+  c.KeyMD5 = keyMd5;
+  return c;
+}
+
+}  // namespace orvex::storagetool::command
