@@ -8,7 +8,7 @@ import hashlib
 import os
 import unittest
 
-from fs_bucket_front import FsFrontCase
+from vlt_moto_case import VltFrontCase
 from vlt_batch_case import BatchCase
 
 
@@ -124,7 +124,7 @@ KEY_B64, KEY_MD5 = b64(KEY), b64(hashlib.md5(KEY).digest())
 SSE_C = "x-amz-server-side-encryption-customer-"
 
 
-class CheckCustomerKeyTest(FsFrontCase):
+class CheckCustomerKeyTest(VltFrontCase):
     """Objects stored with a customer key. moto keeps no such key, so the
     front plays the server: a HEAD or GET of those objects without the
     right key headers is refused, and every request's headers are kept."""

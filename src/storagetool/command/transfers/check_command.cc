@@ -433,7 +433,6 @@ class CheckCommand : public TransferCommand {
   BatchFeatures features_;
   bool vetag_ = false, vdownload_ = false;
   CustomerKeyOptions customerKey_;
-  int64_t bigfileThreshold = 0;
 };
 
 }  // namespace
