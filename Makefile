@@ -1,7 +1,7 @@
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps bench-deps configure build test bench startup-order clean
+.PHONY: all deps bench-deps test-python configure build test bench startup-order clean
 
 all: build
 
@@ -14,17 +14,23 @@ bench-deps:
 	@./tools/install-deps.sh tools/bench-packages.txt
 	@./tools/install-bench-npm.sh build/bench-node tools/bench-npm-packages.txt
 
+# The python of the tests, made first when it is missing (build/test-python,
+# see tools/test-python.sh); configure then registers the tests with it.
+test-python: deps
+	@./tools/test-python.sh >/dev/null
+
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+configure: test-python
+endif
+
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
-	@./tools/check-test-deps.sh
-	@# moto's S3 server answers a bare 500 now and then when the whole suite
-	@# loads the machine; a test that fails runs once more before it counts.
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
+test: test-python build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build bench-deps
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200

@@ -35,7 +35,8 @@ function(orvex_module name)
     target_compile_definitions(${name}_tests PRIVATE ORVEX_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
                                ORVEX_BUILD_DIR_DEFAULT="${PROJECT_BINARY_DIR}")
     target_link_libraries(${name}_tests PRIVATE orvex_${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "ORVEX_TEST_PYTHON=${ORVEX_TEST_PYTHON_EXECUTABLE}")
   endif()
   if(bench_sources AND TARGET benchmark::benchmark)
     add_executable(${name}_bench ${bench_sources})

@@ -6,15 +6,7 @@
 # from.
 set -euo pipefail
 list="${1:-$(dirname "$0")/debian-packages.txt}"
-
-# The module a Debian python package provides, where the names differ.
-module_of() {
-  case "$1" in
-    python3-yaml) echo yaml ;;
-    python3-dateutil) echo dateutil ;;
-    *) local m="${1#python3-}"; echo "${m//-/_}" ;;
-  esac
-}
+source "$(dirname "$0")/python-modules.sh"
 
 missing=()
 while read -r pkg; do

@@ -77,7 +77,9 @@ TEST_F(CipherKeyTest, StoreOfAYearIsRenewedWithoutLosingCredentials) {
   const auto after = Snapshot();
   EXPECT_NE(Read(util::CipherFilePath), oldComponents);
   for (const auto& [path, content] : before) {
-    if (path.find("/root/") != std::string::npos) EXPECT_FALSE(after.count(path)) << path;
+    if (path.find("/root/") != std::string::npos) {
+      EXPECT_FALSE(after.count(path)) << path;
+    }
   }
   for (const char* backup : {"config_bak.json", "root_bak", "cipher_bak.json"}) {
     EXPECT_FALSE(std::filesystem::exists(util::ConfigDirPath + "/" + backup)) << backup;

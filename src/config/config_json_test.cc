@@ -72,7 +72,9 @@ TEST(ConfigJsonTest, LocalDeaFollowsTheEditionsChoice) {
     configuration out;
     auto r = DecodeConfiguration(std::string(R"({"localDea":")") + c.text + "\"}", out);
     EXPECT_EQ(static_cast<bool>(r), c.ok) << c.station << " " << c.text;
-    if (r) EXPECT_EQ(out.LocalDea, c.dea) << c.station << " " << c.text;
+    if (r) {
+      EXPECT_EQ(out.LocalDea, c.dea) << c.station << " " << c.text;
+    }
   }
   SetStationForTest("");
 }

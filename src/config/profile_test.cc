@@ -42,7 +42,9 @@ TEST_F(ProfileTest, CredentialsAreStoredEncryptedUnlessAuthEncryptIsExactlyFalse
     ASSERT_TRUE(p.SetToken("tok", "T")) << c.authEncrypt;
     EXPECT_EQ(p.AccessKeyId == "abc", c.plain) << c.authEncrypt;
     EXPECT_EQ(p.XAuthToken == "T", c.plain) << c.authEncrypt;
-    if (!c.plain) EXPECT_TRUE(base64DecodeRaw(p.AccessKeyId)) << c.authEncrypt;
+    if (!c.plain) {
+      EXPECT_TRUE(base64DecodeRaw(p.AccessKeyId)) << c.authEncrypt;
+    }
     auto keys = p.GetAKSKSecToken();
     ASSERT_TRUE(keys) << c.authEncrypt;
     EXPECT_EQ(keys->Ak.view(), "abc") << c.authEncrypt;

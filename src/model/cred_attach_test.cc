@@ -13,8 +13,12 @@ std::chrono::system_clock::time_point fixedNow() { return std::chrono::system_cl
 config::Profile profileWith(std::string_view ak, std::string_view sk, std::string_view token = {}) {
   config::Profile p("test");
   EXPECT_TRUE(p.SetKeyAndNonceByDea(util::Dea::Intl, "false"));
-  if (!ak.empty() || !sk.empty()) EXPECT_TRUE(p.SetAkAndSk("cli-access-key", "cli-secret-key", ak, sk));
-  if (!token.empty()) EXPECT_TRUE(p.SetSecToken("cli-security-token", token));
+  if (!ak.empty() || !sk.empty()) {
+    EXPECT_TRUE(p.SetAkAndSk("cli-access-key", "cli-secret-key", ak, sk));
+  }
+  if (!token.empty()) {
+    EXPECT_TRUE(p.SetSecToken("cli-security-token", token));
+  }
   p.Region = "cn-north-4";
   return p;
 }

@@ -89,7 +89,9 @@ TEST_F(FilesTest, SystemFailuresTranslate) {
     EXPECT_EQ(c.handler(Errno(EPERM)), c.denied) << c.name;
     EXPECT_EQ(c.handler(Errno(ENOENT)), c.missing) << c.name;
     EXPECT_EQ(c.handler(Errno(ENOSPC)), c.full) << c.name;
-    if (c.handler != HandleStatParamFileErr) EXPECT_EQ(c.handler(Errno(EIO)), io) << c.name;
+    if (c.handler != HandleStatParamFileErr) {
+      EXPECT_EQ(c.handler(Errno(EIO)), io) << c.name;
+    }
   }
   EXPECT_EQ(common::GetMessage("PARAM_FILE_CANNOT_FIND_ERROR"),
             "Enter the full file path, or move the file to the current directory.");

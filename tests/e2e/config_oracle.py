@@ -4,6 +4,7 @@ components and the nonce, AES-256-GCM or SM4-GCM under it for the work key,
 and the work key with the same nonce for every stored value."""
 import base64
 import hashlib
+import hmac
 import json
 import os
 import re
@@ -54,17 +55,58 @@ def root_key(components, nonce, dea):
     return hashlib.pbkdf2_hmac("sha256", t.encode("utf-8"), nonce.encode(), 10000, 16 if dea == "gm" else 32)
 
 
+def _ghash(h, data):
+    """GHASH (NIST SP 800-38D) of `data`, a whole number of 16-byte blocks."""
+    y = 0
+    for i in range(0, len(data), 16):
+        x = y ^ int.from_bytes(data[i:i + 16], "big")
+        z, v = 0, h
+        for bit in range(127, -1, -1):
+            if (x >> bit) & 1:
+                z ^= v
+            v = (v >> 1) ^ (0xE1 << 120) if v & 1 else v >> 1
+        y = z
+    return y.to_bytes(16, "big")
+
+
+def _padded(data):
+    return data + b"\0" * (-len(data) % 16)
+
+
+def _sm4_gcm(key, nonce, data, cipher_text):
+    """(output, tag) of SM4-GCM over `data`, built from the bare SM4 block
+    cipher: cryptography has SM4 in GCM mode only from version 42 on
+    (Debian 12 ships 38). `cipher_text`: `data` is cipher text (opening)."""
+    block = Cipher(algorithms.SM4(key), modes.ECB()).encryptor().update
+    h = int.from_bytes(block(b"\0" * 16), "big")
+    if len(nonce) == 12:
+        j0 = nonce + b"\0\0\0\1"
+    else:
+        j0 = _ghash(h, _padded(nonce) + (len(nonce) * 8).to_bytes(16, "big"))
+    counter = int.from_bytes(j0[12:], "big")
+    out = bytearray()
+    for i in range(0, len(data), 16):
+        counter = (counter + 1) % 2**32
+        pad = block(j0[:12] + counter.to_bytes(4, "big"))
+        out += bytes(a ^ b for a, b in zip(data[i:i + 16], pad))
+    sealed = data if cipher_text else bytes(out)
+    s = _ghash(h, _padded(sealed) + (0).to_bytes(8, "big") + (len(sealed) * 8).to_bytes(8, "big"))
+    return bytes(out), bytes(a ^ b for a, b in zip(block(j0), s))
+
+
 def seal(dea, key, nonce, plain):
     if dea == "gm":
-        enc = Cipher(algorithms.SM4(key), modes.GCM(nonce)).encryptor()
-        return enc.update(plain) + enc.finalize() + enc.tag
+        out, tag = _sm4_gcm(key, nonce, plain, cipher_text=False)
+        return out + tag
     return AESGCM(key).encrypt(nonce, plain, None)
 
 
 def open_sealed(dea, key, nonce, sealed):
     if dea == "gm":
-        dec = Cipher(algorithms.SM4(key), modes.GCM(nonce, sealed[-16:])).decryptor()
-        return dec.update(sealed[:-16]) + dec.finalize()
+        plain, tag = _sm4_gcm(key, nonce, sealed[:-16], cipher_text=True)
+        if not hmac.compare_digest(tag, sealed[-16:]):
+            raise ValueError("SM4-GCM tag does not match")
+        return plain
     return AESGCM(key).decrypt(nonce, sealed, None)
 
 

@@ -1,6 +1,7 @@
 """Checks of the end-to-end harness itself, and the first case of the program."""
 
 import contextlib
+import http.client
 import io
 import os
 import re
@@ -139,10 +140,7 @@ class StandInTlsTest(WithStandIn):
             warnings.simplefilter("ignore")  # the unverified request is the point here
             self.assertEqual(s.get("https://api.untrusted.example.test/", verify=False).status_code, 404)
         self.assertEqual(s.get("https://trusted.example.test/").status_code, 404)
-        deadline = time.monotonic() + 5
-        while not self.standin.tls_errors and time.monotonic() < deadline:
-            time.sleep(0.01)
-        self.assertEqual(self.standin.tls_errors[0][0], "api.untrusted.example.test")
+        self.assertEqual(self.standin.wait_for_tls_errors(1)[0][0], "api.untrusted.example.test")
 
     def test_client_pointed_straight_at_the_stand_in_gets_the_sni_certificate(self):
         self.standin.route("GET", "/direct", "hi", host="direct.example.test")
@@ -323,12 +321,8 @@ class StandInHttpTest(WithStandIn):
 
 class FaultTest(WithStandIn):
     def test_fault_modes(self):
-        body = Response(body=b"x" * 100)
         for fault, expected in [
                 (Hang(5), requests.exceptions.ReadTimeout),
-                (CloseMidBody(body, after=10), requests.exceptions.ChunkedEncodingError),
-                (CloseMidBody(Response(body=b"y" * 100, chunked=True)),
-                 requests.exceptions.ChunkedEncodingError),
                 (Garbage(), requests.exceptions.ConnectionError),
                 (Drop(), requests.exceptions.ConnectionError)]:
             with self.subTest(fault=type(fault).__name__):
@@ -336,6 +330,31 @@ class FaultTest(WithStandIn):
                 self.standin.route("GET", "/f", fault)
                 with self.assertRaises(expected):
                     session_for(self.standin).get("https://fault.example.test/f", timeout=0.5)
+                self.standin.routes.drop_since(mark)
+
+    def test_close_mid_body_leaves_the_body_short(self):
+        # Read with the standard library's own client: how a short body shows
+        # up in requests depends on the urllib3 version (an error, or a short
+        # text without one).
+        for response, got in [(Response(body=b"x" * 100), b"x" * 10),
+                              (Response(body=b"y" * 100, chunked=True), None)]:
+            with self.subTest(chunked=response.chunked):
+                mark = self.standin.routes.mark()
+                self.standin.route("GET", "/f", CloseMidBody(response, after=10 if got else None))
+                sock = open_tunnel(self.standin, "fault.example.test")
+                sock.sendall(b"GET /f HTTP/1.1\r\nHost: fault.example.test\r\n\r\n")
+                answer = http.client.HTTPResponse(sock)
+                answer.begin()
+                self.assertEqual(answer.status, 200)
+                with self.assertRaises(http.client.IncompleteRead) as cut:
+                    answer.read()
+                if got:
+                    self.assertEqual(cut.exception.partial, got)
+                    self.assertEqual(cut.exception.expected, 90)
+                else:
+                    self.assertLess(len(cut.exception.partial), 100)
+                answer.close()
+                sock.close()
                 self.standin.routes.drop_since(mark)
 
     def test_delay_answers_late_but_whole(self):

@@ -211,6 +211,7 @@ class TlsTest(TransportCase):
                 with warnings.catch_warnings():
                     warnings.simplefilter("ignore", DeprecationWarning)
                     ca = TlsCA(tls_min=lowest, tls_max=highest)
+                    self.addCleanup(ca.remove)
                     server = StandIn(ca=ca).start()
                 self.addCleanup(server.stop)
                 server.route(None, re.compile(r"/v1/.*"), signed_ok, host=HOST)
@@ -224,7 +225,7 @@ class TlsTest(TransportCase):
                 else:
                     self.assertTrue(result.stdout.startswith("[OPENAPI_ERROR]tls: "), result)
                     self.assertEqual(server.requests(), [], name)
-                    [(_, why)] = server.tls_errors
+                    [(_, why)] = server.wait_for_tls_errors(1, timeout=30)
                     self.assertIn("UNSUPPORTED_PROTOCOL", why, "the client offered nothing below TLS 1.2")
 
     def test_trust_store_from_the_environment(self):

@@ -28,7 +28,9 @@ def buckets(s3):
 
 class MbTest(VltMotoCase):
     def test_creates_buckets_with_acl(self):
-        result = self.vlt("mb", "vlt://mb-made.x-1", "-acl=public-read", "-sc=warm")
+        # The tool signs V4 for the region "region" (it is not configured);
+        # moto keeps a bucket only in the region a request is signed for.
+        result = self.vlt("mb", "vlt://mb-made.x-1", "-acl=public-read", "-sc=warm", "-location=region")
         self.assertExit(result, 0)
         self.addCleanup(self.s3.delete_bucket, Bucket="mb-made.x-1")
         self.assertEqual(result.lines[0], "Create bucket [mb-made.x-1] successfully, request id []")
@@ -57,11 +59,12 @@ class MbTest(VltMotoCase):
         self.assertEqual(buckets(self.s3), before)
 
     def test_refused_creation_is_an_executed_error(self):
-        # The server refuses to be told its own default region.
+        # The server refuses a region other than the one the request is signed for.
         result = self.vlt("mb", "vlt://mb-refused", "-location=us-east-1")
         self.assertExit(result, 6)
         self.assertTrue(result.lines[0].startswith(
-            "Create bucket [mb-refused] failed, status [400], error code [InvalidLocationConstraint]"), result.lines)
+            "Create bucket [mb-refused] failed, status [400], error code [IllegalLocationConstraintException]"),
+            result.lines)
         self.assertNotIn("mb-refused", buckets(self.s3))
 
 

@@ -8,7 +8,6 @@ import hashlib
 import http.client
 import http.server
 import os
-import re
 import threading
 from urllib.parse import parse_qs, urlsplit
 
@@ -17,8 +16,8 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 from harness import OrvexTestCase
 from test_vltclient_storage import Moto
+from vlt_moto_case import HINT
 
-HINT = re.compile(r"\r[^\n]*\n\n")
 BUCKET = "share-bucket"
 
 
@@ -112,7 +111,7 @@ class ShareCase(OrvexTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.moto = Moto()
+        cls.moto = Moto(v2=True)  # share codes are signed V2, and so is create-share
         cls.s3 = cls.moto.client()
         cls.relay = VersionRelay(cls.moto.port)
         cls.s3.create_bucket(Bucket=BUCKET)

@@ -3,12 +3,14 @@ loopback (moto's server mode), driven by the test tool vlt_probe; boto3 is
 the oracle of what landed. Faults come from the harness stand-in."""
 
 import hashlib
+import importlib.util
 import json
 import os
 import re
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import urllib.request
@@ -65,29 +67,43 @@ def owns_listener(pid, port):
 
 
 class Moto:
-    """One moto server on loopback for the life of a test class."""
+    """One moto server on loopback for the life of a test class. `v2`: the
+    tests sign V2 against it (harness/moto_v2_server.py says why that needs
+    a mended server)."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, v2=False):
+        if importlib.util.find_spec("moto") is None:
+            raise RuntimeError(f"the python module moto is missing from {sys.executable}: `make test` sets up a "
+                               "python that has it (see README.md)")
         full_env = dict(os.environ, **(env or {}))
         for v in ("HTTP_PROXY", "HTTPS_PROXY", "http_proxy", "https_proxy"):
             full_env.pop(v, None)
+        server = [os.path.join(os.path.dirname(__file__), "harness", "moto_v2_server.py")] if v2 else ["-m", "moto.server"]
+        failures = []
         for _ in range(5):
-            if self._start(full_env):
+            failure = self._start([sys.executable, *server], full_env)
+            if failure is None:
                 return
-        raise RuntimeError("moto server did not start")
+            failures.append(failure)
+        raise RuntimeError("moto's server did not start; its last output:\n" + failures[-1])
 
-    def _start(self, env):
+    def _start(self, command, env):
+        """None once the server listens; else what it wrote before it ended."""
         self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}"
-        self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and self.proc.poll() is None:
-            if owns_listener(self.proc.pid, self.port):
-                return True
-            time.sleep(0.1)
-        self.stop()
-        return False
+        # Its output is kept (in a file, so that a chatty server never blocks
+        # on a full pipe) for the message of a server that does not start.
+        with tempfile.TemporaryFile() as log:
+            self.proc = subprocess.Popen([*command, "-H", "127.0.0.1", "-p", str(self.port)],
+                                         stdout=log, stderr=subprocess.STDOUT, env=env)
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and self.proc.poll() is None:
+                if owns_listener(self.proc.pid, self.port):
+                    return None
+                time.sleep(0.1)
+            self.stop()
+            log.seek(0)
+            return log.read().decode(errors="replace")[-4000:] or f"nothing (exit status {self.proc.returncode})"
 
     def client(self, service="s3", ak="a", sk="b"):
         return boto3.client(service, endpoint_url=self.url, aws_access_key_id=ak, aws_secret_access_key=sk,
@@ -105,7 +121,7 @@ class StorageCase(OrvexTestCase):
     def setUpClass(cls):
         cls.probe_path = probe_binary()
         super().setUpClass()
-        cls.moto = Moto(cls.moto_env)
+        cls.moto = Moto(cls.moto_env, v2=True)  # the cases sign V2 and V4
         cls.s3 = cls.moto.client()
         cls.s3.create_bucket(Bucket=BUCKET)
 
@@ -132,6 +148,21 @@ class StorageCase(OrvexTestCase):
         with open(path, "wb") as f:
             f.write(data)
         return path
+
+
+class MotoV2Test(unittest.TestCase):
+    def test_v2_signature_with_four_slashes_reaches_s3(self):
+        # moto reads such a header as a V4 credential scope naming no
+        # service; the server of the V2 cases lists the buckets all the same.
+        moto = Moto(v2=True)
+        self.addCleanup(moto.stop)
+        moto.client().create_bucket(Bucket="v2-slashes")
+        opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+        for auth in ("AWS AK:ab/cd/ef/gh/ij=", "AWS AK:abcdefgh="):
+            with self.subTest(auth=auth):
+                request = urllib.request.Request(moto.url + "/", headers={"Authorization": auth})
+                with opener.open(request, timeout=30) as answer:
+                    self.assertIn(b"<Name>v2-slashes</Name>", answer.read())
 
 
 class ObjectRoundTripTest(StorageCase):

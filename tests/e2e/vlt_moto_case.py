@@ -7,7 +7,9 @@ from harness import OrvexTestCase
 from test_vltclient_storage import Moto
 
 # The hint line of a listing, redrawn in place and closed by two line ends.
-HINT = re.compile(r"\r[^\n]*\n\n")
+# A listing that ends before the hint's first draw leaves only the two line
+# ends, where the listing starts.
+HINT = re.compile(r"\r[^\n]*\n\n|^\n\n")
 
 
 class VltMotoCase(OrvexTestCase):
@@ -27,13 +29,15 @@ class VltMotoCase(OrvexTestCase):
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
         self.assertExit(self.vlt("config", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
         # No proxy between the tool and the loopback server; no start line.
-        self.set_vlt_config(proxyFromEnv="false", showStartTime="false")
+        # V4, not the tool's default V2: moto misroutes some V2 requests (see
+        # harness/moto_v2_server.py); a test of V2 itself sets it again.
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature="v4")
 
     def vlt(self, *args, **kwargs):
         return self.orvex("vlt", *args, **kwargs)
 
     def shown(self, result):
-        """The output without the listing hint."""
+        """The output without the listing hint, drawn or not."""
         return HINT.sub("", result.stdout)
 
     def bucket(self, name, keys, body=b"hello"):

@@ -1,5 +1,6 @@
 #include "storagetool/command/line_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>

@@ -28,7 +28,7 @@ TEST(ObjectHelpersTest, MetaContextTakesEveryFieldOfTheReply) {
   vltclient::GetObjectMetadataOutput out;
   out.ContentLength = 42;
   out.ETag = "\"e\"";
-  out.RequestId = std::string("r1");
+  out.setRequestID("r1");
   out.HttpHeader.ContentType = "text/plain";
   out.StorageClass = "COLD";
   out.WebsiteRedirectLocation = "/elsewhere";

@@ -220,7 +220,8 @@ TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
 TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   // The second region is a second client of the same loopback server.
   auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
-                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0),
+                                        vltclient::WithSignature(vltclient::kSignatureV4)});
   ASSERT_TRUE(crr);
   std::string small = putObject("crr/small", 1000, 1);
   std::string big = putObject("crr/big", 11 * kMiB + 1, 2);

@@ -2,7 +2,9 @@
 // server mode, started once per test binary on a free port and stopped at
 // exit, with boto3 as the independent oracle of what the server holds.
 // Nothing here leaves the machine: the server listens on 127.0.0.1 only and
-// the oracle runs without proxy variables.
+// the oracle runs without proxy variables. Both run under the python that
+// `make test` chose (tools/test-python.sh), which ctest hands down in
+// ORVEX_TEST_PYTHON; run by hand, python3 from PATH.
 #pragma once
 
 #include <arpa/inet.h>
@@ -65,8 +67,8 @@ class MotoServer {
                           << "', region_name='us-east-1', aws_access_key_id='AK', aws_secret_access_key='SK',"
                              " config=botocore.config.Config(s3={'addressing_style': 'path'}))\n"
                           << code << "\n";
-    std::string cmd = "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY NO_PROXY='*' "
-                      "python3 " + script + " >" + out + " 2>&1";
+    std::string cmd = "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY NO_PROXY='*' '" +
+                      python() + "' " + script + " >" + out + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -79,7 +81,30 @@ class MotoServer {
     // Another test binary may pick the same free port at the same moment:
     // only a server that holds the listening socket itself is used.
     for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) start();
-    if (pid_ < 0 && error_.empty()) error_ = "moto's server did not start (is python3-moto installed?)";
+    if (pid_ < 0 && error_.empty()) error_ = "moto's server did not start";
+  }
+
+  static std::string python() {
+    const char* chosen = std::getenv("ORVEX_TEST_PYTHON");
+    return chosen && *chosen ? chosen : "python3";
+  }
+
+  // Why a server that wrote `output` did not start.
+  static std::string startFailure(const std::string& output) {
+    if (output.find("No module named 'moto'") != std::string::npos) {
+      return "the python module moto is missing from " + python() +
+             ": `make test` sets up a python that has it (see README.md)";
+    }
+    return "moto's server did not start (" + python() + " -m moto.server); its output:\n" +
+           (output.size() > 4000 ? output.substr(output.size() - 4000) : output);
+  }
+
+  static std::string readAll(int fd) {
+    std::string text;
+    char buf[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    return text;
   }
 
   void start() {
@@ -89,31 +114,50 @@ class MotoServer {
       return;
     }
     std::string port = std::to_string(port_);
-    std::vector<std::string> args{"python3", "-m", "moto.server", "-H", "127.0.0.1", "-p", port};
+    const std::string interpreter = python();
+    std::vector<std::string> args{interpreter, "-m", "moto.server", "-H", "127.0.0.1", "-p", port};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The server's output goes to a file without a name, read back only to
+    // tell why it did not start (a pipe could fill and stall the server).
+    char logPath[] = "/tmp/vlt-moto-XXXXXX";
+    const int log = mkostemp(logPath, O_CLOEXEC);
+    if (log < 0) {
+      error_ = "no temporary file for moto's output";
+      return;
+    }
+    unlink(logPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, log, 1);
+    posix_spawn_file_actions_adddup2(&actions, log, 2);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, interpreter.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-      error_ = "cannot start python3";
+      close(log);
+      error_ = "cannot start " + interpreter + ": " + std::strerror(rc);
       return;
     }
     for (int i = 0; i < 300; ++i) {  // up to 30 s
       if (ownsListener(pid, port_)) {
+        close(log);
         pid_ = pid;
         return;
       }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return;  // lost the port: try another
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {  // lost the port (tried again) or cannot run
+        error_ = startFailure(readAll(log));
+        close(log);
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    error_ = startFailure(readAll(log));
+    close(log);
   }
 
   // Whether process `pid` holds the socket listening on loopback `port`

@@ -31,8 +31,11 @@ class TransferOnServer : public ::testing::Test {
   void SetUp() override {
     MotoServer& server = MotoServer::shared();
     ASSERT_TRUE(server.ok()) << server.error();
+    // V4: moto misroutes about one V2 request in a thousand (see
+    // moto_server_test_support.h), and V2 is not what these tests are about.
     auto c = vltclient::VltClient::New("AK", "SK", server.endpoint(),
-                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(3)});
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(3),
+                                        vltclient::WithSignature(vltclient::kSignatureV4)});
     ASSERT_TRUE(c) << c.error().Message();
     client = std::move(*c);
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -57,6 +60,7 @@ class TransferOnServer : public ::testing::Test {
     config["abortHttpStatusForResumableTasks"] = "401,403,404,405,409";
     config["checkSourceChange"] = "true";
     config["showProgressBar"] = "false";
+    config["signature"] = "v4";  // for the clients the commands make from the configuration
   }
   void TearDown() override { fs::remove_all(dir); }
 

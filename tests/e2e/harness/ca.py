@@ -13,6 +13,7 @@ import ssl
 import subprocess
 import tempfile
 import threading
+import weakref
 
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
@@ -59,6 +60,9 @@ class TestCA:
     def __init__(self, name="Orvex E2E Test CA", tls_min=ssl.TLSVersion.TLSv1_2,
                  tls_max=ssl.TLSVersion.TLSv1_3):
         self.dir = tempfile.mkdtemp(prefix="orvex-e2e-ca-")
+        # The folder holds keys: it goes with the CA, or at the latest when
+        # the test run ends, whoever forgets to remove it.
+        self._removal = weakref.finalize(self, shutil.rmtree, self.dir, ignore_errors=True)
         self._tls_min, self._tls_max = tls_min, tls_max
         self._lock = threading.Lock()
         self._leaves = {}    # host -> (cert_path, key_path, x509.Certificate)
@@ -128,7 +132,7 @@ class TestCA:
         return None
 
     def remove(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+        self._removal()
 
     def _mint(self, host):
         # REQUIRES: self._lock held.

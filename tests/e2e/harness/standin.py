@@ -194,14 +194,23 @@ class StandIn:
 
     def wait_for_requests(self, count, timeout=5.0):
         """Waits until `count` requests are recorded; returns them."""
+        return self._wait_for(self.requests, count, timeout, "requests")
+
+    def wait_for_tls_errors(self, count, timeout=5.0):
+        """Waits until `count` failed handshakes are recorded; returns them.
+        The connection's thread records a failure after the client has seen
+        it, so a client that has ended may be ahead of the record."""
+        return self._wait_for(lambda: self.tls_errors, count, timeout, "failed TLS handshakes")
+
+    def _wait_for(self, records, count, timeout, what):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            got = self.requests()
+            got = records()
             if len(got) >= count:
                 return got
             time.sleep(0.01)
-        raise AssertionError(f"expected {count} requests within {timeout}s, got "
-                             f"{len(self.requests())}: {self.describe()}")
+        raise AssertionError(f"expected {count} {what} within {timeout}s, got "
+                             f"{len(records())}: {self.describe()}")
 
     def assert_no_requests(self, msg=None):
         """Fails when any request or tunnel reached the stand-in."""
