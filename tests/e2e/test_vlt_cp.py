@@ -259,7 +259,8 @@ class TreeTest(CpCase):
         sources = f"{one},{root}"
         result = self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-dryRun")
         self.assertExit(result, 0)
-        self.assertIn("Succeed count:      3", result.stdout)
+        # Three files and the folders t/ and t/sub/.
+        self.assertIn("Succeed count:      5", result.stdout)
         self.assertEqual(self.keys("cp-msm-u"), [])
         self.assertExit(self.vlt("cp", sources, "vlt://cp-msm-u/m", "-msm=1", "-r", "-f", "-u"), 0)
         expected = ["m/", "m/one.txt", "m/t/", "m/t/a.txt", "m/t/sub/", "m/t/sub/b.txt"]

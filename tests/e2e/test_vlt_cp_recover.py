@@ -26,10 +26,6 @@ class RecoverRecordsTest(VltTwoRegionCase):
         with open(os.path.join(out, names[0])) as f:
             return [line.split("ZZ ", 1)[1] for line in f.read().splitlines() if "ZZ " in line]
 
-    def tool_log(self):
-        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
-            return f.read()
-
     def keys(self, bucket):
         return sorted(o["Key"] for o in self.objects(bucket))
 

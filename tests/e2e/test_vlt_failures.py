@@ -40,10 +40,6 @@ class FailuresCase(VltFrontCase):
         with open(os.path.join(out, name)) as f:
             return [line.split("ZZ ", 1)[1] for line in f.read().splitlines() if "ZZ " in line]
 
-    def tool_log(self):
-        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
-            return f.read()
-
     def task_id(self, result):
         return re.findall(r"Task id: (\S+)", result.stdout)[-1]
 

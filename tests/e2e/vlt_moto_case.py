@@ -53,6 +53,11 @@ class VltMotoCase(OrvexTestCase):
                 self.s3.delete_object(Bucket=name, Key=c["Key"])
         self.s3.delete_bucket(Bucket=name)
 
+    def tool_log(self):
+        """The tool's own log of this sandbox."""
+        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
+            return f.read()
+
     def objects(self, name):
         """The objects of a bucket as boto3 lists them."""
         out = []

@@ -331,6 +331,13 @@ void ReportCommand::recordWarning(const std::string& warning) {
   if (warn_.empty()) warn_ = warning;
 }
 
+void ReportCommand::recordWarnMessage(const std::string& warning, const std::string& record) {
+  doLog(Level::WARN, warning);
+  recordWarning(warning);
+  progress::Counters().WarningCount += 1;
+  warningLogger->doRecord(record);
+}
+
 std::string ReportCommand::firstWarning() {
   std::lock_guard lock(warnMu_);
   return warn_;

@@ -54,6 +54,9 @@ class ReportCommand : public CloudUrlCommand, public TaskRecorder {
   // Keeps the first warning of the run (any thread); cleared per run.
   void recordWarning(const std::string& warning);
   std::string firstWarning();
+  // One warning of a task: logged at WARN, kept as the first, counted, and
+  // `record` written to the warning report.
+  void recordWarnMessage(const std::string& warning, const std::string& record);
 
   std::chrono::system_clock::time_point recordStart();
   int64_t recordEnd(std::chrono::system_clock::time_point start);

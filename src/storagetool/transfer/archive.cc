@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include <fmt/format.h>
 
 #include "storagetool/assist/files.h"
+#include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
@@ -80,22 +82,29 @@ void archiveFolderCommit(const Engine& engine, const std::string& archivePath, c
 }
 
 int cleanUpArchivedFolders(const std::vector<std::string>& folders) {
+  std::atomic<int> removed{0};
+  assist::HintV2 hint;
+  hint.MessageFunc = [&removed] {
+    const int n = removed.load();
+    return fmt::format("Waitting for clean up archive surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
+  };
+  hint.Start();
   std::vector<std::string> paths;
   for (const std::string& folder : folders) {
     auto found = assist::FindDirsToDelete(folder);
     if (found) paths.insert(paths.end(), found->begin(), found->end());
   }
   std::sort(paths.begin(), paths.end());
-  int removed = 0;
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     if (::remove(it->c_str()) != 0) {
       command::doLog(command::Level::INFO, fmt::format("Delete folder [{}] failed due to {}", *it, std::strerror(errno)));
       continue;
     }
-    ++removed;
+    removed += 1;
     command::doLog(command::Level::INFO, fmt::format("Delete folder [{}] succeed", *it));
   }
-  return removed;
+  hint.End();
+  return removed.load();
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -30,7 +30,7 @@ class ArchiveOnServer : public testing::TransferOnServer {
 
 TEST_F(ArchiveOnServer, FilesMoveOnlyWhenUnchangedAndNeverOntoAFile) {
   Engine engine(*client, settings);
-  engine.recordWarning = [this](const std::string& w) { warnings.push_back(w); };
+  engine.recordWarning = [this](const std::string& w, const std::string&) { warnings.push_back(w); };
   fs::create_directories(dir / "src" / "sub");
   std::string a = makeFile("src/sub/a", 100, 1);
   std::string md5 = fileMd5(a);

@@ -78,13 +78,17 @@ Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source
 // -vlength and no MD5 text the destination's length is checked
 // (checkLengthCrr). A large copy with -vmd5 whose source has no md5chksum
 // warns "Cannot get the valid md5 value of key [%s] in bucket [%s] to
-// check". Error: "No cross-region client" when none was made.
+// check". The bytes read are held to `limiter` (a folder's, shared by its
+// objects; none: one from rateLimitThreshold for this object). Error: "No
+// cross-region client" when none was made.
 Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                        const std::string& key, const ObjectAttributes& attributes,
-                                       progress::SingleBarChan* bar);
+                                       progress::SingleBarChan* bar,
+                                       std::shared_ptr<ratelimit::RateLimiter> limiter = nullptr);
 Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
-                                     progress::SingleBarChan* bar);
+                                     progress::SingleBarChan* bar,
+                                     std::shared_ptr<ratelimit::RateLimiter> limiter = nullptr);
 
 // With -vlength, the length of a cross-region copy checked on the
 // destination: a destination that cannot be read is only a warning; a
@@ -100,6 +104,7 @@ Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& sourc
 Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,
                              const std::string& bucket, const std::string& key, int partNumber, int64_t rangeStart,
                              int64_t rangeEnd, bool wholeObject, progress::SingleBarChan* bar,
-                             std::atomic<int32_t>& abort);
+                             std::atomic<int32_t>& abort,
+                             const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr);
 
 }  // namespace orvex::storagetool::transfer

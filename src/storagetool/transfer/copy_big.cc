@@ -28,6 +28,7 @@ struct CopyRun {
   const CopySource* source = nullptr;
   bool crossRegion = false;
   bool countParts = false;  // the bar counts parts, not bytes
+  std::shared_ptr<ratelimit::RateLimiter> limiter;  // cross-region reads
 };
 
 Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& source, const std::string& bucket,
@@ -129,7 +130,7 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
       auto copied = run.crossRegion && run.abort.load() == 1 ? Result<PartEtag>(Fail(AbortError()))
                     : run.crossRegion ? copyPartCrr(engine, r.UploadId, *run.source, r.DestinationBucket,
                                                     r.DestinationKey, part.PartNumber, part.RangeStart, part.RangeEnd,
-                                                    r.CopyParts.size() == 1, run.bar, run.abort)
+                                                    r.CopyParts.size() == 1, run.bar, run.abort, run.limiter)
                                       : copyPart(engine, run, part);
       if (copied) {
         std::lock_guard lock(run.mu);
@@ -170,7 +171,8 @@ namespace {
 
 Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, const std::string& bucket,
                                 const std::string& key, const ObjectAttributes& attributes,
-                                progress::SingleBarChan* bar, bool crossRegion, bool countParts) {
+                                progress::SingleBarChan* bar, bool crossRegion, bool countParts,
+                                std::shared_ptr<ratelimit::RateLimiter> limiter = nullptr) {
   const std::string path =
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
   CopyObjectCheckpoint record;
@@ -185,6 +187,8 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   run.source = &source;
   run.crossRegion = crossRegion;
   run.countParts = countParts && bar;
+  // One limiter for every part of the object, unless the folder gave one.
+  if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter();
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
     ownBar = newObjectBar(source.meta.Size);
@@ -224,10 +228,10 @@ Result<CopyOutcome> copyBigObject(const Engine& engine, const CopySource& source
 
 Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                      const std::string& key, const ObjectAttributes& attributes,
-                                     progress::SingleBarChan* bar) {
+                                     progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
   if (!engine.crrClient) return Fail(TransferError::Plain("No cross-region client"));
-  if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar);
-  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true, false);
+  if (source.meta.Size == 0) return copySmallObjectCrr(engine, source, bucket, key, attributes, bar, limiter);
+  auto copied = copyInParts(engine, source, bucket, key, attributes, bar, true, false, std::move(limiter));
   if (!copied) return copied;
   if (engine.settings().verifyMd5) {
     // The reads were pinned to the entity tag the metadata was read with.

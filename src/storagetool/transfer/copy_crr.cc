@@ -5,6 +5,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/progress/counting_readers.h"
+#include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
@@ -47,6 +48,14 @@ Result<vltclient::GetObjectOutput> readSource(const Engine& engine, const CopySo
   return std::move(*got);
 }
 
+// What is uploaded of a download: its bytes through `counted`, held to
+// `limiter` when there is one.
+std::shared_ptr<vltclient::BodyReader> limited(std::shared_ptr<progress::SingleProgressReader> counted,
+                                               const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  if (!limiter) return counted;
+  return std::make_shared<ratelimit::RateLimitReader>(std::move(counted), limiter);
+}
+
 template <class Fn>
 Result<CopyOutcome> withRetries(const Engine& engine, progress::SingleBarChan* bar, const char* what, Fn&& attempt) {
   const int attempts = engine.attempts();
@@ -69,7 +78,9 @@ Result<CopyOutcome> withRetries(const Engine& engine, progress::SingleBarChan* b
 
 Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                        const std::string& key, const ObjectAttributes& attributes,
-                                       progress::SingleBarChan* bar) {
+                                       progress::SingleBarChan* bar,
+                                       std::shared_ptr<ratelimit::RateLimiter> limiter) {
+  if (!limiter) limiter = createRateLimiter();
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && source.meta.Size > 0) {
     ownBar = newObjectBar(source.meta.Size);
@@ -92,7 +103,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
     vltclient::PutObjectInput in;
     applyAttributes(in, bucket, key, merged, attributes.acl);
     in.ContentLength = source.meta.Size;
-    if (source.meta.Size > 0) in.Body = counted;
+    if (source.meta.Size > 0) in.Body = limited(counted, limiter);
     auto put = engine.client().PutObject(&in, engine.requestOptions());
     if (!put) return failedRequest(put.error(), nullptr, counted->ReadCount());
     if (counted->ReadCount() != source.meta.Size)
@@ -145,7 +156,7 @@ Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& sourc
 Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,
                              const std::string& bucket, const std::string& key, int partNumber, int64_t rangeStart,
                              int64_t rangeEnd, bool wholeObject, progress::SingleBarChan* bar,
-                             std::atomic<int32_t>& abort) {
+                             std::atomic<int32_t>& abort, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const int64_t length = rangeEnd - rangeStart + 1;
   std::string etag;
   auto done = withRetries(engine, bar, "copy part crr", [&](CopyOutcome&) -> Attempt {
@@ -182,7 +193,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
     in.UploadId = uploadId;
     in.PartNumber = partNumber;
     in.PartSize = length;
-    in.Body = counted;
+    in.Body = limited(counted, limiter);
     auto sent = engine.client().UploadPart(&in, engine.requestOptions());
     if (!sent) return failedRequest(sent.error(), &abort, counted->ReadCount());
     if (counted->ReadCount() != length)

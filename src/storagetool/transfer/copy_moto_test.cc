@@ -1,6 +1,8 @@
 // Server-side copies against the loopback S3 server: the destination holds
 // the source's bytes, an interrupted multipart copy resumes with the
 // missing parts, and a source replaced under way never ends up mixed in.
+#include <set>
+
 #include "storagetool/command/config_file.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -217,6 +219,48 @@ TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
   EXPECT_EQ(copyBarUnits(100, 5 * kMiB, 5 * kMiB), 1);
 }
 
+TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter) {
+  auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
+                                       {vltclient::WithRegion("us-east-1"), vltclient::WithMaxRetryCount(0)});
+  ASSERT_TRUE(crr);
+  putObject("far/a", 100, 1);
+  putObject("far/b", 200, 2);
+  putObject("far/c", 0, 3);
+  command::Config().configMap["rateLimitThreshold"] = "1048576";
+  Engine engine(*client, settings);
+  engine.crrClient = crr->get();
+  std::set<progress::SingleBarChan*> bars;
+  std::set<ratelimit::RateLimiter*> limiters;
+  std::atomic<int64_t> seconds{0}, asked{0};
+  FolderCopyOptions options;
+  options.jobs = 1;
+  options.flat = true;
+  options.copyOne = [&](const command::MetaContext& listed, const std::string& from, const std::string& to,
+                        progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+    // A clock a second further at every look: every read is granted, and
+    // each look shows the limiter was asked.
+    if (limiter && limiters.empty()) limiter->SetClockForTest([&]() -> int64_t {
+      asked += 1;
+      return seconds += 1;
+    });
+    bars.insert(bar);
+    limiters.insert(limiter.get());
+    return bool(copySmallObjectCrr(engine, CopySource{bucket, from, "", listed}, bucket, "near/" + to, {}, bar, limiter));
+  };
+  ASSERT_TRUE(copyDir(engine, bucket, "far", bucket, "", options));
+  command::Config().configMap.erase("rateLimitThreshold");
+  EXPECT_EQ(bars.size(), 1u);
+  ASSERT_EQ(limiters.size(), 1u);
+  EXPECT_NE(*limiters.begin(), nullptr);
+  EXPECT_GT(asked.load(), 1);
+  // The bar of a cross-region folder counts bytes.
+  EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
+  EXPECT_EQ(progress::Counters().TotalStream.load(), 300);
+  EXPECT_EQ(objectMd5("near/b"), objectMd5("far/b"));
+  // Without its per-object copy a cross-region folder copy sends nothing.
+  EXPECT_FALSE(copyDir(engine, bucket, "far", bucket, "other", FolderCopyOptions{}));
+}
+
 TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   // The second region is a second client of the same loopback server.
   auto crr = vltclient::VltClient::New("AK", "SK", testing::MotoServer::shared().endpoint(),
@@ -230,7 +274,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   Engine engine(*client, settings);
   engine.crrClient = crr->get();
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
   auto sourceOf = [&](const std::string& key) {
     auto meta = statObject(engine, bucket, key, "");
     EXPECT_TRUE(meta);

@@ -20,8 +20,9 @@ std::vector<vltclient::extensionOptions> Engine::requestOptions() const {
 }
 
 void Engine::warn(const std::string& warning) const {
-  if (recordWarning) recordWarning(warning);
-  else command::doLog(command::Level::WARN, warning);
+  if (!recordWarning) return command::doLog(command::Level::WARN, warning);
+  recordWarning(warning,
+                warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
 }
 
 void Engine::pauseBeforeRetry(int attempt) const {

@@ -57,9 +57,19 @@ class Engine {
   // The request options of every call (the payer header when set).
   std::vector<vltclient::extensionOptions> requestOptions() const;
 
-  // Where warnings go (the command's warning report); the tool log when unset.
-  std::function<void(const std::string& warning)> recordWarning;
+  // Where warnings go (the command's warning report): the warning and its
+  // record line; the tool log when unset.
+  std::function<void(const std::string& warning, const std::string& record)> recordWarning;
+  // Records `warning`, as "<warningHead>, warn message [<warning>]" when the
+  // engine works for one object.
   void warn(const std::string& warning) const;
+  // The same engine working for one object: "size text, src --> dst" of its
+  // warning records.
+  Engine forObject(std::string head) const {
+    Engine one = *this;
+    one.warningHead_ = std::move(head);
+    return one;
+  }
 
   // Test seam: runs before each part is sent; a failure fails that part as
   // a transport fault would.
@@ -75,6 +85,7 @@ class Engine {
  private:
   vltclient::VltClient& client_;
   TransferSettings settings_;
+  std::string warningHead_;
 };
 
 // Deletes an object that must not stay (it failed verification, or its

@@ -6,6 +6,7 @@
 
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
@@ -27,12 +28,15 @@ std::string getCopyTaskParams(const std::string& key, const std::string& destina
 
 namespace {
 
-// The bar of a folder copy: bytes, or objects and parts.
-std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(bool countBytes) {
+// The bar of a folder copy: bytes (streamed across regions, or counted on
+// one endpoint), or objects and parts.
+std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(bool crossRegion, bool countBytes) {
   auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
   bar->SetBytes(countBytes);
   bar->SetTemplate(
-      countBytes
+      crossRegion
+          ? R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})"
+      : countBytes
           ? R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "tps" }})"
           : R"({{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }})");
   return bar;
@@ -45,8 +49,11 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
                  const FolderCopyOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, sourcePrefix);
   concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
-  const bool countBytes = command::ConfigIsTrue("showBytesForCopy");
-  auto bar = newFolderCopyBar(countBytes);
+  const bool crossRegion = engine.crrClient != nullptr;
+  if (crossRegion && !options.copyOne) return Fail(TransferError::Plain("No copy of one cross-region object"));
+  const bool countBytes = crossRegion || command::ConfigIsTrue("showBytesForCopy");
+  auto bar = newFolderCopyBar(crossRegion, countBytes);
+  const std::shared_ptr<ratelimit::RateLimiter> limiter = crossRegion ? createRateLimiter() : nullptr;
   if (options.filters.force) bar->Start();
   std::atomic<int64_t> failed{0};
   std::optional<TransferError> listingError;
@@ -54,7 +61,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   // The bar's units (bytes, or objects and parts), the bytes (an empty
   // object counting 1) and the objects handed over.
   int64_t units = 0, bytes = 0, objects = 0;
-  auto listed = walkObjects(engine, engine.client(), sourceBucket, rp.listing, [&](const vltclient::Content& entry) {
+  auto listed = walkObjects(engine, crossRegion ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
+                            [&](const vltclient::Content& entry) {
     if (options.aborted && options.aborted()) {
       stopped = true;
       return false;
@@ -68,8 +76,17 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
     const auto& settings = engine.settings();
     units += countBytes ? entry.Size : copyBarUnits(entry.Size, settings.bigfileThreshold, settings.partSize);
     bytes += std::max<int64_t>(entry.Size, 1);
-    auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, barPtr = bar.get(), countBytes, entry,
-                to]() -> std::any {
+    auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, barPtr = bar.get(), &limiter,
+                countBytes, entry, to]() -> std::any {
+      if (options.copyOne) {
+        command::MetaContext listed;
+        listed.Size = entry.Size;
+        listed.ETag = entry.ETag;
+        listed.LastModified = entry.LastModified;
+        listed.StorageClass = entry.StorageClass;
+        if (!options.copyOne(listed, entry.Key, to, barPtr, limiter)) failed += 1;
+        return {};
+      }
       bool big = entry.Size >= engine.settings().bigfileThreshold || entry.Size >= kMaxPartSize;
       Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
         // Queued before the batch was aborted: recorded, never sent.
@@ -85,8 +102,11 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
           if (meta->ETag != entry.ETag) return Fail(sourceChanged(sourceBucket, entry.Key, nullptr));
           source.meta = *meta;
         }
-        if (big) return copyBigObject(engine, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
-        return copySmallObject(engine, source, destinationBucket, to, options.attributes);
+        const Engine one = engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}",
+                                                        command::normalizeBytes(entry.Size), sourceBucket, entry.Key,
+                                                        destinationBucket, to));
+        if (big) return copyBigObject(one, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
+        return copySmallObject(one, source, destinationBucket, to, options.attributes);
       }();
       // The parts of a multipart copy advanced the bar themselves.
       if (!big || entry.Size <= 0) barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);

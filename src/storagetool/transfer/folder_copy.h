@@ -28,8 +28,18 @@ struct FolderCopyOptions {
   std::function<bool()> aborted;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;
+  // Copies and reports one object in place of the engine: told the listed
+  // object (size, entity tag, time, storage class), its destination key,
+  // the folder's bar and rate limiter; returns whether it succeeded. May be
+  // empty.
+  std::function<bool(const command::MetaContext& listed, const std::string& from, const std::string& to,
+                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
+      copyOne;
 };
 
+// With engine.crrClient the source is listed in its region and copyOne,
+// which must be given, copies each object; the bar counts bytes and one
+// limiter (rateLimitThreshold) holds every object of the folder.
 // Error: "UncompeletedError" when the listing failed or any object failed.
 Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const std::string& sourcePrefix,
                  const std::string& destinationBucket, const std::string& destinationPrefix,

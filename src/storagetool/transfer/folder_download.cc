@@ -10,6 +10,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/listing.h"
@@ -116,9 +117,11 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
         if (options.aborted && options.aborted()) return Fail(AbortError());
         if (!path) return Fail(path.error());
         if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
+        const Engine one = engine.forObject(
+            fmt::format("{}, vlt://{}/{} --> {}", command::normalizeBytes(meta.Size), bucket, key, *path));
         if (meta.Size >= engine.settings().bigfileThreshold)
-          return downloadBigFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
-        return downloadSmallFile(engine, bucket, key, "", *path, meta, barPtr, limiter);
+          return downloadBigFile(one, bucket, key, "", *path, meta, barPtr, limiter);
+        return downloadSmallFile(one, bucket, key, "", *path, meta, barPtr, limiter);
       }();
       if (!outcome) failed += 1;
       else if (!key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);

@@ -17,6 +17,7 @@ struct FolderUploadOptions {
   bool link = false;       // -link: follow symbolic links
   std::string archiveDir;  // -arcDir: empty means no archiving
   bool recursive = true;   // -r: folders of a list may be uploaded
+  bool disableDirObject = false;  // -disableDirObject: no folder objects, and no question for one
   FolderFilters filters;   // -include, -exclude, -timeRange, -at, -mf, -f
   std::string snapshot;    // -snapshot: its folder; empty means none
   ObjectAttributes attributes;

@@ -76,7 +76,7 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
   makeFile("tree/in/t", 5, 3);
   Engine engine(*client, settings);
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
   FolderUploadOptions options = reporting();
   options.jobs = 1;  // one after the other: the second file meets the first one's archive
   options.archiveDir = (dir / "arc").string();

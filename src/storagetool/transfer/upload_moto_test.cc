@@ -231,7 +231,7 @@ TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
 
   // An object that cannot be looked at only warns.
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w) { warnings.push_back(w); };
+  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
   EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id"));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("Upload file [" + path + "] as key [gone] in the bucket [" + bucket +

@@ -11,6 +11,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/source_check.h"
 
@@ -60,6 +61,8 @@ void UploadWalk::keepScanError(const TransferError& e) {
 }
 
 bool UploadWalk::takes(const std::string& path, const struct stat& st, bool isFolder) {
+  // No folder objects: nothing to filter, nothing to ask.
+  if (isFolder && options_.disableDirObject) return false;
   const int64_t seconds = filters.accessTime ? assist::GetFileAccessTime(st) : st.st_mtim.tv_sec;
   if (!filters.takesLocal(path, seconds, isFolder)) return false;
   std::lock_guard lock(askMu_);
@@ -107,29 +110,33 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         // meanwhile counts as changed next time.
         auto local = statLocalFile(path);
         if (!local) return Result<>(Fail(local.error()));
+        const Engine engine = engine_.forObject(
+            fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(local->size), path, bucket_, key));
         if (snapshot && !snapshot->changed(path, local->modifiedSecond)) {
           if (!archive.empty()) {
             command::doLog(command::Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
-            if (auto archived = archiveFileCommit(engine_, bucket_, key, archive, *local, true); !archived)
+            if (auto archived = archiveFileCommit(engine, bucket_, key, archive, *local, true); !archived)
               return Result<>(archived);
           }
           if (bar) bar->Send64(local->size > 0 ? local->size : 1);
           if (options_.skipped) options_.skipped(path, key, local->size);
           return std::nullopt;
         }
-        auto up = takesMultipart(engine_, local->size)
-                      ? uploadBigFile(engine_, bucket_, key, *local, options_.attributes, bar, limiter)
-                      : uploadSmallFile(engine_, bucket_, key, *local, options_.attributes, bar, limiter);
+        auto up = takesMultipart(engine, local->size)
+                      ? uploadBigFile(engine, bucket_, key, *local, options_.attributes, bar, limiter)
+                      : uploadSmallFile(engine, bucket_, key, *local, options_.attributes, bar, limiter);
         if (!up) return Result<>(Fail(up.error()));
         if (bar && local->size == 0) bar->Send64(1);
         if (snapshot) snapshot->record(path, local->modifiedSecond);
-        if (!archive.empty()) return archiveFileCommit(engine_, bucket_, key, archive, *local, true);
-        return Result<>();
+        if (archive.empty()) return Result<>();
+        command::doLog(command::Level::INFO, fmt::format("Start archive file [{}]", path));
+        return archiveFileCommit(engine, bucket_, key, archive, *local, true);
       },
       path, key);
 }
 
 void UploadWalk::folder(const std::string& path, const std::string& key, const std::string& archive) {
+  if (options_.disableDirObject) return;
   if (key.empty() || key == "/") return;  // the root of a flat upload into the bucket root
   units_ += 1;
   fileCount_ += 1;
@@ -151,7 +158,12 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
         if (!up) return Result<>(Fail(up.error()));
         if (bar) bar->Send64(1);
         if (snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
-        if (!archive.empty()) archiveFolderCommit(engine_, archive, path);
+        if (!archive.empty()) {
+          command::doLog(command::Level::INFO, fmt::format("Start archive folder [{}]", path));
+          archiveFolderCommit(
+              engine_.forObject(fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(0), path, bucket_, key)),
+              archive, path);
+        }
         return Result<>();
       },
       path, key);

@@ -36,12 +36,11 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine engine(*vltClient(), options.transfer);
-  engine.recordWarning = [&](const std::string& warning) {
-    reports.recordWarning(warning);
-    progress::Counters().WarningCount += 1;
-    reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", size, objectUrl, local, warning));
+  transfer::Engine whole(*vltClient(), options.transfer);
+  whole.recordWarning = [&](const std::string& warning, const std::string& record) {
+    reports.recordWarnMessage(warning, record);
   };
+  const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
   // One of a batch draws no bar and shows no hint of its own: the run's
   // bar counts the bytes.
   progress::NilSingleBarChan quiet;

@@ -65,6 +65,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
   options.attributes = attributes;
   options.filters = transfer::filtersOf(*this);
   options.snapshot = snapshot;
+  options.disableDirObject = disableDirObject;
   options.aborted = [this] { return aborted(); };
   options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
     recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
@@ -244,12 +245,12 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       if (!path) {
         recordOutcome(route, transfer::Fail(path.error()), "download");
       } else if (e.Key.ends_with("/")) {
-        // A folder key is a folder, made only in a real run.
-        if (!dryRun) {
-          auto made = assist::MkdirAll(*path, 0777);
-          recordOutcome(route, made ? transfer::Result<>{} : transfer::Fail(transfer::TransferError::Of(made.error())),
-                        "download");
-        }
+        // A folder key is a local folder: the listing says all it needs.
+        MetaContext listed;
+        listed.ETag = e.ETag;
+        listed.LastModified = e.LastModified;
+        const int result = downloadFileWithMetaContext(engine, bucket, e.Key, "", *path, listed, kRecordOnly, nullptr);
+        handleExecResultTransAction(result, 0, 0);
       } else {
         workers.run([&, key = e.Key, target = *path] {
           if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
@@ -270,7 +271,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
   return inReports({sourceBucket, bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (!update && !dryRun && !engine.crrClient) {
+    if (engine.crrClient || (!update && !dryRun)) {
       transfer::FolderCopyOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -283,6 +284,18 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
         recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
                       "copy");
       };
+      // Across regions every object streams through here, under the folder's
+      // bar and limiter, and writes the records of a copy.
+      if (engine.crrClient) {
+        options.copyOne = [&](const MetaContext& listed, const std::string& from, const std::string& to,
+                              progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+          const int result = copyObjectWithMetaContext(engine, sourceBucket, from, "",
+                                                       copySourceMeta(engine, sourceBucket, from, ""), bucket, to,
+                                                       attributes, kRecordOnly, bar, limiter);
+          handleExecResultTransAction(result, listed.Size, 1);
+          return result != 0;
+        };
+      }
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
         return assist::FailNamed(assist::kUncompeletedError);
       }

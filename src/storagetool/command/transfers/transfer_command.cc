@@ -65,11 +65,8 @@ transfer::TransferSettings TransferCommand::engineSettings() const {
 transfer::Engine TransferCommand::makeEngine() {
   transfer::Engine engine(*vltClient(), engineSettings());
   if (crr) engine.crrClient = vltClientCrr().get();
-  engine.recordWarning = [this](const std::string& warning) {
-    doLog(Level::WARN, warning);
-    recordWarning(warning);
-    progress::Counters().WarningCount += 1;
-    warningLogger->doRecord(warning);
+  engine.recordWarning = [this](const std::string& warning, const std::string& record) {
+    recordWarnMessage(warning, record);
   };
   return engine;
 }

@@ -49,13 +49,21 @@ class TransferCommand : public ParallelContextCommand {
   int uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                  const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag,
                  const std::string& archivePath = "", progress::SingleBarChan* bar = nullptr);
+  // The folder object of the local folder `path` (`key`, "/" appended when
+  // missing), with the results of uploadFile: unchanged under -snapshot, or
+  // under -u when the object exists (its status not found: 0); a dry run
+  // puts nothing; `archivePath` gets its folder once the object is put.
+  int uploadFolder(const transfer::Engine& engine, const std::string& bucket, std::string key,
+                   const std::string& path, const transfer::ObjectAttributes& attributes, int batchFlag,
+                   const std::string& archivePath = "", progress::SingleBarChan* bar = nullptr);
   int downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                    const std::string& versionId, const std::string& target, int batchFlag);
   int copyObject(const transfer::Engine& engine, const std::string& sourceBucket, const std::string& sourceKey,
                  const std::string& versionId, const std::string& bucket, const std::string& key,
                  const transfer::ObjectAttributes& attributes, int batchFlag);
   // The same with the object's metadata read already (`meta`, or why it
-  // could not be read, which fails the task).
+  // could not be read, which fails the task). A key ending in "/" is a local
+  // folder. A cross-region copy is held to `limiter` (none: the command's).
   int downloadFileWithMetaContext(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                   const std::string& versionId, const std::string& target,
                                   const transfer::Result<MetaContext>& meta, int batchFlag,
@@ -64,7 +72,8 @@ class TransferCommand : public ParallelContextCommand {
                                 const std::string& sourceKey, const std::string& versionId,
                                 const transfer::Result<MetaContext>& meta, const std::string& bucket,
                                 const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag,
-                                progress::SingleBarChan* bar);
+                                progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr);
   // The metadata of a copy's source, through the cross-region client when
   // the engine has one.
   static transfer::Result<MetaContext> copySourceMeta(const transfer::Engine& engine, const std::string& bucket,
@@ -108,9 +117,11 @@ class TransferCommand : public ParallelContextCommand {
   bool recordIfAborted(int batchFlag, const std::string& size, const std::string& route);
 
  private:
-  // The succeed record and the console line of a finished transfer; 1.
-  int reportSuccess(int batchFlag, const std::string& verb, const std::string& recordTail, const std::string& lineTail,
-                    const std::string& requestId, int64_t cost);
+  // The succeed record of a finished transfer ("<recordTail>, success
+  // message [<message>], request id [...]"), and in a batch its cost (unless
+  // it moved nothing, `countsCost` false), else its console and log lines; 1.
+  int reportSuccess(int batchFlag, const std::string& message, const std::string& recordTail, const std::string& line,
+                    const std::string& debugLine, const std::string& requestId, int64_t cost, bool countsCost = true);
   void reportFailure(int batchFlag, const std::string& line, const std::string& head, const transfer::TransferError& e,
                      int64_t cost, const std::vector<int>& abortStatuses);
 };

@@ -22,11 +22,6 @@
 namespace orvex::storagetool::command::transfers {
 namespace {
 
-transfer::Result<> asVoid(const transfer::Result<transfer::UploadOutcome>& outcome) {
-  if (!outcome) return transfer::Fail(outcome.error());
-  return {};
-}
-
 // Every link of the path resolved, so a folder reached twice compares equal.
 std::string realPathOf(const std::string& path) {
   std::error_code ec;
@@ -49,18 +44,11 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
                             : std::filesystem::directory_options::none;
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
-    if (dryRun || disableDirObject) return;
+    if (disableDirObject) return;
     workers.run([&, key, path, archive] {
-      if (!archive.empty()) transfer::archiveFolderCommit(engine, archive + "/", path);
-      const std::string route = fmt::format("{} --> vlt://{}/{}", path, bucket, key);
-      // Under -u a folder object is put only where none exists.
-      auto found = transfer::statObject(engine, bucket, key, "");
-      if (found) return;
-      if (!meansMissing(transfer::serviceStatus(found.error()))) {
-        recordOutcome(route, transfer::Fail(found.error()), "upload");
-        return;
-      }
-      recordOutcome(route, asVoid(transfer::uploadFolder(engine, bucket, key, attributes)), "upload");
+      const int result =
+          uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive.empty() ? "" : archive + "/");
+      handleExecResultTransAction(result, 0, 1);
     });
   };
   // The folder's own object, as the plain folder upload puts it.
