@@ -164,6 +164,9 @@ void Build(const Document& doc, std::uint32_t at, Json& out) {
 }  // namespace
 
 bool Document::Read(std::string_view text, int maxNesting, size_t* end) {
+  // A document read again keeps the room of its slots, nothing else.
+  slots_.decoded.clear();
+  merged_.clear();
   if (!ReadSlots(text, maxNesting, slots_, end)) return false;
   for (std::uint32_t i = 0; i < slots_.slots.size(); ++i) {
     if (slots_.slots[i].kind() == SlotKind::Object && HasRepeatedKey(slots_, i)) {
@@ -214,8 +217,12 @@ std::shared_ptr<const Document> ParseDocument(std::string_view text, int maxNest
   return doc;
 }
 
-std::shared_ptr<const Document> ParseLeadingDocument(std::string_view text, int maxNesting, size_t& end) {
-  auto doc = std::make_shared<Document>();
+std::shared_ptr<const Document> ParseLeadingDocument(std::string_view text, int maxNesting, size_t& end,
+                                                     std::shared_ptr<const Document> reuse) {
+  // Every document is made non-const (below): one no value holds any more
+  // can be read again.
+  auto doc = reuse && reuse.use_count() == 1 ? std::const_pointer_cast<Document>(std::move(reuse))
+                                             : std::make_shared<Document>();
   if (!doc->Read(text, maxNesting, &end)) return nullptr;
   return doc;
 }

@@ -115,10 +115,12 @@ std::expected<void, Error> TextProjection::ForEach(const std::function<void(cons
   const Evaluator evaluator;
   size_t i = SkipSpace(text_, at_ + 1);
   if (i >= text_.size()) return std::unexpected(Unreadable());
-  // Elements one after the other, each ended by a comma or the list's end.
+  // Elements one after the other, each ended by a comma or the list's end;
+  // each read into the document of the one before, once its values are gone.
+  std::shared_ptr<const Document> doc;
   while (text_[i] != ']') {
     size_t end = 0;
-    auto doc = ParseLeadingDocument(text_.substr(i), maxNesting_ - 2, end);
+    doc = ParseLeadingDocument(text_.substr(i), maxNesting_ - 2, end, std::move(doc));
     if (!doc) return std::unexpected(Unreadable());
     Value element = RootOf(doc);
     if (element_->kind != NodeKind::Identity) {
