@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Cost of large answers, end to end, against a loopback stand-in.
 
-Serves a generated list answer of about 20 MB (and one of 2 MB), one object
-of 50,000 keys and an XML answer whose root has 50,000 attributes, and times
-`orvex CMP ListServers` printing each as JSON, as a table, as TSV and through
-four queries. Beside it, for the same work on the same document read from a
-file: python (json.load, jmespath.search, json.dumps with indent 2) and jq
-where jq can express it. Each figure is the median of --reps runs of the
-whole process; orvex's peak resident memory is reported beside its time.
+Serves a small answer, a generated list answer of about 20 MB (and one of
+2 MB), one object of 50,000 keys and an XML answer whose root has 50,000
+attributes, and times `orvex CMP ListServers` printing each as JSON, as a
+table, as TSV and through four queries. The road comes first in each part:
+curl fetching the same answer through the same proxy from the same stand-in,
+and each orvex row shows how much longer than that fetch it took. Beside it,
+for the same work on the same document read from a file: python (json.load,
+jmespath.search, json.dumps with indent 2) and jq where jq can express it.
+Each figure is the median of --reps runs of the whole process; orvex's peak
+resident memory is reported beside its time.
 
     bench/large_answer.py path/to/orvex [--reps 5] [--sizes 20,2]
 """
@@ -142,11 +145,19 @@ def main(argv=None):
     try:
         env, work = prepare(binary, root, standin)
         call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
+        fetch = [shutil.which("curl") or "curl", "-sS", "-o", "/dev/null", "--fail", "--cacert",
+                 standin.bundle_path, "--proxy", standin.proxy_url, f"https://{HOST}/v1/{PROJECT}/servers"]
         print(f"large answers: median of {args.reps} runs, whole process ({args.binary})")
-        print(f"{'case':<34}{'orvex ms':>10}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
+        print(f"{'case':<34}{'orvex ms':>10}{'+curl ms':>9}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
+        road = {}
+
+        def curl_row():
+            road["t"], _ = median_of(args.reps, fetch, env, work)
+            print(f"{'curl fetch (the road)':<34}{road['t'] * 1e3:>10.1f}", flush=True)
 
         def row(label, argv, py_query=None, jq_program=None, doc_path=None):
             t, rss = median_of(args.reps, argv, env, work)
+            over = f"{(t - road['t']) * 1e3:+.1f}" if "t" in road else ""
             py = jqt = ""
             if doc_path and py_query is not None:
                 pt, _ = median_of(args.reps, [sys.executable, "-c", PY_PROGRAM, doc_path, py_query])
@@ -154,7 +165,15 @@ def main(argv=None):
             if doc_path and jq and jq_program:
                 jt, _ = median_of(args.reps, [jq, jq_program, doc_path])
                 jqt = f"{jt * 1e3:.0f}"
-            print(f"{label:<34}{t * 1e3:>10.0f}{rss / 1024:>9.0f}{py:>11}{jqt:>8}", flush=True)
+            print(f"{label:<34}{t * 1e3:>10.1f}{over:>9}{rss / 1024:>9.0f}{py:>11}{jqt:>8}", flush=True)
+
+        current["answer"] = Response(body=json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1}).encode(),
+                                     headers={"Content-Type": "application/json"})
+        print("-- small answer: a warm signed call")
+        for _ in range(2):
+            run_timed(call, env, work)  # warms the caches the call keeps
+        curl_row()
+        row("json", call)
 
         for size in [int(s) for s in args.sizes.split(",") if s]:
             body = json.dumps(make_list(size)).encode()
@@ -163,6 +182,7 @@ def main(argv=None):
                 f.write(body)
             current["answer"] = Response(body=body, headers={"Content-Type": "application/json"})
             print(f"-- list answer of {len(body) / 1e6:.1f} MB")
+            curl_row()
             row("json", call, "", ".", doc_path)
             row("table (--cli-output=table)", call + ["--cli-output=table", "--cli-query=servers"])
             row("tsv (--cli-output=tsv)", call + ["--cli-output=tsv"])
@@ -174,11 +194,13 @@ def main(argv=None):
         current["answer"] = Response(body=json.dumps(make_wide()).encode(),
                                      headers={"Content-Type": "application/json"})
         print("-- one object of 50,000 keys")
+        curl_row()
         row("query servers.key049999", call + ["--cli-query=servers.key049999"])
         row("tsv", call + ["--cli-output=tsv"])
         row("table", call + ["--cli-output=table", "--cli-query=servers"])
         current["answer"] = Response(body=make_xml(), headers={"Content-Type": "application/xml"})
         print("-- XML answer, one element of 50,000 attributes")
+        curl_row()
         row("json", call)
         return 0
     finally:

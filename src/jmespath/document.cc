@@ -16,7 +16,7 @@ using Member = std::pair<std::uint32_t, std::uint32_t>;
 
 class Document {
  public:
-  bool Read(std::string_view text, int maxNesting);
+  bool Read(std::string_view text, int maxNesting, size_t* end = nullptr);
   const Slots& slots() const { return slots_; }
   // The members of an object that repeats a key, as the library's reader
   // keeps them (a key in its first place, with its last value); nullptr for
@@ -163,8 +163,11 @@ void Build(const Document& doc, std::uint32_t at, Json& out) {
 
 }  // namespace
 
-bool Document::Read(std::string_view text, int maxNesting) {
-  if (!ReadSlots(text, maxNesting, slots_)) return false;
+bool Document::Read(std::string_view text, int maxNesting, size_t* end) {
+  // A document read again keeps the room of its slots, nothing else.
+  slots_.decoded.clear();
+  merged_.clear();
+  if (!ReadSlots(text, maxNesting, slots_, end)) return false;
   for (std::uint32_t i = 0; i < slots_.slots.size(); ++i) {
     if (slots_.slots[i].kind() == SlotKind::Object && HasRepeatedKey(slots_, i)) {
       merged_.emplace(i, MergedMembers(slots_, i));
@@ -211,6 +214,16 @@ std::uint32_t MemberSlot(const Document& doc, std::uint32_t at, std::string_view
 std::shared_ptr<const Document> ParseDocument(std::string_view text, int maxNesting) {
   auto doc = std::make_shared<Document>();
   if (!doc->Read(text, maxNesting)) return nullptr;
+  return doc;
+}
+
+std::shared_ptr<const Document> ParseLeadingDocument(std::string_view text, int maxNesting, size_t& end,
+                                                     std::shared_ptr<const Document> reuse) {
+  // Every document is made non-const (below): one no value holds any more
+  // can be read again.
+  auto doc = reuse && reuse.use_count() == 1 ? std::const_pointer_cast<Document>(std::move(reuse))
+                                             : std::make_shared<Document>();
+  if (!doc->Read(text, maxNesting, &end)) return nullptr;
   return doc;
 }
 

@@ -25,6 +25,13 @@ class Document;
 // beyond 64 bits keeps its digits (Value::digits).
 std::shared_ptr<const Document> ParseDocument(std::string_view text, int maxNesting);
 
+// ParseDocument of the value `text` begins with (white space before it
+// skipped); `end` is set to the index after it. The rest of the text is
+// not read. A document given as `reuse` that nothing else holds (no value
+// found in it lives on) is read into again, its room kept.
+std::shared_ptr<const Document> ParseLeadingDocument(std::string_view text, int maxNesting, size_t& end,
+                                                     std::shared_ptr<const Document> reuse = nullptr);
+
 // The decoded text as the library's reader builds it (integers as 64-bit
 // integers, other numbers, longer integers too, as doubles, members in the
 // text's order, a repeated key in its first place with its last value);

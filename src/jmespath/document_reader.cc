@@ -1,5 +1,6 @@
 #include "jmespath/document_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,19 +14,31 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// kStore: the slots are kept in `out`; otherwise the text is only checked,
+// as strictly, and `out` stays as it was.
+template <bool kStore>
 class Reader {
  public:
   Reader(std::string_view text, int maxNesting, Slots& out) : s_(text), maxNesting_(maxNesting), out_(out) {}
 
-  bool Run() {
+  // With `end`, reads the value the text begins with and gives the index
+  // after it there; without, the whole text must be that value.
+  bool Run(size_t* end) {
     if (s_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
-    out_.slots.clear();
-    out_.text = s_.data();
-    // Most texts need fewer slots than a fourth of their bytes; the unused
-    // part of the reserve is never touched.
-    out_.slots.reserve(s_.size() / 4 + 16);
+    if constexpr (kStore) {
+      out_.slots.clear();
+      out_.text = s_.data();
+      // Most texts need fewer slots than a fourth of their bytes; the unused
+      // part of the reserve is never touched. A value read from the start of
+      // a longer text is mostly one element of a list: room for a usual one.
+      out_.slots.reserve(end ? std::min<size_t>(s_.size() / 4 + 16, 256) : s_.size() / 4 + 16);
+    }
     SkipSpace();
     if (!Value()) return false;
+    if (end) {
+      *end = i_;
+      return true;
+    }
     SkipSpace();
     return i_ == s_.size();
   }
@@ -35,14 +48,29 @@ class Reader {
   int maxNesting_;
   Slots& out_;
   size_t i_ = 0;
-  std::vector<std::uint32_t> open_;  // the containers not yet closed
+  // The containers not yet closed: their slots, and whether each is an object.
+  std::vector<std::uint32_t> open_;
+  std::vector<bool> openObject_;
+  // Only checking: the slots counted, the one written last, a string decoded.
+  std::uint32_t counted_ = 0;
+  Slot scratch_{SlotKind::Null};
+  std::string scratchText_;
 
   void SkipSpace() {
     while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
   }
+  std::uint32_t SlotCount() const {
+    if constexpr (kStore) return static_cast<std::uint32_t>(out_.slots.size());
+    return counted_;
+  }
   Slot& Add(SlotKind kind) {
-    out_.slots.emplace_back(kind);
-    return out_.slots.back();
+    if constexpr (kStore) {
+      out_.slots.emplace_back(kind);
+      return out_.slots.back();
+    }
+    ++counted_;
+    scratch_ = Slot(kind);
+    return scratch_;
   }
   bool Literal(std::string_view word, SlotKind kind) {
     if (s_.substr(i_, word.size()) != word) return false;
@@ -58,7 +86,8 @@ class Reader {
       const char c = s_[i_];
       if (c == '{' || c == '[') {
         if (open_.size() >= static_cast<size_t>(maxNesting_)) return false;
-        open_.push_back(static_cast<std::uint32_t>(out_.slots.size()));
+        open_.push_back(SlotCount());
+        openObject_.push_back(c == '{');
         Add(c == '{' ? SlotKind::Object : SlotKind::Array);
         ++i_;
         SkipSpace();
@@ -78,9 +107,8 @@ class Reader {
         if (open_.empty()) return true;
         SkipSpace();
         if (i_ >= s_.size()) return false;
-        Slot& container = out_.slots[open_.back()];
-        const bool object = container.kind() == SlotKind::Object;
-        container.add_one();
+        const bool object = openObject_.back();
+        if constexpr (kStore) out_.slots[open_.back()].add_one();
         if (s_[i_] == ',') {
           ++i_;
           SkipSpace();
@@ -97,10 +125,11 @@ class Reader {
 
   // Ends the innermost container (its count is already counted).
   bool Close() {
-    const std::uint32_t at = open_.back();
+    [[maybe_unused]] const std::uint32_t at = open_.back();
     open_.pop_back();
-    if (out_.slots.size() >= Slot::kMaxSlots) return false;
-    out_.slots[at].set_end(static_cast<std::uint32_t>(out_.slots.size()));
+    openObject_.pop_back();
+    if (SlotCount() >= Slot::kMaxSlots) return false;
+    if constexpr (kStore) out_.slots[at].set_end(SlotCount());
     return true;
   }
 
@@ -145,7 +174,8 @@ class Reader {
 
   // The rest of a string from its first backslash on, decoded into a copy.
   bool Escaped(size_t start) {
-    std::string& out = out_.decoded;
+    std::string& out = kStore ? out_.decoded : scratchText_;
+    if constexpr (!kStore) scratchText_.clear();
     const size_t from = out.size();
     out.append(s_.substr(start, i_ - start));
     while (i_ < s_.size()) {
@@ -271,8 +301,13 @@ class Reader {
 
 }  // namespace
 
-bool ReadSlots(std::string_view text, int maxNesting, Slots& out) {
-  return Reader(text, maxNesting, out).Run();
+bool ReadSlots(std::string_view text, int maxNesting, Slots& out, size_t* end) {
+  return Reader<true>(text, maxNesting, out).Run(end);
+}
+
+bool ReadableAsSlots(std::string_view text, int maxNesting) {
+  Slots unused;
+  return Reader<false>(text, maxNesting, unused).Run(nullptr);
 }
 
 }  // namespace orvex::jmespath

@@ -83,7 +83,12 @@ struct Slots {
 // Reads `text` (which must outlive the slots) into `out`. False for
 // anything this reader leaves to the library's: text that is not one JSON
 // value, invalid UTF-8, nesting deeper than `maxNesting`, a number out of a
-// double's range, more than 2^28 values, a text of 4 GB or more.
-bool ReadSlots(std::string_view text, int maxNesting, Slots& out);
+// double's range, more than 2^28 values, a text of 4 GB or more. With
+// `end`, reads only the value the text begins with (white space before it
+// skipped) and sets *end to the index after it.
+bool ReadSlots(std::string_view text, int maxNesting, Slots& out, size_t* end = nullptr);
+
+// Whether ReadSlots reads the whole `text`, found without keeping a slot.
+bool ReadableAsSlots(std::string_view text, int maxNesting);
 
 }  // namespace orvex::jmespath

@@ -1,9 +1,11 @@
 #include "jmespath/document.h"
 
+#include "jmespath/document_reader.h"
 #include "jmespath/value.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace orvex::jmespath {
@@ -33,11 +35,42 @@ TEST(DocumentTest, WhatIsLeftToTheLibraryReader) {
       {"{\"a\" 1}", false},
       {"tru", false},
       {"", false},
+      {R"(["a\n\"b", "\ud83d\ude00", {"k": -0.5e-3}])", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseDocument(c.text, 1000) != nullptr, c.parsed) << c.text.substr(0, 40);
     EXPECT_EQ(DecodeDocument(c.text, 1000).has_value(), c.parsed) << c.text.substr(0, 40);
+    // Checked without keeping slots, as strictly.
+    EXPECT_EQ(ReadableAsSlots(c.text, 1000), c.parsed) << c.text.substr(0, 40);
   }
+}
+
+// The value a text begins with, read alone: where it ends, the rest unread.
+TEST(DocumentTest, LeadingValue) {
+  struct Case {
+    std::string text;
+    std::optional<size_t> end;  // nullopt: not read
+  } cases[] = {
+      {R"([1, {"a": 2}] , not read)", 13},
+      {" 7, 8", 2},
+      {"\"x\"]", 3},
+      {Nested(3) + "]", 7},
+      {Nested(4), std::nullopt},  // deeper than allowed here
+      {"[1", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    size_t end = 0;
+    auto doc = ParseLeadingDocument(c.text, 3, end);
+    ASSERT_EQ(doc != nullptr, c.end.has_value()) << c.text;
+    if (doc) {
+      EXPECT_EQ(end, *c.end) << c.text;
+    }
+  }
+  size_t end = 0;
+  auto doc = ParseLeadingDocument(R"({"a": [1, 2]}, {"a": 3})", 10, end);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(RootOf(doc).Get("a").size(), 2u);
 }
 
 // A repeated key reads as the library's reader merges it: in its first

@@ -25,6 +25,7 @@ class Document;
 class Value;
 class Expression;
 class Projected;
+class TextProjection;
 
 // See document.h.
 std::expected<Value, Error> SearchValue(const Expression& expression,
@@ -53,6 +54,7 @@ class Expression {
   friend std::expected<Value, Error> SearchValue(const Expression&, const std::shared_ptr<const Document>&);
   friend std::expected<Value, Error> SearchValue(const Expression&, const Value&);
   friend class Projected;
+  friend class TextProjection;
   friend std::expected<bool, Error> ForEachProjected(const Expression&, const Value&,
                                                      const std::function<void(const Value&)>&);
   Expression(std::string source, std::shared_ptr<const Node> root)

@@ -159,11 +159,23 @@ bool AppendInteger(const Value& number, std::string& out) {
   return true;
 }
 
+// Objects up to this many members are sorted by insertion.
+constexpr size_t kInsertionSortLimit = 16;
+
 std::vector<std::pair<std::string_view, Value>> SortedMembers(const Value& object) {
   std::vector<std::pair<std::string_view, Value>> members;
   members.reserve(object.size());
   object.ForEachMember([&](std::string_view key, const Value& member) { members.emplace_back(key, member); });
-  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (members.size() > kInsertionSortLimit) {
+    std::stable_sort(members.begin(), members.end(), byKey);
+    return members;
+  }
+  // Most objects are small: sorted in place, stable, without the buffer
+  // std::stable_sort takes.
+  for (size_t i = 1; i < members.size(); ++i) {
+    for (size_t j = i; j > 0 && byKey(members[j], members[j - 1]); --j) std::swap(members[j], members[j - 1]);
+  }
   return members;
 }
 

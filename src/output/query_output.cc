@@ -189,6 +189,14 @@ std::optional<OutputText> Render(const Output& output, std::string_view text, co
 
 // FormatOutput; with a stream, a JSON result is printed to it.
 std::optional<OutputText> Format(const Output& output, std::string_view text, std::ostream* w, bool print) {
+  const bool listing = output.Format == "table" || output.Format == "tsv";
+  if (print && !listing && !output.Query.empty()) {
+    // A list projected from a large answer is evaluated one element at a
+    // time, without reading the whole answer into a document.
+    const auto* expr = CompiledQuery(output.Query);
+    auto projected = expr ? jmespath::TextProjection::Of(*expr, text, util::kMaxJsonNesting) : std::nullopt;
+    if (projected && PrintProjected(*projected, w)) return std::nullopt;
+  }
   auto answer = DecodeAnswer(text);
   if (!answer) {
     common::CLIDebug("Failed to unmarshal data. Cause: " + answer.error());

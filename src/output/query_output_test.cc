@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "jmespath/text_projection.h"
+#include "output/output.h"
 #include "output/output_test_support.h"
+#include "output/value_printer.h"
+#include "util/json_indent.h"
 
 namespace orvex::output {
 namespace {
@@ -190,6 +194,92 @@ TEST_F(QueryOutputTest, TsvInPlaceAsDecoded) {
     }
   }
   EXPECT_EQ(FormatOutput(config::Output{"tsv", "", ""}, R"({"a": 1, "a": {"b": 2}})").text, "A\t2\n");
+}
+
+}  // namespace
+}  // namespace orvex::output
+
+namespace orvex::output {
+namespace {
+
+// What the user is shown of a query: standard output, then the warnings.
+struct Shown {
+  std::string out, warnings;
+  bool operator==(const Shown&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << "out: " << testing::PrintToString(s.out) << " warnings: " << testing::PrintToString(s.warnings);
+  }
+};
+
+class ProjectedFromTextTest : public QueryOutputTest {
+ protected:
+  // Printed as the program prints a JSON query (a list projected from the
+  // text where it can be), or through the whole-text path.
+  Shown Show(const config::Output& output, const std::string& text, bool printed) {
+    std::ostringstream w;
+    std::optional<OutputText> out = printed ? FormatOrPrintOutput(output, text, &w) : FormatOutput(output, text);
+    if (out) PrintOutputText(*out, &w);
+    return Shown{w.str(), Console()};
+  }
+};
+
+// A list projected from the answer's text, one element at a time, shows
+// what the whole-text path shows, byte for byte; where the text does not
+// read as one document (or needs escapes) it falls back to that path.
+TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
+  const std::string deepest = std::string(997, '[') + "{\"a\": 1}" + std::string(997, ']');
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* query;
+    bool fromText;  // printed from the text, not the whole-text path
+  } cases[] = {
+      {"integers beyond 64 bits and floats",
+       R"({"items": [{"a": 123456789012345678901234567890, "b": {"c": 1.5e3}},
+                     {"a": -0.0, "b": {"c": 18446744073709551616}}, {"a": 0.1}]})",
+       "items[*].{a: a, c: b.c}", true},
+      {"unicode kept, an escape decoded to a plain letter",
+       "{\"items\": [{\"a\": \"\xe4\xb8\xad\xe6\x96\x87\"}, {\"a\": \"\\u0041\"}]}", "items[*].a", true},
+      {"a quote needs an escape", R"({"items": [{"a": "q\"uote"}, {"a": "b"}]})", "items[*].a", false},
+      {"characters written as escapes", R"({"items": [{"a": "<&>"}]})", "items[*].a", false},
+      {"invalid UTF-8 in an element", "{\"items\": [{\"a\": \"\xff\"}]}", "items[*].a", false},
+      {"invalid UTF-8 beside the list", "{\"x\": \"\xfe\", \"items\": [{\"a\": 1}]}", "items[*].a", false},
+      {"empty list", R"({"items": []})", "items[*].a", false},
+      {"only null results", R"({"items": [{"z": 1}, 2]})", "items[*].a", false},
+      {"empty containers", R"({"items": [{"a": {}, "b": {"c": []}, "d": 1}, {"a": [], "b": {"c": {}}}]})",
+       "items[*].{a: a, c: b.c, d: d}", true},
+      {"only empty results", R"({"items": [{"a": {}}, {"a": []}]})", "items[*].a", false},
+      {"scalars and whole elements", R"({"items": [1, "x", null, true, {"k": [1, {"j": false}]}]})", "items[*]", true},
+      {"nesting at the limit", "{\"items\": [" + deepest + "]}", "items[*]", true},
+      {"nesting beyond the limit", "{\"items\": [[" + deepest + "]]}", "items[*]", false},
+      {"a repeated list, the last wins", R"({"items": [{"a": 1}], "items": [{"a": 2}]})", "items[*].a", false},
+      {"a key repeated in an element, then in none", R"({"items": [{"a": 1, "a": 2}, {"a": 3}, {"b": 1, "a": 4}]})",
+       "items[*].a", true},
+      {"keys of a hash printed sorted", R"({"items": [{"a": 1, "b": "x"}, {"a": 2}]})",
+       "items[*].{z: a, m: b, b: a, a: b, n: a}", true},
+      {"malformed after the list", R"({"items": [{"a": 1}], "x": tru})", "items[*].a", false},
+      {"malformed before the list", R"({"x": [1 2], "items": [{"a": 1}]})", "items[*].a", false},
+      {"trailing comma in the list", R"({"items": [{"a": 1},]})", "items[*].a", false},
+      {"text after the answer", R"({"items": [{"a": 1}]} x)", "items[*].a", false},
+      {"a key with an escape", R"({"it\u0065ms": [{"a": 1}]})", "items[*].a", false},
+      {"no list there", R"({"items": {"a": 1}})", "items[*].a", false},
+      {"a nested list, not projected at the root", R"({"x": 1, "a": {"y": [2], "b": [{"x": 1}, {"x": "y"}]}})", "a.b[*].x", false},
+      {"white space everywhere", "\n {\n\"items\" :\t[ {\"a\" : 1 } , {\"a\":2}\n]\n, \"n\" : 2}\n", "items[*].a",
+       true},
+      {"a failing function", R"({"items": [{"a": 1}, {"a": "x"}]})", "items[*].abs(a)", false},
+  };
+  for (const auto& c : cases) {
+    const config::Output output{"json", c.query, ""};
+    EXPECT_EQ(Show(output, c.text, true), Show(output, c.text, false)) << c.name;
+    auto compiled = jmespath::Compile(c.query);
+    ASSERT_TRUE(compiled) << c.name;
+    auto projected = jmespath::TextProjection::Of(*compiled, c.text, util::kMaxJsonNesting);
+    std::ostringstream w;
+    EXPECT_EQ(projected && PrintProjected(*projected, &w), c.fromText) << c.name;
+    if (!c.fromText) {
+      EXPECT_EQ(w.str(), "") << c.name;
+    }
+  }
 }
 
 }  // namespace

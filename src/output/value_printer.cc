@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/text.h"
 #include "jmespath/document.h"
+#include "jmespath/text_projection.h"
 #include "output/decoded_value.h"
 #include "util/float_text.h"
 
@@ -59,11 +60,20 @@ bool Printable(const Value& v) {
   }
 }
 
-// Writes the layout into a buffer handed on in pieces.
+// Writes the layout into a buffer handed on in pieces, or, held, only when
+// Release is called.
 class Printer {
  public:
-  explicit Printer(std::ostream* w) : w_(w) { out_.reserve(kPieceSize * 2); }
-  ~Printer() { Flush(); }
+  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) { out_.reserve(kPieceSize * 2); }
+  ~Printer() {
+    if (!held_) Flush();
+  }
+
+  // Prints what a held printer holds.
+  void Release() {
+    held_ = false;
+    Flush();
+  }
 
   // The line end after the value.
   void End() { out_ += '\n'; }
@@ -128,7 +138,7 @@ class Printer {
     out_.clear();
   }
   void NewLine() {
-    if (out_.size() >= kPieceSize) Flush();
+    if (!held_ && out_.size() >= kPieceSize) Flush();
     out_ += '\n';
     out_.append(pad_);
   }
@@ -156,6 +166,7 @@ class Printer {
   }
 
   std::ostream* w_;
+  bool held_;
   size_t elements_ = 0;
   std::string out_;
   std::string pad_;
@@ -181,6 +192,25 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
   (void)(*projected)->ForEach([&](const Value& element) { printer.Element(element); });
   printer.EndList();
   printer.End();
+  return true;
+}
+
+bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w) {
+  // Each element is read from the text once: the result is laid out as it
+  // is evaluated, and printed only when it is whole, not empty, printable.
+  Printer printer(w, true);
+  bool any = false;
+  bool printable = true;
+  auto walked = projected.ForEach([&](const Value& element) {
+    printable = printable && Printable(element);
+    if (!printable) return;
+    any = any || !isEmpty(element);
+    printer.Element(element);
+  });
+  if (!walked || !any || !printable) return false;
+  printer.EndList();
+  printer.End();
+  printer.Release();
   return true;
 }
 

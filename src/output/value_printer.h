@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "jmespath/jmespath.h"
+#include "jmespath/text_projection.h"
 #include "jmespath/value.h"
 
 namespace orvex::output {
@@ -29,5 +30,11 @@ void PrintValue(const jmespath::Value& value, std::ostream* w);
 // PrintableAsIs. The list it ranges over is evaluated once, its elements
 // twice.
 bool PrintProjected(const jmespath::Expression& expression, const jmespath::Value& root, std::ostream* w);
+
+// PrintProjected over a projection read from the answer's text: the same
+// text, or false with nothing printed in the same cases (a failing element
+// included). Each element is read and evaluated once; the result is held
+// whole until it is printed.
+bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w);
 
 }  // namespace orvex::output

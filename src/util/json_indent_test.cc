@@ -42,6 +42,79 @@ TEST(IndentJsonTest, RejectsWhatIsNotJson) {
   }
 }
 
+// Texts and what they gave before the reader scanned strings eight bytes at
+// a time: every byte of keys, strings and numbers kept as written, and the
+// same message at the same offset for what is not JSON.
+TEST(IndentJsonTest, KeepsEveryByteAndMessage) {
+  const std::string deepest = std::string(kMaxJsonNesting - 1, '[') + "{\"k\": 1}" + std::string(kMaxJsonNesting - 1, ']');
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string want;  // the indented text, or the message when `fails`
+    bool fails = false;
+  } cases[] = {
+      {"integers beyond 64 bits", R"({"big": 123456789012345678901234567890, "neg": -98765432109876543210987})",
+       "{\n  \"big\": 123456789012345678901234567890,\n  \"neg\": -98765432109876543210987\n}"},
+      {"floats as written", "[0.1, 1E+2, -3.250e-7, 2e308, 0]", "[\n  0.1,\n  1E+2,\n  -3.250e-7,\n  2e308,\n  0\n]"},
+      {"escapes kept", R"(["\u4e2d\"\\\/\b\f\n\r\t", "\ud83d\ude00"])",
+       "[\n  \"\\u4e2d\\\"\\\\\\/\\b\\f\\n\\r\\t\",\n  \"\\ud83d\\ude00\"\n]"},
+      {"unicode and invalid UTF-8 copied", "{\"\xe4\xb8\xad\": \"\xf0\x9f\x98\x80 \xff\xfe\x80 \xa2\xdc\"}",
+       "{\n  \"\xe4\xb8\xad\": \"\xf0\x9f\x98\x80 \xff\xfe\x80 \xa2\xdc\"\n}"},
+      {"empties with space", "{\"a\": { }, \"b\": [\n], \"c\": [{}, []]}",
+       "{\n  \"a\": {},\n  \"b\": [],\n  \"c\": [\n    {},\n    []\n  ]\n}"},
+      {"literals", "[true,false,null]", "[\n  true,\n  false,\n  null\n]"},
+      {"deepest nesting", deepest, ""},
+      {"one level too deep", "[" + deepest + "]", "exceeded max depth of 1000 nested objects and lists", true},
+      {"control character", "{\"a\": \"0123456789\x01\"}", "invalid character '\\x01' in string literal (offset 17)",
+       true},
+      {"unterminated string", "[\"0123456789abcdef", "unexpected end of JSON input", true},
+      {"bad escape", R"(["01234567\q"])", "invalid character 'q' in string escape code (offset 11)", true},
+      {"short unicode escape", R"(["\u12"])", "invalid character '\"' in \\u hexadecimal character escape (offset 6)",
+       true},
+      {"member without colon", R"({"abcdefghij" 1})", "invalid character '1' after member name (offset 14)", true},
+      {"missing comma", "[1 2]", "invalid character '2' after list element (offset 3)", true},
+      {"bad literal", "[nul]", "invalid character ']' in literal (offset 4)", true},
+      {"trailing text", "{} x", "invalid character 'x' after top-level value (offset 3)", true},
+      {"number without digits", "[-]", "invalid character ']' in numeric literal (offset 2)", true},
+  };
+  for (const auto& c : cases) {
+    auto got = IndentJson(c.in, "", "  ");
+    if (c.fails) {
+      ASSERT_FALSE(got) << c.name;
+      EXPECT_EQ(got.error(), c.want) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(got) << c.name << ": " << got.error();
+    if (!c.want.empty()) {
+      EXPECT_EQ(*got, c.want) << c.name;
+    }
+    std::ostringstream streamed;
+    ASSERT_TRUE(StreamPrettyJson(c.in, &streamed)) << c.name;
+    EXPECT_EQ(streamed.str(), PrettyJsonText(c.in).text + "\n") << c.name;
+  }
+}
+
+// A string is read in blocks of eight bytes: a quote, a backslash or a
+// control character found at every place of a block, and bytes that look
+// like them with the high bit set, which are plain.
+TEST(IndentJsonTest, StringStopsAtEveryPlace) {
+  for (size_t len = 0; len <= 24; ++len) {
+    for (size_t at = 0; at <= len; ++at) {
+      const std::string head(at, 'a'), tail(len - at, 'b');
+      for (std::string stop : {"\\\"", "\\\\", "\\u00e9", "\xa2", "\xdc", "\x9f", "\x7f"}) {
+        const std::string str = "\"" + head + stop + tail + "\"";
+        auto got = IndentJson("[" + str + "]", "", "  ");
+        ASSERT_TRUE(got) << str << ": " << got.error();
+        EXPECT_EQ(*got, "[\n  " + str + "\n]") << str;
+      }
+      const std::string bad = "[\"" + head + "\x1f" + tail + "\"]";
+      auto got = IndentJson(bad, "", "  ");
+      ASSERT_FALSE(got) << bad;
+      EXPECT_EQ(got.error(), "invalid character '\\x1f' in string literal (offset " + std::to_string(2 + at) + ")");
+    }
+  }
+}
+
 TEST(IndentJsonTest, NestingBound) {
   std::string deep = std::string(kMaxJsonNesting, '[') + std::string(kMaxJsonNesting, ']');
   EXPECT_TRUE(IndentJson(deep, "", "").has_value());
@@ -139,11 +212,14 @@ TEST_F(PrettyJsonTest, StreamedAsPrettyJsonTextGivesIt) {
   std::string big = "{\"rows\": [";
   for (int i = 0; i < 20000; ++i) big += (i ? ", " : "") + std::string(R"({"n": "\u4e2d\\u0041", "i": )") + std::to_string(i) + "}";
   big += "]} \n";
+  // One string longer than the pieces the text is printed in.
+  const std::string longString = "[\"" + std::string(3 * 65536 + 5, 'x') + "\\u4e2d\", 1]";
   const std::string texts[] = {
       R"({"a":"\u4e2d", "b": [1.50, {}], "c": "x\\\\u0041"})",
       R"(["\ud83d\ude00", "\u4e2d"])",  // a surrogate half: nothing is converted
       "  7  ",
       big,
+      longString,
   };
   for (const auto& text : texts) {
     std::ostringstream w;

@@ -2,6 +2,9 @@
 // large answers. Internal to util.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <expected>
 #include <functional>
 #include <string>
@@ -25,8 +28,44 @@ inline std::string CharForMessage(char c) {
   return Sprintf("'\\x%02x'", u);
 }
 
+// The place (0 to 7) of the first of the eight bytes at `p` that ends the
+// plain run of a string: a double quote, a backslash or a control
+// character; 8 when there is none. Bytes after the first stop may be
+// flagged wrongly, the first never is.
+inline unsigned FirstStringStop(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  const std::uint64_t quote = v ^ (kOnes * '"');
+  const std::uint64_t slash = v ^ (kOnes * '\\');
+  const std::uint64_t zeroes = ((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash);
+  const std::uint64_t below = (v - kOnes * 0x20) & ~v;
+  const std::uint64_t stops = (zeroes | below) & kHighs;
+  if (stops == 0) return 8;
+  // Little-endian: the lowest flagged byte comes first.
+  return static_cast<unsigned>(__builtin_ctzll(stops)) / 8;
+}
+
+// Copies n bytes; the short tokens that make up most of a text are copied
+// inline rather than by a call.
+inline void CopyBytes(char* dst, const char* src, size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t k = 0; k < n; ++k) dst[k] = src[k];
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
 // One pass over a JSON text that checks it and writes it re-indented:
-// whole, in pieces to a sink, or not at all.
+// whole, in pieces to a sink, or not at all. Each kind is its own
+// instantiation, so the check alone writes nothing.
 class Indenter {
  public:
   struct Output {
@@ -39,32 +78,50 @@ class Indenter {
   static constexpr size_t kPieceSize = size_t{1} << 16;
 
   Indenter(std::string_view text, std::string_view prefix, std::string_view indent, Output output)
-      : s_(text), prefix_(prefix), indent_(indent), output_(std::move(output)) {
-    if (output_.kind == Output::Kind::Whole) out_.reserve(text.size() + text.size() / 2);
-    if (output_.kind == Output::Kind::Pieces) out_.reserve(kPieceSize * 2);
+      : s_(text), indent_(indent), output_(std::move(output)) {
+    line_.reserve(1 + prefix.size() + indent.size() * 16);
+    line_ += '\n';
+    line_.append(prefix);
+    if (output_.kind == Output::Kind::Whole) out_.resize(text.size() + text.size() / 2 + 16);
+    if (output_.kind == Output::Kind::Pieces) out_.resize(kPieceSize * 2);
   }
 
   std::expected<std::string, std::string> Run() {
-    while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
-    if (!Value()) return std::unexpected(err_);
-    // Trailing white space is kept, anything else is an error.
-    const size_t end = i_;
-    while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
-    if (i_ < s_.size()) return std::unexpected(Invalid("after top-level value"));
-    Put(s_.substr(end));
-    if (output_.kind == Output::Kind::Pieces) Flush();
-    return std::move(out_);
+    switch (output_.kind) {
+      case Output::Kind::Whole: return RunAs<Output::Kind::Whole>();
+      case Output::Kind::Pieces: return RunAs<Output::Kind::Pieces>();
+      case Output::Kind::None: break;
+    }
+    return RunAs<Output::Kind::None>();
   }
 
  private:
+  using Kind = Output::Kind;
+
   // Containers still open, '{' or '['.
   std::vector<char> stack_;
-  std::string_view s_, prefix_, indent_;
+  std::string_view s_, indent_;
   Output output_;
+  // Written text: out_[0, used_) holds it, the rest is room.
   std::string out_;
+  size_t used_ = 0;
   std::string err_;
-  std::string pad_;  // indent_ once per open container
+  std::string line_;  // a line end, the prefix and indent_ once per open container
   size_t i_ = 0;
+
+  template <Kind K>
+  std::expected<std::string, std::string> RunAs() {
+    SkipSpace();
+    if (!Value<K>()) return std::unexpected(err_);
+    // Trailing white space is kept, anything else is an error.
+    const size_t end = i_;
+    SkipSpace();
+    if (i_ < s_.size()) return std::unexpected(Invalid("after top-level value"));
+    Put<K>(s_.substr(end));
+    if constexpr (K == Kind::Pieces) Flush();
+    out_.resize(used_);
+    return std::move(out_);
+  }
 
   std::string Invalid(std::string_view where) {
     if (i_ >= s_.size()) return "unexpected end of JSON input";
@@ -74,39 +131,55 @@ class Indenter {
     err_ = Invalid(where);
     return false;
   }
-  void Put(std::string_view text) {
-    if (output_.kind != Output::Kind::None) out_.append(text);
+
+  // Room for `n` more bytes: a full piece goes to the sink first.
+  template <Kind K>
+  void MakeRoom(size_t n) {
+    if constexpr (K == Kind::Pieces) {
+      if (used_ + n > out_.size() && used_ > 0) Flush();
+    }
+    if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n));
   }
+  template <Kind K>
+  [[gnu::always_inline]] void Put(std::string_view text) {
+    if constexpr (K != Kind::None) {
+      MakeRoom<K>(text.size());
+      CopyBytes(out_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+    }
+  }
+  template <Kind K>
   void Put(char c) {
-    if (output_.kind != Output::Kind::None) out_ += c;
+    if constexpr (K != Kind::None) {
+      MakeRoom<K>(1);
+      out_[used_++] = c;
+    }
   }
   void Flush() {
-    if (!out_.empty()) output_.sink(out_);
-    out_.clear();
+    if (used_ > 0) output_.sink(std::string_view(out_.data(), used_));
+    used_ = 0;
   }
-  // Between values: hand on a full piece.
-  void MaybeFlush() {
-    if (output_.kind == Output::Kind::Pieces && out_.size() >= kPieceSize) Flush();
-  }
-  void SkipSpace() {
+  [[gnu::always_inline]] void SkipSpace() {
     while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
   }
+  template <Kind K>
   void NewLine() {
-    MaybeFlush();
-    Put('\n');
-    Put(prefix_);
-    Put(pad_);
+    if constexpr (K == Kind::Pieces) {
+      if (used_ >= kPieceSize) Flush();
+    }
+    Put<K>(line_);
   }
   void Open(char c) {
     stack_.push_back(c);
-    pad_.append(indent_);
+    line_.append(indent_);
   }
   void Close() {
     stack_.pop_back();
-    pad_.resize(pad_.size() - indent_.size());
+    line_.resize(line_.size() - indent_.size());
   }
 
   // The whole value at i_, containers included, without recursion.
+  template <Kind K>
   bool Value() {
     for (;;) {
       // A value begins here.
@@ -119,19 +192,19 @@ class Indenter {
           return false;
         }
         const char close = c == '{' ? '}' : ']';
-        Put(c);
+        Put<K>(c);
         ++i_;
         SkipSpace();
         if (i_ < s_.size() && s_[i_] == close) {
-          Put(close);
+          Put<K>(close);
           ++i_;
         } else {
           Open(c);
-          NewLine();
-          if (c == '{' && !Key()) return false;
+          NewLine<K>();
+          if (c == '{' && !Key<K>()) return false;
           continue;
         }
-      } else if (!Scalar()) {
+      } else if (!Scalar<K>()) {
         return false;
       }
       // After a value: close containers, or go on after a comma.
@@ -142,40 +215,42 @@ class Indenter {
         const char open = stack_.back();
         const char close = open == '{' ? '}' : ']';
         if (s_[i_] == ',') {
-          Put(',');
+          Put<K>(',');
           ++i_;
-          NewLine();
-          if (open == '{' && !Key()) return false;
+          NewLine<K>();
+          if (open == '{' && !Key<K>()) return false;
           break;
         }
         if (s_[i_] != close) return Fail(open == '{' ? "after object member" : "after list element");
         Close();
-        NewLine();
-        Put(close);
+        NewLine<K>();
+        Put<K>(close);
         ++i_;
       }
     }
   }
 
   // A member name and its colon.
-  bool Key() {
+  template <Kind K>
+  [[gnu::always_inline]] bool Key() {
     SkipSpace();
     if (i_ >= s_.size() || s_[i_] != '"') return Fail("looking for the beginning of a member name");
-    if (!String()) return false;
+    if (!String<K>()) return false;
     SkipSpace();
     if (i_ >= s_.size() || s_[i_] != ':') return Fail("after member name");
     ++i_;
-    Put(": ");
+    Put<K>(": ");
     return true;
   }
 
+  template <Kind K>
   bool Scalar() {
     const char c = s_[i_];
-    if (c == '"') return String();
-    if (c == '-' || IsDigit(c)) return Number();
+    if (c == '"') return String<K>();
+    if (c == '-' || IsDigit(c)) return Number<K>();
     for (std::string_view lit : {"true", "false", "null"}) {
       if (s_.substr(i_, lit.size()) == lit) {
-        Put(lit);
+        Put<K>(lit);
         i_ += lit.size();
         return true;
       }
@@ -191,46 +266,75 @@ class Indenter {
     return Fail("looking for the beginning of a value");
   }
 
-  bool String() {
-    const size_t start = i_++;
-    while (i_ < s_.size()) {
-      const auto c = static_cast<unsigned char>(s_[i_]);
+  template <Kind K>
+  [[gnu::always_inline]] bool String() {
+    // The index lives in a register while the string is read.
+    const char* data = s_.data();
+    const size_t size = s_.size();
+    const size_t start = i_;
+    size_t i = start + 1;
+    bool escaped = false;
+    for (;;) {
+      // Plain bytes, eight at a time.
+      while (i + 8 <= size) {
+        const unsigned plain = FirstStringStop(data + i);
+        i += plain;
+        if (plain < 8) break;
+      }
+      if (i >= size) break;
+      const auto c = static_cast<unsigned char>(data[i]);
       if (c == '"') {
-        ++i_;
-        const std::string_view token = s_.substr(start, i_ - start);
-        if (output_.convertEscapes && token.find('\\') != std::string_view::npos) {
-          Put(unicodeToChinese(token));
+        i_ = ++i;
+        const std::string_view token(data + start, i - start);
+        if (K != Kind::None && output_.convertEscapes && escaped) {
+          Put<K>(unicodeToChinese(token));
         } else {
-          Put(token);
+          Put<K>(token);
         }
         return true;
       }
-      if (c < 0x20) return Fail("in string literal");
-      if (c == '\\') {
-        ++i_;
-        if (i_ >= s_.size()) return Fail("");
-        const char e = s_[i_];
-        if (e == 'u') {
-          for (int k = 1; k <= 4; ++k) {
-            if (i_ + k >= s_.size()) {
-              i_ = s_.size();
-              return Fail("");
-            }
-            if (common::HexDigitValue(s_[i_ + k]) < 0) {
-              i_ += k;
-              return Fail("in \\u hexadecimal character escape");
-            }
-          }
-          i_ += 4;
-        } else if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't') {
-          return Fail("in string escape code");
-        }
+      if (c < 0x20) {
+        i_ = i;
+        return Fail("in string literal");
       }
-      ++i_;
+      if (c == '\\') {
+        escaped = true;
+        i_ = i;
+        if (!Escape()) return false;
+        i = i_;
+      }
+      ++i;
     }
+    i_ = size;
     return Fail("");
   }
 
+  // The escape whose backslash is at i_; on success i_ is at its last character.
+  bool Escape() {
+    ++i_;
+    if (i_ >= s_.size()) return Fail("");
+    const char e = s_[i_];
+    if (e == 'u') {
+      for (int k = 1; k <= 4; ++k) {
+        if (i_ + k >= s_.size()) {
+          i_ = s_.size();
+          return Fail("");
+        }
+        if (common::HexDigitValue(s_[i_ + k]) < 0) {
+          i_ += k;
+          return Fail("in \\u hexadecimal character escape");
+        }
+      }
+      i_ += 4;
+      return true;
+    }
+    if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't') {
+      return Fail("in string escape code");
+    }
+    return true;
+  }
+
+  template <Kind K>
   bool Number() {
     const size_t start = i_;
     if (s_[i_] == '-') ++i_;
@@ -253,11 +357,10 @@ class Indenter {
       if (i_ >= s_.size() || !IsDigit(s_[i_])) return Fail("in exponent of numeric literal");
       while (i_ < s_.size() && IsDigit(s_[i_])) ++i_;
     }
-    Put(s_.substr(start, i_ - start));
+    Put<K>(s_.substr(start, i_ - start));
     return true;
   }
 };
-
 
 }  // namespace indent_detail
 
