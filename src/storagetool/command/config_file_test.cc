@@ -14,6 +14,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/credentials.h"
+#include "storagetool/encrypt/credential_cipher.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::command {
@@ -138,9 +139,19 @@ TEST_F(ConfigFileTest, AStoredCredentialThatDoesNotDecryptIsRefusedAndKept) {
     std::function<void(const std::string& path)> spoil;
   } cases[] = {
       {"cipher text changed", [](const std::string& path) {
+         // The blocks carry no checksum: a changed text fails only by its
+         // padding, so take the first change that does.
          std::string text = ReadFile(path);
-         const size_t at = text.find("ak=") + 3;
-         text[at] = text[at] == 'A' ? 'B' : 'A';
+         const size_t at = text.find("ak=") + 3, end = text.find('\n', at);
+         const std::string stored = text.substr(at, end - at);
+         for (size_t i = 0; i < stored.size(); ++i) {
+           std::string spoiled = stored;
+           spoiled[i] = spoiled[i] == 'A' ? 'B' : 'A';
+           if (encrypt::DecryptWithAES(spoiled, "ak", *getEncryptComponentPath())) continue;
+           text.replace(at, stored.size(), spoiled);
+           break;
+         }
+         ASSERT_NE(text.substr(at, end - at), stored);
          WriteFile(path, text);
        }},
       {"key files gone", [this](const std::string&) { std::filesystem::remove_all(dir_ / ".vltutilAppData"); }},
