@@ -19,13 +19,14 @@ void HintV2::Start(std::vector<std::FILE*> writers) {
     if (w) Writers.push_back(w);
   }
   if (Writers.empty()) Writers.push_back(stdout);
+  // The first drawing before the thread: a hint ended at once is still seen.
+  doPrint();
   thread_ = std::thread([this] {
     std::unique_lock lock(mu_);
-    while (stop_ != 1) {
+    while (!wake_.wait_for(lock, Interval, [&] { return stop_ == 1; })) {
       lock.unlock();
       doPrint();
       lock.lock();
-      wake_.wait_for(lock, Interval, [&] { return stop_ == 1; });
     }
   });
 }

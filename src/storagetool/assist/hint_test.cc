@@ -13,9 +13,8 @@ TEST(HintTest, RedrawsInPlaceAndEndsOnce) {
   {
     HintV2 hint;
     hint.Message = "0123456789";
-    hint.Interval = std::chrono::hours(1);  // only the first drawing comes from the thread
+    hint.Interval = std::chrono::hours(1);  // the thread draws nothing: Start draws the first
     hint.Start({out});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     hint.doPrint();
     hint.End();
     hint.End();
