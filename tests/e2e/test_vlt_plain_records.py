@@ -57,6 +57,20 @@ class PlainFolderRecordsTest(ReportsMixin, VltFrontCase):
         self.assertRegex(result.stdout, r"Succeed bytes:\s+9B")
         self.assertEqual(METRICS.findall(result.stdout), ["9B"])
 
+    def test_list_upload_writes_full_records_and_the_bytes(self):
+        self.bucket("full-list", [])
+        root = self.tree("m", {"a.txt": b"alpha", "sub/b.txt": b"beta"})
+        out = self.sandbox.work_path("out")
+        result = self.vlt("cp", f"{root}/a.txt,{root}/sub", "vlt://full-list/p/", "-msm=1", "-r", "-f", "-o=" + out)
+        self.assertExit(result, 0)
+        self.assertRecords(out, UPLOAD_TITLES, [
+            done("5B", "n/a", f"{root}/a.txt --> vlt://full-list/p/a.txt", "upload succeed"),
+            done("4B", "n/a", f"{root}/sub/b.txt --> vlt://full-list/p/sub/b.txt", "upload succeed"),
+            done("0B", "n/a", f"{root}/sub --> vlt://full-list/p/sub/", "succeed"),
+        ])
+        self.assertIn("Succeed bytes: 9B/9B", self.records(out, "succeed"))
+        self.assertEqual(METRICS.findall(result.stdout), ["9B"])
+
     def test_download_writes_full_records_and_the_bytes(self):
         self.s3.create_bucket(Bucket="full-down")
         self.addCleanup(self.drop, "full-down")
