@@ -56,7 +56,8 @@ class ServiceErrorTextTest(FailuresCase):
         self.assertRegex(result.stdout, "\n\n" + line + "\n")
         self.assertNotIn("Error: ", result.stdout)
         self.assertRegex(self.tool_log(), line)
-        [record] = [r for r in self.report("failed", self.task_id(result)) if "-->" in r]
+        title, record = [r for r in self.report("failed", self.task_id(result)) if "-->" in r]
+        self.assertEqual(title, "[object size, src --> dst, cost(ms), status code, error code, error message, request id]")
         self.assertRegex(record, rf"^5B, vlt://fl-get/k\.txt --> {re.escape(target)}, cost \[\d+\], status \[403\], "
                                  r"error code \[AccessDenied\], error message \[AWS says no to amazon\], "
                                  r"request id \[front\]$")

@@ -22,6 +22,9 @@ class ReportsMixin:
     def keys(self, bucket):
         return sorted(o["Key"] for o in self.objects(bucket))
 
+    def etag(self, bucket, key):
+        return self.s3.head_object(Bucket=bucket, Key=key)["ETag"].strip('"')
+
     def tree(self, name, files):
         """A local folder `name` holding `files` (relative path -> bytes) and
         the folders named with a trailing "/"."""
@@ -66,7 +69,7 @@ class FolderUploadRecordsTest(ReportsMixin, VltFrontCase):
         target = self.sandbox.work_path("down")
         result = self.vlt("cp", "vlt://rec-dwarn/p", target, "-r", "-f", "-vmd5", "-o=" + out)
         self.assertExit(result, 0)
-        warnings = [r for r in self.records(out, "warning") if "warn message" in r]
+        warnings = [r for r in self.records(out, "warning") if "warn message [" in r]
         self.assertEqual(warnings, [f"5B, vlt://rec-dwarn/p/a.txt --> {target}/p/a.txt, warn message [Cannot get the "
                                     "valid md5 value of key [p/a.txt] in bucket [rec-dwarn] to check]"])
 
@@ -206,9 +209,6 @@ class CrossRegionRecordsTest(ReportsMixin, VltTwoRegionCase):
                 self.far_s3.delete_object(Bucket=name, Key=o["Key"])
             self.far_s3.delete_bucket(Bucket=name)
         self.addCleanup(drop)
-
-    def etag(self, bucket, key):
-        return self.s3.head_object(Bucket=bucket, Key=key)["ETag"].strip('"')
 
     def test_folder_copy_records_copy_done_with_the_md5_of_the_bytes(self):
         self.far_bucket("rec-far", {"p/a.txt": b"alpha", "p/sub/": b"", "p/sub/b.txt": b"beta"})

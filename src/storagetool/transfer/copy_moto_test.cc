@@ -235,8 +235,8 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   FolderCopyOptions options;
   options.jobs = 1;
   options.flat = true;
-  options.copyOne = [&](const command::MetaContext& listed, const std::string& from, const std::string& to,
-                        progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  options.copyOne = [&](const FolderCopyMember& member) {
+    const auto& [listed, from, to, bar, limiter, countsParts] = member;
     // A clock a second further at every look: every read is granted, and
     // each look shows the limiter was asked.
     if (limiter && limiters.empty()) limiter->SetClockForTest([&]() -> int64_t {

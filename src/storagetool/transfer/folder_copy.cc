@@ -42,7 +42,21 @@ std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(bool crossRegion, bool
   return bar;
 }
 
+bool copiedInParts(int64_t size, const TransferSettings& settings) {
+  return size >= settings.bigfileThreshold || size >= kMaxPartSize;
+}
+
 }  // namespace
+
+Result<command::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
+                                              const FolderCopyMember& member, const ObjectAttributes& attributes) {
+  if (!copiedInParts(member.listed.Size, engine.settings()) && attributes.metadata.empty()) return member.listed;
+  // The destination's attributes come from the source's own.
+  auto meta = statObject(engine, sourceBucket, member.from, "");
+  if (!meta) return Fail(meta.error());
+  if (meta->ETag != member.listed.ETag) return Fail(sourceChanged(sourceBucket, member.from, nullptr));
+  return meta;
+}
 
 Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const std::string& sourcePrefix,
                  const std::string& destinationBucket, const std::string& destinationPrefix,
@@ -77,39 +91,41 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
     units += countBytes ? entry.Size : copyBarUnits(entry.Size, settings.bigfileThreshold, settings.partSize);
     bytes += std::max<int64_t>(entry.Size, 1);
     auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, barPtr = bar.get(), &limiter,
-                countBytes, entry, to]() -> std::any {
+                countBytes, crossRegion, entry, to]() -> std::any {
+      FolderCopyMember member;
+      member.listed.Size = entry.Size;
+      member.listed.ETag = entry.ETag;
+      member.listed.LastModified = entry.LastModified;
+      member.listed.StorageClass = entry.StorageClass;
+      member.from = entry.Key;
+      member.to = to;
+      member.bar = barPtr;
+      member.limiter = limiter;
+      member.barCountsParts = !countBytes;
+      const bool big = copiedInParts(entry.Size, engine.settings());
+      // The parts of a multipart copy advance the bar themselves; across
+      // regions the copy streams its bytes through the bar.
+      const auto stepBar = [&] {
+        if (!crossRegion && (!big || entry.Size <= 0)) barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);
+      };
       if (options.copyOne) {
-        command::MetaContext listed;
-        listed.Size = entry.Size;
-        listed.ETag = entry.ETag;
-        listed.LastModified = entry.LastModified;
-        listed.StorageClass = entry.StorageClass;
-        if (!options.copyOne(listed, entry.Key, to, barPtr, limiter)) failed += 1;
+        if (!options.copyOne(member)) failed += 1;
+        stepBar();
         return {};
       }
-      bool big = entry.Size >= engine.settings().bigfileThreshold || entry.Size >= kMaxPartSize;
       Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
         // Queued before the batch was aborted: recorded, never sent.
         if (options.aborted && options.aborted()) return Fail(AbortError());
-        CopySource source{sourceBucket, entry.Key, "", {}};
-        source.meta.Size = entry.Size;
-        source.meta.ETag = entry.ETag;
-        source.meta.LastModified = entry.LastModified;
-        if (big || !options.attributes.metadata.empty()) {
-          // The destination's attributes come from the source's own.
-          auto meta = statObject(engine, sourceBucket, entry.Key, "");
-          if (!meta) return Fail(meta.error());
-          if (meta->ETag != entry.ETag) return Fail(sourceChanged(sourceBucket, entry.Key, nullptr));
-          source.meta = *meta;
-        }
+        auto meta = listedCopySource(engine, sourceBucket, member, options.attributes);
+        if (!meta) return Fail(meta.error());
+        const CopySource source{sourceBucket, entry.Key, "", *meta};
         const Engine one = engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}",
                                                         command::normalizeBytes(entry.Size), sourceBucket, entry.Key,
                                                         destinationBucket, to));
         if (big) return copyBigObject(one, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
         return copySmallObject(one, source, destinationBucket, to, options.attributes);
       }();
-      // The parts of a multipart copy advanced the bar themselves.
-      if (!big || entry.Size <= 0) barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);
+      stepBar();
       if (!outcome) failed += 1;
       if (options.report) options.report(entry.Key, to, outcome);
       return {};

@@ -17,6 +17,23 @@ namespace orvex::storagetool::transfer {
 std::string getCopyTaskParams(const std::string& key, const std::string& destinationPrefix,
                               const std::string& relativePrefix, bool strictUrl);
 
+// One object of a folder copy, as the listing gave it.
+struct FolderCopyMember {
+  command::MetaContext listed;  // size, entity tag, time, storage class
+  std::string from, to;         // source and destination keys
+  progress::SingleBarChan* bar = nullptr;
+  std::shared_ptr<ratelimit::RateLimiter> limiter;  // the folder's (cross-region only)
+  bool barCountsParts = false;  // the bar counts objects and parts, not bytes
+};
+
+// The source of a listed object as its copy on one endpoint needs it: the
+// listing's figures, or, when the copy takes the source's own attributes (a
+// multipart copy, or a metadata map), the source's metadata, which must
+// still carry the listed entity tag. Errors: the read's, the source
+// changed.
+Result<command::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
+                                              const FolderCopyMember& member, const ObjectAttributes& attributes);
+
 struct FolderCopyOptions {
   int jobs = 5;            // -j
   bool flat = false;       // -flat
@@ -28,13 +45,11 @@ struct FolderCopyOptions {
   std::function<bool()> aborted;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;
-  // Copies and reports one object in place of the engine: told the listed
-  // object (size, entity tag, time, storage class), its destination key,
-  // the folder's bar and rate limiter; returns whether it succeeded. May be
-  // empty.
-  std::function<bool(const command::MetaContext& listed, const std::string& from, const std::string& to,
-                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
-      copyOne;
+  // Copies, records and counts one object in place of the engine; an
+  // aborted batch's member is recorded by it too. Returns whether it
+  // succeeded. On one endpoint the engine steps the bar for a copy in one
+  // request; a multipart copy steps it by its parts. May be empty.
+  std::function<bool(const FolderCopyMember& member)> copyOne;
 };
 
 // With engine.crrClient the source is listed in its region and copyOne,

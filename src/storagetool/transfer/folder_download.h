@@ -37,6 +37,14 @@ struct FolderDownloadOptions {
   std::function<bool()> aborted;
   // Told the outcome of every object (may be empty).
   std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
+  // Downloads, records and counts one object in place of the engine, on the
+  // folder's bar and limiter: its key, its local path (or why the key has
+  // none), the listing's size, entity tag and time; an aborted batch's
+  // member is recorded by it too. Result: 1 done, 2 skipped, 0 failed. May
+  // be empty (the engine downloads itself and tells `report`).
+  std::function<int(const std::string& key, const Result<std::string>& path, const command::MetaContext& listed,
+                    progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
+      downloadOne;
 };
 
 // Error: "UncompeletedError" when the listing failed or any object failed.

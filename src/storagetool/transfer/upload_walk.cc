@@ -103,6 +103,7 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
   fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
+        if (options_.uploadOne) return fileByHook(path, key, archive, snapshot);
         // Queued before the batch was aborted: recorded, never sent.
         if (aborted()) return Result<>(Fail(AbortError()));
         // A link is judged by its target: its size and its changes. The
@@ -110,18 +111,10 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         // meanwhile counts as changed next time.
         auto local = statLocalFile(path);
         if (!local) return Result<>(Fail(local.error()));
+        if (snapshot && !snapshot->changed(path, local->modifiedSecond))
+          return unchangedFile(path, key, archive, *local);
         const Engine engine = engine_.forObject(
             fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(local->size), path, bucket_, key));
-        if (snapshot && !snapshot->changed(path, local->modifiedSecond)) {
-          if (!archive.empty()) {
-            command::doLog(command::Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
-            if (auto archived = archiveFileCommit(engine, bucket_, key, archive, *local, true); !archived)
-              return Result<>(archived);
-          }
-          if (bar) bar->Send64(local->size > 0 ? local->size : 1);
-          if (options_.skipped) options_.skipped(path, key, local->size);
-          return std::nullopt;
-        }
         auto up = takesMultipart(engine, local->size)
                       ? uploadBigFile(engine, bucket_, key, *local, options_.attributes, bar, limiter)
                       : uploadSmallFile(engine, bucket_, key, *local, options_.attributes, bar, limiter);
@@ -135,6 +128,36 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
       path, key);
 }
 
+std::optional<Result<>> UploadWalk::unchangedFile(const std::string& path, const std::string& key,
+                                                  const std::string& archive, const LocalFile& local) {
+  if (!archive.empty()) {
+    const Engine engine = engine_.forObject(
+        fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(local.size), path, bucket_, key));
+    command::doLog(command::Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
+    if (auto archived = archiveFileCommit(engine, bucket_, key, archive, local, true); !archived)
+      return Result<>(archived);
+  }
+  if (bar) bar->Send64(local.size > 0 ? local.size : 1);
+  if (options_.skipped) options_.skipped(path, key, local.size);
+  return std::nullopt;
+}
+
+std::optional<Result<>> UploadWalk::fileByHook(const std::string& path, const std::string& key,
+                                               const std::string& archive,
+                                               const std::shared_ptr<UploadSnapshot>& snapshot) {
+  auto local = statLocalFile(path);
+  // A file that cannot be read goes on to fail, and be recorded, as an upload.
+  const LocalFile file = local ? *local : LocalFile{path, 0, 0};
+  if (local && !aborted() && snapshot && !snapshot->changed(path, local->modifiedSecond))
+    return unchangedFile(path, key, archive, *local);
+  const int result = options_.uploadOne(key, archive, file, bar, limiter);
+  if (result == 0) failed_ += 1;
+  // An empty file moved no byte: its one step.
+  if (result == 1 && bar && file.size == 0) bar->Send64(1);
+  if (result == 1 && snapshot && local) snapshot->record(path, local->modifiedSecond);
+  return std::nullopt;
+}
+
 void UploadWalk::folder(const std::string& path, const std::string& key, const std::string& archive) {
   if (options_.disableDirObject) return;
   if (key.empty() || key == "/") return;  // the root of a flat upload into the bucket root
@@ -142,16 +165,22 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
   fileCount_ += 1;
   submit(
       [this, path, key, archive, snapshot = snapshot]() -> std::optional<Result<>> {
-        if (aborted()) return Result<>(Fail(AbortError()));
+        if (aborted() && !options_.uploadFolderOne) return Result<>(Fail(AbortError()));
         struct stat st{};
         const bool seen = ::stat(path.c_str(), &st) == 0;
         // A folder the snapshot cannot examine counts as changed.
         if (snapshot && !seen)
           command::doLog(command::Level::ERROR,
                          fmt::format("stat file failed, {}", assist::SystemError("stat", path, errno).errMessage));
-        if (snapshot && seen && !snapshot->changed(path, st.st_mtim.tv_sec)) {
+        if (snapshot && seen && !aborted() && !snapshot->changed(path, st.st_mtim.tv_sec)) {
           if (bar) bar->Send64(1);
           if (options_.skipped) options_.skipped(path, key, 0);
+          return std::nullopt;
+        }
+        if (options_.uploadFolderOne) {
+          const int result = options_.uploadFolderOne(path, key, archive, bar);
+          if (result == 0) failed_ += 1;
+          if (result == 1 && snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
           return std::nullopt;
         }
         auto up = uploadFolder(engine_, bucket_, key, options_.attributes);

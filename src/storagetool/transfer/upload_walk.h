@@ -92,6 +92,13 @@ class UploadWalk {
   // through options.skipped).
   using Job = std::function<std::optional<Result<>>()>;
   void submit(Job job, const std::string& path, const std::string& key);
+  // A file the snapshot finds unchanged: archived (with -arcDir), its bar
+  // units sent, told as skipped.
+  std::optional<Result<>> unchangedFile(const std::string& path, const std::string& key, const std::string& archive,
+                                        const LocalFile& local);
+  // The job of one file through options.uploadOne.
+  std::optional<Result<>> fileByHook(const std::string& path, const std::string& key, const std::string& archive,
+                                     const std::shared_ptr<UploadSnapshot>& snapshot);
   void keepScanError(const TransferError& e);
   // A path the parallel scan could not look at: recorded and kept.
   void scanFailed(const std::string& path, const std::string& key, const TransferError& e);

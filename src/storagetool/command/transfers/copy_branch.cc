@@ -96,7 +96,7 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
         const transfer::Engine engine = makeEngine();
         return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
       },
-      crr, false);
+      crr, false, "object size");
 }
 
 }  // namespace orvex::storagetool::command::transfers

@@ -135,21 +135,23 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
       {target.bucket},
       [&]() -> common::Result<> {
         printParams(true, true, true, false);
-        const auto start = recordStart();
+        const auto start = recordStartFuncForUpload();
         const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
                                                     params.acl, params.storageClass};
+        const transfer::Engine engine = makeEngine();
+        const auto& c = progress::Counters();
         if (byObject) {
           // Each entry decides its skip; a dry run writes nothing.
-          auto done = uploadListByObject(makeEngine(), target.bucket, target.key, paths, attributes);
-          recordEndWithMetrics(start, progress::Counters().FinishedCount);
-          if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+          auto done = uploadListByObject(engine, target.bucket, target.key, paths, attributes);
+          recordEndWithMetrics(start, c.FinishedCount);
+          if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
           return {};
         }
-        transfer::FolderUploadOptions options = folderUploadOptions(target.bucket, attributes);
+        transfer::FolderUploadOptions options = folderUploadOptions(engine, target.bucket, attributes);
         options.recursive = recursive;
-        auto done = transfer::uploadMultiFilesOrFolders(makeEngine(), target.bucket, target.key, paths, options);
-        recordEndWithMetrics(start, progress::Counters().FinishedCount);
-        if (!done || progress::Counters().FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
+        recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+        if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
         return {};
       },
       false);
@@ -194,7 +196,7 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
         const transfer::Engine engine = makeEngine();
         return downloadFile(engine, from->bucket, from->key, versionId, target, batchFlag);
       },
-      true, true);
+      true, true, "object size");
 }
 
 }  // namespace

@@ -22,11 +22,6 @@
 namespace orvex::storagetool::command::transfers {
 namespace {
 
-transfer::Result<> asVoid(const auto& outcome) {
-  if (!outcome) return transfer::Fail(outcome.error());
-  return {};
-}
-
 
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
@@ -36,26 +31,22 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 
 }  // namespace
 
-void CpFolders::recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb) {
-  handleExecResultTransAction(outcome ? 1 : 0, 0, 0);
-  if (outcome) {
-    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
-    return;
-  }
-  if (outcome.error().kind == transfer::FailureKind::Aborted) {
+void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
+  handleExecResultTransAction(0, 0, 0);
+  if (error.kind == transfer::FailureKind::Aborted) {
     failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
     return;
   }
   // The form -recover reads back.
-  const ErrorInfo info = transfer::InfoOf(outcome.error());
+  const ErrorInfo info = transfer::InfoOf(error);
   // Past the fast-fail budget these statuses stop the folder's scan.
   checkAbort(info, {400, 401, 405});
   failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
                                      route, info.status, info.code, info.message, info.requestId));
 }
 
-transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& bucket,
+transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
                                                              const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
   options.jobs = jobs;
@@ -67,8 +58,22 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
   options.snapshot = snapshot;
   options.disableDirObject = disableDirObject;
   options.aborted = [this] { return aborted(); };
+  // What failed before its upload began: the files and folders uploaded
+  // write their own records.
   options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-    recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome, "upload");
+    if (!outcome) recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome.error());
+  };
+  options.uploadOne = [this, &engine, bucket, attributes](const std::string& key, const std::string& archive,
+                                                          const transfer::LocalFile& file, progress::SingleBarChan* bar,
+                                                          const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+    const int result = uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive, bar, limiter);
+    return handleExecResultTransAction(result, file.size, 1);
+  };
+  options.uploadFolderOne = [this, &engine, bucket, attributes](const std::string& path, const std::string& key,
+                                                                const std::string& archive,
+                                                                progress::SingleBarChan* bar) {
+    const int result = uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive, bar);
+    return handleExecResultTransAction(result, 0, 1);
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
     handleExecResultTransAction(2, 0, 0);
@@ -80,17 +85,21 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const std::string& 
   return options;
 }
 
-common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
+common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
                                       const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
   return ensureBucketsAndStartAction(
       buckets,
       [&]() -> common::Result<> {
-        printParams(true, true, !showTempFileDir, showTempFileDir);
-        const auto start = recordStart();
+        printParams(true, true, !shape.showTempFileDir, shape.showTempFileDir);
+        const auto start = recordStartWithTitles(shape.sizeTitle);
         const transfer::Engine engine = makeEngine();
         auto result = transfer(engine);
         const auto& c = progress::Counters();
-        recordEndWithMetrics(start, c.FinishedCount);
+        if (shape.bytesSummary) {
+          recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+        } else {
+          recordEndWithMetrics(start, c.FinishedCount);
+        }
         if (!result) return result;
         if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
         return {};
@@ -150,13 +159,13 @@ common::Result<> CpFolders::checkEncodingType() const {
 
 common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
                                    const std::function<int(int batchFlag)>& task, bool showVerify,
-                                   bool showTempFileDir) {
+                                   bool showTempFileDir, const std::string& sizeTitle) {
   if (forceRecord) {
     return ensureBucketsAndStartAction(
         buckets,
         [&]() -> common::Result<> {
           printParams(true, showVerify, false, showTempFileDir);
-          recordStart();
+          recordStartWithTitles(sizeTitle);
           const int result = task(kConsoleAndRecord);
           handleExecResultTransAction(result, 0, 0);
           return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
@@ -183,9 +192,10 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
   const bool byObject = update || dryRun;
   if (byObject && !openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
-  auto result = inReports({bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+  const ReportShape shape{"file size", false, !byObject};
+  auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     if (!byObject) {
-      transfer::FolderUploadOptions options = folderUploadOptions(bucket, attributes);
+      transfer::FolderUploadOptions options = folderUploadOptions(engine, bucket, attributes);
       options.flat = target.flatWalk;
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
@@ -210,7 +220,8 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
                           refusalEnd));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
-  return inReports({bucket}, true, [&](const transfer::Engine& engine) -> common::Result<> {
+  const ReportShape shape{"object size", true, !update && !dryRun};
+  return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
     if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
@@ -225,9 +236,17 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       options.byFolder = isPosix;
       options.filters = transfer::filtersOf(*this);
       options.aborted = [this] { return aborted(); };
-      options.report = [&](const std::string& key, const std::string& path,
-                           const transfer::Result<transfer::DownloadOutcome>& outcome) {
-        recordOutcome(fmt::format("vlt://{}/{} --> {}", bucket, key, path), asVoid(outcome), "download");
+      options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
+                                const MetaContext& listed, progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+        // A key with no local path fails as its download.
+        const transfer::Result<MetaContext> meta =
+            path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
+        const int result = downloadFileWithMetaContext(engine, bucket, key, "", path ? *path : folder, meta,
+                                                       kRecordOnly, bar, limiter);
+        // A folder moves no byte and sends no request.
+        const bool folderKey = key.ends_with("/");
+        return handleExecResultTransAction(result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1);
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
@@ -243,7 +262,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       auto path = transfer::localPathForKey(folder, rp.strip, bucket, e.Key);
       const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
       if (!path) {
-        recordOutcome(route, transfer::Fail(path.error()), "download");
+        recordFailure(route, path.error());
       } else if (e.Key.ends_with("/")) {
         // A folder key is a local folder: the listing says all it needs.
         MetaContext listed;
@@ -270,7 +289,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
-  return inReports({sourceBucket, bucket}, false, [&](const transfer::Engine& engine) -> common::Result<> {
+  const ReportShape shape{"object size", false, crr || (!update && !dryRun)};
+  return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     if (engine.crrClient || (!update && !dryRun)) {
       transfer::FolderCopyOptions options;
       options.jobs = jobs;
@@ -279,23 +299,19 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       options.attributes = attributes;
       options.filters = transfer::filtersOf(*this);
       options.aborted = [this] { return aborted(); };
-      options.report = [&](const std::string& from, const std::string& to,
-                           const transfer::Result<transfer::CopyOutcome>& outcome) {
-        recordOutcome(fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to), asVoid(outcome),
-                      "copy");
+      options.copyOne = [&](const transfer::FolderCopyMember& member) {
+        // An aborted member is only recorded: nothing is read for it.
+        const transfer::Result<MetaContext> meta =
+            aborted()         ? transfer::Result<MetaContext>(member.listed)
+            : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
+                               : transfer::listedCopySource(engine, sourceBucket, member, attributes);
+        const int result = copyObjectWithMetaContext(engine, sourceBucket, member.from, "", meta, bucket, member.to,
+                                                     attributes, kRecordOnly, member.bar, member.limiter,
+                                                     member.barCountsParts);
+        // A bar of objects and parts counts no bytes.
+        handleExecResultTransAction(result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        return result != 0;
       };
-      // Across regions every object streams through here, under the folder's
-      // bar and limiter, and writes the records of a copy.
-      if (engine.crrClient) {
-        options.copyOne = [&](const MetaContext& listed, const std::string& from, const std::string& to,
-                              progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-          const int result = copyObjectWithMetaContext(engine, sourceBucket, from, "",
-                                                       copySourceMeta(engine, sourceBucket, from, ""), bucket, to,
-                                                       attributes, kRecordOnly, bar, limiter);
-          handleExecResultTransAction(result, listed.Size, 1);
-          return result != 0;
-        };
-      }
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
         return assist::FailNamed(assist::kUncompeletedError);
       }

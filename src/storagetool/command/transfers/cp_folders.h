@@ -86,8 +86,10 @@ class CpFolders : public TransferCommand {
 
   // The single-object run: through the reports with -fr, else printed.
   // ExecutedError when the task failed.
+  // `sizeTitle` names the first column of the report headers ("file size"
+  // of an upload, "object size").
   common::Result<> single(const std::vector<std::string>& buckets, const std::function<int(int batchFlag)>& task,
-                          bool showVerify, bool showTempFileDir);
+                          bool showVerify, bool showTempFileDir, const std::string& sizeTitle);
 
   // Told the key of every file and folder the -u upload walk meets, before
   // anything is skipped (may be empty): the local side of the delete phase.
@@ -97,12 +99,14 @@ class CpFolders : public TransferCommand {
   bool del = false;
 
  protected:
-  // Records and counts an engine outcome of a plain run.
-  void recordOutcome(const std::string& route, const transfer::Result<>& outcome, const std::string& verb);
+  // Records and counts a failure met before an object's transfer began.
+  void recordFailure(const std::string& route, const transfer::TransferError& error);
   // The folder upload engine's settings of this command line (-j, -flat,
   // -link, -arcDir, filters, -snapshot), recording and counting every
   // outcome and skip under `bucket`.
-  transfer::FolderUploadOptions folderUploadOptions(const std::string& bucket,
+  // Each file and folder goes through uploadFile and uploadFolder on
+  // `engine`, which must outlive the upload.
+  transfer::FolderUploadOptions folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
                                                     const transfer::ObjectAttributes& attributes);
 
   // The folder upload of -u, -dryRun and -snapshot: each entry through the
@@ -124,8 +128,16 @@ class CpFolders : public TransferCommand {
  private:
   // The phase's view of this command.
   DeleteContext deleteContext(const std::string& commandName, bool deleteForce);
+  // How a tree transfer's reports look: the first column of the headers,
+  // whether the banner shows the temporary-file folder, and whether the
+  // summary tells the bytes (the folder engines publish the totals).
+  struct ReportShape {
+    std::string sizeTitle;
+    bool showTempFileDir = false;
+    bool bytesSummary = false;
+  };
   // Runs `transfer` with the reports open, then writes the counts.
-  common::Result<> inReports(const std::vector<std::string>& buckets, bool showTempFileDir,
+  common::Result<> inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
                              const std::function<common::Result<>(const transfer::Engine&)>& transfer);
 };
 

@@ -117,7 +117,8 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
   ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
   return single(
       {source.bucket, destination.bucket},
-      [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false);
+      [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
+      "object size");
 }
 
 std::shared_ptr<Command> initMv() { return std::make_shared<MvCommand>(); }

@@ -14,6 +14,7 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -106,7 +107,8 @@ std::pair<std::string, std::string> successLines(const std::string& verb, const 
 
 int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string& bucket, const std::string& key,
                                 const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes,
-                                int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar) {
+                                int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const std::string size = normalizeBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
@@ -132,9 +134,10 @@ int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string
     return reportDryRun(*this, batchFlag, "Upload", size, md5, route, file.size);
   }
   const Stopwatch watch;
+  const auto& held = limiter ? limiter : taskLimiter;
   auto done = transfer::takesMultipart(engine, file.size)
-                  ? transfer::uploadBigFile(engine, bucket, key, file, attributes, bar, taskLimiter)
-                  : transfer::uploadSmallFile(engine, bucket, key, file, attributes, bar, taskLimiter);
+                  ? transfer::uploadBigFile(engine, bucket, key, file, attributes, bar, held)
+                  : transfer::uploadSmallFile(engine, bucket, key, file, attributes, bar, held);
   if (done && !done->md5.empty()) {
     checkMd5AfterUploadFile(engine, bucket, key, file.path, done->md5, attributes.metadata);
   } else if (done && verifyLength) {
@@ -144,7 +147,8 @@ int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string
   }
   if (done && !archivePath.empty()) {
     doLog(Level::INFO, fmt::format("Start archive file [{}]", file.path));
-    if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, link); !r) done = transfer::Fail(r.error());
+    // The upload read through any link: the source is checked the same way.
+    if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, true); !r) done = transfer::Fail(r.error());
   }
   const int64_t cost = watch.ms();
   if (!done) return failed(done.error(), cost);
@@ -215,7 +219,8 @@ int TransferCommand::downloadFile(const transfer::Engine& engine, const std::str
 int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& batch, const std::string& bucket,
                                                  const std::string& key, const std::string& versionId,
                                                  const std::string& target, const transfer::Result<MetaContext>& meta,
-                                                 int batchFlag, progress::SingleBarChan* bar) {
+                                                 int batchFlag, progress::SingleBarChan* bar,
+                                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
@@ -237,9 +242,10 @@ int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& batch, 
   if (meta && folderKey) {
     done = transfer::downloadFolderObject(target, bar);
   } else if (meta) {
+    const auto& held = limiter ? limiter : taskLimiter;
     done = meta->Size >= engine.settings().bigfileThreshold
-               ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, bar, taskLimiter)
-               : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, bar, taskLimiter);
+               ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, bar, held)
+               : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, bar, held);
   }
   const int64_t cost = watch.ms();
   if (!done) {
@@ -275,7 +281,8 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& batch, co
                                                const transfer::Result<MetaContext>& meta, const std::string& bucket,
                                                const std::string& key, const transfer::ObjectAttributes& attributes,
                                                int batchFlag, progress::SingleBarChan* bar,
-                                               const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+                                               const std::shared_ptr<ratelimit::RateLimiter>& limiter,
+                                               bool barCountsParts) {
   const std::string route =
       fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
@@ -304,7 +311,8 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& batch, co
   transfer::Result<transfer::CopyOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
   if (meta) {
     const transfer::CopySource source{sourceBucket, sourceKey, versionId, *meta};
-    const bool big = meta->Size >= engine.settings().bigfileThreshold;
+    // One CopyObject holds at most 5 GiB.
+    const bool big = meta->Size >= engine.settings().bigfileThreshold || (!crossRegion && meta->Size >= transfer::kMaxPartSize);
     if (crossRegion) {
       const auto& crrLimiter = limiter ? limiter : taskLimiter;
       done = big ? transfer::copyBigObjectCrr(engine, source, bucket, key, attributes, bar, crrLimiter)
@@ -312,7 +320,7 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& batch, co
       // An empty object moved no byte: its one step.
       if (done && bar && meta->Size <= 0) bar->Send64(1);
     } else {
-      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, bar)
+      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, bar, barCountsParts)
                  : transfer::copySmallObject(engine, source, bucket, key, attributes);
     }
   }

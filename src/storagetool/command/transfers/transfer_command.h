@@ -35,6 +35,11 @@ class TransferCommand : public ParallelContextCommand {
   // An engine on the main client whose warnings go to the warning report.
   transfer::Engine makeEngine();
 
+  // Start the task clock and write the three report headers of an upload
+  // ("file size" first) or a copy ("object size" first).
+  std::chrono::system_clock::time_point recordStartFuncForUpload() { return recordStartWithTitles("file size"); }
+  std::chrono::system_clock::time_point recordStartFuncForCopy() { return recordStartWithTitles("object size"); }
+
   // Tests every bucket (printed, CheckBucketStatusError), then runs
   // `action` with the reports open. With -crr and two buckets the first,
   // the source, is tested through the cross-region client.
@@ -45,10 +50,12 @@ class TransferCommand : public ParallelContextCommand {
   // failed (also when -u could not find the target's status). A non-empty
   // `archivePath` takes the file there after its upload (-arcDir).
   // A non-null `bar` is told the bytes moved (the engine's own bar
+  // otherwise); a non-null `limiter` holds the upload (the command's
   // otherwise).
   int uploadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                  const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes, int batchFlag,
-                 const std::string& archivePath = "", progress::SingleBarChan* bar = nullptr);
+                 const std::string& archivePath = "", progress::SingleBarChan* bar = nullptr,
+                 const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr);
   // The folder object of the local folder `path` (`key`, "/" appended when
   // missing), with the results of uploadFile: unchanged under -snapshot, or
   // under -u when the object exists (its status not found: 0); a dry run
@@ -63,17 +70,21 @@ class TransferCommand : public ParallelContextCommand {
                  const transfer::ObjectAttributes& attributes, int batchFlag);
   // The same with the object's metadata read already (`meta`, or why it
   // could not be read, which fails the task). A key ending in "/" is a local
-  // folder. A cross-region copy is held to `limiter` (none: the command's).
+  // folder. A download and a cross-region copy are held to `limiter` (none:
+  // the command's). A multipart copy on one endpoint steps `bar` by its
+  // bytes, or by one a part with `barCountsParts`.
   int downloadFileWithMetaContext(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
                                   const std::string& versionId, const std::string& target,
                                   const transfer::Result<MetaContext>& meta, int batchFlag,
-                                  progress::SingleBarChan* bar);
+                                  progress::SingleBarChan* bar,
+                                  const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr);
   int copyObjectWithMetaContext(const transfer::Engine& engine, const std::string& sourceBucket,
                                 const std::string& sourceKey, const std::string& versionId,
                                 const transfer::Result<MetaContext>& meta, const std::string& bucket,
                                 const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag,
                                 progress::SingleBarChan* bar,
-                                const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr);
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr,
+                                bool barCountsParts = false);
   // The metadata of a copy's source, through the cross-region client when
   // the engine has one.
   static transfer::Result<MetaContext> copySourceMeta(const transfer::Engine& engine, const std::string& bucket,

@@ -90,7 +90,7 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
         const transfer::Engine engine = makeEngine();
         return uploadFile(engine, target->bucket, key, file, attributes, batchFlag, archivePath);
       },
-      true, false);
+      true, false, "file size");
   closeSnapshot();
   return result;
 }

@@ -72,8 +72,8 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       // it fails as an upload and keeps its remote object.
       const int err = errno;
       if (onLocalKey) onLocalKey(key);
-      recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, key),
-                    transfer::Fail(transfer::TransferError::Of(assist::SystemError("stat", path, err))), "upload");
+      recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key),
+                    transfer::TransferError::Of(assist::SystemError("stat", path, err)));
       continue;
     }
     if (link && S_ISDIR(st.st_mode)) {
@@ -81,11 +81,10 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       const std::string real = realPathOf(path);
       if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
         it.disable_recursion_pending();
-        recordOutcome(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
-                      transfer::Fail(transfer::TransferError::Plain(fmt::format(
+        recordFailure(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
+                      transfer::TransferError::Plain(fmt::format(
                           "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
-                          onPath.front()))),
-                      "upload");
+                          onPath.front())));
         continue;
       }
       onPath.push_back(real);
@@ -123,8 +122,7 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
   Workers workers(jobs);
   bool walked = true;
   const auto failed = [&](const std::string& path, const std::string& message) {
-    recordOutcome(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix),
-                  transfer::Fail(transfer::TransferError::Plain(message)), "upload");
+    recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix), transfer::TransferError::Plain(message));
   };
   for (const std::string& path : paths) {
     struct stat st {};
