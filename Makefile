@@ -1,7 +1,7 @@
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps bench-deps test-python configure build test bench startup-order clean
+.PHONY: all deps bench-deps test-python configure build test bench bench-many startup-order clean
 
 all: build
 
@@ -43,6 +43,11 @@ bench: build bench-deps
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_rate_limit.py $(BUILD_DIR)/orvex
+
+# The transfers with a folder of 20,000 files of 1 KB as well, up and down
+# beside the peers with peak memory: several minutes, so not part of bench.
+bench-many: build bench-deps
+	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex --servers moto --many 20000
 
 # Rewrites tools/startup-order.txt from a trace of the built program (needs
 # valgrind); not part of the build: commit the new list.

@@ -40,16 +40,38 @@ def _wait_for(port, proc, what):
 
 
 class Moto:
-    """moto's server mode on a free loopback port, until stop()."""
+    """moto's server mode on a free loopback port, until stop(). With
+    `request_log` (a file path) it keeps its access log there, so the
+    requests a tool sent can be counted without a front in the way."""
     name = "moto"
     access_key, secret_key = "a", "b"
 
-    def __init__(self):
+    def __init__(self, request_log=None):
         self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}"
+        self.log_path, self._log_seen = request_log, 0
+        log = open(request_log, "w") if request_log else subprocess.DEVNULL
         self.proc = subprocess.Popen([sys.executable, "-m", "moto.server", "-H", "127.0.0.1", "-p", str(self.port)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
+                                     stdout=subprocess.DEVNULL, stderr=log, env=proxyless_env())
+        if request_log:
+            log.close()
         _wait_for(self.port, self.proc, "moto server")
+
+    def take_requests(self):
+        """The requests logged since the last take, counted by kind (see
+        request_kind); None without a request log."""
+        if not self.log_path:
+            return None
+        with open(self.log_path, errors="replace") as f:
+            lines = f.read().splitlines()
+        fresh, self._log_seen = lines[self._log_seen:], len(lines)
+        counts = collections.Counter()
+        for line in fresh:
+            found = re.search(r'"([A-Z]+) (\S+) HTTP/[\d.]+"', line)
+            if found:
+                method, target = found.groups()
+                counts[request_kind(method, target)] += 1
+        return dict(counts)
 
     def client(self):
         import boto3
@@ -70,12 +92,24 @@ class S3rver(Moto):
     access_key = secret_key = "S3RVER"
 
     def __init__(self, binary, folder):
+        self.log_path = None
         self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}"
         self.proc = subprocess.Popen([binary, "-d", folder, "-a", "127.0.0.1", "-p", str(self.port), "--silent",
                                       "--no-vhost-buckets"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
         _wait_for(self.port, self.proc, "s3rver")
+
+
+def request_kind(method, target):
+    """A request's method, the query word that tells its kind, and
+    "bucket" when it names no object (path-style addresses)."""
+    path, _, query = target.partition("?")
+    kind = method + (" bucket" if "/" not in path.strip("/") else "")
+    for word in ("delete", "uploads", "uploadId", "list-type", "marker", "prefix", "location"):
+        if re.search(rf"(^|&){word}(=|&|$)", query):
+            return f"{kind} ?{word}"
+    return kind
 
 
 class _Forward(http.server.BaseHTTPRequestHandler):
@@ -98,13 +132,7 @@ class _Forward(http.server.BaseHTTPRequestHandler):
 
     def forward(self):
         body = self._body()
-        query = self.path.split("?", 1)[1] if "?" in self.path else ""
-        kind = self.command
-        for word in ("delete", "uploads", "uploadId", "list-type", "location"):
-            if re.search(rf"(^|&){word}(=|&|$)", query):
-                kind += " ?" + word
-                break
-        self.front.count(kind)
+        self.front.count(request_kind(self.command, self.path))
         skip = ("host", "expect", "connection", "content-length", "transfer-encoding")
         req = urllib.request.Request(self.front.upstream + self.path, data=body if self.command in ("PUT", "POST") else None,
                                      method=self.command,

@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 """Transfers of `orvex vlt cp` and `orvex vlt sync` beside awscli and
 rclone, on moto's S3 server on loopback and then, where it is installed,
-on s3rver (npm): every tool on the same server.
+on s3rver (npm): every tool on the same server, every result checked.
 
-In one run, each tool with the same parallelism (-j / -p, awscli's
-max_concurrent_requests, rclone's --transfers and stream counts) and the
-same part size and multipart threshold:
-  - uploads and downloads one large file (1 GiB) and a tree of small files
-    (10,000 of 4 KB): seconds, MB/s or files/s, peak memory;
-  - changes some files of the tree (100) and syncs it onto what the tool
-    uploaded, through a counting front: seconds and the requests sent.
-orvex also moves a 10 MiB file, so its peak memory can be set beside the
-large file's. Every download is checked against its source.
+Four transfers, the tools taking turns on each (so the load of the machine
+falls alike on all): one large file (256 MiB) up and down, a tree of small
+files (2,000 of 4 KB) up and down. Each tool runs as a user would with ten
+transfers at once: orvex `vlt cp ... -r -f -j=10 -p=10`, `aws s3 cp
+--recursive` with max_concurrent_requests 10, `rclone copy --transfers 10`;
+part sizes are each tool's own. For each: seconds, CPU seconds (user and
+system), peak memory, and on moto the requests per object (from moto's own
+access log, so nothing stands between tool and server); then orvex's time
+over the faster peer's.
 
-    bench/vlt_transfer.py path/to/orvex [--big-mib 1024] [--files 10000]
-                          [--changed 100] [--jobs 8] [--tools orvex,aws,rclone]
-                          [--servers moto,s3rver] [--s3rver path/to/s3rver]
+Then a sync of the tree with some files changed (100) onto what each tool
+uploaded, through a counting front, and orvex's peak memory on a 10 MiB
+file. With --many N, a folder of N files of 1 KB up and down as well (slow:
+20,000 take over a minute per tool and way; `make bench-many`).
+
+    bench/vlt_transfer.py path/to/orvex [--big-mib 256] [--files 2000]
+                          [--file-kb 4] [--many 0] [--changed 100] [--jobs 10]
+                          [--tools orvex,aws,rclone] [--servers moto,s3rver]
+                          [--s3rver path/to/s3rver]
 """
 
 import argparse
@@ -31,9 +37,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from s3_loopback import CountingFront, Moto, S3rver, configure_orvex, proxyless_env  # noqa: E402
 
-PART = 16 * 1024 * 1024
-THRESHOLD_MB = 50
-
 
 class Orvex:
     name = "orvex"
@@ -44,29 +47,23 @@ class Orvex:
         configure_orvex(binary, home, server.url, self.env, server.access_key, server.secret_key)
 
     def _vlt(self, *words, endpoint=None):
-        argv = [self.binary, "vlt", *words]
+        argv = [self.binary, "vlt", *words, f"-j={self.jobs}", f"-p={self.jobs}"]
         return argv + ([f"-e={endpoint}"] if endpoint else [])
 
-    def _parts(self):
-        return [f"-p={self.jobs}", f"-ps={PART // (1024 * 1024)}MB", f"-threshold={THRESHOLD_MB}MB"]
-
     def put_file(self, path, bucket):
-        return self._vlt("cp", path, f"vlt://{bucket}/", *self._parts())
+        return self._vlt("cp", path, f"vlt://{bucket}/", "-f")
 
     def get_file(self, bucket, key, folder):
-        return self._vlt("cp", f"vlt://{bucket}/{key}", folder + "/", "-f", *self._parts())
+        return self._vlt("cp", f"vlt://{bucket}/{key}", folder + "/", "-f")
 
     def put_tree(self, folder, bucket, prefix):
-        return self._vlt("cp", folder, f"vlt://{bucket}/{prefix}/", "-r", "-f", "-flat", f"-j={self.jobs}",
-                         *self._parts())
+        return self._vlt("cp", folder, f"vlt://{bucket}/{prefix}/", "-r", "-f", "-flat")
 
     def get_tree(self, bucket, prefix, folder):
-        return self._vlt("cp", f"vlt://{bucket}/{prefix}/", folder, "-r", "-f", "-flat", f"-j={self.jobs}",
-                         *self._parts())
+        return self._vlt("cp", f"vlt://{bucket}/{prefix}/", folder, "-r", "-f", "-flat")
 
     def sync(self, folder, bucket, prefix, endpoint=None):
-        return self._vlt("sync", folder, f"vlt://{bucket}/{prefix}/", f"-j={self.jobs}", *self._parts(),
-                         endpoint=endpoint)
+        return self._vlt("sync", folder, f"vlt://{bucket}/{prefix}/", endpoint=endpoint)
 
 
 class Aws:
@@ -76,8 +73,7 @@ class Aws:
         self.endpoint = server.url
         os.makedirs(os.path.join(home, ".aws"), exist_ok=True)
         with open(os.path.join(home, ".aws", "config"), "w") as f:
-            f.write(f"[default]\nregion = us-east-1\ns3 =\n  max_concurrent_requests = {jobs}\n"
-                    f"  multipart_chunksize = {PART}\n  multipart_threshold = {THRESHOLD_MB}MB\n")
+            f.write(f"[default]\nregion = us-east-1\ns3 =\n  max_concurrent_requests = {jobs}\n")
         self.env = dict(env, HOME=home, AWS_ACCESS_KEY_ID=server.access_key, AWS_SECRET_ACCESS_KEY=server.secret_key,
                         AWS_EC2_METADATA_DISABLED="true", AWS_CONFIG_FILE=os.path.join(home, ".aws", "config"))
 
@@ -109,9 +105,7 @@ class Rclone:
         # plain http on loopback.
         self.env = {k: v for k, v in env.items() if k != "AWS_CA_BUNDLE"}
         self.env.update(HOME=home, RCLONE_CONFIG=os.path.join(home, "rclone.conf"))
-        self.flags = ["-q", f"--transfers={jobs}", f"--checkers={jobs}", f"--s3-upload-concurrency={jobs}",
-                      f"--multi-thread-streams={jobs}", f"--s3-chunk-size={PART // (1024 * 1024)}M",
-                      f"--s3-upload-cutoff={THRESHOLD_MB}M", f"--multi-thread-cutoff={THRESHOLD_MB}M"]
+        self.flags = ["-q", f"--transfers={jobs}"]
 
     def _remote(self, bucket, path="", endpoint=None):
         return (f":s3,provider=Other,access_key_id={self.keys[0]},secret_access_key={self.keys[1]},region=us-east-1,"
@@ -133,17 +127,36 @@ class Rclone:
         return ["rclone", "sync", folder, self._remote(bucket, prefix, endpoint), *self.flags]
 
 
+class Run:
+    """One tool's run of one transfer."""
+
+    def __init__(self, status, seconds, cpu, peak, checked, requests=None):
+        self.status, self.seconds, self.cpu, self.peak = status, seconds, cpu, peak
+        self.checked, self.requests = checked, requests
+
+    @property
+    def ok(self):
+        return self.status == 0 and self.checked
+
+
 def timed(argv, env):
-    """Runs `argv` under /usr/bin/time -v: exit status, seconds, peak MiB."""
+    """Runs `argv` under /usr/bin/time -v: exit status, seconds, CPU seconds
+    (user and system, children included), peak MiB."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
         start = time.monotonic()
         done = subprocess.run(["/usr/bin/time", "-v", "-o", report.name, *argv], env=env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=1800)
         took = time.monotonic() - start
-        peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read())
+        text = report.read()
     if done.returncode != 0:
-        print(f"    exit {done.returncode}: {done.stderr.strip()[-300:]}")
-    return done.returncode, took, int(peak.group(1)) / 1024 if peak else float("nan")
+        print(f"    {argv[0]} exit {done.returncode}: {done.stderr.strip()[-300:]}", flush=True)
+
+    def field(label):
+        found = re.search(rf"{label}: ([\d.]+)", text)
+        return float(found.group(1)) if found else float("nan")
+
+    cpu = field(r"User time \(seconds\)") + field(r"System time \(seconds\)")
+    return done.returncode, took, cpu, field(r"Maximum resident set size \(kbytes\)") / 1024
 
 
 def md5_of(path):
@@ -156,6 +169,12 @@ def md5_of(path):
 
 def tree_files(folder):
     return sorted(os.path.relpath(os.path.join(d, n), folder) for d, _, names in os.walk(folder) for n in names)
+
+
+def same_tree(got, want):
+    if not os.path.isdir(got) or tree_files(got) != tree_files(want):
+        return False
+    return all(md5_of(os.path.join(got, n)) == md5_of(os.path.join(want, n)) for n in tree_files(want))
 
 
 def make_big(path, mib):
@@ -191,42 +210,120 @@ def sizes_under(s3, bucket, prefix):
     return out
 
 
-def row(tool, what, status, took, amount, unit, peak, note=""):
-    rate = amount / took if took > 0 else 0
-    print(f"  {tool:<7} {what:<22} exit {status}  {took:8.2f} s  {rate:10.1f} {unit:<8} peak {peak:7.1f} MiB"
-          + (f"  {note}" if note else ""), flush=True)
+class Bench:
+    """The tools on one server, each with its own bucket."""
+
+    def __init__(self, server, tools, work):
+        self.server, self.tools, self.work = server, tools, work
+        self.s3 = server.client()
+        for tool in tools:
+            self.s3.create_bucket(Bucket=f"bench-{tool.name}")
+
+    def run(self, tool, argv, check):
+        self.server.take_requests()
+        status, took, cpu, peak = timed(argv, tool.env)
+        requests = self.server.take_requests()
+        return Run(status, took, cpu, peak, check(), requests)
+
+    def up_file(self, tool, path):
+        bucket, key = f"bench-{tool.name}", os.path.basename(path)
+        size = os.path.getsize(path)
+
+        def check():
+            head = self.s3.head_object(Bucket=bucket, Key=key)
+            return head["ContentLength"] == size
+
+        return self.run(tool, tool.put_file(path, bucket), check)
+
+    def down_file(self, tool, path, md5):
+        got = os.path.join(self.work, f"get-{tool.name}")
+        os.makedirs(got)
+        fetched = os.path.join(got, os.path.basename(path))
+        try:
+            return self.run(tool, tool.get_file(f"bench-{tool.name}", os.path.basename(path), got),
+                            lambda: os.path.exists(fetched) and md5_of(fetched) == md5)
+        finally:
+            shutil.rmtree(got)
+
+    def up_tree(self, tool, tree, prefix):
+        bucket = f"bench-{tool.name}"
+        want = {n: os.path.getsize(os.path.join(tree, n)) for n in tree_files(tree)}
+        return self.run(tool, tool.put_tree(tree, bucket, prefix), lambda: sizes_under(self.s3, bucket, prefix) == want)
+
+    def down_tree(self, tool, tree, prefix):
+        got = os.path.join(self.work, f"tree-{tool.name}")
+        try:
+            return self.run(tool, tool.get_tree(f"bench-{tool.name}", prefix, got), lambda: same_tree(got, tree))
+        finally:
+            shutil.rmtree(got, ignore_errors=True)
+
+    def close(self):
+        for tool in self.tools:
+            empty(self.s3, f"bench-{tool.name}")
 
 
-def transfers(tool, s3, front, work, big, big_md5, tree, args):
-    """Large file up and down, the tree up and down, then a sync of the
-    tree with some files changed onto what the tool itself uploaded."""
-    bucket = f"bench-{tool.name}"
-    s3.create_bucket(Bucket=bucket)
-    mib = os.path.getsize(big) / (1 << 20)
-    status, took, peak = timed(tool.put_file(big, bucket), tool.env)
-    row(tool.name, "upload large file", status, took, mib, "MiB/s", peak)
-    got = os.path.join(work, f"get-{tool.name}")
-    os.makedirs(got)
-    status, took, peak = timed(tool.get_file(bucket, os.path.basename(big), got), tool.env)
-    fetched = os.path.join(got, os.path.basename(big))
-    same = os.path.exists(fetched) and md5_of(fetched) == big_md5
-    row(tool.name, "download large file", status, took, mib, "MiB/s", peak, "md5 ok" if same else "MD5 DIFFERS")
-    shutil.rmtree(got)
-    status, took, peak = timed(tool.put_tree(tree, bucket, "tree"), tool.env)
-    row(tool.name, "upload small files", status, took, args.files, "files/s", peak)
-    got = os.path.join(work, f"tree-{tool.name}")
-    status, took, peak = timed(tool.get_tree(bucket, "tree", got), tool.env)
-    same = os.path.isdir(got) and tree_files(got) == tree_files(tree)
-    row(tool.name, "download small files", status, took, args.files, "files/s", peak,
-        "tree ok" if same else "TREE DIFFERS")
-    shutil.rmtree(got, ignore_errors=True)
-    sync_changed(tool, s3, front, work, bucket, tree, args)
-    empty(s3, bucket)
+def per_object(requests, objects):
+    if requests is None:
+        return "-"
+    kinds = ", ".join(f"{v / objects:g} {k}" for k, v in sorted(requests.items(), key=lambda kv: -kv[1]))
+    return f"{sum(requests.values()) / objects:.3g} ({kinds})"
 
 
-def sync_changed(tool, s3, front, work, bucket, tree, args):
+def table(works, tools):
+    """The transfers' figures side by side, orvex over the faster peer."""
+    names = [t.name for t in tools]
+    print("  | work | " + " | ".join(f"{n} s" for n in names) + " | " + " | ".join(f"{n} CPU s" for n in names)
+          + " | orvex / faster peer |")
+    print("  |---" * (2 * len(names) + 2) + "|")
+    for what, runs in works:
+        seconds = [f"{runs[n].seconds:.2f}" + ("" if runs[n].ok else " FAILED") for n in names]
+        cpu = [f"{runs[n].cpu:.2f}" for n in names]
+        peers = [runs[n].seconds for n in names if n != "orvex" and runs[n].ok]
+        ratio = f"{runs['orvex'].seconds / min(peers):.2f}" if "orvex" in runs and peers else "-"
+        print(f"  | {what} | " + " | ".join(seconds) + " | " + " | ".join(cpu) + f" | {ratio} |")
+    print("  requests per object:")
+    for what, runs in works:
+        for n in names:
+            print(f"    {what:<22} {n:<7} {per_object(runs[n].requests, runs[n].objects)}")
+    print("  peak memory (MiB): " + "; ".join(
+        f"{what}: " + ", ".join(f"{n} {runs[n].peak:.1f}" for n in names) for what, runs in works), flush=True)
+
+
+def four_transfers(bench, big, big_md5, tree, files, file_kb):
+    """Each transfer run by every tool in turn."""
+    steps = [(f"{os.path.getsize(big) >> 20} MiB up", 1, lambda t: bench.up_file(t, big)),
+             (f"{os.path.getsize(big) >> 20} MiB down", 1, lambda t: bench.down_file(t, big, big_md5)),
+             (f"{files} x {file_kb} KB up", files, lambda t: bench.up_tree(t, tree, "tree")),
+             (f"{files} x {file_kb} KB down", files, lambda t: bench.down_tree(t, tree, "tree"))]
+    works = []
+    for what, objects, step in steps:
+        runs = {}
+        for tool in bench.tools:
+            runs[tool.name] = step(tool)
+            runs[tool.name].objects = objects
+        works.append((what, runs))
+    table(works, bench.tools)
+
+
+def many_files(bench, work, count):
+    tree = os.path.join(work, "many")
+    make_tree(tree, count, 1024)
+    works = []
+    for what, step in ((f"{count} x 1 KB up", lambda t: bench.up_tree(t, tree, "many")),
+                       (f"{count} x 1 KB down", lambda t: bench.down_tree(t, tree, "many"))):
+        runs = {}
+        for tool in bench.tools:
+            runs[tool.name] = step(tool)
+            runs[tool.name].objects = count
+        works.append((what, runs))
+    table(works, bench.tools)
+    shutil.rmtree(tree)
+
+
+def sync_changed(tool, s3, front, work, tree, args):
     """The tree (modification times kept) with some files one byte longer,
     synced through the counting front onto the prefix the tool uploaded."""
+    bucket = f"bench-{tool.name}"
     local = os.path.join(work, f"sync-{tool.name}")
     shutil.copytree(tree, local)
     changed = tree_files(local)[:: max(1, args.files // args.changed)][: args.changed]
@@ -234,21 +331,30 @@ def sync_changed(tool, s3, front, work, bucket, tree, args):
         with open(os.path.join(local, name), "ab") as f:
             f.write(b"+")
     front.take()
-    status, took, peak = timed(tool.sync(local, bucket, "tree", endpoint=front.url), tool.env)
+    status, took, cpu, peak = timed(tool.sync(local, bucket, "tree", endpoint=front.url), tool.env)
     counts = front.take()
     remote = sizes_under(s3, bucket, "tree")
     want = {name: os.path.getsize(os.path.join(local, name)) for name in tree_files(local)}
     note = "objects ok" if remote == want else f"OBJECTS DIFFER ({len(remote)} objects)"
-    row(tool.name, f"sync, {len(changed)} changed", status, took, args.files, "files/s", peak, note)
-    print(f"          requests {sum(counts.values())}: {dict(sorted(counts.items()))}", flush=True)
+    print(f"  {tool.name:<7} sync, {len(changed)} changed: exit {status} {took:7.2f} s  CPU {cpu:.2f} s  "
+          f"peak {peak:.1f} MiB  {note}; requests {sum(counts.values())}: {dict(sorted(counts.items()))}", flush=True)
     shutil.rmtree(local)
+
+
+def orvex_memory(orvex, bench, work):
+    medium = os.path.join(work, "medium.bin")
+    make_big(medium, 10)
+    up = bench.up_file(orvex, medium)
+    down = bench.down_file(orvex, medium, md5_of(medium))
+    print(f"  orvex 10 MiB file: up {up.seconds:.2f} s peak {up.peak:.1f} MiB, down {down.seconds:.2f} s "
+          f"peak {down.peak:.1f} MiB" + ("" if up.ok and down.ok else " FAILED"), flush=True)
+    os.remove(medium)
 
 
 def run_on(server, args, work, big, big_md5, tree):
     env = dict(proxyless_env(), NO_PROXY="*")
     front = CountingFront(server.url)
     try:
-        s3 = server.client()
         tools = []
         for name in args.tools.split(","):
             home = os.path.join(work, f"home-{server.name}-{name}")
@@ -259,23 +365,19 @@ def run_on(server, args, work, big, big_md5, tree):
                 tools.append((Aws if name == "aws" else Rclone)(home, env, args.jobs, server))
             else:
                 print(f"{name}: not installed, skipped")
-        print(f"{server.name} {server.url}: one file of {args.big_mib} MiB; {args.files} files of {args.file_kb} KiB")
+        with open("/proc/loadavg") as f:
+            load = " ".join(f.read().split()[:3])
+        print(f"{server.name} {server.url}: load average {load}", flush=True)
+        bench = Bench(server, tools, work)
+        four_transfers(bench, big, big_md5, tree, args.files, args.file_kb)
         for tool in tools:
-            transfers(tool, s3, front, work, big, big_md5, tree, args)
+            sync_changed(tool, bench.s3, front, work, tree, args)
         orvex = next((t for t in tools if t.name == "orvex"), None)
         if orvex:
-            medium = os.path.join(work, "medium.bin")
-            make_big(medium, 10)
-            s3.create_bucket(Bucket="bench-memory")
-            status, took, peak = timed(orvex.put_file(medium, "bench-memory"), orvex.env)
-            row("orvex", "upload 10 MiB file", status, took, 10, "MiB/s", peak)
-            got = os.path.join(work, "get-memory")
-            os.makedirs(got)
-            status, took, peak = timed(orvex.get_file("bench-memory", "medium.bin", got), orvex.env)
-            row("orvex", "download 10 MiB file", status, took, 10, "MiB/s", peak)
-            shutil.rmtree(got)
-            os.remove(medium)
-            empty(s3, "bench-memory")
+            orvex_memory(orvex, bench, work)
+        if args.many:
+            many_files(bench, work, args.many)
+        bench.close()
     finally:
         front.stop()
         server.stop()
@@ -284,11 +386,12 @@ def run_on(server, args, work, big, big_md5, tree):
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("binary")
-    p.add_argument("--big-mib", type=int, default=1024)
-    p.add_argument("--files", type=int, default=10000)
+    p.add_argument("--big-mib", type=int, default=256)
+    p.add_argument("--files", type=int, default=2000)
     p.add_argument("--file-kb", type=int, default=4)
+    p.add_argument("--many", type=int, default=0, help="files of 1 KB in a folder moved up and down; 0: none")
     p.add_argument("--changed", type=int, default=100)
-    p.add_argument("--jobs", type=int, default=8)
+    p.add_argument("--jobs", type=int, default=10)
     p.add_argument("--tools", default="orvex,aws,rclone")
     p.add_argument("--servers", default="moto,s3rver")
     p.add_argument("--s3rver", default="build/bench-node/node_modules/.bin/s3rver",
@@ -301,10 +404,11 @@ def main(argv=None):
         big_md5 = md5_of(big)
         tree = os.path.join(work, "tree")
         make_tree(tree, args.files, args.file_kb * 1024)
-        print(f"parallelism {args.jobs}; part size {PART >> 20} MiB; multipart threshold {THRESHOLD_MB} MiB")
+        print(f"{args.jobs} transfers at once; one file of {args.big_mib} MiB; {args.files} files of "
+              f"{args.file_kb} KiB", flush=True)
         servers = args.servers.split(",")
         if "moto" in servers:
-            run_on(Moto(), args, work, big, big_md5, tree)
+            run_on(Moto(request_log=os.path.join(work, "moto.log")), args, work, big, big_md5, tree)
         if "s3rver" in servers and os.access(args.s3rver, os.X_OK):
             data = os.path.join(work, "s3rver-data")
             os.makedirs(data)
