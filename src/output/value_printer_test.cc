@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "jmespath/document.h"
 #include "output/query_output.h"
@@ -11,8 +13,11 @@
 namespace orvex::output {
 namespace {
 
-// The value points into the expression (its literals) and the document.
+// The value points into the expression (its literals) and the document,
+// whose strings point into the text: all three are held, the text on the
+// heap so that a move of Found leaves it in place.
 struct Found {
+  std::unique_ptr<const std::string> text;
   std::shared_ptr<const jmespath::Document> doc;
   std::unique_ptr<jmespath::Expression> expr;
   jmespath::Value value;
@@ -20,7 +25,8 @@ struct Found {
 
 Found Search(const std::string& text, const std::string& query) {
   Found out;
-  out.doc = jmespath::ParseDocument(text, util::kMaxJsonNesting);
+  out.text = std::make_unique<const std::string>(text);
+  out.doc = jmespath::ParseDocument(*out.text, util::kMaxJsonNesting);
   EXPECT_TRUE(out.doc) << text;
   auto expr = jmespath::Compile(query);
   EXPECT_TRUE(expr) << query;

@@ -27,7 +27,9 @@ std::unique_ptr<cmdline::Command> ExtraCommandBuilder() {
 bool FlagTakesValue(std::string_view command, std::string_view flag) {
   auto it = CommandBuilders().find(std::string(command));
   if (it == CommandBuilders().end()) return false;
-  const cmdline::Flag* f = it->second()->FindFlag(flag);
+  // The flag lives in the command: keep the command until the flag is read.
+  const auto cmd = it->second();
+  const cmdline::Flag* f = cmd->FindFlag(flag);
   return f != nullptr && !f->isBool;
 }
 

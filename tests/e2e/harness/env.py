@@ -1,5 +1,7 @@
 """The environment a case runs the program in, built from nothing."""
 
+import os
+
 SAFE_PATH = "/usr/local/bin:/usr/bin:/bin"
 
 # Nothing listens on port 1: a request that was meant to stay out of the
@@ -11,6 +13,10 @@ NO_CA_FILE = "/nonexistent/orvex-e2e/ca-bundle.pem"
 NO_CA_DIR = "/nonexistent/orvex-e2e/certs"
 
 PROXY_VARS = ("HTTPS_PROXY", "https_proxy", "HTTP_PROXY", "http_proxy")
+
+# A sanitizer build reads its options (where to write reports, leak checking)
+# from these; they say nothing to the program itself, so they pass through.
+SANITIZER_VARS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 
 def build_env(home, standin=None, extra=None):
@@ -24,6 +30,9 @@ def build_env(home, standin=None, extra=None):
            "SSL_CERT_DIR": standin.ca.cert_dir if standin is not None else NO_CA_DIR}
     for name in PROXY_VARS:
         env[name] = proxy
+    for name in SANITIZER_VARS:
+        if name in os.environ:
+            env[name] = os.environ[name]
     for name, value in (extra or {}).items():
         if value is None:
             env.pop(name, None)
