@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/text.h"
 #include "util/json_indent.h"
 
