@@ -112,7 +112,8 @@ void execute(model::Context& ctx, common::InputParam& region) {
     common::Errorln(req.error());
     return;
   }
-  InvokeResult result = restInvoke(*req, ctx.DebugRequest, cmd.Profile.get(), ctx.Write);
+  const bool shownAsIs = !cmd.HandleAfterRequest && (!cmd.Output || config::ShowsJsonAsIs(*cmd.Output));
+  InvokeResult result = restInvoke(*req, ctx.DebugRequest, cmd.Profile.get(), ctx.Write, shownAsIs);
   if (result.err) {
     common::Errorln(*result.err);
     return;
@@ -127,7 +128,7 @@ void execute(model::Context& ctx, common::InputParam& region) {
 }
 
 InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugRequest& debug,
-                        const config::Profile* profile, std::ostream* w) {
+                        const config::Profile* profile, std::ostream* w, bool shownAsIs) {
   InvokeResult last;
   const size_t hosts = req.HostList.size();
   if (debug.HostList.size() != hosts || req.AuthMode.size() != hosts) {
@@ -143,6 +144,7 @@ InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugReque
     auto http = model::NewHttpRequest(common::ToUpper(req.Method), url, std::move(*body));
     if (!http) return InvokeResult{std::nullopt, AccessFailed(model::CutErrorUrl(http.error().errMessage))};
     http->displayUrl = debugUrl == url ? std::string() : debugUrl;
+    http->checkJsonBody = shownAsIs;
     buildReqCookies(req.Cookie, *http);
     buildReqContentType(req, *http);
     addHeaderParams(req, *http);
@@ -265,7 +267,9 @@ void doOutput(const std::string& body, const model::HttpResponse& resp, model::C
     return;
   }
   static const config::OutputInfo kRaw{.OutputFormat = "raw"};
-  output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write);
+  // Checked as it arrived only when it is the body itself, not its JSON form.
+  const bool checked = resp.bodyIsJson && resp.body && &body == &*resp.body;
+  output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write, checked);
 }
 
 bool isFileResponse(const model::HttpResponse& resp) {

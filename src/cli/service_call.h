@@ -40,9 +40,10 @@ struct InvokeResult {
 // Sends `req` to each host in turn until one answers 200 to 399; the last
 // host's answer stands whatever its status. In a dry run the first host's
 // signed request is printed to `w` and nothing is sent. Errors of the
-// request itself end the loop at once ([CLI_ERROR]).
+// request itself end the loop at once ([CLI_ERROR]). `shownAsIs`: the answer
+// will be printed as it came (HttpRequest::checkJsonBody).
 InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugRequest& debug,
-                        const config::Profile* profile, std::ostream* w);
+                        const config::Profile* profile, std::ostream* w, bool shownAsIs = false);
 
 // Traces and logs the answer of a host that is not the last one.
 void recordNonEndingError(model::HttpResponse* resp);

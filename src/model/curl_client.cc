@@ -9,6 +9,7 @@
 
 #include "common/run_mode.h"
 #include "util/curl_api.h"
+#include "model/body_check.h"
 #include "model/body_reserve.h"
 #include "model/http_client.h"
 #include "model/proxy_env.h"
@@ -21,7 +22,10 @@ namespace {
 struct Exchange {
   HttpResponse resp;
   bool headerDone = false;  // the final (non-1xx) header block is complete
+  bool checkJson = false;   // HttpRequest::checkJsonBody
   std::string body;
+  // After `body`: stopped before the body it reads is freed.
+  ArrivingBodyCheck check;
 };
 
 std::string_view trimOws(std::string_view s) {
@@ -50,6 +54,7 @@ size_t onHeader(char* buf, size_t size, size_t n, void* user) {
     if (reason.empty()) reason = StatusText(ex->resp.statusCode);
     ex->resp.status.assign(code);
     if (!reason.empty()) ex->resp.status.append(" ").append(reason);
+    ex->check.Abandon();
     ex->body.clear();
     return size * n;
   }
@@ -69,9 +74,17 @@ size_t onBody(char* buf, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   // The room the reply announces is made once, as the body starts: a large
   // body then arrives without being copied as it grows.
-  if (ex->body.empty()) ex->body.reserve(BodyReserve(ex->resp.headers.Get("Content-Length")));
-  ex->body.append(buf, size * n);
-  return size * n;
+  const size_t got = size * n;
+  if (ex->body.empty()) {
+    ex->body.reserve(BodyReserve(ex->resp.headers.Get("Content-Length")));
+    // A large body is checked as JSON on another thread as it arrives.
+    if (ex->checkJson && ex->body.capacity() >= kCheckArrivingBytes) ex->check.Start(ex->body.data());
+  }
+  // Growing past the room moves the body away from the check.
+  if (ex->body.size() + got > ex->body.capacity()) ex->check.Abandon();
+  ex->body.append(buf, got);
+  ex->check.Arrived(ex->body.size());
+  return got;
 }
 
 bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos; }
@@ -104,6 +117,7 @@ HttpRequest redirected(const HttpRequest& from, int status, Url target) {
   next.method = from.method;
   next.body = from.body;
   next.headers = from.headers;
+  next.checkJsonBody = from.checkJsonBody;
   if ((status == 301 || status == 302 || status == 303) && from.method != "GET" && from.method != "HEAD") {
     next.method = "GET";
     next.body.clear();
@@ -164,6 +178,7 @@ class CurlClient final : public HttpClient {
     }
 
     Exchange ex;
+    ex.checkJson = req.checkJsonBody;
     char errbuf[CURL_ERROR_SIZE] = {0};
     std::optional<std::string> proxy;
     if (!settings_.bare) proxy = proxy_.ProxyFor(req.url);
@@ -284,6 +299,7 @@ class CurlClient final : public HttpClient {
     long code = 0;
     api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     if (code > 0) ex.resp.statusCode = static_cast<int>(code);
+    ex.resp.bodyIsJson = ex.check.Finish();
     ex.resp.body = std::move(ex.body);
     ex.resp.requestUrl = req.LogUrl();
     return std::move(ex.resp);

@@ -111,6 +111,9 @@ struct HttpRequest {
   // ("****"); empty when the real URL holds no secret. The service-call loop
   // sets the debug URL here.
   std::string displayUrl;
+  // The answer will be printed as it came: a large one is checked as JSON
+  // while it arrives (HttpResponse::bodyIsJson).
+  bool checkJsonBody = false;
 
   // displayUrl when set, else the real URL.
   std::string LogUrl() const { return displayUrl.empty() ? url.String() : displayUrl; }
@@ -136,6 +139,9 @@ struct HttpResponse {
   // Non-empty when the body could not be read to its end after the header
   // block arrived (a cut connection); `body` then holds what did arrive.
   std::string bodyError;
+  // The body, as received, is a text IndentJson re-indents without error;
+  // false also when it was not checked.
+  bool bodyIsJson = false;
   // LogUrl() of the request that produced the response; absent when unknown.
   std::optional<std::string> requestUrl;
 };

@@ -79,10 +79,12 @@ void PrintOutputText(const OutputText& out, std::ostream* w) {
   common::WriteText(w, "\n");
 }
 
-void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w) {
+void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w, bool checkedJson) {
   if (text.empty()) return;
   // A large answer shown as it came is printed as it is re-indented.
-  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w)) return;
+  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w, checkedJson)) {
+    return;
+  }
   if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {
     // The part the JSON filter keeps is printed as it is laid out; one that
     // needs escapes is encoded, and streamed as it is re-indented when large.

@@ -17,7 +17,10 @@ namespace orvex::output {
 // Prints the rendering of `text` and a line end to `w` (nullptr: standard
 // output). A rendering error is printed first, as a warning without its tag;
 // the answer is printed in any case. An empty text prints nothing.
-void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w);
+// `checkedJson`: the text is known to be one IndentJson re-indents (a
+// JsonChecker read it as it arrived); it is then not read again to check it.
+void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w,
+                   bool checkedJson = false);
 
 // Chooses the renderer: QueryOutput, else "table", else "raw"; any other
 // format gives the text unchanged with UNSUPPORTED_PRINT_FORMAT_ERROR

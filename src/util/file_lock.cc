@@ -91,11 +91,12 @@ int CreateLocked(const std::string& path) {
 }
 
 // Opens and locks `path`, starting again whenever a replacement renamed a
-// new file over the path while this one waited for the lock.
-LockedFile OpenLocked(const std::string& path, bool create) {
+// new file over the path while this one waited for the lock. A reader opens
+// it read-only: its shared lock keeps writers out, not other readers.
+LockedFile OpenLocked(const std::string& path, bool create, bool reader = false) {
   for (;;) {
     bool created = false;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(path.c_str(), (reader ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0 && create && errno == ENOENT) {
       fd = CreateLocked(path);
       if (fd == kRaced) continue;  // another run made it first
@@ -149,7 +150,7 @@ Result<> ReleaseFileLock(int fd) {
 }
 
 Result<std::string> ReadFileWithLock(std::string_view path) {
-  LockedFile f = OpenLocked(std::string(path), false);
+  LockedFile f = OpenLocked(std::string(path), false, true);
   if (!f.ok()) {
     if (f.openError) return Fail(Plain(HandleOpenOrReadAfterOsStatErr(f.openError)));
     return Fail(f.lockError);

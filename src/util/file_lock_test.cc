@@ -188,5 +188,12 @@ TEST_F(FileLockTest, MetadataReadCap) {
   EXPECT_EQ(plain.error().errTag, common::ErrTag::None);
 }
 
+TEST_F(FileLockTest, ReadingAFolderFails) {
+  std::filesystem::create_directory(dir_ / "folder");
+  auto r = ReadFileWithLock(dir_ / "folder");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), (common::CliErrorType{"Is a directory", common::ErrTag::None}));
+}
+
 }  // namespace
 }  // namespace orvex::util

@@ -189,10 +189,12 @@ std::string unicodeToChinese(std::string_view text) {
   return std::string(text);
 }
 
-bool StreamPrettyJson(std::string_view text, std::ostream* w) {
+bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked) {
   // A first pass checks the text (nothing may be printed of a text that is
   // not JSON) and whether its escapes can all be converted.
-  if (!Indenter(text, "", "  ", Indenter::Output{.kind = Indenter::Output::Kind::None}).Run()) return false;
+  if (!checked && !Indenter(text, "", "  ", Indenter::Output{.kind = Indenter::Output::Kind::None}).Run()) {
+    return false;
+  }
   const bool hasEscapes = text.find('\\') != std::string_view::npos;
   const bool convert = hasEscapes && ConvertEscapes(text, nullptr);
   if (hasEscapes && !convert) LogUnconvertible();

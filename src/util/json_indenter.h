@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "common/text.h"
 #include "util/json_indent.h"
 
@@ -32,7 +33,7 @@ inline std::string CharForMessage(char c) {
 // plain run of a string: a double quote, a backslash or a control
 // character; 8 when there is none. Bytes after the first stop may be
 // flagged wrongly, the first never is.
-inline unsigned FirstStringStop(const char* p) {
+[[gnu::always_inline]] inline unsigned FirstStringStop(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   std::uint64_t v;
@@ -49,7 +50,7 @@ inline unsigned FirstStringStop(const char* p) {
 
 // Copies n bytes; the short tokens that make up most of a text are copied
 // inline rather than by a call.
-inline void CopyBytes(char* dst, const char* src, size_t n) {
+[[gnu::always_inline]] inline void CopyBytes(char* dst, const char* src, size_t n) {
   if (n >= 8 && n <= 16) {
     std::memcpy(dst, src, 8);
     std::memcpy(dst + n - 8, src + n - 8, 8);
@@ -132,11 +133,16 @@ class Indenter {
     return false;
   }
 
-  // Room for `n` more bytes: a full piece goes to the sink first.
+  // Room for `n` more bytes: a full piece goes to the sink first. Inline
+  // for the token that fits, as nearly all do.
   template <Kind K>
-  void MakeRoom(size_t n) {
+  [[gnu::always_inline]] void MakeRoom(size_t n) {
+    if (used_ + n > out_.size()) [[unlikely]] Grow<K>(n);
+  }
+  template <Kind K>
+  [[gnu::noinline]] void Grow(size_t n) {
     if constexpr (K == Kind::Pieces) {
-      if (used_ + n > out_.size() && used_ > 0) Flush();
+      if (used_ > 0) Flush();
     }
     if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n));
   }
@@ -163,7 +169,7 @@ class Indenter {
     while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
   }
   template <Kind K>
-  void NewLine() {
+  [[gnu::always_inline]] void NewLine() {
     if constexpr (K == Kind::Pieces) {
       if (used_ >= kPieceSize) Flush();
     }

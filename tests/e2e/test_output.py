@@ -236,6 +236,39 @@ class OutputTest(OrvexTestCase):
         self.assertEqual(self.call("--cli-query=r.c7").stdout, '[\n  "7",\n  "again"\n]\n')
         self.assertEqual(self.call("--cli-query=r.c19999").stdout, '"19999"\n')
 
+    def test_large_answers_print_alike_however_they_arrive(self):
+        # A large answer with its length is checked as it arrives; one sent
+        # in chunks is checked after: what is printed must not differ.
+        rows = [{"id": f"s{i}", "size": i * 7, "price": 1.25e-3, "ok": i % 2 == 0, "tags": [], "m": {}}
+                for i in range(14000)]
+        valid = json.dumps({"servers": rows})
+        cases = [
+            ("valid", valid, True),
+            ("escapes", json.dumps({"servers": rows, "n": "\u4e2d \"q\""}), True),
+            ("numbers as written", valid[:-1] + ', "x": [1.50E+3, -0, 12345678901234567890123]}', True),
+            ("trailing space", valid + " \n", True),
+            ("cut short", valid[:-1], False),
+            ("bad escape", valid[:-1] + ', "x": "\\q"}', False),
+            ("leading zero", valid[:-1] + ', "x": 01}', False),
+            ("text after it", valid + " []", False),
+            ("control byte", valid[:-1] + ', "x": "a\tb"}', False),
+        ]
+        for name, body, is_json in cases:
+            self.assertGreater(len(body), 1 << 20)
+            with self.subTest(name):
+                seen = []
+                for chunked in (False, True):
+                    self.standin.route("GET", "/v2/servers", Response(200, {"Content-Type": "application/json"}, body,
+                                                                      chunked=chunked, chunk_size=1 << 16), host=HOST)
+                    seen.append(self.call())
+                self.assertEqual(seen[0].stdout, seen[1].stdout)
+                self.assertEqual(seen[0].stderr, seen[1].stderr)
+                if is_json and name == "valid":
+                    self.assertEqual(seen[0].stdout, pretty(json.loads(body)) + "\n")
+                if not is_json:
+                    self.assertTrue(seen[0].stdout.startswith("The json data cannot be formatted"), name)
+                    self.assertTrue(seen[0].stdout.endswith("\n" + body + "\n"), name)
+
 
 if __name__ == "__main__":
     unittest.main()
