@@ -8,7 +8,6 @@ import os
 import re
 import signal
 import subprocess
-import threading
 import time
 import unittest
 
@@ -18,6 +17,7 @@ from harness.env import build_env
 from harness.faults import Fault
 from harness.http1 import Response, as_response
 from harness.runner import orvex_binary
+from test_config_concurrency import run_all
 
 BODY = bytes(range(256)) * 4096  # 1 MiB: more than one write buffer
 LAST_MODIFIED = "Tue, 02 Jan 2024 03:04:05 GMT"
@@ -37,19 +37,6 @@ class StallMidBody(Fault):
         channel.send(wire[:len(wire) - len(BODY) // 2])
         channel.wait(120)
         return False
-
-
-def run_all(jobs):
-    results = [None] * len(jobs)
-
-    def run(i):
-        results[i] = jobs[i]()
-    threads = [threading.Thread(target=run, args=(i,)) for i in range(len(jobs))]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    return results
 
 
 class VltConfigWritesTest(OrvexTestCase):
