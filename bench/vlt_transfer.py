@@ -295,6 +295,19 @@ def four_transfers(bench, big, big_md5, tree, files, file_kb):
              (f"{os.path.getsize(big) >> 20} MiB down", 1, lambda t: bench.down_file(t, big, big_md5)),
              (f"{files} x {file_kb} KB up", files, lambda t: bench.up_tree(t, tree, "tree")),
              (f"{files} x {file_kb} KB down", files, lambda t: bench.down_tree(t, tree, "tree"))]
+    each_tool(bench, steps)
+
+
+def many_files(bench, work, count):
+    tree = os.path.join(work, "many")
+    make_tree(tree, count, 1024)
+    each_tool(bench, [(f"{count} x 1 KB up", count, lambda t: bench.up_tree(t, tree, "many")),
+                      (f"{count} x 1 KB down", count, lambda t: bench.down_tree(t, tree, "many"))])
+    shutil.rmtree(tree)
+
+
+def each_tool(bench, steps):
+    """Each (what, objects, step) run by every tool in turn, then tabled."""
     works = []
     for what, objects, step in steps:
         runs = {}
@@ -303,21 +316,6 @@ def four_transfers(bench, big, big_md5, tree, files, file_kb):
             runs[tool.name].objects = objects
         works.append((what, runs))
     table(works, bench.tools)
-
-
-def many_files(bench, work, count):
-    tree = os.path.join(work, "many")
-    make_tree(tree, count, 1024)
-    works = []
-    for what, step in ((f"{count} x 1 KB up", lambda t: bench.up_tree(t, tree, "many")),
-                       (f"{count} x 1 KB down", lambda t: bench.down_tree(t, tree, "many"))):
-        runs = {}
-        for tool in bench.tools:
-            runs[tool.name] = step(tool)
-            runs[tool.name].objects = count
-        works.append((what, runs))
-    table(works, bench.tools)
-    shutil.rmtree(tree)
 
 
 def sync_changed(tool, s3, front, work, tree, args):
