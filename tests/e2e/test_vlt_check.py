@@ -194,8 +194,7 @@ class CheckCustomerKeyTest(VltFrontCase):
             for name in names:
                 with open(os.path.join(folder, name), "rb") as f:
                     self.assertNotIn(KEY_B64.encode(), f.read(), os.path.join(folder, name))
-        with open(self.sandbox.home_path(".vltutil_log/vltutil.log")) as f:
-            self.assertIn("-sSecKey=xxx", f.read())
+        self.assertIn("-sSecKey=xxx", self.tool_log())
 
 
 if __name__ == "__main__":
