@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/text.h"
 #include "config/base64.h"
 #include "util/log.h"
 
@@ -19,12 +20,8 @@ constexpr std::string_view kSM3Oid = "1.2.156.10197.1.401";
 std::string_view Other(std::string_view type) { return type == kCipherSM ? kCipherGeneral : kCipherSM; }
 
 // A hook's error text must not carry the token into the log.
-std::string WithoutToken(std::string text, const std::string& token) {
-  if (token.empty()) return text;
-  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 3)) {
-    text.replace(at, token.size(), "***");
-  }
-  return text;
+std::string WithoutToken(const std::string& text, const std::string& token) {
+  return token.empty() ? text : common::ReplaceAll(text, token, "***");
 }
 
 }  // namespace
