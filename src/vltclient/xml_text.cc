@@ -3,27 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
+#include "common/text.h"
+
 namespace orvex::vltclient {
 
 namespace {
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // The code point of a numeric reference body ("#65", "#x41"), or nothing.
 bool numericReference(std::string_view body, uint32_t& cp) {
@@ -66,7 +50,7 @@ std::string DecodeXmlCharacterData(std::string_view raw) {
     uint32_t cp = 0;
     char named = 0;
     if (numericReference(body, cp)) {
-      appendUtf8(out, cp);
+      common::AppendUtf8(cp, out);
       i = semi + 1;
     } else if (namedEntity(body, named)) {
       out += named;
