@@ -11,9 +11,6 @@
 namespace orvex::clusteraccess::token {
 namespace {
 
-const re2::RE2 kAccessKeyPattern("Access=([^,]+)");
-const re2::RE2 kSignedHeadersPattern("SignedHeaders=([^,]+)");
-
 std::string UrlSafeNoPadding(std::string b64) {
   for (char& c : b64) {
     if (c == '+') c = '-';
@@ -30,8 +27,15 @@ common::Result<void> Required(std::string_view value, std::string_view what) {
 
 }  // namespace
 
-const re2::RE2& AccessKeyPattern() { return kAccessKeyPattern; }
-const re2::RE2& SignedHeadersPattern() { return kSignedHeadersPattern; }
+// Compiled on first use: no command of this program reads them, so no start pays for them.
+const re2::RE2& AccessKeyPattern() {
+  static const re2::RE2 pattern("Access=([^,]+)");
+  return pattern;
+}
+const re2::RE2& SignedHeadersPattern() {
+  static const re2::RE2 pattern("SignedHeaders=([^,]+)");
+  return pattern;
+}
 
 common::Result<void> Validate(const TokenGenerateOptions& o) {
   for (auto [value, what] : {std::pair{&o.AK, "ak"}, std::pair{&o.SK, "sk"}, std::pair{&o.ProjectID, "project-id"},

@@ -43,8 +43,8 @@ common::Result<std::string> GeneratePresignedToken(const TokenGenerateOptions& o
 
 // The access key id ("Access=([^,]+)") and the signed-header list
 // ("SignedHeaders=([^,]+)") of an Authorization value of the gateway scheme,
-// for a side that reads a token back. Prepared at start; no command of this
-// program applies them.
+// for a side that reads a token back. Compiled on first use; no command of
+// this program applies them.
 const re2::RE2& AccessKeyPattern();
 const re2::RE2& SignedHeadersPattern();
 
