@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "clusteraccess/rest/request.h"
 #include "common/text.h"
 #include "config/base64.h"
 #include "util/log.h"
@@ -106,7 +107,7 @@ std::expected<model::HttpResponse, model::TransportError> DoRequestWithAutoToken
   }
   auto resp = client.Do(req);
   if (!resp || resp->statusCode != 401 || err || !req.body.empty()) return resp;
-  util::CliLogAt(util::kWarningLevel, req.method + " " + req.url.String() + " 401 response, current cipher type is " +
+  util::CliLogAt(util::kWarningLevel, req.method + " " + WithoutUserInfo(req.url.String()) + " 401 response, current cipher type is " +
                                           cipher + ", try with another cipher type");
   std::string retry = original;
   if (token == original) {

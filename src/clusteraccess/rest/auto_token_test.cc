@@ -111,7 +111,7 @@ TEST_F(ResignTest, A401IsLoggedAndTriedOnceWithTheOtherCipherType) {
     return "resigned-" + std::string(type);
   };
   script_->outcomes.push_back(FakeHttpClient::Response(401));
-  auto req = model::NewHttpRequest("GET", "https://h.example.test/x?a=1");
+  auto req = model::NewHttpRequest("GET", "https://user:pw-secret@h.example.test/x?a=1");
   req->headers.Set("X-Auth-Token", token);
   auto resp = DoRequestWithAutoToken(client_, *req);
   ASSERT_TRUE(resp);
@@ -125,6 +125,7 @@ TEST_F(ResignTest, A401IsLoggedAndTriedOnceWithTheOtherCipherType) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find(token), std::string::npos) << "no token in the log";
+  EXPECT_EQ(log.find("pw-secret"), std::string::npos) << "no user part of the address in the log";
 }
 
 TEST_F(ResignTest, AResignFailureIsLoggedWithoutTheToken) {

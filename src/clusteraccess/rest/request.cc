@@ -17,16 +17,6 @@ ClockFn clockFn = &std::chrono::steady_clock::now;
 
 constexpr auto kThrottleLogAfter = std::chrono::milliseconds(50);
 
-// The address for a log line: any user part ("user:password@") left out.
-std::string WithoutUserInfo(std::string url) {
-  const size_t start = url.find("://");
-  if (start == std::string::npos) return url;
-  const size_t end = url.find_first_of("/?#", start + 3);
-  const size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
-  if (at != std::string::npos && at > start) url.erase(start + 3, at + 1 - (start + 3));
-  return url;
-}
-
 // `value` in `unit` with up to `digits` decimals, trailing zeros dropped.
 std::string Scaled(int64_t value, int64_t unit, int digits) {
   std::string text = std::to_string(value / unit);
@@ -46,6 +36,15 @@ std::string FormEscape(std::string_view text) {
 
 void SetSleepForTest(SleepFn fn) { sleepFn = fn ? fn : &RealSleep; }
 void SetClockForTest(ClockFn fn) { clockFn = fn ? fn : &std::chrono::steady_clock::now; }
+
+std::string WithoutUserInfo(std::string url) {
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return url;
+  const size_t end = url.find_first_of("/?#", start + 3);
+  const size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
+  if (at != std::string::npos && at > start) url.erase(start + 3, at + 1 - (start + 3));
+  return url;
+}
 
 std::string DurationText(std::chrono::nanoseconds d) {
   const int64_t ns = d.count();

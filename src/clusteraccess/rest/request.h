@@ -119,4 +119,7 @@ void SetClockForTest(ClockFn fn);
 // "1h0m0s".
 std::string DurationText(std::chrono::nanoseconds d);
 
+// `url` for a log line: any user part ("user:password@") left out.
+std::string WithoutUserInfo(std::string url);
+
 }  // namespace orvex::clusteraccess::rest
