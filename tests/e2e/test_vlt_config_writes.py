@@ -18,6 +18,7 @@ from harness.faults import Fault
 from harness.http1 import Response, as_response
 from harness.runner import orvex_binary
 from test_config_concurrency import run_all
+from vlt_oracle import decrypt
 
 BODY = bytes(range(256)) * 4096  # 1 MiB: more than one write buffer
 LAST_MODIFIED = "Tue, 02 Jan 2024 03:04:05 GMT"
@@ -84,7 +85,19 @@ class VltConfigWritesTest(OrvexTestCase):
     def test_a_stored_credential_that_does_not_decrypt_is_refused(self):
         text = self.config_text()
         stored = re.search(r"^ak=(.*)$", text, re.M).group(1)
-        spoiled = ("B" if stored[0] == "A" else "A") + stored[1:]
+
+        def padding_fails(value):
+            try:
+                decrypt(value, self.sandbox.home, "ak")
+            except UnicodeDecodeError:
+                return False  # the padding held: the tool would read other bytes
+            except ValueError:
+                return True
+            return False
+        # The blocks carry no checksum: a changed text fails only by its
+        # padding, so take the first change that does.
+        spoiled = next(v for v in (stored[:i] + ("B" if c == "A" else "A") + stored[i + 1:]
+                                   for i, c in enumerate(stored)) if padding_fails(v))
         path = self.sandbox.home_path(".vltutilconfig")
         with open(path, "w") as f:
             f.write(text.replace(f"ak={stored}\n", f"ak={spoiled}\n"))
