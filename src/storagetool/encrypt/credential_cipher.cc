@@ -12,6 +12,7 @@
 #include <openssl/sha.h>
 
 #include "common/build_settings.h"
+#include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "util/files.h"
@@ -116,10 +117,7 @@ common::Result<> EnsureFolder(const std::string& folder) {
 std::string PendingFolder(const KeyFiles& current) { return fs::path(current.iv).parent_path() / "pending"; }
 
 KeyFiles PendingFiles(const KeyFiles& current, std::string_view stored) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), digest);
-  std::string tag;
-  for (int i = 0; i < kTagBytes; ++i) tag += fmt::format("{:02x}", digest[i]);
+  const std::string tag = assist::HexOf(assist::Digest::Sha256Of(stored).substr(0, kTagBytes));
   const std::string dir = PendingFolder(current);
   auto pending = [&](const std::string& path) { return dir + "/" + fs::path(path).filename().string() + "." + tag; };
   return KeyFiles{pending(current.iv), pending(current.component), pending(current.salt)};
