@@ -20,22 +20,6 @@ void SimplePage(std::string_view summary, std::string_view syntax) {
 
 }  // namespace
 
-const char* OperatingSystemName() { return "linux"; }
-
-const char* ArchitectureName() {
-#if defined(__x86_64__)
-  return "amd64";
-#elif defined(__aarch64__)
-  return "arm64";
-#elif defined(__i386__)
-  return "386";
-#elif defined(__arm__)
-  return "arm";
-#else
-  return "unknown";
-#endif
-}
-
 std::shared_ptr<Command> initHelp() {
   auto c = std::make_shared<DefaultCommand>("help", std::vector<std::string>{"[command]"},
                                             "view command help information", true);
@@ -61,24 +45,6 @@ std::shared_ptr<Command> initHelp() {
     }
     printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
     return assist::FailNamed(assist::kInvalidArgsError);
-  };
-  return c;
-}
-
-std::shared_ptr<Command> initVersion() {
-  auto c = std::make_shared<DefaultCommand>("version", std::vector<std::string>{}, "show version", true);
-  DefaultCommand* self = c.get();
-  c->help = [] { SimplePage("show the version of this tool", "vltutil version"); };
-  c->action = [self]() -> common::Result<> {
-    const auto& args = self->flagSet.Args();
-    if (!args.empty()) {
-      self->help();
-      printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
-      return assist::FailNamed(assist::kInvalidArgsError);
-    }
-    printLine(fmt::format("vltutil version:{}, vltsdk version:{}", kToolVersion, kStorageLibraryVersion));
-    printLine(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
-    return {};
   };
   return c;
 }

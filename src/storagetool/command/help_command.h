@@ -1,5 +1,4 @@
-// `help` prints the usage page or one command's help page; `version` the
-// tool's and the storage library's versions and the platform.
+// `help` prints the usage page or one command's help page.
 #pragma once
 
 #include <memory>
@@ -9,11 +8,5 @@
 namespace orvex::storagetool::command {
 
 std::shared_ptr<Command> initHelp();
-std::shared_ptr<Command> initVersion();
-
-// The operating-system and architecture words `version` prints ("linux",
-// "amd64").
-const char* OperatingSystemName();
-const char* ArchitectureName();
 
 }  // namespace orvex::storagetool::command

@@ -7,6 +7,7 @@
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
@@ -19,6 +20,10 @@
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/commands/batch/mkdir.h"
+#include "storagetool/commands/bucket/mb.h"
+#include "storagetool/commands/listing/stat.h"
+#include "storagetool/commands/tool/version.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
@@ -30,15 +35,17 @@
 #include "storagetool/listing/hash_command.h"
 #include "storagetool/listing/lifecycle_command.h"
 #include "storagetool/listing/ls_command.h"
-#include "storagetool/listing/mb_command.h"
-#include "storagetool/listing/mkdir_command.h"
 #include "storagetool/listing/public_access_block_command.h"
-#include "storagetool/listing/stat_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
 
 command::RegistryRow Row(std::string name, command::Constructor make) { return {std::move(name), make, make}; }
+
+// A declared command: its word and a constructor of its command.
+command::RegistryRow Row(const command::CommandSpec& spec) {
+  return Row(std::string(spec.word), [&spec] { return command::MakeDeclared(spec); });
+}
 
 }  // namespace
 
@@ -46,7 +53,7 @@ std::vector<command::RegistryRow> CommandTable() {
   // The commands of the transfer, listing and batch sets join this table as
   // they are built.
   return {
-      Row("version", command::initVersion),
+      Row(commands::tool::kVersion),
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
@@ -67,9 +74,9 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),
       Row("ls", listing::initLsNew),
-      Row("mb", listing::initMbNew),
-      Row("stat", listing::initStat),
-      Row("mkdir", listing::initMkdir),
+      Row(commands::bucket::kMb),
+      Row(commands::listing::kStat),
+      Row(commands::batch::kMkdir),
       Row("cat", listing::initCatNew),
       Row("hash", listing::initHash),
       Row("lifecycle", listing::initLifecycleCommand),

@@ -1,11 +1,13 @@
 #include "storagetool/vltutil/command_table.h"
 
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/catalogue.h"
 #include "storagetool/command/i18n/printer.h"
@@ -39,6 +41,23 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
     }
   }
   i18n::SetCurrentTag(i18n::LanguageTag::English);
+}
+
+// The translation check reads the declarations too: every help text a
+// declared command prints is in the catalogue, but for the few that the pages have
+// always shown in English.
+TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
+  const std::set<std::string> english = {"the enterprise project id of the bucket", "the encryption id of the bucket"};
+  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+  i18n::SetI18nStrings();
+  for (const command::RegistryRow& row : CommandTable()) {
+    auto declared = std::dynamic_pointer_cast<command::DeclaredCommand>(row.newConstructor());
+    if (!declared) continue;
+    for (const std::string& key : command::HelpKeys(declared->spec())) {
+      if (english.contains(key)) continue;
+      EXPECT_NE(i18n::ChineseText(key), nullptr) << row.name << ": " << key;
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "storagetool/listing/mkdir_command.h"
+#include "storagetool/commands/batch/mkdir.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::batch {
 namespace {
 
 TEST(FolderLevels, OneFolderObjectPerLevel) {
@@ -21,4 +21,4 @@ TEST(FolderLevels, OneFolderObjectPerLevel) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,93 @@
+#include "storagetool/command/declaration.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/command/console.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+bool Constrained(const OptionSpec& o, const ConstraintMap& params) {
+  return !o.featureKey.empty() && params.contains(std::string(o.featureKey));
+}
+
+std::string HelpText(const OptionSpec& o, std::string_view key) {
+  return o.fillHelp ? fmt::format(fmt::runtime(key), o.fillHelp()) : std::string(key);
+}
+
+}  // namespace
+
+bool OptionValues::Flag(std::string_view name) const {
+  auto it = flags_.find(name);
+  return it != flags_.end() && it->second;
+}
+
+const std::string& OptionValues::Text(std::string_view name) const {
+  static const std::string empty;
+  auto it = texts_.find(name);
+  return it == texts_.end() ? empty : it->second;
+}
+
+int OptionValues::Int(std::string_view name) const {
+  auto it = ints_.find(name);
+  return it == ints_.end() ? 0 : it->second;
+}
+
+int64_t OptionValues::Int64(std::string_view name) const {
+  auto it = int64s_.find(name);
+  return it == int64s_.end() ? 0 : it->second;
+}
+
+const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
+  for (const OptionSpec* o : spec.options) {
+    if (o->name == name) return o;
+  }
+  return nullptr;
+}
+
+bool Declared(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
+  if (Constrained(o, params)) return false;
+  if (o.globalKey.empty()) return true;
+  auto it = globals.find(std::string(o.globalKey));
+  return it == globals.end() || it->second;
+}
+
+bool Shown(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
+  if (Constrained(o, params)) return false;
+  if (o.globalKey.empty()) return true;
+  auto it = globals.find(std::string(o.globalKey));
+  return it != globals.end() && it->second;
+}
+
+void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
+                   const ConstraintMap& globals) {
+  printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
+  for (const SyntaxSpec& s : spec.syntax) {
+    std::string line(s.words);
+    for (std::string_view name : s.options) {
+      const OptionSpec* o = FindOption(spec, name);
+      if (o && Shown(*o, params, globals)) line += o->syntax;
+    }
+    printHelpBlock(p, s.heading, line);
+  }
+  if (spec.options.empty()) return;
+  p.Printf("Options:");
+  for (const OptionSpec* o : spec.options) {
+    if (!Shown(*o, params, globals)) continue;
+    for (const OptionSpec::HelpEntry& e : o->help) {
+      printLine(fmt::format("  {}", e.option));
+      printLine(fmt::format("    {}", p.Sprintf(HelpText(*o, e.help))));
+      if (!o->tight) printLine("");
+    }
+  }
+}
+
+std::vector<std::string> HelpKeys(const CommandSpec& spec) {
+  std::vector<std::string> keys{std::string(spec.description), std::string(spec.summary)};
+  for (const OptionSpec* o : spec.options) {
+    for (const OptionSpec::HelpEntry& e : o->help) keys.push_back(HelpText(*o, e.help));
+  }
+  return keys;
+}
+
+}  // namespace orvex::storagetool::command

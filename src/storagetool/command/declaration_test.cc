@@ -1,0 +1,73 @@
+#include "storagetool/command/declaration.h"
+
+#include <gtest/gtest.h>
+
+#include "storagetool/command/shared_options.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+std::string Filled() { return "a|b"; }
+
+const OptionSpec kTight{.name = "acl", .type = OptionType::Bool, .syntax = " [-acl]",
+                        .help = {{"-acl", "show acl"}}, .tight = true};
+const OptionSpec kRowOption{.name = "fs", .type = OptionType::Bool, .syntax = " [-fs]",
+                            .help = {{"-fs", "posix"}}, .featureKey = "fs"};
+const OptionSpec kFilled{.name = "sc", .type = OptionType::Text, .help = {{"-sc=xxx", "one of [{}]"}},
+                         .fillHelp = Filled};
+const CommandSpec kSpec{
+    .word = "demo",
+    .summary = "a demo",
+    .syntax = {{"Syntax:", "vltutil demo vlt://b", {"acl", "fs", "payer"}}},
+    .options = {&kTight, &kRowOption, &kFilled, &shared::kPayer},
+};
+
+std::string Page(const ConstraintMap& params, const ConstraintMap& globals) {
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  testing::internal::CaptureStdout();
+  PrintHelpPage(kSpec, english, params, globals);
+  return testing::internal::GetCapturedStdout();
+}
+
+// Syntax parts and entries follow the row's constraints and the tool-wide
+// features; a tight entry runs into the next one.
+TEST(DeclarationTest, HelpPageFollowsTheCloudType) {
+  const std::string head = "Summary:\n  a demo\n\nSyntax:\n  vltutil demo vlt://b [-acl]";
+  const std::string tight = "  -acl\n    show acl\n";
+  const std::string fs = "  -fs\n    posix\n\n";
+  const std::string sc = "  -sc=xxx\n    one of [a|b]\n\n";
+  const std::string payer = "  -payer=xxx\n    request payer,possible values are [requester]\n\n";
+  struct Case {
+    const char* name;
+    ConstraintMap params, globals;
+    std::string want;
+  } cases[] = {
+      {"all offered", {}, {{"payer", true}},
+       head + " [-fs] [-payer=xxx]\n\nOptions:\n" + tight + fs + sc + payer},
+      {"row withholds fs", {{"fs", false}}, {{"payer", true}},
+       head + " [-payer=xxx]\n\nOptions:\n" + tight + sc + payer},
+      {"payer off", {}, {{"payer", false}}, head + " [-fs]\n\nOptions:\n" + tight + fs + sc},
+      {"payer unknown is not shown", {}, {}, head + " [-fs]\n\nOptions:\n" + tight + fs + sc},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Page(c.params, c.globals), c.want) << c.name;
+}
+
+// An option is parsed unless withheld: a tool-wide feature missing from the
+// configuration does not withhold it, only one switched off does.
+TEST(DeclarationTest, DeclaredAndShownDifferOnlyForAMissingFeature) {
+  EXPECT_TRUE(Declared(shared::kPayer, {}, {}));
+  EXPECT_FALSE(Shown(shared::kPayer, {}, {}));
+  EXPECT_FALSE(Declared(shared::kPayer, {}, {{"payer", false}}));
+  EXPECT_FALSE(Declared(kRowOption, {{"fs", false}}, {}));
+  EXPECT_TRUE(Declared(kTight, {{"acl", false}}, {})) << "no feature key: the row cannot withhold it";
+}
+
+TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
+  const auto keys = HelpKeys(kSpec);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "one of [a|b]"), keys.end());
+  EXPECT_EQ(FindOption(kSpec, "payer"), &shared::kPayer);
+  EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,17 @@
+// Options that many storage commands take, declared once; a command lists
+// the ones it takes.
+#pragma once
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::command::shared {
+
+// -config=xxx: a configuration file for this run (parsed by every command).
+extern const OptionSpec kConfig;
+// -i, -k, -t, -e and the proxy and custom-domain options, while refreshAKSK
+// is on (parsed by every command).
+extern const OptionSpec kCredentials;
+// -payer=xxx: the request payer, while the payer feature is on.
+extern const OptionSpec kPayer;
+
+}  // namespace orvex::storagetool::command::shared

@@ -1,0 +1,132 @@
+#include "storagetool/commands/batch/mkdir.h"
+
+#include <fmt/format.h>
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/command/shared_options.h"
+
+namespace orvex::storagetool::commands::batch {
+namespace {
+
+using command::Invocation;
+using command::printLine;
+
+common::Result<> makeLocal(const std::string& word) {
+  const std::string path = assist::NormalizeFilePath(word);
+  if (auto r = assist::MkdirAll(path, 0777); !r) {
+    command::printError(r.error());
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  printLine(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
+  return {};
+}
+
+void created(const std::string& bucket, const std::string& key, const std::string& requestId) {
+  const std::string line = fmt::format("Create folder [vlt://{}/{}] successfully, request id [{}]", bucket, key, requestId);
+  command::doLogAndPrint(command::Level::INFO, line);
+}
+
+common::Result<> makeAtOnce(command::CloudUrlCommand& cmd, const std::string& bucket, const std::string& key) {
+  printLine(fmt::format("The bucket [{}] supports POSIX, create folder(s) directly", bucket));
+  vltclient::NewFolderInput input;
+  input.Bucket = bucket;
+  input.Key = key;
+  auto r = command::vltClient()->NewFolder(&input, cmd.payerOptions());
+  if (!r) {
+    command::logError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  created(bucket, key, r->RequestId);
+  return {};
+}
+
+common::Result<> makeByLevels(command::CloudUrlCommand& cmd, const std::string& bucket, const std::string& key) {
+  bool allDone = true;
+  for (const std::string& level : folderLevels(key)) {
+    vltclient::PutObjectInput input;
+    input.Bucket = bucket;
+    input.Key = level;
+    auto r = command::vltClient()->PutObject(&input, cmd.payerOptions());
+    if (!r) {
+      command::logError(r.error(), command::Level::INFO,
+                        fmt::format("Create folder [vlt://{}/{}] failed", bucket, level));
+      allDone = false;
+      continue;
+    }
+    created(bucket, level, r->RequestId);
+  }
+  if (!allDone) return assist::FailNamed(assist::kUncompeletedError);
+  return {};
+}
+
+common::Result<> RunMkdir(Invocation& in) {
+  auto& cmd = in.command;
+  // The words as typed: the URL check parses the words after the first again.
+  const std::vector<std::string> args = cmd.flagSet.Args();
+  auto url = cmd.prepareCloudUrl();
+  if (!url) {
+    // A word of the cloud's scheme is never taken for a local path.
+    if (args.empty() || args[0].starts_with("vlt://")) {
+      command::printError(url.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    return makeLocal(args[0]);
+  }
+  auto parts = command::splitCloudUrl(*url);
+  if (!parts) {
+    command::printError(parts.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (!command::getRequestPayerType(cmd.payer)) return assist::FailNamed(assist::kInvalidArgsError);
+  if (parts->key.empty()) {
+    printLine(fmt::format("Error: No folder(s) specified to create in the bucket [{}]", parts->bucket));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  auto status = cmd.checkBucketFSStatus(parts->bucket);
+  if (!status) {
+    command::printError(status.error());
+    return assist::FailNamed(assist::kCheckBucketStatusError);
+  }
+  if (*status == "enabled") return makeAtOnce(cmd, parts->bucket, parts->key);
+  printLine(fmt::format(fmt::runtime(*status == "disabled"
+                            ? "The bucket [{}] does not support POSIX, create folder(s) step by step"
+                            : "Can not identify whether the bucket [{}] supports POSIX, create folder(s) step by step"),
+                        parts->bucket));
+  return makeByLevels(cmd, parts->bucket, parts->key);
+}
+
+}  // namespace
+
+std::vector<std::string> folderLevels(std::string key) {
+  if (key.ends_with('/')) key.pop_back();
+  std::vector<std::string> out;
+  std::string folder;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = key.find('/', start);
+    folder += key.substr(start, slash == std::string::npos ? std::string::npos : slash - start) + "/";
+    out.push_back(folder);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return out;
+}
+
+const command::CommandSpec kMkdir{
+    .word = "mkdir",
+    .availability = command::Availability::AlwaysOn,
+    .description = "create folder(s) in a specified bucket or in the local file system",
+    .usage = {"cloud_url|folder_url"},
+    .summary = "create folder(s) in a specified bucket or in the local file system",
+    .syntax = {{"Syntax 1:", "vltutil mkdir vlt://bucket/folder1/folder2/folder3/", {"config", "credentials", "payer"}},
+               {"Syntax 2:", "vltutil mkdir folder_url", {"config"}}},
+    .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
+    .run = RunMkdir,
+};
+
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,168 @@
+#include "storagetool/commands/listing/stat.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/listing/acl_text.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::listing {
+namespace {
+
+using command::Invocation;
+using command::OptionSpec;
+using command::OptionType;
+using command::printLine;
+using storagetool::listing::parseAccessControlPolicy;
+
+// Values come from the service (or name what it holds): control characters
+// are escaped on a terminal.
+void field(std::string_view label, std::string_view value) {
+  printLine(label);
+  printLine(fmt::format("  {}", assist::TerminalText(value)));
+}
+
+common::Result<> getBucketAttribute(Invocation& in, const std::string& bucket) {
+  auto& cmd = in.command;
+  auto& client = *command::vltClient();
+  vltclient::GetBucketMetadataInput input;
+  input.Bucket = bucket;
+  auto meta = client.GetBucketMetadata(input, cmd.payerOptions());
+  if (!meta) {
+    command::printError(meta.error());
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  auto info = client.GetBucketStorageInfo(bucket, cmd.payerOptions());
+  auto quota = client.GetBucketQuota(bucket, cmd.payerOptions());
+  std::string aclText;
+  if (in.options.Flag("acl")) {
+    auto acl = client.GetBucketAcl(bucket, cmd.payerOptions());
+    if (acl) {
+      aclText = parseAccessControlPolicy(*acl);
+    } else {
+      command::doLogError(acl.error(), command::Level::ERROR, fmt::format("Get the acl of bucket [{}] error", bucket));
+    }
+  }
+  field("Bucket:", "vlt://" + bucket);
+  field("StorageClass:", command::StorageClassWord(meta->StorageClass));
+  field("Location:", meta->Location);
+  field("VltVersion:", meta->Version);
+  if (meta->AZRedundancy == "3az") field("AvailableZone:", "multi-az");
+  field("BucketType:", meta->FSStatus == "Enabled" ? "POSIX" : "OBJECT");
+  if (info) {
+    field("ObjectNumber:", std::to_string(info->ObjectNumber));
+    field("Size:", command::normalizeBytesByBytesFormat(in.options.Text("bf"), info->Size));
+  } else {
+    command::doLogError(info.error(), command::Level::INFO,
+                        fmt::format("Get the storage info of bucket [{}] failed", bucket));
+  }
+  if (quota) {
+    field("Quota:", std::to_string(quota->Quota));
+  } else {
+    command::doLogError(quota.error(), command::Level::INFO, fmt::format("Get the quota of bucket [{}] failed", bucket));
+  }
+  if (!aclText.empty()) field("Acl:", aclText);
+  return {};
+}
+
+common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, const std::string& key) {
+  auto& cmd = in.command;
+  auto& client = *command::vltClient();
+  vltclient::GetAttributeInput input;
+  input.Bucket = bucket;
+  input.Key = key;
+  auto attr = client.GetAttribute(&input, cmd.payerOptions());
+  if (!attr) {
+    command::printError(attr.error());
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  std::string aclText;
+  if (in.options.Flag("acl")) {
+    vltclient::GetObjectAclInput aclInput;
+    aclInput.Bucket = bucket;
+    aclInput.Key = key;
+    auto acl = client.GetObjectAcl(&aclInput, cmd.payerOptions());
+    if (acl) {
+      aclText = parseAccessControlPolicy(*acl);
+    } else {
+      command::doLogError(acl.error(), command::Level::ERROR,
+                          fmt::format("Get the acl of object [{}] in the bucket [{}] error", key, bucket));
+    }
+  }
+  field("Key:", fmt::format("vlt://{}/{}", bucket, key));
+  field("LastModified:", command::ListingTime(attr->LastModified));
+  field("Size:", command::normalizeBytesByBytesFormat(in.options.Text("bf"), attr->ContentLength));
+  field("StorageClass:", command::StorageClassWord(attr->StorageClass));
+  const auto md5 = attr->Metadata.find("md5chksum");
+  if (md5 != attr->Metadata.end()) field("MD5:", md5->second);
+  std::string etag = attr->ETag;
+  if (etag.starts_with('"')) etag.erase(0, 1);
+  if (etag.ends_with('"')) etag.pop_back();
+  field("ETag:", etag);
+  field("ContentType:", attr->HttpHeader.ContentType);
+  const bool folder = attr->Mode != -1 ? (attr->Mode & 040000) != 0 : key.ends_with('/');
+  field("Type:", folder ? "folder" : "file");
+  if (attr->Metadata.size() > (md5 != attr->Metadata.end() ? 1u : 0u)) {
+    printLine("Metadata:");
+    for (const auto& [name, value] : attr->Metadata) {
+      if (name != "md5chksum") printLine(assist::TerminalText(fmt::format("  {}={}", name, value)));
+    }
+  }
+  if (!aclText.empty()) field("Acl:", aclText);
+  return {};
+}
+
+common::Result<> RunStat(Invocation& in) {
+  auto& cmd = in.command;
+  auto parts = storagetool::listing::preparedBucketAndKey(cmd);
+  if (!parts) return common::Fail(parts.error());
+  if (!command::getRequestPayerType(cmd.payer)) {
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  if (!in.options.Text("bf").empty() && in.options.Text("bf") != "human-readable" && in.options.Text("bf") != "raw") {
+    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", in.options.Text("bf")));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  cmd.printStart();
+  return parts->key.empty() ? getBucketAttribute(in, parts->bucket) : getObjectAttribute(in, parts->bucket, parts->key);
+}
+
+const OptionSpec kAcl{
+    .name = "acl",
+    .type = OptionType::Bool,
+    .syntax = " [-acl]",
+    .help = {{"-acl", "show the ACL of the bucket or the object"}},
+    .tight = true,
+};
+const OptionSpec kBytesFormat{
+    .name = "bf",
+    .type = OptionType::Text,
+    .help = {{"-bf=xxx",
+              "the bytes format in results when stat bucket or stat object, possible values are [human-readable|raw]"}},
+};
+
+}  // namespace
+
+const command::CommandSpec kStat{
+    .word = "stat",
+    .availability = command::Availability::AlwaysOn,
+    .description = "show the properties of a bucket or an object",
+    .usage = {"cloud_url"},
+    .summary = "show the properties of a bucket or an object",
+    .syntax = {{"Syntax 1:", "vltutil stat vlt://bucket", {"acl", "config", "credentials", "payer"}},
+               {"Syntax 2:", "vltutil stat vlt://bucket/key", {"acl", "config", "credentials", "payer"}}},
+    .options = {&kAcl, &kBytesFormat, &command::shared::kConfig, &command::shared::kCredentials,
+                &command::shared::kPayer},
+    .run = RunStat,
+};
+
+}  // namespace orvex::storagetool::commands::listing

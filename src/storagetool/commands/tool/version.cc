@@ -1,0 +1,55 @@
+#include "storagetool/commands/tool/version.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+
+namespace orvex::storagetool::commands::tool {
+namespace {
+
+common::Result<> RunVersion(command::Invocation& in) {
+  const auto& args = in.command.flagSet.Args();
+  if (!args.empty()) {
+    in.command.showHelp();
+    command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  command::printLine(
+      fmt::format("vltutil version:{}, vltsdk version:{}", command::kToolVersion, command::kStorageLibraryVersion));
+  command::printLine(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
+  return {};
+}
+
+}  // namespace
+
+const char* OperatingSystemName() { return "linux"; }
+
+const char* ArchitectureName() {
+#if defined(__x86_64__)
+  return "amd64";
+#elif defined(__aarch64__)
+  return "arm64";
+#elif defined(__i386__)
+  return "386";
+#elif defined(__arm__)
+  return "arm";
+#else
+  return "unknown";
+#endif
+}
+
+const command::CommandSpec kVersion{
+    .word = "version",
+    .group = command::Group::Additional,
+    .availability = command::Availability::AlwaysOn,
+    .description = "show version",
+    .summary = "show the version of this tool",
+    .syntax = {{"Syntax:", "vltutil version", {}}},
+    .run = RunVersion,
+};
+
+}  // namespace orvex::storagetool::commands::tool

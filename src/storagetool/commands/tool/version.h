@@ -1,0 +1,14 @@
+// The `version` command: the tool's and the storage library's versions, the
+// operating system and the architecture.
+#pragma once
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::commands::tool {
+
+extern const command::CommandSpec kVersion;
+
+const char* OperatingSystemName();
+const char* ArchitectureName();
+
+}  // namespace orvex::storagetool::commands::tool
