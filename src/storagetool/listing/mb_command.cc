@@ -48,11 +48,11 @@ class MbCommand : public command::CloudUrlCommand {
     if (!location_.empty()) input.BucketLocation.Location = location_;
     if (!epid_.empty()) input.Epid = epid_;
     const auto acl = command::getBucketAclType(acl_);
-    if (!acl) return assist::FailNamed(assist::kInvalidArgsError);
+    if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
     const auto sc = command::getStorageClassType(sc_);
-    if (!sc) return assist::FailNamed(assist::kInvalidArgsError);
+    if (!sc) return assist::FailNamed(common::ErrKind::InvalidArgs);
     const auto az = command::getAvailableZoneType(az_);
-    if (!az) return assist::FailNamed(assist::kInvalidArgsError);
+    if (!az) return assist::FailNamed(common::ErrKind::InvalidArgs);
     input.ACL = *acl;
     input.StorageClass = *sc;
     input.AvailableZone = *az;
@@ -60,7 +60,7 @@ class MbCommand : public command::CloudUrlCommand {
     auto created = command::vltClient()->CreateBucket(&input);
     if (!created) {
       command::logError(created.error(), command::Level::INFO, fmt::format("Create bucket [{}] failed", input.Bucket));
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     const std::string done =
         fmt::format("Create bucket [{}] successfully, request id [{}]", input.Bucket, created->RequestId);
@@ -78,7 +78,7 @@ class MbCommand : public command::CloudUrlCommand {
     if (!set) {
       command::logError(set.error(), command::Level::INFO,
                         fmt::format("Set bucket [{}] Encryption failed", input.Bucket));
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     const std::string encrypted =
         fmt::format("Set bucket [{}] Encryption successfully, request id [{}]", input.Bucket, set->RequestId);

@@ -38,24 +38,24 @@ class MkdirCommand : public command::CloudUrlCommand {
       // A word of the cloud's scheme is never taken for a local path.
       if (args.empty() || args[0].starts_with("vlt://")) {
         command::printError(url.error());
-        return assist::FailNamed(assist::kInvalidArgsError);
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
       return makeLocal(args[0]);
     }
     auto parts = command::splitCloudUrl(*url);
     if (!parts) {
       command::printError(parts.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
-    if (!command::getRequestPayerType(payer)) return assist::FailNamed(assist::kInvalidArgsError);
+    if (!command::getRequestPayerType(payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
     if (parts->key.empty()) {
       printLine(fmt::format("Error: No folder(s) specified to create in the bucket [{}]", parts->bucket));
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     auto status = checkBucketFSStatus(parts->bucket);
     if (!status) {
       command::printError(status.error());
-      return assist::FailNamed(assist::kCheckBucketStatusError);
+      return assist::FailNamed(common::ErrKind::CheckBucketStatus);
     }
     if (*status == "enabled") return makeAtOnce(parts->bucket, parts->key);
     printLine(fmt::format(fmt::runtime(*status == "disabled"
@@ -69,7 +69,7 @@ class MkdirCommand : public command::CloudUrlCommand {
     const std::string path = assist::NormalizeFilePath(word);
     if (auto r = assist::MkdirAll(path, 0777); !r) {
       command::printError(r.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     printLine(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
     return {};
@@ -88,7 +88,7 @@ class MkdirCommand : public command::CloudUrlCommand {
     auto r = command::vltClient()->NewFolder(&input, payerOptions());
     if (!r) {
       command::logError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     created(bucket, key, r->RequestId);
     return {};
@@ -109,7 +109,7 @@ class MkdirCommand : public command::CloudUrlCommand {
       }
       created(bucket, level, r->RequestId);
     }
-    if (!allDone) return assist::FailNamed(assist::kUncompeletedError);
+    if (!allDone) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 

@@ -47,11 +47,11 @@ class StatCommand : public command::CloudUrlCommand {
     if (!parts) return common::Fail(parts.error());
     if (!command::getRequestPayerType(payer)) {
       printLine("Error: Invalid args, please refer to help doc");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (!bytesFormat_.empty() && bytesFormat_ != "human-readable" && bytesFormat_ != "raw") {
       printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat_));
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     printStart();
     return parts->key.empty() ? getBucketAttribute(parts->bucket) : getObjectAttribute(parts->bucket, parts->key);
@@ -64,7 +64,7 @@ class StatCommand : public command::CloudUrlCommand {
     auto meta = client.GetBucketMetadata(input, payerOptions());
     if (!meta) {
       command::printError(meta.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     auto info = client.GetBucketStorageInfo(bucket, payerOptions());
     auto quota = client.GetBucketQuota(bucket, payerOptions());
@@ -107,7 +107,7 @@ class StatCommand : public command::CloudUrlCommand {
     auto attr = client.GetAttribute(&input, payerOptions());
     if (!attr) {
       command::printError(attr.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     std::string aclText;
     if (acl_) {
