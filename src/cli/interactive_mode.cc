@@ -62,7 +62,7 @@ void RunPrepared(model::Context& ctx, const std::vector<std::string>& words, boo
 }  // namespace
 
 void printSplitError(const common::CliErrorType& err) {
-  if (err.Error().find(kEofExpectingQuote) != std::string::npos) {
+  if (err.kind == common::ErrKind::UnclosedQuote) {
     common::Errorln(common::UseTagError(common::GetMessage("SPECIAL_QUOTE_ERROR")));
   }
   common::Errorln(

@@ -24,7 +24,9 @@ runeType Classify(std::string_view ch) {
   }
 }
 
-common::CliErrorType Plain(std::string_view text) { return common::CliErrorType{std::string(text)}; }
+common::CliErrorType Plain(std::string_view text, common::ErrKind kind = common::ErrKind::None) {
+  return common::CliErrorType{std::string(text), common::ErrTag::None, kind};
+}
 
 }  // namespace
 
@@ -72,7 +74,7 @@ common::Result<std::optional<std::string>> inputParser::Next() {
         break;
       case parserState::doubleQuoting:
         switch (type) {
-          case runeType::end: return common::Fail(Plain(kEofExpectingQuote));
+          case runeType::end: return common::Fail(Plain(kEofExpectingQuote, common::ErrKind::UnclosedQuote));
           case runeType::doubleQuote: state = parserState::inWord; break;
           case runeType::escape: state = parserState::escapingQuoted; break;
           default: word += ch; break;
@@ -80,7 +82,7 @@ common::Result<std::optional<std::string>> inputParser::Next() {
         break;
       case parserState::singleQuoting:
         switch (type) {
-          case runeType::end: return common::Fail(Plain(kEofExpectingQuote));
+          case runeType::end: return common::Fail(Plain(kEofExpectingQuote, common::ErrKind::UnclosedQuote));
           case runeType::singleQuote: state = parserState::inWord; break;
           default: word += ch; break;
         }

@@ -13,7 +13,7 @@
 namespace orvex::cli {
 
 // The two failures of a line held in memory (untagged errors with exactly
-// these texts).
+// these texts; the second of kind UnclosedQuote).
 inline constexpr std::string_view kEofAfterEscape = "EOF found after escape character";
 inline constexpr std::string_view kEofExpectingQuote = "EOF found when expecting closing quote";
 

@@ -45,12 +45,13 @@ TEST(SplitInteractiveInput, ReportsAnUnfinishedLine) {
     std::string_view line;
     std::string_view error;
     Words before;
+    common::ErrKind kind;
   } cases[] = {
-      {"a \\", kEofAfterEscape, {"a"}},
-      {"a \"x\\", kEofAfterEscape, {"a"}},
-      {"a \"x y", kEofExpectingQuote, {"a"}},
-      {"a 'x y", kEofExpectingQuote, {"a"}},
-      {"--v=\"abc\\\"", kEofExpectingQuote, {}},
+      {"a \\", kEofAfterEscape, {"a"}, common::ErrKind::None},
+      {"a \"x\\", kEofAfterEscape, {"a"}, common::ErrKind::None},
+      {"a \"x y", kEofExpectingQuote, {"a"}, common::ErrKind::UnclosedQuote},
+      {"a 'x y", kEofExpectingQuote, {"a"}, common::ErrKind::UnclosedQuote},
+      {"--v=\"abc\\\"", kEofExpectingQuote, {}, common::ErrKind::UnclosedQuote},
   };
   for (const auto& c : cases) {
     Words found;
@@ -58,6 +59,7 @@ TEST(SplitInteractiveInput, ReportsAnUnfinishedLine) {
     ASSERT_FALSE(words.has_value()) << c.line;
     EXPECT_EQ(words.error().Error(), c.error) << c.line;
     EXPECT_EQ(words.error().errTag, common::ErrTag::None) << c.line;
+    EXPECT_EQ(words.error().kind, c.kind) << c.line;
     EXPECT_EQ(found, c.before) << c.line;
   }
 }

@@ -21,9 +21,33 @@ enum class ErrTag {
 // The printed form of a tag ("" for ErrTag::None).
 std::string_view TagText(ErrTag tag);
 
+// What a failure is, for the callers that act on it rather than print it;
+// set where the failure arises, so no caller reads meaning from the text.
+enum class ErrKind {
+  None,
+  // Answers read at the console.
+  InputInterrupted,  // Ctrl+C at a question
+  InputEnded,        // the input ended before an answer
+  UnclosedQuote,     // a typed line ended inside quotes
+  // The storage tool's named errors: each prints its name and ends a run
+  // with its own exit code (storagetool/assist/exit_codes.h).
+  FileNotFound,
+  TaskNotFound,
+  InvalidArgs,
+  CheckBucketStatus,
+  Initializing,
+  Executed,
+  Unsupported,
+  Uncompleted,
+  Interrupted,
+  EmptyArgs,
+  Unexpected,
+};
+
 struct CliErrorType {
   std::string errMessage;
   ErrTag errTag = ErrTag::None;
+  ErrKind kind = ErrKind::None;
 
   // The message alone.
   const std::string& Error() const { return errMessage; }
@@ -49,7 +73,7 @@ inline CliErrorType ApiExplorerTagError(std::string m) { return AddErrorTag(std:
 inline CliErrorType NetWorkTagError(CliErrorType e) { return AddErrorTag(std::move(e), ErrTag::Network); }
 inline CliErrorType NetWorkTagError(std::string m) { return AddErrorTag(std::move(m), ErrTag::Network); }
 
-// A new message under the tag of `err`.
+// A new message under the tag of `err` (a new failure: no kind).
 inline CliErrorType ResetErrorMessage(const CliErrorType& err, std::string message) {
   return CliErrorType{std::move(message), err.errTag};
 }

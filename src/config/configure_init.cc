@@ -86,7 +86,7 @@ common::Result<void> getInitParam(common::InputParams& answers, const InitQuesti
 }
 
 bool IsInterruptOrEof(const common::CliErrorType& err) {
-  return err.errMessage.find("Interrupt") != std::string::npos || err.errMessage.find("EOF") != std::string::npos;
+  return err.kind == common::ErrKind::InputInterrupted || err.kind == common::ErrKind::InputEnded;
 }
 
 void normalInit(common::InputParams& answers) {

@@ -340,6 +340,9 @@ TEST_F(ConfigureOpsTest, InitRetriesOnceAndStopsOnEndOfInput) {
                                    ? common::GetMessageWithOneParam(c.mentions, "Access Key ID")
                                    : common::GetMessage(c.mentions);
       EXPECT_NE(Output().find("[USE_ERROR]" + text), std::string::npos) << c.input << Output();
+    } else {
+      // The end of input stops the dialogue without an error.
+      EXPECT_EQ(Output().find("[USE_ERROR]"), std::string::npos) << c.input << Output();
     }
   }
 }

@@ -28,12 +28,12 @@ constexpr std::string_view kCustomPrefix = "custom.";
 
 }  // namespace
 
-void HandleEOFErr(std::string_view text) {
-  if (common::ToLower(text).find("interrupt") != std::string::npos || text.find("EOF") != std::string_view::npos) {
+void HandleEOFErr(const common::CliErrorType& err) {
+  if (err.kind == common::ErrKind::InputInterrupted || err.kind == common::ErrKind::InputEnded) {
     common::WriteText(nullptr, "\n");
     return;
   }
-  common::Errorln(common::UseTagError(std::string(text)));
+  common::Errorln(common::UseTagError(err.errMessage));
 }
 
 common::Result<std::string> readCustomParamName() {
@@ -54,7 +54,7 @@ void saveCustomParam(configuration& c, Profile p) {
     common::WriteText(nullptr, common::GetMessage("INPUT_CUSTOM_NAME_TIPS"));
     auto name = readCustomParamName();
     if (!name) {
-      HandleEOFErr(name.error().errMessage);
+      HandleEOFErr(name.error());
       return;
     }
     if (p.CustomParam->count(*name)) {
@@ -78,20 +78,20 @@ void saveCustomParam(configuration& c, Profile p) {
     if (*encrypt) {
       auto value = readAnonymousInputValue();
       if (!value) {
-        HandleEOFErr(value.error().errMessage);
+        HandleEOFErr(value.error());
         return;
       }
       auto text = p.SetEncryptCustomValue(*name, *value);
       ClearByteMemory(*value);
       if (!text) {
-        HandleEOFErr(text.error().errMessage);
+        HandleEOFErr(text.error());
         return;
       }
       cv.Value = std::move(*text);
     } else {
       auto value = util::ReadPlainTextInput();
       if (!value) {
-        HandleEOFErr(value.error().errMessage);
+        HandleEOFErr(value.error());
         return;
       }
       cv.Value = std::move(*value);

@@ -20,9 +20,9 @@ void saveCustomParam(configuration& c, Profile p);
 // One non-empty name of at most 128 characters.
 common::Result<std::string> readCustomParamName();
 
-// Prints a line end for an interrupted or ended input ("interrupt" in any
-// case, or "EOF"); otherwise prints the text as a [USE_ERROR] error.
-void HandleEOFErr(std::string_view text);
+// Prints a line end for an interrupted or ended input (by its kind);
+// otherwise prints the message as a [USE_ERROR] error.
+void HandleEOFErr(const common::CliErrorType& err);
 
 // `configure delete` of custom parameters; an empty key removes all of them.
 void deleteProfileCustomParam(configuration& c, std::string_view profileName, std::string_view key);

@@ -99,14 +99,22 @@ TEST_F(CustomParamsTest, ReferencesResolveToThePlainValue) {
 }
 
 TEST_F(CustomParamsTest, EndOfInputAndInterruptPrintOnlyALineEnd) {
-  for (const char* text : {"EOF", "Interrupt", "read interrupted"}) {
+  using common::ErrKind;
+  struct {
+    common::CliErrorType err;
+    const char* printed;
+  } cases[] = {
+      {{"EOF", common::ErrTag::None, ErrKind::InputEnded}, "\n"},
+      {{"Interrupt", common::ErrTag::Use, ErrKind::InputInterrupted}, "\n"},
+      // Only the kind counts: an answer or a message holding these words is printed.
+      {{"EOF"}, "[USE_ERROR]EOF\n"},
+      {{"Interrupt", common::ErrTag::Cli}, "[USE_ERROR]Interrupt\n"},
+  };
+  for (const auto& c : cases) {
     ClearOutput();
-    HandleEOFErr(text);
-    EXPECT_EQ(Output(), "\n") << text;
+    HandleEOFErr(c.err);
+    EXPECT_EQ(Output(), c.printed) << c.err.errMessage;
   }
-  ClearOutput();
-  HandleEOFErr("eof");
-  EXPECT_EQ(Output(), "[USE_ERROR]eof\n");
 }
 
 }  // namespace

@@ -17,13 +17,17 @@ namespace {
 volatile sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
 
+common::CliErrorType InputEnded() {
+  return common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded};
+}
+
 bool ReadsRealTerminal() { return &common::InputStream() == &std::cin && isatty(STDIN_FILENO) == 1; }
 
 common::Result<std::string> ReadStreamLine(std::size_t maxBytes) {
   std::istream& in = common::InputStream();
   std::string line;
   if (!std::getline(in, line)) {
-    if (line.empty()) return common::Fail(common::CliErrorType{"EOF"});
+    if (line.empty()) return common::Fail(InputEnded());
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > maxBytes) line.resize(maxBytes);
@@ -67,9 +71,9 @@ common::Result<std::string> ReadTerminalSecret(std::size_t maxBytes) {
   if (haveAttrs) tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
   if (interrupted) {
     ClearByteMemory(line);
-    return common::Fail(common::CliErrorType{"Interrupt"});
+    return common::Fail(common::CliErrorType{"Interrupt", common::ErrTag::None, common::ErrKind::InputInterrupted});
   }
-  if (eof) return common::Fail(common::CliErrorType{"EOF"});
+  if (eof) return common::Fail(InputEnded());
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

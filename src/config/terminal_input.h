@@ -12,7 +12,8 @@
 namespace orvex::config {
 
 // One line without its line end (at most `maxBytes` of it are kept).
-// End of input gives the plain error "EOF"; Ctrl+C "Interrupt".
+// End of input gives the plain error "EOF" (kind InputEnded); Ctrl+C
+// "Interrupt" (kind InputInterrupted).
 common::Result<std::string> ReadInputLine(std::size_t maxBytes = 16384);
 
 // One line read without echo when standard input is a terminal.

@@ -19,6 +19,11 @@ struct WinSize {
 inline constexpr std::string_view kNoInput = "EAGAIN";
 inline constexpr std::string_view kEndOfInput = "EOF";
 
+// The error Read returns at the end of input: kEndOfInput, kind InputEnded.
+inline common::CliErrorType EndOfInputError() {
+  return common::CliErrorType{std::string(kEndOfInput), common::ErrTag::None, common::ErrKind::InputEnded};
+}
+
 class ConsoleParser {
  public:
   virtual ~ConsoleParser() = default;

@@ -217,7 +217,7 @@ void Prompt::readBuffer() {
       if (!events.PutRead(std::move(*r), [this] { return stopReader.load(); })) break;
       continue;  // more of a burst may be waiting
     }
-    if (!r && r.error().Error() == kEndOfInput) {
+    if (!r && r.error().kind == common::ErrKind::InputEnded) {
       events.Put(EndOfInputEvent{});
       break;
     }

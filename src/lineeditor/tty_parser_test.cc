@@ -102,6 +102,10 @@ TEST_F(PtyTest, AHungUpTerminalIsTheEndOfInput) {
   close(master);
   master = -1;
   EXPECT_EQ(NextKey(p), Marked(kEndOfInput));
+  // The prompt's reader stops on the kind.
+  auto again = p.Read();
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().kind, common::ErrKind::InputEnded);
 }
 
 TEST(TtyParserTest, NoTerminalIsAnError) {

@@ -28,8 +28,6 @@ SleepFn& sleeper() {
   return fn;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 void traceFailure(std::string_view cause) {
   common::DebugAndLog(fmt::format("API response error is {}.", getMaskingIpData(cause)));
 }
@@ -119,8 +117,9 @@ common::Result<HttpResponse> SendRequest(HttpRequest& req, int retries, bool rep
       std::string cause = CutErrorUrl(err);
       traceFailure(cause);
       if (err.kind == TransportErrorKind::Setup) return common::Fail(common::CliTagError(cause));
-      if (err.Retryable() || contains(cause, "No connection") || contains(cause, "i/o timeout")) continue;
-      if (err.kind == TransportErrorKind::Timeout || contains(cause, "Client.Timeout")) {
+      // The transport layer says what failed; the words of the cause never decide.
+      if (err.Retryable()) continue;
+      if (err.kind == TransportErrorKind::Timeout) {
         return common::Fail(common::UseTagError(common::GetMessage("READ_TIMEOUT_TIPS")));
       }
       return common::Fail(common::CliErrorType{getMaskingIpData(cause)});

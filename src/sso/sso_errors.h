@@ -8,8 +8,9 @@
 
 namespace orvex::sso {
 
-inline common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag) {
-  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag};
+inline common::CliErrorType LoginError(std::string_view cause, common::ErrTag tag,
+                                       common::ErrKind kind = common::ErrKind::None) {
+  return common::CliErrorType{common::GetMessageWithOneParam("CONFIG_SSO_LOGIN_ERROR", cause), tag, kind};
 }
 
 }  // namespace orvex::sso

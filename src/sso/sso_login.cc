@@ -81,7 +81,8 @@ common::Result<std::string> choose(const NameMap& map, const std::string& config
   std::vector<std::string> names;
   for (const auto& [name, id] : map) names.push_back(name);
   auto chosen = SelectFromList(w.prompt, names);
-  if (!chosen) return common::Fail(LoginError(chosen.error().errMessage, common::ErrTag::Use));
+  // An answer that ended or was interrupted stays one.
+  if (!chosen) return common::Fail(LoginError(chosen.error().errMessage, common::ErrTag::Use, chosen.error().kind));
   auto it = map.find(*chosen);
   if (it == map.end()) return common::Fail(LoginError(w.missing, common::ErrTag::OpenApi));
   return it->second;

@@ -162,13 +162,14 @@ TEST_F(SsoTest, LoginFailures) {
     const char* input;
     std::string err;
     common::ErrTag tag;
+    common::ErrKind kind = common::ErrKind::None;
   } cases[] = {
       {"unknown account", "nobody", "admin", "",
        common::GetMessageWithTwoParam("SSO_LOGIN_PARAM_WRONG_ERROR", "AccountName", "nobody"), common::ErrTag::Use},
       {"unknown permission set", "dev", "root", "",
        common::GetMessageWithTwoParam("SSO_LOGIN_PARAM_WRONG_ERROR", "PermissionSetName", "root"),
        common::ErrTag::Use},
-      {"input ends at the prompt", "", "", "", LoginError("EOF"), common::ErrTag::Use},
+      {"input ends at the prompt", "", "", "", LoginError("EOF"), common::ErrTag::Use, common::ErrKind::InputEnded},
   };
   for (const auto& c : cases) {
     Routes routes;
@@ -177,7 +178,7 @@ TEST_F(SsoTest, LoginFailures) {
     config::Profile& p = AddProfile(c.name, c.account, c.permissionSet);
     auto r = getSsoToken(p);
     ASSERT_FALSE(r) << c.name;
-    EXPECT_EQ(r.error(), (common::CliErrorType{c.err, c.tag})) << c.name;
+    EXPECT_EQ(r.error(), (common::CliErrorType{c.err, c.tag, c.kind})) << c.name;
   }
 }
 

@@ -19,10 +19,10 @@ common::Result<void> NoLoginFlow(config::Profile&) {
 
 // A failed sign-in. Only the end of the user's own input (or an interrupted
 // question, tagged [USE_ERROR]) is passed over with an empty line: a dropped
-// connection also reads "EOF" and must still be reported.
+// connection is no answer that ended and must still be reported.
 void PrintLoginError(const common::CliErrorType& err) {
   if (err.errTag == common::ErrTag::Use) {
-    config::HandleEOFErr(err.errMessage);
+    config::HandleEOFErr(err);
     return;
   }
   common::Errorln(common::UseTagError(err.errMessage));
@@ -54,7 +54,7 @@ void GetSsoAuth(config::Conf& conf, const common::InputParams& params, bool skip
   }
   auto built = config::BuildSsoProfile(conf, params, operation, skipConfirmed);
   if (!built) {
-    config::HandleEOFErr(built.error().errMessage);
+    config::HandleEOFErr(built.error());
     return;
   }
   config::Profile p = std::move(*built);

@@ -315,7 +315,7 @@ Result<std::string> ReadPlainTextInput() {
   std::string line;
   if (!std::getline(in, line)) {
     if (in.bad()) return Fail(Plain("read error"));
-    return Fail(Plain("EOF"));
+    return Fail(common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded});
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
   return std::string(common::TrimSpace(line));

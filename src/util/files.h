@@ -134,7 +134,7 @@ bool IsBlackUploadFileExt(std::string_view path);
 // Console answers (read from InputStream(), standard input by default)
 
 // One line, at most 16,384 bytes of it, white space trimmed. End of input or
-// a read failure gives the plain error "EOF" / the failure.
+// a read failure gives the plain error "EOF" (kind InputEnded) / the failure.
 common::Result<std::string> ReadPlainTextInput();
 
 // True exactly when the answer is "y" or "Y" (white space trimmed). A read

@@ -357,6 +357,16 @@ TEST_F(FilesTest, YesFlagAnswersOneConfirmation) {
   EXPECT_EQ(ConfirmOrUseYesFlag().value_or(true), false);
 }
 
+TEST_F(FilesTest, EndOfInputIsAFailureOfItsOwnKind) {
+  Input("");
+  auto r = ReadPlainTextInput();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), (common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded}));
+  // An answer that reads "EOF" is an answer.
+  Input("EOF\n");
+  EXPECT_EQ(ReadPlainTextInput().value_or(""), "EOF");
+}
+
 TEST_F(FilesTest, LongAnswerLineIsCut) {
   Input(std::string(20000, 'a') + "\nnext\n");
   auto r = ReadPlainTextInput();

@@ -1,29 +1,49 @@
 #include "storagetool/assist/exit_codes.h"
 
-#include <array>
-#include <utility>
+#include <string>
 
 namespace orvex::storagetool::assist {
+namespace {
 
-common::CliErrorType NamedError(std::string_view name) { return common::CliErrorType{std::string(name)}; }
+struct Named {
+  std::string_view name;
+  int exitCode;
+};
 
-int ExitCodeOf(const std::optional<std::string>& finalError) {
-  if (!finalError) return 0;
-  static constexpr std::array<std::pair<std::string_view, int>, 9> kCodes{{
-      {kFileNotFoundError, 1},
-      {kTaskNotFoundError, 2},
-      {kInvalidArgsError, 3},
-      {kCheckBucketStatusError, 4},
-      {kInitializingError, 5},
-      {kExecutedError, 6},
-      {kUnsupportedError, 7},
-      {kUncompeletedError, 8},
-      {kInterruptedError, 9},
-  }};
-  for (const auto& [name, code] : kCodes) {
-    if (*finalError == name) return code;
+Named NamedOf(common::ErrKind kind) {
+  using common::ErrKind;
+  switch (kind) {
+    case ErrKind::FileNotFound: return {"FileNotFoundError", 1};
+    case ErrKind::TaskNotFound: return {"TaskNotFoundError", 2};
+    case ErrKind::InvalidArgs: return {"InvalidArgsError", 3};
+    case ErrKind::CheckBucketStatus: return {"CheckBucketStatusError", 4};
+    case ErrKind::Initializing: return {"InitializingError", 5};
+    case ErrKind::Executed: return {"ExecutedError", 6};
+    case ErrKind::Unsupported: return {"UnsupportedError", 7};
+    case ErrKind::Uncompleted: return {"UncompeletedError", 8};
+    case ErrKind::Interrupted: return {"InterruptedError", 9};
+    case ErrKind::EmptyArgs: return {"EmptyArgsError", -1};
+    // A run that failed before its command returned.
+    case ErrKind::Unexpected: return {"UnexpectedError", -1};
+    case ErrKind::None:
+    case ErrKind::InputInterrupted:
+    case ErrKind::InputEnded:
+    case ErrKind::UnclosedQuote: break;
   }
-  return -1;
+  return {"", -1};
+}
+
+}  // namespace
+
+std::string_view NameOf(common::ErrKind kind) { return NamedOf(kind).name; }
+
+common::CliErrorType NamedError(common::ErrKind kind) {
+  return common::CliErrorType{std::string(NameOf(kind)), common::ErrTag::None, kind};
+}
+
+int ExitCodeOf(std::optional<common::ErrKind> finalError) {
+  if (!finalError) return 0;
+  return NamedOf(*finalError).exitCode;
 }
 
 }  // namespace orvex::storagetool::assist

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
-#include "storagetool/assist/exit_codes.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -31,20 +30,6 @@ TEST(PathsTest, EnsureDirectoryRefusesAFile) {
   EXPECT_EQ(EnsureDirectory(dir / "file").error().Error(), "path [" + (dir / "file") + "] is not a directory");
   EXPECT_TRUE(EnsureDirectory(dir / "a/b/c"));
   EXPECT_TRUE(EnsureDirectory(dir / "a/b/c"));
-}
-
-TEST(ExitCodesTest, ByExactText) {
-  struct {
-    std::optional<std::string> error;
-    int code;
-  } cases[] = {
-      {std::nullopt, 0},          {"FileNotFoundError", 1},     {"TaskNotFoundError", 2},
-      {"InvalidArgsError", 3},    {"CheckBucketStatusError", 4}, {"InitializingError", 5},
-      {"ExecutedError", 6},       {"UnsupportedError", 7},      {"UncompeletedError", 8},
-      {"InterruptedError", 9},    {"UncompletedError", -1},     {"ExecutedError: wrapped", -1},
-      {"UnexpectedError", -1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ExitCodeOf(c.error), c.code) << c.error.value_or("none");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ class ClearCommand : public DefaultCommand {
 
  private:
   common::Result<> run() {
-    const auto invalid = [] { return assist::FailNamed(assist::kInvalidArgsError); };
+    const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     std::string folder;
     if (const auto args = flagSet.Args(); !args.empty()) {
       folder = args[0];
@@ -151,7 +151,7 @@ class ClearCommand : public DefaultCommand {
       auto home = assist::Home();
       if (!home) {
         printError(home.error());
-        return assist::FailNamed(assist::kExecutedError);
+        return assist::FailNamed(common::ErrKind::Executed);
       }
       folder = *home + "/.vltutil_checkpoint";
     }
@@ -231,9 +231,9 @@ class ClearCommand : public DefaultCommand {
       const std::string line = fmt::format("List local files in local folder [{}] failed, {}", sub, files.error().Error());
       doLog(Level::ERROR, line);
       printLine(line);
-      return assist::FailNamed(assist::kUncompeletedError);
+      return assist::FailNamed(common::ErrKind::Uncompleted);
     }
-    if (counters.FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+    if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 

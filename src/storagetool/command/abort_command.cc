@@ -43,7 +43,7 @@ class AbortCommand : public RecursiveCommand {
                                    key, bucket));
       };
       a.single = [this](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-        if (!abortMultipartUploadNew(bucket, key, uploadId_, mode)) return assist::FailNamed(assist::kExecutedError);
+        if (!abortMultipartUploadNew(bucket, key, uploadId_, mode)) return assist::FailNamed(common::ErrKind::Executed);
         return {};
       };
       a.batch = [this](const std::string& bucket, const std::string& prefix) {

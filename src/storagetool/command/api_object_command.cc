@@ -21,7 +21,7 @@ ApiObjectCommand::ApiObjectCommand(std::string key, std::string usage, std::stri
     Actions a;
     a.checkParam = [this](const std::string& key) { return !checkCommandParam || checkCommandParam(key); };
     a.single = [this](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-      if (!actionObjectFunc(bucket, key, versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+      if (!actionObjectFunc(bucket, key, versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     };
     a.batch = [this](const std::string& bucket, const std::string& prefix) { return actionObjectsFunc(bucket, prefix); };

@@ -39,9 +39,9 @@ common::Result<> RecursiveCommand::recursiveAction(
   }
   if (submitted.listError) {
     if (onListError) onListError(*submitted.listError);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (progress::Counters().FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+  if (progress::Counters().FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 

@@ -155,7 +155,7 @@ common::Result<> RecursiveCommand::handlePosixBucketWithVersion(const std::strin
   auto status = checkBucketFSStatus(bucket);
   if (!status) {
     printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (*status == "enabled" && version) printLine("the '-v' is ignored, because the bucket type is posix.");
   return {};
@@ -165,15 +165,15 @@ common::Result<> RecursiveCommand::chooseActionMakeEnsure(const std::string& buc
   if (auto r = ensureBucket(bucket); !r) {
     printError(r.error());
     doLog(Level::ERROR, r.error().Error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (auto r = ensureOutputDirectory(); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
+    return assist::FailNamed(common::ErrKind::Initializing);
   }
   if (auto r = startLogger(false); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
+    return assist::FailNamed(common::ErrKind::Initializing);
   }
   return {};
 }
@@ -198,17 +198,17 @@ common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
   auto url = prepareCloudUrl();
   if (!url) {
     printError(url.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto parts = splitCloudUrl(*url);
   if (!parts) {
     printError(parts.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(assist::kInvalidArgsError);
+  if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (!encodingType.empty() && encodingType != "url") {
     printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   printStart();
   if (recursive) {

@@ -102,7 +102,7 @@ class ChattriCommand : public RecursiveCommand {
   }
 
   common::Result<> executed(bool ok) {
-    if (!ok) return assist::FailNamed(assist::kExecutedError);
+    if (!ok) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   }
 
@@ -176,7 +176,7 @@ class ChattriCommand : public RecursiveCommand {
     if (!scType_.empty()) {
       if (auto r = isNewVersionBucket(bucket); !r) {
         printError(r.error());
-        return assist::FailNamed(assist::kUnsupportedError);
+        return assist::FailNamed(common::ErrKind::Unsupported);
       }
     }
     return executed(objectTask(bucket, key, versionId, mode));
@@ -249,7 +249,7 @@ class ChattriCommand : public RecursiveCommand {
     if (!scType_.empty()) {
       if (auto r = isNewVersionBucket(bucket); !r) {
         printError(r.error());
-        return assist::FailNamed(assist::kUnsupportedError);
+        return assist::FailNamed(common::ErrKind::Unsupported);
       }
       actionName = failText = "change the storage class";
     } else if (!aclType_.empty() || doc_) {

@@ -50,7 +50,7 @@ common::Result<BucketAndKey> splitCloudUrl(std::string_view url) {
 common::Result<std::string> CloudUrlCommand::prepareCloudUrl() {
   const std::vector<std::string> args = flagSet.Args();
   if (args.empty()) {
-    if (emptyArgsAction) return assist::FailNamed(assist::kEmptyArgsError);
+    if (emptyArgsAction) return assist::FailNamed(common::ErrKind::EmptyArgs);
     showHelp();
     return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
   }

@@ -50,7 +50,7 @@ common::Result<> ConfigCommand::Run() {
   if (!flagSet.Args().empty()) {
     showHelp();
     printLine(fmt::format("Error: Invalid args: [{}]", common::Join(flagSet.Args(), " ")));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string suffix = crr ? "Crr" : "";
   if (interactive) {
@@ -84,7 +84,7 @@ common::Result<> ConfigCommand::Run() {
   if (!written) {
     if (encryptFailed) return written;
     printError(written.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   Config().configFileAbsent = false;
   printLine("Update config file successfully!");

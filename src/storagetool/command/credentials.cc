@@ -40,7 +40,7 @@ common::Result<> doEncrypt(std::string_view suffix, const encrypt::KeyOwner& own
     if (!stored) {
       printError(stored.error());
       doLog(Level::ERROR, fmt::format("Encrypt {} fail error: {}", name, stored.error().Error()));
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     keys[keyName] = *stored;
     doLog(Level::DEBUG, fmt::format("Encrypt {} successful!", name));

@@ -85,7 +85,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   if (auto r = flagSet.Parse(words); !r) {
     showHelp();
     printError(r.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (auto r = getConfigURL(); !r) return r;
   if (auto r = getCommonConfigValue(); !r) return r;
@@ -99,7 +99,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
     auto config = readConfigFile(key_ != "config");
     if (!config) {
       printError(config.error());
-      return assist::FailNamed(assist::kInitializingError);
+      return assist::FailNamed(common::ErrKind::Initializing);
     }
     st.configMap = std::move(*config);
     st.loaded = true;
@@ -115,7 +115,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   if (!additional_ && !skipCheckAkSk) {
     if (auto r = getConfigFile(autoChoose); !r) return r;
   }
-  if (reload && !initClientAndLog(autoChoose)) return assist::FailNamed(assist::kInitializingError);
+  if (reload && !initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
   failedCount = assist::ParseDecimal(ConfigValue("fastFailThreshold")).value_or(-1);
   return action();
 }
@@ -139,7 +139,7 @@ common::Result<std::string> DefaultCommand::getFlagValue(std::string_view option
     if (word == option) {
       if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-')) return args[i + 1];
       printLine(fmt::format("Error: The config {} is not set correctly!", label));
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (word.starts_with(prefix)) return std::string(word.substr(prefix.size()));
   }
@@ -202,7 +202,7 @@ common::Result<> DefaultCommand::getConfigFile(bool autoChoose) {
   if (!autoChoose) {
     if (Config().configFileAbsent && (configAk.empty() || configSk.empty() || configEndpoint.empty())) {
       printLine("Warn: Please set ak, sk and endpoint in the configuration file!");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (features::GlobalEnabled("refreshAKSK") && (!configAk.empty() || !configSk.empty() || !configToken.empty())) {
       config["ak"] = configAk;
@@ -226,7 +226,7 @@ common::Result<> DefaultCommand::getConfigFile(bool autoChoose) {
   };
   if (good("ak", kAkPlaceholder) && good("sk", kSkPlaceholder) && good("endpoint", kEndpointPlaceholder)) return {};
   printLine("Warn: Please set ak, sk and endpoint in the configuration file!");
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 std::chrono::system_clock::time_point DefaultCommand::printStart() {

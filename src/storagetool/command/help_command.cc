@@ -37,14 +37,14 @@ std::shared_ptr<Command> initHelp() {
     if (args.size() > 1) {
       self->help();
       printLine("Error: Invalid args, please refer to help doc");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     auto map = commandMap();
     if (map) {
       if (auto it = map->find(args[0]); it != map->end() && it->second->printHelp()) return {};
     }
     printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   };
   return c;
 }

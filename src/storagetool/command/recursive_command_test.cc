@@ -105,6 +105,7 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "UncompeletedError");
+  EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
   EXPECT_EQ(listed, "page 3 failed");
   EXPECT_EQ(progress::Counters().TotalCount, 20);
   EXPECT_EQ(progress::Counters().SucceedCount, 18);

@@ -78,7 +78,7 @@ common::Result<> runCommand(const std::vector<std::string>& words,
     }
   }
   printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {

@@ -71,7 +71,7 @@ common::Result<std::string> ReportCommand::readyOutputDirectory(std::string_view
     auto dflt = getOutputDirectory();
     if (!dflt) {
       printError(dflt.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     folder = *dflt;
   }
@@ -156,7 +156,7 @@ common::Result<> ReportCommand::endLogger(common::Result<> result) {
       // The run's account is not whole: never reported as done.
       printError(*lost);
       doLog(Level::ERROR, fmt::format("Write {} report file [{}] failed, {}", r.kind, r.file, lost->Error()));
-      if (result) result = assist::FailNamed(assist::kUncompeletedError);
+      if (result) result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
     if (autoCleanRecord && !r.file.empty() && r.count == 0 && ::unlink(r.file.c_str()) != 0 && errno != ENOENT) {
       doLog(Level::WARN, fmt::format("Delete {} report file [{}] failed, {}", r.kind, r.file, std::strerror(errno)));
@@ -311,11 +311,11 @@ common::Result<> ReportCommand::ensureOutputAndStartLogger(const std::function<c
                                                           bool recordEndLine) {
   if (auto r = ensureOutputDirectory(); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
+    return assist::FailNamed(common::ErrKind::Initializing);
   }
   if (auto r = startLogger(true); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInitializingError);
+    return assist::FailNamed(common::ErrKind::Initializing);
   }
   common::Result<> result;
   if (action) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/line_writer.h"
@@ -120,14 +121,15 @@ TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
   progress::Counters().FailedCount = 1;
   struct Case {
     common::Result<> result;
-    const char* expected;
-  } cases[] = {{{}, "UncompeletedError"}, {common::Fail(common::CliErrorType{"ExecutedError"}), "ExecutedError"}};
+    common::ErrKind expected;  // the run's exit code follows it
+  } cases[] = {{{}, common::ErrKind::Uncompleted},
+               {assist::FailNamed(common::ErrKind::Executed), common::ErrKind::Executed}};
   for (Case& c : cases) {
     testing::internal::CaptureStdout();
     const common::Result<> ended = cmd_.endLogger(std::move(c.result));
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_FALSE(ended);
-    EXPECT_EQ(ended.error().Error(), c.expected);
+    EXPECT_EQ(ended.error(), assist::NamedError(c.expected));
     EXPECT_NE(out.find("Error: write " + cmd_.failedReportFile + ": No space left on device\n"), std::string::npos)
         << out;
   }

@@ -52,7 +52,7 @@ class RestoreCommand : public RecursiveCommand {
       Actions a;
       a.checkParam = [this](const std::string&) { return check(); };
       a.single = [this](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-        if (!restoreObjectNew(bucket, key, versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+        if (!restoreObjectNew(bucket, key, versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
         return {};
       };
       a.batch = [this](const std::string& bucket, const std::string& prefix) { return restoreObjectsNew(bucket, prefix); };

@@ -31,7 +31,7 @@ RmCommand::RmCommand()
     Actions a;
     a.checkParam = [this](const std::string&) { return CheckPayer(payer); };
     a.bucketAction = [this](const std::string& bucket) -> common::Result<> {
-      if (!deleteBucketNew(bucket)) return assist::FailNamed(assist::kExecutedError);
+      if (!deleteBucketNew(bucket)) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     };
     a.confirmSingle = [](const std::string& bucket, const std::string& key) {
@@ -39,7 +39,7 @@ RmCommand::RmCommand()
           fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
     };
     a.single = [this](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-      if (!deleteObjectNew(bucket, key, versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+      if (!deleteObjectNew(bucket, key, versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     };
     a.batch = [this](const std::string& bucket, const std::string& prefix) { return batch(bucket, prefix); };
@@ -52,7 +52,7 @@ common::Result<> RmCommand::batch(const std::string& bucket, const std::string& 
   auto status = checkBucketFSStatus(bucket);
   if (!status) {
     printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (*status == "disabled") return deleteObjectsNew(bucket, prefix);
   return dropFolderNew(bucket, prefix);

@@ -32,7 +32,7 @@ namespace orvex::storagetool::command {
 namespace {
 
 std::atomic<int32_t> g_cleanUpFlag{0};
-std::optional<std::string> g_lastError;
+std::optional<common::ErrKind> g_lastError;
 std::shared_ptr<Command> g_currentCommand;  // read by the interrupt watcher
 int g_signalPipe[2] = {-1, -1};
 
@@ -40,7 +40,7 @@ void SetLastError(const common::Result<>& r) {
   if (r) {
     g_lastError.reset();
   } else {
-    g_lastError = r.error().Error();
+    g_lastError = r.error().kind;
   }
 }
 
@@ -75,7 +75,7 @@ void StartInterruptWatcher(bool shell) {
     // Records written so far reach their files.
     RunInterruptClosers();
     CleanUpOnce();
-    CheckErrorAndExit(std::string(assist::kInterruptedError));
+    CheckErrorAndExit(common::ErrKind::Interrupted);
   }).detach();
 }
 
@@ -113,7 +113,7 @@ void RunOneShot(const std::vector<std::string>& args) {
 void OnUnexpectedFailure(std::string_view failure) {
   reportUnexpectedFailure(failure);
   // The command never returned an error of its own; the run still failed.
-  if (!g_lastError) g_lastError = std::string(assist::kUnexpectedError);
+  if (!g_lastError) g_lastError = common::ErrKind::Unexpected;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void CleanUpOnce() {
   if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) doClean();
 }
 
-void CheckErrorAndExit(const std::optional<std::string>& finalError) {
+void CheckErrorAndExit(std::optional<common::ErrKind> finalError) {
   std::fflush(stdout);
   std::fflush(stderr);
   // Worker and writer threads may still run; nothing waits for them.
@@ -134,7 +134,7 @@ void Run(const std::vector<std::string>& args) {
   removeTempUpdateFile();
   if (auto r = InitConfigFile(GetDefaultConfig(), true); !r) {
     printError(r.error());
-    CheckErrorAndExit(std::string(assist::kInitializingError));
+    CheckErrorAndExit(common::ErrKind::Initializing);
   }
   std::srand(unsigned(std::time(nullptr)));
   g_lastError.reset();

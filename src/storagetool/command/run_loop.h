@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace orvex::storagetool::command {
 
 // Never returns: the process ends with the exit code of the run.
 [[noreturn]] void Run(const std::vector<std::string>& args);
 
-// Ends the process with the exit code of `finalError`'s text.
-[[noreturn]] void CheckErrorAndExit(const std::optional<std::string>& finalError);
+// Ends the process with the exit code of `finalError`'s kind.
+[[noreturn]] void CheckErrorAndExit(std::optional<common::ErrKind> finalError);
 
 // Runs the clean-up unless another thread already did.
 void CleanUpOnce();

@@ -50,7 +50,7 @@ class SignCommand : public RecursiveCommand {
 
  private:
   common::Result<> run() {
-    const auto invalid = [] { return assist::FailNamed(assist::kInvalidArgsError); };
+    const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     auto url = prepareCloudUrl();
     if (!url) {
       printError(url.error());
@@ -75,7 +75,7 @@ class SignCommand : public RecursiveCommand {
         printLine("Error: No key specified to generate the download url");
         return invalid();
       }
-      if (!generateDownloadUrl(parts->bucket, parts->key, false)) return assist::FailNamed(assist::kExecutedError);
+      if (!generateDownloadUrl(parts->bucket, parts->key, false)) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     }
     if (!checkInclude() || !checkExclude() || !checkTimeRange()) return invalid();
@@ -173,9 +173,9 @@ class SignCommand : public RecursiveCommand {
     common::Result<> result;
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
-      result = assist::FailNamed(assist::kUncompeletedError);
+      result = assist::FailNamed(common::ErrKind::Uncompleted);
     } else if (progress::Counters().FailedCount >= 1) {
-      result = assist::FailNamed(assist::kUncompeletedError);
+      result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
     printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));
     return result;

@@ -22,7 +22,7 @@ struct AtExit {
 
 common::Result<> invalidArgs() {
   command::printLine("Error: Invalid args, please refer to help doc");
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 }  // namespace

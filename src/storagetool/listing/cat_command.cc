@@ -52,20 +52,20 @@ class CatCommand : public command::CloudUrlCommand {
     if (!parts) return common::Fail(parts.error());
     if (parts->key.empty()) {
       printLine("Error: The key is not specified");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
-    if (!command::getRequestPayerType(payer)) return assist::FailNamed(assist::kInvalidArgsError);
+    if (!command::getRequestPayerType(payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
     vltclient::GetObjectInput input;
     input.Bucket = parts->bucket;
     input.Key = parts->key;
     auto reply = command::vltClient()->GetObject(&input, payerOptions());
     if (!reply) {
       command::printError(reply.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     if (reply->ContentLength > kMaxCatSize) {
       printTooLarge(reply->ContentLength);
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     std::string content;
     if (reply->Body) {
@@ -74,14 +74,14 @@ class CatCommand : public command::CloudUrlCommand {
         auto n = reply->Body->Read(buf, sizeof buf);
         if (!n) {
           printLine(fmt::format("Error: Read content error, err:{}", n.error().Message()));
-          return assist::FailNamed(assist::kExecutedError);
+          return assist::FailNamed(common::ErrKind::Executed);
         }
         if (*n == 0) break;
         content.append(buf, *n);
         // A body longer than its reported length is held to the same limit.
         if (static_cast<int64_t>(content.size()) > kMaxCatSize) {
           printTooLarge(static_cast<int64_t>(content.size()));
-          return assist::FailNamed(assist::kExecutedError);
+          return assist::FailNamed(common::ErrKind::Executed);
         }
       }
     }

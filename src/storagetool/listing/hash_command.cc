@@ -44,37 +44,37 @@ class HashCommand : public command::DefaultCommand {
     const std::vector<std::string> args = flagSet.Args();
     if (args.empty()) {
       printLine("Error: Invalid args, please refer to help doc");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     const std::string path = assist::NormalizeFilePath(args[0]);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
       command::printError(assist::SystemError("lstat", path, errno));
-      return assist::FailNamed(assist::kFileNotFoundError);
+      return assist::FailNamed(common::ErrKind::FileNotFound);
     }
     std::string target = path;
     if (S_ISLNK(info.st_mode)) {
       auto real = assist::GetRealPath(path);
       if (!real) {
         command::printError(real.error());
-        return assist::FailNamed(assist::kFileNotFoundError);
+        return assist::FailNamed(common::ErrKind::FileNotFound);
       }
       target = real->path;
       info = real->info;
     }
     if (S_ISDIR(info.st_mode)) {
       printLine(fmt::format("Error: The file url [{}] is a folder, not a valid file", path));
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (auto r = checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) {
       command::printError(r.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (algorithmType_ == "md5") {
       auto digest = assist::Md5File(target);
       if (!digest) {
         command::printError(digest.error());
-        return assist::FailNamed(assist::kExecutedError);
+        return assist::FailNamed(common::ErrKind::Executed);
       }
       hashLine("hex_md5:", assist::HexOf(*digest));
       hashLine("base64_md5:", encrypt::Base64Encode(*digest));
@@ -84,13 +84,13 @@ class HashCommand : public command::DefaultCommand {
       auto crc = assist::Crc64File(target);
       if (!crc) {
         command::printError(crc.error());
-        return assist::FailNamed(assist::kExecutedError);
+        return assist::FailNamed(common::ErrKind::Executed);
       }
       hashLine("crc64_ecma:", std::to_string(*crc));
       return {};
     }
     printLine(fmt::format("Error: Invalid type [{}], possible values are:[md5|crc64]", algorithmType_));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
 
   std::string algorithmType_ = "md5";

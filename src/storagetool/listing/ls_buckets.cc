@@ -88,7 +88,7 @@ common::Result<> LsCommand::listBucketsNew() {
   auto reply = command::vltClient()->ListBuckets(&input);
   if (!reply) {
     command::logError(reply.error(), command::Level::INFO, "List buckets failed");
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
   if (limit_ > 0 && static_cast<size_t>(limit_) < buckets.size()) buckets.resize(static_cast<size_t>(limit_));

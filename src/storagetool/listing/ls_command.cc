@@ -12,7 +12,7 @@ namespace {
 
 using command::printLine;
 
-common::Result<> invalidArgs() { return assist::FailNamed(assist::kInvalidArgsError); }
+common::Result<> invalidArgs() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ common::Result<> LsCommand::run() {
     return invalidArgs();
   }
   if (!url) {
-    if (url.error().Error() == assist::kEmptyArgsError) return emptyArgsAction();
+    if (url.error().kind == common::ErrKind::EmptyArgs) return emptyArgsAction();
     command::printError(url.error());
     return invalidArgs();
   }
@@ -82,7 +82,7 @@ common::Result<> LsCommand::run() {
   auto status = checkBucketFSStatus(parts->bucket);
   if (!status) {
     command::printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (all_) {
     if (auto r = listObjectsOrVersions(parts->bucket, parts->key, *status); !r) return r;

@@ -31,7 +31,7 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
   hint.End();
   if (!result) {
     command::printError(result.error());
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   if (du_) {
     command::printResultWithDu(result->total, prefix, bytesFormat_);
@@ -39,7 +39,7 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
   }
   if (auto printed = listing.print(result->nextMarker); !printed) {
     command::printError(printed.error());
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   return {};
 }

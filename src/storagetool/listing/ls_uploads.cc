@@ -102,7 +102,7 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
   hint.End();
   if (failure) {
     command::printError(*failure);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = folders.failure();
@@ -124,7 +124,7 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
   }
   if (!printed) {
     command::printError(printed.error());
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
     printLine(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));

@@ -148,7 +148,7 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   hint.End();
   if (failure) {
     command::printError(*failure);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   if (du_) {
     command::printResultWithDu(got.total, prefix, bytesFormat_);
@@ -174,7 +174,7 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, short_);
   if (!printed) {
     command::printError(printed.error());
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {

@@ -34,7 +34,7 @@ common::Result<> MethodFileCommand::run() {
   const auto m = command::getMethod(method_);
   if (!m || !command::getRequestPayerType(payer)) {
     command::printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string bucket = url->substr(6);
   StepResult done = *m == "get" ? getStep(bucket) : *m == "put" ? putStep(bucket) : deleteStep(bucket);

@@ -62,7 +62,7 @@ class BucketApiCommand : public command::CloudUrlCommand {
       auto config = parseBucketPublicAccessBlockConfig(publicAccessBlockConfiguration_);
       if (!config) {
         command::printError(config.error());
-        return assist::FailNamed(assist::kInvalidArgsError);
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
       vltclient::PutBucketPublicAccessBlockInput input;
       static_cast<vltclient::PublicAccessBlockConfiguration&>(input) = *config;

@@ -16,7 +16,7 @@ common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd) {
   auto url = cmd.prepareCloudUrl();
   if (!url) {
     command::printError(url.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return url;
 }
@@ -27,7 +27,7 @@ common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlComm
   auto parts = command::splitCloudUrl(*url);
   if (!parts) {
     command::printError(parts.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return parts;
 }

@@ -305,6 +305,7 @@ TEST_F(DownloadOnServer, FolderDownloadRecreatesTheTreeAndRefusesUnsafeKeys) {
   auto done = downloadDir(engine, bucket, "d/", out.string(), options);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "UncompeletedError");
+  EXPECT_EQ(done.error().kind, FailureKind::Uncompleted);
   EXPECT_EQ(outcomes["d/x//y"], "Cannot download the specified key [d/x//y] in the bucket [" + bucket + "]");
   EXPECT_EQ(outcomes["d/a.txt"], "ok");
   EXPECT_EQ(fileMd5((out / "d" / "a.txt").string()), fileMd5(a));

@@ -150,9 +150,9 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   bar->WaitToFinished();
   if (listingError) {
     reportListingFailure(*listingError, fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket));
-    return Fail(TransferError::Plain("UncompeletedError"));
+    return Fail(UncompletedError());
   }
-  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  if (failed.load() > 0) return Fail(UncompletedError());
   return {};
 }
 

@@ -155,9 +155,9 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   bar->WaitToFinished();
   if (listingError) {
     reportListingFailure(*listingError, fmt::format("List objects from bucket [{}] to download failed", bucket));
-    return Fail(TransferError::Plain("UncompeletedError"));
+    return Fail(UncompletedError());
   }
-  if (failed.load() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  if (failed.load() > 0) return Fail(UncompletedError());
   return {};
 }
 

@@ -93,7 +93,7 @@ Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived
   } else if (!archived.empty()) {
     cleanUpArchivedFolders(archived);
   }
-  if (walk.failed() > 0) return Fail(TransferError::Plain("UncompeletedError"));
+  if (walk.failed() > 0) return Fail(UncompletedError());
   return {};
 }
 
@@ -139,7 +139,7 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
                                    scanned.error().message));
     command::doLog(command::Level::ERROR, fmt::format("List local files in local folder [{}] failed, {}", root,
                                                       scanned.error().message));
-    return Fail(TransferError::Plain("UncompeletedError"));
+    return Fail(UncompletedError());
   }
   if (!*scanned) return afterUploads(walk, {});
   return afterUploads(walk, options.archiveDir.empty() ? std::vector<std::string>{} : std::vector{root});

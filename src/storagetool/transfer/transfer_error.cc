@@ -30,6 +30,8 @@ TransferError TransferError::withRequestId(std::string id) && {
 
 TransferError AbortError() { return TransferError::Plain("AbortError", FailureKind::Aborted); }
 
+TransferError UncompletedError() { return TransferError::Plain("UncompeletedError", FailureKind::Uncompleted); }
+
 namespace {
 
 bool fromService(const TransferError& error) { return error.cause && error.cause->Service(); }

@@ -22,6 +22,7 @@ enum class FailureKind {
   VerifyEtag,     // the service returned no usable entity tag
   SourceChanged,  // the source changed or vanished while it was read
   Aborted,        // a part not started because the transfer was aborted
+  Uncompleted,    // a transfer of many members of which some failed
 };
 
 struct TransferError {
@@ -45,6 +46,10 @@ inline std::unexpected<TransferError> Fail(TransferError e) { return std::unexpe
 // The abort error a part returns when the transfer was already aborted;
 // it never counts as the transfer's failure.
 TransferError AbortError();
+
+// What a transfer of many members returns when some of them failed; they
+// were recorded and counted one by one already.
+TransferError UncompletedError();
 
 // What a transfer of many parts reports: the first failure, except that a
 // changed source wins over any other. The source check comes after a part's

@@ -120,7 +120,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
                                    kMaxPrintedEntryErrors));
   }
   if (!done) return done;
-  return Fail(TransferError::Plain("UncompeletedError"));
+  return Fail(UncompletedError());
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -49,12 +49,12 @@ class ShareCrtCommand : public CloudUrlCommand {
 
 common::Result<> InvalidArgs(const common::CliErrorType& e) {
   printError(e);
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 common::Result<> Executed(std::string message) {
   printLine("Error: " + message);
-  return assist::FailNamed(assist::kExecutedError);
+  return assist::FailNamed(common::ErrKind::Executed);
 }
 
 std::string ShareCrtCommand::getBucketVersion(const std::string& bucket) {
@@ -71,7 +71,7 @@ common::Result<> ShareCrtCommand::Run() {
   if (!target) return InvalidArgs(target.error());
   const std::string bucket = target->bucket, prefix = target->key;
   auto payerType = getRequestPayerType(payer);
-  if (!payerType) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!payerType) return assist::FailNamed(common::ErrKind::InvalidArgs);
   payer = *payerType;
   if (accessCode.empty()) {
     auto typed = getUserInput("Please input your access code:");
@@ -85,18 +85,18 @@ common::Result<> ShareCrtCommand::Run() {
   // prefix, and the receivers could not use it.
   if (getSignatureFromConfig() == "v4") {
     printLine("Error: Signature v4 cannot support to create authorization code for sharing");
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   const std::string version = getBucketVersion(bucket);
   if (version == "unknown") {
     printLine(fmt::format(
         "Error: Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed",
         bucket));
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   if (version < "3.0") {
     printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
                       std::chrono::seconds(*seconds);
@@ -109,7 +109,7 @@ common::Result<> ShareCrtCommand::Run() {
   auto signedUrl = vltClient()->CreateSignedUrl(&input);
   if (!signedUrl) {
     printLine("Error: " + signedUrl.error().Message());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const bool v1 = shareV1Enabled();
   auto code = v1 ? aesEncryptV1Token(signedUrl->SignedUrl, accessCode)

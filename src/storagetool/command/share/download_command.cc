@@ -79,14 +79,14 @@ common::Result<> DirectDownloadCommand::Run() {
   auto target = checkArgs();
   if (!target) {
     printError(target.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string local = singleTargetPath(target->typed, target->absolute, target->key, [] {
     const std::string name = assist::NewUuid();
     printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
-  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   printStart();
   const DownloadOptions options = downloadOptionsOf(*this);
   const RequestUrl request{target->url, false};

@@ -184,7 +184,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
 common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](int result) {
-    return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+    return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
   if (command.forceRecord) {
     return command.ensureOutputAndStartLogger(

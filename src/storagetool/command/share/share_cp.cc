@@ -93,13 +93,13 @@ common::Result<> ShareCpCommand::Run() {
   if (args.size() < 2) {
     showHelp();
     printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string absolute = assist::NormalizeFilePath(args[1]);
   auto access = prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
   if (!access) {
     printError(access.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto result = Checked(*access, args[1], absolute);
   printAuthorizedPrefix(access->authorizedPrefix);
@@ -110,12 +110,12 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
   if (!objectKey.empty() || !recursive) {
     if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
       printLine(fmt::format("Error: Invalid key [{}], must start with [{}]", objectKey, access.authorizedPrefix));
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
   } else {
     objectKey = access.authorizedPrefix;
   }
-  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   options = downloadOptionsOf(*this);
   printStart();
   if (!recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
@@ -124,19 +124,19 @@ common::Result<> ShareCpCommand::Checked(const Access& access, const std::string
     // A dry run writes nothing, not even the target folder.
     if (auto r = dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
       printError(r.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
   } else if (!S_ISDIR(st.st_mode)) {
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", absolute));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (auto r = ensureOutputDirectory(); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (auto r = startLogger(true); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   printParams(true, true, false, true);
   auto result = downloadDir(access, absolute);
@@ -147,7 +147,7 @@ common::Result<> ShareCpCommand::withoutRecursive(const RequestUrl& request, con
                                                   const std::string& absolute) {
   if (objectKey.empty()) {
     printLine("Error: No key specified for download, please specify the key parameter");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (objectKey.ends_with("/") && !force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
@@ -190,9 +190,9 @@ common::Result<> ShareCpCommand::downloadDir(const Access& access, const std::st
   recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
   if (listed.listError) {
     logError(*listed.listError, Level::ERROR, fmt::format("List objects through [{}] to download failed", listing));
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (c.FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+  if (c.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 

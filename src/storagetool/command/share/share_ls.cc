@@ -59,16 +59,16 @@ common::Result<> ShareLsCommand::Run() {
   if (args.empty()) {
     showHelp();
     printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto access = prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
   if (!access) {
     printError(access.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!format.empty() && format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto result = Checked(access->authorizedPrefix);
   if (result) result = listObjects(access->signedUrl);
@@ -81,11 +81,11 @@ common::Result<> ShareLsCommand::Checked(const std::string& authorized) {
     prefix = authorized;
   } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
     printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
     printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return {};
 }
@@ -124,7 +124,7 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
   hint.End();
   if (failure) {
     printError(*failure);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   view.shortForm = shortForm;
   view.dir = dir;

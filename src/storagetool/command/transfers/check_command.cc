@@ -63,7 +63,7 @@ class CheckCommand : public TransferCommand {
 
  private:
   common::Result<> run() {
-    const auto invalid = [] { return assist::FailNamed(assist::kInvalidArgsError); };
+    const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     const std::vector<std::string> args = flagSet.Args();
     if (args.size() < 2) {
       showHelp();
@@ -104,7 +104,7 @@ class CheckCommand : public TransferCommand {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
       if (auto r = ensureBucket(bucket); !r) {
         printError(r.error());
-        return assist::FailNamed(assist::kCheckBucketStatusError);
+        return assist::FailNamed(common::ErrKind::CheckBucketStatus);
       }
     }
     return ensureOutputAndStartLogger(step, false);
@@ -123,7 +123,7 @@ class CheckCommand : public TransferCommand {
   common::Result<> single(BucketAndKey src, BucketAndKey dst) {
     if (src.key.empty()) {
       printLine("Error: The source object key is empty!");
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     if (dst.key.empty() || dst.key.ends_with("/")) {
       const size_t at = src.key.rfind('/');
@@ -133,7 +133,7 @@ class CheckCommand : public TransferCommand {
     if (!forceRecord) {
       printCheckParams(false);
       if (checkObject(s, d, 0, nullptr)) return {};
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     return startWithBuckets(src, dst, [&]() -> common::Result<> {
       printCheckParams(true);
@@ -143,7 +143,7 @@ class CheckCommand : public TransferCommand {
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
       recordEnd(start);
-      if (!ok) return assist::FailNamed(assist::kExecutedError);
+      if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     });
   }
@@ -394,9 +394,9 @@ class CheckCommand : public TransferCommand {
     recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
-      return assist::FailNamed(assist::kUncompeletedError);
+      return assist::FailNamed(common::ErrKind::Uncompleted);
     }
-    if (counters.FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+    if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxCopyJobs = 10000;
 
-common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
+common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 }  // namespace
 
@@ -24,11 +24,11 @@ common::Result<BucketAndKey> CpFolders::downloadSource(const std::string& source
   auto from = splitCloudUrl(source);
   if (!from) {
     printError(from.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (checkEmptyFolder(from->bucket, from->key, 1)) {
     printLine(fmt::format("Error: Cannot download from [{}], the url contains empty folder", source));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return from;
 }
@@ -65,7 +65,7 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
     if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
-      return assist::FailNamed(assist::kInitializingError);
+      return assist::FailNamed(common::ErrKind::Initializing);
     }
     if (verifyMd5 || verifySha256) checkBucketVersion(to->bucket);
   }

@@ -26,7 +26,7 @@ namespace {
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
   printLine("Error: " + listed.error().message);
-  return assist::FailNamed(assist::kUncompeletedError);
+  return assist::FailNamed(common::ErrKind::Uncompleted);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
           recordEndWithMetrics(start, c.FinishedCount);
         }
         if (!result) return result;
-        if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
         return {};
       },
       false);
@@ -135,7 +135,7 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
   if (words.size() < 2) {
     showHelp();
     printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
   if (urls) {
@@ -145,16 +145,16 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
   }
   if (!urls) {
     printError(urls.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   return urls;
 }
 
 common::Result<> CpFolders::checkEncodingType() const {
   if (encodingType.empty() || encodingType == "url") return {};
   printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
@@ -168,14 +168,14 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
           recordStartWithTitles(sizeTitle);
           const int result = task(kConsoleAndRecord);
           handleExecResultTransAction(result, 0, 0);
-          return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+          return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
   printParams(false, showVerify, false, showTempFileDir);
   const int result = task(kConsoleOnly);
   if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
+  return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
 common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
@@ -185,13 +185,13 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   const std::string& folder = target.folder;
   if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
   const bool byObject = update || dryRun;
-  if (byObject && !openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const ReportShape shape{"file size", false, !byObject};
   auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     if (!byObject) {
@@ -200,9 +200,9 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
-      if (!done && done.error().message != assist::kUncompeletedError && progress::Counters().FailedCount == 0) {
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && progress::Counters().FailedCount == 0) {
         printLine("Error: " + done.error().message);
-        return assist::FailNamed(assist::kInvalidArgsError);
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
       return {};
     }
@@ -218,7 +218,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
                           refusalEnd));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const ReportShape shape{"object size", true, !update && !dryRun};
   return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
@@ -226,7 +226,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
         printError(made.error());
-        return assist::FailNamed(assist::kInvalidArgsError);
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
     }
     if (!update && !dryRun) {
@@ -250,7 +250,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
-        return assist::FailNamed(assist::kUncompeletedError);
+        return assist::FailNamed(common::ErrKind::Uncompleted);
       }
       return {};
     }
@@ -313,7 +313,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
         return result != 0;
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
-        return assist::FailNamed(assist::kUncompeletedError);
+        return assist::FailNamed(common::ErrKind::Uncompleted);
       }
       return {};
     }

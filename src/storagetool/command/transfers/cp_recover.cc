@@ -80,13 +80,13 @@ void CpRecover::setBarchByMode(Run& run) {
 }
 
 common::Result<> CpRecover::doRecover() {
-  if (!prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const auto params = checkParams(acl, sc, metadata);
-  if (!params) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (crr) {
     if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
-      return assist::FailNamed(assist::kInitializingError);
+      return assist::FailNamed(common::ErrKind::Initializing);
     }
   }
   auto folder = readyOutputDirectory(outDir);
@@ -101,21 +101,21 @@ common::Result<> CpRecover::doRecover() {
   auto files = assist::FindFilesV2(*folder, pattern);
   if (!files) {
     printError(files.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   if (files->empty()) {
     printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", rec));
-    return assist::FailNamed(assist::kTaskNotFoundError);
+    return assist::FailNamed(common::ErrKind::TaskNotFound);
   }
   printStart();
   if (auto r = ensureOutputDirectory(); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   printParams(true, true, true, true);
   if (auto r = startLogger(true); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", rec));
   Run run;
@@ -123,7 +123,7 @@ common::Result<> CpRecover::doRecover() {
                     params->storageClass};
   recoverTasks(run, *files);
   common::Result<> result;
-  if (progress::Counters().FailedCount > 0) result = assist::FailNamed(assist::kUncompeletedError);
+  if (progress::Counters().FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
   result = endLogger(std::move(result));
   // A dry run keeps the reports it read.
   if (clear && !dryRun) {

@@ -19,7 +19,7 @@ namespace {
 
 std::unexpected<common::CliErrorType> refuse(const std::string& message) {
   printLine(message);
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 void checkBucketVersioningForDelete(const DeleteContext& ctx, const std::string& bucket) {
@@ -80,7 +80,7 @@ common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::s
     auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
     if (!listed) {
       command::printError(listed.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     remote = std::move(listed->keys);
   }
@@ -117,7 +117,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   auto folder = ctx.readyOutputDirectory(ctx.outDir);
   if (!folder) {
     printError(folder.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!ctx.posix) {
     if (auto ok = checkDiskSpace(ctx, *folder, static_cast<int64_t>(keys.size()) * 300); !ok) return ok;
@@ -125,7 +125,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   auto list = DeleteListFile::Create(*folder, ctx.commandName, ctx.taskId, bucket, keys);
   if (!list) {
     printError(list.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const std::string NAME = common::ToUpper(ctx.commandName);
   checkBucketVersioningForDelete(ctx, bucket);
@@ -188,13 +188,13 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   if (auto ok = list->write(); !ok) printError(ok.error());
   if (!deleted) {
     printError(deleted.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const int64_t succeed = counters.DeleteSucceedCount, failed = counters.DeleteFailedCount;
   printLine(fmt::format("[Step 6/6] Delete completed: succeed {}, failed {}", succeed, failed));
   doLog(Level::INFO,
         fmt::format("{}_DELETE completed: success={}, failed={}, deleted={}", NAME, succeed, failed, succeed));
-  if (failed > 0) return assist::FailNamed(assist::kExecutedError);
+  if (failed > 0) return assist::FailNamed(common::ErrKind::Executed);
   return {};
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 std::unexpected<common::CliErrorType> refuse(const std::string& message) {
   printLine(message);
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 common::CliErrorType systemError(const std::string& path) {

@@ -17,11 +17,11 @@ std::string versionSuffix(const std::string& versionId) {
 common::Result<> checkMoveLimits(int jobs, int parallel) {
   if (jobs > 10) {
     printLine("Error: The max jobs for move is 10");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (parallel > 10) {
     printLine("Error: The max parallel for move is 10");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return {};
 }

@@ -16,7 +16,7 @@
 namespace orvex::storagetool::command::transfers {
 namespace {
 
-common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
+common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 // The folder bit of a file-system bucket's mode.
 constexpr int kFolderMode = 0x4000;
@@ -49,7 +49,7 @@ common::Result<> MvCommand::run() {
   }
   if (auto ok = checkEncodingType(); !ok) return ok;
   const auto params = checkParams(acl, sc, metadata);
-  if (!params) return assist::FailNamed(assist::kExecutedError);
+  if (!params) return assist::FailNamed(common::ErrKind::Executed);
   attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
   auto from = splitCloudUrl(urls->source);
   auto to = from ? splitCloudUrl(urls->destination) : from;
@@ -64,7 +64,7 @@ common::Result<> MvCommand::run() {
   auto status = checkBucketFSStatus(request.src.bucket);
   if (!status) {
     printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
   request.isPosix = *status == "enabled";
@@ -96,7 +96,7 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
     auto attributes = vltClient()->GetAttribute(&in, payerOptions());
     if (!attributes) {
       printError(attributes.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     if (attributes->Mode != -1 && (attributes->Mode & kFolderMode) != 0) {
       printLine("Error: Must pass -r to move folder!");

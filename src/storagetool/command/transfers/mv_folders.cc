@@ -64,7 +64,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
   const int64_t cost = millisSince(started);
   if (!renamed) {
     logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const std::string line = fmt::format("Move successfully, {}, cost [{}], status [{}], request id [{}]", route, cost,
                                        renamed->StatusCode, renamed->RequestId);
@@ -154,9 +154,9 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
     logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+  if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 
@@ -175,7 +175,7 @@ common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,
            fmt::format("\nList source dir from bucket [{}] to clean failed", request.src.bucket));
-  return assist::FailNamed(assist::kUncompeletedError);
+  return assist::FailNamed(common::ErrKind::Uncompleted);
 }
 
 }  // namespace orvex::storagetool::command::transfers

@@ -67,7 +67,7 @@ common::Result<> SyncCommand::run() {
       return doCopy(urls->source, urls->destination);
     }
   }
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 }  // namespace

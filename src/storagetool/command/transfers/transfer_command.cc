@@ -79,7 +79,7 @@ common::Result<> TransferCommand::ensureBucketsAndStartAction(const std::vector<
     if (auto r = bySource ? ensureBucketByClient(buckets[i], *vltClientCrr()) : ensureBucket(buckets[i]); !r) {
       printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
-      return assist::FailNamed(assist::kCheckBucketStatusError);
+      return assist::FailNamed(common::ErrKind::CheckBucketStatus);
     }
   }
   return ensureOutputAndStartLogger(action, recordEndLine);

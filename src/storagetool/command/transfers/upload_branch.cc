@@ -43,20 +43,20 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), link, flat);
   if (!resolved) {
     printError(resolved.error());
-    return assist::FailNamed(assist::kFileNotFoundError);
+    return assist::FailNamed(common::ErrKind::FileNotFound);
   }
   const UploadSource& from = *resolved;
   const auto params = checkParams(acl, sc, metadata);
-  if (!params) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto target = splitCloudUrl(destination);
   if (!target) {
     printError(target.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const bool isFolder = S_ISDIR(from.info.st_mode);
   if (isFolder && !folderAllowed) {
     printLine("Error: Must pass -r to upload folder!");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
   printStart();
@@ -64,7 +64,7 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   if (!archive.empty() && !force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
-    return assist::FailNamed(assist::kInterruptedError);
+    return assist::FailNamed(common::ErrKind::Interrupted);
   }
   ensureParentFolder(target->bucket, target->key, params->acl);
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
@@ -83,7 +83,7 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   if (key.empty() || key.ends_with("/")) key += lastSegment(from.path);
   const transfer::LocalFile file{from.path, int64_t(from.info.st_size), int64_t(from.info.st_mtime)};
   const std::string archivePath = archive.empty() ? "" : archive + "/" + lastSegment(from.path);
-  if (!openSnapshot()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto result = single(
       {target->bucket},
       [&](int batchFlag) {

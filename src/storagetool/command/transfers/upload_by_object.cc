@@ -109,7 +109,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders({folder});
   if (ec) {
     printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   return {};
 }
@@ -149,7 +149,7 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
     });
   }
   workers.wait();
-  if (!walked) return assist::FailNamed(assist::kUncompeletedError);
+  if (!walked) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 

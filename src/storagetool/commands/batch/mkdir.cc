@@ -20,7 +20,7 @@ common::Result<> makeLocal(const std::string& word) {
   const std::string path = assist::NormalizeFilePath(word);
   if (auto r = assist::MkdirAll(path, 0777); !r) {
     command::printError(r.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   printLine(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
   return {};
@@ -39,7 +39,7 @@ common::Result<> makeAtOnce(command::CloudUrlCommand& cmd, const std::string& bu
   auto r = command::vltClient()->NewFolder(&input, cmd.payerOptions());
   if (!r) {
     command::logError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   created(bucket, key, r->RequestId);
   return {};
@@ -60,7 +60,7 @@ common::Result<> makeByLevels(command::CloudUrlCommand& cmd, const std::string& 
     }
     created(bucket, level, r->RequestId);
   }
-  if (!allDone) return assist::FailNamed(assist::kUncompeletedError);
+  if (!allDone) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 
@@ -73,24 +73,24 @@ common::Result<> RunMkdir(Invocation& in) {
     // A word of the cloud's scheme is never taken for a local path.
     if (args.empty() || args[0].starts_with("vlt://")) {
       command::printError(url.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     return makeLocal(args[0]);
   }
   auto parts = command::splitCloudUrl(*url);
   if (!parts) {
     command::printError(parts.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!command::getRequestPayerType(cmd.payer)) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!command::getRequestPayerType(cmd.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (parts->key.empty()) {
     printLine(fmt::format("Error: No folder(s) specified to create in the bucket [{}]", parts->bucket));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto status = cmd.checkBucketFSStatus(parts->bucket);
   if (!status) {
     command::printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (*status == "enabled") return makeAtOnce(cmd, parts->bucket, parts->key);
   printLine(fmt::format(fmt::runtime(*status == "disabled"

@@ -28,11 +28,11 @@ common::Result<> RunMb(Invocation& in) {
   if (!in.options.Text("location").empty()) input.BucketLocation.Location = in.options.Text("location");
   if (!in.options.Text("epid").empty()) input.Epid = in.options.Text("epid");
   const auto acl = command::getBucketAclType(in.options.Text("acl"));
-  if (!acl) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const auto sc = command::getStorageClassType(in.options.Text("sc"));
-  if (!sc) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!sc) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const auto az = command::getAvailableZoneType(in.options.Text("az"));
-  if (!az) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!az) return assist::FailNamed(common::ErrKind::InvalidArgs);
   input.ACL = *acl;
   input.StorageClass = *sc;
   input.AvailableZone = *az;
@@ -40,7 +40,7 @@ common::Result<> RunMb(Invocation& in) {
   auto created = command::vltClient()->CreateBucket(&input);
   if (!created) {
     command::logError(created.error(), command::Level::INFO, fmt::format("Create bucket [{}] failed", input.Bucket));
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const std::string done =
       fmt::format("Create bucket [{}] successfully, request id [{}]", input.Bucket, created->RequestId);
@@ -58,7 +58,7 @@ common::Result<> RunMb(Invocation& in) {
   if (!set) {
     command::logError(set.error(), command::Level::INFO,
                       fmt::format("Set bucket [{}] Encryption failed", input.Bucket));
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const std::string encrypted =
       fmt::format("Set bucket [{}] Encryption successfully, request id [{}]", input.Bucket, set->RequestId);

@@ -38,7 +38,7 @@ common::Result<> getBucketAttribute(Invocation& in, const std::string& bucket) {
   auto meta = client.GetBucketMetadata(input, cmd.payerOptions());
   if (!meta) {
     command::printError(meta.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   auto info = client.GetBucketStorageInfo(bucket, cmd.payerOptions());
   auto quota = client.GetBucketQuota(bucket, cmd.payerOptions());
@@ -82,7 +82,7 @@ common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, c
   auto attr = client.GetAttribute(&input, cmd.payerOptions());
   if (!attr) {
     command::printError(attr.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   std::string aclText;
   if (in.options.Flag("acl")) {
@@ -126,11 +126,11 @@ common::Result<> RunStat(Invocation& in) {
   if (!parts) return common::Fail(parts.error());
   if (!command::getRequestPayerType(cmd.payer)) {
     printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!in.options.Text("bf").empty() && in.options.Text("bf") != "human-readable" && in.options.Text("bf") != "raw") {
     printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", in.options.Text("bf")));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   cmd.printStart();
   return parts->key.empty() ? getBucketAttribute(in, parts->bucket) : getObjectAttribute(in, parts->bucket, parts->key);

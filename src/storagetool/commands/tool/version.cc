@@ -16,7 +16,7 @@ common::Result<> RunVersion(command::Invocation& in) {
   if (!args.empty()) {
     in.command.showHelp();
     command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   command::printLine(
       fmt::format("vltutil version:{}, vltsdk version:{}", command::kToolVersion, command::kStorageLibraryVersion));
