@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/test_sink.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -30,6 +33,37 @@ TEST(CreateRateLimiterTest, HoldsTenSecondsOfTheThreshold) {
     if (!limiter) continue;
     EXPECT_EQ(limiter->Capacity(), c.capacity) << c.threshold;
     EXPECT_EQ(limiter->Rate(), c.rate) << c.threshold;
+  }
+}
+
+TEST(EngineWarnings, GoToTheWarningSinkWithTheObjectsHeadElseToTheLog) {
+  auto client = vltclient::VltClient::New("AK", "SK", "http://127.0.0.1:9", {vltclient::WithRegion("us-east-1")});
+  ASSERT_TRUE(client);
+  struct Case {
+    const char* head;
+    bool warningSink;
+    std::vector<std::string> records, logged;
+  } cases[] = {
+      {"", true, {"gone|gone"}, {}},
+      {"10B, a --> vlt://b/a", true, {"gone|10B, a --> vlt://b/a, warn message [gone]"}, {}},
+      {"10B, a --> vlt://b/a", false, {}, {"gone"}},
+  };
+  for (const Case& c : cases) {
+    testing::CapturedOutput output;
+    Engine batch(**client, TransferSettings{}, output.sink());
+    std::vector<std::string> records;
+    if (c.warningSink) {
+      batch.setWarningSink([&](const std::string& w, const std::string& r) { records.push_back(w + "|" + r); });
+    }
+    const Engine one = *c.head ? batch.forObject(c.head) : batch;
+    one.warn("gone");
+    EXPECT_EQ(records, c.records) << c.head;
+    std::vector<std::string> logged;
+    for (const auto& line : output.logged()) {
+      EXPECT_EQ(line.level, Level::WARN);
+      logged.push_back(line.text);
+    }
+    EXPECT_EQ(logged, c.logged) << c.head;
   }
 }
 

@@ -24,6 +24,14 @@ class UploadSnapshotTest : public ::testing::Test {
   const Sink sink_ = output_.sink();
 };
 
+TEST_F(UploadSnapshotTest, WithoutARecordFileOnlyAReadOnlyLoadOpens) {
+  auto refused = UploadSnapshot::Open(Sink{}, dir_.string(), false);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().errMessage,
+            "no record file for the snapshot " + (dir_ / ".vltutil_upload_snapshot").string());
+  EXPECT_TRUE(UploadSnapshot::Open(Sink{}, dir_.string(), true).has_value());
+}
+
 TEST_F(UploadSnapshotTest, RecordsSurviveAReloadAndPathsKeepCommas) {
   auto first = UploadSnapshot::Open(sink_, dir_.string(), false);
   ASSERT_TRUE(first.has_value());
