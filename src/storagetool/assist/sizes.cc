@@ -78,6 +78,11 @@ std::string NormalizeBytes(int64_t n, std::string_view unit) {
   return fmt::format("{:.2f}G{}", d / 1073741824.0, unit);
 }
 
+std::string ShownBytes(int64_t n, bool humanReadable) {
+  if (humanReadable) return NormalizeBytes(n, "B");
+  return n <= 0 ? "0B" : fmt::format("{}B", n);
+}
+
 std::string NormalizeCount(int64_t n, std::string_view unit) {
   if (n <= 0) return fmt::format("0{}", unit);
   const double d = static_cast<double>(n);

@@ -20,6 +20,9 @@ common::Result<int64_t> TranslateToInt64(std::string_view text);
 // Human-readable size with two decimals and K, M, G or T before `unit`;
 // "0" + unit for n <= 0, the plain number below 1024.
 std::string NormalizeBytes(int64_t n, std::string_view unit);
+// Sizes as summaries and records show them: NormalizeBytes(n, "B") when
+// `humanReadable`, else the number and "B" ("0B" for n <= 0).
+std::string ShownBytes(int64_t n, bool humanReadable);
 
 // Human-readable count in powers of 1000: K, Mln, Bln.
 std::string NormalizeCount(int64_t n, std::string_view unit);

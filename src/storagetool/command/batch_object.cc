@@ -103,11 +103,4 @@ bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
       });
 }
 
-std::string NextPageMarker(const vltclient::ListObjectsOutput& page) {
-  if (!page.NextMarker.empty()) return page.NextMarker;
-  std::string last = std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,
-                              page.CommonPrefixes.empty() ? std::string() : page.CommonPrefixes.back());
-  return last > page.Marker ? last : std::string();
-}
-
 }  // namespace orvex::storagetool::command

@@ -13,6 +13,7 @@
 #include "storagetool/command/feature_flags.h"
 #include "storagetool/command/report_command.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/assist/object_meta.h"
 #include "vltclient/client_error.h"
 #include "vltclient/model_object.h"
 
@@ -84,11 +85,6 @@ Input FirstListingPage(const std::string& bucket, const std::string& prefix, boo
   return input;
 }
 
-// The marker after a truncated page: its NextMarker, or, when the service
-// sent none (it need not without a delimiter), the page's last key or
-// common prefix. Empty when there is nothing to go on from (no entry, or
-// none past the page's own marker): the caller stops instead of asking for
-// the same page again.
-std::string NextPageMarker(const vltclient::ListObjectsOutput& page);
+using assist::NextPageMarker;
 
 }  // namespace orvex::storagetool::command

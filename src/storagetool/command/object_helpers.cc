@@ -45,25 +45,6 @@ std::string QueryUnescape(std::string_view s) {
   return out;
 }
 
-MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out) {
-  MetaContext m;
-  m.Size = out.ContentLength;
-  m.ETag = out.ETag;
-  m.LastModified = out.LastModified;
-  m.RequestId = out.RequestId;
-  m.CacheControl = out.HttpHeader.CacheControl;
-  m.ContentDisposition = out.HttpHeader.ContentDisposition;
-  m.ContentEncoding = out.HttpHeader.ContentEncoding;
-  m.ContentLanguage = out.HttpHeader.ContentLanguage;
-  m.ContentType = out.HttpHeader.ContentType;
-  m.HttpExpires = out.HttpHeader.HttpExpires;
-  m.StorageClass = out.StorageClass;
-  m.WebsiteRedirectLocation = out.WebsiteRedirectLocation;
-  m.Metadata = out.Metadata;
-  m.Restore = out.Restore;
-  return m;
-}
-
 vltclient::Result<MetaContext> getObjectMetadataByClient(const std::string& bucket, const std::string& key,
                                                          const std::string& versionId, vltclient::VltClient& client,
                                                          const std::string& payer, const vltclient::SseHeader& sse) {

@@ -10,23 +10,13 @@
 #include "common/errors.h"
 #include <nlohmann/json.hpp>
 
+#include "storagetool/assist/object_meta.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
 
-// The metadata of one object as the engines use it.
-struct MetaContext {
-  int64_t Size = 0;
-  std::string ETag;
-  vltclient::TimePoint LastModified;
-  std::string RequestId, CacheControl, ContentDisposition, ContentEncoding, ContentLanguage, ContentType, HttpExpires;
-  std::string StorageClass, WebsiteRedirectLocation;
-  std::map<std::string, std::string> Metadata;
-  std::string Restore;
-};
-
-// The metadata a HEAD reply carries, every field the engines read.
-MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out);
+using assist::MetaContext;
+using assist::metaContextOf;
 
 // One HEAD request with the payer option and the encryption header `sse`
 // (a customer key). Error: the request's.

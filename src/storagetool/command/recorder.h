@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/assist/record_escape.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/line_writer.h"
 
@@ -30,10 +31,8 @@ class NilRecorder : public Recorder {
   void doRecord(std::string_view) override {}
 };
 
-// CR, LF and the backslash as "\r", "\n" and "\\"; commas stay.
-std::string EscapeReportRecord(std::string_view message);
-// The inverse, for every reader of report files.
-std::string UnescapeReportRecord(std::string_view escaped);
+using assist::EscapeReportRecord;
+using assist::UnescapeReportRecord;
 
 // A report file (".txt" appended when missing), rotated by size.
 class ReportRecorder : public Recorder {

@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/assist/service_errors.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/command.h"
 #include "storagetool/command/recorder.h"
 
 namespace orvex::storagetool::command {
 
-// What a failed task tells the abort rule and the reports.
-struct ErrorInfo {
-  int status = 0;
-  std::string code, message, requestId;
-};
+using assist::ErrorInfo;
 
 // The report folder: defaultOutputDirectory, else ~/.vltutil_output.
 common::Result<std::string> getOutputDirectory();

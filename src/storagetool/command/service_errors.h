@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/assist/service_errors.h"
 #include "storagetool/command/report_command.h"
 #include "storagetool/command/tool_log.h"
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::command {
 
-// Status, code, message and request id of a service error; status 0 and the
-// message alone for any other failure.
-ErrorInfo getErrorInfo(const vltclient::Error& error);
+using assist::getErrorInfo;
+using assist::LoggedError;
+using assist::RemoveVendorWords;
 
 // "Error: Status [%d], error code [%s], error message [%s], request id [%s]"
 // for a service error (vendor words removed from the message), else
@@ -23,9 +24,6 @@ void printError(const vltclient::Error& error);
 // The text and request id a failure is logged with: prefix + ", status [%d],
 // error code [%s], error message [%s], request id [%s]", or prefix +
 // ", error [%s]". Written to the tool log at `level`.
-struct LoggedError {
-  std::string requestId, text;
-};
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
 
 // doLogError, then the same text printed; returns the request id.
@@ -39,8 +37,5 @@ bool isNeedAbort(const vltclient::Error& error);
 
 // The library's error as the tool's plain error (its printable message).
 common::CliErrorType ToolError(const vltclient::Error& error);
-
-// Message without the vendor words "aws", "amz", "amazon" (any case).
-std::string RemoveVendorWords(std::string_view message);
 
 }  // namespace orvex::storagetool::command

@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/assist/log_level.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/line_writer.h"
 
 namespace orvex::storagetool::command {
 
-enum class Level { TRACE = 50, DEBUG = 100, INFO = 200, WARN = 300, ERROR = 400, OFF = 500 };
+using Level = assist::LogLevel;
 
 // "ERROR", "WARN", "INFO", "DEBUG" (trimmed, exact case); anything else OFF.
 Level transLogLevel(std::string_view text);

@@ -106,15 +106,11 @@ std::string StorageClassWord(std::string_view value) {
   return "standard";
 }
 
-std::string normalizeBytes(int64_t n) {
-  if (ConfigIsTrue("humanReadableFormat")) return assist::NormalizeBytes(n, "B");
-  return n <= 0 ? "0B" : fmt::format("{}B", n);
-}
+std::string normalizeBytes(int64_t n) { return assist::ShownBytes(n, ConfigIsTrue("humanReadableFormat")); }
 
 std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n) {
   if (format.empty()) return normalizeBytes(n);
-  if (format == "raw") return n <= 0 ? "0B" : fmt::format("{}B", n);
-  return assist::NormalizeBytes(n, "B");
+  return assist::ShownBytes(n, format != "raw");
 }
 
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode) {

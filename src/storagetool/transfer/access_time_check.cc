@@ -10,21 +10,21 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/transfer/upload_walk.h"
 
 namespace orvex::storagetool::transfer {
 
 namespace {
 
-TransferError logged(const std::string& message, const std::string& detail = "") {
-  command::doLog(command::Level::ERROR, detail.empty() ? message : message + ", " + detail);
+TransferError logged(const Sink& sink, const std::string& message, const std::string& detail = "") {
+  sink.doLog(Level::ERROR, detail.empty() ? message : message + ", " + detail);
   return TransferError::Plain(message);
 }
 
 class AccessTimeWalk {
  public:
-  AccessTimeWalk(bool followLinks, const FolderFilters& filters) : followLinks_(followLinks), filters_(filters) {}
+  AccessTimeWalk(const Sink& sink, bool followLinks, const FolderFilters& filters)
+      : sink_(sink), followLinks_(followLinks), filters_(filters) {}
 
   Result<> folder(const std::string& dir) {
     std::string real = assist::NormalizeFilePath(dir);
@@ -37,7 +37,7 @@ class AccessTimeWalk {
 
  private:
   Result<> entries(const std::string& dir) {
-    auto names = readDirNames(dir);
+    auto names = readDirNames(sink_, dir);
     if (!names) return {};  // a folder that cannot be read is not examined
     std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
@@ -54,13 +54,14 @@ class AccessTimeWalk {
       if (followLinks_) {
         auto resolved = assist::GetRealPath(path);
         if (!resolved)
-          return Fail(logged(fmt::format("get symbolic-link file [{}] real path failed", path),
+          return Fail(logged(sink_, fmt::format("get symbolic-link file [{}] real path failed", path),
                              resolved.error().errMessage));
         if (::stat(resolved->path.c_str(), &st) != 0) return {};
         if (S_ISDIR(st.st_mode)) {
           if (std::find(onPath_.begin(), onPath_.end(), resolved->path) != onPath_.end())
-            return Fail(logged(fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]",
-                                           path, resolved->path, onPath_.front())));
+            return Fail(
+                logged(sink_, fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]",
+                                          path, resolved->path, onPath_.front())));
           return folder(resolved->path);
         }
         judged = resolved->path;
@@ -70,11 +71,12 @@ class AccessTimeWalk {
     }
     if (S_ISDIR(st.st_mode)) return folder(path);
     if (!filters_.times || filters_.times(assist::GetFileAccessTime(st))) return {};
-    return Fail(logged("file access time not match time range",
-                       fmt::format("file [{}] access time [{}] not in range [{}]", judged,
-                                   formatAccessTime(st.st_atim), filters_.timeRange)));
+    return Fail(logged(sink_, "file access time not match time range",
+                       fmt::format("file [{}] access time [{}] not in range [{}]", judged, formatAccessTime(st.st_atim),
+                                   filters_.timeRange)));
   }
 
+  const Sink& sink_;
   const bool followLinks_;
   const FolderFilters& filters_;
   std::vector<std::string> onPath_;
@@ -97,8 +99,9 @@ std::string formatAccessTime(const struct timespec& t) {
   return text + " +0000 UTC";
 }
 
-Result<> walkAndCheckFileAccessTimes(const std::string& root, bool followLinks, const FolderFilters& filters) {
-  return AccessTimeWalk(followLinks, filters).folder(root);
+Result<> walkAndCheckFileAccessTimes(const Sink& sink, const std::string& root, bool followLinks,
+                                     const FolderFilters& filters) {
+  return AccessTimeWalk(sink, followLinks, filters).folder(root);
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storagetool/transfer/folder_filters.h"
+#include "storagetool/transfer/sink.h"
 #include "storagetool/transfer/transfer_error.h"
 
 namespace orvex::storagetool::transfer {
@@ -15,7 +16,8 @@ namespace orvex::storagetool::transfer {
 // walk's path is a cycle. Error (logged at ERROR): "file access time not
 // match time range" for the first file out of range, "get symbolic-link
 // file [%s] real path failed", the cycle text.
-Result<> walkAndCheckFileAccessTimes(const std::string& root, bool followLinks, const FolderFilters& filters);
+Result<> walkAndCheckFileAccessTimes(const Sink& sink, const std::string& root, bool followLinks,
+                                     const FolderFilters& filters);
 
 // An access time as "2006-01-02 15:04:05.5 +0000 UTC": UTC, up to nine
 // fractional digits without trailing zeros.

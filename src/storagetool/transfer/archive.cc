@@ -13,8 +13,6 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -54,19 +52,18 @@ Result<> archiveFileCommit(const Engine& engine, const std::string& bucket, cons
     if (target.st_dev == st.st_dev && target.st_ino == st.st_ino) return warn("the archive path is the source itself");
     return warn("the archive path already exists");
   }
-  if (auto copied = assist::CopyFile(source, archivePath, true, static_cast<int>(command::getWriteBufferIoSize()), false);
-      !copied)
+  const int bufferSize = static_cast<int>(engine.settings().writeBufferIoSize);
+  if (auto copied = assist::CopyFile(source, archivePath, true, bufferSize, false); !copied)
     return warn(copied.error().Error());
   if (!statOf(source, followLinks, st)) return warn(std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return warn("The source is not a file");
   if (!consistent(st, uploaded)) {
     if (::unlink(archivePath.c_str()) != 0)
-      command::doLog(command::Level::WARN,
-                     fmt::format("Delete file [{}] failed due to [{}]", archivePath, std::strerror(errno)));
+      engine.doLog(Level::WARN, fmt::format("Delete file [{}] failed due to [{}]", archivePath, std::strerror(errno)));
     return changed();
   }
   if (::unlink(source.c_str()) != 0) return warn(std::strerror(errno));
-  command::doLog(command::Level::INFO, fmt::format("Archive file {} --> {} succeed", source, archivePath));
+  engine.doLog(Level::INFO, fmt::format("Archive file {} --> {} succeed", source, archivePath));
   return {};
 }
 
@@ -78,10 +75,10 @@ void archiveFolderCommit(const Engine& engine, const std::string& archivePath, c
   if (::lstat(folder.c_str(), &st) != 0) return warn(std::strerror(errno));
   if (!S_ISDIR(st.st_mode)) return warn("The source is not a folder");
   if (auto made = assist::MkdirAll(assist::NormalizeFilePath(archivePath), 0777); !made) return warn(made.error().Error());
-  command::doLog(command::Level::INFO, fmt::format("Archive folder {} --> {} succeed", folder, archivePath));
+  engine.doLog(Level::INFO, fmt::format("Archive folder {} --> {} succeed", folder, archivePath));
 }
 
-int cleanUpArchivedFolders(const std::vector<std::string>& folders) {
+int cleanUpArchivedFolders(const Sink& sink, const std::vector<std::string>& folders) {
   std::atomic<int> removed{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&removed] {
@@ -97,11 +94,11 @@ int cleanUpArchivedFolders(const std::vector<std::string>& folders) {
   std::sort(paths.begin(), paths.end());
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     if (::remove(it->c_str()) != 0) {
-      command::doLog(command::Level::INFO, fmt::format("Delete folder [{}] failed due to {}", *it, std::strerror(errno)));
+      sink.doLog(Level::INFO, fmt::format("Delete folder [{}] failed due to {}", *it, std::strerror(errno)));
       continue;
     }
     removed += 1;
-    command::doLog(command::Level::INFO, fmt::format("Delete folder [{}] succeed", *it));
+    sink.doLog(Level::INFO, fmt::format("Delete folder [{}] succeed", *it));
   }
   hint.End();
   return removed.load();

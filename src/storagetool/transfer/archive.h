@@ -26,6 +26,6 @@ void archiveFolderCommit(const Engine& engine, const std::string& archivePath, c
 // Removes the emptied folders of each uploaded folder (and links below
 // them to folders), deepest first; a folder that still holds anything
 // stays. Returns how many were removed.
-int cleanUpArchivedFolders(const std::vector<std::string>& folders);
+int cleanUpArchivedFolders(const Sink& sink, const std::vector<std::string>& folders);
 
 }  // namespace orvex::storagetool::transfer

@@ -30,7 +30,7 @@ class ArchiveOnServer : public testing::TransferOnServer {
 
 TEST_F(ArchiveOnServer, FilesMoveOnlyWhenUnchangedAndNeverOntoAFile) {
   Engine engine(*client, settings);
-  engine.recordWarning = [this](const std::string& w, const std::string&) { warnings.push_back(w); };
+  engine.setWarningSink([this](const std::string& w, const std::string&) { warnings.push_back(w); });
   fs::create_directories(dir / "src" / "sub");
   std::string a = makeFile("src/sub/a", 100, 1);
   std::string md5 = fileMd5(a);
@@ -68,7 +68,7 @@ TEST_F(ArchiveOnServer, FilesMoveOnlyWhenUnchangedAndNeverOntoAFile) {
 
   // Clean-up removes emptied folders only.
   fs::remove(d);
-  EXPECT_EQ(cleanUpArchivedFolders({(dir / "src").string()}), 1);  // sub; src still holds b and c
+  EXPECT_EQ(cleanUpArchivedFolders(engine.sink(), {(dir / "src").string()}), 1);  // sub; src still holds b and c
   EXPECT_TRUE(fs::exists(dir / "src"));
   EXPECT_FALSE(fs::exists(dir / "src" / "sub"));
 }

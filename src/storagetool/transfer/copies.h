@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/transfer/checkpoint_records.h"
 #include "storagetool/transfer/engine.h"
 
@@ -17,7 +17,7 @@ namespace orvex::storagetool::transfer {
 
 struct CopySource {
   std::string bucket, key, versionId;
-  command::MetaContext meta;  // read before the copy
+  assist::MetaContext meta;  // read before the copy
 };
 
 struct CopyOutcome {
@@ -38,7 +38,7 @@ struct MergedAttributes {
   std::map<std::string, std::string> userMetadata;
   std::string storageClass, websiteRedirectLocation;
 };
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+MergedAttributes ensureObjectAttributes(const assist::MetaContext& source, const ObjectAttributes& attributes,
                                         bool copyMetadata);
 
 // Sets the destination and the merged attributes on a request that writes

@@ -6,7 +6,7 @@ namespace orvex::storagetool::transfer {
 namespace {
 
 TEST(CopyAttributesTest, TheSourceDigestStaysUnlessMetadataIsCopiedAsGiven) {
-  command::MetaContext source;
+  assist::MetaContext source;
   source.Metadata = {{"md5chksum", "source-md5"}, {"owner", "ann"}};
   source.CacheControl = "no-cache";
   source.ContentType = "text/plain";

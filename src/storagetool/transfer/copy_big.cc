@@ -1,8 +1,6 @@
 // The resumable multipart copy of one object.
 #include <fmt/format.h>
 
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -39,9 +37,9 @@ Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& sou
   applyAttributes(in, bucket, key, merged, attributes.acl);
   auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
   if (!started) return Fail(TransferError::Of(started.error()));
-  command::doLog(command::Level::DEBUG,
-                 fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                             bucket, started->RequestId));
+  engine.doLog(Level::DEBUG,
+               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                           bucket, started->RequestId));
   record = {};
   record.SourceBucket = source.bucket;
   record.SourceKey = source.key;
@@ -73,16 +71,16 @@ Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& pa
   if (run.abort.load() == 1) return Fail(AbortError());
   const CopyObjectCheckpoint& r = run.record;
   auto failed = [&](TransferError e) {
-    if (isNeedAbort(e)) {
+    if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
       int32_t expected = 0;
       run.abort.compare_exchange_strong(expected, 1);
     }
     if (e.cause)
-      command::doLogError(*e.cause, command::Level::ERROR,
-                          fmt::format("SrcBucket [{}], SrcKey [{}], DstBucket [{}], DstKey [{}], UploadId [{}], "
-                                      "PartNumber [{}]",
-                                      r.SourceBucket, r.SourceKey, r.DestinationBucket, r.DestinationKey, r.UploadId,
-                                      part.PartNumber));
+      doLogError(
+          engine.sink(), *e.cause, Level::ERROR,
+          fmt::format("SrcBucket [{}], SrcKey [{}], DstBucket [{}], DstKey [{}], UploadId [{}], "
+                      "PartNumber [{}]",
+                      r.SourceBucket, r.SourceKey, r.DestinationBucket, r.DestinationKey, r.UploadId, part.PartNumber));
     return Fail(std::move(e));
   };
   if (engine.beforePartForTest) {
@@ -188,10 +186,10 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   run.crossRegion = crossRegion;
   run.countParts = countParts && bar;
   // One limiter for every part of the object, unless the folder gave one.
-  if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter();
+  if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
-    ownBar = newObjectBar(source.meta.Size);
+    ownBar = newObjectBar(engine.settings(), source.meta.Size);
     bar = ownBar.get();
   }
   run.bar = bar;
@@ -210,10 +208,10 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
                        [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!done) return Fail(done.error());
   if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN,
-                   fmt::format("Copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] successfully, but "
-                               "remove checkpoint file [{}] failed",
-                               source.key, source.bucket, key, bucket, path));
+    engine.doLog(Level::WARN,
+                 fmt::format("Copy key [{}] in the bucket [{}] to key [{}] in the bucket [{}] successfully, but "
+                             "remove checkpoint file [{}] failed",
+                             source.key, source.bucket, key, bucket, path));
   return CopyOutcome{done->requestId, done->status};
 }
 

@@ -2,7 +2,6 @@
 // through the main one.
 #include <fmt/format.h>
 
-#include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/progress/counting_readers.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
@@ -27,9 +26,9 @@ void raise(std::atomic<int32_t>* abort) {
 }
 
 // A failed request: retried unless its status is in the abort list.
-Attempt failedRequest(const vltclient::Error& error, std::atomic<int32_t>* abort, int64_t read) {
+Attempt failedRequest(const Engine& engine, const vltclient::Error& error, std::atomic<int32_t>* abort, int64_t read) {
   TransferError e = TransferError::Of(error);
-  bool fatal = isNeedAbort(e);
+  bool fatal = isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks);
   if (fatal) raise(abort);
   return {e, !fatal, read};
 }
@@ -69,7 +68,7 @@ Result<CopyOutcome> withRetries(const Engine& engine, progress::SingleBarChan* b
       progress::Counters().FinishedStream -= a.read;
       progress::Counters().EffectiveStream -= a.read;
     }
-    command::doLog(command::Level::WARN, fmt::format("Failed to {} and will try again, err:{}", what, a.error->message));
+    engine.doLog(Level::WARN, fmt::format("Failed to {} and will try again, err:{}", what, a.error->message));
     engine.pauseBeforeRetry(i);
   }
 }
@@ -80,10 +79,10 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                        const std::string& key, const ObjectAttributes& attributes,
                                        progress::SingleBarChan* bar,
                                        std::shared_ptr<ratelimit::RateLimiter> limiter) {
-  if (!limiter) limiter = createRateLimiter();
+  if (!limiter) limiter = createRateLimiter(engine.settings());
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && source.meta.Size > 0) {
-    ownBar = newObjectBar(source.meta.Size);
+    ownBar = newObjectBar(engine.settings(), source.meta.Size);
     bar = ownBar.get();
     bar->Start();
   }
@@ -91,7 +90,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
     auto got = readSource(engine, source, "");
     if (!got) {
       if (serviceStatus(got.error()) == 412) return {sourceChanged(source.bucket, source.key, nullptr), false};
-      return {got.error(), !isNeedAbort(got.error())};
+      return {got.error(), !isNeedAbort(got.error(), engine.settings().abortHttpStatusForResumableTasks)};
     }
     if (got->ContentLength != source.meta.Size)
       return {TransferError::Plain(fmt::format("Object size changed, expect [{}], actual [{}], get object request id [{}]",
@@ -105,7 +104,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
     in.ContentLength = source.meta.Size;
     if (source.meta.Size > 0) in.Body = limited(counted, limiter);
     auto put = engine.client().PutObject(&in, engine.requestOptions());
-    if (!put) return failedRequest(put.error(), nullptr, counted->ReadCount());
+    if (!put) return failedRequest(engine, put.error(), nullptr, counted->ReadCount());
     if (counted->ReadCount() != source.meta.Size)
       return {TransferError::Plain(fmt::format("Object size changed, expect [{}], actual [{}], get object request id [{}]",
                                                source.meta.Size, counted->ReadCount(), got->RequestId),
@@ -113,10 +112,10 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
               true, counted->ReadCount()};
     if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"") {
       // Wrong bytes must not stay behind if no later attempt mends them.
-      command::doLog(command::Level::ERROR,
-                     fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 [{}] "
-                                 "destination md5 [{}], will try to delete copied key",
-                                 source.key, source.bucket, counted->HexMd5(), put->ETag));
+      engine.doLog(Level::ERROR,
+                   fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 [{}] "
+                               "destination md5 [{}], will try to delete copied key",
+                               source.key, source.bucket, counted->HexMd5(), put->ETag));
       deleteObjectQuietly(engine, bucket, key);
       return {TransferError::Plain(fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 "
                                                "[{}] destination md5 [{}]",
@@ -148,7 +147,7 @@ Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& sourc
       fmt::format("Verify length failed after copying key [{}] in the bucket [{}], source length [{}] destination "
                   "length [{}]",
                   source.key, source.bucket, source.meta.Size, copied->Size);
-  command::doLog(command::Level::ERROR, mismatch + ", will try to delete copied key");
+  engine.doLog(Level::ERROR, mismatch + ", will try to delete copied key");
   deleteObjectQuietly(engine, bucket, key);
   return Fail(TransferError::Plain(mismatch, FailureKind::VerifyLength, outcome.requestId));
 }
@@ -167,7 +166,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
     auto got = readSource(engine, source, range);
     if (!got) {
       if (serviceStatus(got.error()) == 412) return {sourceChanged(source.bucket, source.key, &abort), false};
-      bool fatal = isNeedAbort(got.error());
+      bool fatal = isNeedAbort(got.error(), engine.settings().abortHttpStatusForResumableTasks);
       if (fatal) raise(&abort);
       return {got.error(), !fatal};
     }
@@ -195,7 +194,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
     in.PartSize = length;
     in.Body = limited(counted, limiter);
     auto sent = engine.client().UploadPart(&in, engine.requestOptions());
-    if (!sent) return failedRequest(sent.error(), &abort, counted->ReadCount());
+    if (!sent) return failedRequest(engine, sent.error(), &abort, counted->ReadCount());
     if (counted->ReadCount() != length)
       return {TransferError::Plain(fmt::format("The reply of part [{}] holds [{}] bytes, expected [{}]", partNumber,
                                                counted->ReadCount(), length),

@@ -3,7 +3,6 @@
 // missing parts, and a source replaced under way never ends up mixed in.
 #include <set>
 
-#include "storagetool/command/config_file.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/copies.h"
@@ -105,7 +104,7 @@ TEST_F(CopyOnServer, CheckpointWithPartsThatDoNotFitStartsAfresh) {
 }
 
 TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
-  command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
+  settings.checkSourceChange = false;  // the pin holds without it
   putObject("src", 11 * kMiB, 1);
   settings.parallel = 1;
   Engine engine(*client, settings);
@@ -121,7 +120,7 @@ TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
 }
 
 TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
-  command::Config().configMap["checkSourceChange"] = "false";
+  settings.checkSourceChange = false;
   putObject("src", 1000, 1);
   Engine engine(*client, settings);
   auto meta = statObject(engine, bucket, "src", "");
@@ -200,21 +199,20 @@ TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
   putObject("p/empty", 0, 1);
   putObject("p/small", 100, 2);
   putObject("p/big", 11 * kMiB, 3);
-  Engine engine(*client, settings);
   struct Case {
-    const char* showBytesForCopy;
+    bool showBytesForCopy;
     int64_t totalStream;  // -1 when the bar counts objects and parts
-  } cases[] = {{"true", 11 * kMiB + 100}, {"false", -1}};
+  } cases[] = {{true, 11 * kMiB + 100}, {false, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.showBytesForCopy);
-    command::Config().configMap["showBytesForCopy"] = c.showBytesForCopy;
+    settings.showBytesForCopy = c.showBytesForCopy;
+    Engine engine(*client, settings);
     FolderCopyOptions options;
     options.flat = true;
     ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
     EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
     EXPECT_EQ(progress::Counters().TotalStream.load(), c.totalStream);
   }
-  command::Config().configMap.erase("showBytesForCopy");
   EXPECT_EQ(copyBarUnits(11 * kMiB, 5 * kMiB, 5 * kMiB), 3);
   EXPECT_EQ(copyBarUnits(100, 5 * kMiB, 5 * kMiB), 1);
 }
@@ -226,7 +224,7 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   putObject("far/a", 100, 1);
   putObject("far/b", 200, 2);
   putObject("far/c", 0, 3);
-  command::Config().configMap["rateLimitThreshold"] = "1048576";
+  settings.rateLimitThreshold = 1048576;
   Engine engine(*client, settings);
   engine.crrClient = crr->get();
   std::set<progress::SingleBarChan*> bars;
@@ -248,7 +246,6 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
     return bool(copySmallObjectCrr(engine, CopySource{bucket, from, "", listed}, bucket, "near/" + to, {}, bar, limiter));
   };
   ASSERT_TRUE(copyDir(engine, bucket, "far", bucket, "", options));
-  command::Config().configMap.erase("rateLimitThreshold");
   EXPECT_EQ(bars.size(), 1u);
   ASSERT_EQ(limiters.size(), 1u);
   EXPECT_NE(*limiters.begin(), nullptr);
@@ -269,12 +266,12 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   ASSERT_TRUE(crr);
   std::string small = putObject("crr/small", 1000, 1);
   std::string big = putObject("crr/big", 11 * kMiB + 1, 2);
-  command::Config().configMap["maxRetryCount"] = "0";
+  settings.maxRetryCount = 0;
   settings.verifyMd5 = true;
   Engine engine(*client, settings);
   engine.crrClient = crr->get();
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
+  engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
   auto sourceOf = [&](const std::string& key) {
     auto meta = statObject(engine, bucket, key, "");
     EXPECT_TRUE(meta);

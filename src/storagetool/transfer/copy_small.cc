@@ -7,7 +7,7 @@
 
 namespace orvex::storagetool::transfer {
 
-MergedAttributes ensureObjectAttributes(const command::MetaContext& source, const ObjectAttributes& attributes,
+MergedAttributes ensureObjectAttributes(const assist::MetaContext& source, const ObjectAttributes& attributes,
                                         bool copyMetadata) {
   MergedAttributes merged;
   merged.headers.CacheControl = source.CacheControl;

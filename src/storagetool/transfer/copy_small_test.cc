@@ -6,7 +6,7 @@ namespace orvex::storagetool::transfer {
 namespace {
 
 TEST(CopyAttributes, MetaOverridesTheSourceButNotItsSumUnlessCopyMetadata) {
-  command::MetaContext source;
+  assist::MetaContext source;
   source.ContentType = "text/plain";
   source.Metadata = {{"origin", "src"}, {"md5chksum", "aaa"}};
   struct Case {
@@ -29,7 +29,7 @@ TEST(CopyAttributes, MetaOverridesTheSourceButNotItsSumUnlessCopyMetadata) {
     EXPECT_EQ(merged.headers.ContentType, c.contentType) << c.meta.begin()->first;
   }
   // A source without a sum takes the one given.
-  command::MetaContext bare;
+  assist::MetaContext bare;
   ObjectAttributes given;
   given.metadata = {{"md5chksum", "ccc"}};
   EXPECT_EQ(ensureObjectAttributes(bare, given, false).userMetadata.at("md5chksum"), "ccc");

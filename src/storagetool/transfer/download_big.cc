@@ -7,8 +7,6 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -39,7 +37,7 @@ Result<bool> getDownloadCheckpoint(const Engine& engine, const std::string& buck
   const bool loaded = bool(loadCheckpoint(path, record));
   const bool ours = isTemporaryPathFor(record.TempFileInfo.TempFileUrl, target, engine.settings().tempFileDir);
   if (loaded && ours && record.isValid(bucket, key, versionId, target, object)) return false;
-  if (ours) removeQuietly(record.TempFileInfo.TempFileUrl);
+  if (ours) removeQuietly(engine.sink(), record.TempFileInfo.TempFileUrl);
   record = {};
   if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   return true;
@@ -57,18 +55,18 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
     if (!made) return Fail(made.error());
     if (::ftruncate(made->fd(), object.Size) != 0) {
       int err = errno;
-      (void)made->Close();
-      removeQuietly(temporary);
+      (void)made->Close(engine.settings().fsyncForDownload);
+      removeQuietly(engine.sink(), temporary);
       return Fail(TransferError::Of(assist::SystemError("truncate", temporary, err)));
     }
-    if (auto closed = made->Close(); !closed) return Fail(closed.error());
+    if (auto closed = made->Close(engine.settings().fsyncForDownload); !closed) return Fail(closed.error());
   }
   // A share download has no bucket of its own to name.
-  command::doLog(command::Level::DEBUG,
-                 bucket.empty()
-                     ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
-                     : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
-                                   temporary, key, bucket));
+  engine.doLog(Level::DEBUG,
+               bucket.empty()
+                   ? fmt::format("Create a temp file [{}] to download key [{}] successfully", temporary, key)
+                   : fmt::format("Create a temp file [{}] to download key [{}] in the bucket [{}] successfully",
+                                 temporary, key, bucket));
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -130,7 +128,7 @@ Result<std::string> md5Of(const std::string& path) {
 
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
-                                        const command::MetaContext& meta, progress::SingleBarChan* bar,
+                                        const assist::MetaContext& meta, progress::SingleBarChan* bar,
                                         std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send,
                                         const std::string& checkpointId) {
   // A device cannot take ranges out of order, nor be renamed onto.
@@ -153,7 +151,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
       return {};
     }();
     if (!prepared) {
-      if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(record.TempFileInfo.TempFileUrl);
+      if (!record.TempFileInfo.TempFileUrl.empty()) removeQuietly(engine.sink(), record.TempFileInfo.TempFileUrl);
       return Fail(prepared.error());
     }
   }
@@ -161,18 +159,18 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   DownloadRun run{record, path};
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
-    ownBar = newObjectBar(object.Size);
+    ownBar = newObjectBar(engine.settings(), object.Size);
     bar = ownBar.get();
   }
   run.bar = bar;
   run.send = send;
-  run.limiter = limiter ? std::move(limiter) : createRateLimiter();
+  run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());
   downloadBigFileConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
 
   const std::string temporary = record.TempFileInfo.TempFileUrl;
   auto dropPlan = [&]() -> Result<> {
-    removeQuietly(temporary);
+    removeQuietly(engine.sink(), temporary);
     if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
     return {};
   };
@@ -194,24 +192,25 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
-  if (showHint) command::printLine("Waiting to rename temporary file...");
+  if (showHint) engine.printLine("Waiting to rename temporary file...");
   const auto moveStart = std::chrono::steady_clock::now();
-  if (auto placed = placeOntoTarget(temporary, target); !placed) return Fail(placed.error());
-  command::doLog(command::Level::DEBUG,
-                 fmt::format("Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
-                             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                   moveStart)
-                                 .count()));
+  if (auto placed = placeOntoTarget(engine.settings(), engine.sink(), temporary, target); !placed)
+    return Fail(placed.error());
+  engine.doLog(
+      Level::DEBUG,
+      fmt::format(
+          "Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moveStart).count()));
   // A share download has no bucket of its own to name.
   if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN,
-                   bucket.empty()
-                       ? fmt::format("Download big file [{}] from key [{}] successfully, but remove checkpoint file "
-                                     "[{}] failed",
-                                     target, key, path)
-                       : fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
-                                     "checkpoint file [{}] failed",
-                                     target, key, bucket, path));
+    engine.doLog(Level::WARN,
+                 bucket.empty()
+                     ? fmt::format("Download big file [{}] from key [{}] successfully, but remove checkpoint file "
+                                   "[{}] failed",
+                                   target, key, path)
+                     : fmt::format("Download big file [{}] from key [{}] in the bucket [{}] successfully, but remove "
+                                   "checkpoint file [{}] failed",
+                                   target, key, bucket, path));
   return DownloadOutcome{run.requestId, run.status, expected};
 }
 

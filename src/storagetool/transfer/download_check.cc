@@ -6,9 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
-
 namespace orvex::storagetool::transfer {
 
 TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort) {
@@ -25,7 +22,7 @@ TransferError sourceChanged(const std::string& bucket, const std::string& key, s
 Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& bucket, const std::string& key,
                                        const std::string& versionId, int64_t lastModified,
                                        std::atomic<int32_t>* abort) {
-  if (!command::ConfigIsTrue("checkSourceChange")) return {};
+  if (!engine.settings().checkSourceChange) return {};
   auto meta = statObject(engine, bucket, key, versionId);
   if (!meta) {
     if (serviceStatus(meta.error()) != 404) return {};
@@ -57,10 +54,10 @@ Result<> verifyDownloaded(const Engine& engine, const std::string& bucket, const
                           const std::string& localMd5, int64_t size) {
   if (!expected.empty()) {
     if (localMd5 == expected) return {};
-    command::doLog(command::Level::ERROR,
-                   fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote md5 [{}], will "
-                               "try to delete downloaded file",
-                               target, localMd5, expected));
+    engine.doLog(Level::ERROR,
+                 fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote md5 [{}], will "
+                             "try to delete downloaded file",
+                             target, localMd5, expected));
     return Fail(TransferError::Plain(fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote "
                                                  "md5 [{}]",
                                                  target, localMd5, expected),
@@ -79,10 +76,10 @@ Result<> verifyDownloaded(const Engine& engine, const std::string& bucket, const
     return {};
   }
   if (st.st_size == size) return {};
-  command::doLog(command::Level::ERROR,
-                 fmt::format("Verify length failed after downloading file [{}], local length [{}] remote length [{}], "
-                             "will try to delete downloaded file",
-                             target, st.st_size, size));
+  engine.doLog(Level::ERROR,
+               fmt::format("Verify length failed after downloading file [{}], local length [{}] remote length [{}], "
+                           "will try to delete downloaded file",
+                           target, st.st_size, size));
   return Fail(TransferError::Plain(fmt::format("Verify length failed after downloading file [{}], local length [{}] "
                                                "remote length [{}]",
                                                target, st.st_size, size),

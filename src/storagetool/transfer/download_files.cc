@@ -13,8 +13,6 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/stream_readers.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
 
@@ -91,10 +89,10 @@ OpenedFile::~OpenedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Result<> OpenedFile::Close() {
+Result<> OpenedFile::Close(bool fsync) {
   int fd = fd_;
   fd_ = -1;
-  if (command::ConfigIsTrue("fsyncForDownload") && ::fsync(fd) != 0 && errno != EINVAL) {
+  if (fsync && ::fsync(fd) != 0 && errno != EINVAL) {
     int err = errno;
     ::close(fd);
     return Fail(systemError("sync", path_, err));
@@ -103,11 +101,11 @@ Result<> OpenedFile::Close() {
   return {};
 }
 
-CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int64_t offset, int64_t limit,
-                        assist::Digest* digest, progress::SingleBarChan* bar,
+CopyResult copyBodyInto(const TransferSettings& settings, vltclient::BodyReader& body, const OpenedFile& file,
+                        int64_t offset, int64_t limit, assist::Digest* digest, progress::SingleBarChan* bar,
                         const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const bool device = isDeviceTarget(file.path());
-  const int64_t configured = command::getWriteBufferIoSize();
+  const int64_t configured = settings.writeBufferIoSize;
   const size_t writerSize = size_t(configured > 0 ? configured : 4096);
   std::string pending;
   pending.reserve(writerSize);
@@ -156,34 +154,32 @@ CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int
   return result;
 }
 
-Result<> placeOntoTarget(const std::string& temporary, const std::string& target) {
+Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, const std::string& temporary,
+                         const std::string& target) {
   struct stat st{};
-  if (::stat(target.c_str(), &st) == 0 && !command::ConfigIsTrue("forceOverwriteForDownload") &&
-      ::access(target.c_str(), W_OK) != 0)
+  if (::stat(target.c_str(), &st) == 0 && !settings.forceOverwriteForDownload && ::access(target.c_str(), W_OK) != 0)
     return Fail(systemError("open", target, errno));
   std::string beside = temporary;
   if (fs::path(temporary).parent_path() != fs::path(assist::NormalizeFilePath(target)).parent_path()) {
     beside = temporaryPathFor(target, "");
-    int bufferSize = static_cast<int>(command::getWriteBufferIoSize());
-    if (auto copied = assist::CopyFile(temporary, beside, true, bufferSize, command::ConfigIsTrue("fsyncForDownload"));
-        !copied) {
-      removeQuietly(beside);
+    int bufferSize = static_cast<int>(settings.writeBufferIoSize);
+    if (auto copied = assist::CopyFile(temporary, beside, true, bufferSize, settings.fsyncForDownload); !copied) {
+      removeQuietly(sink, beside);
       return Fail(TransferError::Of(copied.error()));
     }
   }
   if (::rename(beside.c_str(), target.c_str()) != 0) {
     int err = errno;
-    if (beside != temporary) removeQuietly(beside);
+    if (beside != temporary) removeQuietly(sink, beside);
     return Fail(systemError("rename", target, err));
   }
-  if (beside != temporary) removeQuietly(temporary);
+  if (beside != temporary) removeQuietly(sink, temporary);
   return {};
 }
 
-void removeQuietly(const std::string& path) {
+void removeQuietly(const Sink& sink, const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-    command::doLog(command::Level::WARN,
-                   fmt::format("Failed to remove file [{}] with error[{}].", path, std::strerror(errno)));
+    sink.doLog(Level::WARN, fmt::format("Failed to remove file [{}] with error[{}].", path, std::strerror(errno)));
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -9,6 +9,7 @@
 #include "storagetool/assist/digests.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/engine.h"
 #include "storagetool/transfer/transfer_error.h"
 #include "vltclient/body_reader.h"
 
@@ -40,8 +41,8 @@ class OpenedFile {
   ~OpenedFile();
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  // Flushes to disk when fsyncForDownload is on, then closes.
-  Result<> Close();
+  // Flushes to disk when `fsync` (fsyncForDownload), then closes.
+  Result<> Close(bool fsync);
 
  private:
   OpenedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -61,17 +62,18 @@ struct CopyResult {
 // `digest`, the bar and the progress counters. A body longer than `limit`
 // bytes fails (retry allowed) without writing past the limit; read
 // failures may be retried, write failures not.
-CopyResult copyBodyInto(vltclient::BodyReader& body, const OpenedFile& file, int64_t offset, int64_t limit,
-                        assist::Digest* digest, progress::SingleBarChan* bar,
+CopyResult copyBodyInto(const TransferSettings& settings, vltclient::BodyReader& body, const OpenedFile& file,
+                        int64_t offset, int64_t limit, assist::Digest* digest, progress::SingleBarChan* bar,
                         const std::shared_ptr<ratelimit::RateLimiter>& limiter);
 
 // Moves the verified temporary file onto the target: one rename beside it;
 // from another folder it is first copied to a temporary file beside the
 // target. An existing target that may not be written fails unless
 // forceOverwriteForDownload is on. On failure the target is untouched.
-Result<> placeOntoTarget(const std::string& temporary, const std::string& target);
+Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, const std::string& temporary,
+                         const std::string& target);
 
 // Removes a file; a failure is only logged.
-void removeQuietly(const std::string& path);
+void removeQuietly(const Sink& sink, const std::string& path);
 
 }  // namespace orvex::storagetool::transfer

@@ -45,8 +45,8 @@ TEST_F(DownloadFiles, ARangeIsWrittenAtItsOffsetAndALongerReplyIsRefused) {
     auto file = OpenedFile::OpenWrite(path);
     ASSERT_TRUE(file);
     vltclient::StringReader body(c.body);
-    CopyResult r = copyBodyInto(body, *file, c.offset, c.limit, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(file->Close());
+    CopyResult r = copyBodyInto(TransferSettings{}, body, *file, c.offset, c.limit, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(file->Close(false));
     EXPECT_EQ(r.error.has_value(), c.fails) << c.body;
     if (c.fails) EXPECT_TRUE(r.retry) << c.body;
     else EXPECT_EQ(r.read, int64_t(c.body.size())) << c.body;
@@ -61,19 +61,19 @@ TEST_F(DownloadFiles, PlacingReplacesTheTargetWholeFromBesideOrFromAnotherFolder
   EXPECT_EQ(fs::path(beside).parent_path(), dir);
   EXPECT_TRUE(beside.ends_with(".vlt.temp"));
   std::ofstream(beside) << "new";
-  ASSERT_TRUE(placeOntoTarget(beside, target));
+  ASSERT_TRUE(placeOntoTarget(TransferSettings{}, Sink{}, beside, target));
   EXPECT_EQ(slurp(target), "new");
   EXPECT_FALSE(fs::exists(beside));
 
   fs::create_directories(dir / "elsewhere");
   std::string away = temporaryPathFor(target, (dir / "elsewhere").string());
   std::ofstream(away) << "newer";
-  ASSERT_TRUE(placeOntoTarget(away, target));
+  ASSERT_TRUE(placeOntoTarget(TransferSettings{}, Sink{}, away, target));
   EXPECT_EQ(slurp(target), "newer");
   EXPECT_FALSE(fs::exists(away));
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".temp") << e.path();
 
-  auto missing = placeOntoTarget((dir / "none.vlt.temp").string(), target);
+  auto missing = placeOntoTarget(TransferSettings{}, Sink{}, (dir / "none.vlt.temp").string(), target);
   EXPECT_FALSE(missing);
   EXPECT_EQ(slurp(target), "newer");
 }

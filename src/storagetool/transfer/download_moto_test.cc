@@ -25,7 +25,7 @@ class DownloadOnServer : public testing::TransferOnServer {
     TransferOnServer::SetUp();
     settings.partSize = kMiB;
     settings.bigfileThreshold = kMiB;
-    command::Config().configMap["maxRetryCount"] = "0";
+    settings.maxRetryCount = 0;
   }
   // Puts `size` random bytes under `key` (metadata given as boto3 text).
   std::string putObject(const std::string& key, int64_t size, unsigned seed = 1, const std::string& metadata = "{}") {
@@ -207,19 +207,22 @@ TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
   ASSERT_TRUE(meta);
   for (bool ownBar : {true, false}) {
     auto batchBar = progress::NewBar(false);
+    testing::CapturedOutput seen;
+    Engine hinted(*client, settings, seen.sink());
     ::testing::internal::CaptureStdout();
-    auto done = downloadBigFile(engine, bucket, "h", "", (dir / "h-out").string(), *meta,
+    auto done = downloadBigFile(hinted, bucket, "h", "", (dir / "h-out").string(), *meta,
                                 ownBar ? nullptr : batchBar.get(), nullptr);
     std::string shown = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(done) << done.error().message;
     if (!ownBar) {
       EXPECT_EQ(shown, "");
+      EXPECT_EQ(seen.printedText(), "");
       continue;
     }
+    // The console line of the rename; the drawn hints go to the terminal.
+    EXPECT_EQ(seen.printedText(), "Waiting to rename temporary file...\n");
     // A step faster than the hint's first drawing shows its line end only.
-    EXPECT_NE(shown.find("Waiting to rename temporary file...\n"), std::string::npos) << shown;
-    for (std::string hint : {"Waiting to prepare the temp file [2097152]", "Waiting to caculate the md5 value",
-                             "Waiting to rename temporary file..."})
+    for (std::string hint : {"Waiting to prepare the temp file [2097152]", "Waiting to caculate the md5 value"})
       for (size_t at; (at = shown.find(hint)) != std::string::npos;) shown.erase(at, hint.size());
     EXPECT_EQ(shown.find_first_not_of(". \r\n"), std::string::npos) << shown;
     EXPECT_EQ(done->md5, sum);
@@ -227,7 +230,7 @@ TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
 }
 
 TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
-  command::Config().configMap["checkSourceChange"] = "false";  // the pin holds without it
+  settings.checkSourceChange = false;  // the pin holds without it
   putObject("k", 3 * kMiB + 5, 1);
   std::string target = (dir / "out").string();
   std::ofstream(target) << "old content";

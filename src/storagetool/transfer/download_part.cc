@@ -2,8 +2,6 @@
 // bytes.
 #include <fmt/format.h>
 
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
@@ -37,7 +35,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
   if (!got) {
     TransferError e = TransferError::Of(got.error());
     if (serviceStatus(e) == 412) return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort)), false};
-    if (isNeedAbort(e)) {
+    if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
       int32_t expected = 0;
       run.abort.compare_exchange_strong(expected, 1);
       return {Fail(e), false};
@@ -54,9 +52,10 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
     return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort).withRequestId(id)), false};
   auto file = OpenedFile::OpenWrite(r.TempFileInfo.TempFileUrl);
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false};
-  CopyResult copied = copyBodyInto(*got->Body, *file, part.RangeStart, length, nullptr, run.bar, run.limiter);
+  CopyResult copied =
+      copyBodyInto(engine.settings(), *got->Body, *file, part.RangeStart, length, nullptr, run.bar, run.limiter);
   got->Body->Close();
-  auto closed = file->Close();
+  auto closed = file->Close(engine.settings().fsyncForDownload);
   if (copied.error) return {Fail(std::move(*copied.error).withRequestId(id)), copied.retry, copied.read};
   if (!closed) return {Fail(std::move(closed.error()).withRequestId(id)), false, copied.read};
   if (copied.read != length)
@@ -91,15 +90,15 @@ Result<> downloadPart(const Engine& engine, DownloadRun& run, const DownloadPart
       progress::Counters().FinishedStream -= last.read;
       progress::Counters().EffectiveStream -= last.read;
     }
-    command::doLog(command::Level::WARN,
-                   fmt::format("Failed to download part and will try again, err:{}", last.done.error().message));
+    engine.doLog(Level::WARN,
+                 fmt::format("Failed to download part and will try again, err:{}", last.done.error().message));
     engine.pauseBeforeRetry(i);
   }
   if (!last.done && last.done.error().cause) {
     const DownloadFileCheckpoint& r = run.record;
-    command::doLogError(*last.done.error().cause, command::Level::ERROR,
-                        fmt::format("Bucket [{}], Key [{}], VersionId [{}], PartNumber [{}]", r.Bucket, r.Key,
-                                    r.VersionId, part.PartNumber));
+    doLogError(engine.sink(), *last.done.error().cause, Level::ERROR,
+               fmt::format("Bucket [{}], Key [{}], VersionId [{}], PartNumber [{}]", r.Bucket, r.Key, r.VersionId,
+                           part.PartNumber));
   }
   return std::move(last.done);
 }

@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
@@ -17,18 +15,18 @@
 
 namespace orvex::storagetool::transfer {
 
-Result<command::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
-                                        const std::string& versionId) {
+Result<assist::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                       const std::string& versionId) {
   vltclient::GetObjectMetadataInput in;
   in.Bucket = bucket;
   in.Key = key;
   in.VersionId = versionId;
   auto out = engine.client().GetObjectMetadata(&in, engine.requestOptions());
   if (!out) return Fail(TransferError::Of(out.error()));
-  return command::metaContextOf(*out);
+  return assist::metaContextOf(*out);
 }
 
-ObjectInfo objectInfoOf(const command::MetaContext& meta) {
+ObjectInfo objectInfoOf(const assist::MetaContext& meta) {
   int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(meta.LastModified.time_since_epoch()).count();
   return {seconds, meta.Size, meta.ETag};
 }
@@ -51,7 +49,7 @@ struct Attempt {
 // One GET into the target's temporary file (or the device), verified before it
 // is renamed onto the target.
 Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std::string& key,
-                     const std::string& versionId, const std::string& target, const command::MetaContext& meta,
+                     const std::string& versionId, const std::string& target, const assist::MetaContext& meta,
                      progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter,
                      const GetSender& send) {
   vltclient::GetObjectInput in;
@@ -61,7 +59,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   auto got = send ? send(in) : engine.client().GetObject(&in, engine.requestOptions());
   if (!got) {
     TransferError e = TransferError::Of(got.error());
-    return {Fail(e), !isNeedAbort(e), 0};
+    return {Fail(e), !isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks), 0};
   }
   const std::string id = got->RequestId;
   const bool device = isDeviceTarget(target);
@@ -76,15 +74,16 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   auto file = device ? OpenedFile::OpenWrite(target) : claimed->open();
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
   auto cleanUp = [&] {
-    if (!device) removeQuietly(temporary);
+    if (!device) removeQuietly(engine.sink(), temporary);
   };
 
   std::string expected = expectedMd5(engine, bucket, key, got->Metadata);
   std::optional<assist::Digest> md5;
   if (!expected.empty()) md5 = assist::Digest::Md5();
-  CopyResult copied = copyBodyInto(*got->Body, *file, 0, meta.Size, md5 ? &*md5 : nullptr, bar, limiter);
+  CopyResult copied =
+      copyBodyInto(engine.settings(), *got->Body, *file, 0, meta.Size, md5 ? &*md5 : nullptr, bar, limiter);
   got->Body->Close();
-  auto closed = file->Close();
+  auto closed = file->Close(engine.settings().fsyncForDownload);
   if (copied.error) {
     cleanUp();
     return {Fail(std::move(*copied.error).withRequestId(id)), copied.retry, copied.read};
@@ -117,7 +116,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
       bool retry = verified.error().kind == FailureKind::VerifyMd5;
       return {Fail(std::move(verified.error()).withRequestId(id)), retry, copied.read};
     }
-    if (auto placed = placeOntoTarget(temporary, target); !placed) {
+    if (auto placed = placeOntoTarget(engine.settings(), engine.sink(), temporary, target); !placed) {
       cleanUp();
       return {Fail(std::move(placed.error()).withRequestId(id)), false, copied.read};
     }
@@ -129,15 +128,15 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
 
 Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                           const std::string& versionId, const std::string& target,
-                                          const command::MetaContext& meta, progress::SingleBarChan* bar,
+                                          const assist::MetaContext& meta, progress::SingleBarChan* bar,
                                           std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && meta.Size > 0) {
-    ownBar = newObjectBar(meta.Size);
+    ownBar = newObjectBar(engine.settings(), meta.Size);
     bar = ownBar.get();
     bar->Start();
   }
-  if (!limiter) limiter = createRateLimiter();
+  if (!limiter) limiter = createRateLimiter(engine.settings());
   const int attempts = engine.attempts();
   Attempt last{Fail(TransferError::Plain("no attempt")), false, 0};
   for (int i = 0; i < attempts; ++i) {
@@ -148,8 +147,8 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
       progress::Counters().FinishedStream -= last.read;
       progress::Counters().EffectiveStream -= last.read;
     }
-    command::doLog(command::Level::WARN,
-                   fmt::format("Failed to download object and will try again, err:{}", last.outcome.error().message));
+    engine.doLog(Level::WARN,
+                 fmt::format("Failed to download object and will try again, err:{}", last.outcome.error().message));
     engine.pauseBeforeRetry(i);
   }
   if (ownBar) ownBar->WaitToFinished();

@@ -60,7 +60,7 @@ Result<ClaimedTemporary> ClaimedTemporary::claim(const std::string& target, cons
     // Makes the folder and the file, or fails as a fresh file would.
     auto made = OpenedFile::Create(path);
     if (made) {
-      (void)made->Close();
+      (void)made->Close(false);  // an empty file: nothing to flush
     } else if (::lstat(path.c_str(), &st) != 0) {
       return Fail(std::move(made.error()));
     }

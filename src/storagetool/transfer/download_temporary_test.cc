@@ -41,7 +41,7 @@ TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {
   auto file = claim->open();
   ASSERT_TRUE(file);
   ASSERT_EQ(::write(file->fd(), "new", 3), 3);
-  ASSERT_TRUE(file->Close());
+  ASSERT_TRUE(file->Close(false));
   EXPECT_EQ(ReadFile(left), "new") << "emptied before it is written";
 }
 

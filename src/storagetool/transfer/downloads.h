@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/transfer/checkpoint_records.h"
 #include "storagetool/transfer/engine.h"
 
@@ -38,11 +38,11 @@ using GetSender = std::function<vltclient::Result<vltclient::GetObjectOutput>(co
 Result<DownloadOutcome> downloadFolderObject(const std::string& path, progress::SingleBarChan* bar);
 
 // The object's metadata (one HEAD with the engine's request options).
-Result<command::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
-                                        const std::string& versionId);
+Result<assist::MetaContext> statObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                       const std::string& versionId);
 
 // ObjectInfo of the metadata, as checkpoints record it.
-ObjectInfo objectInfoOf(const command::MetaContext& meta);
+ObjectInfo objectInfoOf(const assist::MetaContext& meta);
 
 // Where the object lands: inside an existing folder under the key's last
 // element, else the path itself.
@@ -55,9 +55,8 @@ std::string resolveDownloadTarget(const std::string& target, const std::string& 
 // -tempFileDir when set.
 Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                           const std::string& versionId, const std::string& target,
-                                          const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                          std::shared_ptr<ratelimit::RateLimiter> limiter,
-                                          const GetSender& send = {});
+                                          const assist::MetaContext& meta, progress::SingleBarChan* bar,
+                                          std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send = {});
 
 // The resumable ranged download. Every range is pinned to the entity tag
 // seen when the plan was made: an object replaced under way fails with
@@ -68,9 +67,9 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
 // tell apart objects of one key under different URLs); empty: the bucket.
 Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& versionId, const std::string& target,
-                                        const command::MetaContext& meta, progress::SingleBarChan* bar,
-                                        std::shared_ptr<ratelimit::RateLimiter> limiter,
-                                        const GetSender& send = {}, const std::string& checkpointId = {});
+                                        const assist::MetaContext& meta, progress::SingleBarChan* bar,
+                                        std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send = {},
+                                        const std::string& checkpointId = {});
 
 // What the ranges of one download share.
 struct DownloadRun {

@@ -8,8 +8,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/sizes.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::transfer {
@@ -19,10 +17,11 @@ std::vector<vltclient::extensionOptions> Engine::requestOptions() const {
   return {vltclient::WithReqPaymentHeader(settings_.payer)};
 }
 
-void Engine::warn(const std::string& warning) const {
-  if (!recordWarning) return command::doLog(command::Level::WARN, warning);
-  recordWarning(warning,
-                warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
+std::string TransferSettings::sizeText(int64_t n) const { return assist::ShownBytes(n, humanReadableFormat); }
+
+void Engine::warn(const std::string& warning, std::source_location where) const {
+  if (!sink_.warn) return sink_.doLog(Level::WARN, warning, where);
+  sink_.warn(warning, warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
 }
 
 void Engine::pauseBeforeRetry(int attempt) const {
@@ -32,10 +31,7 @@ void Engine::pauseBeforeRetry(int attempt) const {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-int Engine::attempts() const {
-  auto retries = assist::TranslateToInt64(command::ConfigValue("maxRetryCount"));
-  return static_cast<int>((retries && *retries >= 0 ? *retries : 3) + 1);
-}
+int Engine::attempts() const { return settings_.maxRetryCount + 1; }
 
 void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key) {
   vltclient::DeleteObjectInput in;
@@ -43,18 +39,18 @@ void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const 
   in.Key = key;
   auto done = engine.client().DeleteObject(&in, engine.requestOptions());
   if (!done) {
-    command::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
+    assist::ErrorInfo info = InfoOf(TransferError::Of(done.error()));
     engine.warn(fmt::format("Delete key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - error message "
                             "[{}] - request id [{}]",
                             key, bucket, info.status, info.code, info.message, info.requestId));
     return;
   }
-  command::doLog(command::Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]",
-                                                   key, bucket, done->RequestId));
+  engine.doLog(Level::INFO, fmt::format("Delete key [{}] in the bucket [{}] successfully, request id [{}]", key, bucket,
+                                        done->RequestId));
 }
 
-std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {
-  int64_t rate = assist::TranslateToInt64(command::ConfigValue("rateLimitThreshold")).value_or(0);
+std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings) {
+  const int64_t rate = settings.rateLimitThreshold;
   if (rate < 10240) return nullptr;
   // Ten seconds of the rate may gather while idle; a threshold beyond any
   // real bandwidth is held where the bucket's sums cannot overflow.
@@ -63,8 +59,8 @@ std::shared_ptr<ratelimit::RateLimiter> createRateLimiter() {
   return std::make_shared<ratelimit::RateLimiter>(capacity, std::min(rate, kMostCapacity));
 }
 
-std::unique_ptr<progress::SingleBarChan> newObjectBar(int64_t total) {
-  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total) {
+  auto bar = progress::NewBar(settings.showProgressBar);
   bar->SetBytes(true);
   bar->SetTemplate(R"({{bar . | speedBarColor }} {{percent . }} {{cspeed . | speedColor }} {{counter . "stream"}} {{crtime . "stream"}})");
   bar->SetTotalCount(total);

@@ -1,16 +1,20 @@
-// What every transfer of one command shares: the storage client and the
-// command's transfer settings. The process-wide configuration (abort list,
-// source-change check, buffer sizes, progress bar) is read where it is used.
+// What every transfer of one command shares: the storage client, the
+// command's transfer settings (its options and the configuration values the
+// engines weigh) and the sink of its log lines, console lines and warnings.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "storagetool/progress/bar.h"
 #include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/sink.h"
 #include "storagetool/transfer/transfer_error.h"
 #include "vltclient/client.h"
 
@@ -29,6 +33,29 @@ struct TransferSettings {
   std::string tempFileDir;           // -tempFileDir: where ranged downloads land first
   bool copyMetadata = false;         // -copy-metadata: -meta may replace even the source's md5chksum
   long jobsCacheCount = 1000000;     // defaultJobsCacheCount: tasks a folder's job pool holds waiting
+
+  // Of the configuration file; the defaults are those of a missing key.
+  int maxRetryCount = 3;                         // retries of one download request
+  int64_t rateLimitThreshold = 0;                // bytes per second; below 10240 no limit
+  std::string abortHttpStatusForResumableTasks;  // statuses that abort a resumable transfer
+  bool checkSourceChange = false;                // a source changed under way fails the transfer
+  bool showProgressBar = false;
+  bool showBytesForCopy = false;     // folder copies count bytes, not objects
+  bool humanReadableFormat = false;  // sizes of warning records
+  bool faultTolerantMode = false;    // part bodies read what a shrinking file still holds
+  bool fsyncForDownload = false;
+  bool forceOverwriteForDownload = false;      // a read-only target is replaced
+  bool skipCheckEmptyFolder = false;           // keys with blank folder segments are downloaded
+  bool memoryEconomicalScanForUpload = false;  // folders are uploaded while walked
+  bool accessTimeAccordingFolders = false;     // -at tests a folder's access time first
+  bool panicForSymbolicLinkCircle = false;     // a link circle fails the upload
+  int64_t writeBufferIoSize = 65536;           // download writer buffer
+  int64_t readBufferIoSize = 8192;             // upload reader buffer, 4096 at least
+
+  // The read buffer for `limit` bytes at most.
+  int64_t readBufferFor(int64_t limit) const { return std::min(readBufferIoSize, limit); }
+  // A size in warning records ("10B", or human-readable).
+  std::string sizeText(int64_t n) const;
 };
 
 // The object attributes an upload or copy sets.
@@ -47,22 +74,31 @@ struct LocalFile {
 
 class Engine {
  public:
-  Engine(vltclient::VltClient& client, TransferSettings settings) : client_(client), settings_(std::move(settings)) {}
+  Engine(vltclient::VltClient& client, TransferSettings settings, Sink sink = {})
+      : client_(client), settings_(std::move(settings)), sink_(std::move(sink)) {}
 
   vltclient::VltClient& client() const { return client_; }
   // The client of the source region of cross-region copies; null when none
   // was made.
   vltclient::VltClient* crrClient = nullptr;
   const TransferSettings& settings() const { return settings_; }
+  const Sink& sink() const { return sink_; }
+  // Where warnings go (the command's warning report): the warning and its
+  // record line; the tool log when unset.
+  void setWarningSink(std::function<void(const std::string& warning, const std::string& record)> warn) {
+    sink_.warn = std::move(warn);
+  }
+  void doLog(Level level, std::string_view message,
+             std::source_location where = std::source_location::current()) const {
+    sink_.doLog(level, message, where);
+  }
+  void printLine(std::string_view line) const { sink_.printLine(line); }
   // The request options of every call (the payer header when set).
   std::vector<vltclient::extensionOptions> requestOptions() const;
 
-  // Where warnings go (the command's warning report): the warning and its
-  // record line; the tool log when unset.
-  std::function<void(const std::string& warning, const std::string& record)> recordWarning;
   // Records `warning`, as "<warningHead>, warn message [<warning>]" when the
   // engine works for one object.
-  void warn(const std::string& warning) const;
+  void warn(const std::string& warning, std::source_location where = std::source_location::current()) const;
   // The same engine working for one object: "size text, src --> dst" of its
   // warning records.
   Engine forObject(std::string head) const {
@@ -78,13 +114,13 @@ class Engine {
   // min(10, (attempt + 2) x a random fraction) seconds. Tests shorten it.
   std::function<void(int attempt)> sleepBeforeRetry;
   void pauseBeforeRetry(int attempt) const;
-  // Attempts of one download request: maxRetryCount + 1 (3 retries when the
-  // value is not a number).
+  // Attempts of one download request: maxRetryCount + 1.
   int attempts() const;
 
  private:
   vltclient::VltClient& client_;
   TransferSettings settings_;
+  Sink sink_;
   std::string warningHead_;
 };
 
@@ -94,10 +130,10 @@ void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const 
 
 // The limiter of rateLimitThreshold (bytes per second): capacity ten times
 // the rate; none below 10240.
-std::shared_ptr<ratelimit::RateLimiter> createRateLimiter();
+std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings);
 
 // A bar for one object of `total` bytes: drawn when showProgressBar is on.
-std::unique_ptr<progress::SingleBarChan> newObjectBar(int64_t total);
+std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total);
 
 // The six standard content headers (exact names) out of `metadata`; the
 // rest is user metadata.

@@ -4,9 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
@@ -30,8 +27,9 @@ namespace {
 
 // The bar of a folder copy: bytes (streamed across regions, or counted on
 // one endpoint), or objects and parts.
-std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(bool crossRegion, bool countBytes) {
-  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(const TransferSettings& settings, bool crossRegion,
+                                                          bool countBytes) {
+  auto bar = progress::NewBar(settings.showProgressBar);
   bar->SetBytes(countBytes);
   bar->SetTemplate(
       crossRegion
@@ -48,8 +46,8 @@ bool copiedInParts(int64_t size, const TransferSettings& settings) {
 
 }  // namespace
 
-Result<command::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
-                                              const FolderCopyMember& member, const ObjectAttributes& attributes) {
+Result<assist::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
+                                             const FolderCopyMember& member, const ObjectAttributes& attributes) {
   if (!copiedInParts(member.listed.Size, engine.settings()) && attributes.metadata.empty()) return member.listed;
   // The destination's attributes come from the source's own.
   auto meta = statObject(engine, sourceBucket, member.from, "");
@@ -65,9 +63,9 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);
   const bool crossRegion = engine.crrClient != nullptr;
   if (crossRegion && !options.copyOne) return Fail(TransferError::Plain("No copy of one cross-region object"));
-  const bool countBytes = crossRegion || command::ConfigIsTrue("showBytesForCopy");
-  auto bar = newFolderCopyBar(crossRegion, countBytes);
-  const std::shared_ptr<ratelimit::RateLimiter> limiter = crossRegion ? createRateLimiter() : nullptr;
+  const bool countBytes = crossRegion || engine.settings().showBytesForCopy;
+  auto bar = newFolderCopyBar(engine.settings(), crossRegion, countBytes);
+  const std::shared_ptr<ratelimit::RateLimiter> limiter = crossRegion ? createRateLimiter(engine.settings()) : nullptr;
   if (options.filters.force) bar->Start();
   std::atomic<int64_t> failed{0};
   std::optional<TransferError> listingError;
@@ -119,9 +117,9 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
         auto meta = listedCopySource(engine, sourceBucket, member, options.attributes);
         if (!meta) return Fail(meta.error());
         const CopySource source{sourceBucket, entry.Key, "", *meta};
-        const Engine one = engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}",
-                                                        command::normalizeBytes(entry.Size), sourceBucket, entry.Key,
-                                                        destinationBucket, to));
+        const Engine one =
+            engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}", engine.settings().sizeText(entry.Size),
+                                         sourceBucket, entry.Key, destinationBucket, to));
         if (big) return copyBigObject(one, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
         return copySmallObject(one, source, destinationBucket, to, options.attributes);
       }();
@@ -139,8 +137,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   }, false, {"List objects in the bucket [{}] to copy successfully, cost [{}], request id [{}]",
              "List objects with prefix to copy finished, bucket [{}], prefix [{}], marker [{}]"});
   if (!listed) listingError = listed.error();
-  if (stopped) logScanAborted();
-  command::doLog(command::Level::INFO, fmt::format("Number of objects to copy [{}]", objects));
+  if (stopped) logScanAborted(engine.sink());
+  engine.doLog(Level::INFO, fmt::format("Number of objects to copy [{}]", objects));
   progress::Counters().TotalCount = objects;
   progress::Counters().TotalStream = countBytes ? units : -1;
   bar->SetTotalCount(countBytes ? bytes : units);
@@ -149,7 +147,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    reportListingFailure(*listingError, fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket));
+    reportListingFailure(engine.sink(), *listingError,
+                         fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket));
     return Fail(UncompletedError());
   }
   if (failed.load() > 0) return Fail(UncompletedError());

@@ -19,7 +19,7 @@ std::string getCopyTaskParams(const std::string& key, const std::string& destina
 
 // One object of a folder copy, as the listing gave it.
 struct FolderCopyMember {
-  command::MetaContext listed;  // size, entity tag, time, storage class
+  assist::MetaContext listed;   // size, entity tag, time, storage class
   std::string from, to;         // source and destination keys
   progress::SingleBarChan* bar = nullptr;
   std::shared_ptr<ratelimit::RateLimiter> limiter;  // the folder's (cross-region only)
@@ -31,8 +31,8 @@ struct FolderCopyMember {
 // multipart copy, or a metadata map), the source's metadata, which must
 // still carry the listed entity tag. Errors: the read's, the source
 // changed.
-Result<command::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
-                                              const FolderCopyMember& member, const ObjectAttributes& attributes);
+Result<assist::MetaContext> listedCopySource(const Engine& engine, const std::string& sourceBucket,
+                                             const FolderCopyMember& member, const ObjectAttributes& attributes);
 
 struct FolderCopyOptions {
   int jobs = 5;            // -j

@@ -8,9 +8,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/listing.h"
@@ -63,14 +60,13 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
   return {slash == std::string_view::npos ? "" : std::string(body.substr(0, slash + 1)), prefix};
 }
 
-Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
-                                    const std::string& key) {
+Result<std::string> localPathForKey(const TransferSettings& settings, const std::string& folder,
+                                    const std::string& strip, const std::string& bucket, const std::string& key) {
   auto refused = [&] {
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
   std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
-  if (hasUnsafeSegment(relative, command::ConfigIsTrue("skipCheckEmptyFolder")) || relative.starts_with("/"))
-    return refused();
+  if (hasUnsafeSegment(relative, settings.skipCheckEmptyFolder) || relative.starts_with("/")) return refused();
   std::string base = assist::NormalizeFilePath(folder);
   std::string path = assist::NormalizeFilePath(base + "/" + relative);
   bool folderKey = key.ends_with("/");
@@ -81,8 +77,8 @@ Result<std::string> localPathForKey(const std::string& folder, const std::string
 Result<> downloadDir(const Engine& engine, const std::string& bucket, const std::string& prefix,
                      const std::string& folder, const FolderDownloadOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, prefix);
-  auto limiter = createRateLimiter();
-  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  auto limiter = createRateLimiter(engine.settings());
+  auto bar = progress::NewBar(engine.settings().showProgressBar);
   bar->SetBytes(true);
   bar->SetTemplate(
       R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})");
@@ -98,13 +94,13 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       stopped = true;
       return false;
     }
-    auto path = localPathForKey(folder, rp.strip, bucket, entry.Key);
+    auto path = localPathForKey(engine.settings(), folder, rp.strip, bucket, entry.Key);
     // Normally "not found": the object has not been downloaded before.
     if (struct stat st{}; path && ::stat(path->c_str(), &st) != 0)
-      command::doLog(command::Level::WARN,
-                     fmt::format("Stat file failed, {}", assist::SystemError("stat", *path, errno).errMessage));
+      engine.doLog(Level::WARN,
+                   fmt::format("Stat file failed, {}", assist::SystemError("stat", *path, errno).errMessage));
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
-    command::MetaContext meta;
+    assist::MetaContext meta;
     meta.Size = entry.Size;
     meta.ETag = entry.ETag;
     meta.LastModified = entry.LastModified;
@@ -125,7 +121,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
         if (!path) return Fail(path.error());
         if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
         const Engine one = engine.forObject(
-            fmt::format("{}, vlt://{}/{} --> {}", command::normalizeBytes(meta.Size), bucket, key, *path));
+            fmt::format("{}, vlt://{}/{} --> {}", engine.settings().sizeText(meta.Size), bucket, key, *path));
         if (meta.Size >= engine.settings().bigfileThreshold)
           return downloadBigFile(one, bucket, key, "", *path, meta, barPtr, limiter);
         return downloadSmallFile(one, bucket, key, "", *path, meta, barPtr, limiter);
@@ -143,9 +139,9 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   }, options.byFolder, {"List objects from bucket [{}] to download successfully, cost [{}], request id [{}]",
                         "List objects with prefix to download finished, bucket [{}], prefix [{}], marker [{}]"});
   if (!listed) listingError = listed.error();
-  if (stopped) logScanAborted();
-  command::doLog(command::Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
-                                                   objects.load(), bytes.load()));
+  if (stopped) logScanAborted(engine.sink());
+  engine.doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
+                                        objects.load(), bytes.load()));
   progress::Counters().TotalCount = objects.load();
   progress::Counters().TotalStream = bytes.load();
   bar->SetTotalCount(units.load());
@@ -154,7 +150,8 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    reportListingFailure(*listingError, fmt::format("List objects from bucket [{}] to download failed", bucket));
+    reportListingFailure(engine.sink(), *listingError,
+                         fmt::format("List objects from bucket [{}] to download failed", bucket));
     return Fail(UncompletedError());
   }
   if (failed.load() > 0) return Fail(UncompletedError());

@@ -24,8 +24,8 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
 // may be the folder itself, a file key must lie below it. Error: "Cannot
 // download the specified key [%s] in the bucket [%s]". An empty folder
 // segment ("a//b") is refused too, unless skipCheckEmptyFolder is "true".
-Result<std::string> localPathForKey(const std::string& folder, const std::string& strip, const std::string& bucket,
-                                    const std::string& key);
+Result<std::string> localPathForKey(const TransferSettings& settings, const std::string& folder,
+                                    const std::string& strip, const std::string& bucket, const std::string& key);
 
 struct FolderDownloadOptions {
   int jobs = 5;              // -j
@@ -42,7 +42,7 @@ struct FolderDownloadOptions {
   // none), the listing's size, entity tag and time; an aborted batch's
   // member is recorded by it too. Result: 1 done, 2 skipped, 0 failed. May
   // be empty (the engine downloads itself and tells `report`).
-  std::function<int(const std::string& key, const Result<std::string>& path, const command::MetaContext& listed,
+  std::function<int(const std::string& key, const Result<std::string>& path, const assist::MetaContext& listed,
                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
       downloadOne;
 };

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <set>
 
-#include "storagetool/command/recursive_command.h"
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
@@ -18,7 +17,7 @@ class FolderDownloadOnServer : public testing::TransferOnServer {
  protected:
   void SetUp() override {
     TransferOnServer::SetUp();
-    command::Config().configMap["maxRetryCount"] = "0";
+    settings.maxRetryCount = 0;
     out = dir / "out";
     fs::create_directories(out);
   }
@@ -66,15 +65,10 @@ TEST_F(FolderDownloadOnServer, NameAndTimeFiltersOfTheCommand) {
   for (const Case& c : cases) {
     fs::remove_all(out);
     fs::create_directories(out);
-    command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
-    cmd.includes = c.includes;
-    cmd.excludes = c.excludes;
-    cmd.timeRange = c.timeRange;
-    ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
-    cmd.force = true;
-    cmd.matchFolder = c.matchFolder;
+    testing::FilterOptions filter{c.includes, c.excludes};
+    filter.range(c.timeRange).matchFolder = c.matchFolder;
     FolderDownloadOptions options;
-    options.filters = filtersOf(cmd);
+    options.filters = testing::filtersOf(filter);
     EXPECT_TRUE(run(options)) << c.timeRange;
     EXPECT_EQ(written(), c.files) << c.timeRange << " mf " << c.matchFolder;
   }

@@ -1,6 +1,5 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/listing.h"
-#include "storagetool/command/config_file.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -53,7 +52,7 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
       {"", "x/", "/D/x"},
   };
   for (const Case& c : cases) {
-    auto got = localPathForKey("/D", c.strip, "b", c.key);
+    auto got = localPathForKey(TransferSettings{}, "/D", c.strip, "b", c.key);
     if (*c.path == '\0') {
       ASSERT_FALSE(got) << c.key << " -> " << *got;
       EXPECT_EQ(got.error().message, fmt::format("Cannot download the specified key [{}] in the bucket [b]", c.key));
@@ -65,14 +64,14 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
 }
 
 TEST(FolderDownloadPaths, EmptyFolderSegmentsPassOnlyWhenTheCheckIsSkipped) {
-  command::Config().configMap["skipCheckEmptyFolder"] = "true";
-  auto joined = localPathForKey("/D", "", "b", "a//b");
-  auto climbing = localPathForKey("/D", "", "b", "a//../../b");
-  command::Config().configMap.erase("skipCheckEmptyFolder");
+  TransferSettings skipping;
+  skipping.skipCheckEmptyFolder = true;
+  auto joined = localPathForKey(skipping, "/D", "", "b", "a//b");
+  auto climbing = localPathForKey(skipping, "/D", "", "b", "a//../../b");
   ASSERT_TRUE(joined);
   EXPECT_EQ(*joined, "/D/a/b");
   EXPECT_FALSE(climbing);  // ".." is refused whatever the setting
-  EXPECT_FALSE(localPathForKey("/D", "", "b", "a//b"));
+  EXPECT_FALSE(localPathForKey(TransferSettings{}, "/D", "", "b", "a//b"));
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "storagetool/transfer/folder_filters.h"
 
-#include "storagetool/command/console.h"
-#include "storagetool/command/recursive_command.h"
-
 namespace orvex::storagetool::transfer {
 
 namespace {
@@ -23,20 +20,9 @@ bool FolderFilters::takesLocal(std::string_view path, int64_t seconds, bool fold
 
 bool FolderFilters::confirmed(const std::string& prompt) const {
   if (force) return true;
-  return ask ? ask(prompt) : command::confirm(prompt);
+  return ask && ask(prompt);
 }
 
 int64_t unixSecondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
-
-FolderFilters filtersOf(const command::RecursiveCommand& command) {
-  FolderFilters filters;
-  filters.force = command.force;
-  filters.matchFolder = command.matchFolder;
-  filters.accessTime = command.at;
-  filters.timeRange = command.timeRange;
-  filters.names = [&command](std::string_view name) { return !command.matchExclude(name) && command.matchInclude(name); };
-  filters.times = [&command](int64_t seconds) { return command.matchLastModifiedTime(seconds); };
-  return filters;
-}
 
 }  // namespace orvex::storagetool::transfer

@@ -10,10 +10,6 @@
 
 #include "vltclient/encoding.h"
 
-namespace orvex::storagetool::command {
-class RecursiveCommand;
-}
-
 namespace orvex::storagetool::transfer {
 
 struct FolderFilters {
@@ -26,7 +22,7 @@ struct FolderFilters {
   std::function<bool(int64_t unixSeconds)> times;
   // The -timeRange text, for messages; empty when no range is set.
   std::string timeRange;
-  // Asks the user, true goes on; empty asks on the console.
+  // Asks the user, true goes on; empty: no one to ask, nothing goes on.
   std::function<bool(std::string_view prompt)> ask;
 
   // Whether an object of the storage passes: a folder object always unless
@@ -41,8 +37,5 @@ struct FolderFilters {
 
 // Whole Unix seconds of a listed time.
 int64_t unixSecondsOf(vltclient::TimePoint t);
-
-// The filters of `command` (which must outlive them).
-FolderFilters filtersOf(const command::RecursiveCommand& command);
 
 }  // namespace orvex::storagetool::transfer

@@ -7,9 +7,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
@@ -33,13 +30,14 @@ std::string trimmedRoot(std::string root) {
 
 Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
                               const FolderUploadOptions& options) {
-  if (walk.filters.accessTime && command::ConfigIsTrue("accessTimeAccordingFolders")) {
-    if (!command::ConfigIsTrue("memoryEconomicalScanForUpload")) {
-      command::printLine("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
+  if (walk.filters.accessTime && walk.engine().settings().accessTimeAccordingFolders) {
+    if (!walk.engine().settings().memoryEconomicalScanForUpload) {
+      walk.engine().printLine("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
       return false;
     }
-    if (!walkAndCheckFileAccessTimes(root, options.link, walk.filters)) {
-      command::printLine(fmt::format("the folder's sub-file access time is not in range [{}]", walk.filters.timeRange));
+    if (!walkAndCheckFileAccessTimes(walk.engine().sink(), root, options.link, walk.filters)) {
+      walk.engine().printLine(
+          fmt::format("the folder's sub-file access time is not in range [{}]", walk.filters.timeRange));
       return false;
     }
     // The folder as a whole is in range: every entry passes the time filter.
@@ -47,14 +45,14 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
     walk.filters.timeRange.clear();
   }
   if (!options.snapshot.empty()) {
-    auto loaded = UploadSnapshot::Open(options.snapshot, false);
+    auto loaded = UploadSnapshot::Open(walk.engine().sink(), options.snapshot, false);
     if (!loaded) return Fail(TransferError::Of(loaded.error()));
     walk.useSnapshot(std::move(*loaded));
   }
   const std::string keyBase = uploadKeyFor(keyPrefix, root, root, options.flat);
   const std::string archiveBase =
       options.archiveDir.empty() ? "" : uploadKeyFor(options.archiveDir, root, root, options.flat);
-  if (command::ConfigIsTrue("memoryEconomicalScanForUpload") || options.link) {
+  if (walk.engine().settings().memoryEconomicalScanForUpload || options.link) {
     walk.walk(root, keyBase, archiveBase);
   } else {
     walk.scan(root, keyBase, archiveBase);
@@ -64,19 +62,19 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
 }
 
 std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk) {
-  auto bar = progress::NewBar(command::ConfigIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(walk.engine().settings().showProgressBar);
   bar->SetBytes(true);
   bar->SetTemplate(R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} )"
                    R"({{counter . "stream"}} {{crtime . "stream" }})");
   if (walk.filters.force) bar->Start();
   walk.bar = bar.get();
-  walk.limiter = createRateLimiter();
+  walk.limiter = createRateLimiter(walk.engine().settings());
   return bar;
 }
 
 void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarChan& bar) {
-  command::doLog(command::Level::INFO, fmt::format("Number of files to upload [{}], total size to upload [{}(B)]",
-                                                   walk.fileCount(), walk.totalSize()));
+  walk.engine().doLog(Level::INFO, fmt::format("Number of files to upload [{}], total size to upload [{}(B)]",
+                                               walk.fileCount(), walk.totalSize()));
   progress::Counters().TotalCount = walk.fileCount();
   progress::Counters().TotalStream = walk.totalSize();
   bar.SetTotalCount(walk.progressUnits());
@@ -89,9 +87,9 @@ Result<> afterUploads(UploadWalk& walk, const std::vector<std::string>& archived
   walk.closeSnapshots();
   if (auto stop = walk.stopped()) return Fail(*stop);
   if (walk.aborted()) {
-    logScanAborted();
+    logScanAborted(walk.engine().sink());
   } else if (!archived.empty()) {
-    cleanUpArchivedFolders(archived);
+    cleanUpArchivedFolders(walk.engine().sink(), archived);
   }
   if (walk.failed() > 0) return Fail(UncompletedError());
   return {};
@@ -135,10 +133,10 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
   }
   if (!scanned) {
     walk.closeSnapshots();
-    command::printLine(fmt::format("Error: List local files in local folder [{}] failed, {}", root,
-                                   scanned.error().message));
-    command::doLog(command::Level::ERROR, fmt::format("List local files in local folder [{}] failed, {}", root,
-                                                      scanned.error().message));
+    engine.printLine(
+        fmt::format("Error: List local files in local folder [{}] failed, {}", root, scanned.error().message));
+    engine.doLog(Level::ERROR,
+                 fmt::format("List local files in local folder [{}] failed, {}", root, scanned.error().message));
     return Fail(UncompletedError());
   }
   if (!*scanned) return afterUploads(walk, {});

@@ -2,8 +2,6 @@
 // links count by their targets, and a link loop is refused, not walked.
 #include <map>
 
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/recursive_command.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
@@ -76,7 +74,7 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
   makeFile("tree/in/t", 5, 3);
   Engine engine(*client, settings);
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
+  engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
   FolderUploadOptions options = reporting();
   options.jobs = 1;  // one after the other: the second file meets the first one's archive
   options.archiveDir = (dir / "arc").string();
@@ -127,12 +125,12 @@ TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine engine(*client, settings);
+    testing::CapturedOutput seen;
+    Engine engine(*client, settings, seen.sink());
     FolderUploadOptions options = reporting();
     options.recursive = false;
-    ::testing::internal::CaptureStdout();
     auto done = uploadMultiFilesOrFolders(engine, bucket, "", c.list, options);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(seen.printedText(), c.printed);
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message, "UncompeletedError");
     EXPECT_EQ(keys(), "['kept.txt:4']\n");  // the files of the list still go up
@@ -181,14 +179,13 @@ TEST_F(FolderUploadOnServer, CycleWithPanicOnStopsTheWalkWithTheCycleError) {
   makeFile("root/sub/x", 2, 2);
   makeFile("root/z", 3, 3);
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
-  command::Config().configMap["panicForSymbolicLinkCircle"] = "true";
+  settings.panicForSymbolicLinkCircle = true;
   Engine engine(*client, settings);
   FolderUploadOptions options = reporting();
   options.jobs = 1;
   options.link = true;
   options.flat = true;
   auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
-  command::Config().configMap["panicForSymbolicLinkCircle"] = "false";
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, outcomes["loop"]);
   EXPECT_TRUE(done.error().message.starts_with("the symbolic-link folder [")) << done.error().message;
@@ -218,15 +215,13 @@ TEST_F(FolderUploadOnServer, FiltersAndQuestionsChooseTheEntries) {
   };
   for (const Case& c : cases) {
     oracle("for o in s3.list_objects(Bucket=b).get('Contents', []):\n    s3.delete_object(Bucket=b, Key=o['Key'])\n");
-    command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
-    cmd.includes = {"*.txt"};
-    cmd.timeRange = "20100101000000-*";
-    ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
-    cmd.matchFolder = c.matchFolder;
-    cmd.force = c.refuse.empty();
+    testing::FilterOptions filter{{"*.txt"}};
+    filter.range("20100101000000-*");
+    filter.matchFolder = c.matchFolder;
+    filter.force = c.refuse.empty();
     Engine engine(*client, settings);
     FolderUploadOptions options = reporting();
-    options.filters = filtersOf(cmd);
+    options.filters = testing::filtersOf(filter);
     options.filters.ask = [&](std::string_view prompt) { return prompt.find(c.refuse) == std::string_view::npos; };
     outcomes.clear();
     auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);

@@ -5,9 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/assist/object_meta.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -25,7 +23,7 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
   if (engine.settings().encodingType == "url") in.EncodingType = "url";
   auto finished = [&] {
     if (!log.finished.empty())
-      command::doLog(command::Level::INFO, fmt::format(fmt::runtime(log.finished), bucket, prefix, in.Marker));
+      engine.doLog(Level::INFO, fmt::format(fmt::runtime(log.finished), bucket, prefix, in.Marker));
     return true;
   };
   assist::ListingMarkers markers;
@@ -34,12 +32,12 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
     auto page = client.ListObjects(&in, engine.requestOptions());
     if (!page) return Fail(TransferError::Of(page.error()));
     if (!log.page.empty())
-      command::doLog(command::Level::INFO,
-                     fmt::format(fmt::runtime(log.page), bucket,
-                                 std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count(),
-                                 page->RequestId));
+      engine.doLog(
+          Level::INFO,
+          fmt::format(
+              fmt::runtime(log.page), bucket,
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              page->RequestId));
     for (const vltclient::Content& entry : page->Contents)
       if (!visit(entry)) return false;
     for (const std::string& folder : page->CommonPrefixes) {
@@ -49,7 +47,7 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
       if (!more || !*more) return more;
     }
     if (!page->IsTruncated) return finished();
-    const std::string marker = command::NextPageMarker(*page);
+    const std::string marker = assist::NextPageMarker(*page);
     if (marker.empty()) return finished();
     if (!markers.advance(marker)) return Fail(TransferError::Plain(assist::markerRepeatedText(bucket, in.Marker)));
     in.Marker = marker;
@@ -66,15 +64,15 @@ Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const s
   return {};
 }
 
-void logScanAborted() {
-  command::doLog(
-      command::Level::ERROR,
+void logScanAborted(const Sink& sink) {
+  sink.doLog(
+      Level::ERROR,
       "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
 }
 
-void reportListingFailure(const TransferError& error, std::string_view prefix) {
-  (void)command::logError(error.cause ? *error.cause : vltclient::Error::Client(error.message), command::Level::ERROR,
-                          prefix);
+void reportListingFailure(const Sink& sink, const TransferError& error, std::string_view prefix) {
+  (void)logError(sink, error.cause ? TransferError::Of(*error.cause) : TransferError::Plain(error.message),
+                 Level::ERROR, prefix);
 }
 
 }  // namespace orvex::storagetool::transfer

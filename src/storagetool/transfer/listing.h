@@ -26,11 +26,11 @@ Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const s
                      bool byFolder = false, const ListingLog& log = {});
 
 // The ERROR line of a folder transfer whose scan stopped on an abort.
-void logScanAborted();
+void logScanAborted(const Sink& sink);
 
 // A folder transfer's failed listing, logged at ERROR and printed: `prefix`
 // followed by the service's status, code, message and request id (or by
 // the error's text when the service did not answer).
-void reportListingFailure(const TransferError& error, std::string_view prefix);
+void reportListingFailure(const Sink& sink, const TransferError& error, std::string_view prefix);
 
 }  // namespace orvex::storagetool::transfer

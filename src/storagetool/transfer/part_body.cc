@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/config_file.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/repeatable/reader.h"
 #include "storagetool/transfer/source_check.h"
@@ -37,12 +36,12 @@ Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, i
 
 }  // namespace
 
-Result<PartBody> openPartBody(const std::string& path, int64_t offset, int64_t length, bool md5,
-                              progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+Result<PartBody> openPartBody(const TransferSettings& settings, const std::string& path, int64_t offset, int64_t length,
+                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
   auto file = openAt(path, offset);
   if (!file) return Fail(file.error());
-  int buffer = static_cast<int>(command::getReadBufferIoSize(std::max<int64_t>(length, 16)));
-  auto buffered = std::make_shared<repeatable::Reader>(*file, buffer, offset, command::ConfigIsTrue("faultTolerantMode"));
+  int buffer = static_cast<int>(settings.readBufferFor(std::max<int64_t>(length, 16)));
+  auto buffered = std::make_shared<repeatable::Reader>(*file, buffer, offset, settings.faultTolerantMode);
   PartBody part;
   part.counted = std::make_shared<progress::SingleProgressReader>(buffered, length, md5, bar);
   std::shared_ptr<vltclient::BodyReader> top = part.counted;

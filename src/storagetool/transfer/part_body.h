@@ -10,6 +10,7 @@
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/counting_readers.h"
 #include "storagetool/ratelimit/rate_limiter.h"
+#include "storagetool/transfer/engine.h"
 #include "storagetool/transfer/transfer_error.h"
 
 namespace orvex::storagetool::transfer {
@@ -22,8 +23,8 @@ struct PartBody {
 // Opens [offset, offset + length) of `path`. `bar` may be null; `limiter`
 // may be empty. The buffer follows readBufferIoSize, the fault-tolerant
 // form faultTolerantMode.
-Result<PartBody> openPartBody(const std::string& path, int64_t offset, int64_t length, bool md5,
-                              progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
+Result<PartBody> openPartBody(const TransferSettings& settings, const std::string& path, int64_t offset, int64_t length,
+                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
 
 // The raw digest of [offset, offset + length) of `path`, read once and
 // counted nowhere. Error: the read's, or "Source file [%s] changed" when

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -33,8 +32,9 @@ Result<> requireRegularFile(const std::string& path) {
   return {};
 }
 
-Result<> checkSourceChangedForUpload(const LocalFile& file, std::atomic<int32_t>* abort) {
-  if (!command::ConfigIsTrue("checkSourceChange")) return {};
+Result<> checkSourceChangedForUpload(const TransferSettings& settings, const LocalFile& file,
+                                     std::atomic<int32_t>* abort) {
+  if (!settings.checkSourceChange) return {};
   auto now = statLocalFile(file.path);
   if (!now) {
     raise(abort);

@@ -13,7 +13,8 @@ namespace orvex::storagetool::transfer {
 // and modification second. Errors (kind SourceChanged): "Source file [%s]
 // doesnot exist", "Source file [%s] changed"; either sets `abort` (when
 // given) from 0 to 1.
-Result<> checkSourceChangedForUpload(const LocalFile& file, std::atomic<int32_t>* abort);
+Result<> checkSourceChangedForUpload(const TransferSettings& settings, const LocalFile& file,
+                                     std::atomic<int32_t>* abort);
 
 // What an upload reads must be a regular file (a link is judged by its
 // target): a FIFO, a device or a socket would block the open, never end, or

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "storagetool/command/config_file.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/source_check.h"
@@ -50,7 +49,7 @@ Setup& setup() {
     s.settings.partSize = 8 * kMiB;
     s.settings.bigfileThreshold = 8 * kMiB;
     s.settings.parallel = 4;
-    command::Config().configMap["abortHttpStatusForResumableTasks"] = "401,403,404,405,409";
+    s.settings.abortHttpStatusForResumableTasks = "401,403,404,405,409";
     return s;
   }();
   return s;

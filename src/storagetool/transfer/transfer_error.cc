@@ -1,7 +1,5 @@
 #include "storagetool/transfer/transfer_error.h"
 
-#include "storagetool/command/service_errors.h"
-
 namespace orvex::storagetool::transfer {
 
 TransferError TransferError::Of(const vltclient::Error& error, std::string requestId) {
@@ -9,7 +7,7 @@ TransferError TransferError::Of(const vltclient::Error& error, std::string reque
   e.message = error.Message();
   e.requestId = std::move(requestId);
   e.cause = error;
-  if (e.requestId.empty()) e.requestId = command::getErrorInfo(error).requestId;
+  if (e.requestId.empty()) e.requestId = assist::getErrorInfo(error).requestId;
   return e;
 }
 
@@ -53,26 +51,35 @@ std::string errorText(const TransferError& error) {
   }
 }
 
-command::ErrorInfo InfoOf(const TransferError& error) {
+assist::ErrorInfo InfoOf(const TransferError& error) {
   if (fromService(error)) {
-    command::ErrorInfo info = command::getErrorInfo(*error.cause);
+    assist::ErrorInfo info = assist::getErrorInfo(*error.cause);
     if (info.requestId.empty()) info.requestId = error.requestId;
     return info;
   }
   return {0, "", errorText(error), error.requestId};
 }
 
-std::string logError(const TransferError& error, command::Level level, std::string_view prefix) {
-  return command::logError(shownError(error), level, prefix);
+void doLogError(const Sink& sink, const vltclient::Error& error, Level level, std::string_view prefix,
+                std::source_location where) {
+  sink.doLog(level, assist::LoggedErrorOf(error, prefix).text, where);
 }
 
-void printError(const TransferError& error) { command::printError(shownError(error)); }
+std::string logError(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
+                     std::source_location where) {
+  const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
+  sink.doLog(level, logged.text, where);
+  sink.printLine(logged.text);
+  return logged.requestId;
+}
 
 int serviceStatus(const TransferError& error) {
-  return error.cause && error.cause->Service() ? command::getErrorInfo(*error.cause).status : 0;
+  return error.cause && error.cause->Service() ? assist::getErrorInfo(*error.cause).status : 0;
 }
 
-bool isNeedAbort(const TransferError& error) { return error.cause && command::isNeedAbort(*error.cause); }
+bool isNeedAbort(const TransferError& error, std::string_view abortStatuses) {
+  return error.cause && assist::IsAbortStatus(*error.cause, abortStatuses);
+}
 
 void FirstFailure::keep(TransferError e) {
   std::lock_guard lock(mu_);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/errors.h"
-#include "storagetool/command/report_command.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/assist/service_errors.h"
+#include "storagetool/transfer/sink.h"
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::transfer {
@@ -71,21 +71,24 @@ std::string errorText(const TransferError& error);
 
 // Status, code, message and request id for report records and the abort
 // rule: the service error's own fields, else status 0 and errorText.
-command::ErrorInfo InfoOf(const TransferError& error);
+assist::ErrorInfo InfoOf(const TransferError& error);
+
+// The library's failure logged at `level` after `prefix` as logError words
+// it; nothing printed.
+void doLogError(const Sink& sink, const vltclient::Error& error, Level level, std::string_view prefix,
+                std::source_location where = std::source_location::current());
 
 // The failure logged at `level` and printed after `prefix`: ", status [%d],
 // error code [%s], error message [%s], request id [%s]" for a service error,
 // else ", error [%s]" with errorText. Returns the request id.
-std::string logError(const TransferError& error, command::Level level, std::string_view prefix);
-
-// "Error: Status [%d], error code [%s], error message [%s], request id [%s]"
-// for a service error, else "Error: " and errorText.
-void printError(const TransferError& error);
+std::string logError(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
+                     std::source_location where = std::source_location::current());
 
 // The service's status behind the failure, 0 when the service did not answer.
 int serviceStatus(const TransferError& error);
 
-// A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
-bool isNeedAbort(const TransferError& error);
+// A service status of 400 to 499 named in `abortStatuses` (the
+// abortHttpStatusForResumableTasks setting).
+bool isNeedAbort(const TransferError& error, std::string_view abortStatuses);
 
 }  // namespace orvex::storagetool::transfer

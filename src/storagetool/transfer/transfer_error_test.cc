@@ -1,5 +1,6 @@
 #include "storagetool/transfer/transfer_error.h"
 
+#include "storagetool/transfer/test_sink.h"
 #include "vltclient/error_vlt.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(TransferErrorText, ServiceErrorsKeepTheirFieldsOthersTheirText) {
   refused.RequestId = "r-1";
   struct Case {
     TransferError error;
-    command::ErrorInfo info;
+    assist::ErrorInfo info;
     std::string logged;
   } cases[] = {
       {TransferError::Of(vltclient::ServiceError(refused)), {403, "AccessDenied", "AWS says no", "r-1"},
@@ -69,13 +70,16 @@ TEST(TransferErrorText, ServiceErrorsKeepTheirFieldsOthersTheirText) {
        "P, error [connection refused]"},
   };
   for (const Case& c : cases) {
-    const command::ErrorInfo info = InfoOf(c.error);
+    const assist::ErrorInfo info = InfoOf(c.error);
     EXPECT_EQ(std::tie(info.status, info.code, info.message, info.requestId),
               std::tie(c.info.status, c.info.code, c.info.message, c.info.requestId))
         << c.logged;
-    testing::internal::CaptureStdout();
-    logError(c.error, command::Level::INFO, "P");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.logged + "\n");
+    testing::CapturedOutput output;
+    logError(output.sink(), c.error, Level::INFO, "P");
+    EXPECT_EQ(output.printed(), std::vector<std::string>{c.logged});
+    ASSERT_EQ(output.logged().size(), 1u) << c.logged;
+    EXPECT_EQ(output.logged()[0].level, Level::INFO);
+    EXPECT_EQ(output.logged()[0].text, c.logged);
   }
 }
 

@@ -5,19 +5,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
+#include <limits>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <re2/re2.h>
 
 #include "storagetool/assist/digests.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/assist/wildcards.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/engine.h"
+#include "storagetool/transfer/folder_filters.h"
 #include "vltclient/client.h"
 #include "storagetool/transfer/moto_server_test_support.h"
+#include "storagetool/transfer/test_sink.h"
 
 namespace orvex::storagetool::transfer::testing {
 
@@ -25,6 +34,62 @@ namespace fs = std::filesystem;
 using storagetool::loopback::MotoServer;
 
 inline constexpr int64_t kMiB = 1024 * 1024;
+
+// Folder filters as a command makes them of its options: -include and
+// -exclude wildcards, a time range of whole UTC seconds, -f, -mf and -at.
+struct FilterOptions {
+  std::vector<std::string> includes, excludes;
+  int64_t from = std::numeric_limits<int64_t>::min(), to = std::numeric_limits<int64_t>::max();
+  std::string timeRange;  // the text messages show; empty: no range
+  bool force = true, matchFolder = false, accessTime = false;
+
+  // -timeRange "from-to" of "YYYYMMDDhhmmss" stamps, "*" open.
+  FilterOptions& range(const std::string& text);
+};
+
+// The UTC second of "YYYYMMDDhhmmss".
+inline int64_t utcSecond(const std::string& stamp) {
+  std::tm t{};
+  t.tm_year = std::stoi(stamp.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(stamp.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(stamp.substr(6, 2));
+  t.tm_hour = std::stoi(stamp.substr(8, 2));
+  t.tm_min = std::stoi(stamp.substr(10, 2));
+  t.tm_sec = std::stoi(stamp.substr(12, 2));
+  return ::timegm(&t);
+}
+
+inline FilterOptions& FilterOptions::range(const std::string& text) {
+  timeRange = text;
+  if (text.empty()) return *this;
+  const std::string start = text.substr(0, text.find('-')), end = text.substr(text.find('-') + 1);
+  if (start != "*") from = utcSecond(start);
+  if (end != "*") to = utcSecond(end);
+  return *this;
+}
+
+inline FolderFilters filtersOf(const FilterOptions& o) {
+  auto compiled = [](const std::vector<std::string>& patterns) {
+    std::vector<std::shared_ptr<const re2::RE2>> out;
+    for (const std::string& p : patterns) out.push_back(*assist::CompileWildcardInput(p));
+    return out;
+  };
+  auto matches = [](const std::vector<std::shared_ptr<const re2::RE2>>& all, std::string_view name) {
+    for (const auto& re : all)
+      if (re2::RE2::FullMatch(name, *re)) return true;
+    return false;
+  };
+  FolderFilters filters;
+  filters.force = o.force;
+  filters.matchFolder = o.matchFolder;
+  filters.accessTime = o.accessTime;
+  filters.timeRange = o.timeRange;
+  filters.names = [in = compiled(o.includes), out = compiled(o.excludes), matches](std::string_view name) {
+    return !matches(out, name) && (in.empty() || matches(in, name));
+  };
+  if (!o.timeRange.empty()) filters.times = [o](int64_t t) { return t >= o.from && t <= o.to; };
+  return filters;
+}
 
 class TransferOnServer : public ::testing::Test {
  protected:
@@ -56,11 +121,8 @@ class TransferOnServer : public ::testing::Test {
     settings.partSize = 5 * kMiB;
     settings.bigfileThreshold = 5 * kMiB;
     settings.parallel = 3;
-    auto& config = command::Config().configMap;
-    config["abortHttpStatusForResumableTasks"] = "401,403,404,405,409";
-    config["checkSourceChange"] = "true";
-    config["showProgressBar"] = "false";
-    config["signature"] = "v4";  // for the clients the commands make from the configuration
+    settings.abortHttpStatusForResumableTasks = "401,403,404,405,409";
+    settings.checkSourceChange = true;
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -100,6 +162,7 @@ class TransferOnServer : public ::testing::Test {
   std::string bucket;
   fs::path dir;
   TransferSettings settings;
+  CapturedOutput output;  // for the engines made with output.sink()
   std::mutex mu;
   std::set<int> sent;
 };

@@ -3,8 +3,6 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -25,15 +23,15 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   in.UploadId = uploadId;
   auto done = engine.client().AbortMultipartUpload(&in, engine.requestOptions());
   if (!done) {
-    command::doLogError(done.error(), command::Level::WARN,
-                        fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] failed", key,
-                                    bucket, uploadId));
+    doLogError(engine.sink(), done.error(), Level::WARN,
+               fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] failed", key, bucket,
+                           uploadId));
     return Fail(TransferError::Of(done.error()));
   }
-  command::doLog(command::Level::INFO,
-                 fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] successfully, request "
-                             "id [{}]",
-                             key, bucket, uploadId, done->RequestId));
+  engine.doLog(Level::INFO,
+               fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] successfully, request "
+                           "id [{}]",
+                           key, bucket, uploadId, done->RequestId));
   return {};
 }
 
@@ -54,15 +52,15 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
   auto done = engine.client().CompleteMultipartUpload(&in, engine.requestOptions());
   if (!done) {
     TransferError e = TransferError::Of(done.error());
-    if (isNeedAbort(e)) {
+    if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
       if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
       if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
     }
     return Fail(e);
   }
-  command::doLog(command::Level::DEBUG,
-                 fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                             bucket, done->RequestId));
+  engine.doLog(Level::DEBUG,
+               fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                           bucket, done->RequestId));
   return UploadOutcome{done->RequestId, done->StatusCode, ""};
 }
 
@@ -77,9 +75,9 @@ Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bu
   splitMetadata(attributes.metadata, in, in.Metadata);
   auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
   if (!started) return Fail(TransferError::Of(started.error()));
-  command::doLog(command::Level::DEBUG,
-                 fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                             bucket, started->RequestId));
+  engine.doLog(Level::DEBUG,
+               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
+                           bucket, started->RequestId));
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -145,7 +143,7 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
   UploadRun run{record, path};
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar) {
-    ownBar = newObjectBar(file.size);
+    ownBar = newObjectBar(engine.settings(), file.size);
     bar = ownBar.get();
   }
   run.bar = bar;
@@ -180,7 +178,7 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
   if (auto regular = requireRegularFile(file.path); !regular) return Fail(regular.error());
   if (file.size == 0) return uploadSmallFile(engine, bucket, key, file, attributes, bar, std::move(limiter));
   const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
-  if (!limiter) limiter = createRateLimiter();
+  if (!limiter) limiter = createRateLimiter(engine.settings());
   UploadFileCheckpoint record;
   std::string md5;
   // With -vmd5 the parts are checked against the file's bytes before the
@@ -206,9 +204,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
       return Fail(aborted.error());
     if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
     if (round > 0) return Fail(mismatch);
-    command::doLog(command::Level::WARN,
-                   fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again", mismatch.message,
-                               file.path));
+    engine.doLog(Level::WARN, fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again",
+                                          mismatch.message, file.path));
     // The bar counted the whole file; it counts it again.
     if (bar) bar->Send64(-file.size);
     progress::Counters().FinishedStream -= file.size;
@@ -218,10 +215,10 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
                           [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
   if (!outcome) return outcome;
   if (!removeCheckpointFile(path))
-    command::doLog(command::Level::WARN,
-                   fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
-                               "file [{}] failed",
-                               file.path, key, bucket, path));
+    engine.doLog(Level::WARN,
+                 fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
+                             "file [{}] failed",
+                             file.path, key, bucket, path));
   outcome->md5 = md5;
   return outcome;
 }

@@ -10,8 +10,6 @@
 #include "common/text.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/transfer/upload_steps.h"
 
@@ -80,13 +78,13 @@ Result<> ListUpload::folder(const std::string& path) {
   if (!options_.archiveDir.empty() && path == assist::NormalizeFilePath(options_.archiveDir))
     return refused(path, fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path));
   const std::string root = trimmedRoot(path);
-  command::doLog(command::Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the "
-                                                   "bucket [{}]",
-                                                   root, keyPrefix_, walk_.bucket()));
+  walk_.engine().doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the "
+                                                "bucket [{}]",
+                                                root, keyPrefix_, walk_.bucket()));
   auto scanned = submitUploadTask(walk_, keyPrefix_, root, options_);
   if (!scanned) {
-    command::doLog(command::Level::ERROR,
-                   fmt::format("List local files in folder [{}] failed, {}", root, scanned.error().message));
+    walk_.engine().doLog(Level::ERROR,
+                         fmt::format("List local files in folder [{}] failed, {}", root, scanned.error().message));
     return Fail(scanned.error());
   }
   if (*scanned && !options_.archiveDir.empty()) archived.push_back(root);
@@ -113,11 +111,12 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
   drainUploads(walk, pool, *bar);
   auto done = afterUploads(walk, upload.archived);
   if (failedEntries == 0) return done;
-  for (const TransferError& e : kept) command::printError(common::CliErrorType{e.message});
+  for (const TransferError& e : kept) engine.printLine("Error: " + e.message);
   if (failedEntries > kMaxPrintedEntryErrors) {
-    command::printLine(fmt::format("Upload file list failed large than max print size [{}]. Please checkout the failed "
-                                   "records file to lookup all failed message.\n",
-                                   kMaxPrintedEntryErrors));
+    engine.printLine(
+        fmt::format("Upload file list failed large than max print size [{}]. Please checkout the failed "
+                    "records file to lookup all failed message.\n",
+                    kMaxPrintedEntryErrors));
   }
   if (!done) return done;
   return Fail(UncompletedError());

@@ -190,7 +190,7 @@ TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
   ASSERT_FALSE(refused);
   ASSERT_TRUE(refused.error().cause && refused.error().cause->Service()) << refused.error().message;
   EXPECT_EQ(InfoOf(refused.error()).status, 500);
-  EXPECT_FALSE(isNeedAbort(refused.error()));
+  EXPECT_FALSE(isNeedAbort(refused.error(), settings.abortHttpStatusForResumableTasks));
   EXPECT_TRUE(fs::exists(checkpointOf("k")));
 }
 
@@ -231,7 +231,7 @@ TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
 
   // An object that cannot be looked at only warns.
   std::vector<std::string> warnings;
-  engine.recordWarning = [&](const std::string& w, const std::string&) { warnings.push_back(w); };
+  engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
   EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id"));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("Upload file [" + path + "] as key [gone] in the bucket [" + bucket +

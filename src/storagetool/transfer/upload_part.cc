@@ -2,7 +2,6 @@
 // checkpoint.
 #include <fmt/format.h>
 
-#include "storagetool/command/service_errors.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/part_body.h"
 #include "storagetool/transfer/source_check.h"
@@ -26,9 +25,9 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
   LocalFile file{r.FileUrl, r.FileInfo.Size, r.FileInfo.LastModified};
   auto logged = [&](const TransferError& e) {
     if (e.cause)
-      command::doLogError(*e.cause, command::Level::ERROR,
-                          fmt::format("Bucket [{}], Key [{}], UploadId [{}], PartNumber [{}]", r.Bucket, r.Key,
-                                      r.UploadId, part.PartNumber));
+      doLogError(engine.sink(), *e.cause, Level::ERROR,
+                 fmt::format("Bucket [{}], Key [{}], UploadId [{}], PartNumber [{}]", r.Bucket, r.Key, r.UploadId,
+                             part.PartNumber));
     return Fail(e);
   };
 
@@ -37,7 +36,7 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
   }
   auto digests = digestHeaders(r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, s.verifySha256);
   if (!digests) return Fail(digests.error());
-  auto body = openPartBody(r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, run.bar, run.limiter);
+  auto body = openPartBody(s, r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, run.bar, run.limiter);
   if (!body) return Fail(body.error());
 
   vltclient::UploadPartInput in;
@@ -52,10 +51,10 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
   auto sent = engine.client().UploadPart(&in, engine.requestOptions());
   if (!sent) {
     TransferError e = TransferError::Of(sent.error());
-    if (isNeedAbort(e)) raise(run.abort);
+    if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) raise(run.abort);
     return logged(e);
   }
-  if (auto changed = checkSourceChangedForUpload(file, &run.abort); !changed)
+  if (auto changed = checkSourceChangedForUpload(engine.settings(), file, &run.abort); !changed)
     return Fail(std::move(changed.error()).withRequestId(sent->RequestId));
   if (sent->ETag.empty())
     return Fail(TransferError::Plain(fmt::format("Get invalid etag value after uploading part [{}] of file [{}]",

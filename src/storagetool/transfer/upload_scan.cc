@@ -12,13 +12,12 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/transfer/upload_walk.h"
 
 namespace orvex::storagetool::transfer {
 
-Result<std::vector<std::string>> readDirNames(const std::string& folder) {
+Result<std::vector<std::string>> readDirNames(const Sink& sink, const std::string& folder) {
   DIR* d = ::opendir(folder.c_str());
   if (!d) return Fail(TransferError::Of(assist::SystemError("open", folder, errno)));
   std::vector<std::string> names;
@@ -29,7 +28,7 @@ Result<std::vector<std::string>> readDirNames(const std::string& folder) {
   }
   const int readError = errno;
   if (::closedir(d) != 0)
-    command::doLog(command::Level::WARN, fmt::format("Failed to close file with error [{}]", std::strerror(errno)));
+    sink.doLog(Level::WARN, fmt::format("Failed to close file with error [{}]", std::strerror(errno)));
   if (readError != 0) return Fail(TransferError::Of(assist::SystemError("read", folder, readError)));
   return names;
 }
@@ -60,7 +59,7 @@ void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const 
 void UploadWalk::scanFolder(concurrent::Pool& scanPool, const std::string& dir, const std::string& keyBase,
                             const std::string& archiveBase) {
   if (aborted()) return;
-  auto names = readDirNames(dir);
+  auto names = readDirNames(engine_.sink(), dir);
   if (!names) return scanFailed(dir, keyBase, names.error());
   if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
   for (const std::string& name : *names) {

@@ -9,8 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/recursive_command.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -29,11 +27,6 @@ void setTimes(const fs::path& path, time_t accessed, time_t modified) {
 
 class UploadScanOnServer : public testing::TransferOnServer {
  protected:
-  void TearDown() override {
-    for (const char* key : {"memoryEconomicalScanForUpload", "accessTimeAccordingFolders"})
-      command::Config().configMap.erase(key);
-    TransferOnServer::TearDown();
-  }
   std::string keys(const std::string& prefix = "") {
     return oracle("print(sorted(o['Key'] + ':' + str(o['Size']) for o in s3.list_objects(Bucket=b, Prefix='" + prefix +
                   "').get('Contents', [])))");
@@ -80,20 +73,17 @@ TEST_F(UploadScanOnServer, ParallelScanFindsWhatTheSequentialWalkFinds) {
   fs::create_symlink(target, dir / "root" / "a" / "file-link.txt");
   fs::create_symlink(dir / "elsewhere", dir / "root" / "a" / "b" / "folder-link");
   fs::create_symlink(dir / "root", dir / "root" / "a" / "b" / "c" / "loop");
-  command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
-  cmd.excludes = {"*.log"};
-  ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
-  cmd.force = true;
-  Engine engine(*client, settings);
+  const FolderFilters filters = testing::filtersOf({.excludes = {"*.log"}});
   const std::string expected =
       "['{0}/root/:0', '{0}/root/a/:0', '{0}/root/a/b/:0', '{0}/root/a/b/c/:0', '{0}/root/a/b/c/loop/:0', "
       "'{0}/root/a/b/c/three.txt:14', '{0}/root/a/b/folder-link/:0', '{0}/root/a/b/two.txt:13', "
       "'{0}/root/a/file-link.txt:16', '{0}/root/a/one.txt:12', '{0}/root/empty/:0', '{0}/root/top.txt:10']\n";
   for (const char* memoryEconomical : {"true", "false"}) {
     SCOPED_TRACE(memoryEconomical);
-    command::Config().configMap["memoryEconomicalScanForUpload"] = memoryEconomical;
+    settings.memoryEconomicalScanForUpload = memoryEconomical == std::string("true");
+    Engine engine(*client, settings);
     FolderUploadOptions options = counting();
-    options.filters = filtersOf(cmd);
+    options.filters = filters;
     const std::string prefix = std::string("walk-") + memoryEconomical;
     auto done = uploadDir(engine, bucket, prefix, (dir / "root").string(), options);
     ASSERT_TRUE(done) << failures();
@@ -111,7 +101,7 @@ TEST_F(UploadScanOnServer, DeepTreeWithOneWorkerAndATinyQueueFinishes) {
     fs::create_directories(deep);
     std::ofstream(deep / "f") << level;
   }
-  command::Config().configMap["memoryEconomicalScanForUpload"] = "false";
+  settings.memoryEconomicalScanForUpload = false;
   settings.jobsCacheCount = 1;
   Engine engine(*client, settings);
   FolderUploadOptions options = counting();
@@ -170,19 +160,16 @@ TEST_F(UploadScanOnServer, FolderWideAccessTimeRuleDecidesForTheWholeFolder) {
     setTimes(dir / "root" / "sub" / "other.txt", c.otherAccessed, inRange);
     setTimes(dir / "root" / "sub", outOfRange, inRange);
     setTimes(dir / "root", outOfRange, inRange);
-    command::Config().configMap["accessTimeAccordingFolders"] = c.rule;
-    command::Config().configMap["memoryEconomicalScanForUpload"] = c.memoryEconomical;
-    command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
-    cmd.timeRange = "*-20200101000000";
-    ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
-    cmd.at = true;
-    cmd.force = true;
-    Engine engine(*client, settings);
+    settings.accessTimeAccordingFolders = c.rule == std::string("true");
+    settings.memoryEconomicalScanForUpload = c.memoryEconomical == std::string("true");
+    testing::FilterOptions filter;
+    filter.range("*-20200101000000").accessTime = true;
+    testing::CapturedOutput seen;
+    Engine engine(*client, settings, seen.sink());
     FolderUploadOptions options = counting();
-    options.filters = filtersOf(cmd);
-    ::testing::internal::CaptureStdout();
+    options.filters = testing::filtersOf(filter);
     auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(seen.printedText(), c.printed);
     EXPECT_TRUE(done) << done.error().message;
     EXPECT_EQ(keys(), c.keys + "\n");
   }
@@ -193,12 +180,12 @@ TEST_F(UploadScanOnServer, SnapshotSkipsWhatWasUploadedAndNotChangedSince) {
   std::string same = makeFile("root/same.txt", 5, 1);
   std::string later = makeFile("root/sub/later.txt", 6, 2);
   const std::string snap = (dir / "snap").string();
-  Engine engine(*client, settings);
   for (const char* memoryEconomical : {"true", "false"}) {
     SCOPED_TRACE(memoryEconomical);
     fs::remove_all(snap);
     emptyBucket();
-    command::Config().configMap["memoryEconomicalScanForUpload"] = memoryEconomical;
+    settings.memoryEconomicalScanForUpload = memoryEconomical == std::string("true");
+    Engine engine(*client, settings, output.sink());
     FolderUploadOptions options = counting();
     options.snapshot = snap;
     ASSERT_TRUE(uploadDir(engine, bucket, "", (dir / "root").string(), options));
@@ -226,7 +213,6 @@ TEST_F(UploadScanOnServer, AbortedCommandUploadsNothingMoreAndTheWalkRecordsEver
   fs::create_directories(dir / "root" / "sub");
   makeFile("root/a.txt", 5, 1);
   makeFile("root/sub/b.txt", 6, 2);
-  Engine engine(*client, settings);
   struct Case {
     const char* memoryEconomical;
     size_t recorded;  // the parallel scan hands out nothing; the sequential walk still visits every entry
@@ -238,7 +224,8 @@ TEST_F(UploadScanOnServer, AbortedCommandUploadsNothingMoreAndTheWalkRecordsEver
     SCOPED_TRACE(c.memoryEconomical);
     emptyBucket();
     outcomes.clear();
-    command::Config().configMap["memoryEconomicalScanForUpload"] = c.memoryEconomical;
+    settings.memoryEconomicalScanForUpload = c.memoryEconomical == std::string("true");
+    Engine engine(*client, settings);
     FolderUploadOptions options = counting();
     options.aborted = [] { return true; };
     (void)uploadDir(engine, bucket, "", (dir / "root").string(), options);
@@ -266,13 +253,10 @@ TEST_F(UploadScanOnServer, NamedFilesOfAListAreNotFiltered) {
   std::string named = makeFile("named.log", 3, 1);
   makeFile("tree/in.txt", 4, 2);
   makeFile("tree/in.log", 5, 3);
-  command::RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
-  cmd.excludes = {"*.log"};
-  ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
-  cmd.force = false;  // and asked nothing: the user named it
   Engine engine(*client, settings);
   FolderUploadOptions options = counting();
-  options.filters = filtersOf(cmd);
+  // Not forced, and asked nothing: the user named it.
+  options.filters = testing::filtersOf({.excludes = {"*.log"}, .force = false});
   std::vector<std::string> asked;
   options.filters.ask = [&](std::string_view prompt) {
     std::lock_guard lock(mu);
@@ -290,8 +274,8 @@ TEST_F(UploadScanOnServer, ListWithSnapshotRecordsTheJobsOfEveryFolder) {
     fs::create_directories(dir / folder);
     for (int i = 0; i < 8; ++i) makeFile(fmt::format("{}/f{}", folder, i), 3, unsigned(i + 1));
   }
-  command::Config().configMap["memoryEconomicalScanForUpload"] = "true";
-  Engine engine(*client, settings);
+  settings.memoryEconomicalScanForUpload = true;
+  Engine engine(*client, settings, output.sink());
   FolderUploadOptions options = counting();
   options.jobs = 1;  // the first folder's uploads still wait when the second folder loads the snapshot again
   options.snapshot = (dir / "snap").string();

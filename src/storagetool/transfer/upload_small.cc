@@ -2,7 +2,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/digests.h"
-#include "storagetool/command/tool_log.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_body.h"
 #include "storagetool/transfer/part_plan.h"
@@ -24,10 +23,10 @@ Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& buc
     return {};
   }
   if (meta->Size == file.size) return {};
-  command::doLog(command::Level::ERROR,
-                 fmt::format("Verify length failed after uploading file [{}], local length [{}] remote length [{}], will "
-                             "try to delete uploaded key",
-                             file.path, file.size, meta->Size));
+  engine.doLog(Level::ERROR,
+               fmt::format("Verify length failed after uploading file [{}], local length [{}] remote length [{}], will "
+                           "try to delete uploaded key",
+                           file.path, file.size, meta->Size));
   deleteObjectQuietly(engine, bucket, key);
   return Fail(TransferError::Plain(fmt::format("Verify length failed after uploading file [{}], local length [{}] "
                                                "remote length [{}]",
@@ -51,7 +50,7 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
 
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && file.size > 0) {
-    ownBar = newObjectBar(file.size);
+    ownBar = newObjectBar(engine.settings(), file.size);
     bar = ownBar.get();
   }
   std::shared_ptr<progress::SingleProgressReader> counted;
@@ -60,8 +59,8 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
     if (!digests) return Fail(digests.error());
     in.ContentMD5 = digests->contentMd5;
     in.ContentSHA256 = digests->contentSha256;
-    if (!limiter) limiter = createRateLimiter();
-    auto body = openPartBody(file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter));
+    if (!limiter) limiter = createRateLimiter(engine.settings());
+    auto body = openPartBody(s, file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter));
     if (!body) return Fail(body.error());
     counted = body->counted;
     in.Body = body->body;
@@ -71,17 +70,17 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
   if (ownBar) ownBar->WaitToFinished();
   if (!put) return Fail(TransferError::Of(put.error()));
 
-  if (auto changed = checkSourceChangedForUpload(file, nullptr); !changed)
+  if (auto changed = checkSourceChangedForUpload(engine.settings(), file, nullptr); !changed)
     return Fail(std::move(changed.error()).withRequestId(put->RequestId));
 
   UploadOutcome outcome{put->RequestId, put->StatusCode, ""};
   if (s.verifyMd5) {
     outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
     if (put->ETag != "\"" + outcome.md5 + "\"") {
-      command::doLog(command::Level::ERROR,
-                     fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
-                                 "to delete uploaded key",
-                                 file.path, outcome.md5, put->ETag));
+      engine.doLog(Level::ERROR,
+                   fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
+                               "to delete uploaded key",
+                               file.path, outcome.md5, put->ETag));
       deleteObjectQuietly(engine, bucket, key);
       return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote "
                                                    "md5 [{}]",

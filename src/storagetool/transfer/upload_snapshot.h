@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "common/errors.h"
-#include "storagetool/command/recorder.h"
+#include "storagetool/transfer/sink.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -20,7 +20,9 @@ class UploadSnapshot {
   // it for appending. Errors: "%s is not a directory, snapshot path must be
   // a directory", the system's. `readOnly` (a dry run) only loads: no
   // folder or file is made.
-  static common::Result<std::unique_ptr<UploadSnapshot>> Open(const std::string& folder, bool readOnly);
+  // The record file comes from the sink's openRecordFile.
+  static common::Result<std::unique_ptr<UploadSnapshot>> Open(const Sink& sink, const std::string& folder,
+                                                              bool readOnly);
 
   // Changed unless the path has an entry not older than `modifiedSecond`.
   bool changed(const std::string& path, int64_t modifiedSecond) const;
@@ -32,7 +34,7 @@ class UploadSnapshot {
  private:
   mutable std::mutex mu_;
   std::unordered_map<std::string, int64_t> seconds_;
-  std::unique_ptr<command::SnapshotRecorder> writer_;
+  std::unique_ptr<RecordFile> writer_;
 };
 
 }  // namespace orvex::storagetool::transfer

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "storagetool/transfer/test_sink.h"
+
 namespace orvex::storagetool::transfer {
 namespace {
 
@@ -18,10 +20,20 @@ class UploadSnapshotTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;
+  testing::CapturedOutput output_;
+  const Sink sink_ = output_.sink();
 };
 
+TEST_F(UploadSnapshotTest, WithoutARecordFileOnlyAReadOnlyLoadOpens) {
+  auto refused = UploadSnapshot::Open(Sink{}, dir_.string(), false);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().errMessage,
+            "no record file for the snapshot " + (dir_ / ".vltutil_upload_snapshot").string());
+  EXPECT_TRUE(UploadSnapshot::Open(Sink{}, dir_.string(), true).has_value());
+}
+
 TEST_F(UploadSnapshotTest, RecordsSurviveAReloadAndPathsKeepCommas) {
-  auto first = UploadSnapshot::Open(dir_.string(), false);
+  auto first = UploadSnapshot::Open(sink_, dir_.string(), false);
   ASSERT_TRUE(first.has_value());
   struct stat st {};
   ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
@@ -30,7 +42,7 @@ TEST_F(UploadSnapshotTest, RecordsSurviveAReloadAndPathsKeepCommas) {
   (*first)->record("/d/c.txt", 100);
   (*first)->record("/d/c.txt", 200);  // a newer upload of the same path
   (*first)->close();
-  auto again = UploadSnapshot::Open(dir_.string(), true);
+  auto again = UploadSnapshot::Open(sink_, dir_.string(), true);
   ASSERT_TRUE(again.has_value());
   struct Case {
     const char* path;
@@ -48,11 +60,11 @@ TEST_F(UploadSnapshotTest, PathsKeepEveryByteThroughAReload) {
   using namespace std::string_literals;
   const std::string paths[] = {" /lead", "/trail ", "/d/nul\0x"s, "/d/cr\rlf\n", "/d/back\\n", "/d/bad\xff\xfe",
                                "/d/tab\tx", "/d/a,1,2"};
-  auto first = UploadSnapshot::Open(dir_.string(), false);
+  auto first = UploadSnapshot::Open(sink_, dir_.string(), false);
   ASSERT_TRUE(first.has_value());
   for (const std::string& p : paths) (*first)->record(p, 100);
   (*first)->close();
-  auto again = UploadSnapshot::Open(dir_.string(), true);
+  auto again = UploadSnapshot::Open(sink_, dir_.string(), true);
   ASSERT_TRUE(again.has_value());
   for (const std::string& p : paths) {
     EXPECT_FALSE((*again)->changed(p, 100)) << p;
@@ -83,7 +95,7 @@ TEST_F(UploadSnapshotTest, EditedLinesAreSkippedNotTakenForOtherPaths) {
   std::ofstream out(dir_ / ".vltutil_upload_snapshot");
   for (const auto& c : cases) out << c.line << "\n";
   out.close();
-  auto snapshot = UploadSnapshot::Open(dir_.string(), true);
+  auto snapshot = UploadSnapshot::Open(sink_, dir_.string(), true);
   ASSERT_TRUE(snapshot.has_value());
   for (const auto& c : cases) {
     if (c.path.empty()) continue;
@@ -95,10 +107,10 @@ TEST_F(UploadSnapshotTest, EditedLinesAreSkippedNotTakenForOtherPaths) {
 }
 
 TEST_F(UploadSnapshotTest, ReadOnlyMakesNothingAndAFileIsRefused) {
-  ASSERT_TRUE(UploadSnapshot::Open(dir_.string(), true).has_value());
+  ASSERT_TRUE(UploadSnapshot::Open(sink_, dir_.string(), true).has_value());
   EXPECT_FALSE(std::filesystem::exists(dir_));
   std::ofstream(dir_.string()) << "x";
-  auto refused = UploadSnapshot::Open(dir_.string(), false);
+  auto refused = UploadSnapshot::Open(sink_, dir_.string(), false);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().errMessage, dir_.string() + " is not a directory, snapshot path must be a directory");
 }

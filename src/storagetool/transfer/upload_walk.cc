@@ -8,10 +8,6 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/interrupt_closers.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/source_check.h"
 
@@ -19,8 +15,8 @@ namespace orvex::storagetool::transfer {
 
 namespace {
 
-Result<std::vector<std::string>> sortedNames(const std::string& folder) {
-  auto names = readDirNames(folder);
+Result<std::vector<std::string>> sortedNames(const Sink& sink, const std::string& folder) {
+  auto names = readDirNames(sink, folder);
   if (names) std::sort(names->begin(), names->end());
   return names;
 }
@@ -36,11 +32,15 @@ UploadWalk::UploadWalk(const Engine& engine, const std::string& bucket, const Fo
 void UploadWalk::useSnapshot(std::unique_ptr<UploadSnapshot> loaded) {
   snapshot = std::move(loaded);
   used_.push_back(snapshot);
-  closers_.push_back(command::AddInterruptCloser([s = snapshot] { s->close(); }));
+  if (const Sink& sink = engine_.sink(); sink.addInterruptCloser) {
+    closers_.push_back(sink.addInterruptCloser([s = snapshot] { s->close(); }));
+  }
 }
 
 void UploadWalk::closeSnapshots() {
-  for (int id : closers_) command::RemoveInterruptCloser(id);
+  if (const Sink& sink = engine_.sink(); sink.removeInterruptCloser) {
+    for (int id : closers_) sink.removeInterruptCloser(id);
+  }
   closers_.clear();
   for (const auto& s : used_) s->close();
 }
@@ -73,9 +73,8 @@ bool UploadWalk::takes(const std::string& path, const struct stat& st, bool isFo
 void UploadWalk::record(const std::string& path, const std::string& key, const Result<>& outcome) {
   if (!outcome) {
     failed_ += 1;
-    command::doLog(command::Level::ERROR,
-                   fmt::format("Error happened when dealing with file path [{}], error message [{}]", path,
-                               outcome.error().message));
+    engine_.doLog(Level::ERROR, fmt::format("Error happened when dealing with file path [{}], error message [{}]", path,
+                                            outcome.error().message));
   }
   if (options_.report) options_.report(path, key, outcome);
 }
@@ -114,7 +113,7 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         if (snapshot && !snapshot->changed(path, local->modifiedSecond))
           return unchangedFile(path, key, archive, *local);
         const Engine engine = engine_.forObject(
-            fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(local->size), path, bucket_, key));
+            fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(local->size), path, bucket_, key));
         auto up = takesMultipart(engine, local->size)
                       ? uploadBigFile(engine, bucket_, key, *local, options_.attributes, bar, limiter)
                       : uploadSmallFile(engine, bucket_, key, *local, options_.attributes, bar, limiter);
@@ -122,7 +121,7 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         if (bar && local->size == 0) bar->Send64(1);
         if (snapshot) snapshot->record(path, local->modifiedSecond);
         if (archive.empty()) return Result<>();
-        command::doLog(command::Level::INFO, fmt::format("Start archive file [{}]", path));
+        engine_.doLog(Level::INFO, fmt::format("Start archive file [{}]", path));
         return archiveFileCommit(engine, bucket_, key, archive, *local, true);
       },
       path, key);
@@ -132,8 +131,8 @@ std::optional<Result<>> UploadWalk::unchangedFile(const std::string& path, const
                                                   const std::string& archive, const LocalFile& local) {
   if (!archive.empty()) {
     const Engine engine = engine_.forObject(
-        fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(local.size), path, bucket_, key));
-    command::doLog(command::Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
+        fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(local.size), path, bucket_, key));
+    engine_.doLog(Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
     if (auto archived = archiveFileCommit(engine, bucket_, key, archive, local, true); !archived)
       return Result<>(archived);
   }
@@ -170,8 +169,8 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
         const bool seen = ::stat(path.c_str(), &st) == 0;
         // A folder the snapshot cannot examine counts as changed.
         if (snapshot && !seen)
-          command::doLog(command::Level::ERROR,
-                         fmt::format("stat file failed, {}", assist::SystemError("stat", path, errno).errMessage));
+          engine_.doLog(Level::ERROR,
+                        fmt::format("stat file failed, {}", assist::SystemError("stat", path, errno).errMessage));
         if (snapshot && seen && !aborted() && !snapshot->changed(path, st.st_mtim.tv_sec)) {
           if (bar) bar->Send64(1);
           if (options_.skipped) options_.skipped(path, key, 0);
@@ -188,10 +187,10 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
         if (bar) bar->Send64(1);
         if (snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
         if (!archive.empty()) {
-          command::doLog(command::Level::INFO, fmt::format("Start archive folder [{}]", path));
-          archiveFolderCommit(
-              engine_.forObject(fmt::format("{}, {} --> vlt://{}/{}", command::normalizeBytes(0), path, bucket_, key)),
-              archive, path);
+          engine_.doLog(Level::INFO, fmt::format("Start archive folder [{}]", path));
+          archiveFolderCommit(engine_.forObject(fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(0),
+                                                            path, bucket_, key)),
+                              archive, path);
         }
         return Result<>();
       },
@@ -230,7 +229,7 @@ void UploadWalk::entry(const std::string& path, const std::string& key, const st
                                                   "folder [{}]",
                                                   path, resolved->path, onPath_.front()));
     recordPrepareFailed(path, key, cycle);
-    if (command::ConfigIsTrue("panicForSymbolicLinkCircle")) {
+    if (engine_.settings().panicForSymbolicLinkCircle) {
       std::lock_guard lock(mu_);
       stop_ = cycle;
     }
@@ -245,7 +244,7 @@ void UploadWalk::walk(const std::string& dir, const std::string& keyBase, const 
   onPath_.push_back(real);
   // A refused folder loses its folder object only: the walk still enters it.
   if (struct stat own{}; ::stat(dir.c_str(), &own) != 0 || takes(dir, own, true)) folder(dir, keyBase, archiveBase);
-  auto names = sortedNames(dir);
+  auto names = sortedNames(engine_.sink(), dir);
   if (!names) {
     recordPrepareFailed(dir, keyBase, names.error());
     onPath_.pop_back();

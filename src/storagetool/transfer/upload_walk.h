@@ -23,7 +23,7 @@ namespace orvex::storagetool::transfer {
 
 // The names in `folder` in the order the system gives them (a close
 // failure is only logged). Errors: the open's, the read's.
-Result<std::vector<std::string>> readDirNames(const std::string& folder);
+Result<std::vector<std::string>> readDirNames(const Sink& sink, const std::string& folder);
 
 class UploadWalk {
  public:
@@ -78,6 +78,7 @@ class UploadWalk {
   int64_t totalSize() const { return totalSize_.load(); }
   int64_t progressUnits() const { return units_.load(); }
   const std::string& bucket() const { return bucket_; }
+  const Engine& engine() const { return engine_; }
 
  private:
   // One entry that is not a real folder (a file, a link, anything else),

@@ -11,6 +11,8 @@
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 
@@ -36,10 +38,9 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine whole(*vltClient(), options.transfer);
-  whole.recordWarning = [&](const std::string& warning, const std::string& record) {
-    reports.recordWarnMessage(warning, record);
-  };
+  transfer::Engine whole(*vltClient(), options.transfer, ToolSink());
+  whole.setWarningSink(
+      [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
   // One of a batch draws no bar and shows no hint of its own: the run's
   // bar counts the bytes.
@@ -134,7 +135,9 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
     return 1;
   }
   if (options.dryRun) {
-    if (print) transfer::logError(meta.error(), Level::INFO, fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
+    if (print)
+      transfer::logError(ToolSink(), meta.error(), Level::INFO,
+                         fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
     if (record) {
       reports.failedLogger->doRecord(
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
@@ -157,7 +160,9 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
   if (!got) {
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
-    if (print) transfer::logError(e, Level::INFO, fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
+    if (print)
+      transfer::logError(ToolSink(), e, Level::INFO,
+                         fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
     if (record) {
       reports.checkAbort(info, {400, 401, 405});
       reports.failedLogger->doRecord(fmt::format(

@@ -23,7 +23,7 @@ class SignedDownloadOnServer : public transfer::testing::TransferOnServer {
     settings.partSize = kMiB;
     settings.bigfileThreshold = kMiB;
     settings.parallel = 3;
-    command::Config().configMap["maxRetryCount"] = "0";
+    settings.maxRetryCount = 0;
     shared = std::shared_ptr<vltclient::VltClient>(std::move(client));
     SetVltClientForTest(shared);
   }

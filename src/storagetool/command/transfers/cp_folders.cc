@@ -10,6 +10,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/command/transfers/object_workers.h"
@@ -54,7 +55,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   options.link = link;
   options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
   options.attributes = attributes;
-  options.filters = transfer::filtersOf(*this);
+  options.filters = filtersOf(*this);
   options.snapshot = snapshot;
   options.disableDirObject = disableDirObject;
   options.aborted = [this] { return aborted(); };
@@ -234,7 +235,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       options.jobs = jobs;
       options.flat = flat;
       options.byFolder = isPosix;
-      options.filters = transfer::filtersOf(*this);
+      options.filters = filtersOf(*this);
       options.aborted = [this] { return aborted(); };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
@@ -256,10 +257,10 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
     Workers workers(jobs);
-    const transfer::FolderFilters filters = transfer::filtersOf(*this);
+    const transfer::FolderFilters filters = filtersOf(*this);
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
-      auto path = transfer::localPathForKey(folder, rp.strip, bucket, e.Key);
+      auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key);
       const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
       if (!path) {
         recordFailure(route, path.error());
@@ -297,7 +298,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       options.flat = flat;
       options.strictUrl = strictUrl;
       options.attributes = attributes;
-      options.filters = transfer::filtersOf(*this);
+      options.filters = filtersOf(*this);
       options.aborted = [this] { return aborted(); };
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
@@ -318,7 +319,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
-    const transfer::FolderFilters filters = transfer::filtersOf(*this);
+    const transfer::FolderFilters filters = filtersOf(*this);
     Workers workers(jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,

@@ -143,7 +143,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
   const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
   concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
   const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
-  taskLimiter = transfer::createRateLimiter();
+  taskLimiter = transfer::createRateLimiter(engineSettings());
   const transfer::Engine engine = makeEngine();
   run.engine = &engine;
   run.bar = bar.get();

@@ -11,6 +11,7 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
@@ -73,7 +74,7 @@ transfer::TransferSettings ParallelContextCommand::transferSettings() const {
   s.checkpointDir = checkpointDir;
   s.tempFileDir = tempFileDir;
   s.jobsCacheCount = JobsCacheCount();
-  return s;
+  return withConfiguration(std::move(s));
 }
 
 bool ParallelContextCommand::prepareThresholdAndJobs() {

@@ -5,6 +5,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/feature_flags.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
@@ -63,11 +64,10 @@ transfer::TransferSettings TransferCommand::engineSettings() const {
 }
 
 transfer::Engine TransferCommand::makeEngine() {
-  transfer::Engine engine(*vltClient(), engineSettings());
+  transfer::Engine engine(*vltClient(), engineSettings(), ToolSink());
   if (crr) engine.crrClient = vltClientCrr().get();
-  engine.recordWarning = [this](const std::string& warning, const std::string& record) {
-    recordWarnMessage(warning, record);
-  };
+  engine.setWarningSink(
+      [this](const std::string& warning, const std::string& record) { recordWarnMessage(warning, record); });
   return engine;
 }
 
@@ -91,7 +91,7 @@ void TransferCommand::ensureParentFolder(const std::string& bucket, const std::s
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*vltClient(), engineSettings());
+  transfer::Engine engine(*vltClient(), engineSettings(), ToolSink());
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;
@@ -184,7 +184,7 @@ void TransferCommand::reportFailure(int batchFlag, const std::string& line, cons
     recordCost(cost);
     return;
   }
-  transfer::logError(e, Level::INFO, head);
+  transfer::logError(ToolSink(), e, Level::INFO, head);
 }
 
 }  // namespace orvex::storagetool::command::transfers

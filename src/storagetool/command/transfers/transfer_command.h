@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/object_helpers.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
 #include "storagetool/transfer/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"

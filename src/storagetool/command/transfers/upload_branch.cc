@@ -10,6 +10,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/transfers/cp_folders.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -24,7 +25,7 @@ std::string withSlash(std::string path) {
 
 bool CpFolders::openSnapshot() {
   if (snapshot.empty()) return true;
-  auto opened = transfer::UploadSnapshot::Open(snapshot, dryRun);
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, dryRun);
   if (!opened) {
     printError(opened.error());
     return false;

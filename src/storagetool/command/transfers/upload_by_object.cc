@@ -13,6 +13,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/transfers/cp_folders.h"
 #include "storagetool/command/transfers/object_workers.h"
 #include "storagetool/transfer/archive.h"
@@ -36,7 +37,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  const transfer::FolderFilters filters = transfer::filtersOf(*this);
+  const transfer::FolderFilters filters = filtersOf(*this);
   Workers workers(jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
@@ -106,7 +107,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     });
   }
   workers.wait();
-  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders({folder});
+  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
   if (ec) {
     printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
     return assist::FailNamed(common::ErrKind::Uncompleted);

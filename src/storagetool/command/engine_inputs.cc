@@ -1,0 +1,97 @@
+#include "storagetool/command/engine_inputs.h"
+
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/interrupt_closers.h"
+#include "storagetool/command/recorder.h"
+#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::command {
+
+namespace {
+
+using Settings = transfer::TransferSettings;
+
+// The switches the engines weigh: on when the value is exactly "true".
+constexpr std::pair<std::string_view, bool Settings::*> kSwitches[] = {
+    {"checkSourceChange", &Settings::checkSourceChange},
+    {"showProgressBar", &Settings::showProgressBar},
+    {"showBytesForCopy", &Settings::showBytesForCopy},
+    {"humanReadableFormat", &Settings::humanReadableFormat},
+    {"faultTolerantMode", &Settings::faultTolerantMode},
+    {"fsyncForDownload", &Settings::fsyncForDownload},
+    {"forceOverwriteForDownload", &Settings::forceOverwriteForDownload},
+    {"skipCheckEmptyFolder", &Settings::skipCheckEmptyFolder},
+    {"memoryEconomicalScanForUpload", &Settings::memoryEconomicalScanForUpload},
+    {"accessTimeAccordingFolders", &Settings::accessTimeAccordingFolders},
+    {"panicForSymbolicLinkCircle", &Settings::panicForSymbolicLinkCircle},
+};
+
+class SnapshotFile : public transfer::RecordFile {
+ public:
+  explicit SnapshotFile(std::unique_ptr<SnapshotRecorder> recorder) : recorder_(std::move(recorder)) {}
+  void write(std::string_view record) override { recorder_->doRecord(record); }
+  void close() override { recorder_->doClose(); }
+
+ private:
+  std::unique_ptr<SnapshotRecorder> recorder_;
+};
+
+}  // namespace
+
+transfer::TransferSettings withConfiguration(transfer::TransferSettings s) {
+  // Not a number, or below 0: three retries.
+  const auto retries = assist::TranslateToInt64(ConfigValue("maxRetryCount"));
+  s.maxRetryCount = static_cast<int>(retries && *retries >= 0 ? *retries : 3);
+  s.rateLimitThreshold = assist::TranslateToInt64(ConfigValue("rateLimitThreshold")).value_or(0);
+  s.abortHttpStatusForResumableTasks = ConfigValue("abortHttpStatusForResumableTasks");
+  for (const auto& [key, flag] : kSwitches) s.*flag = ConfigIsTrue(key);
+  s.writeBufferIoSize = getWriteBufferIoSize();
+  s.readBufferIoSize = getReadBufferIoSize(std::numeric_limits<int64_t>::max());
+  return s;
+}
+
+namespace {
+
+transfer::Sink makeToolSink() {
+  transfer::Sink sink;
+  sink.log = [](Level level, std::string_view message, std::source_location where) { doLog(level, message, where); };
+  sink.print = [](std::string_view line) { printLine(line); };
+  sink.openRecordFile = [](const std::string& path) -> common::Result<std::unique_ptr<transfer::RecordFile>> {
+    auto recorder = SnapshotRecorder::Open(path);
+    if (!recorder) return common::Fail(recorder.error());
+    return std::make_unique<SnapshotFile>(std::move(*recorder));
+  };
+  sink.addInterruptCloser = [](std::function<void()> close) { return AddInterruptCloser(std::move(close)); };
+  sink.removeInterruptCloser = [](int id) { RemoveInterruptCloser(id); };
+  return sink;
+}
+
+}  // namespace
+
+const transfer::Sink& ToolSink() {
+  static const transfer::Sink sink = makeToolSink();
+  return sink;
+}
+
+transfer::FolderFilters filtersOf(const RecursiveCommand& command) {
+  transfer::FolderFilters filters;
+  filters.force = command.force;
+  filters.matchFolder = command.matchFolder;
+  filters.accessTime = command.at;
+  filters.timeRange = command.timeRange;
+  filters.names = [&command](std::string_view name) {
+    return !command.matchExclude(name) && command.matchInclude(name);
+  };
+  filters.times = [&command](int64_t seconds) { return command.matchLastModifiedTime(seconds); };
+  filters.ask = [](std::string_view prompt) { return confirm(prompt); };
+  return filters;
+}
+
+}  // namespace orvex::storagetool::command
