@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "util/hex.h"
 #include "vltclient/log.h"
 
 namespace orvex::vltclient {
@@ -41,18 +42,7 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
   return hmac(EVP_sha256(), key, data, "HmacSha256 failed to write");
 }
 
-std::string HexEncode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
-  }
-  return out;
-}
-
-std::string HexSha256(std::string_view data) { return HexEncode(Sha256Hash(data)); }
+std::string HexSha256(std::string_view data) { return util::HexEncode(Sha256Hash(data)); }
 
 std::string Base64Encode(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');

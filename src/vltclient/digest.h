@@ -12,7 +12,6 @@ std::string Sha256Hash(std::string_view data);  // 32 raw bytes
 std::string HmacSha1(std::string_view key, std::string_view data);    // 20 raw bytes
 std::string HmacSha256(std::string_view key, std::string_view data);  // 32 raw bytes
 std::string HexSha256(std::string_view data);   // 64 lower-case hex characters
-std::string HexEncode(std::string_view bytes);  // lower-case hex
 
 // Standard alphabet with padding.
 std::string Base64Encode(std::string_view bytes);

@@ -1,5 +1,6 @@
 // The V4 canonical request, string to sign and derived-key signature.
 #include "vltclient/digest.h"
+#include "util/hex.h"
 #include "vltclient/signer.h"
 #include "vltclient/text_util.h"
 
@@ -70,7 +71,7 @@ std::string getSignature(const std::string& stringToSign, const std::string& sk,
   k = HmacSha256(k, region);
   k = HmacSha256(k, "s3");
   k = HmacSha256(k, "aws4_request");
-  return HexEncode(HmacSha256(k, stringToSign));
+  return util::HexEncode(HmacSha256(k, stringToSign));
 }
 
 }  // namespace orvex::vltclient

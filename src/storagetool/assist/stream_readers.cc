@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include "storagetool/assist/digests.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -58,7 +59,7 @@ common::Result<std::string> Md5Reader(vltclient::BodyReader& reader) {
 common::Result<std::string> Sha256Reader(vltclient::BodyReader& reader) {
   auto raw = DigestOf(reader, Digest::Sha256());
   if (!raw) return raw;
-  return HexOf(*raw);
+  return util::HexEncode(*raw);
 }
 
 std::unique_ptr<std::string> GetByteArrayFromPool() {

@@ -12,6 +12,7 @@
 #include "storagetool/command/default_command.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/listing/help_printer.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::listing {
 namespace {
@@ -76,7 +77,7 @@ class HashCommand : public command::DefaultCommand {
         command::printError(digest.error());
         return assist::FailNamed(assist::kExecutedError);
       }
-      hashLine("hex_md5:", assist::HexOf(*digest));
+      hashLine("hex_md5:", util::HexEncode(*digest));
       hashLine("base64_md5:", encrypt::Base64Encode(*digest));
       return {};
     }

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include "storagetool/progress/context.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::progress {
 namespace {
@@ -38,7 +39,7 @@ vltclient::Result<void> CheckSumReader::Rewind() {
   return {};
 }
 
-std::string CheckSumReader::HexMd5() const { return md5_ ? assist::HexOf(md5_->Sum()) : std::string(); }
+std::string CheckSumReader::HexMd5() const { return md5_ ? util::HexEncode(md5_->Sum()) : std::string(); }
 std::string CheckSumReader::Base64Md5() const { return md5_ ? Base64(md5_->Sum()) : std::string(); }
 
 vltclient::Result<size_t> SingleProgressReader::Read(char* buf, size_t n) {

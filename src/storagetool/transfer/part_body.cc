@@ -8,6 +8,7 @@
 #include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/repeatable/reader.h"
 #include "storagetool/transfer/source_check.h"
+#include "util/hex.h"
 #include "vltclient/digest.h"
 
 namespace orvex::storagetool::transfer {
@@ -70,7 +71,7 @@ Result<DigestHeaders> digestHeaders(const std::string& path, int64_t offset, int
   if (sha256) {
     auto sum = digestFileRange(path, offset, length, assist::Digest::Sha256());
     if (!sum) return Fail(sum.error());
-    headers.contentSha256 = assist::HexOf(*sum);
+    headers.contentSha256 = util::HexEncode(*sum);
   } else if (md5) {
     auto sum = digestFileRange(path, offset, length, assist::Digest::Md5());
     if (!sum) return Fail(sum.error());
