@@ -1,5 +1,6 @@
 #include "util/base64.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -71,11 +72,29 @@ TEST(Base64Test, InvalidTextsNameTheirOffset) {
   }
 }
 
-TEST(Base64Test, LineBreaksSkippedOnRequest) {
-  const Base64Options skip{.skipLineBreaks = true};
-  EXPECT_EQ(Base64Decode("Zm9v\r\nYmFy\n", skip).value_or("?"), "foobar");
-  EXPECT_EQ(Base64Decode("Zm\n9vYg=\n=", skip).value_or("?"), "foob");
-  EXPECT_FALSE(Base64Decode("Zm9v YmFy", skip));
+// The configuration store's reading: stored texts may be wrapped.
+TEST(Base64Test, StoredTextsSkipLineBreaks) {
+  const Base64Options stored{.skipLineBreaks = true};
+  const struct {
+    std::string_view in;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"", ""},
+      {"Zm9v\r\nYmE=", "fooba"},
+      {"Zm9vYm\nFy\n", "foobar"},
+      {"Zm\n9vYg=\n=", "foob"},
+      {"/+8=", std::string("\xff\xef")},
+      {"Zm9", std::nullopt},        // not whole groups
+      {"Zg=a", std::nullopt},       // data after padding
+      {"Z===", std::nullopt},       // padding in the second place
+      {"Zg==Zm9v", std::nullopt},   // padding before the last group
+      {"Zm9v YmFy", std::nullopt},  // a blank is no line break
+      {"Zm-v", std::nullopt},       // outside the alphabet
+  };
+  for (const auto& c : cases) {
+    const auto r = Base64Decode(c.in, stored);
+    EXPECT_EQ(r ? std::optional<std::string>(*r) : std::nullopt, c.want) << c.in;
+  }
 }
 
 TEST(Base64Test, TrailingBitsAreIgnored) {

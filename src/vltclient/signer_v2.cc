@@ -1,6 +1,7 @@
 // The V2 and native string to sign.
 #include <algorithm>
 
+#include "util/base64.h"
 #include "vltclient/digest.h"
 #include "vltclient/signer.h"
 #include "vltclient/text_util.h"
@@ -57,7 +58,7 @@ std::string getV2StringToSign(const std::string& method, const std::string& cano
 }
 
 std::string v2Signature(const std::string& sk, const std::string& stringToSign) {
-  return Base64Encode(HmacSha1(sk, stringToSign));
+  return util::Base64Encode(HmacSha1(sk, stringToSign));
 }
 
 }  // namespace orvex::vltclient

@@ -12,6 +12,7 @@
 #include "storagetool/command/default_command.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/listing/help_printer.h"
+#include "util/base64.h"
 #include "util/hex.h"
 
 namespace orvex::storagetool::listing {
@@ -78,7 +79,7 @@ class HashCommand : public command::DefaultCommand {
         return assist::FailNamed(assist::kExecutedError);
       }
       hashLine("hex_md5:", util::HexEncode(*digest));
-      hashLine("base64_md5:", encrypt::Base64Encode(*digest));
+      hashLine("base64_md5:", util::Base64Encode(*digest));
       return {};
     }
     if (algorithmType_ == "crc64") {

@@ -8,8 +8,8 @@
 #include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/repeatable/reader.h"
 #include "storagetool/transfer/source_check.h"
+#include "util/base64.h"
 #include "util/hex.h"
-#include "vltclient/digest.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -75,7 +75,7 @@ Result<DigestHeaders> digestHeaders(const std::string& path, int64_t offset, int
   } else if (md5) {
     auto sum = digestFileRange(path, offset, length, assist::Digest::Md5());
     if (!sum) return Fail(sum.error());
-    headers.contentMd5 = vltclient::Base64Encode(*sum);
+    headers.contentMd5 = util::Base64Encode(*sum);
   }
   return headers;
 }
