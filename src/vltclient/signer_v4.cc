@@ -1,4 +1,5 @@
 // The V4 canonical request, string to sign and derived-key signature.
+#include "common/text.h"
 #include "vltclient/digest.h"
 #include "util/hex.h"
 #include "vltclient/signer.h"
@@ -27,7 +28,7 @@ TimePoint v4SigningTime(const HeaderMap& headers) {
 SignedHeaders getSignedHeaders(HeaderMap& headers) {
   SignedHeaders s;
   for (auto it = headers.begin(); it != headers.end();) {
-    std::string name = ToLower(TrimSpace(it->first));
+    std::string name = common::ToLower(common::TrimSpace(it->first));
     if (name.empty()) {
       it = headers.erase(it);
       continue;
