@@ -17,7 +17,9 @@ namespace orvex::config {
 namespace {
 
 common::Result<void> WriteAll(int fd, std::string_view bytes) {
-  if (auto r = util::WriteAll(fd, bytes); !r) return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
+  if (auto r = util::WriteAll(fd, bytes); !r) {
+    return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
+  }
   return {};
 }
 

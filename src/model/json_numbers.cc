@@ -18,8 +18,8 @@ const std::string& Mark() {
     if (RAND_bytes(bytes, sizeof bytes) != 1) {
       for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(0x5a ^ (i * 37));
     }
-    return "orvex-long-integer-" + util::HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes)) +
-           ":";
+    const std::string_view raw(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return "orvex-long-integer-" + util::HexEncode(raw) + ":";
   }();
   return mark;
 }

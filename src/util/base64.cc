@@ -26,7 +26,7 @@ std::string Base64Encode(std::string_view bytes, Base64Options options) {
   const std::string_view alphabet = options.urlSafe ? kUrlSafe : kStandard;
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
-  auto byte = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) : 0u; };
+  auto byte = [&](size_t i) -> unsigned { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const unsigned v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
     const size_t digits = std::min<size_t>(bytes.size() - i, 3) + 1;

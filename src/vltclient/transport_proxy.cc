@@ -68,8 +68,8 @@ bool bypassed(const Target& t, const std::string& list) {
   size_t from = 0;
   while (from <= list.size()) {
     auto comma = list.find(',', from);
-    std::string entry =
-        common::ToLower(common::TrimSpace(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+    const size_t length = comma == std::string::npos ? std::string::npos : comma - from;
+    std::string entry = common::ToLower(common::TrimSpace(list.substr(from, length)));
     from = comma == std::string::npos ? list.size() + 1 : comma + 1;
     if (entry.empty()) continue;
     if (entry == "*") return true;

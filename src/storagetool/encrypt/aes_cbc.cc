@@ -52,10 +52,8 @@ std::string PKCS5Padding(std::string_view data, size_t blockSize) {
 
 common::Result<std::string> Base64Decode(std::string_view text) {
   auto bytes = util::Base64Decode(text);
-  if (!bytes) {
-    return common::Fail(common::CliErrorType{fmt::format("illegal base64 data at input byte {}", bytes.error().offset)});
-  }
-  return std::move(*bytes);
+  if (bytes) return std::move(*bytes);
+  return common::Fail(common::CliErrorType{fmt::format("illegal base64 data at input byte {}", bytes.error().offset)});
 }
 
 common::Result<std::string> AesEncrypt(std::string_view text, std::string_view key, std::string_view iv) {

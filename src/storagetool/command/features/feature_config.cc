@@ -23,7 +23,8 @@ common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType) {
   const FeatureConfig* row = CloudRow(cloudType);
   if (!row) {
     return common::Fail(common::CliErrorType{
-        fmt::format("invalid CloudType {}, must be one of the configured cloud types", util::Quote(cloudType, util::QuoteStyle::kBytes))});
+        fmt::format("invalid CloudType {}, must be one of the configured cloud types",
+                    util::Quote(cloudType, util::QuoteStyle::kBytes))});
   }
   FeatureConfig out;
   for (std::string_view name : kAlwaysOnCommands) out.Features[std::string(name)] = Feature{true, std::nullopt};
