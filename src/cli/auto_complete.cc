@@ -55,17 +55,10 @@ common::Result<std::string> CreateFreshFile(const std::string& base, std::string
       return common::Fail(common::CliErrorType{util::HandleOpenFileOrWriteFileByNoStatError(util::LastErrno())});
     }
     ::fchmod(fd, 0600);
-    size_t done = 0;
-    while (done < contents.size()) {
-      ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        auto err = util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno());
-        ::close(fd);
-        ::unlink(path.c_str());
-        return common::Fail(common::CliErrorType{err});
-      }
-      done += size_t(n);
+    if (auto r = util::WriteAll(fd, contents); !r) {
+      ::close(fd);
+      ::unlink(path.c_str());
+      return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
     }
     if (::close(fd) != 0) {
       auto err = util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno());
@@ -164,16 +157,9 @@ bool lineInFile(const std::string& path, std::string_view line) {
 common::Result<void> appendContentToFile(const std::string& path, std::string_view text) {
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd < 0) return common::Fail(common::CliErrorType{util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno())});
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      auto err = util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno());
-      ::close(fd);
-      return common::Fail(common::CliErrorType{err});
-    }
-    done += size_t(n);
+  if (auto r = util::WriteAll(fd, text); !r) {
+    ::close(fd);
+    return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
   }
   ::close(fd);
   return {};

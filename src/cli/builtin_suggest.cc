@@ -8,6 +8,7 @@
 #include "config/help_texts.h"
 #include "config/param_tables.h"
 #include "model/builtin_commands.h"
+#include "util/quote.h"
 
 namespace orvex::cli {
 namespace {
@@ -125,15 +126,15 @@ std::pair<std::vector<Suggest>, bool> buildSysParamValueSuggest(const config::Co
   const std::string prefix = "--" + std::string(name) + "=";
   std::vector<Suggest> out;
   if (config::paramValueLists().contains(name)) {
-    if (configureSet && name == "cli-custom") return {{{prefix + QuoteValue("false"), ""}}, true};
-    for (const std::string& value : ValuesOf(name)) out.push_back({prefix + QuoteValue(value), ""});
+    if (configureSet && name == "cli-custom") return {{{prefix + util::Quote("false"), ""}}, true};
+    for (const std::string& value : ValuesOf(name)) out.push_back({prefix + util::Quote(value), ""});
     sortPromptSuggest(out);
     return {out, true};
   }
   if (name == "cli-profile") {
     if (!conf || conf->GetErr || !conf->Configuration) return {out, true};
     for (const config::Profile& p : conf->Configuration->Profiles)
-      out.push_back({prefix + QuoteValue(p.ProfileName), ""});
+      out.push_back({prefix + util::Quote(p.ProfileName), ""});
     sortPromptSuggest(out);
     return {out, true};
   }

@@ -231,48 +231,6 @@ void sortPromptSuggest(std::vector<Suggest>& suggestions) {
   });
 }
 
-std::string QuoteValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (size_t i = 0; i < value.size();) {
-    const size_t n = common::Utf8SequenceLength(value, i);
-    const unsigned char c = static_cast<unsigned char>(value[i]);
-    if (n == 0) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      ++i;
-      continue;
-    }
-    if (n == 1) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        default:
-          if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-          } else {
-            out += char(c);
-          }
-      }
-    } else {
-      out.append(value.substr(i, n));
-    }
-    i += n;
-  }
-  out += "\"";
-  return out;
-}
-
 std::string UnquoteValue(std::string_view value) {
   const std::string original(value);
   if (value.size() >= 2 && value.front() == '`' && value.back() == '`') {

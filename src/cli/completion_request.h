@@ -49,9 +49,8 @@ void PrintAutoCompleteForToolKit(std::ostream& out, const std::vector<Suggest>& 
 // then by text.
 void sortPromptSuggest(std::vector<Suggest>& suggestions);
 
-// The quoted form in which completion offers values, and its reverse (text
-// not in quoted form comes back unchanged).
-std::string QuoteValue(std::string_view value);
+// The reverse of the quoted form in which completion offers values
+// (util::Quote); text not in quoted form comes back unchanged.
 std::string UnquoteValue(std::string_view value);
 
 }  // namespace orvex::cli

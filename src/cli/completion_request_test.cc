@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/quote.h"
+
 namespace orvex::cli {
 namespace {
 
@@ -158,8 +160,8 @@ TEST(CompletionRequest, SortOrder) {
 
 TEST(CompletionRequest, QuoteRoundTrip) {
   const std::string values[] = {"plain", "with \"quote\" and \\", "tab\tnl\n", "中文", std::string("\x01\x7f", 2)};
-  for (const auto& v : values) EXPECT_EQ(UnquoteValue(QuoteValue(v)), v) << v;
-  EXPECT_EQ(QuoteValue("a\"b"), "\"a\\\"b\"");
+  for (const auto& v : values) EXPECT_EQ(UnquoteValue(util::Quote(v)), v) << v;
+  EXPECT_EQ(util::Quote("a\"b"), "\"a\\\"b\"");
   EXPECT_EQ(UnquoteValue("`raw`"), "raw");
   EXPECT_EQ(UnquoteValue("'x'"), "x");
   EXPECT_EQ(UnquoteValue("'xy'"), "xy");

@@ -9,6 +9,7 @@
 #include "cli/service_match.h"
 #include "resource/endpoint_list.h"
 #include "util/json_helpers.h"
+#include "util/quote.h"
 
 namespace orvex::cli {
 
@@ -28,7 +29,7 @@ std::vector<Suggest> completeRegionValue(const Complete& request, std::string_vi
                        kCliRegion.starts_with(current);
   const std::string prefix = cliForm ? std::string(kCliRegion) : "--region=";
   std::vector<Suggest> out;
-  for (const std::string& region : regions) out.push_back({prefix + QuoteValue(region), ""});
+  for (const std::string& region : regions) out.push_back({prefix + util::Quote(region), ""});
   sortPromptSuggest(out);
   return out;
 }
@@ -40,11 +41,11 @@ std::vector<Suggest> getParamValueFromYaml(std::string_view prefix, const common
     out = {{head + "false", ""}, {head + "true", ""}};
   } else if (!p.EnumValue.empty()) {
     for (const auto& value : p.EnumValue) {
-      if (auto text = util::InterfaceToString(p.GetParamName(), value)) out.push_back({head + QuoteValue(*text), ""});
+      if (auto text = util::InterfaceToString(p.GetParamName(), value)) out.push_back({head + util::Quote(*text), ""});
     }
   } else if (!p.Default.is_null()) {
     if (auto text = util::InterfaceToString(p.GetParamName(), p.Default)) {
-      out.push_back({head + (GetRowParamType(p.ParamType) == "string" ? QuoteValue(*text) : *text), ""});
+      out.push_back({head + (GetRowParamType(p.ParamType) == "string" ? util::Quote(*text) : *text), ""});
     }
   }
   sortPromptSuggest(out);
@@ -59,11 +60,11 @@ std::vector<Suggest> completeParamValues(const Complete& request, model::Context
   const size_t eq = current.find('=');
   if (name == "cli-region") {
     if (std::string region = projectIdIsPrompted(ctx.InputParams); !region.empty())
-      return {{"--cli-region=" + QuoteValue(region), ""}};
+      return {{"--cli-region=" + util::Quote(region), ""}};
     std::vector<Suggest> out;
     if (auto endpoints = resource::GetServiceEndpoints(cmd)) {
       for (const std::string& region : ServiceRegions(*endpoints))
-        out.push_back({"--cli-region=" + QuoteValue(region), ""});
+        out.push_back({"--cli-region=" + util::Quote(region), ""});
     }
     sortPromptSuggest(out);
     return out;

@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/run_flags.h"
 #include "util/files.h"
+#include "util/hex.h"
 #include "util/paths.h"
 
 namespace orvex::cli {
@@ -138,13 +139,7 @@ common::Result<std::string> NewMultipartBoundary() {
     return common::Fail(common::CliTagError(
         common::GetMessageWithTwoParam("REQUEST_FORMDATA_PARSE_FAILED_ERROR", "", "no random data for the boundary")));
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 0xF];
-  }
-  return out;
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 common::Result<void> buildFormData(model::Context& ctx, model::CLIRequest& req) {

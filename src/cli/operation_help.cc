@@ -90,14 +90,14 @@ std::vector<Suggest> getParamSuggests(const resource::OperationList& list) {
 
 void printOperationDescription(const std::string& description, std::ostream& w) {
   Write(w, "Description:\n");
-  for (std::string_view piece : common::Split(TrimChars(TrimChars(description, " "), "\n"), '\n')) {
+  for (std::string_view piece : common::Split(common::TrimChars(common::TrimChars(description, " "), "\n"), '\n')) {
     Write(w, "  " + std::string(piece) + "\n");
   }
   common::WriteText(nullptr, "\n");
 }
 
 void printOperationMethod(const std::string& method, std::ostream& w) {
-  Write(w, "Method:\n  " + std::string(TrimChars(TrimChars(method, " "), "\n")) + "\n\n");
+  Write(w, "Method:\n  " + std::string(common::TrimChars(common::TrimChars(method, " "), "\n")) + "\n\n");
 }
 
 void printOperationParams(model::Command& cmd, std::ostream& w) {

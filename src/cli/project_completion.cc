@@ -6,6 +6,7 @@
 #include "common/run_flags.h"
 #include "config/param_tables.h"
 #include "model/profile_choice.h"
+#include "util/quote.h"
 
 namespace orvex::cli {
 namespace {
@@ -69,7 +70,7 @@ std::vector<Suggest> completeProjectIDValue(model::Context& ctx, const common::I
   if (!buildPromptProjectIdProfile(ctx, region) || !HasValidProfile(*ctx.Command)) return {};
   std::vector<Suggest> out;
   for (const auto& [id, name] : GetProjectIdsFromRemote(ctx, region)) {
-    out.push_back({"--project_id=" + QuoteValue(id), "ProjectName: " + name});
+    out.push_back({"--project_id=" + util::Quote(id), "ProjectName: " + name});
     prompted[id] = region.Value;
   }
   sortPromptSuggest(out);

@@ -69,10 +69,10 @@ void generateSkeletonInfo(model::Command& cmd) {
 }
 
 std::string getUsage(std::string_view serviceCategory, std::string_view fullStop, const common::InnerParam& p) {
-  const std::vector<std::string_view> lines = common::Split(TrimChars(p.Usage, "\n"), '\n');
+  const std::vector<std::string_view> lines = common::Split(common::TrimChars(p.Usage, "\n"), '\n');
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = TrimChars(lines[i], " \t\r");
+    const std::string_view line = common::TrimChars(lines[i], " \t\r");
     if (line.empty() || line == ">") continue;
     if (i == 0) {
       text += line;
@@ -131,12 +131,6 @@ bool isNeedChangeDescription(std::string_view serviceCategory, const common::Inn
   if (name == "project-id") return true;
   // The white list fills exactly the path project_id that is the cloud's.
   return name == "project_id" && p.Position == "path" && isInParamWhitelist(serviceCategory, p);
-}
-
-std::string_view TrimChars(std::string_view s, std::string_view chars) {
-  const size_t first = s.find_first_not_of(chars);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(chars) - first + 1);
 }
 
 std::string UsageFullStop(const model::Command& cmd) {

@@ -42,8 +42,6 @@ std::string getRegionOrProjectUsage(std::string_view name);
 // "project_id" outside the tool-chain categories.
 bool isNeedChangeDescription(std::string_view serviceCategory, const common::InnerParam& p);
 
-// `s` without any of `chars` at either end.
-std::string_view TrimChars(std::string_view s, std::string_view chars);
 
 // "." on a configuration whose language is exactly "en", else "。".
 std::string UsageFullStop(const model::Command& cmd);

@@ -18,12 +18,12 @@ std::string ToUpper(std::string_view s) {
   return out;
 }
 
-std::string_view TrimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  const size_t b = s.find_first_not_of(kSpace);
+std::string_view TrimSpace(std::string_view s) { return TrimChars(s, " \t\n\v\f\r"); }
+
+std::string_view TrimChars(std::string_view s, std::string_view chars) {
+  const size_t b = s.find_first_not_of(chars);
   if (b == std::string_view::npos) return {};
-  const size_t e = s.find_last_not_of(kSpace);
-  return s.substr(b, e - b + 1);
+  return s.substr(b, s.find_last_not_of(chars) - b + 1);
 }
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {

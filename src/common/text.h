@@ -15,6 +15,9 @@ std::string ToUpper(std::string_view s);
 
 // `s` without leading and trailing " \t\n\v\f\r". The result points into `s`.
 std::string_view TrimSpace(std::string_view s);
+// `s` without the leading and trailing bytes that are in `chars`. The result
+// points into `s`.
+std::string_view TrimChars(std::string_view s, std::string_view chars);
 
 // The pieces of `s` between the `sep` bytes, empty ones included: "a..b"
 // gives "a", "", "b"; "" gives one empty piece. The pieces point into `s`.

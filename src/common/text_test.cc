@@ -77,6 +77,20 @@ TEST(TextTest, TrimSpaceDropsAsciiWhiteSpaceAtBothEnds) {
   for (const auto& c : cases) EXPECT_EQ(TrimSpace(c.in), c.want) << c.in;
 }
 
+TEST(TextTest, TrimCharsDropsOnlyTheGivenBytes) {
+  struct Case {
+    std::string_view in, chars, want;
+  } cases[] = {
+      {"", " ", ""},
+      {"   ", " ", ""},
+      {" \ta b\t ", " ", "\ta b\t"},  // a tab is not a blank here
+      {"\n\nline\n", "\n", "line"},
+      {"xyaxy", "xy", "a"},
+      {"abc", "", "abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrimChars(c.in, c.chars), c.want) << c.in;
+}
+
 TEST(TextTest, HexDigitValue) {
   struct Case {
     char in;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "common/messages.h"
-#include "config/base64.h"
 #include "config/cipher_key.h"
 #include "config/config_json.h"
 #include "config/configuration.h"
 #include "config/secure_delete.h"
 #include "config/testing_home.h"
+#include "util/base64.h"
 #include "util/dea.h"
 #include "util/paths.h"
 
@@ -114,7 +114,7 @@ TEST_F(CipherSwitchTest, AlgorithmChangeReencryptsEverythingAndSurvivesASaveAndL
 
 TEST_F(CipherSwitchTest, AlgorithmChangeDropsAClientRegistrationThatNoLongerOpens) {
   configuration c = Make();
-  c.Profiles[0].SsoAuth->ClientIdAndSecret->ClientSecret = base64Encode("not a cipher text at all");
+  c.Profiles[0].SsoAuth->ClientIdAndSecret->ClientSecret = util::Base64Encode("not a cipher text at all");
   ASSERT_TRUE(c.changeDea("gm"));
   EXPECT_FALSE(c.Profiles[0].SsoAuth->ClientIdAndSecret);
   auto access = c.Profiles[0].GetAccessToken();
@@ -140,7 +140,7 @@ TEST_F(CipherSwitchTest, PlainTextSwitchStoresAuthValuesInTheClearAndBack) {
 TEST_F(CipherSwitchTest, AFailureHalfWayLeavesTheSavedFileAsItWas) {
   configuration c = Make();
   // The second profile's token no longer decrypts.
-  c.Profiles[1].XAuthToken = base64Encode("not a cipher text at all");
+  c.Profiles[1].XAuthToken = util::Base64Encode("not a cipher text at all");
   ASSERT_TRUE(saveConfiguration(c));
   const std::string before = Read(util::ConfigFilePath);
   Conf loaded = Load();
@@ -196,7 +196,7 @@ TEST_F(CipherSwitchTest, FileWithoutNonceIsReadWithTheLegacyNonceAndRenewed) {
 TEST_F(CipherSwitchTest, OldLayoutIsUpgradedOnceWithoutLosingCredentials) {
   const std::string cryptKey = "0123456789abcdefghijABCDEFGHIJ01";
   const auto& aes = util::GetDeaEncryptor(util::Dea::Intl);
-  auto enc = [&](std::string_view plain) { return base64Encode(*aes.Encrypt(plain, cryptKey, legacyNonce)); };
+  auto enc = [&](std::string_view plain) { return util::Base64Encode(*aes.Encrypt(plain, cryptKey, legacyNonce)); };
   const std::string projectId = "0123456789abcdef0123456789abcdef";
   const std::string text = "{\n\t\"cryptKey\": \"" + cryptKey +
                            "\",\n\t\"language\": \"en\",\n\t\"offline\": \"false\",\n\t\"agreePrivacy\": \"true\",\n\t"

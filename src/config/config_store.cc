@@ -4,7 +4,6 @@
 
 #include "common/console.h"
 #include "common/messages.h"
-#include "config/base64.h"
 #include "config/cipher_key.h"
 #include "config/config_files.h"
 #include "config/config_json.h"
@@ -13,6 +12,7 @@
 #include "config/configuration.h"
 #include "config/param_tables.h"
 #include "config/time_record.h"
+#include "util/base64.h"
 #include "util/files.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -72,7 +72,8 @@ common::Result<void> readConfigureFile(const std::string& path, configuration& c
 }
 
 common::Result<SecretBytes> base64Decode(std::string_view text) {
-  auto raw = base64DecodeRaw(text);
+  // Stored texts may come wrapped.
+  auto raw = util::Base64Decode(text, {.skipLineBreaks = true});
   if (!raw) {
     return common::Fail(common::UseTagError(common::GetMessageWithOneParam(
         "CONFIG_READ_FILE_ERROR", common::GetMessageWithOneParam("CONFIG_TAMPER_ERROR", util::CliName))));
@@ -87,7 +88,7 @@ common::Result<std::string> configuration::getEncryptCryptKey(std::string_view r
     util::CliLogError("Failed to get encrypt config crypter. Cause: " + sealed.error().errMessage);
     return common::Fail(common::CliErrorType{common::GetMessage("CONFIG_UPDATE_RETRY_ERROR")});
   }
-  return base64Encode(*sealed);
+  return util::Base64Encode(*sealed);
 }
 
 common::Result<SecretBytes> configuration::getDecryptCryptKey(std::string_view rootKey) const {

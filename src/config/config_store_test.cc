@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "common/messages.h"
-#include "config/base64.h"
 #include "config/cipher_key.h"
 #include "config/config_json.h"
 #include "config/configuration.h"

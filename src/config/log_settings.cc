@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "config/config_files.h"
 #include "config/config_json.h"
 #include "config/param_checks.h"
@@ -88,8 +89,7 @@ common::CliErrorType InvalidLevel(std::string_view name) {
 }  // namespace
 
 int LogLevelFromName(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = common::ToLower(name);
   static const std::pair<std::string_view, int> names[] = {
       {"panic", 0}, {"fatal", 1}, {"error", 2}, {"warn", 3}, {"warning", 3}, {"info", 4}, {"debug", 5}, {"trace", 6}};
   for (auto& [n, v] : names) {

@@ -4,8 +4,8 @@
 
 #include "common/console.h"
 #include "common/messages.h"
-#include "config/base64.h"
 #include "config/configuration.h"
+#include "util/base64.h"
 #include "util/log.h"
 
 namespace orvex::config {
@@ -53,7 +53,7 @@ common::Result<std::string> Profile::storeValue(std::string_view plain, std::str
     common::DebugAndLog(std::string("Failed to encrypt ") + std::string(what) + ". Cause: " + sealed.error().errMessage);
     return common::Fail(sealed.error());
   }
-  std::string text = base64Encode(*sealed);
+  std::string text = util::Base64Encode(*sealed);
   ClearByteMemory(*sealed);
   return text;
 }
@@ -175,7 +175,7 @@ common::Result<std::string> Profile::SetEncryptCustomValue(std::string_view name
     util::CliLogError("Failed to encrypt custom parameter. Cause: " + sealed.error().errMessage);
     return common::Fail(common::CliErrorType{common::GetMessageWithOneParam("SET_CONFIGURE_CONTENT_PARAM_ERROR", name)});
   }
-  std::string text = base64Encode(*sealed);
+  std::string text = util::Base64Encode(*sealed);
   ClearByteMemory(*sealed);
   return text;
 }

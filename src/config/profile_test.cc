@@ -6,9 +6,9 @@
 
 #include "common/editions.h"
 #include "common/messages.h"
-#include "config/base64.h"
 #include "config/configuration.h"
 #include "config/testing_home.h"
+#include "util/base64.h"
 #include "util/paths.h"
 
 namespace orvex::config {
@@ -43,7 +43,7 @@ TEST_F(ProfileTest, CredentialsAreStoredEncryptedUnlessAuthEncryptIsExactlyFalse
     EXPECT_EQ(p.AccessKeyId == "abc", c.plain) << c.authEncrypt;
     EXPECT_EQ(p.XAuthToken == "T", c.plain) << c.authEncrypt;
     if (!c.plain) {
-      EXPECT_TRUE(base64DecodeRaw(p.AccessKeyId)) << c.authEncrypt;
+      EXPECT_TRUE(util::Base64Decode(p.AccessKeyId)) << c.authEncrypt;
     }
     auto keys = p.GetAKSKSecToken();
     ASSERT_TRUE(keys) << c.authEncrypt;
@@ -74,7 +74,7 @@ TEST_F(ProfileTest, UnreadableStoredValuesNameTheParameter) {
     const char* param;
   } cases[] = {
       {"***", "", "", "cli-access-key"},
-      {"", base64Encode("garbage that will not authenticate"), "", "cli-secret-key"},
+      {"", util::Base64Encode("garbage that will not authenticate"), "", "cli-secret-key"},
       {"", "", "%%%", "cli-security-token"},
   };
   for (const auto& c : cases) {

@@ -16,15 +16,9 @@
 namespace orvex::config {
 namespace {
 
-common::Result<void> WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return common::Fail(common::CliErrorType{util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno())});
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
+common::Result<void> WriteAll(int fd, std::string_view bytes) {
+  if (auto r = util::WriteAll(fd, bytes); !r) {
+    return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
   }
   return {};
 }
@@ -35,7 +29,7 @@ common::Result<void> fixedContentWriter::writeContent(int fd, std::size_t n) {
   std::string block;
   block.reserve(n * content_.size());
   for (std::size_t i = 0; i < n; ++i) block += content_;
-  return WriteAll(fd, block.data(), block.size());
+  return WriteAll(fd, block);
 }
 
 common::Result<void> randomContentWriter::writeContent(int fd, std::size_t n) {
@@ -43,7 +37,7 @@ common::Result<void> randomContentWriter::writeContent(int fd, std::size_t n) {
   if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(n)) != 1) {
     return common::Fail(common::CliErrorType{"random source failed"});
   }
-  return WriteAll(fd, block.data(), block.size());
+  return WriteAll(fd, block);
 }
 
 void writeContentToFile(contentWriter& writer, const std::string& path) {

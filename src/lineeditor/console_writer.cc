@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include "util/write_all.h"
+
 namespace orvex::lineeditor {
 namespace {
 
@@ -68,17 +70,11 @@ void VT100Writer::SetDisplayAttributes(Color fg, Color bg, const std::vector<int
 }
 
 common::Result<void> PosixWriter::Flush() {
-  // One frame, one write; a short write leaves the rest for the next flush.
-  std::size_t done = 0;
-  do {
-    const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      buffer.erase(0, done);
-      return common::Fail(common::CliErrorType{std::string("write: ") + strerror(errno)});
-    }
-    done += static_cast<std::size_t>(n);
-  } while (done < buffer.size());
+  // One frame, one write; a failed write leaves the rest for the next flush.
+  if (auto r = util::WriteAll(fd, buffer); !r) {
+    buffer.erase(0, r.error().written);
+    return common::Fail(common::CliErrorType{"write: " + r.error().reason()});
+  }
   std::string().swap(buffer);
   return {};
 }

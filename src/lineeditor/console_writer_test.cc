@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "util/write_all.h"
+
 namespace orvex::lineeditor {
 namespace {
 
@@ -57,6 +61,27 @@ TEST(PosixWriterTest, FailedFlushKeepsTheBytesForTheNext) {
   char buf[16] = {};
   EXPECT_EQ(read(fds[0], buf, sizeof buf), 5);
   EXPECT_EQ(std::string(buf), "frame");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+// A terminal that takes part of a frame and then nothing: the flush fails
+// (rather than spinning) and keeps exactly the part not written.
+TEST(PosixWriterTest, AWriteThatTakesNothingFailsTheFlush) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  static int calls;
+  calls = 0;
+  util::SetWriteSyscallForTest([](int fd, const void* buf, size_t n) -> ssize_t {
+    return ++calls == 1 ? ::write(fd, buf, std::min<size_t>(n, 3)) : 0;
+  });
+  PosixWriter w(fds[1]);
+  w.WriteStr("frame");
+  const auto r = w.Flush();
+  util::SetWriteSyscallForTest(nullptr);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "write: write returned 0");
+  EXPECT_EQ(w.Buffered(), "me");
   close(fds[0]);
   close(fds[1]);
 }

@@ -1,24 +1,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/text.h"
 #include "lineeditor/suggest.h"
 
 namespace orvex::lineeditor {
 namespace {
 
-std::string Upper(std::string s) {
-  std::ranges::transform(s, s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 template <class Test>
 std::vector<Suggest> filterSuggestions(const std::vector<Suggest>& suggestions, std::string word, bool ignoreCase,
                                        Test test) {
   if (word.empty()) return suggestions;
-  if (ignoreCase) word = Upper(word);
+  if (ignoreCase) word = common::ToUpper(word);
   std::vector<Suggest> kept;
   for (const Suggest& s : suggestions) {
-    if (test(ignoreCase ? Upper(s.Text) : s.Text, word)) kept.push_back(s);
+    if (test(ignoreCase ? common::ToUpper(s.Text) : s.Text, word)) kept.push_back(s);
   }
   return kept;
 }

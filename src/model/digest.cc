@@ -6,23 +6,14 @@
 #include <openssl/kdf.h>
 #include <openssl/sha.h>
 
-namespace orvex::model {
+#include "util/hex.h"
 
-std::string HexEncode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
-  }
-  return out;
-}
+namespace orvex::model {
 
 std::string Sha256Hex(std::string_view data) {
   unsigned char md[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), md);
-  return HexEncode(std::string_view(reinterpret_cast<const char*>(md), sizeof md));
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md), sizeof md));
 }
 
 common::Result<std::string> HmacSha256(std::string_view key, std::string_view data) {

@@ -8,9 +8,6 @@
 
 namespace orvex::model {
 
-// Lower-case hexadecimal of `bytes`.
-std::string HexEncode(std::string_view bytes);
-
 // SHA-256 of `data` as 64 lower-case hexadecimal characters.
 std::string Sha256Hex(std::string_view data);
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "util/hex.h"
 #include "util/json_indent.h"
 
 namespace orvex::model {
@@ -17,13 +18,8 @@ const std::string& Mark() {
     if (RAND_bytes(bytes, sizeof bytes) != 1) {
       for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(0x5a ^ (i * 37));
     }
-    std::string out = "orvex-long-integer-";
-    char hex[3];
-    for (unsigned char b : bytes) {
-      std::snprintf(hex, sizeof hex, "%02x", b);
-      out += hex;
-    }
-    return out + ":";
+    const std::string_view raw(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return "orvex-long-integer-" + util::HexEncode(raw) + ":";
   }();
   return mark;
 }

@@ -20,11 +20,7 @@ std::string envAny(const char* upper, const char* lower) {
   return {};
 }
 
-std::string lowerTrim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return common::ToLower(s);
-}
+std::string lowerTrim(std::string_view s) { return common::ToLower(common::TrimChars(s, " \t")); }
 
 // An IP address as 4 or 16 bytes; empty when `text` is none.
 std::vector<unsigned char> parseIp(const std::string& text) {

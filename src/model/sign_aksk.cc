@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "config/secret_bytes.h"
 #include "model/digest.h"
+#include "util/hex.h"
 #include "util/json_helpers.h"
 
 namespace orvex::model {
@@ -193,7 +194,7 @@ common::Result<void> Signer::Sign(HttpRequest& req) const {
   auto mac = hmacsha256(SecretKey, stringToSign(canonical, *t));
   if (!mac) return common::Fail(mac.error());
   req.headers.Set("Authorization", fmt::format("{} Access={}, SignedHeaders={}, Signature={}", kSdkSignAlgorithm,
-                                               AccessKey, joinNames(signedHeaders), HexEncode(*mac)));
+                                               AccessKey, joinNames(signedHeaders), util::HexEncode(*mac)));
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "config/secret_bytes.h"
 #include "model/digest.h"
 #include "model/sign_aksk.h"
+#include "util/hex.h"
 
 namespace orvex::model {
 
@@ -78,7 +79,7 @@ common::Result<std::string> getDerivationKey(std::string_view accessKey, std::st
                                              std::string_view scope) {
   auto raw = HkdfSha256(secretKey, accessKey, scope, 32);
   if (!raw) return common::Fail(raw.error());
-  std::string hex = HexEncode(*raw);
+  std::string hex = util::HexEncode(*raw);
   config::ClearByteMemory(*raw);
   return hex;
 }
@@ -86,7 +87,7 @@ common::Result<std::string> getDerivationKey(std::string_view accessKey, std::st
 common::Result<std::string> signDerived(std::string_view toSign, std::string_view key) {
   auto mac = hmacsha256(key, toSign);
   if (!mac) return common::Fail(mac.error());
-  return HexEncode(*mac);
+  return util::HexEncode(*mac);
 }
 
 common::Result<void> signDerivedAKSK(HttpRequest& req, std::string_view accessKey, std::string_view secretKey,

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "model/response_helpers.h"
 #include "model/send_request.h"
 #include "util/json_helpers.h"
@@ -47,9 +48,7 @@ common::CliErrorType WrapInMessage(std::string_view key, const common::CliErrorT
 std::string_view LanguageWord() { return common::DocLanguage == "en-us" ? "en" : "cn"; }
 
 std::string OriginServiceDir(std::string_view service) {
-  std::string lower(service);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return "template/" + util::escape(lower) + "/";
+  return "template/" + util::escape(common::ToLower(service)) + "/";
 }
 
 }  // namespace orvex::resource

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "resource/json_read.h"
 #include "resource/metadata_package.h"
 #include "resource/metadata_request.h"
@@ -209,8 +210,7 @@ void parseOperations(const OJson& items, OperationList& list) {
     std::string s = summary != item.end() && summary->is_string() ? summary->get<std::string>() : n;
     auto version = item.find("info_version");
     std::string v = version != item.end() && version->is_string() ? version->get<std::string>() : "";
-    std::string key = n;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string key = common::ToLower(n);
     auto it = list.ApiList.find(key);
     if (it == list.ApiList.end()) {
       list.ApiList[key] = OperationDefinition{n, {v}, {{v, s}}};

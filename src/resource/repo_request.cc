@@ -7,6 +7,7 @@
 #include "model/response_helpers.h"
 #include "model/send_request.h"
 #include "resource/metadata_request.h"
+#include "util/hex.h"
 
 namespace orvex::resource {
 
@@ -42,14 +43,7 @@ common::Result<std::string> CalShaValue(std::string_view bytes) {
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr) != 1) {
     return common::Fail(common::CliErrorType{"SHA-256 computation failed"});
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(len * 2);
-  for (unsigned int i = 0; i < len; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  return out;
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest), len));
 }
 
 common::Result<void> CheckShaValue(std::string_view bytes, const std::string& address,

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "common/console.h"
+#include "common/text.h"
 #include "config/log_settings.h"
 #include "model/context.h"
 #include "system/builtin_usage.h"
@@ -20,8 +21,7 @@ void DoLogCmd(model::Context& ctx) {
     LogOperationHelp(w);
     return;
   }
-  std::transform(cmd.Operation.begin(), cmd.Operation.end(), cmd.Operation.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  cmd.Operation = common::ToLower(cmd.Operation);
   if (cmd.GetHelp()) {
     if (auto help = logOperationHelp(cmd.Operation)) help(w);
     return;

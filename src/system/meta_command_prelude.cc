@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/text.h"
 #include "model/context.h"
 #include "system/builtin_usage_checks.h"
 #include "util/log.h"
@@ -16,8 +17,7 @@ bool PrepareOperation(model::Context& ctx, std::ostream& w, const std::vector<st
     usage(w);
     return false;
   }
-  std::transform(cmd.Operation.begin(), cmd.Operation.end(), cmd.Operation.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  cmd.Operation = common::ToLower(cmd.Operation);
   if (cmd.GetHelp()) {
     if (auto help = operationHelp(cmd.Operation)) help(w);
     return false;

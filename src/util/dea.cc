@@ -9,6 +9,7 @@
 
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/text.h"
 #include "util/aes_gcm.h"
 #include "util/paths.h"
 #include "util/pbkdf2.h"
@@ -75,8 +76,7 @@ common::Result<std::string> MarshalDeaText(Dea dea) {
 }
 
 common::Result<Dea> ParseDea(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = common::ToLower(text);
   if (lower == "gm") return Dea::Gm;
   if (lower == "intl") return Dea::Intl;
   return common::Fail(common::CliErrorType{fmt::format("not a valid local dea: {}", text)});

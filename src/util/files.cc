@@ -25,8 +25,6 @@ using common::Result;
 
 namespace {
 
-WriteSyscall g_write = nullptr;
-
 bool IsDenied(const std::error_code& ec) {
   return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
 }
@@ -46,21 +44,10 @@ std::string Translate(const std::error_code& ec, std::string_view missingKey, bo
 
 CliErrorType Plain(std::string text) { return CliErrorType{std::move(text), common::ErrTag::None}; }
 
-ssize_t DoWrite(int fd, const void* buf, size_t n) { return g_write ? g_write(fd, buf, n) : ::write(fd, buf, n); }
-
 // Writes all of `bytes`; a write that takes nothing gives
 // WRITE_CONTENT_TO_FILE_ERROR, a failing one its translated cause.
-Result<> WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = DoWrite(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Fail(Plain(HandleWriteOrCopyToOpenFileByNoStatError(LastErrno())));
-    }
-    if (n == 0) return Fail(Plain(GetMessage("WRITE_CONTENT_TO_FILE_ERROR")));
-    done += static_cast<size_t>(n);
-  }
+Result<> WriteAllOrFail(int fd, std::string_view bytes) {
+  if (auto r = WriteAll(fd, bytes); !r) return Fail(Plain(HandleWriteFailure(r.error())));
   return {};
 }
 
@@ -165,12 +152,15 @@ std::string HandleStatParamFileErr(const std::error_code& ec) {
   return GetMessage("PARAM_FILE_CANNOT_FIND_ERROR");
 }
 
-void SetWriteSyscallForTest(WriteSyscall fn) { g_write = fn; }
+std::string HandleWriteFailure(const WriteFailure& failure) {
+  if (failure.error == 0) return GetMessage("WRITE_CONTENT_TO_FILE_ERROR");
+  return HandleWriteOrCopyToOpenFileByNoStatError(std::error_code(failure.error, std::generic_category()));
+}
 
 Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t mode) {
   TempFile tmp;
   if (auto r = tmp.Create(ReplacementTarget(path), mode); !r) return r;
-  if (auto r = WriteAll(tmp.fd(), bytes); !r) return r;
+  if (auto r = WriteAllOrFail(tmp.fd(), bytes); !r) return r;
   return tmp.Commit();
 }
 
@@ -253,7 +243,7 @@ Result<> CopyFile(std::string_view src, std::string_view dst) {
       return Fail(Plain(HandleWriteOrCopyToOpenFileByNoStatError(LastErrno())));
     }
     if (n == 0) break;
-    if (auto r = WriteAll(tmp.fd(), std::string_view(buf.data(), static_cast<size_t>(n))); !r) return r;
+    if (auto r = WriteAllOrFail(tmp.fd(), std::string_view(buf.data(), static_cast<size_t>(n))); !r) return r;
   }
   return tmp.Commit();
 }

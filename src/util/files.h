@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "util/write_all.h"
 
 namespace orvex::util {
 
@@ -72,10 +73,13 @@ common::Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, 
 // none of them belongs to a live writer.
 void RemoveStaleTemporaries(std::string_view path);
 
-// Test seam: the write(2) used by WriteFileAtomic and CopyFile, so a test can
-// force a full disk or short writes (nullptr restores the system call).
-using WriteSyscall = ssize_t (*)(int fd, const void* buf, size_t n);
-void SetWriteSyscallForTest(WriteSyscall fn);
+// WriteFileAtomic and CopyFile write through WriteAll, so its test seam
+// (SetWriteSyscallForTest) reaches them.
+
+// The text of a failed WriteAll: the HandleWriteOrCopyToOpenFileByNoStatError
+// text of its errno, or WRITE_CONTENT_TO_FILE_ERROR for a write that took no
+// byte.
+std::string HandleWriteFailure(const WriteFailure& failure);
 
 // ---------------------------------------------------------------------------
 // Paths (each list is worked through in order)

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "util/files.h"
 #include "util/paths.h"
+#include "util/write_all.h"
 
 namespace orvex::util {
 using Clock = std::chrono::system_clock;
@@ -113,17 +114,12 @@ size_t CliLogger::Write(std::string_view line) const {
   }
   // The log may hold request ids and error texts: owner only, whatever the umask.
   (void)::fchmod(fd, 0600);
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::error_code ec = n < 0 ? LastErrno() : std::make_error_code(std::errc::no_space_on_device);
-      ::close(fd);
-      WarnWrite(HandleWriteOrCopyToOpenFileByNoStatError(ec));
-      return 0;
-    }
-    done += static_cast<size_t>(n);
+  if (auto r = WriteAll(fd, line); !r) {
+    // A write that takes nothing is taken for a full disk.
+    const int error = r.error().error != 0 ? r.error().error : ENOSPC;
+    ::close(fd);
+    WarnWrite(HandleWriteOrCopyToOpenFileByNoStatError(std::error_code(error, std::generic_category())));
+    return 0;
   }
   ::close(fd);
   return line.size();

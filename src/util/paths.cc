@@ -11,6 +11,7 @@
 #include "common/editions.h"
 #include "common/messages.h"
 #include "common/run_flags.h"
+#include "common/text.h"
 #include "util/files.h"
 
 namespace orvex::util {
@@ -95,11 +96,7 @@ void SetMetadataPath(std::string_view offline) {
 }
 
 std::string GetServicePath(std::string_view service) {
-  std::string lower(service);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return JoinPath({TemplateDirPath, lower});
+  return JoinPath({TemplateDirPath, common::ToLower(service)});
 }
 
 std::string GetFullFileName(std::string_view service, std::string_view file) {

@@ -1,5 +1,5 @@
-// PBKDF2-HMAC-SHA256 (RFC 8018) with the HMAC pad states computed once, so a
-// round costs two SHA-256 compressions and no allocation.
+// PBKDF2 (RFC 8018). The SHA-256 form has the HMAC pad states computed once,
+// so a round costs two SHA-256 compressions and no allocation.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,12 @@
 namespace orvex::util {
 
 // The `length` bytes derived from `password` and `salt` in `iterations`
-// rounds (at least 1). Equal to every other PBKDF2-HMAC-SHA256.
+// rounds (0 counts as 1). Equal to every other PBKDF2-HMAC-SHA256.
 std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, unsigned iterations,
                              std::size_t length);
+
+// The same with HMAC-SHA1 (older key material asks for it), through OpenSSL.
+std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, unsigned iterations,
+                           std::size_t length);
 
 }  // namespace orvex::util

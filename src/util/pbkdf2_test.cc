@@ -47,5 +47,28 @@ TEST(Pbkdf2Test, PublishedVectors) {
   }
 }
 
+// RFC 6070, and 0 rounds counting as 1 in both forms.
+TEST(Pbkdf2Test, Sha1VectorsAndZeroRounds) {
+  const struct {
+    const char* password;
+    const char* salt;
+    unsigned iterations;
+    std::size_t length;
+    const char* hex;
+  } cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {"password", "salt", 0, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing_support::Hex(Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)), c.hex)
+        << c.password << ", " << c.iterations << " rounds";
+  }
+  EXPECT_EQ(Pbkdf2HmacSha256("password", "salt", 0, 32), Pbkdf2HmacSha256("password", "salt", 1, 32));
+}
+
 }  // namespace
 }  // namespace orvex::util

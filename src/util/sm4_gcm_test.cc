@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "util/hex.h"
+
 namespace orvex::util {
 namespace {
 
-std::string FromHex(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return out;
-}
+std::string FromHex(std::string_view hex) { return HexDecode(hex).value(); }
 
 // The SM4-GCM example of RFC 8998, Appendix A.1.
 constexpr const char* kKey = "0123456789ABCDEFFEDCBA9876543210";

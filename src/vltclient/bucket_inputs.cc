@@ -1,6 +1,7 @@
 // Translations of the bucket operation inputs.
 #include "vltclient/bucket_inputs.h"
 
+#include "common/text.h"
 #include "vltclient/text_util.h"
 #include "vltclient/xml_bodies.h"
 
@@ -60,8 +61,8 @@ TransResult CreateBucketInput::trans(bool isVlt) const {
 
 TransResult GetBucketMetadataInput::trans(bool) const {
   TransResult t;
-  if (std::string origin = TrimSpace(Origin); !origin.empty()) t.headers["Origin"] = {origin};
-  if (std::string requested = TrimSpace(RequestHeader); !requested.empty()) {
+  if (std::string origin(common::TrimSpace(Origin)); !origin.empty()) t.headers["Origin"] = {origin};
+  if (std::string requested(common::TrimSpace(RequestHeader)); !requested.empty()) {
     t.headers["Access-Control-Request-Headers"] = {requested};
   }
   return t;

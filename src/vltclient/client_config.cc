@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "vltclient/encoding.h"
 #include "vltclient/protocol_tables.h"
 #include "vltclient/text_util.h"
@@ -39,7 +40,7 @@ bool IsIP(const std::string& host) {
 }
 
 Result<void> InitConfigWithDefault(Config& c) {
-  std::string ep = TrimSpace(c.endpoint);
+  std::string ep(common::TrimSpace(c.endpoint));
   if (ep.empty()) return FailClient("endpoint is not set");
   if (auto q = ep.find('?'); q != std::string::npos && q > 0) ep.erase(q);
   while (!ep.empty() && ep.back() == '/') ep.pop_back();
@@ -76,10 +77,10 @@ Result<void> InitConfigWithDefault(Config& c) {
   if (u.port == 0) u.port = u.scheme == "https" ? 443 : 80;
   if (IsIP(u.host)) c.pathStyle = true;
   c.urlHolder = u;
-  c.region = TrimSpace(c.region);
+  c.region = std::string(common::TrimSpace(c.region));
   if (c.region.empty()) c.region = "region";
   prepareConfig(c);
-  c.proxyURL = TrimSpace(c.proxyURL);
+  c.proxyURL = std::string(common::TrimSpace(c.proxyURL));
   return {};
 }
 
@@ -134,7 +135,7 @@ Config::Urls Config::formatUrls(const std::string& bucket, const std::string& ke
   }
   std::vector<std::pair<std::string, const std::string*>> sorted;
   sorted.reserve(params.size());
-  for (const auto& [name, value] : params) sorted.emplace_back(TrimSpace(name), &value);
+  for (const auto& [name, value] : params) sorted.emplace_back(std::string(common::TrimSpace(name)), &value);
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const std::string prefix = HeaderPrefix(Native());
   bool firstQuery = true, firstSub = true;
@@ -148,7 +149,7 @@ Config::Urls Config::formatUrls(const std::string& bucket, const std::string& ke
     }
     r.url += UrlEncode(name, false);
     if (!value->empty()) r.url += "=" + UrlEncode(*value, false);
-    std::string lower = ToLower(name);
+    std::string lower = common::ToLower(name);
     if (IsSignedSubResource(lower) || lower.starts_with(prefix)) {
       r.canonicalResource += firstSub ? "?" : "&";
       firstSub = false;

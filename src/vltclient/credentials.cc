@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "common/text.h"
 #include "vltclient/text_util.h"
 
 namespace orvex::vltclient {
 
 void BasicSecurityProvider::refresh(const std::string& ak, const std::string& sk, const std::string& token) {
-  SecurityHolder next{TrimSpace(ak), TrimSpace(sk), TrimSpace(token)};
+  SecurityHolder next{std::string(common::TrimSpace(ak)), std::string(common::TrimSpace(sk)),
+                      std::string(common::TrimSpace(token))};
   std::lock_guard lock(mu_);
   val_ = std::move(next);
 }
@@ -27,7 +29,7 @@ SecurityHolder EnvSecurityProvider::getSecurity() {
     std::string tail = suffix_.empty() ? "" : "_" + suffix_;
     auto env = [&](const char* name) {
       const char* v = std::getenv((name + tail).c_str());
-      return TrimSpace(v ? v : "");
+      return std::string(common::TrimSpace(v ? v : ""));
     };
     sh_ = SecurityHolder{env("VLT_ACCESS_KEY_ID"), env("VLT_SECRET_ACCESS_KEY"), env("VLT_SECURITY_TOKEN")};
   });

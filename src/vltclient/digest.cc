@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "util/base64.h"
+#include "util/hex.h"
 #include "vltclient/log.h"
 
 namespace orvex::vltclient {
@@ -41,41 +43,10 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
   return hmac(EVP_sha256(), key, data, "HmacSha256 failed to write");
 }
 
-std::string HexEncode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 15]);
-  }
-  return out;
-}
+std::string HexSha256(std::string_view data) { return util::HexEncode(Sha256Hash(data)); }
 
-std::string HexSha256(std::string_view data) { return HexEncode(Sha256Hash(data)); }
-
-std::string Base64Encode(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-std::optional<std::string> Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  if (text.empty()) return std::string();
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  size_t pad = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
-}
-
-std::string Base64Md5(std::string_view data) { return Base64Encode(Md5(data)); }
-std::string Base64Sha256(std::string_view data) { return Base64Encode(Sha256Hash(data)); }
+std::string Base64Md5(std::string_view data) { return util::Base64Encode(Md5(data)); }
+std::string Base64Sha256(std::string_view data) { return util::Base64Encode(Sha256Hash(data)); }
 std::string Base64Md5OrSha256(std::string_view data, bool sha256) {
   return sha256 ? Base64Sha256(data) : Base64Md5(data);
 }

@@ -1,7 +1,6 @@
 // Digests, HMACs and base64 of the storage protocol, through OpenSSL.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +11,6 @@ std::string Sha256Hash(std::string_view data);  // 32 raw bytes
 std::string HmacSha1(std::string_view key, std::string_view data);    // 20 raw bytes
 std::string HmacSha256(std::string_view key, std::string_view data);  // 32 raw bytes
 std::string HexSha256(std::string_view data);   // 64 lower-case hex characters
-std::string HexEncode(std::string_view bytes);  // lower-case hex
-
-// Standard alphabet with padding.
-std::string Base64Encode(std::string_view bytes);
-// Nothing when `text` is not standard base64 with padding.
-std::optional<std::string> Base64Decode(std::string_view text);
 
 std::string Base64Md5(std::string_view data);
 std::string Base64Sha256(std::string_view data);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "vltclient/protocol_tables.h"
 
 namespace orvex::vltclient {
@@ -233,8 +234,7 @@ int64_t GetCurrentTimestamp() {
 
 std::optional<std::string> GetContentType(std::string_view key) {
   auto dot = key.rfind('.');
-  std::string ext(dot == std::string_view::npos ? key : key.substr(dot + 1));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string ext = common::ToLower(dot == std::string_view::npos ? key : key.substr(dot + 1));
   const auto& table = ContentTypesByExtension();
   auto it = table.find(ext);
   if (it == table.end()) return std::nullopt;

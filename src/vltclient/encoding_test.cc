@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/base64.h"
+#include "util/hex.h"
 #include "vltclient/digest.h"
 #include "vltclient/xml_reader.h"
 
@@ -121,15 +123,16 @@ TEST(ValidateLength, Texts) {
 }
 
 TEST(Digests, KnownValues) {
-  EXPECT_EQ(HexEncode(Md5("")), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(util::HexEncode(Md5("")), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Base64Md5("hello"), "XUFAKrxLKna5cZ2REBfFkg==");
   EXPECT_EQ(HexSha256(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   // RFC 2202 / RFC 4231 test case 2.
-  EXPECT_EQ(HexEncode(HmacSha1("Jefe", "what do ya want for nothing?")), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
-  EXPECT_EQ(HexEncode(HmacSha256("Jefe", "what do ya want for nothing?")),
+  EXPECT_EQ(util::HexEncode(HmacSha1("Jefe", "what do ya want for nothing?")),
+            "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+  EXPECT_EQ(util::HexEncode(HmacSha256("Jefe", "what do ya want for nothing?")),
             "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-  EXPECT_EQ(Base64Decode(Base64Encode(std::string("ab\0c", 4))).value(), std::string("ab\0c", 4));
-  EXPECT_FALSE(Base64Decode("abc").has_value());
+  EXPECT_EQ(util::Base64Decode(util::Base64Encode(std::string("ab\0c", 4))).value(), std::string("ab\0c", 4));
+  EXPECT_FALSE(util::Base64Decode("abc").has_value());
 }
 
 }  // namespace

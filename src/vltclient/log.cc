@@ -8,6 +8,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "common/text.h"
 #include "vltclient/log_file_writer.h"
 
 namespace orvex::vltclient {
@@ -77,9 +78,7 @@ Result<void> InitLogWithCacheCnt(const std::string& path, int64_t maxLogSize, in
   LogState& s = state();
   std::unique_lock guard(s.lock);
   closeLocked(s);
-  std::string trimmed = path;
-  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+  const std::string trimmed(common::TrimChars(path, " \t\r\n"));
   if (!trimmed.empty()) {
     LogWriterOptions writerOptions;
     for (auto& o : options) o(writerOptions);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "util/write_all.h"
+
 namespace orvex::vltclient {
 
 namespace fs = std::filesystem;
@@ -137,13 +139,7 @@ void LogFileWriter::run() {
 }
 
 void LogFileWriter::writeRaw(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // lines that cannot be written are dropped
-    done += static_cast<size_t>(n);
-  }
+  (void)util::WriteAll(fd_, text);  // lines that cannot be written are dropped
 }
 
 void LogFileWriter::flush(std::vector<std::string>& batch) {

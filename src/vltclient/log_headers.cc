@@ -1,5 +1,6 @@
 #include "vltclient/log_headers.h"
 
+#include "common/text.h"
 #include "vltclient/protocol_tables.h"
 #include "vltclient/text_util.h"
 
@@ -17,8 +18,8 @@ void add(std::string& out, const std::string& name, const std::vector<std::strin
 std::string logRequestHeader(const HeaderMap& headers) {
   std::string out;
   for (const auto& [name, values] : headers) {
-    std::string trimmed = TrimSpace(name);
-    if (!trimmed.empty() && IsKeptRequestHeader(ToLower(trimmed))) add(out, trimmed, values);
+    std::string trimmed(common::TrimSpace(name));
+    if (!trimmed.empty() && IsKeptRequestHeader(common::ToLower(trimmed))) add(out, trimmed, values);
   }
   return out;
 }
@@ -26,9 +27,9 @@ std::string logRequestHeader(const HeaderMap& headers) {
 std::string logResponseHeader(const HeaderMap& headers) {
   std::string out;
   for (const auto& [name, values] : headers) {
-    std::string trimmed = TrimSpace(name);
+    std::string trimmed(common::TrimSpace(name));
     if (trimmed.empty()) continue;
-    std::string lower = ToLower(trimmed);
+    std::string lower = common::ToLower(trimmed);
     if (lower.starts_with(kHeaderPrefix) || lower.starts_with(kHeaderPrefixNative)) lower = lower.substr(6);
     if (IsLoggedResponseHeader(lower) || lower == "request-id") add(out, trimmed, values);
   }

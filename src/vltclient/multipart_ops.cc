@@ -2,6 +2,7 @@
 // complete and abort. Listing the open uploads is with the listings.
 #include <algorithm>
 
+#include "common/text.h"
 #include "vltclient/client.h"
 #include "vltclient/log.h"
 #include "vltclient/reply_headers.h"
@@ -63,7 +64,7 @@ Result<UploadPartOutput> VltClient::UploadPart(const UploadPartInput* input, con
     if (part.PartSize > 0 && dynamic_cast<ReaderWrapper*>(part.Body.get()) == nullptr) {
       part.Body = std::make_shared<ReaderWrapper>(part.Body, part.PartSize);
     }
-  } else if (std::string path = TrimSpace(part.SourceFile); !path.empty()) {
+  } else if (std::string path(common::TrimSpace(part.SourceFile)); !path.empty()) {
     auto body = openPart(path, part.Offset, part.PartSize);
     if (!body) return Fail(body.error());
     part.Body = opened = *body;
@@ -83,8 +84,8 @@ Result<UploadPartOutput> VltClient::UploadPart(const UploadPartInput* input, con
 Result<CopyPartOutput> VltClient::CopyPart(const CopyPartInput* input, const Options& options) {
   if (input == nullptr) return FailClient("CopyPartInput is nil");
   if (input->UploadId.empty()) return FailClient("UploadId is empty");
-  if (TrimSpace(input->CopySourceBucket).empty()) return FailClient("Source bucket is empty");
-  if (TrimSpace(input->CopySourceKey).empty()) return FailClient("Source key is empty");
+  if (common::TrimSpace(input->CopySourceBucket).empty()) return FailClient("Source bucket is empty");
+  if (common::TrimSpace(input->CopySourceKey).empty()) return FailClient("Source key is empty");
   if (!input->CopySourceRange.empty() && !input->CopySourceRange.starts_with("bytes=")) {
     return FailClient("Source Range should start with [bytes=]");
   }

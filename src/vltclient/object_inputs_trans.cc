@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "vltclient/object_inputs.h"
 #include "vltclient/text_util.h"
 #include "vltclient/xml_bodies.h"
@@ -13,8 +14,8 @@ void transListFilter(const ListObjsInput& in, TransResult& t) {
   setParamIf(t.params, "delimiter", in.Delimiter);
   if (in.MaxKeys > 0) t.params["max-keys"] = std::to_string(in.MaxKeys);
   setParamIf(t.params, "encoding-type", in.EncodingType);
-  setHeaderIf(t.headers, "Origin", TrimSpace(in.Origin));
-  setHeaderIf(t.headers, "Access-Control-Request-Headers", TrimSpace(in.RequestHeader));
+  setHeaderIf(t.headers, "Origin", std::string(common::TrimSpace(in.Origin)));
+  setHeaderIf(t.headers, "Access-Control-Request-Headers", std::string(common::TrimSpace(in.RequestHeader)));
 }
 
 void setTimeIf(HeaderMap& headers, const std::string& name, TimePoint t) {
@@ -22,7 +23,7 @@ void setTimeIf(HeaderMap& headers, const std::string& name, TimePoint t) {
 }
 
 void transMetadata(HeaderMap& headers, const std::map<std::string, std::string>& metadata, bool isVlt) {
-  for (const auto& [k, v] : metadata) setHeaders(headers, "meta-" + TrimSpace(k), {v}, isVlt);
+  for (const auto& [k, v] : metadata) setHeaders(headers, "meta-" + std::string(common::TrimSpace(k)), {v}, isVlt);
 }
 
 }  // namespace

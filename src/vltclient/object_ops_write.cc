@@ -1,4 +1,5 @@
 // Object writes: upload, folder marker, copy, metadata change and rename.
+#include "common/text.h"
 #include "vltclient/client.h"
 #include "vltclient/reply_headers.h"
 #include "vltclient/text_util.h"
@@ -52,8 +53,8 @@ Result<NewFolderOutput> VltClient::NewFolder(NewFolderInput* input, const Option
 
 Result<CopyObjectOutput> VltClient::CopyObject(const CopyObjectInput* input, const Options& options) {
   if (input == nullptr) return FailClient("CopyObjectInput is nil");
-  if (TrimSpace(input->CopySourceBucket).empty()) return FailClient("Source bucket is empty");
-  if (TrimSpace(input->CopySourceKey).empty()) return FailClient("Source key is empty");
+  if (common::TrimSpace(input->CopySourceBucket).empty()) return FailClient("Source bucket is empty");
+  if (common::TrimSpace(input->CopySourceKey).empty()) return FailClient("Source key is empty");
   CopyObjectOutput out;
   auto ok = doActionWithBucketAndKey("CopyObject", "PUT", input->Bucket, input->Key, *input, out, options);
   if (!ok) return Fail(ok.error());

@@ -1,5 +1,6 @@
 // The doAction runners: checks, translation, per-request options, header
 // filtering and the reply dispatch around the send loop.
+#include "common/text.h"
 #include "vltclient/client.h"
 #include "vltclient/log.h"
 #include "vltclient/protocol_tables.h"
@@ -11,12 +12,12 @@ namespace orvex::vltclient {
 namespace {
 
 Result<void> checkBucket(const std::string& bucket, bool cname) {
-  if (!cname && TrimSpace(bucket).empty()) return FailClient("Bucket is empty");
+  if (!cname && common::TrimSpace(bucket).empty()) return FailClient("Bucket is empty");
   return {};
 }
 
 Result<void> checkKey(const std::string& key) {
-  if (TrimSpace(key).empty()) return FailClient("Key is empty");
+  if (common::TrimSpace(key).empty()) return FailClient("Key is empty");
   return {};
 }
 
@@ -24,7 +25,7 @@ Result<void> checkKey(const std::string& key) {
 
 extensionOptions WithReqPaymentHeader(std::string payer) {
   return extensionHeaders([payer = std::move(payer)](HeaderMap& headers, bool isVlt) -> Result<void> {
-    std::string value = TrimSpace(payer);
+    std::string value(common::TrimSpace(payer));
     if (value.empty()) return FailClient("set header request-payer with empty value");
     setHeaders(headers, "request-payer", {value}, isVlt);
     return {};
@@ -45,9 +46,9 @@ std::shared_ptr<ProgressListener> progressListenerOf(const std::vector<extension
 HeaderMap prepareHeaders(const HeaderMap& headers) {
   HeaderMap kept;
   for (const auto& [name, values] : headers) {
-    std::string trimmed = TrimSpace(name);
+    std::string trimmed(common::TrimSpace(name));
     if (trimmed.empty()) continue;
-    if (IsKeptRequestHeader(ToLower(trimmed)) || trimmed.starts_with(kHeaderPrefix) ||
+    if (IsKeptRequestHeader(common::ToLower(trimmed)) || trimmed.starts_with(kHeaderPrefix) ||
         trimmed.starts_with(kHeaderPrefixNative)) {
       auto& slot = kept[trimmed];
       slot.insert(slot.end(), values.begin(), values.end());

@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 
+#include "common/text.h"
 #include "vltclient/client.h"
 #include "vltclient/log.h"
 #include "vltclient/log_headers.h"
@@ -37,14 +38,9 @@ class TextBodyReader : public BodyReader {
   size_t pos_ = 0;
 };
 
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string headerValue(const HeaderMap& headers, std::string_view lowerName) {
   for (const auto& [name, values] : headers) {
-    if (ToLower(name) == lowerName && !values.empty()) return values.front();
+    if (common::ToLower(name) == lowerName && !values.empty()) return values.front();
   }
   return "";
 }
@@ -52,7 +48,7 @@ std::string headerValue(const HeaderMap& headers, std::string_view lowerName) {
 // What a followed, unsigned redirect must not carry to another host.
 void dropCredentialHeaders(HeaderMap& headers) {
   for (auto it = headers.begin(); it != headers.end();) {
-    std::string n = ToLower(it->first);
+    std::string n = common::ToLower(it->first);
     std::string bare = n.starts_with(kHeaderPrefix) || n.starts_with(kHeaderPrefixNative) ? n.substr(6) : "";
     bool drop = bare == "security-token" || bare.starts_with("server-side-encryption-customer-") ||
                 bare.starts_with("copy-source-server-side-encryption-customer-") || n == "authorization";
@@ -72,8 +68,8 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
                                     const QueryParams& params, const HeaderMap& headersIn, const RequestBody& body,
                                     bool repeatable, ProgressListener* listener) {
   if (!httpClient_) return FailClient("the storage client is closed");
-  const std::string bucket = TrimSpace(bucketIn);
-  const std::string method = upper(methodIn);
+  const std::string bucket(common::TrimSpace(bucketIn));
+  const std::string method = common::ToUpper(methodIn);
   const bool native = conf_.Native();
   int maxRetry = conf_.maxRetryCount;
   const int maxRedirect = conf_.maxRedirectCount;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
 #include "vltclient/log.h"
 #include "vltclient/model_object.h"
 #include "vltclient/text_util.h"
@@ -82,7 +83,7 @@ HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
   HeaderMap out;
   for (const auto& [name, values] : headers) {
     if (values.empty()) continue;
-    std::string key = ToLower(name);
+    std::string key = common::ToLower(name);
     const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
     if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
     out[key] = values;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "util/base64.h"
 #include "vltclient/client.h"
 #include "vltclient/digest.h"
 #include "vltclient/listing_decode.h"
@@ -92,7 +93,7 @@ Result<std::string> VltClient::doAuthTemporary(const std::string& method, const 
   if (policy.empty()) {
     headers["Date"] = {std::to_string(expiry)};
   } else {
-    encodedPolicy = Base64Encode(policy);
+    encodedPolicy = util::Base64Encode(policy);
     headers["Date"] = {encodedPolicy};
     if (resource.starts_with("/" + bucket + "/")) {
       resource = resource.substr(bucket.size() + 2);

@@ -1,5 +1,6 @@
 #include "vltclient/signer.h"
 
+#include "common/text.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "vltclient/url_parts.h"
@@ -71,7 +72,7 @@ std::string MaskForLog(std::string text, const HeaderMap& headers, const std::st
   }
   text = MaskSecret(std::move(text), token);
   for (const auto& [name, values] : headers) {
-    std::string lower = ToLower(TrimSpace(name));
+    std::string lower = common::ToLower(common::TrimSpace(name));
     if (!lower.starts_with(kHeaderPrefix) && !lower.starts_with(kHeaderPrefixNative)) continue;
     std::string bare = lower.substr(6);
     for (const char* secret : kCustomerKeyHeaders) {

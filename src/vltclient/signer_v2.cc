@@ -1,6 +1,8 @@
 // The V2 and native string to sign.
 #include <algorithm>
 
+#include "common/text.h"
+#include "util/base64.h"
 #include "vltclient/digest.h"
 #include "vltclient/signer.h"
 #include "vltclient/text_util.h"
@@ -13,7 +15,7 @@ std::string join(const std::vector<std::string>& values, bool trimEach) {
   std::string out;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) out.push_back(',');
-    out += trimEach ? TrimSpace(values[i]) : values[i];
+    out += trimEach ? std::string(common::TrimSpace(values[i])) : values[i];
   }
   return out;
 }
@@ -28,7 +30,7 @@ std::string getV2StringToSign(const std::string& method, const std::string& cano
   std::map<std::string, std::vector<std::string>> lines = {{"content-md5", {}}, {"content-type", {}}, {"date", {}}};
   bool prefixedDate = false;
   for (auto it = headers.begin(); it != headers.end();) {
-    std::string name = ToLower(TrimSpace(it->first));
+    std::string name = common::ToLower(common::TrimSpace(it->first));
     if (name.empty()) {
       it = headers.erase(it);
       continue;
@@ -57,7 +59,7 @@ std::string getV2StringToSign(const std::string& method, const std::string& cano
 }
 
 std::string v2Signature(const std::string& sk, const std::string& stringToSign) {
-  return Base64Encode(HmacSha1(sk, stringToSign));
+  return util::Base64Encode(HmacSha1(sk, stringToSign));
 }
 
 }  // namespace orvex::vltclient

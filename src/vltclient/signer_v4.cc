@@ -1,5 +1,7 @@
 // The V4 canonical request, string to sign and derived-key signature.
+#include "common/text.h"
 #include "vltclient/digest.h"
+#include "util/hex.h"
 #include "vltclient/signer.h"
 #include "vltclient/text_util.h"
 
@@ -26,7 +28,7 @@ TimePoint v4SigningTime(const HeaderMap& headers) {
 SignedHeaders getSignedHeaders(HeaderMap& headers) {
   SignedHeaders s;
   for (auto it = headers.begin(); it != headers.end();) {
-    std::string name = ToLower(TrimSpace(it->first));
+    std::string name = common::ToLower(common::TrimSpace(it->first));
     if (name.empty()) {
       it = headers.erase(it);
       continue;
@@ -70,7 +72,7 @@ std::string getSignature(const std::string& stringToSign, const std::string& sk,
   k = HmacSha256(k, region);
   k = HmacSha256(k, "s3");
   k = HmacSha256(k, "aws4_request");
-  return HexEncode(HmacSha256(k, stringToSign));
+  return util::HexEncode(HmacSha256(k, stringToSign));
 }
 
 }  // namespace orvex::vltclient

@@ -1,5 +1,6 @@
 #include "vltclient/sse_header.h"
 
+#include "util/base64.h"
 #include "vltclient/digest.h"
 #include "vltclient/trans.h"
 
@@ -9,7 +10,7 @@ std::string SseCHeader::GetEncryption() const { return Encryption.empty() ? "AES
 
 std::string SseCHeader::GetKeyMD5() const {
   if (!KeyMD5.empty()) return KeyMD5;
-  auto raw = Base64Decode(Key);
+  auto raw = util::Base64Decode(Key);
   if (!raw) return "";
   return Base64Md5(*raw);
 }

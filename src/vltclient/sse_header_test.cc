@@ -109,9 +109,24 @@ TEST(SseKmsHeader, DefaultWordFollowsTheRecordsDialect) {
 }
 
 TEST(SseCHeader, ComputesTheKeyMd5FromTheDecodedKey) {
-  SseCHeader c;
-  c.Key = "MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDE=";  // "0123456789" repeated to 32 bytes
-  EXPECT_EQ(c.GetKeyMD5(), "KYvwGXoFFJ42a2u2GDWhwQ==");
+  const struct {
+    const char* key;
+    const char* md5;
+  } cases[] = {
+      {"MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDE=", "KYvwGXoFFJ42a2u2GDWhwQ=="},  // "0123456789" to 32 bytes
+      {"", "1B2M2Y8AsgTpgAmY7PhCfg=="},                                          // MD5 of no bytes
+      // Not standard Base64: no key-MD5 rather than the digest of a guess.
+      {"MDEy=zQ1", ""},
+      {"M===", ""},
+      {"    MDEy", ""},
+      {"MDEy\n\n\n\n", ""},
+      {"MDEy-_", ""},
+  };
+  for (const auto& c : cases) {
+    SseCHeader h;
+    h.Key = c.key;
+    EXPECT_EQ(h.GetKeyMD5(), c.md5) << c.key;
+  }
 }
 
 TEST(SetHeaders, PrefixesByDialectAndReplaces) {

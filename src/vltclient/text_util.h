@@ -1,4 +1,5 @@
-// Small text helpers shared inside the storage library.
+// Small text helpers shared inside the storage library (trimming and case
+// are common/text.h's).
 #pragma once
 
 #include <string>
@@ -6,10 +7,6 @@
 
 namespace orvex::vltclient {
 
-// `s` without surrounding white space (blank, tab, CR, LF, VT, FF).
-std::string TrimSpace(std::string_view s);
-// ASCII lower case.
-std::string ToLower(std::string_view s);
 // Whether `s` holds CR or LF (never allowed in a header name or value).
 bool HasLineBreak(std::string_view s);
 // `text` with every occurrence of `secret` replaced by "******".

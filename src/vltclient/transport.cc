@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/text.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
@@ -315,7 +316,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   t->headers = api->slist_append(t->headers, "Accept:");
   bool agent = false;
   for (const auto& [name, values] : req.headers) {
-    if (ToLower(name) == "user-agent") agent = true;
+    if (common::ToLower(name) == "user-agent") agent = true;
     for (const auto& v : values) {
       std::string line = v.empty() ? name + ";" : name + ": " + v;
       t->headers = api->slist_append(t->headers, line.c_str());

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/text.h"
 #include "vltclient/text_util.h"
 
 namespace orvex::vltclient {
@@ -38,7 +39,7 @@ Target parseTarget(const std::string& url) {
   } else {
     t.host = rest;
   }
-  t.host = ToLower(t.host);
+  t.host = common::ToLower(t.host);
   if (t.port.empty()) t.port = t.https ? "443" : "80";
   return t;
 }
@@ -67,7 +68,8 @@ bool bypassed(const Target& t, const std::string& list) {
   size_t from = 0;
   while (from <= list.size()) {
     auto comma = list.find(',', from);
-    std::string entry = ToLower(TrimSpace(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+    const size_t length = comma == std::string::npos ? std::string::npos : comma - from;
+    std::string entry = common::ToLower(common::TrimSpace(list.substr(from, length)));
     from = comma == std::string::npos ? list.size() + 1 : comma + 1;
     if (entry.empty()) continue;
     if (entry == "*") return true;

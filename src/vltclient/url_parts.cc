@@ -1,5 +1,6 @@
 #include "vltclient/url_parts.h"
 
+#include "common/text.h"
 #include "vltclient/text_util.h"
 
 namespace orvex::vltclient {
@@ -8,7 +9,7 @@ Result<UrlParts> ParseUrl(const std::string& url) {
   auto sep = url.find("://");
   if (sep == std::string::npos || sep == 0) return FailClient("parse \"" + url + "\": missing protocol scheme");
   UrlParts p;
-  p.scheme = ToLower(url.substr(0, sep));
+  p.scheme = common::ToLower(url.substr(0, sep));
   if (p.scheme != "http" && p.scheme != "https") {
     return FailClient("unsupported protocol scheme \"" + p.scheme + "\"");
   }
@@ -51,7 +52,7 @@ std::string MaskUrlForLog(const std::string& url) {
     if (!first) out.push_back('&');
     first = false;
     auto eq = part.find('=');
-    std::string name = ToLower(part.substr(0, eq));
+    std::string name = common::ToLower(part.substr(0, eq));
     bool secret = name == "signature" || name == "x-amz-signature" || name == "x-amz-security-token" ||
                   name == "x-vlt-security-token";
     out += secret && eq != std::string::npos ? part.substr(0, eq + 1) + "******" : part;
@@ -60,7 +61,7 @@ std::string MaskUrlForLog(const std::string& url) {
 }
 
 Result<std::string> ResolveLocation(const std::string& current, const std::string& location) {
-  std::string lower = ToLower(location.substr(0, 8));
+  std::string lower = common::ToLower(location.substr(0, 8));
   if (lower.starts_with("http://") || lower.starts_with("https://")) {
     if (auto ok = ParseUrl(location); !ok) return Fail(ok.error());
     return location;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text.h"
 #include "vltclient/digest.h"
 #include "vltclient/encoding.h"
 #include "vltclient/text_util.h"
@@ -137,7 +138,7 @@ XmlBody ConvertCompleteMultipartUploadInputToXml(const std::vector<Part>& parts,
 
 XmlBody convertDeleteObjectsToXML(bool quiet, const std::string& encodingType,
                                   const std::vector<ObjectToDelete>& objects) {
-  const bool urlEncode = ToLower(encodingType) == "url";
+  const bool urlEncode = common::ToLower(encodingType) == "url";
   XmlBuilder b;
   b.open("Delete");
   if (quiet) b.raw("Quiet", "true");
@@ -156,7 +157,7 @@ Result<XmlBody> ConvertObjectTagsToXml(const std::vector<Tag>& tags, bool return
 }
 
 std::string CreateBucketConfigurationToXml(const std::string& location, bool isVlt) {
-  std::string trimmed = TrimSpace(location);
+  std::string trimmed(common::TrimSpace(location));
   if (trimmed.empty()) return "";
   XmlBuilder b;
   b.open("CreateBucketConfiguration").raw(isVlt ? "Location" : "LocationConstraint", trimmed);

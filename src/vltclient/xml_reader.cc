@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "common/text.h"
 #include "vltclient/xml_text.h"
 
 namespace orvex::vltclient {
@@ -12,13 +13,6 @@ namespace {
 std::string_view localOf(std::string_view qualified) {
   auto colon = qualified.find(':');
   return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
-
-std::string_view trimBlanks(std::string_view s) {
-  const char* ws = " \t\r\n";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 void collect(pugi::xml_node node, std::string_view path, std::vector<pugi::xml_node>& out) {
@@ -101,7 +95,7 @@ void XmlNode::fail(std::string message) const {
 
 int64_t XmlNode::int64(std::string_view path) const {
   std::string raw = text(path);
-  std::string_view s = trimBlanks(raw);
+  std::string_view s = common::TrimChars(raw, " \t\r\n");
   if (s.empty()) return 0;
   int64_t v = 0;
   std::string_view digitsPart = s.front() == '+' ? s.substr(1) : s;
@@ -124,7 +118,7 @@ int XmlNode::int32(std::string_view path) const {
 
 bool XmlNode::boolean(std::string_view path) const {
   std::string raw = text(path);
-  std::string_view s = trimBlanks(raw);
+  std::string_view s = common::TrimChars(raw, " \t\r\n");
   bool v = false;
   if (s.empty() || parseBoolWord(s, v)) return v;
   fail("invalid boolean \"" + raw + "\" in element <" + std::string(path) + ">");

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "util/hex.h"
+
 namespace orvex::clusteraccess::aeswithkey {
 namespace {
 
@@ -56,7 +58,7 @@ common::Result<std::string> encrypt(uint32_t id, const std::string& key, std::st
   }
   auto sealed = Cbc(true, key, iv, padded);
   if (!sealed) return std::unexpected(Error("Encrypt create cipher failed. " + sealed.error().Error()));
-  return ToUpperHex(U32Bytes(1) + U32Bytes(id) + iv + *sealed);
+  return util::HexEncodeUpper(U32Bytes(1) + U32Bytes(id) + iv + *sealed);
 }
 
 common::Result<std::string> unpadding(std::string data) {

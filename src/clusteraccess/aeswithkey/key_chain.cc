@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "clusteraccess/aeswithkey/cipher.h"
-#include "clusteraccess/pbkdf2/pbkdf2.h"
 #include "common/build_settings.h"
+#include "util/hex.h"
+#include "util/pbkdf2.h"
 
 namespace orvex::clusteraccess::aeswithkey {
 namespace {
@@ -28,9 +29,10 @@ common::Result<void> CheckKeyLen(const std::string& key) {
 
 std::string workKey(const MaterialItem& m) {
   if (m.KdfType != 1 && m.KdfType != 2) return "";
-  const std::string password = ToUpperHex(m.MaterialBytes());
+  const std::string password = util::HexEncodeUpper(m.MaterialBytes());
   const std::string_view salt(reinterpret_cast<const char*>(m.Salt.data()), m.Salt.size());
-  return pbkdf2::Key(password, salt, m.Iteration, m.KeyLen / 8, m.KdfType == 1 ? pbkdf2::Hash::Sha1 : pbkdf2::Hash::Sha256);
+  const auto derive = m.KdfType == 1 ? util::Pbkdf2HmacSha1 : util::Pbkdf2HmacSha256;
+  return derive(password, salt, m.Iteration, m.KeyLen / 8);
 }
 
 std::string rootKey(const MaterialItem& m) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/hex.h"
+
 namespace orvex::clusteraccess::aeswithkey {
 namespace {
 
@@ -108,35 +110,12 @@ common::Result<MaterialItem> newMaterial(std::string_view b) {
   return m;
 }
 
-std::string ToUpperHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
 common::Result<std::string> FromHex(std::string_view text) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (text.size() % 2 != 0) return std::unexpected(Error("encoding/hex: odd length hex string"));
-  std::string out;
-  out.reserve(text.size() / 2);
-  for (size_t i = 0; i < text.size(); i += 2) {
-    int hi = nibble(text[i]), lo = nibble(text[i + 1]);
-    if (hi < 0 || lo < 0) {
-      return std::unexpected(Error("encoding/hex: invalid byte: U+00" + ToUpperHex(text.substr(hi < 0 ? i : i + 1, 1))));
-    }
-    out += static_cast<char>(hi * 16 + lo);
-  }
-  return out;
+  auto bytes = util::HexDecode(text);
+  if (bytes) return std::move(*bytes);
+  if (bytes.error().oddLength) return std::unexpected(Error("encoding/hex: odd length hex string"));
+  const std::string_view bad = text.substr(bytes.error().offset, 1);
+  return std::unexpected(Error("encoding/hex: invalid byte: U+00" + util::HexEncodeUpper(bad)));
 }
 
 }  // namespace orvex::clusteraccess::aeswithkey

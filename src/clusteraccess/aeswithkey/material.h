@@ -49,9 +49,8 @@ common::Result<MaterialItem> newMaterial(std::string_view bytes);
 uint32_t ReadU32(std::string_view bytes);
 std::string U32Bytes(uint32_t v);
 
-// Upper-case hexadecimal.
-std::string ToUpperHex(std::string_view bytes);
-// Hexadecimal of either case; none for a malformed text.
+// Hexadecimal of either case. Errors: "encoding/hex: odd length hex string",
+// "encoding/hex: invalid byte: U+00XX" naming the first byte that is no digit.
 common::Result<std::string> FromHex(std::string_view text);
 
 }  // namespace orvex::clusteraccess::aeswithkey

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "clusteraccess/clusterapi/schema.h"
+#include "common/text.h"
 
 namespace orvex::clusteraccess::clusterapi {
 namespace {
@@ -17,11 +18,6 @@ std::string Text(const nlohmann::json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
 std::optional<EndpointPair> FromList(const nlohmann::json& list) {
   if (!list.is_array() || list.empty()) return std::nullopt;
   for (const auto& e : list) {
@@ -30,7 +26,7 @@ std::optional<EndpointPair> FromList(const nlohmann::json& list) {
   EndpointPair out;
   for (const auto& e : list) {
     if (e.is_null()) continue;
-    std::string type = Lower(Text(e, "type")), url = Text(e, "url");
+    std::string type = common::ToLower(Text(e, "type")), url = Text(e, "url");
     if (type.empty() || url.empty()) continue;
     if (type == "internal") out.internal = url;
     if (type == "external") out.external = url;

@@ -14,7 +14,7 @@
 #include "clusteraccess/region/region.h"
 #include "clusteraccess/rest/http_clients.h"
 #include "clusteraccess/signer/credential_signer.h"
-#include "config/base64.h"
+#include "util/base64.h"
 
 namespace orvex::clusteraccess::kubeconfig {
 namespace {
@@ -144,12 +144,12 @@ common::Result<void> GenerateOrUpdateKubeconfig(Options& o) {
   const std::string name = cluster->Name();
   auto server = generateClusterEndpoint(*cluster, o);
   if (!server) return common::Fail(server.error());
-  auto ca = config::base64DecodeRaw(cluster->CertificateAuthorityData());
+  auto ca = util::Base64Decode(cluster->CertificateAuthorityData(), {.skipLineBreaks = true});
   if (!ca) return Failure("decode cluster CA failed: illegal base64 data");
   auto user = generateAuthInfo(o);
   if (!user) return Failure("genarate authInfo failed: " + user.error().Error());
 
-  auto updated = WithEntries(*config, o, name, *server, config::base64Encode(*ca), *user);
+  auto updated = WithEntries(*config, o, name, *server, util::Base64Encode(*ca), *user);
   if (!updated) return common::Fail(updated.error());
   return Write(o.OutputPath, *updated);
 }

@@ -10,7 +10,7 @@
 
 #include "clusteraccess/rest/request.h"
 #include "common/text.h"
-#include "config/base64.h"
+#include "util/base64.h"
 #include "util/log.h"
 
 namespace orvex::clusteraccess::rest {
@@ -47,7 +47,7 @@ bool IsSMPkiTokenEnable() {
 common::Result<bool> IsSMPkiToken(const std::string& token) {
   std::string text = token;
   std::replace(text.begin(), text.end(), '-', '/');
-  auto der = config::base64DecodeRaw(text);
+  auto der = util::Base64Decode(text, {.skipLineBreaks = true});
   if (!der) return common::Fail(common::CliErrorType{"decode base64: illegal base64 data"});
   const auto* p = reinterpret_cast<const unsigned char*>(der->data());
   std::unique_ptr<PKCS7, decltype(&PKCS7_free)> p7(d2i_PKCS7(nullptr, &p, static_cast<long>(der->size())),

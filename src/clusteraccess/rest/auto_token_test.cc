@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "common/test_support.h"
-#include "config/base64.h"
 #include "model/fake_http_client.h"
+#include "util/base64.h"
 #include "util/log.h"
 
 namespace orvex::clusteraccess::rest {
@@ -69,7 +69,7 @@ std::string GeneralCipherToken() {
   PKCS7* p7 = PKCS7_sign(cert, key, nullptr, data, PKCS7_BINARY);
   unsigned char* der = nullptr;
   const int size = i2d_PKCS7(p7, &der);
-  std::string token = config::base64Encode(std::string_view(reinterpret_cast<char*>(der), static_cast<size_t>(size)));
+  std::string token = util::Base64Encode(std::string_view(reinterpret_cast<char*>(der), static_cast<size_t>(size)));
   OPENSSL_free(der);
   PKCS7_free(p7);
   BIO_free(data);

@@ -5,20 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "clusteraccess/signer/credential_signer.h"
-#include "config/base64.h"
+#include "util/base64.h"
 #include "util/json_helpers.h"
 
 namespace orvex::clusteraccess::token {
 namespace {
-
-std::string UrlSafeNoPadding(std::string b64) {
-  for (char& c : b64) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  while (!b64.empty() && b64.back() == '=') b64.pop_back();
-  return b64;
-}
 
 common::Result<void> Required(std::string_view value, std::string_view what) {
   if (!value.empty()) return {};
@@ -63,7 +54,7 @@ common::Result<std::string> encodePayload(const std::string& url, const model::H
   nlohmann::ordered_json payload = {{"u", url}, {"h", std::move(h)}};
   auto text = util::EncodeJson(payload, {.sortKeys = false});
   if (!text) return common::Fail(text.error());
-  return UrlSafeNoPadding(config::base64Encode(*text));
+  return util::Base64Encode(*text, {.urlSafe = true, .padding = false});
 }
 
 common::Result<std::string> GeneratePresignedToken(const TokenGenerateOptions& o) {

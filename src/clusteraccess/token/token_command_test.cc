@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "clusteraccess/token/presigned_token.h"
-#include "config/base64.h"
 #include "model/sign_aksk.h"
+#include "util/base64.h"
 
 namespace orvex::clusteraccess::token {
 namespace {
@@ -20,9 +20,7 @@ nlohmann::json DecodeToken(const std::string& token) {
   EXPECT_TRUE(token.starts_with(kTokenPrefix)) << token;
   std::string b64 = token.substr(kTokenPrefix.size());
   EXPECT_EQ(b64.find_first_of("+/="), std::string::npos) << "URL-safe alphabet without padding";
-  for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
-  while (b64.size() % 4 != 0) b64 += '=';
-  auto json = config::base64DecodeRaw(b64);
+  auto json = util::Base64Decode(b64, {.urlSafe = true, .padding = false});
   EXPECT_TRUE(json.has_value());
   return nlohmann::json::parse(json.value_or("null"));
 }

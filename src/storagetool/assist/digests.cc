@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include "util/hex.h"
+
 namespace orvex::storagetool::assist {
 
 struct Digest::State {
@@ -42,17 +44,6 @@ std::string Md5(std::string_view bytes) {
   return d.Sum();
 }
 
-std::string HexOf(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::string HexMd5(std::string_view bytes) { return HexOf(Md5(bytes)); }
+std::string HexMd5(std::string_view bytes) { return util::HexEncode(Md5(bytes)); }
 
 }  // namespace orvex::storagetool::assist

@@ -28,6 +28,5 @@ class Digest {
 std::string Md5(std::string_view bytes);
 // 32 lower-case hexadecimal digits.
 std::string HexMd5(std::string_view bytes);
-std::string HexOf(std::string_view bytes);
 
 }  // namespace orvex::storagetool::assist

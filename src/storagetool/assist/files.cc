@@ -12,19 +12,17 @@
 
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
+#include "util/write_all.h"
 
 namespace fs = std::filesystem;
 
 namespace orvex::storagetool::assist {
 namespace {
 
-common::Result<> WriteAll(int fd, const char* data, size_t n, const std::string& path) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return common::Fail(SystemError("write", path, w < 0 ? errno : EIO));
-    data += w;
-    n -= size_t(w);
+common::Result<> WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  // A write that takes nothing counts as an I/O error.
+  if (auto r = util::WriteAll(fd, bytes); !r) {
+    return common::Fail(SystemError("write", path, r.error().error != 0 ? r.error().error : EIO));
   }
   return {};
 }
@@ -52,7 +50,7 @@ common::Result<> CopyContents(const std::string& source, const std::string& targ
       break;
     }
     if (n == 0) break;
-    if (result = WriteAll(out, buf.data(), size_t(n), target); !result) break;
+    if (result = WriteAll(out, std::string_view(buf.data(), size_t(n)), target); !result) break;
   }
   if (result && sync && ::fsync(out) != 0) result = common::Fail(SystemError("sync", target, errno));
   ::close(in);

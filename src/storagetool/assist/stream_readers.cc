@@ -3,9 +3,10 @@
 #include <mutex>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include "storagetool/assist/digests.h"
+#include "util/base64.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -49,16 +50,13 @@ vltclient::Result<size_t> MultiWritersReader::Read(char* buf, size_t n) {
 common::Result<std::string> Md5Reader(vltclient::BodyReader& reader) {
   auto raw = DigestOf(reader, Digest::Md5());
   if (!raw) return raw;
-  std::string out(4 * ((raw->size() + 2) / 3), '\0');
-  out.resize(size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                    reinterpret_cast<const unsigned char*>(raw->data()), int(raw->size()))));
-  return out;
+  return util::Base64Encode(*raw);
 }
 
 common::Result<std::string> Sha256Reader(vltclient::BodyReader& reader) {
   auto raw = DigestOf(reader, Digest::Sha256());
   if (!raw) return raw;
-  return HexOf(*raw);
+  return util::HexEncode(*raw);
 }
 
 std::unique_ptr<std::string> GetByteArrayFromPool() {

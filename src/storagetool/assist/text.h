@@ -7,9 +7,6 @@
 
 namespace orvex::storagetool::assist {
 
-// Double-quoted with backslash escapes, as error messages show values.
-std::string GoQuote(std::string_view s);
-
 // `s` with what a terminal would act on written out: C0 controls and DEL as
 // \xNN, C1 controls (U+0080..U+009F) as \u00NN, bytes that are not UTF-8 as
 // \xNN. Printable text, other scripts included, stays as it is.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
+#include "util/quote.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -72,15 +73,16 @@ void FlagSet::Strings(std::vector<std::string>* target, std::string_view name, s
 }
 
 common::Result<> FlagSet::Set(const std::string& name, const Target& target, std::string_view value) {
+  auto quoted = [&] { return util::Quote(value, util::QuoteStyle::kBytes); };
   auto invalid = [&](IntFault f) {
-    return common::Fail(Err(fmt::format("invalid value {} for flag -{}: {}", assist::GoQuote(value), name,
+    return common::Fail(Err(fmt::format("invalid value {} for flag -{}: {}", quoted(), name,
                                         f == IntFault::Range ? "value out of range" : "parse error")));
   };
   if (auto* b = std::get_if<bool*>(&target)) {
     if (auto parsed = assist::ParseBoolWord(value)) {
       **b = *parsed;
     } else {
-      return common::Fail(Err(fmt::format("invalid boolean value {} for -{}: parse error", assist::GoQuote(value), name)));
+      return common::Fail(Err(fmt::format("invalid boolean value {} for -{}: parse error", quoted(), name)));
     }
   } else if (auto* s = std::get_if<std::string*>(&target)) {
     **s = std::string(value);

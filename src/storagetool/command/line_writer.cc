@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
+#include "util/write_all.h"
 
 namespace fs = std::filesystem;
 
@@ -43,24 +44,14 @@ int NextBackupIndex(const std::string& fullPath) {
   return index;
 }
 
-std::atomic<LineWriteSyscall> g_write{nullptr};
-
-// 0, or the errno of the write that failed.
+// 0, or the errno of the write that failed (EIO for one that took nothing).
 int WriteAllBytes(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const LineWriteSyscall write = g_write.load();
-    ssize_t n = write ? write(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(size_t(n));
-  }
-  return 0;
+  auto r = util::WriteAll(fd, bytes);
+  if (r) return 0;
+  return r.error().error != 0 ? r.error().error : EIO;
 }
 
 }  // namespace
-
-void SetLineWriterWriteForTest(LineWriteSyscall fn) { g_write = fn; }
 
 common::Result<std::unique_ptr<LineWriter>> LineWriter::Open(std::string_view pathIn, std::string_view extension,
                                                              LineWriterOptions options) {

@@ -25,11 +25,6 @@ struct LineWriterOptions {
   std::chrono::milliseconds idleFlush{5000};
 };
 
-// Test seam: the write(2) of every line writer, so a test can force a full
-// disk (nullptr restores the system call).
-using LineWriteSyscall = ssize_t (*)(int fd, const void* buf, size_t n);
-void SetLineWriterWriteForTest(LineWriteSyscall fn);
-
 class LineWriter {
  public:
   // Opens `path` for appending (parents 0750, file 0640). `extension` is

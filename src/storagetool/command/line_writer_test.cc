@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "util/write_all.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -81,7 +82,7 @@ TEST(LineWriterTest, KeepsTheFirstBatchThatCouldNotBeWritten) {
   static int calls = 0;
   calls = 0;
   // A full disk after the first line: the second and later are lost.
-  SetLineWriterWriteForTest([](int fd, const void* buf, size_t n) -> ssize_t {
+  util::SetWriteSyscallForTest([](int fd, const void* buf, size_t n) -> ssize_t {
     if (++calls == 1) return ::write(fd, buf, n);
     errno = calls == 2 ? ENOSPC : EIO;
     return -1;
@@ -90,7 +91,7 @@ TEST(LineWriterTest, KeepsTheFirstBatchThatCouldNotBeWritten) {
   ASSERT_TRUE(full);
   for (const char* line : {"one", "two", "three"}) (*full)->Write(line);
   (*full)->Close();
-  SetLineWriterWriteForTest(nullptr);
+  util::SetWriteSyscallForTest(nullptr);
   ASSERT_TRUE((*full)->Failure());
   EXPECT_EQ((*full)->Failure()->Error(), "write " + (dir / "r.txt") + ": No space left on device");
   EXPECT_EQ(ReadFile(dir / "r.txt"), "kept\none\n");

@@ -12,6 +12,7 @@
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/line_writer.h"
 #include "storagetool/progress/context.h"
+#include "util/write_all.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(ReportCommandTest, TheBudgetIsTheSettingReadAfterTheRunsReset) {
 TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
   ASSERT_TRUE(cmd_.ensureOutputDirectory());
   ASSERT_TRUE(cmd_.startLogger(false));
-  SetLineWriterWriteForTest([](int, const void*, size_t) -> ssize_t {
+  util::SetWriteSyscallForTest([](int, const void*, size_t) -> ssize_t {
     errno = ENOSPC;
     return -1;
   });
@@ -133,7 +134,7 @@ TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
     EXPECT_NE(out.find("Error: write " + cmd_.failedReportFile + ": No space left on device\n"), std::string::npos)
         << out;
   }
-  SetLineWriterWriteForTest(nullptr);
+  util::SetWriteSyscallForTest(nullptr);
   EXPECT_EQ(testing_support::ReadFile(cmd_.failedReportFile), "");
 }
 

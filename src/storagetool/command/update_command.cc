@@ -23,6 +23,7 @@
 #include "storagetool/command/http_get.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
+#include "util/hex.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ common::Result<std::string> downloadSpecifiedVersion(const ReleaseSite& site, co
   auto digest = downloadWithRetryTimes(site, address + ".sha256", retryTime);
   if (!digest) return common::Fail(digest.error());
   const std::string expected = common::ToLower(common::TrimSpace(digest->substr(0, digest->find_first_of(" \t\n"))));
-  if (expected != assist::HexOf(assist::Digest::Sha256Of(*binary))) {
+  if (expected != util::HexEncode(assist::Digest::Sha256Of(*binary))) {
     return common::Fail(common::CliErrorType{fmt::format("the downloaded executable of version {} does not match its "
                                                          "published digest",
                                                          version)});

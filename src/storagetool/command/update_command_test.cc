@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/assist/digests.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -97,7 +98,7 @@ constexpr const char* kDigest = "https://releases.test/9.9.9/vltutil.sha256";
 TEST_F(UpdateVersionTest, AVerifiedDownloadTakesThePlaceOfTheExecutable) {
   FakeSite fake;
   fake.answers[kBinary] = {200, "new program"};
-  fake.answers[kDigest] = {200, assist::HexOf(assist::Digest::Sha256Of("new program")) + "  vltutil\n"};
+  fake.answers[kDigest] = {200, util::HexEncode(assist::Digest::Sha256Of("new program")) + "  vltutil\n"};
   ASSERT_TRUE(Update(fake, 3));
   EXPECT_EQ(ReadAll(paths_.executable), "new program");
   EXPECT_EQ(ReadAll(paths_.setAside), "old program");

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include "util/base64.h"
+
 namespace orvex::storagetool::encrypt {
 namespace {
 
@@ -48,37 +50,10 @@ std::string PKCS5Padding(std::string_view data, size_t blockSize) {
   return out;
 }
 
-std::string Base64Encode(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
-  out.resize(size_t(n));
-  return out;
-}
-
 common::Result<std::string> Base64Decode(std::string_view text) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  // Strict standard Base64: whole quartets, "=" only at the end.
-  size_t pad = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '=') {
-      ++pad;
-      continue;
-    }
-    if (pad > 0 || kAlphabet.find(c) == std::string_view::npos) {
-      return common::Fail(common::CliErrorType{fmt::format("illegal base64 data at input byte {}", i)});
-    }
-  }
-  if (text.size() % 4 != 0 || pad > 2) {
-    return common::Fail(common::CliErrorType{fmt::format("illegal base64 data at input byte {}", text.size())});
-  }
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-  if (n < 0) return common::Fail(common::CliErrorType{"illegal base64 data at input byte 0"});
-  out.resize(size_t(n) - pad);
-  return out;
+  auto bytes = util::Base64Decode(text);
+  if (bytes) return std::move(*bytes);
+  return common::Fail(common::CliErrorType{fmt::format("illegal base64 data at input byte {}", bytes.error().offset)});
 }
 
 common::Result<std::string> AesEncrypt(std::string_view text, std::string_view key, std::string_view iv) {
@@ -87,7 +62,7 @@ common::Result<std::string> AesEncrypt(std::string_view text, std::string_view k
   if (iv.size() != 16 || !Cbc(true, PKCS5Padding(text, 16), key, iv, cipher)) {
     return common::Fail(common::CliErrorType{"cipher.NewCBCEncrypter: IV length must equal block size"});
   }
-  return Base64Encode(cipher);
+  return util::Base64Encode(cipher);
 }
 
 common::Result<std::string> AesDecrypt(std::string_view base64, std::string_view key, std::string_view iv) {

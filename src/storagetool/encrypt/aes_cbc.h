@@ -22,7 +22,8 @@ common::Result<std::string> AesEncrypt(std::string_view text, std::string_view k
 // not come from this key).
 common::Result<std::string> AesDecrypt(std::string_view base64, std::string_view key, std::string_view iv);
 
-std::string Base64Encode(std::string_view bytes);
+// The bytes of a standard Base64 text (util::Base64Decode). Error: "illegal
+// base64 data at input byte %d", the offset util::Base64Error names.
 common::Result<std::string> Base64Decode(std::string_view text);
 
 }  // namespace orvex::storagetool::encrypt

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/base64.h"
+
 namespace orvex::storagetool::encrypt {
 namespace {
 
@@ -35,10 +37,29 @@ TEST(AesCbcTest, WrongKeyOrBadTextIsRefused) {
   }
   EXPECT_GE(refused, 24);
   // 20 bytes is not whole blocks.
-  EXPECT_EQ(AesDecrypt(Base64Encode(std::string(20, 'q')), kKey, kIv).error().Error(), "AesDecrypt Panic");
+  EXPECT_EQ(AesDecrypt(util::Base64Encode(std::string(20, 'q')), kKey, kIv).error().Error(), "AesDecrypt Panic");
   EXPECT_EQ(AesDecrypt(stored, kKey, "short").error().Error(), "AesDecrypt Panic");
   EXPECT_FALSE(AesDecrypt("not base64!", kKey, kIv));
   EXPECT_FALSE(AesDecrypt("", kKey, kIv));
+}
+
+TEST(Base64DecodeTest, ErrorsNameTheOffendingByte) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"not base64!", "illegal base64 data at input byte 3"},
+      {"QUJD\n", "illegal base64 data at input byte 4"},  // no line breaks in a stored value
+      {"QQ=A", "illegal base64 data at input byte 3"},
+      {"QUJ", "illegal base64 data at input byte 3"},
+      {"Q===", "illegal base64 data at input byte 4"},
+  };
+  for (const auto& c : cases) {
+    auto r = Base64Decode(c.text);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error().Error(), c.error) << c.text;
+  }
+  EXPECT_EQ(Base64Decode("QUJD").value_or("?"), "ABC");
 }
 
 TEST(AesCbcTest, Padding) {

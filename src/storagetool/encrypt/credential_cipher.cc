@@ -16,6 +16,8 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "util/files.h"
+#include "util/hex.h"
+#include "util/pbkdf2.h"
 
 namespace orvex::storagetool::encrypt {
 namespace {
@@ -40,13 +42,11 @@ std::string WorkKey(std::string_view component, std::string_view salt) {
   for (size_t i = 0; i < 32; ++i) {
     password[i] = static_cast<char>(component[i] ^ (i < constant.size() ? constant[i] : 0));
   }
-  unsigned char derived[512];
-  PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                    int(salt.size()), 10000, EVP_sha256(), sizeof derived, derived);
+  std::string derived = util::Pbkdf2HmacSha256(password, salt, 10000, 512);
   unsigned char key[SHA256_DIGEST_LENGTH];
-  SHA256(derived, sizeof derived, key);
+  SHA256(reinterpret_cast<const unsigned char*>(derived.data()), derived.size(), key);
   OPENSSL_cleanse(password.data(), password.size());
-  OPENSSL_cleanse(derived, sizeof derived);
+  OPENSSL_cleanse(derived.data(), derived.size());
   return std::string(reinterpret_cast<const char*>(key), sizeof key);
 }
 
@@ -117,7 +117,7 @@ common::Result<> EnsureFolder(const std::string& folder) {
 std::string PendingFolder(const KeyFiles& current) { return fs::path(current.iv).parent_path() / "pending"; }
 
 KeyFiles PendingFiles(const KeyFiles& current, std::string_view stored) {
-  const std::string tag = assist::HexOf(assist::Digest::Sha256Of(stored).substr(0, kTagBytes));
+  const std::string tag = util::HexEncode(assist::Digest::Sha256Of(stored).substr(0, kTagBytes));
   const std::string dir = PendingFolder(current);
   auto pending = [&](const std::string& path) { return dir + "/" + fs::path(path).filename().string() + "." + tag; };
   return KeyFiles{pending(current.iv), pending(current.component), pending(current.salt)};

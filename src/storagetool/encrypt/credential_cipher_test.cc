@@ -94,14 +94,16 @@ TEST(CredentialCipherTest, NewKeyFilesWaitBesideTheOldUntilSettled) {
   // write of the new one failed), the new key files go.
   ASSERT_TRUE(SettleKeyFiles("ak", owner, before));
   EXPECT_EQ(*DecryptWithAES(before, "ak", owner), "OLD");
-  EXPECT_FALSE(DecryptWithAES(*after, "ak", owner));
+  // Under a key not its own a text fails on its padding, except about once in
+  // 256 keys where the padding happens to hold: the plain text is never back.
+  EXPECT_NE(DecryptWithAES(*after, "ak", owner).value_or(""), "NEW");
   EXPECT_TRUE(std::filesystem::is_empty(dir / ".vltutilAppData/pending"));
 
   after = EncryptWithAES("NEW", "ak", owner);
   ASSERT_TRUE(SettleKeyFiles("ak", owner, *after));
   EXPECT_NE(testing_support::ReadFile(component), oldComponent);
   EXPECT_EQ(*DecryptWithAES(*after, "ak", owner), "NEW");
-  EXPECT_FALSE(DecryptWithAES(before, "ak", owner));
+  EXPECT_NE(DecryptWithAES(before, "ak", owner).value_or(""), "OLD");
   EXPECT_TRUE(std::filesystem::is_empty(dir / ".vltutilAppData/pending"));
 }
 

@@ -12,6 +12,8 @@
 #include "storagetool/command/default_command.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/listing/help_printer.h"
+#include "util/base64.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::listing {
 namespace {
@@ -76,8 +78,8 @@ class HashCommand : public command::DefaultCommand {
         command::printError(digest.error());
         return assist::FailNamed(common::ErrKind::Executed);
       }
-      hashLine("hex_md5:", assist::HexOf(*digest));
-      hashLine("base64_md5:", encrypt::Base64Encode(*digest));
+      hashLine("hex_md5:", util::HexEncode(*digest));
+      hashLine("base64_md5:", util::Base64Encode(*digest));
       return {};
     }
     if (algorithmType_ == "crc64") {

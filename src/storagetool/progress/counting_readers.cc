@@ -1,19 +1,11 @@
 #include "storagetool/progress/counting_readers.h"
 
-#include <openssl/evp.h>
-
 #include "storagetool/progress/context.h"
+#include "util/base64.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::progress {
 namespace {
-
-std::string Base64(std::string_view raw) {
-  std::string out(4 * ((raw.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(raw.data()), int(raw.size()));
-  out.resize(size_t(n));
-  return out;
-}
 
 vltclient::Error Unsupported() { return vltclient::Error::Client("UnsupportResetError"); }
 
@@ -38,8 +30,8 @@ vltclient::Result<void> CheckSumReader::Rewind() {
   return {};
 }
 
-std::string CheckSumReader::HexMd5() const { return md5_ ? assist::HexOf(md5_->Sum()) : std::string(); }
-std::string CheckSumReader::Base64Md5() const { return md5_ ? Base64(md5_->Sum()) : std::string(); }
+std::string CheckSumReader::HexMd5() const { return md5_ ? util::HexEncode(md5_->Sum()) : std::string(); }
+std::string CheckSumReader::Base64Md5() const { return md5_ ? util::Base64Encode(md5_->Sum()) : std::string(); }
 
 vltclient::Result<size_t> SingleProgressReader::Read(char* buf, size_t n) {
   auto r = CheckSumReader::Read(buf, n);

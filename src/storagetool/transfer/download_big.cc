@@ -15,6 +15,7 @@
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_plan.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -121,7 +122,7 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
 Result<std::string> md5Of(const std::string& path) {
   auto sum = assist::Md5File(path);
   if (!sum) return Fail(TransferError::Of(sum.error()));
-  return assist::HexOf(*sum);
+  return util::HexEncode(*sum);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "storagetool/assist/uuid.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
+#include "util/write_all.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -32,16 +33,12 @@ std::string folderOf(const std::string& path) {
 }
 
 Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, int64_t offset, bool device) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = device ? ::write(fd, data + done, n - done) : ::pwrite(fd, data + done, n - done, offset + int64_t(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return Fail(systemError("write", path, errno));
-    if (w == 0)
-      return Fail(TransferError::Plain(fmt::format("Write to file [{}] failed, expect [{}], actual [{}]", path, n, done)));
-    done += size_t(w);
-  }
-  return {};
+  const std::string_view bytes(data, n);
+  auto r = device ? util::WriteAll(fd, bytes) : util::WriteAllAt(fd, bytes, offset);
+  if (r) return {};
+  if (r.error().error != 0) return Fail(systemError("write", path, r.error().error));
+  return Fail(TransferError::Plain(
+      fmt::format("Write to file [{}] failed, expect [{}], actual [{}]", path, n, r.error().written)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/download_temporary.h"
 #include "storagetool/transfer/downloads.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -109,7 +110,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
     return {Fail(std::move(changed.error()).withRequestId(id)), false, copied.read};
   }
   if (!device) {
-    std::string local = md5 ? assist::HexOf(md5->Sum()) : "";
+    std::string local = md5 ? util::HexEncode(md5->Sum()) : "";
     if (auto verified = verifyDownloaded(engine, bucket, key, temporary, target, expected, local, meta.Size);
         !verified) {
       cleanUp();

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -21,8 +22,7 @@ std::string idOf(const std::string& target) {
   const std::string absolute = assist::NormalizeFilePath(target);
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
-  std::string hex;
-  for (int i = 0; i < 16; ++i) hex += fmt::format("{:02x}", digest[i]);
+  const std::string hex = util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest), 16));
   return fmt::format("{}-{}-{}-{}-{}", hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4), hex.substr(16, 4),
                      hex.substr(20));
 }

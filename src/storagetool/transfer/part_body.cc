@@ -7,7 +7,8 @@
 #include "storagetool/ratelimit/rate_limit_reader.h"
 #include "storagetool/repeatable/reader.h"
 #include "storagetool/transfer/source_check.h"
-#include "vltclient/digest.h"
+#include "util/base64.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -69,11 +70,11 @@ Result<DigestHeaders> digestHeaders(const std::string& path, int64_t offset, int
   if (sha256) {
     auto sum = digestFileRange(path, offset, length, assist::Digest::Sha256());
     if (!sum) return Fail(sum.error());
-    headers.contentSha256 = assist::HexOf(*sum);
+    headers.contentSha256 = util::HexEncode(*sum);
   } else if (md5) {
     auto sum = digestFileRange(path, offset, length, assist::Digest::Md5());
     if (!sum) return Fail(sum.error());
-    headers.contentMd5 = vltclient::Base64Encode(*sum);
+    headers.contentMd5 = util::Base64Encode(*sum);
   }
   return headers;
 }

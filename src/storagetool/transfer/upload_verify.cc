@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
+#include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -54,7 +55,7 @@ Result<FileAgainstParts> checkPartsAgainstFile(const std::string& path, const st
         break;
       }
     }
-    const std::string local = ended ? "" : assist::HexOf(part.Sum());
+    const std::string local = ended ? "" : util::HexEncode(part.Sum());
     if (!result.mismatch && (ended || p.ETag != "\"" + local + "\""))
       result.mismatch = MismatchedPart{p.PartNumber, local, p.ETag};
     if (ended) break;
@@ -64,7 +65,7 @@ Result<FileAgainstParts> checkPartsAgainstFile(const std::string& path, const st
   if (!more) return Fail(more.error());
   if (*more > 0 && !result.mismatch)
     result.mismatch = MismatchedPart{parts.empty() ? 0 : parts.back().PartNumber, "", parts.empty() ? "" : parts.back().ETag};
-  result.md5 = assist::HexOf(whole.Sum());
+  result.md5 = util::HexEncode(whole.Sum());
   return result;
 }
 

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/assist/text.h"
 #include "storagetool/command/features/cloud_rows.h"
+#include "util/quote.h"
 
 namespace orvex::storagetool::features {
 namespace {
@@ -23,7 +23,8 @@ common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType) {
   const FeatureConfig* row = CloudRow(cloudType);
   if (!row) {
     return common::Fail(common::CliErrorType{
-        fmt::format("invalid CloudType {}, must be one of the configured cloud types", assist::GoQuote(cloudType))});
+        fmt::format("invalid CloudType {}, must be one of the configured cloud types",
+                    util::Quote(cloudType, util::QuoteStyle::kBytes))});
   }
   FeatureConfig out;
   for (std::string_view name : kAlwaysOnCommands) out.Features[std::string(name)] = Feature{true, std::nullopt};

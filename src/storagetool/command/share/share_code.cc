@@ -11,6 +11,7 @@
 #include "storagetool/command/share/share_settings.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/encrypt/credential_cipher.h"
+#include "util/base64.h"
 #include "util/pbkdf2.h"
 
 namespace orvex::storagetool::command::share {
@@ -97,14 +98,14 @@ common::Result<std::string> aesEncryptV2Token(std::string_view url, std::string_
   const std::string key = util::Pbkdf2HmacSha256(accessCode, *salt, kIterations, kKeyLength);
   auto iv = encrypt::CreateIVRandomByte(16);
   if (!iv) return Fail(fmt::format("Try to create iv random byte failed, {}", iv.error().Error()));
-  auto cipher = encrypt::AesEncrypt(encrypt::Base64Encode(url), key, *iv);
+  auto cipher = encrypt::AesEncrypt(util::Base64Encode(url), key, *iv);
   if (!cipher) return Fail(fmt::format("Try to encrypt access url failed, {}", cipher.error().Error()));
-  return fmt::format("{}_{}_{}", *cipher, encrypt::Base64Encode(*salt), encrypt::Base64Encode(*iv));
+  return fmt::format("{}_{}_{}", *cipher, util::Base64Encode(*salt), util::Base64Encode(*iv));
 }
 
 common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode) {
   const ShareSettings& s = shareSettings();
-  return encrypt::AesEncrypt(encrypt::Base64Encode(url), s.keyPrefix + std::string(accessCode), s.iv);
+  return encrypt::AesEncrypt(util::Base64Encode(url), s.keyPrefix + std::string(accessCode), s.iv);
 }
 
 bool isV2token(std::string_view text) {
