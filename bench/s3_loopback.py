@@ -73,6 +73,13 @@ class Moto:
                 counts[request_kind(method, target)] += 1
         return dict(counts)
 
+    def cpu_seconds(self):
+        """The server process's CPU seconds (user and system) so far: what a
+        tool's requests cost the server is the difference across its run."""
+        with open(f"/proc/{self.proc.pid}/stat") as f:
+            fields = f.read().rpartition(")")[2].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def client(self):
         import boto3
         from botocore.config import Config

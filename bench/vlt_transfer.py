@@ -9,9 +9,9 @@ files (2,000 of 4 KB) up and down. Each tool runs as a user would with ten
 transfers at once: orvex `vlt cp ... -r -f -j=10 -p=10`, `aws s3 cp
 --recursive` with max_concurrent_requests 10, `rclone copy --transfers 10`;
 part sizes are each tool's own. For each: seconds, CPU seconds (user and
-system), peak memory, and on moto the requests per object (from moto's own
-access log, so nothing stands between tool and server); then orvex's time
-over the faster peer's.
+system), peak memory, the server's CPU seconds during the run, and on moto
+the requests per object (from moto's own access log, so nothing stands
+between tool and server); then orvex's time over the faster peer's.
 
 Then a sync of the tree with some files changed (100) onto what each tool
 uploaded, through a counting front, and orvex's peak memory on a 10 MiB
@@ -130,9 +130,9 @@ class Rclone:
 class Run:
     """One tool's run of one transfer."""
 
-    def __init__(self, status, seconds, cpu, peak, checked, requests=None):
+    def __init__(self, status, seconds, cpu, peak, checked, requests=None, server_cpu=float("nan")):
         self.status, self.seconds, self.cpu, self.peak = status, seconds, cpu, peak
-        self.checked, self.requests = checked, requests
+        self.checked, self.requests, self.server_cpu = checked, requests, server_cpu
 
     @property
     def ok(self):
@@ -221,9 +221,11 @@ class Bench:
 
     def run(self, tool, argv, check):
         self.server.take_requests()
+        server_before = self.server.cpu_seconds()
         status, took, cpu, peak = timed(argv, tool.env)
+        server_cpu = self.server.cpu_seconds() - server_before
         requests = self.server.take_requests()
-        return Run(status, took, cpu, peak, check(), requests)
+        return Run(status, took, cpu, peak, check(), requests, server_cpu)
 
     def up_file(self, tool, path):
         bucket, key = f"bench-{tool.name}", os.path.basename(path)
@@ -269,15 +271,16 @@ def per_object(requests, objects):
     return f"{sum(requests.values()) / objects:.3g} ({kinds})"
 
 
-def table(works, tools):
-    """The transfers' figures side by side, orvex over the faster peer."""
+def table(works, tools, server):
+    """The transfers' figures side by side, orvex over the faster peer; the
+    server's CPU seconds for each tool's run show what its requests cost."""
     names = [t.name for t in tools]
     print("  | work | " + " | ".join(f"{n} s" for n in names) + " | " + " | ".join(f"{n} CPU s" for n in names)
-          + " | orvex / faster peer |")
-    print("  |---" * (2 * len(names) + 2) + "|")
+          + " | " + " | ".join(f"{server} CPU s for {n}" for n in names) + " | orvex / faster peer |")
+    print("  |---" * (3 * len(names) + 2) + "|")
     for what, runs in works:
         seconds = [f"{runs[n].seconds:.2f}" + ("" if runs[n].ok else " FAILED") for n in names]
-        cpu = [f"{runs[n].cpu:.2f}" for n in names]
+        cpu = [f"{runs[n].cpu:.2f}" for n in names] + [f"{runs[n].server_cpu:.2f}" for n in names]
         peers = [runs[n].seconds for n in names if n != "orvex" and runs[n].ok]
         ratio = f"{runs['orvex'].seconds / min(peers):.2f}" if "orvex" in runs and peers else "-"
         print(f"  | {what} | " + " | ".join(seconds) + " | " + " | ".join(cpu) + f" | {ratio} |")
@@ -315,7 +318,7 @@ def each_tool(bench, steps):
             runs[tool.name] = step(tool)
             runs[tool.name].objects = objects
         works.append((what, runs))
-    table(works, bench.tools)
+    table(works, bench.tools, bench.server.name)
 
 
 def sync_changed(tool, s3, front, work, tree, args):
