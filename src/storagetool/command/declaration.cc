@@ -28,6 +28,12 @@ const std::string& OptionValues::Text(std::string_view name) const {
   return it == texts_.end() ? empty : it->second;
 }
 
+const std::vector<std::string>& OptionValues::Texts(std::string_view name) const {
+  static const std::vector<std::string> none;
+  auto it = lists_.find(name);
+  return it == lists_.end() ? none : it->second;
+}
+
 int OptionValues::Int(std::string_view name) const {
   auto it = ints_.find(name);
   return it == ints_.end() ? 0 : it->second;
@@ -83,9 +89,14 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
 }
 
 std::vector<std::string> HelpKeys(const CommandSpec& spec) {
-  std::vector<std::string> keys{std::string(spec.description), std::string(spec.summary)};
+  std::vector<std::string> keys;
+  auto add = [&keys](std::string key) {
+    if (!key.empty()) keys.push_back(std::move(key));
+  };
+  add(std::string(spec.description));
+  add(std::string(spec.summary));
   for (const OptionSpec* o : spec.options) {
-    for (const OptionSpec::HelpEntry& e : o->help) keys.push_back(HelpText(*o, e.help));
+    for (const OptionSpec::HelpEntry& e : o->help) add(HelpText(*o, e.help));
   }
   return keys;
 }

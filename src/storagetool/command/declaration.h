@@ -22,7 +22,8 @@ class CloudUrlCommand;
 enum class Group { Basic, Additional };
 // Offered by every cloud type, or only where the cloud type's row names it.
 enum class Availability { AlwaysOn, FromRow };
-enum class OptionType { None, Bool, Text, Int, Int64 };
+// Texts: a text option that may be given several times (-tag a=1 -tag b=2).
+enum class OptionType { None, Bool, Text, Texts, Int, Int64 };
 
 // One option, or one set of options that are always shown together (the
 // credentials). Declared once as a value; commands list the ones they take.
@@ -61,6 +62,8 @@ class OptionValues {
  public:
   bool Flag(std::string_view name) const;
   const std::string& Text(std::string_view name) const;
+  // Every value of a Texts option, in the order typed.
+  const std::vector<std::string>& Texts(std::string_view name) const;
   int Int(std::string_view name) const;
   int64_t Int64(std::string_view name) const;
 
@@ -68,6 +71,7 @@ class OptionValues {
   friend class DeclaredCommand;
   std::map<std::string, bool, std::less<>> flags_;
   std::map<std::string, std::string, std::less<>> texts_;
+  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, int64_t, std::less<>> int64s_;
 };
@@ -109,7 +113,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
                    const ConstraintMap& globals);
 
 // Every help text the declaration prints, before translation: description,
-// summary, option helps (filled).
+// summary, option helps (filled); an empty one prints nothing to translate.
 std::vector<std::string> HelpKeys(const CommandSpec& spec);
 
 }  // namespace orvex::storagetool::command

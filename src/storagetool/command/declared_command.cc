@@ -49,6 +49,9 @@ void DeclaredCommand::declareOptions(FlagSet& f) {
         // The URL helpers send the payer of the base with every request.
         f.String(name == "payer" ? &payer : &values_.texts_[name], name, o->dflt, "");
         break;
+      case OptionType::Texts:
+        f.Strings(&values_.lists_[name], name, "");
+        break;
       case OptionType::Int:
         f.Int(&values_.ints_[name], name, Number<int>(o->dflt), "");
         break;
