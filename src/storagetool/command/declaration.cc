@@ -77,7 +77,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
     printHelpBlock(p, s.heading, line);
   }
   if (spec.options.empty()) return;
-  p.Printf("Options:");
+  if (!spec.headlessOptions) p.Printf("Options:");
   for (const OptionSpec* o : spec.options) {
     if (!Shown(*o, params, globals)) continue;
     for (const OptionSpec::HelpEntry& e : o->help) {

@@ -92,6 +92,8 @@ struct CommandSpec {
   std::string_view summary;  // the help page's summary, a help key
   std::vector<SyntaxSpec> syntax;
   std::vector<const OptionSpec*> options;  // in help page order
+  // The entries follow the syntax blocks without an "Options:" heading.
+  bool headlessOptions = false;
   bool skipCheckAkSk = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;

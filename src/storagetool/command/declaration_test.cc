@@ -70,6 +70,15 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
 }
 
+// Some pages run their entries straight after the syntax.
+TEST(DeclarationTest, HeadlessOptionsPrintNoHeading) {
+  const CommandSpec headless{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = true};
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  testing::internal::CaptureStdout();
+  PrintHelpPage(headless, english, {}, {});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Summary:\n  s\n\n  -acl\n    show acl\n");
+}
+
 // A declaration without description (its usage line is empty) asks the
 // catalogue for no empty text.
 TEST(DeclarationTest, HelpKeysLeaveOutEmptyTexts) {
