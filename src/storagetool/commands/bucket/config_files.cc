@@ -1,4 +1,4 @@
-#include "storagetool/listing/config_files.h"
+#include "storagetool/commands/bucket/config_files.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 #include "util/files.h"
 #include "util/json_indent.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 
 common::Result<> writeBytesToFile(const std::string& path, std::string_view bytes) {
   struct stat st {};
@@ -81,4 +81,4 @@ std::string cleanPath(const std::string& path) {
   return out.empty() ? "." : out;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

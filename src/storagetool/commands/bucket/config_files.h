@@ -7,7 +7,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 
 // Writes `bytes` to `path` (0600) whole or not at all, asking first when
 // something is there; a refusal writes nothing and succeeds.
@@ -28,4 +28,4 @@ common::Result<std::string> indentJson(std::string_view json);
 // resolved.
 std::string cleanPath(const std::string& path);
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

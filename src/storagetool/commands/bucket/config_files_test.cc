@@ -1,10 +1,10 @@
-#include "storagetool/listing/config_files.h"
+#include "storagetool/commands/bucket/config_files.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 namespace {
 
 std::string Nested(int depth, std::string_view open, std::string_view close, std::string_view inner = "") {
@@ -111,4 +111,4 @@ TEST(IndentXml, NestingAtTheLimitIsIndentedDeeperIsRefused) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

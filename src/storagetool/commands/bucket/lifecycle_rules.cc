@@ -1,4 +1,4 @@
-#include "storagetool/listing/lifecycle_rules.h"
+#include "storagetool/commands/bucket/lifecycle_rules.h"
 
 #include <chrono>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "storagetool/command/listing_output.h"
 #include "vltclient/xml_reader.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -205,4 +205,4 @@ common::Result<std::vector<vltclient::LifecycleRule>> lifecycleRulesFromJson(std
   return rules;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

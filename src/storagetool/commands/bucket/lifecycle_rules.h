@@ -9,7 +9,7 @@
 #include "common/errors.h"
 #include "vltclient/model_lifecycle.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 
 // Four spaces per level, no final line break; absent lists null, texts "",
 // numbers 0, dates 0001-01-01T00:00:00Z; "<", ">" and "&" escaped.
@@ -19,4 +19,4 @@ std::string lifecycleRulesToJson(const std::vector<vltclient::LifecycleRule>& ru
 // of no field, or a value of the wrong kind, is an error naming it.
 common::Result<std::vector<vltclient::LifecycleRule>> lifecycleRulesFromJson(std::string_view text);
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

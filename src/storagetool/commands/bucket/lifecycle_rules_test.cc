@@ -1,8 +1,8 @@
-#include "storagetool/listing/lifecycle_rules.h"
+#include "storagetool/commands/bucket/lifecycle_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 namespace {
 
 TEST(LifecycleRules, WrittenDocumentReadsBackToTheSameRules) {
@@ -54,4 +54,4 @@ TEST(LifecycleRules, ReadingMatchesKeysInAnyCaseAndRefusesStrangers) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket

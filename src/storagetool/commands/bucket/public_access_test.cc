@@ -1,8 +1,8 @@
-#include "storagetool/listing/public_access_block_command.h"
+#include "storagetool/commands/bucket/public_access.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::bucket {
 namespace {
 
 constexpr const char* kFormat =
@@ -44,4 +44,4 @@ TEST(ParseBucketPublicAccessBlockConfig, SettingsAndRefusals) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::bucket
