@@ -78,6 +78,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
   }
   if (spec.options.empty()) return;
   if (!spec.headlessOptions) p.Printf("Options:");
+  if (spec.gapUnderOptionsHeading) printLine("");
   for (const OptionSpec* o : spec.options) {
     if (!Shown(*o, params, globals)) continue;
     for (const OptionSpec::HelpEntry& e : o->help) {

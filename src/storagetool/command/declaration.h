@@ -94,6 +94,8 @@ struct CommandSpec {
   std::vector<const OptionSpec*> options;  // in help page order
   // The entries follow the syntax blocks without an "Options:" heading.
   bool headlessOptions = false;
+  // A blank line follows the "Options:" heading.
+  bool gapUnderOptionsHeading = false;
   bool skipCheckAkSk = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;

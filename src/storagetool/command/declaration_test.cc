@@ -70,13 +70,28 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
 }
 
-// Some pages run their entries straight after the syntax.
-TEST(DeclarationTest, HeadlessOptionsPrintNoHeading) {
-  const CommandSpec headless{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = true};
+// Some pages run their entries straight after the syntax, some leave a
+// blank line under the heading.
+TEST(DeclarationTest, OptionsHeadingVariants) {
+  const std::string head = "Summary:\n  s\n\n";
+  const std::string entry = "  -acl\n    show acl\n";
+  const struct {
+    const char* name;
+    bool headless, gap;
+    std::string want;
+  } cases[] = {
+      {"heading", false, false, head + "Options:\n" + entry},
+      {"headless", true, false, head + entry},
+      {"gap under heading", false, true, head + "Options:\n\n" + entry},
+  };
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  testing::internal::CaptureStdout();
-  PrintHelpPage(headless, english, {}, {});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Summary:\n  s\n\n  -acl\n    show acl\n");
+  for (const auto& c : cases) {
+    const CommandSpec spec{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = c.headless,
+                           .gapUnderOptionsHeading = c.gap};
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want) << c.name;
+  }
 }
 
 // A declaration without description (its usage line is empty) asks the
