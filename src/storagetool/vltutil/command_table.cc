@@ -35,10 +35,10 @@
 #include "storagetool/commands/bucket/mirror_back_to_source.h"
 #include "storagetool/commands/bucket/put_public_access_block.h"
 #include "storagetool/commands/bucket/website.h"
+#include "storagetool/commands/listing/cat.h"
+#include "storagetool/commands/listing/hash.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
-#include "storagetool/listing/cat_command.h"
-#include "storagetool/listing/hash_command.h"
 #include "storagetool/listing/ls_command.h"
 
 namespace orvex::storagetool::vltutil {
@@ -81,8 +81,8 @@ std::vector<command::RegistryRow> CommandTable() {
       Row(commands::bucket::kMb),
       Row(commands::listing::kStat),
       Row(commands::batch::kMkdir),
-      Row("cat", listing::initCatNew),
-      Row("hash", listing::initHash),
+      Row(commands::listing::kCat),
+      Row(commands::listing::kHash),
       Row(commands::bucket::kLifecycle),
       Row(commands::bucket::kBucketpolicy),
       Row(commands::bucket::kBucketTagging),
