@@ -7,6 +7,11 @@
 namespace orvex::storagetool::command {
 namespace {
 
+bool On(const ConstraintMap& globals, std::string_view name) {
+  auto it = globals.find(std::string(name));
+  return it != globals.end() && it->second;
+}
+
 bool Constrained(const OptionSpec& o, const ConstraintMap& params) {
   return !o.featureKey.empty() && params.contains(std::string(o.featureKey));
 }
@@ -55,20 +60,19 @@ bool Declared(const OptionSpec& o, const ConstraintMap& params, const Constraint
   if (Constrained(o, params)) return false;
   if (o.globalKey.empty()) return true;
   auto it = globals.find(std::string(o.globalKey));
-  return it == globals.end() || it->second;
+  return it == globals.end() ? !o.onlyWhileOn : it->second;
 }
 
 bool Shown(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
   if (Constrained(o, params)) return false;
-  if (o.globalKey.empty()) return true;
-  auto it = globals.find(std::string(o.globalKey));
-  return it != globals.end() && it->second;
+  return o.globalKey.empty() || On(globals, o.globalKey);
 }
 
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
                    const ConstraintMap& globals) {
   printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
+    if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
     std::string line(s.words);
     for (std::string_view name : s.options) {
       const OptionSpec* o = FindOption(spec, name);

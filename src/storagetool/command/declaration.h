@@ -42,6 +42,9 @@ struct OptionSpec {
   std::string_view featureKey;
   // Shown and parsed only while this tool-wide feature is on.
   std::string_view globalKey;
+  // Parsed only while the tool-wide feature is on, also when the
+  // configuration does not name it (the base's own credentials rule).
+  bool onlyWhileOn = false;
   // The page runs the entry straight into the next one, without a blank line.
   bool tight = false;
   // Fills the "{}" of each help key before translation (the catalogue holds
@@ -55,6 +58,8 @@ struct SyntaxSpec {
   std::string_view heading;
   std::string_view words;
   std::vector<std::string_view> options;
+  // Shown only while this tool-wide feature is on; always when empty.
+  std::string_view globalKey;
 };
 
 // The parsed values of a declared command's options, by name.

@@ -61,6 +61,32 @@ TEST(DeclarationTest, DeclaredAndShownDifferOnlyForAMissingFeature) {
   EXPECT_FALSE(Declared(shared::kPayer, {}, {{"payer", false}}));
   EXPECT_FALSE(Declared(kRowOption, {{"fs", false}}, {}));
   EXPECT_TRUE(Declared(kTight, {{"acl", false}}, {})) << "no feature key: the row cannot withhold it";
+  const OptionSpec strict{.name = "e", .type = OptionType::Text, .globalKey = "refreshAKSK", .onlyWhileOn = true};
+  EXPECT_FALSE(Declared(strict, {}, {})) << "a feature the configuration does not name withholds it";
+  EXPECT_TRUE(Declared(strict, {}, {{"refreshAKSK", true}}));
+}
+
+// A syntax block tied to a tool-wide feature is left out while it is off
+// or not named.
+TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
+  const CommandSpec spec{.word = "demo",
+                         .summary = "s",
+                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
+  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
+  const struct {
+    ConstraintMap globals;
+    std::string want;
+  } cases[] = {
+      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
+      {{{"refreshAKSK", false}}, one},
+      {{}, one},
+  };
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, c.globals);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
+  }
 }
 
 TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
