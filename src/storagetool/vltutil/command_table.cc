@@ -6,9 +6,7 @@
 #include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
-#include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
-#include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
@@ -19,7 +17,6 @@
 #include "storagetool/command/transfers/cp_command.h"
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
-#include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/mkdir.h"
 #include "storagetool/commands/bucket/bucket_tagging.h"
 #include "storagetool/commands/bucket/bucketpolicy.h"
@@ -38,6 +35,9 @@
 #include "storagetool/commands/listing/cat.h"
 #include "storagetool/commands/listing/hash.h"
 #include "storagetool/commands/listing/stat.h"
+#include "storagetool/commands/tool/config.h"
+#include "storagetool/commands/tool/help.h"
+#include "storagetool/commands/tool/update.h"
 #include "storagetool/commands/tool/version.h"
 #include "storagetool/listing/ls_command.h"
 
@@ -58,9 +58,9 @@ std::vector<command::RegistryRow> CommandTable() {
   // they are built.
   return {
       Row(commands::tool::kVersion),
-      Row("help", command::initHelp),
-      Row("config", command::initConfig),
-      Row("update", command::initUpdateCommand),
+      Row(commands::tool::kHelp),
+      Row(commands::tool::kConfig),
+      Row(commands::tool::kUpdate),
       Row("rm", command::initRmNew),
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),

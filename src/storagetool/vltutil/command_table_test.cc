@@ -61,6 +61,8 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       "the custom domain name of the bucket", "the certificate name", "the certificate id",
       "the certificate content may include intermediate certificates and root certificates",
       "the certificate chain", "the certificate private key", "the bucket block public access you want to set.",
+      // the tool's own commands
+      "update vltutil",
   };
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
