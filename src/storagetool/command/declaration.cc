@@ -23,30 +23,35 @@ std::string HelpText(const OptionSpec& o, std::string_view key) {
 }  // namespace
 
 bool OptionValues::Flag(std::string_view name) const {
-  auto it = flags_.find(name);
-  return it != flags_.end() && it->second;
+  const bool* v = flags_.find(name);
+  return v && *v;
 }
 
 const std::string& OptionValues::Text(std::string_view name) const {
   static const std::string empty;
-  auto it = texts_.find(name);
-  return it == texts_.end() ? empty : it->second;
+  const std::string* v = texts_.find(name);
+  return v ? *v : empty;
 }
 
 const std::vector<std::string>& OptionValues::Texts(std::string_view name) const {
   static const std::vector<std::string> none;
-  auto it = lists_.find(name);
-  return it == lists_.end() ? none : it->second;
+  const std::vector<std::string>* v = lists_.find(name);
+  return v ? *v : none;
 }
 
 int OptionValues::Int(std::string_view name) const {
-  auto it = ints_.find(name);
-  return it == ints_.end() ? 0 : it->second;
+  const int* v = ints_.find(name);
+  return v ? *v : 0;
 }
 
 int64_t OptionValues::Int64(std::string_view name) const {
-  auto it = int64s_.find(name);
-  return it == int64s_.end() ? 0 : it->second;
+  const int64_t* v = int64s_.find(name);
+  return v ? *v : 0;
+}
+
+OptionSpec Described(OptionSpec shared, std::string_view helpKey) {
+  for (OptionSpec::HelpEntry& e : shared.help) e.help = helpKey;
+  return shared;
 }
 
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {

@@ -29,4 +29,49 @@ const OptionSpec kPayer{
     .globalKey = "payer",
 };
 
+const OptionSpec& Recursive() {
+  static const OptionSpec o{.name = "r", .type = OptionType::Bool, .syntax = " -r", .help = {{"-r", ""}}};
+  return o;
+}
+
+const OptionSpec& Force() {
+  static const OptionSpec o{.name = "f", .type = OptionType::Bool, .syntax = " [-f]", .help = {{"-f", ""}}};
+  return o;
+}
+
+const OptionSpec& ForceRecord() {
+  static const OptionSpec o{.name = "fr", .type = OptionType::Bool, .syntax = " [-fr]", .help = {{"-fr", ""}}};
+  return o;
+}
+
+const OptionSpec& OutputDir() {
+  static const OptionSpec o{.name = "o", .type = OptionType::Text, .syntax = " [-o=xxx]", .help = {{"-o=xxx", ""}}};
+  return o;
+}
+
+const OptionSpec& Jobs() {
+  static const OptionSpec o{
+      .name = "j", .type = OptionType::Int, .dflt = "0", .syntax = " [-j=1]", .help = {{"-j=1", ""}}};
+  return o;
+}
+
+const OptionSpec& Versions() {
+  static const OptionSpec o{.name = "v", .type = OptionType::Bool, .syntax = " [-v]", .help = {{"-v", ""}}};
+  return o;
+}
+
+const OptionSpec& VersionId() {
+  static const OptionSpec o{
+      .name = "versionId", .type = OptionType::Text, .syntax = " [-versionId=xxx]", .help = {{"-versionId=xxx", ""}}};
+  return o;
+}
+
+const OptionSpec& EncodingType() {
+  static const OptionSpec o{.name = "encoding-type",
+                            .type = OptionType::Text,
+                            .help = {{"-encoding-type=url", "encoding of file names. The value is url. If this option "
+                                                            "is not specified, the file names are not encoded."}}};
+  return o;
+}
+
 }  // namespace orvex::storagetool::command::shared

@@ -14,4 +14,18 @@ extern const OptionSpec kCredentials;
 // -payer=xxx: the request payer, while the payer feature is on.
 extern const OptionSpec kPayer;
 
+// The batch options of the report and recursive commands. Each command words
+// their help itself: `Described(shared::Recursive(), "batch ... by prefix")`.
+// Functions, so that a command's own value may copy one while the program
+// starts.
+const OptionSpec& Recursive();    // -r: every object under the prefix
+const OptionSpec& Force();        // -f: no confirmation
+const OptionSpec& ForceRecord();  // -fr: report files for one object too
+const OptionSpec& OutputDir();    // -o=xxx: the report folder
+const OptionSpec& Jobs();         // -j=1: the parallel tasks of a batch
+const OptionSpec& Versions();     // -v: versions of objects by prefix
+const OptionSpec& VersionId();    // -versionId=xxx: one version of the object
+// -encoding-type=url: the listing's names URL-encoded (its help included).
+const OptionSpec& EncodingType();
+
 }  // namespace orvex::storagetool::command::shared
