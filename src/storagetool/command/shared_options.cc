@@ -8,18 +8,22 @@ const OptionSpec kConfig{
     .help = {{"-config=xxx", "the path to the custom config file when running this command"}},
 };
 
-const OptionSpec kCredentials{
-    .name = "credentials",
-    .syntax = " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]",
-    .help = {{"-e=xxx", "endpoint"},
-             {"-i=xxx", "access key ID"},
-             {"-k=xxx", "security key ID"},
-             {"-t=xxx", "security token"},
-             {"-bucket-cname", "bucket custom domain name"},
-             {"-proxy-url", "proxy URL"},
-             {"-no-proxy-url", "no proxy URL"}},
-    .globalKey = "refreshAKSK",
-};
+OptionSpec CredentialsWithEndpoint(std::string_view syntax, std::string_view endpointEntry) {
+  return {
+      .name = "credentials",
+      .syntax = syntax,
+      .help = {{endpointEntry, "endpoint"},
+               {"-i=xxx", "access key ID"},
+               {"-k=xxx", "security key ID"},
+               {"-t=xxx", "security token"},
+               {"-bucket-cname", "bucket custom domain name"},
+               {"-proxy-url", "proxy URL"},
+               {"-no-proxy-url", "no proxy URL"}},
+      .globalKey = "refreshAKSK",
+  };
+}
+
+const OptionSpec kCredentials = CredentialsWithEndpoint(" [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]", "-e=xxx");
 
 const OptionSpec kPayer{
     .name = "payer",

@@ -11,6 +11,9 @@ extern const OptionSpec kConfig;
 // -i, -k, -t, -e and the proxy and custom-domain options, while refreshAKSK
 // is on (parsed by every command).
 extern const OptionSpec kCredentials;
+// The same under another endpoint option (sign's -endpoint): its syntax part
+// and its entry's option text.
+OptionSpec CredentialsWithEndpoint(std::string_view syntax, std::string_view endpointEntry);
 // -payer=xxx: the request payer, while the payer feature is on.
 extern const OptionSpec kPayer;
 
