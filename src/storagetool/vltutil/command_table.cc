@@ -9,7 +9,6 @@
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
-#include "storagetool/command/sign_command.h"
 #include "storagetool/command/share/create_share.h"
 #include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_cp.h"
@@ -37,6 +36,7 @@
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/config.h"
 #include "storagetool/commands/tool/help.h"
+#include "storagetool/commands/tool/sign.h"
 #include "storagetool/commands/tool/update.h"
 #include "storagetool/commands/tool/version.h"
 #include "storagetool/listing/ls_command.h"
@@ -62,7 +62,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row(commands::tool::kConfig),
       Row(commands::tool::kUpdate),
       Row("rm", command::initRmNew),
-      Row("sign", command::initSign),
+      Row(commands::tool::kSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
       Row("clear", batch::initClearNew),
