@@ -33,13 +33,13 @@
 #include "storagetool/commands/bucket/website.h"
 #include "storagetool/commands/listing/cat.h"
 #include "storagetool/commands/listing/hash.h"
+#include "storagetool/commands/listing/ls.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/config.h"
 #include "storagetool/commands/tool/help.h"
 #include "storagetool/commands/tool/sign.h"
 #include "storagetool/commands/tool/update.h"
 #include "storagetool/commands/tool/version.h"
-#include "storagetool/listing/ls_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -77,7 +77,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),
-      Row("ls", listing::initLsNew),
+      Row(commands::listing::kLs),
       Row(commands::bucket::kMb),
       Row(commands::listing::kStat),
       Row(commands::batch::kMkdir),

@@ -61,6 +61,10 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       "the custom domain name of the bucket", "the certificate name", "the certificate id",
       "the certificate content may include intermediate certificates and root certificates",
       "the certificate chain", "the certificate private key", "the bucket block public access you want to set.",
+      // listing
+      "specifies that listing results are printed in the specified format, possible values are [default].",
+      "obtains the size of the specified storage space, no effect when used with -m",
+      "list objects or versions of objects in posix bucket, with the limit value set to 0 when specified.",
       // the tool's own commands
       "update vltutil",
   };

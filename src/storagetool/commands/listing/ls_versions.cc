@@ -10,9 +10,11 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/listing/line_spool.h"
-#include "storagetool/listing/ls_command.h"
+#include "storagetool/commands/listing/ls.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
+
+using storagetool::listing::LineSpool;
 namespace {
 
 using command::ListingTime;
@@ -190,4 +192,4 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   return {};
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -10,14 +10,21 @@
 #include <vector>
 
 #include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/feature_flags.h"
 #include "storagetool/listing/list_pages.h"
 #include "storagetool/listing/object_listing.h"
 #include "vltclient/model_bucket.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
-std::shared_ptr<command::Command> initLsNew();
+using storagetool::listing::handleListLimit;
+using storagetool::listing::ObjectListing;
+using storagetool::listing::pageEntryCount;
+using storagetool::listing::PageLimit;
+using storagetool::listing::subFoldersToWalk;
+
+extern const command::CommandSpec kLs;
 
 // A file time as the report listing shows it: "2024-05-01 08:30:00.1234567
 // +0800 CST" in the local zone, the fraction only when not zero.
@@ -28,9 +35,13 @@ void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const
 void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
                                   const std::map<std::string, std::string>& classes);
 
-class LsCommand : public command::CloudUrlCommand {
+// The command ls runs as: its options are parsed into the fields its
+// listings read.
+class LsCommand : public command::DeclaredAs<command::CloudUrlCommand> {
  public:
-  LsCommand();
+  explicit LsCommand(const command::CommandSpec& spec = kLs);
+  // Lists what the URL and the options ask.
+  common::Result<> run();
 
   // The account's buckets. Error: ExecutedError.
   common::Result<> listBucketsNew();
@@ -54,13 +65,10 @@ class LsCommand : public command::CloudUrlCommand {
                                              std::atomic<int64_t>& counter);
 
  private:
-  common::Result<> run();
   common::Result<> listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
                                          const std::string& fsStatus);
   std::map<std::string, std::string> queryStorageClasses(const std::vector<vltclient::Bucket>& buckets);
-  void printHelpPage();
 
-  command::ConstraintMap params_, globals_;
   bool short_ = false, storageClass_ = false, dir_ = false, isPosix_ = false, multipart_ = false, all_ = false,
        version_ = false, du_ = false, failedFr_ = false;
   int jobs_ = 0;
@@ -68,4 +76,4 @@ class LsCommand : public command::CloudUrlCommand {
   std::string bytesFormat_, marker_, versionIdMarker_, uploadIdMarker_, outDir_, format_, encodingType_;
 };
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -7,9 +7,9 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
-#include "storagetool/listing/ls_command.h"
+#include "storagetool/commands/listing/ls.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std::string& prefix) {
   command::ListingView view;
@@ -107,4 +107,4 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
   }
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

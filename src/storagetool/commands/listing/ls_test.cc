@@ -1,4 +1,4 @@
-#include "storagetool/listing/ls_command.h"
+#include "storagetool/commands/listing/ls.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include "storagetool/command/config_file.h"
 #include "vltclient/fake_sender.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 using vltclient::FakeReply;
@@ -169,4 +169,4 @@ TEST(BucketTables, StorageClassTableLeavesAFailedQueryEmpty) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

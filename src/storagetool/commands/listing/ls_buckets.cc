@@ -12,9 +12,9 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
-#include "storagetool/listing/ls_command.h"
+#include "storagetool/commands/listing/ls.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 using assist::TerminalText;
@@ -144,4 +144,4 @@ std::map<std::string, std::string> LsCommand::queryStorageClasses(const std::vec
   return classes;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -10,9 +10,9 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/report_command.h"
-#include "storagetool/listing/ls_command.h"
+#include "storagetool/commands/listing/ls.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 using command::printLine;
@@ -96,4 +96,4 @@ common::Result<> LsCommand::listFailedFr() {
   return {};
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing
