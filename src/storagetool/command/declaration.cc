@@ -7,6 +7,11 @@
 namespace orvex::storagetool::command {
 namespace {
 
+bool On(const ConstraintMap& globals, std::string_view name) {
+  auto it = globals.find(std::string(name));
+  return it != globals.end() && it->second;
+}
+
 bool Constrained(const OptionSpec& o, const ConstraintMap& params) {
   return !o.featureKey.empty() && params.contains(std::string(o.featureKey));
 }
@@ -18,24 +23,35 @@ std::string HelpText(const OptionSpec& o, std::string_view key) {
 }  // namespace
 
 bool OptionValues::Flag(std::string_view name) const {
-  auto it = flags_.find(name);
-  return it != flags_.end() && it->second;
+  const bool* v = flags_.find(name);
+  return v && *v;
 }
 
 const std::string& OptionValues::Text(std::string_view name) const {
   static const std::string empty;
-  auto it = texts_.find(name);
-  return it == texts_.end() ? empty : it->second;
+  const std::string* v = texts_.find(name);
+  return v ? *v : empty;
+}
+
+const std::vector<std::string>& OptionValues::Texts(std::string_view name) const {
+  static const std::vector<std::string> none;
+  const std::vector<std::string>* v = lists_.find(name);
+  return v ? *v : none;
 }
 
 int OptionValues::Int(std::string_view name) const {
-  auto it = ints_.find(name);
-  return it == ints_.end() ? 0 : it->second;
+  const int* v = ints_.find(name);
+  return v ? *v : 0;
 }
 
 int64_t OptionValues::Int64(std::string_view name) const {
-  auto it = int64s_.find(name);
-  return it == int64s_.end() ? 0 : it->second;
+  const int64_t* v = int64s_.find(name);
+  return v ? *v : 0;
+}
+
+OptionSpec Described(OptionSpec shared, std::string_view helpKey) {
+  for (OptionSpec::HelpEntry& e : shared.help) e.help = helpKey;
+  return shared;
 }
 
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
@@ -49,20 +65,19 @@ bool Declared(const OptionSpec& o, const ConstraintMap& params, const Constraint
   if (Constrained(o, params)) return false;
   if (o.globalKey.empty()) return true;
   auto it = globals.find(std::string(o.globalKey));
-  return it == globals.end() || it->second;
+  return it == globals.end() ? !o.onlyWhileOn : it->second;
 }
 
 bool Shown(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
   if (Constrained(o, params)) return false;
-  if (o.globalKey.empty()) return true;
-  auto it = globals.find(std::string(o.globalKey));
-  return it != globals.end() && it->second;
+  return o.globalKey.empty() || On(globals, o.globalKey);
 }
 
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
                    const ConstraintMap& globals) {
   printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
+    if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
     std::string line(s.words);
     for (std::string_view name : s.options) {
       const OptionSpec* o = FindOption(spec, name);
@@ -71,7 +86,8 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
     printHelpBlock(p, s.heading, line);
   }
   if (spec.options.empty()) return;
-  p.Printf("Options:");
+  if (!spec.headlessOptions) p.Printf("Options:");
+  if (spec.gapUnderOptionsHeading) printLine("");
   for (const OptionSpec* o : spec.options) {
     if (!Shown(*o, params, globals)) continue;
     for (const OptionSpec::HelpEntry& e : o->help) {
@@ -83,9 +99,14 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
 }
 
 std::vector<std::string> HelpKeys(const CommandSpec& spec) {
-  std::vector<std::string> keys{std::string(spec.description), std::string(spec.summary)};
+  std::vector<std::string> keys;
+  auto add = [&keys](std::string key) {
+    if (!key.empty()) keys.push_back(std::move(key));
+  };
+  add(std::string(spec.description));
+  add(std::string(spec.summary));
   for (const OptionSpec* o : spec.options) {
-    for (const OptionSpec::HelpEntry& e : o->help) keys.push_back(HelpText(*o, e.help));
+    for (const OptionSpec::HelpEntry& e : o->help) add(HelpText(*o, e.help));
   }
   return keys;
 }

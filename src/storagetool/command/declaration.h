@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,15 @@
 namespace orvex::storagetool::command {
 
 class CloudUrlCommand;
+class Command;
 
 // Basic commands are listed first on the usage page and need credentials;
 // additional ones are listed under "Other commands:" and need none.
 enum class Group { Basic, Additional };
 // Offered by every cloud type, or only where the cloud type's row names it.
 enum class Availability { AlwaysOn, FromRow };
-enum class OptionType { None, Bool, Text, Int, Int64 };
+// Texts: a text option that may be given several times (-tag a=1 -tag b=2).
+enum class OptionType { None, Bool, Text, Texts, Int, Int64 };
 
 // One option, or one set of options that are always shown together (the
 // credentials). Declared once as a value; commands list the ones they take.
@@ -41,6 +44,9 @@ struct OptionSpec {
   std::string_view featureKey;
   // Shown and parsed only while this tool-wide feature is on.
   std::string_view globalKey;
+  // Parsed only while the tool-wide feature is on, also when the
+  // configuration does not name it (the base's own credentials rule).
+  bool onlyWhileOn = false;
   // The page runs the entry straight into the next one, without a blank line.
   bool tight = false;
   // Fills the "{}" of each help key before translation (the catalogue holds
@@ -54,22 +60,57 @@ struct SyntaxSpec {
   std::string_view heading;
   std::string_view words;
   std::vector<std::string_view> options;
+  // Shown only while this tool-wide feature is on; always when empty.
+  std::string_view globalKey;
 };
 
-// The parsed values of a declared command's options, by name.
+// The parsed values of a declared command's options, by name. An option
+// may be bound to a field of the command's base, whose own logic reads it
+// (-r into `recursive`); it is read by name all the same.
 class OptionValues {
  public:
   bool Flag(std::string_view name) const;
   const std::string& Text(std::string_view name) const;
+  // Every value of a Texts option, in the order typed.
+  const std::vector<std::string>& Texts(std::string_view name) const;
   int Int(std::string_view name) const;
   int64_t Int64(std::string_view name) const;
 
+  // The option `name`, when of that type, is parsed into `field`.
+  void Bind(std::string_view name, bool* field) { flags_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, std::string* field) { texts_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, std::vector<std::string>* field) { lists_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, int* field) { ints_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, int64_t* field) { int64s_.bound[std::string(name)] = field; }
+
+  // Where the parser writes the option `name`: its bound field, else a
+  // value of its own.
+  bool* FlagSlot(std::string_view name) { return flags_.slot(name); }
+  std::string* TextSlot(std::string_view name) { return texts_.slot(name); }
+  std::vector<std::string>* TextsSlot(std::string_view name) { return lists_.slot(name); }
+  int* IntSlot(std::string_view name) { return ints_.slot(name); }
+  int64_t* Int64Slot(std::string_view name) { return int64s_.slot(name); }
+
  private:
-  friend class DeclaredCommand;
-  std::map<std::string, bool, std::less<>> flags_;
-  std::map<std::string, std::string, std::less<>> texts_;
-  std::map<std::string, int, std::less<>> ints_;
-  std::map<std::string, int64_t, std::less<>> int64s_;
+  template <typename T>
+  struct Slots {
+    std::map<std::string, T, std::less<>> own;
+    std::map<std::string, T*, std::less<>> bound;
+    T* slot(std::string_view name) {
+      if (auto it = bound.find(name); it != bound.end()) return it->second;
+      return &own[std::string(name)];
+    }
+    const T* find(std::string_view name) const {
+      if (auto it = bound.find(name); it != bound.end()) return it->second;
+      auto it = own.find(name);
+      return it == own.end() ? nullptr : &it->second;
+    }
+  };
+  Slots<bool> flags_;
+  Slots<std::string> texts_;
+  Slots<std::vector<std::string>> lists_;
+  Slots<int> ints_;
+  Slots<int64_t> int64s_;
 };
 
 // What a handler is given: the command it runs as (positional words, URL
@@ -77,6 +118,13 @@ class OptionValues {
 struct Invocation {
   CloudUrlCommand& command;
   const OptionValues& options;
+
+  // The command as the base its spec's `make` built (MakeDeclaredRecursive:
+  // a RecursiveCommand). REQUIRES: that base is T or derives from it.
+  template <typename T>
+  T& As() const {
+    return static_cast<T&>(command);
+  }
 };
 
 struct CommandSpec {
@@ -88,14 +136,26 @@ struct CommandSpec {
   std::string_view summary;  // the help page's summary, a help key
   std::vector<SyntaxSpec> syntax;
   std::vector<const OptionSpec*> options;  // in help page order
+  // The entries follow the syntax blocks without an "Options:" heading.
+  bool headlessOptions = false;
+  // A blank line follows the "Options:" heading.
+  bool gapUnderOptionsHeading = false;
   bool skipCheckAkSk = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
   common::Result<> (*run)(Invocation&) = nullptr;
+  // Builds the command of a handler that needs a base with logic of its own
+  // (reports, recursion); the plain adapter when empty.
+  std::shared_ptr<Command> (*make)(const CommandSpec&) = nullptr;
 };
 
 // The option of `spec` named `name`; nullptr when it takes none.
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name);
+
+// `shared` (a value of shared_options.h) with the command's own help key:
+// shared options keep their name, type, default and syntax part, while each
+// command words their help.
+OptionSpec Described(OptionSpec shared, std::string_view helpKey);
 
 // The option is parsed: the row does not constrain it and its tool-wide
 // feature is not switched off.
@@ -109,7 +169,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
                    const ConstraintMap& globals);
 
 // Every help text the declaration prints, before translation: description,
-// summary, option helps (filled).
+// summary, option helps (filled); an empty one prints nothing to translate.
 std::vector<std::string> HelpKeys(const CommandSpec& spec);
 
 }  // namespace orvex::storagetool::command

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::command {
@@ -60,6 +62,32 @@ TEST(DeclarationTest, DeclaredAndShownDifferOnlyForAMissingFeature) {
   EXPECT_FALSE(Declared(shared::kPayer, {}, {{"payer", false}}));
   EXPECT_FALSE(Declared(kRowOption, {{"fs", false}}, {}));
   EXPECT_TRUE(Declared(kTight, {{"acl", false}}, {})) << "no feature key: the row cannot withhold it";
+  const OptionSpec strict{.name = "e", .type = OptionType::Text, .globalKey = "refreshAKSK", .onlyWhileOn = true};
+  EXPECT_FALSE(Declared(strict, {}, {})) << "a feature the configuration does not name withholds it";
+  EXPECT_TRUE(Declared(strict, {}, {{"refreshAKSK", true}}));
+}
+
+// A syntax block tied to a tool-wide feature is left out while it is off
+// or not named.
+TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
+  const CommandSpec spec{.word = "demo",
+                         .summary = "s",
+                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
+  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
+  const struct {
+    ConstraintMap globals;
+    std::string want;
+  } cases[] = {
+      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
+      {{{"refreshAKSK", false}}, one},
+      {{}, one},
+  };
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, c.globals);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
+  }
 }
 
 TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
@@ -67,6 +95,138 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_NE(std::find(keys.begin(), keys.end(), "one of [a|b]"), keys.end());
   EXPECT_EQ(FindOption(kSpec, "payer"), &shared::kPayer);
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
+}
+
+// Some pages run their entries straight after the syntax, some leave a
+// blank line under the heading.
+TEST(DeclarationTest, OptionsHeadingVariants) {
+  const std::string head = "Summary:\n  s\n\n";
+  const std::string entry = "  -acl\n    show acl\n";
+  const struct {
+    const char* name;
+    bool headless, gap;
+    std::string want;
+  } cases[] = {
+      {"heading", false, false, head + "Options:\n" + entry},
+      {"headless", true, false, head + entry},
+      {"gap under heading", false, true, head + "Options:\n\n" + entry},
+  };
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  for (const auto& c : cases) {
+    const CommandSpec spec{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = c.headless,
+                           .gapUnderOptionsHeading = c.gap};
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want) << c.name;
+  }
+}
+
+// A declaration without description (its usage line is empty) asks the
+// catalogue for no empty text.
+TEST(DeclarationTest, HelpKeysLeaveOutEmptyTexts) {
+  const CommandSpec bare{.word = "bare", .options = {&kTight}};
+  EXPECT_EQ(HelpKeys(bare), std::vector<std::string>{"show acl"});
+}
+
+std::vector<std::string> seenTags;
+common::Result<> KeepTags(Invocation& in) {
+  seenTags = in.options.Texts("tag");
+  return {};
+}
+
+// A repeatable option hands every value to the handler in the order typed;
+// one never typed is empty.
+TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
+  const OptionSpec tag{.name = "tag", .type = OptionType::Texts, .help = {{"-tag=xxx", "a tag"}}};
+  const CommandSpec spec{.word = "tags", .options = {&tag}, .run = KeepTags};
+  using Words = std::vector<std::string>;
+  const struct {
+    Words words, want;
+  } cases[] = {
+      {{"-tag", "a=1", "-tag=b=2", "vlt://x"}, {"a=1", "b=2"}},
+      {{"vlt://x"}, {}},
+  };
+  for (const auto& c : cases) {
+    DeclaredCommand cmd(spec);
+    cmd.define(cmd.flagSet);
+    ASSERT_TRUE(cmd.flagSet.Parse(c.words));
+    seenTags = {"stale"};
+    ASSERT_TRUE(cmd.action());
+    EXPECT_EQ(seenTags, c.want);
+  }
+}
+
+const OptionSpec kBatchR = Described(shared::Recursive(), "batch demo by prefix");
+const OptionSpec kBatchF = Described(shared::Force(), "no questions");
+const OptionSpec kBatchFr = Described(shared::ForceRecord(), "records for one");
+const OptionSpec kBatchO = Described(shared::OutputDir(), "the output dir");
+const OptionSpec kBatchJ = Described(shared::Jobs(), "the jobs");
+const CommandSpec kBatchSpec{
+    .word = "demo-batch",
+    .summary = "a batch demo",
+    .syntax = {{"Syntax 1:", "vltutil demo-batch vlt://b/[prefix]", {"r", "f", "j", "o", "fr"}}},
+    .options = {&kBatchR, &kBatchF, &kBatchFr, &kBatchJ, &kBatchO},
+    .make = MakeDeclaredRecursive,
+};
+
+// A shared option keeps its name, syntax part and option text; the command
+// words its help.
+TEST(DeclarationTest, SharedBatchOptionsTakeTheCommandsHelp) {
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  testing::internal::CaptureStdout();
+  PrintHelpPage(kBatchSpec, english, {}, {});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Summary:\n  a batch demo\n\nSyntax 1:\n  vltutil demo-batch vlt://b/[prefix] -r [-f] [-j=1] [-o=xxx] "
+            "[-fr]\n\nOptions:\n  -r\n    batch demo by prefix\n\n  -f\n    no questions\n\n  -fr\n    records "
+            "for one\n\n  -j=1\n    the jobs\n\n  -o=xxx\n    the output dir\n\n");
+  EXPECT_EQ(shared::Recursive().help.front().help, "") << "the shared value itself is left as it was";
+}
+
+// Bound options land in the base's fields, which its own logic reads, and
+// read by name all the same; an option bound to a field of another type is
+// kept by name only.
+TEST(DeclarationTest, BoundOptionsAreParsedIntoTheirFields) {
+  OptionValues values;
+  bool recursive = false, wrongType = false;
+  values.Bind("r", &recursive);
+  values.Bind("o", &wrongType);
+  FlagSet flags;
+  DeclareOptions(kBatchSpec, {}, {}, values, flags);
+  ASSERT_TRUE(flags.Parse({"-r", "-j=3", "-o=out", "vlt://b/p"}));
+  EXPECT_TRUE(recursive);
+  EXPECT_TRUE(values.Flag("r"));
+  EXPECT_FALSE(values.Flag("f"));
+  EXPECT_EQ(values.Int("j"), 3);
+  EXPECT_EQ(values.Text("o"), "out");
+  EXPECT_FALSE(wrongType);
+}
+
+// The recursive form holds the batch options in the base's fields, each run
+// starting from the defaults, not from the previous run's values.
+TEST(DeclarationTest, RecursiveFormResetsItsFieldsEveryRun) {
+  auto made = MakeDeclared(kBatchSpec);
+  auto* cmd = dynamic_cast<RecursiveCommand*>(made.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(SpecOf(*made), &kBatchSpec);
+  struct Run {
+    std::vector<std::string> words;
+    bool recursive, force, forceRecord;
+    int jobs;
+    std::string outDir;
+  } runs[] = {
+      {{"-r", "-f", "-fr", "-j=4", "-o=dir", "vlt://b"}, true, true, true, 4, "dir"},
+      {{"vlt://b"}, false, false, false, 0, ""},
+  };
+  for (const Run& r : runs) {
+    cmd->flagSet = FlagSet();
+    cmd->define(cmd->flagSet);
+    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
+    EXPECT_EQ(cmd->recursive, r.recursive);
+    EXPECT_EQ(cmd->force, r.force);
+    EXPECT_EQ(cmd->forceRecord, r.forceRecord);
+    EXPECT_EQ(cmd->jobs, r.jobs);
+    EXPECT_EQ(cmd->outDir, r.outDir);
+  }
 }
 
 }  // namespace

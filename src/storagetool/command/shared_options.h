@@ -11,7 +11,24 @@ extern const OptionSpec kConfig;
 // -i, -k, -t, -e and the proxy and custom-domain options, while refreshAKSK
 // is on (parsed by every command).
 extern const OptionSpec kCredentials;
+// The same under another endpoint option (sign's -endpoint): its syntax part
+// and its entry's option text.
+OptionSpec CredentialsWithEndpoint(std::string_view syntax, std::string_view endpointEntry);
 // -payer=xxx: the request payer, while the payer feature is on.
 extern const OptionSpec kPayer;
+
+// The batch options of the report and recursive commands. Each command words
+// their help itself: `Described(shared::Recursive(), "batch ... by prefix")`.
+// Functions, so that a command's own value may copy one while the program
+// starts.
+const OptionSpec& Recursive();    // -r: every object under the prefix
+const OptionSpec& Force();        // -f: no confirmation
+const OptionSpec& ForceRecord();  // -fr: report files for one object too
+const OptionSpec& OutputDir();    // -o=xxx: the report folder
+const OptionSpec& Jobs();         // -j=1: the parallel tasks of a batch
+const OptionSpec& Versions();     // -v: versions of objects by prefix
+const OptionSpec& VersionId();    // -versionId=xxx: one version of the object
+// -encoding-type=url: the listing's names URL-encoded (its help included).
+const OptionSpec& EncodingType();
 
 }  // namespace orvex::storagetool::command::shared

@@ -19,7 +19,6 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/default_command.h"
 #include "storagetool/command/http_get.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
@@ -49,19 +48,6 @@ common::Result<std::string> downloadWithRetryTimes(const ReleaseSite& site, cons
   return last;
 }
 
-common::Result<std::string> getLatestVersion(const ReleaseSite& site, int retryTime) {
-  auto body = downloadWithRetryTimes(site, site.base + "latest.json", retryTime);
-  if (!body) return common::Fail(body.error());
-  try {
-    const auto doc = nlohmann::json::parse(*body);
-    const std::string version = doc.at("version").get<std::string>();
-    doLog(Level::INFO, fmt::format("Get latest version, {}, release date, {}", version, doc.value("releaseDate", "")));
-    return version;
-  } catch (const nlohmann::json::exception& e) {
-    return common::Fail(common::CliErrorType{e.what()});
-  }
-}
-
 // The executable of `version` whose SHA-256 matches its published digest.
 common::Result<std::string> downloadSpecifiedVersion(const ReleaseSite& site, const std::string& version,
                                                      int retryTime) {
@@ -89,59 +75,6 @@ common::Result<> revertRename(const UpdatePaths& paths) {
   }
   return {};
 }
-
-class UpdateCommand : public DefaultCommand {
- public:
-  UpdateCommand() : DefaultCommand("update", {"cloud_url [options...]"}, "update vltutil", false) {
-    define = [this](FlagSet& flags) {
-      flags.Bool(&force_, "f", false, "");
-      flags.Int(&retryTime_, "retrytimes", 3, "");
-    };
-    action = [this] { return Run(); };
-    help = [] {
-      const i18n::PrinterWrapper& p = helpPrinter();
-      printHelpBlock(p, "Summary:", p.Sprintf("check and update to latest version"));
-      printHelpBlock(p, "Syntax:", "vltutil update [-f=xxx] [-retrytimes=xxx]");
-      p.Printf("Options:");
-      printHelpEntry(p, "-f=xxx", "force mode");
-      printHelpEntry(p, "-retrytimes=xxx",
-                     "the max retry times when enter an error,default value is 3, possible values are [1,10]");
-    };
-  }
-
- private:
-  common::Result<> Run() {
-    auto paths = getUpdateFilePath();
-    if (!paths) {
-      printError(paths.error());
-      return common::Fail(paths.error());
-    }
-    struct stat st {};
-    if (::lstat(paths->setAside.c_str(), &st) == 0) {
-      printLine("Has already update, please restart vltutil");
-      return {};
-    }
-    const ReleaseSite site = DefaultReleaseSite();
-    auto latest = getLatestVersion(site, retryTime_);
-    if (!latest) {
-      printError(latest.error());
-      return common::Fail(latest.error());
-    }
-    if (*latest == kToolVersion) {
-      printLine("Current version is the lastest version, no need to update.");
-      return {};
-    }
-    printLine(fmt::format("Current version is: {}, the latest version is: {}", kToolVersion, *latest));
-    if (!force_ && !confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
-      std::fputs("operation is canceled.", stdout);
-      return {};
-    }
-    return updateVersion(*paths, *latest, retryTime_, site);
-  }
-
-  bool force_ = false;
-  int retryTime_ = 3;
-};
 
 }  // namespace
 
@@ -196,11 +129,22 @@ common::Result<> updateVersion(const UpdatePaths& paths, const std::string& vers
   return {};
 }
 
+common::Result<std::string> getLatestVersion(const ReleaseSite& site, int retryTime) {
+  auto body = downloadWithRetryTimes(site, site.base + "latest.json", retryTime);
+  if (!body) return common::Fail(body.error());
+  try {
+    const auto doc = nlohmann::json::parse(*body);
+    const std::string version = doc.at("version").get<std::string>();
+    doLog(Level::INFO, fmt::format("Get latest version, {}, release date, {}", version, doc.value("releaseDate", "")));
+    return version;
+  } catch (const nlohmann::json::exception& e) {
+    return common::Fail(common::CliErrorType{e.what()});
+  }
+}
+
 ReleaseSite DefaultReleaseSite() {
   return {std::string(build::vltReleaseSiteUrl),
           [](const std::string& address) { return HttpGet(address, 60, kMaxExecutable); }};
 }
-
-std::shared_ptr<Command> initUpdateCommand() { return std::make_shared<UpdateCommand>(); }
 
 }  // namespace orvex::storagetool::command

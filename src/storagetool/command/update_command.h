@@ -1,21 +1,17 @@
-// The `update` command: asks the release site for the newest version and
+// What `update` does: asks the release site for the newest version and
 // replaces the running executable by it, keeping the old one aside until
 // the next start. A download is accepted only when its SHA-256 matches the
 // digest the release publishes beside it.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/command.h"
 #include "storagetool/command/http_get.h"
 
 namespace orvex::storagetool::command {
-
-std::shared_ptr<Command> initUpdateCommand();
 
 struct UpdatePaths {
   std::string executable, setAside;
@@ -34,6 +30,10 @@ struct ReleaseSite {
 };
 // The build's release site (vltReleaseSiteUrl) over HTTP.
 ReleaseSite DefaultReleaseSite();
+
+// The newest version "latest.json" names (fetched once and `retryTime` more
+// times). Errors: the download's, the document's.
+common::Result<std::string> getLatestVersion(const ReleaseSite& site, int retryTime);
 
 // Downloads `version` (each file tried once and `retryTime` more times),
 // checks its digest, sets the executable aside and puts the download in its

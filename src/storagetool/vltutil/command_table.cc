@@ -6,12 +6,9 @@
 #include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
-#include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
-#include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
-#include "storagetool/command/sign_command.h"
 #include "storagetool/command/share/create_share.h"
 #include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_cp.h"
@@ -19,23 +16,30 @@
 #include "storagetool/command/transfers/cp_command.h"
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
-#include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/mkdir.h"
+#include "storagetool/commands/bucket/bucket_tagging.h"
+#include "storagetool/commands/bucket/bucketpolicy.h"
+#include "storagetool/commands/bucket/cors.h"
+#include "storagetool/commands/bucket/custom_domain.h"
+#include "storagetool/commands/bucket/delete_public_access_block.h"
+#include "storagetool/commands/bucket/encryption.h"
+#include "storagetool/commands/bucket/get_bucket_policy_status.h"
+#include "storagetool/commands/bucket/get_bucket_public_status.h"
+#include "storagetool/commands/bucket/get_public_access_block.h"
+#include "storagetool/commands/bucket/lifecycle.h"
 #include "storagetool/commands/bucket/mb.h"
+#include "storagetool/commands/bucket/mirror_back_to_source.h"
+#include "storagetool/commands/bucket/put_public_access_block.h"
+#include "storagetool/commands/bucket/website.h"
+#include "storagetool/commands/listing/cat.h"
+#include "storagetool/commands/listing/hash.h"
+#include "storagetool/commands/listing/ls.h"
 #include "storagetool/commands/listing/stat.h"
+#include "storagetool/commands/tool/config.h"
+#include "storagetool/commands/tool/help.h"
+#include "storagetool/commands/tool/sign.h"
+#include "storagetool/commands/tool/update.h"
 #include "storagetool/commands/tool/version.h"
-#include "storagetool/listing/bucket_tagging_command.h"
-#include "storagetool/listing/bucketpolicy_command.h"
-#include "storagetool/listing/cat_command.h"
-#include "storagetool/listing/cors_command.h"
-#include "storagetool/listing/custom_domain_command.h"
-#include "storagetool/listing/encryption_command.h"
-#include "storagetool/listing/mirror_back_to_source_command.h"
-#include "storagetool/listing/website_command.h"
-#include "storagetool/listing/hash_command.h"
-#include "storagetool/listing/lifecycle_command.h"
-#include "storagetool/listing/ls_command.h"
-#include "storagetool/listing/public_access_block_command.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -54,11 +58,11 @@ std::vector<command::RegistryRow> CommandTable() {
   // they are built.
   return {
       Row(commands::tool::kVersion),
-      Row("help", command::initHelp),
-      Row("config", command::initConfig),
-      Row("update", command::initUpdateCommand),
+      Row(commands::tool::kHelp),
+      Row(commands::tool::kConfig),
+      Row(commands::tool::kUpdate),
       Row("rm", command::initRmNew),
-      Row("sign", command::initSign),
+      Row(commands::tool::kSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
       Row("clear", batch::initClearNew),
@@ -73,25 +77,25 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),
-      Row("ls", listing::initLsNew),
+      Row(commands::listing::kLs),
       Row(commands::bucket::kMb),
       Row(commands::listing::kStat),
       Row(commands::batch::kMkdir),
-      Row("cat", listing::initCatNew),
-      Row("hash", listing::initHash),
-      Row("lifecycle", listing::initLifecycleCommand),
-      Row("bucketpolicy", listing::initBucketPolicyCommandNew),
-      Row("bucket-tagging", listing::initbucketTaggingCommand),
-      Row("cors", listing::initCorsCommand),
-      Row("website", listing::initWebsiteCommand),
-      Row("custom-domain", listing::initCustomDomainCommand),
-      Row("encryption", listing::initEncryptionCommand),
-      Row("mirror-back-to-source", listing::initMirrorBackToSourceCommand),
-      Row("put-public-access-block", [] { return listing::initApiCommand("put-public-access-block"); }),
-      Row("get-public-access-block", [] { return listing::initApiCommand("get-public-access-block"); }),
-      Row("delete-public-access-block", [] { return listing::initApiCommand("delete-public-access-block"); }),
-      Row("get-bucket-policy-status", [] { return listing::initApiCommand("get-bucket-policy-status"); }),
-      Row("get-bucket-public-status", [] { return listing::initApiCommand("get-bucket-public-status"); }),
+      Row(commands::listing::kCat),
+      Row(commands::listing::kHash),
+      Row(commands::bucket::kLifecycle),
+      Row(commands::bucket::kBucketpolicy),
+      Row(commands::bucket::kBucketTagging),
+      Row(commands::bucket::kCors),
+      Row(commands::bucket::kWebsite),
+      Row(commands::bucket::kCustomDomain),
+      Row(commands::bucket::kEncryption),
+      Row(commands::bucket::kMirrorBackToSource),
+      Row(commands::bucket::kPutPublicAccessBlock),
+      Row(commands::bucket::kGetPublicAccessBlock),
+      Row(commands::bucket::kDeletePublicAccessBlock),
+      Row(commands::bucket::kGetBucketPolicyStatus),
+      Row(commands::bucket::kGetBucketPublicStatus),
   };
 }
 

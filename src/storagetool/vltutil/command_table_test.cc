@@ -47,13 +47,34 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 // declared command prints is in the catalogue, but for the few that the pages have
 // always shown in English.
 TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
-  const std::set<std::string> english = {"the enterprise project id of the bucket", "the encryption id of the bucket"};
+  const std::set<std::string> english = {
+      "the enterprise project id of the bucket", "the encryption id of the bucket",
+      // bucket settings
+      "get, put or delete bucket lifecycle rules.",
+      "the lifecycle rules json file which you want to get or put, only support when method is get or put",
+      "the method of http, get or put or delete",
+      "the tags of the bucket, eg: -tag key1=value1 -tag key2=value2",
+      "the cors configuration xml file which you want to get or put, only support when method is get or put",
+      "the website configuration xml file which you want to get or put, only support when method is get or put",
+      "the encryption configuration xml file which you want to get or put, only support when method is get or put",
+      "the mirrorBackToSource rule file which you want to get or put, only support when method is get or put",
+      "the custom domain name of the bucket", "the certificate name", "the certificate id",
+      "the certificate content may include intermediate certificates and root certificates",
+      "the certificate chain", "the certificate private key", "the bucket block public access you want to set.",
+      // listing
+      "specifies that listing results are printed in the specified format, possible values are [default].",
+      "obtains the size of the specified storage space, no effect when used with -m",
+      "list objects or versions of objects in posix bucket, with the limit value set to 0 when specified.",
+      // the tool's own commands
+      "update vltutil",
+  };
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {
-    auto declared = std::dynamic_pointer_cast<command::DeclaredCommand>(row.newConstructor());
-    if (!declared) continue;
-    for (const std::string& key : command::HelpKeys(declared->spec())) {
+    const auto made = row.newConstructor();
+    const command::CommandSpec* spec = command::SpecOf(*made);
+    if (!spec) continue;
+    for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
       EXPECT_NE(i18n::ChineseText(key), nullptr) << row.name << ": " << key;
     }

@@ -1,0 +1,93 @@
+#include "storagetool/commands/bucket/bucketpolicy.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/bucket/bucket_options.h"
+#include "storagetool/commands/bucket/method_steps.h"
+#include "storagetool/commands/bucket/config_files.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+using command::Invocation;
+
+std::unexpected<StepError> failed(const vltclient::Error& e) { return std::unexpected(stepError(e)); }
+std::unexpected<StepError> failed(std::string text) { return std::unexpected(stepError(std::move(text))); }
+
+StepResult getBucketPolicy(Invocation& in, const std::string& bucket) {
+  const std::string& localfile = in.options.Text("localfile");
+  auto reply = command::vltClient()->GetBucketPolicy(bucket, in.command.payerOptions());
+  if (!reply) return failed(reply.error());
+  // The policy is checked before any file is touched: a reply that is not
+  // JSON leaves an existing file as it was and fails the command.
+  auto policy = indentJson(reply->Policy);
+  if (!policy) {
+    command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, policy.error().Error()));
+    return failed(fmt::format("the policy of bucket [{}] is not a JSON document, {}", bucket, policy.error().Error()));
+  }
+  if (localfile.empty()) {
+    std::fwrite(policy->data(), 1, policy->size(), stdout);
+    return fmt::format("\n Get bucketPolicy succeed, requestId is [{}]", reply->RequestId);
+  }
+  bool written = false;
+  if (auto e = exportText(localfile, *policy, written)) return std::unexpected(*e);
+  if (!written) return std::string();
+  return fmt::format("Export bucketPolicy to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
+}
+
+StepResult putBucketPolicy(Invocation& in, const std::string& bucket) {
+  const std::string& localfile = in.options.Text("localfile");
+  if (localfile.empty()) return failed("localFile should be set");
+  auto text = transferFileToByte(localfile);
+  if (!text) return failed(text.error().Error());
+  vltclient::SetBucketPolicyInput input;
+  input.Bucket = bucket;
+  input.Policy = std::move(*text);
+  auto reply = command::vltClient()->SetBucketPolicy(&input, in.command.payerOptions());
+  if (!reply) return failed(reply.error());
+  return fmt::format("Put bucketPolicy succeed, requestId is [{}]", reply->RequestId);
+}
+
+StepResult deleteBucketPolicy(Invocation& in, const std::string& bucket) {
+  auto reply = command::vltClient()->DeleteBucketPolicy(bucket, in.command.payerOptions());
+  if (!reply) return failed(reply.error());
+  return fmt::format("Delete bucketPolicy succeed, requestId is [{}]", reply->RequestId);
+}
+
+common::Result<> RunBucketpolicy(Invocation& in) {
+  return RunBucketMethodSteps(in,
+                              {[&in](const std::string& b) { return getBucketPolicy(in, b); },
+                               [&in](const std::string& b) { return putBucketPolicy(in, b); },
+                               [&in](const std::string& b) { return deleteBucketPolicy(in, b); }},
+                              false);
+}
+
+const command::OptionSpec kLocalfile{
+    .name = "localfile",
+    .type = command::OptionType::Text,
+    .help = {{"-localfile=xxx",
+              "the policy json file which you want to get or put, only support when method is get or put"}},
+};
+
+}  // namespace
+
+// The usage page has always shown this command without a description.
+const command::CommandSpec kBucketpolicy{
+    .word = "bucketpolicy",
+    .usage = {"cloud_url [options...]"},
+    .summary = "get, put or delete bucket policy",
+    .syntax = {{"Syntax:", "vltutil bucketpolicy vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
+                {"credentials", "payer"}}},
+    .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunBucketpolicy,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

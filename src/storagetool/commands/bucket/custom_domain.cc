@@ -1,0 +1,121 @@
+#include "storagetool/commands/bucket/custom_domain.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/bucket/method_steps.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+using command::Invocation;
+using command::Level;
+using command::OptionSpec;
+using command::OptionType;
+using command::printLine;
+
+void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
+  command::doLog(Level::ERROR,
+                 fmt::format("{} customDomain configuration failed for bucket [{}], error: [{}]", step, bucket, error));
+}
+
+StepResult getDomains(Invocation& in, const std::string& bucket) {
+  auto r = command::vltClient()->GetBucketCustomDomain(bucket, in.command.payerOptions());
+  if (!r) {
+    logFailure("get", bucket, r.error().Message());
+    return std::unexpected(stepError(r.error()));
+  }
+  if (!r->Domains.empty()) {
+    printLine(fmt::format("{:<25}{:<20}{:<25}", "DomainName", "CreateTime", "CertificateId"));
+    for (const auto& d : r->Domains) {
+      printLine(fmt::format("{:<25}{:<20}{:<25}", d.DomainName, d.CreateTime, d.CertificateId));
+      printLine("");
+    }
+  }
+  return fmt::format("\nGet customDomain configuration succeed for bucket [{}], requestId is [{}], count is {}",
+                     bucket, r->RequestId, r->Domains.size());
+}
+
+StepResult putDomain(Invocation& in, const std::string& bucket) {
+  const auto& o = in.options;
+  const std::string& cname = o.Text("cname");
+  if (cname.empty()) {
+    logFailure("put", bucket, "the cname is not specified");
+    return std::unexpected(stepError("the cname is not specified"));
+  }
+  vltclient::SetBucketCustomDomainInput input;
+  input.Bucket = bucket;
+  input.CustomDomain = cname;
+  if (!o.Text("certificateName").empty()) {
+    input.CustomDomainConfiguration =
+        vltclient::CustomDomainConfiguration{o.Text("certificateName"), o.Text("certificateId"), o.Text("certificate"),
+                                             o.Text("certificateChain"), o.Text("privateKey")};
+  }
+  auto r = command::vltClient()->SetBucketCustomDomain(&input, in.command.payerOptions());
+  if (!r) {
+    logFailure("put", bucket, r.error().Message());
+    return std::unexpected(stepError(r.error()));
+  }
+  return fmt::format("Put customDomain configuration succeed for bucket [{}], customDomain is [{}], requestId is [{}]",
+                     bucket, cname, r->RequestId);
+}
+
+StepResult deleteDomain(Invocation& in, const std::string& bucket) {
+  const std::string& cname = in.options.Text("cname");
+  if (cname.empty()) {
+    logFailure("delete", bucket, "the cname is not specified");
+    return std::unexpected(stepError("the cname is not specified"));
+  }
+  vltclient::DeleteBucketCustomDomainInput input{bucket, cname};
+  auto r = command::vltClient()->DeleteBucketCustomDomain(&input, in.command.payerOptions());
+  if (!r) {
+    logFailure("delete", bucket, r.error().Message());
+    return std::unexpected(stepError(r.error()));
+  }
+  return fmt::format("Delete customDomain configuration succeed for bucket [{}], customDomain is [{}], requestId is [{}]",
+                     bucket, cname, r->RequestId);
+}
+
+common::Result<> RunCustomDomain(Invocation& in) {
+  return RunMethodSteps(in, {[&in](const std::string& b) { return getDomains(in, b); },
+                             [&in](const std::string& b) { return putDomain(in, b); },
+                             [&in](const std::string& b) { return deleteDomain(in, b); }});
+}
+
+// The page has never listed -method, though the command takes it.
+const OptionSpec kMethod{.name = "method", .type = OptionType::Text};
+const OptionSpec kCname{.name = "cname", .type = OptionType::Text,
+                        .help = {{"-cname=xxx", "the custom domain name of the bucket"}}};
+const OptionSpec kCertificateName{.name = "certificateName", .type = OptionType::Text,
+                                  .help = {{"-certificateName=xxx", "the certificate name"}}};
+const OptionSpec kCertificateId{.name = "certificateId", .type = OptionType::Text,
+                                .help = {{"-certificateId=xxx", "the certificate id"}}};
+const OptionSpec kCertificate{
+    .name = "certificate", .type = OptionType::Text,
+    .help = {{"-certificate=xxx", "the certificate content may include intermediate certificates and root certificates"}}};
+const OptionSpec kCertificateChain{.name = "certificateChain", .type = OptionType::Text,
+                                   .help = {{"-certificateChain=xxx", "the certificate chain"}}};
+const OptionSpec kPrivateKey{.name = "privateKey", .type = OptionType::Text,
+                             .help = {{"-privateKey=xxx", "the certificate private key"}}};
+
+}  // namespace
+
+const command::CommandSpec kCustomDomain{
+    .word = "custom-domain",
+    .description = "set, get, or delete the customDomain configuration of a bucket",
+    .usage = {"cloud_url [options...]"},
+    .summary = "set, get, or delete the customDomain configuration of a bucket",
+    .syntax = {{"Syntax:",
+                "vltutil custom-domain vlt://bucket -cname=xxx [-certificateId=xxx] [-certificate=xxx] "
+                "[-certificateChain=xxx] [-privateKey=xxx] [-config=xxx]",
+                {"credentials", "payer"}}},
+    .options = {&kMethod, &kCname, &kCertificateName, &kCertificateId, &kCertificate, &kCertificateChain, &kPrivateKey,
+                &command::shared::kCredentials, &command::shared::kPayer},
+    .run = RunCustomDomain,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

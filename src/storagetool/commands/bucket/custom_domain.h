@@ -1,0 +1,11 @@
+// The `custom-domain` command: sets, gets or deletes the custom domain names
+// of a bucket.
+#pragma once
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::commands::bucket {
+
+extern const command::CommandSpec kCustomDomain;
+
+}  // namespace orvex::storagetool::commands::bucket

@@ -1,0 +1,38 @@
+#include "storagetool/commands/bucket/delete_public_access_block.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/bucket/public_access.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+common::Result<> Request(command::Invocation&, const std::string& bucket) {
+  auto r = command::vltClient()->DeleteBucketPublicAccessBlock(bucket);
+  if (!r) return requestFailed(r.error());
+  command::printLine(
+      fmt::format("Delete public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId));
+  return {};
+}
+
+common::Result<> RunDeletePublicAccessBlock(command::Invocation& in) { return RunOnBucket(in, Request); }
+
+}  // namespace
+
+const command::CommandSpec kDeletePublicAccessBlock{
+    .word = "delete-public-access-block",
+    .description = "Delete the public-access-block of a bucket.",
+    .usage = {"cloud_url [options...]"},
+    .summary = "Delete the public-access-block of a bucket.",
+    .syntax = {{"Syntax:", "vltutil delete-public-access-block vlt://bucket  [-config=xxx]", {"credentials"}}},
+    .options = {&command::shared::kCredentials},
+    .headlessOptions = true,
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunDeletePublicAccessBlock,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

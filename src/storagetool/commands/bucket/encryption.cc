@@ -1,0 +1,54 @@
+#include "storagetool/commands/bucket/encryption.h"
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/commands/bucket/file_config.h"
+#include "vltclient/xml_bodies.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+FileConfigKind Kind() {
+  using Options = FileConfigKind::Options;
+  FileConfigKind kind;
+  kind.noun = "encryption configuration";
+  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = command::vltClient()->GetBucketEncryption(bucket, options);
+    if (!r) return std::unexpected(r.error());
+    // The document as the S3 dialect writes it: the algorithm names stay as read.
+    return FileConfigKind::Fetched{vltclient::ConvertEncryptionConfigurationToXml(*r, false, false).data,
+                                   r->RequestId};
+  };
+  kind.load = xmlRecordLoader<vltclient::GetBucketEncryptionOutput, vltclient::BucketEncryptionConfiguration>(
+      "ServerSideEncryptionConfiguration");
+  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+    vltclient::SetBucketEncryptionInput input;
+    static_cast<vltclient::BucketEncryptionConfiguration&>(input) =
+        std::any_cast<const vltclient::BucketEncryptionConfiguration&>(payload);
+    input.Bucket = bucket;
+    return requestIdOf(command::vltClient()->SetBucketEncryption(&input, options));
+  };
+  kind.remove = [](const std::string& bucket, const Options& options) {
+    return requestIdOf(command::vltClient()->DeleteBucketEncryption(bucket, options));
+  };
+  return kind;
+}
+
+common::Result<> RunEncryption(command::Invocation& in) {
+  static const FileConfigKind kind = Kind();
+  return RunFileConfig(in, kind);
+}
+
+const command::OptionSpec kLocalfile = LocalfileOption(
+    "the encryption configuration xml file which you want to get or put, only support when method is get or put");
+
+}  // namespace
+
+const command::CommandSpec kEncryption = FileConfigSpec({
+    .word = "encryption",
+    .description = "get, put or delete bucket encryption configuration",
+    .syntax = "vltutil encryption vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
+    .localfile = &kLocalfile,
+    .run = RunEncryption,
+});
+
+}  // namespace orvex::storagetool::commands::bucket

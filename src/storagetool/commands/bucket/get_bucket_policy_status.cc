@@ -1,0 +1,35 @@
+#include "storagetool/commands/bucket/get_bucket_policy_status.h"
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/bucket/public_access.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+common::Result<> Request(command::Invocation&, const std::string& bucket) {
+  auto r = command::vltClient()->GetBucketPolicyPublicStatus(bucket);
+  if (!r) return requestFailed(r.error());
+  printField("Bucket:", "vlt://" + bucket);
+  printField("PolicyStatusIsPublic:", r->IsPublic ? "true" : "false");
+  return {};
+}
+
+common::Result<> RunGetBucketPolicyStatus(command::Invocation& in) { return RunOnBucket(in, Request); }
+
+}  // namespace
+
+const command::CommandSpec kGetBucketPolicyStatus{
+    .word = "get-bucket-policy-status",
+    .description = "Get the bucket policy public status.",
+    .usage = {"cloud_url [options...]"},
+    .summary = "Get the bucket policy public status.",
+    .syntax = {{"Syntax:", "vltutil get-bucket-policy-status vlt://bucket  [-config=xxx]", {"credentials"}}},
+    .options = {&command::shared::kCredentials},
+    .headlessOptions = true,
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunGetBucketPolicyStatus,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

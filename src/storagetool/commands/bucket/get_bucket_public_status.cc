@@ -1,0 +1,35 @@
+#include "storagetool/commands/bucket/get_bucket_public_status.h"
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/bucket/public_access.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+common::Result<> Request(command::Invocation&, const std::string& bucket) {
+  auto r = command::vltClient()->GetBucketPublicStatus(bucket);
+  if (!r) return requestFailed(r.error());
+  printField("Bucket:", "vlt://" + bucket);
+  printField("BucketStatusIsPublic:", r->IsPublic ? "true" : "false");
+  return {};
+}
+
+common::Result<> RunGetBucketPublicStatus(command::Invocation& in) { return RunOnBucket(in, Request); }
+
+}  // namespace
+
+const command::CommandSpec kGetBucketPublicStatus{
+    .word = "get-bucket-public-status",
+    .description = "Get the bucket public status.",
+    .usage = {"cloud_url [options...]"},
+    .summary = "Get the bucket public status.",
+    .syntax = {{"Syntax:", "vltutil get-bucket-public-status vlt://bucket  [-config=xxx]", {"credentials"}}},
+    .options = {&command::shared::kCredentials},
+    .headlessOptions = true,
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunGetBucketPublicStatus,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

@@ -1,0 +1,96 @@
+#include "storagetool/commands/bucket/lifecycle.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/bucket/bucket_options.h"
+#include "storagetool/commands/bucket/method_steps.h"
+#include "storagetool/commands/bucket/config_files.h"
+#include "storagetool/commands/bucket/lifecycle_rules.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+using command::Invocation;
+using command::Level;
+
+StepResult getLifecycles(Invocation& in, const std::string& bucket) {
+  const std::string& localfile = in.options.Text("localfile");
+  auto reply = command::vltClient()->GetBucketLifecycleConfiguration(bucket, in.command.payerOptions());
+  if (!reply) return std::unexpected(stepError(reply.error()));
+  const std::string rules = lifecycleRulesToJson(reply->LifecycleRules);
+  if (localfile.empty()) {
+    std::fwrite(rules.data(), 1, rules.size(), stdout);
+    return fmt::format("\nGet lifecycle rules succeed, requestId is [{}]", reply->RequestId);
+  }
+  bool written = false;
+  if (auto e = exportText(localfile, rules, written)) return std::unexpected(*e);
+  if (!written) return std::string();
+  return fmt::format("Export lifecycle rules to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
+}
+
+StepResult putLifecycle(Invocation& in, const std::string& bucket) {
+  const std::string& localfile = in.options.Text("localfile");
+  if (localfile.empty()) return std::unexpected(stepError("localFile should be set"));
+  auto text = transferFileToByte(localfile);
+  if (!text) return std::unexpected(stepError(text.error().Error()));
+  auto rules = lifecycleRulesFromJson(*text);
+  if (!rules) {
+    command::doLog(Level::ERROR,
+                   fmt::format("the lifecycle rules format of {} is abnormal, {}", localfile, rules.error().Error()));
+    return std::unexpected(stepError(fmt::format("the lifecycle rules format of {} is abnormal", localfile)));
+  }
+  vltclient::SetBucketLifecycleConfigurationInput input;
+  input.Bucket = bucket;
+  input.LifecycleRules = std::move(*rules);
+  auto reply = command::vltClient()->SetBucketLifecycleConfiguration(&input, in.command.payerOptions());
+  if (!reply) {
+    command::doLog(Level::ERROR, fmt::format("set bucket lifecycle failed, {}", reply.error().Message()));
+    return std::unexpected(stepError(reply.error()));
+  }
+  return fmt::format("Put lifecycle rules succeed, requestId is [{}]", reply->RequestId);
+}
+
+StepResult deleteLifecycles(Invocation& in, const std::string& bucket) {
+  auto reply = command::vltClient()->DeleteBucketLifecycleConfiguration(bucket, in.command.payerOptions());
+  if (!reply) return std::unexpected(stepError(reply.error()));
+  return fmt::format("Delete lifecycle rules succeed, requestId is [{}]", reply->RequestId);
+}
+
+common::Result<> RunLifecycle(Invocation& in) {
+  return RunBucketMethodSteps(in,
+                              {[&in](const std::string& b) { return getLifecycles(in, b); },
+                               [&in](const std::string& b) { return putLifecycle(in, b); },
+                               [&in](const std::string& b) { return deleteLifecycles(in, b); }},
+                              true);
+}
+
+const command::OptionSpec kLocalfile{
+    .name = "localfile",
+    .type = command::OptionType::Text,
+    .help = {{"-localfile=xxx",
+              "the lifecycle rules json file which you want to get or put, only support when method is get or put"}},
+};
+
+}  // namespace
+
+// The usage page has always shown this command without a description.
+const command::CommandSpec kLifecycle{
+    .word = "lifecycle",
+    .usage = {"cloud_url [options...]"},
+    .summary = "get, put or delete bucket lifecycle rules.",
+    .syntax = {{"Syntax:", "vltutil lifecycle vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
+                {"credentials", "payer"}}},
+    .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunLifecycle,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

@@ -1,0 +1,94 @@
+#include "storagetool/commands/bucket/method_steps.h"
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/listing/url_args.h"
+#include "util/files.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+common::Result<> invalidArgs() {
+  command::printLine("Error: Invalid args, please refer to help doc");
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
+}
+
+// The step `-method` names; none when the method or the payer is not one
+// the tool knows.
+const Step* chosenStep(command::Invocation& in, const MethodSteps& steps) {
+  const auto m = command::getMethod(in.options.Text("method"));
+  if (!m || !command::getRequestPayerType(in.command.payer)) return nullptr;
+  return *m == "get" ? &steps.get : *m == "put" ? &steps.put : &steps.remove;
+}
+
+}  // namespace
+
+StepError stepError(std::string text) { return StepError{std::move(text), nullptr}; }
+StepError stepError(const vltclient::Error& error) {
+  return StepError{error.Message(), std::make_shared<const vltclient::Error>(error)};
+}
+
+common::Result<> printStepError(const StepError& error) {
+  if (error.service) {
+    command::printError(*error.service);
+  } else {
+    command::printLine("Error: " + error.text);
+  }
+  return common::Fail(common::CliErrorType{error.text});
+}
+
+common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& steps) {
+  auto& cmd = in.command;
+  auto url = cmd.prepareCloudUrl();
+  if (!url) {
+    command::printError(url.error());
+    return common::Fail(url.error());
+  }
+  auto parts = command::splitCloudUrl(*url);
+  if (!parts) {
+    command::printError(parts.error());
+    return common::Fail(parts.error());
+  }
+  cmd.printStart();
+  const Step* step = chosenStep(in, steps);
+  if (!step) return invalidArgs();
+  StepResult result = (*step)(parts->bucket);
+  if (!result) return printStepError(result.error());
+  command::printLine(*result);
+  return {};
+}
+
+common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText) {
+  auto url = storagetool::listing::preparedUrl(in.command);
+  if (!url) return common::Fail(url.error());
+  in.command.printStart();
+  const Step* step = chosenStep(in, steps);
+  if (!step) return invalidArgs();
+  StepResult done = (*step)(url->substr(6));
+  if (!done) return printStepError(done.error());
+  if (!done->empty() || printsEmptyText) command::printLine(*done);
+  return {};
+}
+
+std::optional<StepError> exportText(const std::string& localfile, const std::string& text, bool& written) {
+  written = false;
+  struct stat st {};
+  if (::stat(localfile.c_str(), &st) == 0 && !command::rewriteFileConfirm(localfile)) return std::nullopt;
+  if (auto w = util::WriteFileAtomic(localfile, text, 0600); !w) {
+    command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, w.error().Error()));
+    return stepError(w.error().Error());
+  }
+  written = true;
+  return std::nullopt;
+}
+
+}  // namespace orvex::storagetool::commands::bucket

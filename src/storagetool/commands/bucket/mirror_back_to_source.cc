@@ -1,0 +1,56 @@
+#include "storagetool/commands/bucket/mirror_back_to_source.h"
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/commands/bucket/file_config.h"
+#include "storagetool/commands/bucket/config_files.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+FileConfigKind Kind() {
+  using Options = FileConfigKind::Options;
+  FileConfigKind kind;
+  kind.noun = "mirrorBackToSource rule";
+  kind.json = true;
+  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = command::vltClient()->GetBucketMirrorBackToSource(bucket, options);
+    if (!r) return std::unexpected(r.error());
+    return FileConfigKind::Fetched{r->Rules, r->RequestId};
+  };
+  // The rules are the service's to judge: the bytes go unchanged.
+  kind.load = [](const std::string& path) -> common::Result<std::any> {
+    auto bytes = transferFileToByte(path);
+    if (!bytes) return common::Fail(bytes.error());
+    return std::any(std::move(*bytes));
+  };
+  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+    vltclient::SetBucketMirrorBackToSourceInput input;
+    input.Bucket = bucket;
+    input.Rules = std::any_cast<const std::string&>(payload);
+    return requestIdOf(command::vltClient()->SetBucketMirrorBackToSource(input, options));
+  };
+  kind.remove = [](const std::string& bucket, const Options& options) {
+    return requestIdOf(command::vltClient()->DeleteBucketMirrorBackToSource(bucket, options));
+  };
+  return kind;
+}
+
+common::Result<> RunMirrorBackToSource(command::Invocation& in) {
+  static const FileConfigKind kind = Kind();
+  return RunFileConfig(in, kind);
+}
+
+const command::OptionSpec kLocalfile = LocalfileOption(
+    "the mirrorBackToSource rule file which you want to get or put, only support when method is get or put");
+
+}  // namespace
+
+const command::CommandSpec kMirrorBackToSource = FileConfigSpec({
+    .word = "mirror-back-to-source",
+    .description = "set, get, or delete the mirrorBackToSource rule of a bucket",
+    .syntax = "vltutil mirror-back-to-source vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
+    .localfile = &kLocalfile,
+    .run = RunMirrorBackToSource,
+});
+
+}  // namespace orvex::storagetool::commands::bucket

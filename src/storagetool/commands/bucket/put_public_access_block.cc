@@ -1,0 +1,59 @@
+#include "storagetool/commands/bucket/put_public_access_block.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/bucket/public_access.h"
+#include "storagetool/listing/url_args.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+common::Result<> Request(command::Invocation& in, const std::string& bucket) {
+  auto config = parseBucketPublicAccessBlockConfig(in.options.Text("public-access-block-configuration"));
+  if (!config) {
+    command::printError(config.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  vltclient::PutBucketPublicAccessBlockInput input;
+  static_cast<vltclient::PublicAccessBlockConfiguration&>(input) = *config;
+  input.Bucket = bucket;
+  auto r = command::vltClient()->PutBucketPublicAccessBlock(&input);
+  if (!r) return requestFailed(r.error());
+  command::printLine(
+      fmt::format("Set the public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId));
+  return {};
+}
+
+common::Result<> RunPutPublicAccessBlock(command::Invocation& in) { return RunOnBucket(in, Request); }
+
+const command::OptionSpec kConfiguration{
+    .name = "public-access-block-configuration",
+    .type = command::OptionType::Text,
+    .help = {{"-public-access-block-configuration=\"BlockPublicAcls=true|false,IgnorePublicAcls=true|false,"
+              "BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\"",
+              "the bucket block public access you want to set."}},
+};
+
+}  // namespace
+
+// The commands of this family take no -payer, so the pages offer none.
+const command::CommandSpec kPutPublicAccessBlock{
+    .word = "put-public-access-block",
+    .description = "Set the public-access-block of a bucket.",
+    .usage = {"cloud_url [options...]"},
+    .summary = "Set the public-access-block of a bucket.",
+    .syntax = {{"Syntax:",
+                "vltutil put-public-access-block vlt://bucket -public-access-block-configuration=\"BlockPublicAcls=true|false,"
+                "IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\" "
+                "[-config=xxx]",
+                {"credentials"}}},
+    .options = {&kConfiguration, &command::shared::kCredentials},
+    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .run = RunPutPublicAccessBlock,
+};
+
+}  // namespace orvex::storagetool::commands::bucket

@@ -1,0 +1,52 @@
+#include "storagetool/commands/bucket/website.h"
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/commands/bucket/file_config.h"
+#include "vltclient/xml_bodies.h"
+
+namespace orvex::storagetool::commands::bucket {
+namespace {
+
+FileConfigKind Kind() {
+  using Options = FileConfigKind::Options;
+  FileConfigKind kind;
+  kind.noun = "website configuration";
+  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = command::vltClient()->GetBucketWebsiteConfiguration(bucket, options);
+    if (!r) return std::unexpected(r.error());
+    return FileConfigKind::Fetched{vltclient::ConvertWebsiteConfigurationToXml(*r, false).data, r->RequestId};
+  };
+  kind.load = xmlRecordLoader<vltclient::GetBucketWebsiteConfigurationOutput, vltclient::BucketWebsiteConfiguration>(
+      "WebsiteConfiguration");
+  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+    vltclient::SetBucketWebsiteConfigurationInput input;
+    static_cast<vltclient::BucketWebsiteConfiguration&>(input) =
+        std::any_cast<const vltclient::BucketWebsiteConfiguration&>(payload);
+    input.Bucket = bucket;
+    return requestIdOf(command::vltClient()->SetBucketWebsiteConfiguration(&input, options));
+  };
+  kind.remove = [](const std::string& bucket, const Options& options) {
+    return requestIdOf(command::vltClient()->DeleteBucketWebsiteConfiguration(bucket, options));
+  };
+  return kind;
+}
+
+common::Result<> RunWebsite(command::Invocation& in) {
+  static const FileConfigKind kind = Kind();
+  return RunFileConfig(in, kind);
+}
+
+const command::OptionSpec kLocalfile = LocalfileOption(
+    "the website configuration xml file which you want to get or put, only support when method is get or put");
+
+}  // namespace
+
+const command::CommandSpec kWebsite = FileConfigSpec({
+    .word = "website",
+    .description = "get, put or delete bucket website configuration",
+    .syntax = "vltutil website vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
+    .localfile = &kLocalfile,
+    .run = RunWebsite,
+});
+
+}  // namespace orvex::storagetool::commands::bucket

@@ -1,0 +1,79 @@
+// The `ls` command: buckets, objects under a prefix, their total size, and
+// the walk of a file-system bucket.
+#pragma once
+
+#include <ctime>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/command/feature_flags.h"
+#include "storagetool/listing/list_pages.h"
+#include "storagetool/listing/object_listing.h"
+#include "vltclient/model_bucket.h"
+
+namespace orvex::storagetool::commands::listing {
+
+using storagetool::listing::handleListLimit;
+using storagetool::listing::ObjectListing;
+using storagetool::listing::pageEntryCount;
+using storagetool::listing::PageLimit;
+using storagetool::listing::subFoldersToWalk;
+
+extern const command::CommandSpec kLs;
+
+// A file time as the report listing shows it: "2024-05-01 08:30:00.1234567
+// +0800 CST" in the local zone, the fraction only when not zero.
+std::string reportTimeText(const struct timespec& t);
+
+// The bucket tables; `classes` maps a bucket to its storage class (-sc).
+void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format);
+void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
+                                  const std::map<std::string, std::string>& classes);
+
+// The command ls runs as: its options are parsed into the fields its
+// listings read.
+class LsCommand : public command::DeclaredAs<command::CloudUrlCommand> {
+ public:
+  explicit LsCommand(const command::CommandSpec& spec = kLs);
+  // Lists what the URL and the options ask.
+  common::Result<> run();
+
+  // The account's buckets. Error: ExecutedError.
+  common::Result<> listBucketsNew();
+  // Objects under the prefix as the options ask. Error: UncompeletedError.
+  common::Result<> listObjectsNew(const std::string& bucket, const std::string& prefix);
+  // Versions and delete markers under the prefix. Error: UncompeletedError.
+  common::Result<> listVersionsNew(const std::string& bucket, const std::string& prefix);
+  // Multipart uploads in progress under the prefix. Error: UncompeletedError.
+  common::Result<> listMultipartUploadsNew(const std::string& bucket, const std::string& prefix);
+  // The newest failure reports of cp and sync under -o, with their task ids.
+  common::Result<> listFailedFr();
+
+  struct LevelResult {
+    std::string nextMarker;
+    int64_t total = 0;
+  };
+  // One listing level from `marker` on, at most `limit` entries (0 or less:
+  // all) into `into`; with -fs the sub-folders below it too.
+  vltclient::Result<LevelResult> listObjects(const std::string& bucket, const std::string& prefix,
+                                             const std::string& marker, int64_t limit, ObjectListing& into,
+                                             std::atomic<int64_t>& counter);
+
+ private:
+  common::Result<> listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
+                                         const std::string& fsStatus);
+  std::map<std::string, std::string> queryStorageClasses(const std::vector<vltclient::Bucket>& buckets);
+
+  bool short_ = false, storageClass_ = false, dir_ = false, isPosix_ = false, multipart_ = false, all_ = false,
+       version_ = false, du_ = false, failedFr_ = false;
+  int jobs_ = 0;
+  int64_t limit_ = 1000;
+  std::string bytesFormat_, marker_, versionIdMarker_, uploadIdMarker_, outDir_, format_, encodingType_;
+};
+
+}  // namespace orvex::storagetool::commands::listing

@@ -1,0 +1,147 @@
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/commands/listing/ls.h"
+
+namespace orvex::storagetool::commands::listing {
+namespace {
+
+using assist::TerminalText;
+using command::printLine;
+
+std::string urlOf(const vltclient::Bucket& b) { return TerminalText("vlt://" + b.Name); }
+std::string locationOf(const vltclient::Bucket& b) { return TerminalText(b.Location); }
+std::string typeOf(const vltclient::Bucket& b) { return b.BucketType.empty() ? "OBJECT" : TerminalText(b.BucketType); }
+
+struct storageClassResult {
+  std::string storageClass, bucket;
+  bool failed = false;
+};
+
+}  // namespace
+
+void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format) {
+  if (!format.empty()) {
+    printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
+    for (const auto& b : buckets) {
+      printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
+                            urlOf(b)));
+      printLine("");
+    }
+    return;
+  }
+  printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", "Bucket", "CreationDate", "Location", "BucketType"));
+  for (const auto& b : buckets) {
+    const std::string url = urlOf(b);
+    const bool alone = url.size() >= 25;
+    if (alone) printLine(url);
+    printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
+                          locationOf(b), typeOf(b)));
+    printLine("");
+  }
+}
+
+void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
+                                  const std::map<std::string, std::string>& classes) {
+  auto classOf = [&classes](const vltclient::Bucket& b) {
+    const auto it = classes.find(b.Name);
+    return it == classes.end() ? std::string() : it->second;
+  };
+  if (!format.empty()) {
+    printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
+                          "Bucket"));
+    for (const auto& b : buckets) {
+      printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
+                            typeOf(b), classOf(b), urlOf(b)));
+      printLine("");
+    }
+    return;
+  }
+  printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "Bucket", "StorageClass", "CreationDate", "Location",
+                        "BucketType"));
+  for (const auto& b : buckets) {
+    printLine(urlOf(b));
+    printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
+                          locationOf(b), typeOf(b)));
+    printLine("");
+  }
+}
+
+common::Result<> LsCommand::listBucketsNew() {
+  if (limit_ == 0) {
+    printLine("Bucket Number: 0");
+    return {};
+  }
+  vltclient::ListBucketsInput input;
+  input.QueryLocation = true;
+  auto reply = command::vltClient()->ListBuckets(&input);
+  if (!reply) {
+    command::logError(reply.error(), command::Level::INFO, "List buckets failed");
+    return assist::FailNamed(common::ErrKind::Executed);
+  }
+  std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
+  if (limit_ > 0 && static_cast<size_t>(limit_) < buckets.size()) buckets.resize(static_cast<size_t>(limit_));
+  if (short_) {
+    for (const auto& b : buckets) printLine(urlOf(b));
+  } else if (storageClass_) {
+    printListBucketsResultWithSC(buckets, format_, queryStorageClasses(buckets));
+  } else {
+    printListBucketsResult(buckets, format_);
+  }
+  printLine(fmt::format("Bucket number: {}", buckets.size()));
+  return {};
+}
+
+std::map<std::string, std::string> LsCommand::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
+  jobs_ = command::CountOrConfigured(jobs_, "defaultJobs");
+  std::map<std::string, std::string> classes;
+  concurrent::RoutinePool pool(jobs_, command::JobsCacheCount());
+  assist::HintV2 hint;
+  hint.Message = "Querying the storage classes of buckets";
+  hint.Start();
+  std::vector<std::shared_ptr<concurrent::Future>> futures;
+  futures.reserve(buckets.size());
+  const auto client = command::vltClient();
+  const auto options = payerOptions();
+  for (const auto& b : buckets) {
+    auto future = pool.Submit([client, options, name = b.Name]() -> std::any {
+      vltclient::GetBucketMetadataInput input;
+      input.Bucket = name;
+      auto r = client->GetBucketMetadata(input, options);
+      if (!r) return storageClassResult{"", "", true};
+      return storageClassResult{command::StorageClassWord(r->StorageClass), name, false};
+    });
+    if (!future) {
+      command::doLog(command::Level::ERROR,
+                     fmt::format("Submit task to pool failed bucket [{}], {}", b.Name, future.error().Error()));
+      continue;
+    }
+    futures.push_back(*future);
+  }
+  // The futures are read in submission order; the table is printed in
+  // bucket order, so the order of completion does not show.
+  for (const auto& f : futures) {
+    std::any v = f->Get();
+    if (const auto* r = std::any_cast<storageClassResult>(&v)) {
+      if (!r->failed) classes[r->bucket] = r->storageClass;
+    } else {
+      command::doLog(command::Level::ERROR, "Expected to be storageClassResult, actual a task failure");
+    }
+  }
+  pool.ShutDown();
+  hint.End();
+  return classes;
+}
+
+}  // namespace orvex::storagetool::commands::listing

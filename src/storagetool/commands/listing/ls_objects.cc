@@ -1,0 +1,110 @@
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/commands/listing/ls.h"
+
+namespace orvex::storagetool::commands::listing {
+
+common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std::string& prefix) {
+  command::ListingView view;
+  view.shortForm = short_;
+  view.dir = dir_;
+  view.format = format_;
+  view.bucket = bucket;
+  view.prefix = prefix;
+  view.bytesFormat = bytesFormat_;
+  ObjectListing listing(std::move(view));
+  std::atomic<int64_t> counter{0};
+  assist::HintV2 hint;
+  hint.MessageFunc = [&counter] {
+    const int64_t n = counter.load();
+    return fmt::format("Listing objects {}", n > 0 ? fmt::format("[{}]", n) : "");
+  };
+  hint.Start();
+  auto result = listObjects(bucket, prefix, marker_, limit_, listing, counter);
+  hint.End();
+  if (!result) {
+    command::printError(result.error());
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (du_) {
+    command::printResultWithDu(result->total, prefix, bytesFormat_);
+    return {};
+  }
+  if (auto printed = listing.print(result->nextMarker); !printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  return {};
+}
+
+vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::string& bucket,
+                                                                  const std::string& prefix,
+                                                                  const std::string& marker, int64_t limit,
+                                                                  ObjectListing& into,
+                                                                  std::atomic<int64_t>& counter) {
+  vltclient::ListObjectsInput input;
+  input.Bucket = bucket;
+  input.Prefix = prefix;
+  input.Marker = marker;
+  if (encodingType_ == "url") input.EncodingType = "url";
+  if (dir_) {
+    input.Delimiter = '/';
+    if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
+  }
+  if (isPosix_) {
+    input.Delimiter = '/';
+    input.Marker.clear();
+  }
+  into.enterLevel();
+  struct LeaveLevel {
+    ObjectListing& listing;
+    ~LeaveLevel() { listing.leaveLevel(); }
+  } leave{into};
+  LevelResult out;
+  int64_t remaining = limit;
+  assist::ListingMarkers markers(input.Marker);
+  while (true) {
+    const PageLimit page = handleListLimit(remaining, isPosix_ || du_);
+    remaining = page.remaining;
+    input.MaxKeys = page.maxKeys;
+    auto reply = command::vltClient()->ListObjects(&input, payerOptions());
+    if (!reply) return std::unexpected(reply.error());
+    counter += pageEntryCount(*reply, input.Prefix);
+    if (du_) {
+      for (const auto& c : reply->Contents) out.total += c.Size;
+    } else {
+      into.addPage(*reply);
+    }
+    // Only the sub-folders are needed beyond this point; the walk below
+    // keeps one page per level, not its entries.
+    reply->Contents.clear();
+    reply->Contents.shrink_to_fit();
+    if (isPosix_ && !dir_) {
+      for (const auto& sub : subFoldersToWalk(*reply, input.Prefix)) {
+        auto deeper = listObjects(bucket, sub, "", 0, into, counter);
+        if (!deeper) return deeper;
+        out.total += deeper->total;
+      }
+    }
+    if (!reply->IsTruncated) return out;
+    if (page.lastAllowed) {
+      out.nextMarker = reply->NextMarker;
+      return out;
+    }
+    // A page that names no way forward, or one already sent, would be asked
+    // for again and again.
+    if (reply->NextMarker.empty() || !markers.advance(reply->NextMarker)) {
+      return std::unexpected(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
+    }
+    input.Marker = reply->NextMarker;
+  }
+}
+
+}  // namespace orvex::storagetool::commands::listing

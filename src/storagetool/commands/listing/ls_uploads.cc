@@ -1,0 +1,140 @@
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/ls.h"
+
+namespace orvex::storagetool::commands::listing {
+
+using storagetool::listing::LineSpool;
+namespace {
+
+using command::ListingTime;
+using assist::TerminalText;
+using command::printLine;
+
+// Printable ASCII and white space: its display width is its length.
+bool plainText(std::string_view s) {
+  for (unsigned char c : s) {
+    if (!((c >= 0x20 && c <= 0x7e) || c == '\t' || c == '\n' || c == '\r' || c == '\f')) return false;
+  }
+  return true;
+}
+
+std::string uploadEntryText(const std::string& bucket, bool brief, const std::string& format,
+                            const vltclient::Upload& u) {
+  const std::string url = command::ListingUrl(bucket, u.Key);
+  const std::string uploadId = TerminalText(u.UploadId);
+  if (brief) return fmt::format("{} {}\n", url, uploadId);
+  const std::string sc = command::StorageClassWord(u.StorageClass);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<15}{:<40}{:<50}\n\n", ListingTime(u.Initiated), sc, uploadId, url);
+  }
+  const bool fits = url.size() < 50 && plainText(url);
+  return (fits ? "" : url + "\n") +
+         fmt::format("{:<50}{:<30}{:<20}{:<20}\n\n", fits ? url : "", ListingTime(u.Initiated), sc, uploadId);
+}
+
+}  // namespace
+
+common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, const std::string& prefix) {
+  vltclient::ListMultipartUploadsInput input;
+  input.Bucket = bucket;
+  input.Prefix = prefix;
+  input.KeyMarker = marker_;
+  input.UploadIdMarker = uploadIdMarker_;
+  if (dir_) {
+    input.Delimiter = "/";
+    if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
+  }
+  // Rows are rendered page by page and spooled; only counts stay in memory.
+  LineSpool folders, uploads;
+  size_t folderCount = 0, uploadCount = 0;
+  std::string nextKeyMarker, nextUploadIdMarker;
+  std::atomic<int64_t> counter{0};
+  assist::HintV2 hint;
+  hint.MessageFunc = [&counter] { return fmt::format("Listing multipart uploads [{}]", counter.load()); };
+  hint.Start();
+  std::optional<vltclient::Error> failure;
+  int64_t remaining = limit_;
+  assist::ListingMarkers markers(input.KeyMarker, input.UploadIdMarker);
+  while (true) {
+    const PageLimit page = handleListLimit(remaining, false);
+    remaining = page.remaining;
+    input.MaxUploads = page.maxKeys;
+    auto reply = command::vltClient()->ListMultipartUploads(&input, payerOptions());
+    if (!reply) {
+      failure = reply.error();
+      break;
+    }
+    counter += static_cast<int64_t>(reply->Uploads.size() + reply->CommonPrefixes.size());
+    for (const auto& p : reply->CommonPrefixes) folders.add(command::ListingUrl(bucket, p));
+    folderCount += reply->CommonPrefixes.size();
+    for (const auto& u : reply->Uploads) {
+      if (!u.Key.ends_with('/')) continue;
+      folders.add(command::ListingUrl(bucket, u.Key));
+      ++folderCount;
+    }
+    for (const auto& u : reply->Uploads) {
+      if (u.Key.ends_with('/')) continue;
+      uploads.addRaw(uploadEntryText(bucket, short_, format_, u));
+      ++uploadCount;
+    }
+    if (!reply->IsTruncated) break;
+    if (page.lastAllowed) {
+      nextKeyMarker = reply->NextKeyMarker;
+      nextUploadIdMarker = reply->NextUploadIdMarker;
+      break;
+    }
+    if (!markers.advance(reply->NextKeyMarker, reply->NextUploadIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+      break;
+    }
+    input.KeyMarker = reply->NextKeyMarker;
+    input.UploadIdMarker = reply->NextUploadIdMarker;
+  }
+  hint.End();
+  if (failure) {
+    command::printError(*failure);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  // A spool that failed fails the listing before any of it is printed.
+  common::Result<> printed = folders.failure();
+  if (printed) printed = uploads.failure();
+  if (printed && folderCount > 0) {
+    printLine("Folder list:");
+    printed = folders.replay(stdout);
+    printLine("");
+  }
+  if (printed && uploadCount > 0) {
+    printLine("Upload list:");
+    if (!short_) {
+      printLine(!format_.empty()
+                    ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
+                    : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
+    }
+    printed = uploads.replay(stdout);
+    if (short_) printLine("");
+  }
+  if (!printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
+    printLine(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
+    printLine(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
+  }
+  printLine(fmt::format("Folder number: {}", folderCount));
+  printLine(fmt::format("Upload number: {}", uploadCount));
+  return {};
+}
+
+}  // namespace orvex::storagetool::commands::listing

@@ -1,0 +1,195 @@
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/ls.h"
+
+namespace orvex::storagetool::commands::listing {
+
+using storagetool::listing::LineSpool;
+namespace {
+
+using command::ListingTime;
+using command::ListingUrl;
+using assist::TerminalText;
+using command::printLine;
+
+// The rows of a listing, rendered page by page and held in spools until
+// the last page: only counts and the total stay in memory.
+struct Versions {
+  LineSpool folders, versions, markers;
+  size_t folderCount = 0, versionCount = 0, markerCount = 0;
+  int64_t total = 0;
+  std::string nextKeyMarker, nextVersionIdMarker;
+};
+
+std::string versionEntryText(const std::string& bucket, const std::string& format, const std::string& bytesFormat,
+                             const vltclient::Version& v) {
+  const std::string size = command::normalizeBytesByBytesFormat(bytesFormat, v.Size);
+  const std::string sc = command::StorageClassWord(v.StorageClass);
+  const std::string etag = TerminalText(v.ETag), versionId = TerminalText(v.VersionId);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}\n\n", ListingTime(v.LastModified), size, sc, etag,
+                       versionId, ListingUrl(bucket, v.Key));
+  }
+  std::string out = ListingUrl(bucket, v.Key) + "\n";
+  const bool wide = size.size() >= 10;
+  if (wide) out += fmt::format("{:<100}{}\n", "", size);
+  out += fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}\n\n", "", versionId, ListingTime(v.LastModified),
+                     wide ? "" : size, sc, etag);
+  return out;
+}
+
+std::string markerEntryText(const std::string& bucket, const std::string& format, const vltclient::DeleteMarker& m) {
+  const std::string sc = command::StorageClassWord(m.StorageClass);
+  const std::string versionId = TerminalText(m.VersionId);
+  if (!format.empty()) {
+    return fmt::format("{:<25}{:<15}{:<35}{:<20}\n\n", ListingTime(m.LastModified), sc, versionId,
+                       ListingUrl(bucket, m.Key));
+  }
+  return ListingUrl(bucket, m.Key) + "\n" +
+         fmt::format("{:<30}{:<40}{:<30}{:<20}\n\n", "", versionId, ListingTime(m.LastModified), sc);
+}
+
+// A heading, an optional table header and the spooled entries; `closing`
+// adds the empty line the brief form ends a section with.
+common::Result<> printSection(std::string_view heading, std::string_view header, LineSpool& lines, size_t count,
+                              bool closing) {
+  if (count == 0) return {};
+  printLine(heading);
+  if (!header.empty()) printLine(header);
+  if (auto r = lines.replay(stdout); !r) return r;
+  if (closing) printLine("");
+  return {};
+}
+
+}  // namespace
+
+common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std::string& prefix) {
+  vltclient::ListVersionsInput input;
+  input.Bucket = bucket;
+  input.Prefix = prefix;
+  input.KeyMarker = marker_;
+  input.VersionIdMarker = versionIdMarker_;
+  if (encodingType_ == "url") input.EncodingType = "url";
+  if (dir_) {
+    input.Delimiter = "/";
+    if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
+  }
+  Versions got;
+  std::atomic<int64_t> counter{0};
+  assist::HintV2 hint;
+  hint.MessageFunc = [&counter] {
+    const int64_t n = counter.load();
+    return fmt::format("Listing versioning objects {}", n > 0 ? fmt::format("[{}]", n) : "");
+  };
+  hint.Start();
+  std::optional<vltclient::Error> failure;
+  int64_t remaining = limit_;
+  assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
+  while (true) {
+    const PageLimit page = handleListLimit(remaining, du_);
+    remaining = page.remaining;
+    input.MaxKeys = page.maxKeys;
+    auto reply = command::vltClient()->ListVersions(&input, payerOptions());
+    if (!reply) {
+      failure = reply.error();
+      break;
+    }
+    counter += static_cast<int64_t>(reply->Versions.size() + reply->DeleteMarkers.size() + reply->CommonPrefixes.size());
+    if (du_) {
+      for (const auto& v : reply->Versions) got.total += v.Size;
+    } else {
+      for (const auto& p : reply->CommonPrefixes) got.folders.add(ListingUrl(bucket, p));
+      got.folderCount += reply->CommonPrefixes.size();
+      for (const auto& v : reply->Versions) {
+        if (!v.Key.ends_with('/')) continue;
+        got.folders.add(ListingUrl(bucket, v.Key));
+        ++got.folderCount;
+      }
+      for (const auto& v : reply->Versions) {
+        if (v.Key.ends_with('/')) continue;
+        if (short_) {
+          got.versions.add(ListingUrl(bucket, v.Key));
+        } else {
+          got.versions.addRaw(versionEntryText(bucket, format_, bytesFormat_, v));
+        }
+        ++got.versionCount;
+        got.total += v.Size;
+      }
+      for (const auto& m : reply->DeleteMarkers) {
+        if (short_) {
+          got.markers.add(ListingUrl(bucket, m.Key));
+        } else {
+          got.markers.addRaw(markerEntryText(bucket, format_, m));
+        }
+      }
+      got.markerCount += reply->DeleteMarkers.size();
+    }
+    if (!reply->IsTruncated) break;
+    if (page.lastAllowed) {
+      got.nextKeyMarker = reply->NextKeyMarker;
+      got.nextVersionIdMarker = reply->NextVersionIdMarker;
+      break;
+    }
+    if (!markers.advance(reply->NextKeyMarker, reply->NextVersionIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+      break;
+    }
+    input.KeyMarker = reply->NextKeyMarker;
+    input.VersionIdMarker = reply->NextVersionIdMarker;
+  }
+  hint.End();
+  if (failure) {
+    command::printError(*failure);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (du_) {
+    command::printResultWithDu(got.total, prefix, bytesFormat_);
+    return {};
+  }
+  const std::string versionHeader =
+      short_ ? std::string()
+      : !format_.empty()
+          ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
+                        "VersionId", "Key")
+          : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
+                        "StorageClass", "ETag");
+  const std::string markerHeader =
+      short_ ? std::string()
+      : !format_.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
+                         : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
+  // A spool that failed fails the listing before any of it is printed.
+  common::Result<> printed = got.folders.failure();
+  if (printed) printed = got.versions.failure();
+  if (printed) printed = got.markers.failure();
+  if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
+  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, short_);
+  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, short_);
+  if (!printed) {
+    command::printError(printed.error());
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  const int64_t total = got.total;
+  if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
+    printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
+    printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
+  } else if (!dir_) {
+    printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
+                          command::normalizeBytesByBytesFormat(bytesFormat_, total)));
+  }
+  printLine(fmt::format("Folder number: {}", got.folderCount));
+  printLine(fmt::format("Versioning file number: {}", got.versionCount));
+  printLine(fmt::format("DeleteMarker number: {}", got.markerCount));
+  return {};
+}
+
+}  // namespace orvex::storagetool::commands::listing

@@ -1,0 +1,11 @@
+// The `config` command: writes the endpoint and the encrypted credentials
+// into the configuration file, from options or asked one by one.
+#pragma once
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::commands::tool {
+
+extern const command::CommandSpec kConfig;
+
+}  // namespace orvex::storagetool::commands::tool

@@ -1,0 +1,47 @@
+#include "storagetool/commands/tool/help.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/registry.h"
+
+namespace orvex::storagetool::commands::tool {
+namespace {
+
+using command::printLine;
+
+common::Result<> RunHelp(command::Invocation& in) {
+  const auto& args = in.command.flagSet.Args();
+  if (args.empty()) {
+    command::usage();
+    return {};
+  }
+  if (args.size() > 1) {
+    in.command.printHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  auto map = command::commandMap();
+  if (map) {
+    if (auto it = map->find(args[0]); it != map->end() && it->second->printHelp()) return {};
+  }
+  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
+}
+
+}  // namespace
+
+const command::CommandSpec kHelp{
+    .word = "help",
+    .group = command::Group::Additional,
+    .availability = command::Availability::AlwaysOn,
+    .description = "view command help information",
+    .usage = {"[command]"},
+    .summary = "view the commands supported by this tool or the help information of a specific command",
+    .syntax = {{"Syntax:", "vltutil help [command]"}},
+    .run = RunHelp,
+};
+
+}  // namespace orvex::storagetool::commands::tool

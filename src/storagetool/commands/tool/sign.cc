@@ -1,0 +1,242 @@
+#include "storagetool/commands/tool/sign.h"
+
+#include <atomic>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/progress/context.h"
+#include "vltclient/object_inputs.h"
+#include "vltclient/signed_url.h"
+
+namespace orvex::storagetool::commands::tool {
+namespace {
+
+using command::doLog;
+using command::FirstListingPage;
+using command::Level;
+using command::logError;
+using command::NextPageMarker;
+using command::OptionSpec;
+using command::OptionType;
+using command::printError;
+using command::printLine;
+using command::vltClient;
+
+constexpr const char* kAction = "generate download url(s)";
+
+std::string DownloadUrl(std::string url) {
+  if (auto at = url.find("?AWSAccessKeyId="); at != std::string::npos) url.replace(at, 16, "?AccessKeyId=");
+  return url;
+}
+
+// One run of sign: the recursive base for the URL, filters and reports.
+class SignRun {
+ public:
+  SignRun(command::RecursiveCommand& cmd, int expires) : cmd_(cmd), expires_(expires) {}
+
+  bool generateDownloadUrl(const std::string& bucket, const std::string& key, bool batch) {
+    vltclient::CreateSignedUrlInput input;
+    input.Method = "GET";
+    input.Bucket = bucket;
+    input.Key = key;
+    input.Expires = expires_;
+    auto out = vltClient()->CreateSignedUrl(&input, cmd_.payerOptions());
+    auto& counters = progress::Counters();
+    if (out) {
+      const std::string link = DownloadUrl(out->SignedUrl);
+      if (batch) {
+        ++counters.SucceedCount;
+        cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
+      } else {
+        printLine(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key));
+        printLine(fmt::format("  {}", link));
+      }
+      return true;
+    }
+    if (batch) {
+      ++counters.FailedCount;
+      cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
+    } else {
+      printLine(fmt::format("Error: Generate the download url of [vlt://{}/{}] failed", bucket, key));
+      printLine(fmt::format("  Error: {}", out.error().Message()));
+    }
+    return false;
+  }
+
+  common::Result<> generateDownloadUrls(const std::string& bucket, const std::string& prefix) {
+    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, cmd_.encodingType);
+    std::atomic<int64_t> handled{0};
+    std::optional<vltclient::Error> listError;
+    assist::ListingMarkers markers(input.Marker);
+    {
+      assist::HintV2 hint;
+      hint.MessageFunc = [&handled] {
+        const int64_t n = handled;
+        return fmt::format("Generate download urls for objects {}", n > 0 ? fmt::format("[{}]", n) : "");
+      };
+      hint.Start();
+      for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        auto page = vltClient()->ListObjects(&input, cmd_.payerOptions());
+        if (!page) {
+          listError = page.error();
+          break;
+        }
+        doLog(Level::DEBUG,
+              fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]", bucket,
+                          kAction,
+                          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                              .count(),
+                          page->RequestId));
+        for (const auto& c : page->Contents) {
+          if (c.Key.ends_with("/") || cmd_.matchExclude(c.Key) || !cmd_.matchInclude(c.Key) ||
+              !cmd_.matchLastModifiedTime(std::chrono::duration_cast<std::chrono::seconds>(
+                                         c.LastModified.time_since_epoch())
+                                         .count())) {
+            continue;
+          }
+          generateDownloadUrl(bucket, c.Key, true);
+          ++handled;
+        }
+        if (!page->IsTruncated) {
+          doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", kAction,
+                                         bucket, prefix, input.Marker));
+          break;
+        }
+        const std::string next = NextPageMarker(*page);
+        if (next.empty()) break;
+        if (!markers.advance(next)) {
+          listError = vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
+          break;
+        }
+        input.Marker = next;
+      }
+      hint.End();
+    }
+    common::Result<> result;
+    if (listError) {
+      logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
+      result = assist::FailNamed(common::ErrKind::Uncompleted);
+    } else if (progress::Counters().FailedCount >= 1) {
+      result = assist::FailNamed(common::ErrKind::Uncompleted);
+    }
+    printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));
+    return result;
+  }
+
+
+ private:
+  command::RecursiveCommand& cmd_;
+  int expires_;
+};
+
+common::Result<> RunSign(command::Invocation& in) {
+  auto& cmd = in.As<command::RecursiveCommand>();
+  const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
+  // The options typed after the URL are parsed here: read them after it.
+  auto url = cmd.prepareCloudUrl();
+  if (!url) {
+    printError(url.error());
+    return invalid();
+  }
+  const int expires = in.options.Int("e");
+  cmd.includes = in.options.Texts("include");
+  cmd.excludes = in.options.Texts("exclude");
+  SignRun run(cmd, expires);
+  if (expires < 60) {
+    printLine("Error: The value of expiration time must greater than 60");
+    return invalid();
+  }
+  auto parts = command::splitCloudUrl(*url);
+  if (!parts) {
+    printError(parts.error());
+    return invalid();
+  }
+  if (!command::CheckPayer(cmd.payer)) return invalid();
+  if (!cmd.encodingType.empty() && cmd.encodingType != "url") {
+    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", cmd.encodingType));
+    return invalid();
+  }
+  if (!cmd.recursive) {
+    if (parts->key.empty()) {
+      printLine("Error: No key specified to generate the download url");
+      return invalid();
+    }
+    if (!run.generateDownloadUrl(parts->bucket, parts->key, false)) return assist::FailNamed(common::ErrKind::Executed);
+    return {};
+  }
+  if (!cmd.checkInclude() || !cmd.checkExclude() || !cmd.checkTimeRange()) return invalid();
+  if (auto r = cmd.ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return invalid();
+  }
+  if (auto r = cmd.startLogger(true); !r) {
+    printError(r.error());
+    return invalid();
+  }
+  auto result = run.generateDownloadUrls(parts->bucket, parts->key);
+  return cmd.endLogger(std::move(result));
+}
+
+const OptionSpec kR = command::Described(command::shared::Recursive(), "batch generate the download url(s) of objects by prefix");
+const OptionSpec kExpires{
+    .name = "e",
+    .type = OptionType::Int,
+    .dflt = "300",
+    .help = {{"-e=300", "the expiration time of the generated download url(s), in seconds, the default value is 300"}},
+};
+const OptionSpec kInclude{
+    .name = "include",
+    .type = OptionType::Texts,
+    .help = {{"-include=*.xxx", "the objects whose names match this pattern will be included when generating the "
+                                "download urls"}},
+};
+const OptionSpec kExclude{
+    .name = "exclude",
+    .type = OptionType::Texts,
+    .help = {{"-exclude=*.xxx", "the objects whose names match this pattern will be excluded when generating the "
+                                "download urls"}},
+};
+const OptionSpec kTimeRange{
+    .name = "timeRange",
+    .type = OptionType::Text,
+    .help = {{"-timeRange=time1-time2", "the time range, between which the download url(s) of objects will be "
+                                        "generated"}},
+};
+const OptionSpec kO = command::Described(command::shared::OutputDir(), "the output dir, used to record the generated download urls");
+// sign names its endpoint option -endpoint (its -e is the expiry); the base
+// parses them.
+const OptionSpec kSignCredentials =
+    command::shared::CredentialsWithEndpoint(" [-i=xxx] [-k=xxx] [-t=xxx] [-endpoint=xxx]", "-endpoint=xxx");
+
+}  // namespace
+
+const command::CommandSpec kSign{
+    .word = "sign",
+    .availability = command::Availability::AlwaysOn,
+    .description = "generate the download url(s) for the objects in a specified bucket",
+    .usage = {"cloud_url [options...]"},
+    .summary = "generate the download url(s) for the objects in a specified bucket",
+    .syntax = {{"Syntax 1:", "vltutil sign vlt://bucket/key [-e=300] [-config=xxx]", {"credentials", "payer"}},
+               {"Syntax 2:",
+                "vltutil sign vlt://bucket[/prefix] -r [-e=300] [-include=*.xxx] [-exclude=*.xxx] "
+                "[-timeRange=time1-time2] [-o=xxx] [-config=xxx]",
+                {"credentials", "payer"}}},
+    .options = {&kR, &kExpires, &kInclude, &kExclude, &kTimeRange, &kO, &command::shared::EncodingType(),
+                &command::shared::kConfig, &kSignCredentials, &command::shared::kPayer},
+    .run = RunSign,
+    .make = command::MakeDeclaredRecursive,
+};
+
+}  // namespace orvex::storagetool::commands::tool
