@@ -12,10 +12,10 @@
 #include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
-#include "storagetool/command/share/create_share.h"
-#include "storagetool/command/share/download_command.h"
-#include "storagetool/command/share/share_cp.h"
-#include "storagetool/command/share/share_ls.h"
+#include "storagetool/commands/share/create_share.h"
+#include "storagetool/commands/share/download_command.h"
+#include "storagetool/commands/share/share_cp.h"
+#include "storagetool/commands/share/share_ls.h"
 #include "storagetool/command/transfers/cp_command.h"
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
@@ -66,10 +66,10 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("archive", batch::initArchive),
       Row("check", command::transfers::initCheck),
       Row("chattri", command::initChattri),
-      Row("create-share", command::share::initShareCrt),
-      Row("share-ls", command::share::initShareLs),
-      Row("share-cp", command::share::initShareCp),
-      Row("download", command::share::initDirectDownload),
+      Row(commands::share::kCreateShare),
+      Row("share-ls", commands::share::initShareLs),
+      Row("share-cp", commands::share::initShareCp),
+      Row("download", commands::share::initDirectDownload),
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),

@@ -1,4 +1,4 @@
-#include "storagetool/command/share/download_command.h"
+#include "storagetool/commands/share/download_command.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -9,18 +9,20 @@
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
-#include "storagetool/command/share/object_download.h"
+#include "storagetool/commands/share/object_download.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 constexpr const char* kSyntax =
     "vltutil download resource_url file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
     "[-p=1] [-threshold=52428800] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]";
 
-class DirectDownloadCommand : public transfers::ParallelContextCommand {
+class DirectDownloadCommand : public command::transfers::ParallelContextCommand {
  public:
   DirectDownloadCommand()
       : ParallelContextCommand("download", {"resource_url file_url [options...]"},
@@ -117,4 +119,4 @@ void DirectDownloadCommand::Help() {
 
 std::shared_ptr<Command> initDirectDownload() { return std::make_shared<DirectDownloadCommand>(); }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -9,7 +9,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 // Seconds of a period: a number with an optional unit, any case: "m" a
 // month of 30 days, "w", "d", "h", "min", "s" or none for seconds. Errors:
@@ -27,4 +27,4 @@ std::string sharePolicy(std::chrono::system_clock::time_point expiry, std::strin
 // English names, the zone's offset from UTC.
 std::string localExpiry(std::chrono::system_clock::time_point t);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,4 +1,4 @@
-#include "storagetool/command/share/validity.h"
+#include "storagetool/commands/share/validity.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 struct Unit {
@@ -104,4 +104,4 @@ std::string localExpiry(std::chrono::system_clock::time_point t) {
                      magnitude / 60, magnitude % 60);
 }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,4 +1,4 @@
-#include "storagetool/command/share/share_code.h"
+#include "storagetool/commands/share/share_code.h"
 
 #include <fmt/format.h>
 #include <re2/re2.h>
@@ -8,12 +8,13 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/share/share_settings.h"
+#include "storagetool/commands/share/share_settings.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/encrypt/credential_cipher.h"
 #include "util/pbkdf2.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
 namespace {
 
 constexpr unsigned kIterations = 10000;
@@ -134,4 +135,4 @@ common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, s
   return *url;
 }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,11 +1,11 @@
-#include "storagetool/command/share/validity.h"
+#include "storagetool/commands/share/validity.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 TEST(ValidityTest, PeriodsAndTheirUnits) {
@@ -85,4 +85,4 @@ TEST_F(LocalTimeTest, ExpiryInTheZoneOfTz) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

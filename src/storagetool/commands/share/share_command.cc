@@ -1,4 +1,4 @@
-#include "storagetool/command/share/share_command.h"
+#include "storagetool/commands/share/share_command.h"
 
 #include <fmt/format.h>
 
@@ -8,10 +8,12 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/share/share_code.h"
+#include "storagetool/commands/share/share_code.h"
 #include "vltclient/url_parts.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 
 std::string queryValue(std::string_view url, std::string_view name) {
   const size_t q = url.find('?');
@@ -83,4 +85,4 @@ common::Result<ShareCommand::Access> ShareCommand::prepareAccessUrl(const std::s
   return access;
 }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,4 +1,4 @@
-#include "storagetool/command/share/object_download.h"
+#include "storagetool/commands/share/object_download.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -14,7 +14,9 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
@@ -25,7 +27,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextCommand& reports,
+transfer::Result<transfer::DownloadOutcome> fetch(command::transfers::ParallelContextCommand& reports,
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
@@ -50,7 +52,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(transfers::ParallelContextComm
 
 }  // namespace
 
-void defineRangedOptions(FlagSet& flags, transfers::ParallelContextCommand& command) {
+void defineRangedOptions(FlagSet& flags, command::transfers::ParallelContextCommand& command) {
   flags.Int(&command.parallel, "p", 0, "");
   flags.String(&command.bigfileThresholdStr, "threshold", "", "");
   flags.String(&command.partSizeStr, "ps", "", "");
@@ -67,7 +69,7 @@ void printRangedHelp(const i18n::PrinterWrapper& p) {
                  "size, the default value can be set in the config file");
 }
 
-DownloadOptions downloadOptionsOf(const transfers::ParallelContextCommand& command) {
+DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command) {
   return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
 }
 
@@ -85,7 +87,7 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
@@ -181,7 +183,7 @@ int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOpt
   return 1;
 }
 
-common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](int result) {
     return result == 0 ? assist::FailNamed(assist::kExecutedError) : common::Result<>{};
@@ -192,7 +194,7 @@ common::Result<> downloadSingle(transfers::ParallelContextCommand& command, cons
           command.printParams(true, true, false, true);
           command.recordStartFuncForDownload();
           const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
+          command::transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
           return outcome(result);
         },
         true);
@@ -205,4 +207,4 @@ common::Result<> downloadSingle(transfers::ParallelContextCommand& command, cons
   return outcome(result);
 }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

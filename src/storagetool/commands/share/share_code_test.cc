@@ -1,13 +1,13 @@
-#include "storagetool/command/share/share_code.h"
+#include "storagetool/commands/share/share_code.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "storagetool/command/share/share_settings.h"
+#include "storagetool/commands/share/share_settings.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 const std::string kUrl = "https://b.example/?AccessKeyId=ak&Policy=cA%3D%3D&Signature=s&prefix=docs%2F";
@@ -114,4 +114,4 @@ TEST_F(ShareCodeTest, VersionIsChosenByTheTextAlone) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -7,10 +7,12 @@
 #include <set>
 
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/share/signed_download.h"
+#include "storagetool/commands/share/signed_download.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +172,4 @@ TEST_F(SignedDownloadOnServer, ACheckpointPathThatIsAFolderFailsTheObject) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,12 +1,12 @@
-#include "storagetool/command/share/share_ls.h"
+#include "storagetool/commands/share/share_ls.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "storagetool/command/share/share_command.h"
+#include "storagetool/commands/share/share_command.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 const std::string kSigned =
@@ -49,4 +49,4 @@ TEST(ShareLsTest, AuthorizedPrefixIsTheFirstPrefixParameter) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -9,7 +9,7 @@
 #include "storagetool/command/transfers/parallel_context_command.h"
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 // The first value of query parameter `name` of `url`, unescaped; empty
 // when the URL has none.
@@ -36,12 +36,12 @@ std::optional<vltclient::Error> listOverSignedUrl(
     const std::function<PageRequest()>& next,
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage);
 
-class ShareCommand : public transfers::ParallelContextCommand {
+class ShareCommand : public command::transfers::ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
   // The per-run reset, then the option -ac.
-  void init(FlagSet& flags);
+  void init(command::FlagSet& flags);
 
   struct Access {
     std::string signedUrl;
@@ -56,4 +56,4 @@ class ShareCommand : public transfers::ParallelContextCommand {
   std::string accessCode;
 };
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,8 +1,8 @@
-#include "storagetool/command/share/share_cp.h"
+#include "storagetool/commands/share/share_cp.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 TEST(ShareCpTest, RelativeAndListingPrefixes) {
@@ -39,4 +39,4 @@ TEST(ShareCpTest, LocalPathsStayInsideTheTarget) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 // The access-code length rules, in bytes. Errors: "Invalid access code, the
 // length [%d] does not equal to 6" (version 1); "Invalid access code, the
@@ -43,4 +43,4 @@ bool isV2token(std::string_view text);
 // authorization code or access code".
 common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -8,9 +8,9 @@
 
 #include "storagetool/command/command.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<Command> initShareCp();
+std::shared_ptr<command::Command> initShareCp();
 
 // The relative prefix cut from every listed key and the listing prefix:
 // with `flat` both are the prefix with a final "/"; without it the listing
@@ -27,4 +27,4 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
 std::optional<std::string> localPathInside(const std::string& folder, const std::string& key,
                                            const std::string& relativePrefix);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

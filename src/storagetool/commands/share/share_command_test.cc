@@ -1,4 +1,4 @@
-#include "storagetool/command/share/share_command.h"
+#include "storagetool/commands/share/share_command.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 #include "storagetool/command/client_setup.h"
 #include "vltclient/fake_sender.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 using vltclient::FakeReply;
@@ -77,4 +79,4 @@ TEST_F(SignedListingTest, MarkersThatComeRoundAgainEndTheListingWithAnError) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

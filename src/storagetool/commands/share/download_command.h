@@ -6,8 +6,8 @@
 
 #include "storagetool/command/command.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<Command> initDirectDownload();
+std::shared_ptr<command::Command> initDirectDownload();
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

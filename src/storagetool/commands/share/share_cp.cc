@@ -1,4 +1,4 @@
-#include "storagetool/command/share/share_cp.h"
+#include "storagetool/commands/share/share_cp.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
-#include "storagetool/command/share/object_download.h"
-#include "storagetool/command/share/share_command.h"
+#include "storagetool/commands/share/object_download.h"
+#include "storagetool/commands/share/share_command.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
@@ -25,7 +25,9 @@
 #include "storagetool/progress/context.h"
 #include "vltclient/url_parts.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 constexpr const char* kSingleTail =
@@ -325,4 +327,4 @@ std::optional<std::string> localPathInside(const std::string& folder, const std:
 
 std::shared_ptr<Command> initShareCp() { return std::make_shared<ShareCpCommand>(); }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

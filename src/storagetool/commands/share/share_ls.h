@@ -7,9 +7,9 @@
 
 #include "storagetool/command/command.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<Command> initShareLs();
+std::shared_ptr<command::Command> initShareLs();
 
 // The URL prefix shared by every page of a listing over `signedUrl`: the
 // bucket path, the signature parameters, then "delimiter=/&" with `dir`
@@ -20,4 +20,4 @@ std::string constructListObjectsUrl(const std::string& signedUrl, bool dir, cons
 // last one smaller; 0 for no limit. Test seam of the page loop.
 int64_t pageSize(int64_t& remaining, bool& last);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

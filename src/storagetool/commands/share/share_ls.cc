@@ -1,4 +1,4 @@
-#include "storagetool/command/share/share_ls.h"
+#include "storagetool/commands/share/share_ls.h"
 
 #include <fmt/format.h>
 
@@ -14,10 +14,12 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/share/share_command.h"
+#include "storagetool/commands/share/share_command.h"
 #include "vltclient/url_parts.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 constexpr const char* kSyntaxTail =
@@ -186,4 +188,4 @@ int64_t pageSize(int64_t& remaining, bool& last) {
 
 std::shared_ptr<Command> initShareLs() { return std::make_shared<ShareLsCommand>(); }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,6 +1,6 @@
-#include "storagetool/command/share/share_settings.h"
+#include "storagetool/commands/share/share_settings.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 ShareSettings& Settings() {
@@ -20,4 +20,4 @@ void SetShareSettings(std::string_view console, std::string_view keyPrefix, std:
 
 void ResetShareSettingsForTest() { Settings() = {}; }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -1,4 +1,4 @@
-#include "storagetool/command/share/object_download.h"
+#include "storagetool/commands/share/object_download.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 namespace {
 
 TEST(ObjectDownloadTest, SingleTargetsNeverNameTheFolderOrItsParent) {
@@ -40,4 +40,4 @@ TEST(ObjectDownloadTest, SingleTargetsNeverNameTheFolderOrItsParent) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

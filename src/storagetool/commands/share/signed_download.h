@@ -11,7 +11,7 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/transfer/downloads.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 // The address of an object's requests.
 struct RequestUrl {
@@ -28,7 +28,7 @@ std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, con
 
 // One GET whose body is closed unread: size, time, ETag, request id and
 // metadata of the object. Error: the request's.
-transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key);
+transfer::Result<command::MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key);
 
 // How the engine's downloads send a GET for `key` through the URL: the
 // range and the entity tag to pin become headers.
@@ -46,7 +46,7 @@ std::string checkpointIdOf(const RequestUrl& request, const std::string& key);
 // is a batch's (none: the object's own bar and hints).
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const MetaContext& meta,
+                                                            const std::string& target, const command::MetaContext& meta,
                                                             progress::SingleBarChan* bar);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 struct ShareSettings {
   std::string console;    // share website, in front of every printed code
@@ -18,4 +18,4 @@ const ShareSettings& shareSettings();
 void SetShareSettings(std::string_view console, std::string_view keyPrefix, std::string_view iv);
 void ResetShareSettingsForTest();
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

@@ -10,9 +10,9 @@
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/i18n/printer.h"
 #include "storagetool/command/transfers/parallel_context_command.h"
-#include "storagetool/command/share/signed_download.h"
+#include "storagetool/commands/share/signed_download.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
 
 struct DownloadOptions {
   bool dryRun = false, update = false;
@@ -22,12 +22,12 @@ struct DownloadOptions {
 };
 
 // The options of a ranged download: -p, -threshold, -ps and -cpd.
-void defineRangedOptions(FlagSet& flags, transfers::ParallelContextCommand& command);
+void defineRangedOptions(command::FlagSet& flags, command::transfers::ParallelContextCommand& command);
 // The help entries of -p, -ps and -threshold, in this order.
 void printRangedHelp(const i18n::PrinterWrapper& p);
 
 // The options of `command` once its prepareOptions has resolved them.
-DownloadOptions downloadOptionsOf(const transfers::ParallelContextCommand& command);
+DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command);
 
 enum class DownloadMode {
   Single,          // console lines, no records
@@ -48,15 +48,15 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 // bytes read (the size, at least 1, of an object skipped or dry-run).
 // Warnings (a missing md5chksum) are kept as the run's first warning and
 // recorded in the warning report.
-int downloadObject(transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
-                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<command::MetaContext>& listed,
                    DownloadMode mode, progress::SingleBarChan* bar = nullptr);
 
 // The single-object run of download and share-cp: with -fr through the
 // reports (banner with the output folder, headers, one counted task),
 // else printed only, the run's first warning shown at the end.
 // ExecutedError when the object failed.
-common::Result<> downloadSingle(transfers::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local);
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share

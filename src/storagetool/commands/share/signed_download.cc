@@ -1,4 +1,4 @@
-#include "storagetool/command/share/signed_download.h"
+#include "storagetool/commands/share/signed_download.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,9 @@
 #include "storagetool/command/tool_log.h"
 #include "vltclient/url_parts.h"
 
-namespace orvex::storagetool::command::share {
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
 namespace {
 
 using transfer::Fail;
@@ -75,4 +77,4 @@ transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engi
                                    checkpointIdOf(request, key));
 }
 
-}  // namespace orvex::storagetool::command::share
+}  // namespace orvex::storagetool::commands::share
