@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::command {
@@ -67,6 +68,28 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_NE(std::find(keys.begin(), keys.end(), "one of [a|b]"), keys.end());
   EXPECT_EQ(FindOption(kSpec, "payer"), &shared::kPayer);
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
+}
+
+// A payer shown on the page only is refused as an unknown option, as the
+// commands that send none always did; the parsed one is taken.
+TEST(DeclarationTest, PayerShownOnlyIsNotParsed) {
+  const CommandSpec parsed{.word = "demo-parsed", .options = {&shared::kPayer}};
+  const CommandSpec shown{.word = "demo-shown", .options = {&shared::kPayerShown}};
+  EXPECT_TRUE(Shown(shared::kPayerShown, {}, {{"payer", true}}));
+  EXPECT_FALSE(Shown(shared::kPayerShown, {}, {{"payer", false}}));
+  struct Case {
+    const CommandSpec& spec;
+    bool accepted;
+  } cases[] = {{parsed, true}, {shown, false}};
+  for (const Case& c : cases) {
+    DeclaredCommand command(c.spec);
+    FlagSet flags;
+    command.define(flags);
+    testing::internal::CaptureStdout();
+    const bool ok = flags.Parse({"-payer=requester"}).has_value();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, c.accepted) << c.spec.word;
+  }
 }
 
 }  // namespace

@@ -29,4 +29,11 @@ const OptionSpec kPayer{
     .globalKey = "payer",
 };
 
+const OptionSpec kPayerShown{
+    .name = "payer",
+    .syntax = kPayer.syntax,
+    .help = kPayer.help,
+    .globalKey = kPayer.globalKey,
+};
+
 }  // namespace orvex::storagetool::command::shared

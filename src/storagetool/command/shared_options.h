@@ -13,5 +13,8 @@ extern const OptionSpec kConfig;
 extern const OptionSpec kCredentials;
 // -payer=xxx: the request payer, while the payer feature is on.
 extern const OptionSpec kPayer;
+// The same -payer=xxx on the page only: the command sends no payer and
+// refuses the option as unknown (clear, archive, check).
+extern const OptionSpec kPayerShown;
 
 }  // namespace orvex::storagetool::command::shared
