@@ -18,24 +18,29 @@ std::string HelpText(const OptionSpec& o, std::string_view key) {
 }  // namespace
 
 bool OptionValues::Flag(std::string_view name) const {
-  auto it = flags_.find(name);
-  return it != flags_.end() && it->second;
+  const bool* v = flags_.find(name);
+  return v && *v;
 }
 
 const std::string& OptionValues::Text(std::string_view name) const {
   static const std::string empty;
-  auto it = texts_.find(name);
-  return it == texts_.end() ? empty : it->second;
+  const std::string* v = texts_.find(name);
+  return v ? *v : empty;
 }
 
 int OptionValues::Int(std::string_view name) const {
-  auto it = ints_.find(name);
-  return it == ints_.end() ? 0 : it->second;
+  const int* v = ints_.find(name);
+  return v ? *v : 0;
 }
 
 int64_t OptionValues::Int64(std::string_view name) const {
-  auto it = int64s_.find(name);
-  return it == int64s_.end() ? 0 : it->second;
+  const int64_t* v = int64s_.find(name);
+  return v ? *v : 0;
+}
+
+OptionSpec Described(OptionSpec shared, std::string_view helpKey) {
+  for (OptionSpec::HelpEntry& e : shared.help) e.help = helpKey;
+  return shared;
 }
 
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {

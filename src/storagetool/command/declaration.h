@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace orvex::storagetool::command {
 
 class CloudUrlCommand;
+class Command;
 
 // Basic commands are listed first on the usage page and need credentials;
 // additional ones are listed under "Other commands:" and need none.
@@ -56,7 +58,9 @@ struct SyntaxSpec {
   std::vector<std::string_view> options;
 };
 
-// The parsed values of a declared command's options, by name.
+// The parsed values of a declared command's options, by name. An option
+// may be bound to a field of the command's base, whose own logic reads it
+// (-r into `recursive`); it is read by name all the same.
 class OptionValues {
  public:
   bool Flag(std::string_view name) const;
@@ -64,12 +68,38 @@ class OptionValues {
   int Int(std::string_view name) const;
   int64_t Int64(std::string_view name) const;
 
+  // The option `name`, when of that type, is parsed into `field`.
+  void Bind(std::string_view name, bool* field) { flags_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, std::string* field) { texts_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, int* field) { ints_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, int64_t* field) { int64s_.bound[std::string(name)] = field; }
+
+  // Where the parser writes the option `name`: its bound field, else a
+  // value of its own.
+  bool* FlagSlot(std::string_view name) { return flags_.slot(name); }
+  std::string* TextSlot(std::string_view name) { return texts_.slot(name); }
+  int* IntSlot(std::string_view name) { return ints_.slot(name); }
+  int64_t* Int64Slot(std::string_view name) { return int64s_.slot(name); }
+
  private:
-  friend class DeclaredCommand;
-  std::map<std::string, bool, std::less<>> flags_;
-  std::map<std::string, std::string, std::less<>> texts_;
-  std::map<std::string, int, std::less<>> ints_;
-  std::map<std::string, int64_t, std::less<>> int64s_;
+  template <typename T>
+  struct Slots {
+    std::map<std::string, T, std::less<>> own;
+    std::map<std::string, T*, std::less<>> bound;
+    T* slot(std::string_view name) {
+      if (auto it = bound.find(name); it != bound.end()) return it->second;
+      return &own[std::string(name)];
+    }
+    const T* find(std::string_view name) const {
+      if (auto it = bound.find(name); it != bound.end()) return it->second;
+      auto it = own.find(name);
+      return it == own.end() ? nullptr : &it->second;
+    }
+  };
+  Slots<bool> flags_;
+  Slots<std::string> texts_;
+  Slots<int> ints_;
+  Slots<int64_t> int64s_;
 };
 
 // What a handler is given: the command it runs as (positional words, URL
@@ -77,6 +107,13 @@ class OptionValues {
 struct Invocation {
   CloudUrlCommand& command;
   const OptionValues& options;
+
+  // The command as the base its spec's `make` built (MakeDeclaredRecursive:
+  // a RecursiveCommand). REQUIRES: that base is T or derives from it.
+  template <typename T>
+  T& As() const {
+    return static_cast<T&>(command);
+  }
 };
 
 struct CommandSpec {
@@ -92,10 +129,18 @@ struct CommandSpec {
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
   common::Result<> (*run)(Invocation&) = nullptr;
+  // Builds the command of a handler that needs a base with logic of its own
+  // (reports, recursion); the plain adapter when empty.
+  std::shared_ptr<Command> (*make)(const CommandSpec&) = nullptr;
 };
 
 // The option of `spec` named `name`; nullptr when it takes none.
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name);
+
+// `shared` (a value of shared_options.h) with the command's own help key:
+// shared options keep their name, type, default and syntax part, while each
+// command words their help.
+OptionSpec Described(OptionSpec shared, std::string_view helpKey);
 
 // The option is parsed: the row does not constrain it and its tool-wide
 // feature is not switched off.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::command {
@@ -68,6 +68,79 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_NE(std::find(keys.begin(), keys.end(), "one of [a|b]"), keys.end());
   EXPECT_EQ(FindOption(kSpec, "payer"), &shared::kPayer);
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
+}
+
+const OptionSpec kBatchR = Described(shared::Recursive(), "batch demo by prefix");
+const OptionSpec kBatchF = Described(shared::Force(), "no questions");
+const OptionSpec kBatchFr = Described(shared::ForceRecord(), "records for one");
+const OptionSpec kBatchO = Described(shared::OutputDir(), "the output dir");
+const OptionSpec kBatchJ = Described(shared::Jobs(), "the jobs");
+const CommandSpec kBatchSpec{
+    .word = "demo-batch",
+    .summary = "a batch demo",
+    .syntax = {{"Syntax 1:", "vltutil demo-batch vlt://b/[prefix]", {"r", "f", "j", "o", "fr"}}},
+    .options = {&kBatchR, &kBatchF, &kBatchFr, &kBatchJ, &kBatchO},
+    .make = MakeDeclaredRecursive,
+};
+
+// A shared option keeps its name, syntax part and option text; the command
+// words its help.
+TEST(DeclarationTest, SharedBatchOptionsTakeTheCommandsHelp) {
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  testing::internal::CaptureStdout();
+  PrintHelpPage(kBatchSpec, english, {}, {});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Summary:\n  a batch demo\n\nSyntax 1:\n  vltutil demo-batch vlt://b/[prefix] -r [-f] [-j=1] [-o=xxx] "
+            "[-fr]\n\nOptions:\n  -r\n    batch demo by prefix\n\n  -f\n    no questions\n\n  -fr\n    records "
+            "for one\n\n  -j=1\n    the jobs\n\n  -o=xxx\n    the output dir\n\n");
+  EXPECT_EQ(shared::Recursive().help.front().help, "") << "the shared value itself is left as it was";
+}
+
+// Bound options land in the base's fields, which its own logic reads, and
+// read by name all the same; an option bound to a field of another type is
+// kept by name only.
+TEST(DeclarationTest, BoundOptionsAreParsedIntoTheirFields) {
+  OptionValues values;
+  bool recursive = false, wrongType = false;
+  values.Bind("r", &recursive);
+  values.Bind("o", &wrongType);
+  FlagSet flags;
+  DeclareOptions(kBatchSpec, {}, {}, values, flags);
+  ASSERT_TRUE(flags.Parse({"-r", "-j=3", "-o=out", "vlt://b/p"}));
+  EXPECT_TRUE(recursive);
+  EXPECT_TRUE(values.Flag("r"));
+  EXPECT_FALSE(values.Flag("f"));
+  EXPECT_EQ(values.Int("j"), 3);
+  EXPECT_EQ(values.Text("o"), "out");
+  EXPECT_FALSE(wrongType);
+}
+
+// The recursive form holds the batch options in the base's fields, each run
+// starting from the defaults, not from the previous run's values.
+TEST(DeclarationTest, RecursiveFormResetsItsFieldsEveryRun) {
+  auto made = MakeDeclared(kBatchSpec);
+  auto* cmd = dynamic_cast<RecursiveCommand*>(made.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(SpecOf(*made), &kBatchSpec);
+  struct Run {
+    std::vector<std::string> words;
+    bool recursive, force, forceRecord;
+    int jobs;
+    std::string outDir;
+  } runs[] = {
+      {{"-r", "-f", "-fr", "-j=4", "-o=dir", "vlt://b"}, true, true, true, 4, "dir"},
+      {{"vlt://b"}, false, false, false, 0, ""},
+  };
+  for (const Run& r : runs) {
+    cmd->flagSet = FlagSet();
+    cmd->define(cmd->flagSet);
+    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
+    EXPECT_EQ(cmd->recursive, r.recursive);
+    EXPECT_EQ(cmd->force, r.force);
+    EXPECT_EQ(cmd->forceRecord, r.forceRecord);
+    EXPECT_EQ(cmd->jobs, r.jobs);
+    EXPECT_EQ(cmd->outDir, r.outDir);
+  }
 }
 
 // A payer shown on the page only is refused as an unknown option, as the

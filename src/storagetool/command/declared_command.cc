@@ -18,42 +18,29 @@ T Number(std::string_view text) {
 
 }  // namespace
 
-DeclaredCommand::DeclaredCommand(const CommandSpec& spec)
-    : CloudUrlCommand(std::string(spec.word), std::vector<std::string>(spec.usage.begin(), spec.usage.end()),
-                      std::string(spec.description), spec.group == Group::Additional),
-      spec_(spec) {
-  const auto constraints = features::GetFeatureConstrains(spec.word);
-  params_ = constraints.params;
-  globals_ = constraints.globals;
-  skipCheckAkSk = spec.skipCheckAkSk;
-  if (spec.validateUrl) additionalValidate = spec.validateUrl;
-  define = [this](FlagSet& f) { declareOptions(f); };
-  help = [this] { PrintHelpPage(spec_, helpPrinter(), params_, globals_); };
-  if (spec.run) {
-    action = [this]() -> common::Result<> {
-      Invocation call{*this, values_};
-      return spec_.run(call);
-    };
-  }
+void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap& globals) {
+  const auto constraints = features::GetFeatureConstrains(word);
+  params = constraints.params;
+  globals = constraints.globals;
 }
 
-void DeclaredCommand::declareOptions(FlagSet& f) {
-  for (const OptionSpec* o : spec_.options) {
-    if (o->type == OptionType::None || !Declared(*o, params_, globals_)) continue;
+void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
+                    OptionValues& values, FlagSet& f) {
+  for (const OptionSpec* o : spec.options) {
+    if (o->type == OptionType::None || !Declared(*o, params, globals)) continue;
     const std::string name(o->name);
     switch (o->type) {
       case OptionType::Bool:
-        f.Bool(&values_.flags_[name], name, o->dflt == "true", "");
+        f.Bool(values.FlagSlot(name), name, o->dflt == "true", "");
         break;
       case OptionType::Text:
-        // The URL helpers send the payer of the base with every request.
-        f.String(name == "payer" ? &payer : &values_.texts_[name], name, o->dflt, "");
+        f.String(values.TextSlot(name), name, o->dflt, "");
         break;
       case OptionType::Int:
-        f.Int(&values_.ints_[name], name, Number<int>(o->dflt), "");
+        f.Int(values.IntSlot(name), name, Number<int>(o->dflt), "");
         break;
       case OptionType::Int64:
-        f.Int64(&values_.int64s_[name], name, Number<int64_t>(o->dflt), "");
+        f.Int64(values.Int64Slot(name), name, Number<int64_t>(o->dflt), "");
         break;
       case OptionType::None:
         break;
@@ -61,6 +48,14 @@ void DeclaredCommand::declareOptions(FlagSet& f) {
   }
 }
 
-std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) { return std::make_shared<DeclaredCommand>(spec); }
+std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) {
+  if (spec.make) return spec.make(spec);
+  return std::make_shared<DeclaredCommand>(spec);
+}
+
+const CommandSpec* SpecOf(const Command& command) {
+  const auto* declared = dynamic_cast<const HasSpec*>(&command);
+  return declared ? &declared->spec() : nullptr;
+}
 
 }  // namespace orvex::storagetool::command

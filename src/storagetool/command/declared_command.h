@@ -2,26 +2,77 @@
 // options, prints the generated help page and runs the handler.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command {
 
-class DeclaredCommand : public CloudUrlCommand {
+// What every declared command answers, whatever its base.
+class HasSpec {
  public:
-  explicit DeclaredCommand(const CommandSpec& spec);
-  const CommandSpec& spec() const { return spec_; }
-
- private:
-  void declareOptions(FlagSet& flags);
-  const CommandSpec& spec_;
-  ConstraintMap params_, globals_;
-  OptionValues values_;
+  virtual ~HasSpec() = default;
+  virtual const CommandSpec& spec() const = 0;
 };
 
-// A new command of `spec` (the registry builds one per run).
+// The row constraints and tool-wide features of the command `word`.
+void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap& globals);
+
+// Declares each typed option of `spec` that the row and the tool-wide
+// features do not withhold, parsed into `values`.
+void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
+                    OptionValues& values, FlagSet& flags);
+
+// The adapter over a command base: CloudUrlCommand, or a base below it whose
+// own logic the handler calls (reports, recursion, transfers).
+template <typename Base>
+class DeclaredAs : public Base, public HasSpec {
+ public:
+  explicit DeclaredAs(const CommandSpec& spec)
+      : Base(std::string(spec.word), std::vector<std::string>(spec.usage.begin(), spec.usage.end()),
+             std::string(spec.description), spec.group == Group::Additional),
+        spec_(spec) {
+    LoadConstraints(spec.word, params_, globals_);
+    this->skipCheckAkSk = spec.skipCheckAkSk;
+    if (spec.validateUrl) this->additionalValidate = spec.validateUrl;
+    // The URL helpers send the payer of the base with every request.
+    values_.Bind("payer", &this->payer);
+    this->define = [this](FlagSet& f) {
+      if (beforeDefine) beforeDefine();
+      DeclareOptions(spec_, params_, globals_, values_, f);
+    };
+    this->help = [this] { PrintHelpPage(spec_, helpPrinter(), params_, globals_); };
+    if (spec.run) {
+      this->action = [this]() -> common::Result<> {
+        Invocation call{*this, values_};
+        return spec_.run(call);
+      };
+    }
+  }
+  const CommandSpec& spec() const override { return spec_; }
+
+ protected:
+  // Runs at every parse before the options are declared (the base's reset).
+  std::function<void()> beforeDefine;
+  OptionValues values_;
+
+ private:
+  const CommandSpec& spec_;
+  ConstraintMap params_, globals_;
+};
+
+using DeclaredCommand = DeclaredAs<CloudUrlCommand>;
+
+// A new command of `spec` (the registry builds one per run): `spec.make`'s,
+// else the plain adapter.
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec);
+
+// The declaration of a command built from one; nullptr for an old-style one.
+const CommandSpec* SpecOf(const Command& command);
 
 }  // namespace orvex::storagetool::command

@@ -36,4 +36,30 @@ const OptionSpec kPayerShown{
     .globalKey = kPayer.globalKey,
 };
 
+const OptionSpec& Recursive() {
+  static const OptionSpec o{.name = "r", .type = OptionType::Bool, .syntax = " -r", .help = {{"-r", ""}}};
+  return o;
+}
+
+const OptionSpec& Force() {
+  static const OptionSpec o{.name = "f", .type = OptionType::Bool, .syntax = " [-f]", .help = {{"-f", ""}}};
+  return o;
+}
+
+const OptionSpec& ForceRecord() {
+  static const OptionSpec o{.name = "fr", .type = OptionType::Bool, .syntax = " [-fr]", .help = {{"-fr", ""}}};
+  return o;
+}
+
+const OptionSpec& OutputDir() {
+  static const OptionSpec o{.name = "o", .type = OptionType::Text, .syntax = " [-o=xxx]", .help = {{"-o=xxx", ""}}};
+  return o;
+}
+
+const OptionSpec& Jobs() {
+  static const OptionSpec o{
+      .name = "j", .type = OptionType::Int, .dflt = "0", .syntax = " [-j=1]", .help = {{"-j=1", ""}}};
+  return o;
+}
+
 }  // namespace orvex::storagetool::command::shared

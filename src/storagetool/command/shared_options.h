@@ -17,4 +17,14 @@ extern const OptionSpec kPayer;
 // refuses the option as unknown (clear, archive, check).
 extern const OptionSpec kPayerShown;
 
+// The batch options of the report and recursive commands. Each command words
+// their help itself: `Described(shared::Recursive(), "batch ... by prefix")`.
+// Functions, so that a command's own value may copy one while the program
+// starts.
+const OptionSpec& Recursive();    // -r: every object under the prefix
+const OptionSpec& Force();        // -f: no confirmation
+const OptionSpec& ForceRecord();  // -fr: report files for one object too
+const OptionSpec& OutputDir();    // -o=xxx: the report folder
+const OptionSpec& Jobs();         // -j=1: the parallel tasks of a batch
+
 }  // namespace orvex::storagetool::command::shared

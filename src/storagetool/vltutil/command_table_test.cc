@@ -51,9 +51,10 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {
-    auto declared = std::dynamic_pointer_cast<command::DeclaredCommand>(row.newConstructor());
-    if (!declared) continue;
-    for (const std::string& key : command::HelpKeys(declared->spec())) {
+    const auto made = row.newConstructor();
+    const command::CommandSpec* spec = command::SpecOf(*made);
+    if (!spec) continue;
+    for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
       EXPECT_NE(i18n::ChineseText(key), nullptr) << row.name << ": " << key;
     }

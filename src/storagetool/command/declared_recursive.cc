@@ -1,0 +1,30 @@
+#include "storagetool/command/declared_recursive.h"
+
+namespace orvex::storagetool::command {
+
+void BindRecursiveOptions(RecursiveCommand& c, OptionValues& values) {
+  values.Bind("r", &c.recursive);
+  values.Bind("f", &c.force);
+  values.Bind("fr", &c.forceRecord);
+  values.Bind("o", &c.outDir);
+  values.Bind("j", &c.jobs);
+  values.Bind("v", &c.version);
+  values.Bind("fs", &c.isPosix);
+  values.Bind("encoding-type", &c.encodingType);
+  values.Bind("versionId", &c.versionId);
+  values.Bind("timeRange", &c.timeRange);
+  values.Bind("at", &c.at);
+  values.Bind("disableDirObject", &c.disableDirObject);
+}
+
+DeclaredRecursiveCommand::DeclaredRecursiveCommand(const CommandSpec& spec) : DeclaredAs<RecursiveCommand>(spec) {
+  BindRecursiveOptions(*this, values_);
+  // The per-run reset of reports, scans and filters.
+  beforeDefine = [this] { init(); };
+}
+
+std::shared_ptr<Command> MakeDeclaredRecursive(const CommandSpec& spec) {
+  return std::make_shared<DeclaredRecursiveCommand>(spec);
+}
+
+}  // namespace orvex::storagetool::command
