@@ -1,9 +1,7 @@
 #include "storagetool/vltutil/command_table.h"
 
-#include "storagetool/batch/clear_command.h"
 #include "storagetool/batch/object_tagging_command.h"
 #include "storagetool/command/abort_command.h"
-#include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
@@ -20,6 +18,8 @@
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/commands/batch/archive.h"
+#include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
@@ -61,9 +61,9 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
-      Row("clear", batch::initClearNew),
+      Row(commands::batch::kClear),
       Row("object-tagging", batch::initobjectTaggingCommand),
-      Row("archive", batch::initArchive),
+      Row(commands::batch::kArchive),
       Row("check", command::transfers::initCheck),
       Row("chattri", command::initChattri),
       Row(commands::share::kCreateShare),

@@ -2,15 +2,14 @@
 // one zip file, locally or uploaded as an object.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::batch {
+namespace orvex::storagetool::commands::batch {
 
-std::shared_ptr<command::Command> initArchive();
+extern const command::CommandSpec kArchive;
 
 // One folder to walk for log files: every file below it whose name holds
 // `filePattern` is packed, so a log's rotated backups go with it.
@@ -26,4 +25,4 @@ std::vector<logRecord> getLogRecords();
 // appended unless present. REQUIRES: not a cloud URL.
 std::string ArchiveTarget(const std::string& word);
 
-}  // namespace orvex::storagetool::batch
+}  // namespace orvex::storagetool::commands::batch

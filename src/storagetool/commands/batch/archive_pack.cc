@@ -1,4 +1,4 @@
-#include "storagetool/batch/archive_pack.h"
+#include "storagetool/commands/batch/archive_pack.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include "storagetool/assist/zip_entries.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::batch {
+namespace orvex::storagetool::commands::batch {
 namespace {
 
 bool IsFolderEntry(const std::string& path) {
@@ -111,4 +111,4 @@ bool doCompressFolder(int fd, const std::string& path, const std::string& prefix
   return listed;
 }
 
-}  // namespace orvex::storagetool::batch
+}  // namespace orvex::storagetool::commands::batch

@@ -3,18 +3,16 @@
 // temporary file a download record names.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <string_view>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::batch {
+namespace orvex::storagetool::commands::batch {
 
-std::shared_ptr<command::Command> initClearNew();
+extern const command::CommandSpec kClear;
 
 // The temporary file of a download, the only file a download record may
 // make `clear` delete.
 bool isDownloadTemporary(std::string_view path);
 
-}  // namespace orvex::storagetool::batch
+}  // namespace orvex::storagetool::commands::batch

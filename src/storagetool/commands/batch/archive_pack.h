@@ -10,7 +10,7 @@
 #include "storagetool/progress/bar.h"
 #include "util/zip_writer.h"
 
-namespace orvex::storagetool::batch {
+namespace orvex::storagetool::commands::batch {
 
 // What one walk shares between the command's task and the pool's worker.
 // Only the worker touches `zip`; `items` counts every folder entered and
@@ -39,4 +39,4 @@ void doCompress(const std::string& path, const std::string& prefix, ArchiveWalk&
 // when the folder could not be listed whole.
 bool doCompressFolder(int fd, const std::string& path, const std::string& prefix, ArchiveWalk& walk);
 
-}  // namespace orvex::storagetool::batch
+}  // namespace orvex::storagetool::commands::batch

@@ -1,4 +1,4 @@
-#include "storagetool/batch/archive_pack.h"
+#include "storagetool/commands/batch/archive_pack.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -17,7 +17,7 @@
 #include "common/test_support.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::batch {
+namespace orvex::storagetool::commands::batch {
 namespace {
 
 using testing_support::TempDir;
@@ -175,4 +175,4 @@ TEST(ArchivePackTest, AWalkFarAheadOfTheWorkerHoldsNoFileOpen) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::batch
+}  // namespace orvex::storagetool::commands::batch
