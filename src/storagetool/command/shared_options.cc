@@ -62,4 +62,23 @@ const OptionSpec& Jobs() {
   return o;
 }
 
+const OptionSpec& Versions() {
+  static const OptionSpec o{.name = "v", .type = OptionType::Bool, .syntax = " [-v]", .help = {{"-v", ""}}};
+  return o;
+}
+
+const OptionSpec& VersionId() {
+  static const OptionSpec o{
+      .name = "versionId", .type = OptionType::Text, .syntax = " [-versionId=xxx]", .help = {{"-versionId=xxx", ""}}};
+  return o;
+}
+
+const OptionSpec& EncodingType() {
+  static const OptionSpec o{.name = "encoding-type",
+                            .type = OptionType::Text,
+                            .help = {{"-encoding-type=url", "encoding of file names. The value is url. If this option "
+                                                            "is not specified, the file names are not encoded."}}};
+  return o;
+}
+
 }  // namespace orvex::storagetool::command::shared

@@ -26,5 +26,9 @@ const OptionSpec& Force();        // -f: no confirmation
 const OptionSpec& ForceRecord();  // -fr: report files for one object too
 const OptionSpec& OutputDir();    // -o=xxx: the report folder
 const OptionSpec& Jobs();         // -j=1: the parallel tasks of a batch
+const OptionSpec& Versions();     // -v: versions of objects by prefix
+const OptionSpec& VersionId();    // -versionId=xxx: one version of the object
+// -encoding-type=url: the listing's names URL-encoded (its help included).
+const OptionSpec& EncodingType();
 
 }  // namespace orvex::storagetool::command::shared
