@@ -1,6 +1,5 @@
 #include "storagetool/vltutil/command_table.h"
 
-#include "storagetool/batch/object_tagging_command.h"
 #include "storagetool/command/abort_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
@@ -21,6 +20,7 @@
 #include "storagetool/commands/batch/archive.h"
 #include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
+#include "storagetool/commands/batch/object_tagging.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
@@ -62,7 +62,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),
       Row(commands::batch::kClear),
-      Row("object-tagging", batch::initobjectTaggingCommand),
+      Row(commands::batch::kObjectTagging),
       Row(commands::batch::kArchive),
       Row("check", command::transfers::initCheck),
       Row("chattri", command::initChattri),

@@ -47,7 +47,13 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 // declared command prints is in the catalogue, but for the few that the pages have
 // always shown in English.
 TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
-  const std::set<std::string> english = {"the enterprise project id of the bucket", "the encryption id of the bucket"};
+  const std::set<std::string> english = {"the enterprise project id of the bucket",
+                                         "the encryption id of the bucket",
+                                         "the tags of the object, eg: -tag key1=value1 -tag key2=value2",
+                                         "the version ID of the object",
+                                         "tagging versions of objects by prefix",
+                                         "the output dir, used to record the tagging results",
+                                         "batch tagging objects by prefix"};
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {
