@@ -1,7 +1,6 @@
 #include "storagetool/vltutil/command_table.h"
 
 #include "storagetool/command/abort_command.h"
-#include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
@@ -18,6 +17,7 @@
 #include "storagetool/command/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/archive.h"
+#include "storagetool/commands/batch/chattri.h"
 #include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
 #include "storagetool/commands/batch/object_tagging.h"
@@ -65,7 +65,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row(commands::batch::kObjectTagging),
       Row(commands::batch::kArchive),
       Row("check", command::transfers::initCheck),
-      Row("chattri", command::initChattri),
+      Row(commands::batch::kChattri),
       Row(commands::share::kCreateShare),
       Row("share-ls", commands::share::initShareLs),
       Row("share-cp", commands::share::initShareCp),

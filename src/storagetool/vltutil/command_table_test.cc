@@ -53,7 +53,11 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
                                          "the version ID of the object",
                                          "tagging versions of objects by prefix",
                                          "the output dir, used to record the tagging results",
-                                         "batch tagging objects by prefix"};
+                                         "batch tagging objects by prefix",
+                                         "encoding of object name. The value is url. If this option is not specified, "
+                                         "the object name are not encoded",
+                                         "specify the bucketType as the Posix, the command will ignore modify "
+                                         "storageClass when the object is folder"};
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {

@@ -1,10 +1,10 @@
-#include "storagetool/command/chattri_params.h"
+#include "storagetool/commands/batch/chattri_params.h"
 
 #include <pugixml.hpp>
 
 #include "common/text.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
 
 common::Result<AclDocument> ReadAclXml(std::string_view xml) {
   pugi::xml_document doc;
@@ -82,4 +82,4 @@ std::map<std::string, std::string> GetHttpHeader(const std::map<std::string, std
   return rest;
 }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch

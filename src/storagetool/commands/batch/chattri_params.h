@@ -12,7 +12,7 @@
 #include "vltclient/model_acl.h"
 #include "vltclient/model_object.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
 
 struct AclGrantee {
   std::string ID, Canned;
@@ -45,4 +45,4 @@ std::optional<std::map<std::string, std::string>> ParseChattriMetadata(std::stri
 std::map<std::string, std::string> GetHttpHeader(const std::map<std::string, std::string>& meta,
                                                  vltclient::HttpHeader& header);
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "storagetool/command/chattri_params.h"
+#include "storagetool/commands/batch/chattri_params.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
 namespace {
 
 TEST(ChattriParams, AclDocumentBecomesGrants) {
@@ -49,4 +49,4 @@ TEST(ChattriParams, MetadataText) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch
