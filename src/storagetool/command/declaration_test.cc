@@ -200,5 +200,38 @@ TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
   }
 }
 
+// A base of its own below the recursive one: its fields are bound besides
+// the batch options, and every run starts from the defaults.
+struct WithOwnField : RecursiveCommand {
+  using RecursiveCommand::RecursiveCommand;
+  void bindOptions(OptionValues& values) { values.Bind("own", &own); }
+  std::string own;
+};
+const OptionSpec kOwn{.name = "own", .type = OptionType::Text, .dflt = "none"};
+const CommandSpec kOwnSpec{
+    .word = "demo-own",
+    .options = {&kBatchR, &kOwn},
+    .make = MakeDeclaredRecursiveAs<WithOwnField>,
+};
+
+TEST(DeclarationTest, RecursiveFormOnABaseBindsItsOwnFields) {
+  auto made = MakeDeclared(kOwnSpec);
+  auto* cmd = dynamic_cast<WithOwnField*>(made.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(SpecOf(*made), &kOwnSpec);
+  struct Run {
+    std::vector<std::string> words;
+    bool recursive;
+    std::string own;
+  } runs[] = {{{"-r", "-own=x", "vlt://b"}, true, "x"}, {{"vlt://b"}, false, "none"}};
+  for (const Run& r : runs) {
+    cmd->flagSet = FlagSet();
+    cmd->define(cmd->flagSet);
+    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
+    EXPECT_EQ(cmd->recursive, r.recursive);
+    EXPECT_EQ(cmd->own, r.own);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command
