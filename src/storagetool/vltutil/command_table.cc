@@ -6,7 +6,6 @@
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/restore_command.h"
-#include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
 #include "storagetool/commands/share/create_share.h"
 #include "storagetool/commands/share/download_command.h"
@@ -21,6 +20,7 @@
 #include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
 #include "storagetool/commands/batch/object_tagging.h"
+#include "storagetool/commands/batch/rm.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
@@ -57,7 +57,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("help", command::initHelp),
       Row("config", command::initConfig),
       Row("update", command::initUpdateCommand),
-      Row("rm", command::initRmNew),
+      Row(commands::batch::kRm),
       Row("sign", command::initSign),
       Row("restore", command::initRestoreNew),
       Row("abort", command::initAbortNew),

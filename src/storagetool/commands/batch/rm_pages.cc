@@ -7,12 +7,14 @@
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/rm_command.h"
+#include "storagetool/commands/batch/rm.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/object_inputs.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
 namespace {
 
 using Page = std::vector<vltclient::ObjectToDelete>;
@@ -177,4 +179,4 @@ void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& pag
   }
 }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch

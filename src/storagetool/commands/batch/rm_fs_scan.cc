@@ -14,13 +14,15 @@
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/rm_command.h"
+#include "storagetool/commands/batch/rm.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/task_result.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "vltclient/object_inputs.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
 namespace {
 
 int64_t MillisSince(std::chrono::steady_clock::time_point start) {
@@ -197,4 +199,4 @@ common::Result<> RmCommand::dropFolderNew(const std::string& bucket, const std::
       [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
 }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch

@@ -1,6 +1,7 @@
-// `rm`: delete a bucket, one object (or one version), every object under a
-// prefix with one multi-object delete per listing page, or on file-system
-// buckets folder by folder, each folder after everything beneath it.
+// The steps of `rm`: delete a bucket, one object (or one version), every
+// object under a prefix with one multi-object delete per listing page, or on
+// file-system buckets folder by folder, each folder after everything beneath
+// it.
 #pragma once
 
 #include <memory>
@@ -8,14 +9,15 @@
 #include <vector>
 
 #include "storagetool/command/batch_object.h"
+#include "storagetool/command/declaration.h"
 #include "storagetool/command/recursive_command.h"
 #include "vltclient/model_object.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
 
-class RmCommand : public RecursiveCommand {
+class RmCommand : public command::RecursiveCommand {
  public:
-  RmCommand();
+  using RecursiveCommand::RecursiveCommand;
 
   bool deleteBucketNew(const std::string& bucket);
   // One object; mode as simpleAction's.
@@ -29,6 +31,9 @@ class RmCommand : public RecursiveCommand {
   void deleteMultiObjectsNew(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
                              progress::SingleBarChan& bar);
 
+  // -r on either kind of bucket.
+  common::Result<> batch(const std::string& bucket, const std::string& prefix);
+
  private:
   Submitted submitDeleteTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                 progress::SingleBarChan& bar);
@@ -40,13 +45,8 @@ class RmCommand : public RecursiveCommand {
                                                                   int64_t& counter);
   Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                        progress::SingleBarChan& bar);
-  common::Result<> batch(const std::string& bucket, const std::string& prefix);
-  void printRmHelp();
-
-  BatchFeatures features_;
 };
 
-// The registry's constructor.
-std::shared_ptr<Command> initRmNew();
+extern const command::CommandSpec kRm;
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch

@@ -5,11 +5,13 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
-#include "storagetool/command/rm_command.h"
+#include "storagetool/commands/batch/rm.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/moto_server_test_support.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
 namespace {
 
 using loopback::MotoServer;
@@ -44,7 +46,7 @@ class RmFolderScanTest : public ::testing::Test {
                                       "').get('Contents', [])))");
   }
 
-  RmCommand cmd_;
+  RmCommand cmd_{"rm", {}, "", false};
 };
 
 TEST_F(RmFolderScanTest, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
@@ -86,4 +88,4 @@ TEST_F(RmFolderScanTest, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch
