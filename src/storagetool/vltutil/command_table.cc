@@ -2,14 +2,12 @@
 
 #include "storagetool/batch/clear_command.h"
 #include "storagetool/batch/object_tagging_command.h"
-#include "storagetool/command/abort_command.h"
 #include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
 #include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/help_command.h"
-#include "storagetool/command/restore_command.h"
 #include "storagetool/command/rm_command.h"
 #include "storagetool/command/sign_command.h"
 #include "storagetool/command/share/create_share.h"
@@ -20,7 +18,9 @@
 #include "storagetool/command/transfers/mv_command.h"
 #include "storagetool/command/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/commands/batch/abort.h"
 #include "storagetool/commands/batch/mkdir.h"
+#include "storagetool/commands/batch/restore.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
@@ -59,8 +59,8 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("update", command::initUpdateCommand),
       Row("rm", command::initRmNew),
       Row("sign", command::initSign),
-      Row("restore", command::initRestoreNew),
-      Row("abort", command::initAbortNew),
+      Row(commands::batch::kRestore),
+      Row(commands::batch::kAbort),
       Row("clear", batch::initClearNew),
       Row("object-tagging", batch::initobjectTaggingCommand),
       Row("archive", batch::initArchive),

@@ -47,7 +47,8 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 // declared command prints is in the catalogue, but for the few that the pages have
 // always shown in English.
 TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
-  const std::set<std::string> english = {"the enterprise project id of the bucket", "the encryption id of the bucket"};
+  const std::set<std::string> english = {"the enterprise project id of the bucket", "the encryption id of the bucket",
+                                         "skip check restore status for the object"};
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {

@@ -3,19 +3,18 @@
 // prefix that does not carry a restore status yet.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::batch {
 
-std::shared_ptr<Command> initRestoreNew();
+extern const command::CommandSpec kRestore;
 
 // The -t word as the request sends it ("" stays ""); nullopt when unknown.
 std::optional<std::string> RestoreTier(const std::string& typed);
 // An archive class a batch restores: COLD, DEEP_ARCHIVE, GLACIER.
 bool IsArchiveClass(const std::string& storageClass);
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::batch
