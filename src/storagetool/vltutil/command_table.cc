@@ -1,25 +1,25 @@
 #include "storagetool/vltutil/command_table.h"
 
-#include "storagetool/command/abort_command.h"
-#include "storagetool/command/transfers/check_command.h"
+#include "storagetool/commands/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/help_command.h"
-#include "storagetool/command/restore_command.h"
 #include "storagetool/command/sign_command.h"
 #include "storagetool/commands/share/create_share.h"
 #include "storagetool/commands/share/download_command.h"
 #include "storagetool/commands/share/share_cp.h"
 #include "storagetool/commands/share/share_ls.h"
-#include "storagetool/command/transfers/cp_command.h"
-#include "storagetool/command/transfers/mv_command.h"
-#include "storagetool/command/transfers/sync_command.h"
+#include "storagetool/commands/transfers/cp_command.h"
+#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
+#include "storagetool/commands/batch/abort.h"
 #include "storagetool/commands/batch/archive.h"
 #include "storagetool/commands/batch/chattri.h"
 #include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
 #include "storagetool/commands/batch/object_tagging.h"
+#include "storagetool/commands/batch/restore.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
@@ -59,8 +59,8 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("update", command::initUpdateCommand),
       Row(commands::batch::kRm),
       Row("sign", command::initSign),
-      Row("restore", command::initRestoreNew),
-      Row("abort", command::initAbortNew),
+      Row(commands::batch::kRestore),
+      Row(commands::batch::kAbort),
       Row(commands::batch::kClear),
       Row(commands::batch::kObjectTagging),
       Row(commands::batch::kArchive),

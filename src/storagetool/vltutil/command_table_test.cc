@@ -49,6 +49,7 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
   const std::set<std::string> english = {"the enterprise project id of the bucket",
                                          "the encryption id of the bucket",
+                                         "skip check restore status for the object",
                                          "the tags of the object, eg: -tag key1=value1 -tag key2=value2",
                                          "the version ID of the object",
                                          "tagging versions of objects by prefix",

@@ -22,7 +22,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
-#include "storagetool/command/transfers/transfer_command.h"
+#include "storagetool/commands/transfers/transfer_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"

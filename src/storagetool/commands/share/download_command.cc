@@ -8,7 +8,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/transfers/parallel_context_command.h"
+#include "storagetool/commands/transfers/parallel_context_command.h"
 #include "storagetool/commands/share/object_download.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"

@@ -9,7 +9,7 @@
 
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/i18n/printer.h"
-#include "storagetool/command/transfers/parallel_context_command.h"
+#include "storagetool/commands/transfers/parallel_context_command.h"
 #include "storagetool/commands/share/signed_download.h"
 
 namespace orvex::storagetool::commands::share {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/transfers/parallel_context_command.h"
+#include "storagetool/commands/transfers/parallel_context_command.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::share {
