@@ -233,5 +233,28 @@ TEST(DeclarationTest, RecursiveFormOnABaseBindsItsOwnFields) {
   }
 }
 
+// A page may set its last entries apart with one more blank line, after an
+// option or as an option of no entries of its own.
+TEST(DeclarationTest, GapAfterAnOptionAddsOneBlankLine) {
+  const OptionSpec gapped{.name = "a", .type = OptionType::Bool, .help = {{"-a", "first"}}, .gapAfter = true};
+  const OptionSpec gap{.gapAfter = true};
+  const OptionSpec last{.name = "b", .type = OptionType::Bool, .help = {{"-b", "second"}}};
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  struct Case {
+    std::vector<const OptionSpec*> options;
+    std::string want;
+  } cases[] = {
+      {{&gapped, &last}, "  -a\n    first\n\n\n  -b\n    second\n\n"},
+      {{&last, &gap}, "  -b\n    second\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandSpec spec{.word = "demo-gap", .summary = "gaps", .options = c.options};
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Summary:\n  gaps\n\nOptions:\n" + c.want);
+    for (const std::string& key : HelpKeys(spec)) EXPECT_FALSE(key.empty()) << "a gap asks the catalogue for nothing";
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command
