@@ -6,7 +6,7 @@
 #include "storagetool/command/help_command.h"
 #include "storagetool/command/sign_command.h"
 #include "storagetool/commands/share/create_share.h"
-#include "storagetool/commands/share/download_command.h"
+#include "storagetool/commands/share/download.h"
 #include "storagetool/commands/share/share_cp.h"
 #include "storagetool/commands/share/share_ls.h"
 #include "storagetool/commands/transfers/cp_command.h"
@@ -67,9 +67,9 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("check", command::transfers::initCheck),
       Row(commands::batch::kChattri),
       Row(commands::share::kCreateShare),
-      Row("share-ls", commands::share::initShareLs),
-      Row("share-cp", commands::share::initShareCp),
-      Row("download", commands::share::initDirectDownload),
+      Row(commands::share::kShareLs),
+      Row(commands::share::kShareCp),
+      Row(commands::share::kDownload),
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),

@@ -58,7 +58,11 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
                                          "encoding of object name. The value is url. If this option is not specified, "
                                          "the object name are not encoded",
                                          "specify the bucketType as the Posix, the command will ignore modify "
-                                         "storageClass when the object is folder"};
+                                         "storageClass when the object is folder",
+                                         "specifies that listing results are printed in the specified format, "
+                                         "possible values are [default].",
+                                         "the time range, between which the objects will be uploaded, downloaded or "
+                                         "copied"};
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {

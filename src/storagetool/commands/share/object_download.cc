@@ -52,23 +52,6 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::transfers::ParallelCo
 
 }  // namespace
 
-void defineRangedOptions(FlagSet& flags, command::transfers::ParallelContextCommand& command) {
-  flags.Int(&command.parallel, "p", 0, "");
-  flags.String(&command.bigfileThresholdStr, "threshold", "", "");
-  flags.String(&command.partSizeStr, "ps", "", "");
-  flags.String(&command.checkpointDir, "cpd", "", "");
-}
-
-void printRangedHelp(const i18n::PrinterWrapper& p) {
-  printHelpEntry(p, "-p=1",
-                 "the maximum number of concurrent download tasks (a task is a sub-job), the default value can be set "
-                 "in the config file");
-  printHelpEntry(p, "-ps=auto", "the part size of each download task, the default value can be set in the config file");
-  printHelpEntry(p, "-threshold=52428800",
-                 "the threshold, if it is exceeded, the download job will be divided into multiple tasks by the part "
-                 "size, the default value can be set in the config file");
-}
-
 DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command) {
   return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
 }

@@ -21,11 +21,6 @@ struct DownloadOptions {
   transfer::TransferSettings transfer;
 };
 
-// The options of a ranged download: -p, -threshold, -ps and -cpd.
-void defineRangedOptions(command::FlagSet& flags, command::transfers::ParallelContextCommand& command);
-// The help entries of -p, -ps and -threshold, in this order.
-void printRangedHelp(const i18n::PrinterWrapper& p);
-
 // The options of `command` once its prepareOptions has resolved them.
 DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command);
 

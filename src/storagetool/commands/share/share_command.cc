@@ -61,9 +61,20 @@ void printAuthorizedPrefix(const std::string& prefix) {
   printLine("");
 }
 
-void ShareCommand::init(FlagSet& flags) {
-  ParallelContextCommand::init();
-  flags.String(&accessCode, "ac", "", "");
+void ShareCommand::bindOptions(OptionValues& values) {
+  values.Bind("ac", &accessCode);
+  values.Bind("dryRun", &dryRun);
+  values.Bind("vlength", &verifyLength);
+  values.Bind("vmd5", &verifyMd5);
+  values.Bind("u", &update);
+  values.Bind("p", &parallel);
+  values.Bind("threshold", &bigfileThresholdStr);
+  values.Bind("ps", &partSizeStr);
+  values.Bind("cpd", &checkpointDir);
+  values.Bind("tempFileDir", &tempFileDir);
+  values.Bind("mf", &matchFolder);
+  values.Bind("include", &includes);
+  values.Bind("exclude", &excludes);
 }
 
 common::Result<ShareCommand::Access> ShareCommand::prepareAccessUrl(const std::string& code,

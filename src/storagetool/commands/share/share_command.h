@@ -1,11 +1,12 @@
-// The base of share-ls and share-cp: a transfer command with the access
-// code, which turns an authorization code into its signed URL.
+// The base of share-ls, share-cp and download: a transfer command with the
+// access code, which turns an authorization code into its signed URL.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/declaration.h"
 #include "storagetool/commands/transfers/parallel_context_command.h"
 #include "vltclient/client.h"
 
@@ -40,8 +41,9 @@ class ShareCommand : public command::transfers::ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
-  // The per-run reset, then the option -ac.
-  void init(command::FlagSet& flags);
+  // Binds -ac and the transfer options the base reads (those a command
+  // declares are parsed into its fields).
+  void bindOptions(command::OptionValues& values);
 
   struct Access {
     std::string signedUrl;

@@ -2,15 +2,14 @@
 // (-r) that an authorization code gives access to, without credentials.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<command::Command> initShareCp();
+extern const command::CommandSpec kShareCp;
 
 // The relative prefix cut from every listed key and the listing prefix:
 // with `flat` both are the prefix with a final "/"; without it the listing

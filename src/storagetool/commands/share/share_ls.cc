@@ -10,11 +10,13 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/object_helpers.h"
+#include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
+#include "storagetool/commands/share/share_options.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -22,52 +24,34 @@ namespace orvex::storagetool::commands::share {
 using namespace command;
 namespace {
 
-constexpr const char* kSyntaxTail =
-    " [-ac=xxx] [-prefix=xxx] [-s] [-d] [-format=default] [-marker=xxx] [-bf=xxx] [-limit=1] [-config=xxx]";
+using command::OptionSpec;
+using command::OptionType;
 
-class ShareLsCommand : public ShareCommand {
- public:
-  ShareLsCommand()
-      : ShareCommand("share-ls", {"authorization_code [options...]"},
-                     "list objects using authorization code and access code", false) {
-    skipCheckAkSk = true;
-    define = [this](FlagSet& flags) {
-      init(flags);
-      flags.Bool(&shortForm, "s", false, "");
-      flags.Bool(&dir, "d", false, "");
-      flags.String(&marker, "marker", "", "");
-      flags.String(&bytesFormat, "bf", "", "");
-      flags.String(&prefix, "prefix", "", "");
-      flags.Int64(&limit, "limit", 1000, "");
-      flags.String(&format, "format", "", "");
-    };
-    action = [this] { return Run(); };
-    help = [this] { Help(); };
-  }
+// One run of share-ls over its command and options (read once the words
+// after the code are parsed).
+struct ShareLs {
+  ShareCommand& cmd;
+  const command::OptionValues& options;
+  std::string prefix;
 
- private:
   common::Result<> Run();
   common::Result<> Checked(const std::string& authorized);
   common::Result<> listObjects(const std::string& signedUrl);
-  void Help() const;
-
-  bool shortForm = false, dir = false;
-  std::string marker, bytesFormat, prefix, format;
-  int64_t limit = 1000;
 };
 
-common::Result<> ShareLsCommand::Run() {
-  const std::vector<std::string> args = flagSet.Args();
+common::Result<> ShareLs::Run() {
+  const std::vector<std::string> args = cmd.flagSet.Args();
   if (args.empty()) {
-    showHelp();
+    cmd.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(assist::kInvalidArgsError);
   }
-  auto access = prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+  auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
   if (!access) {
     printError(access.error());
     return assist::FailNamed(assist::kInvalidArgsError);
   }
+  const std::string& format = options.Text("format");
   if (!format.empty() && format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
     return assist::FailNamed(assist::kInvalidArgsError);
@@ -78,13 +62,15 @@ common::Result<> ShareLsCommand::Run() {
   return result;
 }
 
-common::Result<> ShareLsCommand::Checked(const std::string& authorized) {
+common::Result<> ShareLs::Checked(const std::string& authorized) {
+  prefix = options.Text("prefix");
   if (prefix.empty()) {
     prefix = authorized;
   } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
     printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
     return assist::FailNamed(assist::kInvalidArgsError);
   }
+  const std::string& bytesFormat = options.Text("bf");
   if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
     printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
     return assist::FailNamed(assist::kInvalidArgsError);
@@ -92,8 +78,8 @@ common::Result<> ShareLsCommand::Checked(const std::string& authorized) {
   return {};
 }
 
-common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
-  const std::string common = constructListObjectsUrl(signedUrl, dir, prefix);
+common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
+  const std::string common = constructListObjectsUrl(signedUrl, options.Flag("d"), prefix);
   std::atomic<int64_t> received{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&received] {
@@ -103,7 +89,7 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
   hint.Start();
 
   ListingView view;
-  int64_t remaining = limit;
+  int64_t remaining = options.Int64("limit");
   auto next = [&remaining] {
     PageRequest request;
     request.size = pageSize(remaining, request.last);
@@ -122,43 +108,65 @@ common::Result<> ShareLsCommand::listObjects(const std::string& signedUrl) {
     if (page.IsTruncated && last) view.nextMarker = NextPageMarker(page);
     return true;
   };
-  const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, marker, next, onPage);
+  const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, options.Text("marker"), next, onPage);
   hint.End();
   if (failure) {
     printError(*failure);
     return assist::FailNamed(assist::kUncompeletedError);
   }
-  view.shortForm = shortForm;
-  view.dir = dir;
-  view.format = format;
+  view.shortForm = options.Flag("s");
+  view.dir = options.Flag("d");
+  view.format = options.Text("format");
   view.prefix = prefix;
-  view.bytesFormat = bytesFormat;
+  view.bytesFormat = options.Text("bf");
   printListObjectsResult(view);
   return {};
 }
 
-void ShareLsCommand::Help() const {
-  const i18n::PrinterWrapper& p = helpPrinter();
-  const auto globals = features::GetFeatureConstrains(getKey()).globals;
-  printHelpBlock(p, "Summary:", p.Sprintf("list objects using authorization code and access code"));
-  printHelpBlock(p, "Syntax 1:",
-                 std::string("vltutil share-ls authorization_code") + kSyntaxTail + commandCommonSyntax(globals));
-  printHelpBlock(p, "Syntax 2:", std::string("vltutil share-ls file://authorization_code_file_url") + kSyntaxTail +
-                                     commandCommonSyntax(globals));
-  p.Printf("Options:");
-  printHelpEntry(p, "-ac=xxx", "the access code");
-  printHelpEntry(p, "-prefix=xxx", "the prefix to list objects");
-  printHelpEntry(p, "-s", "show results in brief mode");
-  printHelpEntry(p, "-d", "list objects and sub-folders in the current folder");
-  printHelpEntry(p, "-format=default",
-                 "specifies that listing results are printed in the specified format, possible values are [default].");
-  printHelpEntry(p, "-marker=xxx", "the marker to list objects");
-  printHelpEntry(p, "-bf=xxx",
-                 "the bytes format in results when listing objects, possible values are [human-readable|raw]");
-  printHelpEntry(p, "-limit=1000", "show results by limited number");
-  printHelpEntry(p, "-config=xxx", "the path to the custom config file when running this command");
-  commandCommonHelp(p, globals);
+
+common::Result<> RunShareLs(command::Invocation& in) {
+  ShareLs run{in.As<ShareCommand>(), in.options, ""};
+  return run.Run();
 }
+
+const OptionSpec kPrefix{
+    .name = "prefix",
+    .type = OptionType::Text,
+    .syntax = " [-prefix=xxx]",
+    .help = {{"-prefix=xxx", "the prefix to list objects"}},
+};
+const OptionSpec kShort{
+    .name = "s", .type = OptionType::Bool, .syntax = " [-s]", .help = {{"-s", "show results in brief mode"}}};
+const OptionSpec kDir{.name = "d",
+                      .type = OptionType::Bool,
+                      .syntax = " [-d]",
+                      .help = {{"-d", "list objects and sub-folders in the current folder"}}};
+const OptionSpec kFormat{
+    .name = "format",
+    .type = OptionType::Text,
+    .syntax = " [-format=default]",
+    .help = {{"-format=default",
+              "specifies that listing results are printed in the specified format, possible values are [default]."}},
+};
+const OptionSpec kMarker{.name = "marker",
+                         .type = OptionType::Text,
+                         .syntax = " [-marker=xxx]",
+                         .help = {{"-marker=xxx", "the marker to list objects"}}};
+const OptionSpec kBytesFormat{
+    .name = "bf",
+    .type = OptionType::Text,
+    .syntax = " [-bf=xxx]",
+    .help = {{"-bf=xxx", "the bytes format in results when listing objects, possible values are [human-readable|raw]"}},
+};
+// The syntax lines have always shown "-limit=1".
+const OptionSpec kLimit{.name = "limit",
+                        .type = OptionType::Int64,
+                        .dflt = "1000",
+                        .syntax = " [-limit=1]",
+                        .help = {{"-limit=1000", "show results by limited number"}}};
+
+const std::vector<std::string_view> kSyntaxOptions = {"ac",     "prefix", "s",     "d",      "format",
+                                                      "marker", "bf",     "limit", "config", "credentials"};
 
 }  // namespace
 
@@ -186,6 +194,18 @@ int64_t pageSize(int64_t& remaining, bool& last) {
   return 1000;
 }
 
-std::shared_ptr<Command> initShareLs() { return std::make_shared<ShareLsCommand>(); }
+const command::CommandSpec kShareLs{
+    .word = "share-ls",
+    .description = "list objects using authorization code and access code",
+    .usage = {"authorization_code [options...]"},
+    .summary = "list objects using authorization code and access code",
+    .syntax = {{"Syntax 1:", "vltutil share-ls authorization_code", kSyntaxOptions},
+               {"Syntax 2:", "vltutil share-ls file://authorization_code_file_url", kSyntaxOptions}},
+    .options = {&kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit,
+                &command::shared::kConfig, &command::shared::kCredentials},
+    .skipCheckAkSk = true,
+    .run = RunShareLs,
+    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
+};
 
 }  // namespace orvex::storagetool::commands::share

@@ -2,14 +2,13 @@
 // signed URL and without credentials.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<command::Command> initShareLs();
+extern const command::CommandSpec kShareLs;
 
 // The URL prefix shared by every page of a listing over `signedUrl`: the
 // bucket path, the signature parameters, then "delimiter=/&" with `dir`

@@ -2,12 +2,11 @@
 // every request to that URL as it stands and no credentials of its own.
 #pragma once
 
-#include <memory>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-std::shared_ptr<command::Command> initDirectDownload();
+extern const command::CommandSpec kDownload;
 
 }  // namespace orvex::storagetool::commands::share
