@@ -95,6 +95,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
       printLine(fmt::format("    {}", p.Sprintf(HelpText(*o, e.help))));
       if (!o->tight) printLine("");
     }
+    if (o->gapAfter) printLine("");
   }
 }
 

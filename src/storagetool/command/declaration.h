@@ -49,6 +49,9 @@ struct OptionSpec {
   bool onlyWhileOn = false;
   // The page runs the entry straight into the next one, without a blank line.
   bool tight = false;
+  // One more blank line after its entries (the page sets what follows
+  // apart); an option of no entries then stands for that line alone.
+  bool gapAfter = false;
   // Fills the "{}" of each help key before translation (the catalogue holds
   // the filled text); none when empty.
   std::string (*fillHelp)() = nullptr;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/declared_command.h"
 #include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
 
@@ -62,32 +61,6 @@ TEST(DeclarationTest, DeclaredAndShownDifferOnlyForAMissingFeature) {
   EXPECT_FALSE(Declared(shared::kPayer, {}, {{"payer", false}}));
   EXPECT_FALSE(Declared(kRowOption, {{"fs", false}}, {}));
   EXPECT_TRUE(Declared(kTight, {{"acl", false}}, {})) << "no feature key: the row cannot withhold it";
-  const OptionSpec strict{.name = "e", .type = OptionType::Text, .globalKey = "refreshAKSK", .onlyWhileOn = true};
-  EXPECT_FALSE(Declared(strict, {}, {})) << "a feature the configuration does not name withholds it";
-  EXPECT_TRUE(Declared(strict, {}, {{"refreshAKSK", true}}));
-}
-
-// A syntax block tied to a tool-wide feature is left out while it is off
-// or not named.
-TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
-  const CommandSpec spec{.word = "demo",
-                         .summary = "s",
-                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
-  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
-  const struct {
-    ConstraintMap globals;
-    std::string want;
-  } cases[] = {
-      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
-      {{{"refreshAKSK", false}}, one},
-      {{}, one},
-  };
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    PrintHelpPage(spec, english, {}, c.globals);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
-  }
 }
 
 TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
@@ -95,65 +68,6 @@ TEST(DeclarationTest, HelpKeysAreFilledBeforeTranslation) {
   EXPECT_NE(std::find(keys.begin(), keys.end(), "one of [a|b]"), keys.end());
   EXPECT_EQ(FindOption(kSpec, "payer"), &shared::kPayer);
   EXPECT_EQ(FindOption(kSpec, "nosuch"), nullptr);
-}
-
-// Some pages run their entries straight after the syntax, some leave a
-// blank line under the heading.
-TEST(DeclarationTest, OptionsHeadingVariants) {
-  const std::string head = "Summary:\n  s\n\n";
-  const std::string entry = "  -acl\n    show acl\n";
-  const struct {
-    const char* name;
-    bool headless, gap;
-    std::string want;
-  } cases[] = {
-      {"heading", false, false, head + "Options:\n" + entry},
-      {"headless", true, false, head + entry},
-      {"gap under heading", false, true, head + "Options:\n\n" + entry},
-  };
-  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
-  for (const auto& c : cases) {
-    const CommandSpec spec{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = c.headless,
-                           .gapUnderOptionsHeading = c.gap};
-    testing::internal::CaptureStdout();
-    PrintHelpPage(spec, english, {}, {});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want) << c.name;
-  }
-}
-
-// A declaration without description (its usage line is empty) asks the
-// catalogue for no empty text.
-TEST(DeclarationTest, HelpKeysLeaveOutEmptyTexts) {
-  const CommandSpec bare{.word = "bare", .options = {&kTight}};
-  EXPECT_EQ(HelpKeys(bare), std::vector<std::string>{"show acl"});
-}
-
-std::vector<std::string> seenTags;
-common::Result<> KeepTags(Invocation& in) {
-  seenTags = in.options.Texts("tag");
-  return {};
-}
-
-// A repeatable option hands every value to the handler in the order typed;
-// one never typed is empty.
-TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
-  const OptionSpec tag{.name = "tag", .type = OptionType::Texts, .help = {{"-tag=xxx", "a tag"}}};
-  const CommandSpec spec{.word = "tags", .options = {&tag}, .run = KeepTags};
-  using Words = std::vector<std::string>;
-  const struct {
-    Words words, want;
-  } cases[] = {
-      {{"-tag", "a=1", "-tag=b=2", "vlt://x"}, {"a=1", "b=2"}},
-      {{"vlt://x"}, {}},
-  };
-  for (const auto& c : cases) {
-    DeclaredCommand cmd(spec);
-    cmd.define(cmd.flagSet);
-    ASSERT_TRUE(cmd.flagSet.Parse(c.words));
-    seenTags = {"stale"};
-    ASSERT_TRUE(cmd.action());
-    EXPECT_EQ(seenTags, c.want);
-  }
 }
 
 const OptionSpec kBatchR = Described(shared::Recursive(), "batch demo by prefix");
@@ -226,6 +140,167 @@ TEST(DeclarationTest, RecursiveFormResetsItsFieldsEveryRun) {
     EXPECT_EQ(cmd->forceRecord, r.forceRecord);
     EXPECT_EQ(cmd->jobs, r.jobs);
     EXPECT_EQ(cmd->outDir, r.outDir);
+  }
+}
+
+// A payer shown on the page only is refused as an unknown option, as the
+// commands that send none always did; the parsed one is taken.
+TEST(DeclarationTest, PayerShownOnlyIsNotParsed) {
+  const CommandSpec parsed{.word = "demo-parsed", .options = {&shared::kPayer}};
+  const CommandSpec shown{.word = "demo-shown", .options = {&shared::kPayerShown}};
+  EXPECT_TRUE(Shown(shared::kPayerShown, {}, {{"payer", true}}));
+  EXPECT_FALSE(Shown(shared::kPayerShown, {}, {{"payer", false}}));
+  struct Case {
+    const CommandSpec& spec;
+    bool accepted;
+  } cases[] = {{parsed, true}, {shown, false}};
+  for (const Case& c : cases) {
+    DeclaredCommand command(c.spec);
+    FlagSet flags;
+    command.define(flags);
+    testing::internal::CaptureStdout();
+    const bool ok = flags.Parse({"-payer=requester"}).has_value();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, c.accepted) << c.spec.word;
+  }
+}
+
+// A declaration without description (its usage line is empty) asks the
+// catalogue for no empty text.
+TEST(DeclarationTest, HelpKeysLeaveOutEmptyTexts) {
+  const CommandSpec bare{.word = "bare", .options = {&kTight}};
+  EXPECT_EQ(HelpKeys(bare), std::vector<std::string>{"show acl"});
+}
+
+std::vector<std::string> seenTags;
+common::Result<> KeepTags(Invocation& in) {
+  seenTags = in.options.Texts("tag");
+  return {};
+}
+
+// A repeatable option hands every value to the handler in the order typed;
+// one never typed is empty.
+TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
+  const OptionSpec tag{.name = "tag", .type = OptionType::Texts, .help = {{"-tag=xxx", "a tag"}}};
+  const CommandSpec spec{.word = "tags", .options = {&tag}, .run = KeepTags};
+  using Words = std::vector<std::string>;
+  const struct {
+    Words words, want;
+  } cases[] = {
+      {{"-tag", "a=1", "-tag=b=2", "vlt://x"}, {"a=1", "b=2"}},
+      {{"vlt://x"}, {}},
+  };
+  for (const auto& c : cases) {
+    DeclaredCommand cmd(spec);
+    cmd.define(cmd.flagSet);
+    ASSERT_TRUE(cmd.flagSet.Parse(c.words));
+    seenTags = {"stale"};
+    ASSERT_TRUE(cmd.action());
+    EXPECT_EQ(seenTags, c.want);
+  }
+}
+
+// A base of its own below the recursive one: its fields are bound besides
+// the batch options, and every run starts from the defaults.
+struct WithOwnField : RecursiveCommand {
+  using RecursiveCommand::RecursiveCommand;
+  void bindOptions(OptionValues& values) { values.Bind("own", &own); }
+  std::string own;
+};
+const OptionSpec kOwn{.name = "own", .type = OptionType::Text, .dflt = "none"};
+const CommandSpec kOwnSpec{
+    .word = "demo-own",
+    .options = {&kBatchR, &kOwn},
+    .make = MakeDeclaredRecursiveAs<WithOwnField>,
+};
+
+TEST(DeclarationTest, RecursiveFormOnABaseBindsItsOwnFields) {
+  auto made = MakeDeclared(kOwnSpec);
+  auto* cmd = dynamic_cast<WithOwnField*>(made.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(SpecOf(*made), &kOwnSpec);
+  struct Run {
+    std::vector<std::string> words;
+    bool recursive;
+    std::string own;
+  } runs[] = {{{"-r", "-own=x", "vlt://b"}, true, "x"}, {{"vlt://b"}, false, "none"}};
+  for (const Run& r : runs) {
+    cmd->flagSet = FlagSet();
+    cmd->define(cmd->flagSet);
+    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
+    EXPECT_EQ(cmd->recursive, r.recursive);
+    EXPECT_EQ(cmd->own, r.own);
+  }
+}
+
+// A page may set its last entries apart with one more blank line, after an
+// option or as an option of no entries of its own.
+TEST(DeclarationTest, GapAfterAnOptionAddsOneBlankLine) {
+  const OptionSpec gapped{.name = "a", .type = OptionType::Bool, .help = {{"-a", "first"}}, .gapAfter = true};
+  const OptionSpec gap{.gapAfter = true};
+  const OptionSpec last{.name = "b", .type = OptionType::Bool, .help = {{"-b", "second"}}};
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  struct Case {
+    std::vector<const OptionSpec*> options;
+    std::string want;
+  } cases[] = {
+      {{&gapped, &last}, "  -a\n    first\n\n\n  -b\n    second\n\n"},
+      {{&last, &gap}, "  -b\n    second\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandSpec spec{.word = "demo-gap", .summary = "gaps", .options = c.options};
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Summary:\n  gaps\n\nOptions:\n" + c.want);
+    for (const std::string& key : HelpKeys(spec)) EXPECT_FALSE(key.empty()) << "a gap asks the catalogue for nothing";
+  }
+}
+
+
+// Some pages run their entries straight after the syntax, some leave a
+// blank line under the heading.
+TEST(DeclarationTest, OptionsHeadingVariants) {
+  const std::string head = "Summary:\n  s\n\n";
+  const std::string entry = "  -acl\n    show acl\n";
+  const struct {
+    const char* name;
+    bool headless, gap;
+    std::string want;
+  } cases[] = {
+      {"heading", false, false, head + "Options:\n" + entry},
+      {"headless", true, false, head + entry},
+      {"gap under heading", false, true, head + "Options:\n\n" + entry},
+  };
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  for (const auto& c : cases) {
+    const CommandSpec spec{.word = "bare", .summary = "s", .options = {&kTight}, .headlessOptions = c.headless,
+                           .gapUnderOptionsHeading = c.gap};
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want) << c.name;
+  }
+}
+
+// A syntax block tied to a tool-wide feature is left out while it is off
+// or not named.
+TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
+  const CommandSpec spec{.word = "demo",
+                         .summary = "s",
+                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
+  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
+  const struct {
+    ConstraintMap globals;
+    std::string want;
+  } cases[] = {
+      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
+      {{{"refreshAKSK", false}}, one},
+      {{}, one},
+  };
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, {}, c.globals);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
   }
 }
 

@@ -23,4 +23,22 @@ class DeclaredRecursiveCommand : public DeclaredAs<RecursiveCommand> {
 // (`in.As<RecursiveCommand>()`).
 std::shared_ptr<Command> MakeDeclaredRecursive(const CommandSpec& spec);
 
+// The same on a base below RecursiveCommand whose own members the handler
+// calls (`in.As<Base>()`): its init() runs at each parse, and a base that
+// has `bindOptions(OptionValues&)` binds its own fields too.
+template <typename Base>
+class DeclaredRecursiveAs : public DeclaredAs<Base> {
+ public:
+  explicit DeclaredRecursiveAs(const CommandSpec& spec) : DeclaredAs<Base>(spec) {
+    BindRecursiveOptions(*this, this->values_);
+    if constexpr (requires(Base& b, OptionValues& v) { b.bindOptions(v); }) this->bindOptions(this->values_);
+    this->beforeDefine = [this] { this->init(); };
+  }
+};
+
+template <typename Base>
+std::shared_ptr<Command> MakeDeclaredRecursiveAs(const CommandSpec& spec) {
+  return std::make_shared<DeclaredRecursiveAs<Base>>(spec);
+}
+
 }  // namespace orvex::storagetool::command

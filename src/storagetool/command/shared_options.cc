@@ -33,6 +33,13 @@ const OptionSpec kPayer{
     .globalKey = "payer",
 };
 
+const OptionSpec kPayerShown{
+    .name = "payer",
+    .syntax = kPayer.syntax,
+    .help = kPayer.help,
+    .globalKey = kPayer.globalKey,
+};
+
 const OptionSpec& Recursive() {
   static const OptionSpec o{.name = "r", .type = OptionType::Bool, .syntax = " -r", .help = {{"-r", ""}}};
   return o;

@@ -16,6 +16,9 @@ extern const OptionSpec kCredentials;
 OptionSpec CredentialsWithEndpoint(std::string_view syntax, std::string_view endpointEntry);
 // -payer=xxx: the request payer, while the payer feature is on.
 extern const OptionSpec kPayer;
+// The same -payer=xxx on the page only: the command sends no payer and
+// refuses the option as unknown (clear, archive, check).
+extern const OptionSpec kPayerShown;
 
 // The batch options of the report and recursive commands. Each command words
 // their help itself: `Described(shared::Recursive(), "batch ... by prefix")`.

@@ -1,22 +1,15 @@
 #include "storagetool/vltutil/command_table.h"
 
-#include "storagetool/batch/clear_command.h"
-#include "storagetool/batch/object_tagging_command.h"
-#include "storagetool/command/abort_command.h"
-#include "storagetool/batch/archive_command.h"
-#include "storagetool/command/chattri_command.h"
-#include "storagetool/command/transfers/check_command.h"
 #include "storagetool/command/declared_command.h"
-#include "storagetool/command/restore_command.h"
-#include "storagetool/command/rm_command.h"
-#include "storagetool/command/share/create_share.h"
-#include "storagetool/command/share/download_command.h"
-#include "storagetool/command/share/share_cp.h"
-#include "storagetool/command/share/share_ls.h"
-#include "storagetool/command/transfers/cp_command.h"
-#include "storagetool/command/transfers/mv_command.h"
-#include "storagetool/command/transfers/sync_command.h"
+#include "storagetool/command/update_command.h"
+#include "storagetool/commands/batch/abort.h"
+#include "storagetool/commands/batch/archive.h"
+#include "storagetool/commands/batch/chattri.h"
+#include "storagetool/commands/batch/clear.h"
 #include "storagetool/commands/batch/mkdir.h"
+#include "storagetool/commands/batch/object_tagging.h"
+#include "storagetool/commands/batch/restore.h"
+#include "storagetool/commands/batch/rm.h"
 #include "storagetool/commands/bucket/bucket_tagging.h"
 #include "storagetool/commands/bucket/bucketpolicy.h"
 #include "storagetool/commands/bucket/cors.h"
@@ -27,6 +20,14 @@
 #include "storagetool/commands/bucket/get_bucket_public_status.h"
 #include "storagetool/commands/bucket/get_public_access_block.h"
 #include "storagetool/commands/bucket/lifecycle.h"
+#include "storagetool/commands/share/create_share.h"
+#include "storagetool/commands/share/download.h"
+#include "storagetool/commands/share/share_cp.h"
+#include "storagetool/commands/share/share_ls.h"
+#include "storagetool/commands/transfers/check_command.h"
+#include "storagetool/commands/transfers/cp_command.h"
+#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/sync_command.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/bucket/mirror_back_to_source.h"
 #include "storagetool/commands/bucket/put_public_access_block.h"
@@ -61,19 +62,19 @@ std::vector<command::RegistryRow> CommandTable() {
       Row(commands::tool::kHelp),
       Row(commands::tool::kConfig),
       Row(commands::tool::kUpdate),
-      Row("rm", command::initRmNew),
+      Row(commands::batch::kRm),
       Row(commands::tool::kSign),
-      Row("restore", command::initRestoreNew),
-      Row("abort", command::initAbortNew),
-      Row("clear", batch::initClearNew),
-      Row("object-tagging", batch::initobjectTaggingCommand),
-      Row("archive", batch::initArchive),
+      Row(commands::batch::kRestore),
+      Row(commands::batch::kAbort),
+      Row(commands::batch::kClear),
+      Row(commands::batch::kObjectTagging),
+      Row(commands::batch::kArchive),
       Row("check", command::transfers::initCheck),
-      Row("chattri", command::initChattri),
-      Row("create-share", command::share::initShareCrt),
-      Row("share-ls", command::share::initShareLs),
-      Row("share-cp", command::share::initShareCp),
-      Row("download", command::share::initDirectDownload),
+      Row(commands::batch::kChattri),
+      Row(commands::share::kCreateShare),
+      Row(commands::share::kShareLs),
+      Row(commands::share::kShareCp),
+      Row(commands::share::kDownload),
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
       Row("mv", command::transfers::initMv),

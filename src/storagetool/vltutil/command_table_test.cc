@@ -65,6 +65,19 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       "specifies that listing results are printed in the specified format, possible values are [default].",
       "obtains the size of the specified storage space, no effect when used with -m",
       "list objects or versions of objects in posix bucket, with the limit value set to 0 when specified.",
+      // batch object commands
+      "skip check restore status for the object",
+      "the tags of the object, eg: -tag key1=value1 -tag key2=value2",
+      "the version ID of the object",
+      "tagging versions of objects by prefix",
+      "the output dir, used to record the tagging results",
+      "batch tagging objects by prefix",
+      "encoding of object name. The value is url. If this option is not specified, "
+      "the object name are not encoded",
+      "specify the bucketType as the Posix, the command will ignore modify "
+      "storageClass when the object is folder",
+      "the time range, between which the objects will be uploaded, downloaded or "
+      "copied",
       // the tool's own commands
       "update vltutil",
   };

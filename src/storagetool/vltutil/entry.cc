@@ -6,13 +6,13 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/run_loop.h"
-#include "storagetool/command/share/share_settings.h"
+#include "storagetool/commands/share/share_settings.h"
 #include "storagetool/vltutil/command_table.h"
 
 namespace orvex::storagetool::vltutil {
 
 void SetShare(std::string_view console, std::string_view keyPrefix, std::string_view iv) {
-  command::share::SetShareSettings(console, keyPrefix, iv);
+  commands::share::SetShareSettings(console, keyPrefix, iv);
 }
 
 void Run(const std::vector<std::string>& args, std::string_view type) {

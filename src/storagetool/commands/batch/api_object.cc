@@ -1,0 +1,99 @@
+#include "storagetool/commands/batch/api_object.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+
+namespace orvex::storagetool::commands::batch {
+namespace {
+
+using command::doLog;
+using command::Level;
+using command::printLine;
+using command::RecursiveCommand;
+
+// One run: the command, its calls and the action's words.
+struct ApiRun {
+  RecursiveCommand& cmd;
+  const ApiObjectCalls& calls;
+
+  std::string actionText() const { return ApiActionText(cmd.getKey(), calls.method); }
+
+  bool actionObjectFunc(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+    const std::string action = actionText();
+    const std::string withVersion = vid.empty() ? "" : fmt::format(" with version id [{}]", vid);
+    command::ObjectTask task{bucket, key, vid};
+    task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
+      const ApiObjectCalls::Call& call =
+          calls.method == "get" ? calls.get : calls.method == "put" ? calls.set : calls.remove;
+      return call(bucket, key, vid);
+    };
+    task.printOk = [&](int64_t cost, const vltclient::BaseModel& reply) {
+      const std::string line = fmt::format("{} object [{}]{} in the bucket [{}] successfully, cost [{}] ms, request id "
+                                           "[{}]",
+                                           action, key, withVersion, bucket, cost, reply.RequestId);
+      printLine(vid.empty() ? line + " " : line);
+      doLog(Level::DEBUG, line);
+    };
+    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
+      command::logError(error, Level::INFO,
+                        fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key,
+                                    withVersion, bucket, cost));
+    };
+    return command::RunObjectTask(cmd, mode, task);
+  }
+
+  common::Result<> actionObjectsFunc(const std::string& bucket, const std::string& prefix) {
+    const std::string action = actionText();
+    return cmd.recursiveAction(
+        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> RecursiveCommand::Submitted {
+          auto skip = [this](const std::string& b, const std::string& k, const std::string& v) {
+            return calls.skip && calls.skip(b, k, v);
+          };
+          if (cmd.version) {
+            return cmd.submitListVersionsTask(
+                bucket, prefix, action, pool, bar,
+                [this](const std::string& b, const std::string& k, const std::string& v) {
+                  return actionObjectFunc(b, k, v, 2);
+                },
+                [&](const vltclient::Version& v) { return skip(bucket, v.Key, v.VersionId); }, nullptr, false);
+          }
+          return cmd.submitListObjectsTask(
+              bucket, prefix, action, pool, bar,
+              [this](const std::string& b, const std::string& k) { return actionObjectFunc(b, k, "", 2); },
+              [&](const vltclient::Content& c) { return skip(bucket, c.Key, ""); });
+        },
+        [&](const vltclient::Error& err) {
+          command::logError(err, Level::ERROR,
+                            fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, action));
+        },
+        [this] { return command::RecordStartWithHeaders(cmd, "version id"); }, true);
+  }
+};
+
+}  // namespace
+
+std::string ApiActionText(std::string_view word, std::string_view method) {
+  std::string name(word);
+  for (auto at = name.find("object-"); at != std::string::npos; at = name.find("object-")) name.erase(at, 7);
+  return fmt::format("{} {}", method, name);
+}
+
+common::Result<> RunApiObject(RecursiveCommand& cmd, const ApiObjectCalls& calls) {
+  ApiRun run{cmd, calls};
+  RecursiveCommand::Actions a;
+  a.checkParam = [&calls](const std::string& key) { return !calls.check || calls.check(key); };
+  a.single = [&run](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
+    if (!run.actionObjectFunc(bucket, key, run.cmd.versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+    return {};
+  };
+  a.batch = [&run](const std::string& bucket, const std::string& prefix) {
+    return run.actionObjectsFunc(bucket, prefix);
+  };
+  return cmd.chooseAction(a);
+}
+
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,37 @@
+// Commands that turn one -method word (get, put or delete) into one storage
+// call on an object: the single-object flow, the batch over a listing (-r,
+// with -v over versions), the records and console lines. The command
+// supplies the three calls and its check.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "storagetool/command/recursive_command.h"
+#include "vltclient/model_base.h"
+
+namespace orvex::storagetool::commands::batch {
+
+struct ApiObjectCalls {
+  using Call = std::function<vltclient::Result<vltclient::BaseModel>(const std::string& bucket, const std::string& key,
+                                                                     const std::string& versionId)>;
+  // get, put or delete. A reference: the options typed after the URL are
+  // parsed only once the run has started.
+  const std::string& method;
+  Call get, set, remove;
+  // Objects of a batch left alone; may be empty.
+  std::function<bool(const std::string& bucket, const std::string& key, const std::string& versionId)> skip;
+  // The options' check before anything is sent; may be empty.
+  std::function<bool(const std::string& key)> check;
+};
+
+// "<method> <word without "object-">", e.g. "put tagging".
+std::string ApiActionText(std::string_view word, std::string_view method);
+
+// Runs the call of `calls.method` on the object, or on every object (or
+// version) under the prefix with -r.
+common::Result<> RunApiObject(command::RecursiveCommand& cmd, const ApiObjectCalls& calls);
+
+}  // namespace orvex::storagetool::commands::batch

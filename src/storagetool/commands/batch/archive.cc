@@ -1,0 +1,226 @@
+#include "storagetool/commands/batch/archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/commands/batch/archive_pack.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/update_command.h"
+#include "storagetool/concurrent/pool.h"
+#include "storagetool/progress/bar.h"
+#include "storagetool/progress/context.h"
+#include "util/zip_writer.h"
+#include "vltclient/log.h"
+
+namespace fs = std::filesystem;
+
+namespace orvex::storagetool::commands::batch {
+using namespace command;
+namespace {
+
+constexpr const char* kDefaultName = "vltutil_log";
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void addRecord(std::vector<logRecord>& out, const std::string& type, const std::string& configured) {
+  if (configured.empty()) return;
+  const fs::path file(assist::NormalizeFilePath(configured));
+  if (!IsFolder(file.parent_path().string())) return;
+  out.push_back({type, file.parent_path().string(), file.filename().string()});
+}
+
+// The record the upload runs on: the transfer base with the configured
+// defaults and no typed options.
+class ArchiveUpload : public command::transfers::TransferCommand {
+ public:
+  ArchiveUpload() : TransferCommand("cp", {}, "", false) {}
+};
+
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip);
+common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where);
+
+std::string programFolder() {
+  auto paths = getUpdateFilePath();
+  return paths ? fs::path(paths->executable).parent_path().string() : std::string(".");
+}
+
+common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::optional<BucketAndKey>& upload) {
+  target = assist::NormalizeFilePath(target);
+  if (!target.ends_with(".zip")) target += ".zip";
+  if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
+    printError(r.error());
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  const std::vector<logRecord> records = getLogRecords();
+  if (records.empty()) {
+    printLine("Error: Cannot find any log directory to be archived");
+    return assist::FailNamed(assist::kTaskNotFoundError);
+  }
+  vltclient::CloseLog();
+  closeLog();
+  // Written beside the target and renamed over it only once whole, so a
+  // full disk leaves an earlier zip as it was.
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0 || ::fchmod(fd, 0640) != 0) {
+    if (fd >= 0) ::close(fd), ::unlink(temp.c_str());
+    printError(assist::SystemError("open", target, errno));
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  cmd.printStart();
+  auto zip = util::ZipWriter::Open(fd);
+  if (!zip) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    printError(zip.error());
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  const int64_t items = pack(records, **zip);
+  auto closed = (*zip)->Close();
+  if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
+  if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
+  if (closed && ::rename(temp.c_str(), target.c_str()) != 0) {
+    closed = common::Fail(assist::SystemError("rename", target, errno));
+  }
+  if (!closed) {
+    ::unlink(temp.c_str());
+    printError(closed.error());
+    printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
+  if (progress::Counters().SucceedCount.load() != items) {
+    printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
+  printLine(fmt::format("Succeed to archive log files to [{}]", target));
+  if (upload) return uploadZip(target, *upload);
+  return {};
+}
+
+// Walks every record on this task while one pool worker writes the zip;
+// returns the item count once the worker is done.
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip) {
+  progress::ResetContext();
+  auto pool = concurrent::NewRoutinePool(1, JobsCacheCount());
+  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+  bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
+  bar->Start();
+  // The worker's tasks refer to their walk until the pool is shut down.
+  std::deque<ArchiveWalk> walks;
+  int64_t items = 0;
+  for (const logRecord& r : records) {
+    ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, r.filePattern);
+    doCompress(r.logDir, "", walk);
+    items += walk.items;
+  }
+  bar->SetTotalCount(items);
+  progress::Counters().TotalCount = items;
+  pool->ShutDown();
+  bar->WaitToFinished();
+  return items;
+}
+
+common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
+  struct stat st {};
+  if (::lstat(zipPath.c_str(), &st) != 0) {
+    printError(assist::SystemError("stat", zipPath, errno));
+    return assist::FailNamed(assist::kFileNotFoundError);
+  }
+  progress::ResetContext();
+  ArchiveUpload upload;
+  upload.init();
+  if (!upload.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
+  upload.printParams(false, false, false, false);
+  const transfer::Engine engine = upload.makeEngine();
+  const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
+  if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::transfers::kConsoleOnly) != 1) {
+    return assist::FailNamed(assist::kExecutedError);
+  }
+  ::unlink(zipPath.c_str());
+  return {};
+}
+
+common::Result<> RunArchive(Invocation& in) {
+  auto& cmd = in.command;
+  // No word: the zip goes beside the program.
+  cmd.emptyArgsAction = [] { return common::Result<>(); };
+  // Taken before prepareCloudUrl parses the words after the first again.
+  const std::vector<std::string> args = cmd.flagSet.Args();
+  auto url = cmd.prepareCloudUrl();
+  if (args.empty()) return doArchive(cmd, programFolder() + "/" + kDefaultName, std::nullopt);
+  if (url) {
+    auto parts = splitCloudUrl(*url);
+    if (!parts) {
+      printError(parts.error());
+      return assist::FailNamed(assist::kInvalidArgsError);
+    }
+    return doArchive(cmd, programFolder() + "/" + kDefaultName, *parts);
+  }
+  // A word meant as a cloud URL never becomes a local file name.
+  if (args[0].empty() || args[0].starts_with("vlt://")) {
+    printError(url.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  // Options after a local path are checked too: a bad one writes nothing.
+  if (auto rest = cmd.checkArgs({args.begin() + 1, args.end()}); !rest) {
+    printError(rest.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  return doArchive(cmd, ArchiveTarget(args[0]), std::nullopt);
+}
+
+}  // namespace
+
+const CommandSpec kArchive{
+    .word = "archive",
+    .group = Group::Additional,
+    .availability = Availability::AlwaysOn,
+    .description = "archive log files to local file system or VLT",
+    .usage = {"[archive_url]"},
+    .summary = "archive log files to local file system or VLT",
+    .syntax = {{"Syntax 1:", "vltutil archive [file_url|folder_url]", {"config", "credentials", "payer"}},
+               {"Syntax 2:", "vltutil archive vlt://bucket[/prefix]", {"config", "credentials", "payer"}}},
+    .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
+    .run = RunArchive,
+};
+
+std::vector<logRecord> getLogRecords() {
+  std::vector<logRecord> out;
+  const std::string sdk(common::TrimSpace(ConfigValue("sdkLogPath")));
+  addRecord(out, "sdkLogPath", sdk);
+  addRecord(out, "utilLogPath", std::string(common::TrimSpace(ConfigValue("utilLogPath"))));
+  if (!sdk.empty()) addRecord(out, "sdkLogPathV3", SdkLogPath(assist::NormalizeFilePath(sdk)));
+  return out;
+}
+
+std::string ArchiveTarget(const std::string& word) {
+  struct stat st {};
+  if (::stat(word.c_str(), &st) != 0) {
+    return word.ends_with("/") || word.ends_with("\\") ? word + kDefaultName : word;
+  }
+  return S_ISDIR(st.st_mode) ? word + "/" + kDefaultName : word;
+}
+
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,28 @@
+// `archive`: pack the tool's own log files and the storage client's into
+// one zip file, locally or uploaded as an object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::commands::batch {
+
+extern const command::CommandSpec kArchive;
+
+// One folder to walk for log files: every file below it whose name holds
+// `filePattern` is packed, so a log's rotated backups go with it.
+struct logRecord {
+  std::string logType, logDir, filePattern;
+};
+// The folders of "sdkLogPath", "utilLogPath" and the storage client's log
+// in use, where their parent folders exist.
+std::vector<logRecord> getLogRecords();
+
+// The local zip a word names: a missing path as typed (a final "/" adds
+// "vltutil_log"), an existing folder with "/vltutil_log" added, ".zip"
+// appended unless present. REQUIRES: not a cloud URL.
+std::string ArchiveTarget(const std::string& word);
+
+}  // namespace orvex::storagetool::commands::batch

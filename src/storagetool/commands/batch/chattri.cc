@@ -1,0 +1,356 @@
+#include "storagetool/commands/batch/chattri.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/commands/batch/chattri_params.h"
+#include "vltclient/bucket_inputs.h"
+#include "vltclient/object_inputs.h"
+
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
+
+namespace {
+
+using Metadata = std::map<std::string, std::string>;
+
+// One run of chattri: the command, its options and the property they ask
+// for. Options are read when used: those typed after the URL are parsed
+// once the run has started.
+struct Chattri {
+  RecursiveCommand& cmd;
+  const OptionValues& options;
+  std::string scType, aclType;
+  std::optional<AclDocument> doc;
+  std::optional<Metadata> meta;
+
+  const std::string& sc() const { return options.Text("sc"); }
+  const std::string& acl() const { return options.Text("acl"); }
+  const std::string& aclXml() const { return options.Text("aclXml"); }
+  const std::string& metadata() const { return options.Text("meta"); }
+  const std::string& direct() const { return options.Text("direct"); }
+
+  bool checkParams(const std::string& key) {
+    scType.clear();
+    aclType.clear();
+    doc.reset();
+    meta.reset();
+    const std::string joined = sc() + acl() + aclXml() + metadata();
+    if (joined.empty() || (joined != sc() && joined != acl() && joined != aclXml() && joined != metadata())) {
+      printLine("Error: Invalid options, must provide only one of [sc|acl|aclXml|meta]");
+      return false;
+    }
+    if (!CheckPayer(cmd.payer)) return false;
+    if (!sc().empty()) {
+      auto t = getStorageClassType(sc());
+      if (!t) return false;
+      scType = *t;
+    }
+    if (!acl().empty()) {
+      auto t = !key.empty() || cmd.recursive ? getObjectAclType(acl()) : getBucketAclType(acl());
+      if (!t) return false;
+      aclType = *t;
+    }
+    if (!aclXml().empty()) {
+      auto d = ReadAclXml(aclXml());
+      if (!d) {
+        printLine(fmt::format("Error: aclXml is not in well-format, {}", d.error().Error()));
+        return false;
+      }
+      doc = *d;
+    }
+    if (metadata().empty()) return true;
+    if (direct() != "REPLACE_NEW" && direct() != "REPLACE") {
+      printLine("Error: Invalid options, must provide [meta&direct] together and direct value must provide only one "
+                "of [REPLACE_NEW|REPLACE]");
+      return false;
+    }
+    meta = ParseChattriMetadata(metadata());
+    if (!meta) {
+      printLine(fmt::format("Error: Invalid metadata [{}]", metadata()));
+      return false;
+    }
+    return true;
+  }
+
+  common::Result<> executed(bool ok) {
+    if (!ok) return assist::FailNamed(assist::kExecutedError);
+    return {};
+  }
+
+  common::Result<> bucketStep(const std::string& bucket) {
+    if (!scType.empty()) {
+      vltclient::SetBucketStoragePolicyInput input;
+      input.Bucket = bucket;
+      input.StorageClass = scType;
+      auto out = vltClient()->SetBucketStoragePolicy(&input, cmd.payerOptions());
+      if (!out) {
+        logError(out.error(), Level::INFO,
+                 fmt::format("Set the default storage class of bucket [{}] to [{}] failed", bucket, sc()));
+        return executed(false);
+      }
+      doLogAndPrint(Level::INFO, fmt::format("Set the default storage class of bucket [{}] to [{}] successfully, "
+                                             "request id [{}]",
+                                             bucket, sc(), out->RequestId));
+      return {};
+    }
+    if (aclType.empty() && !doc) return {};
+    vltclient::SetBucketAclInput input;
+    input.Bucket = bucket;
+    if (doc) {
+      input.Owner.ID = ownerOf(bucket, "", "");
+      input.Grants = transGrants(*doc);
+    } else {
+      input.ACL = aclType;
+    }
+    const std::string suffix = aclType.empty() ? "" : fmt::format(" to [{}]", aclType);
+    auto out = vltClient()->SetBucketAcl(&input, cmd.payerOptions());
+    if (!out) {
+      logError(out.error(), Level::INFO, fmt::format("Set the acl of bucket [{}]{} failed", bucket, suffix));
+      return executed(false);
+    }
+    doLogAndPrint(Level::INFO,
+                  fmt::format("Set the acl of bucket [{}]{} successfully, request id [{}]", bucket, suffix, out->RequestId));
+    return {};
+  }
+
+  // The document's owner, else the current ACL's (a failed read leaves it empty).
+  std::string ownerOf(const std::string& bucket, const std::string& key, const std::string& vid) {
+    if (std::string id(common::TrimSpace(doc->OwnerID)); !id.empty()) return id;
+    if (key.empty()) {
+      auto acl = vltClient()->GetBucketAcl(bucket, cmd.payerOptions());
+      return acl ? acl->Owner.ID : "";
+    }
+    vltclient::GetObjectAclInput input;
+    input.Bucket = bucket;
+    input.Key = key;
+    input.VersionId = vid;
+    auto acl = vltClient()->GetObjectAcl(&input, cmd.payerOptions());
+    return acl ? acl->Owner.ID : "";
+  }
+
+  common::Result<> isNewVersionBucket(const std::string& bucket) {
+    const std::string v = cmd.checkBucketVersion(bucket);
+    if (v < "3.0") {
+      return common::Fail(common::CliErrorType{
+          fmt::format("Bucket [{}] cannot support setObjectMetadata interface, skip the storage class action", bucket)});
+    }
+    if (v == "unknown") {
+      return common::Fail(common::CliErrorType{fmt::format("Bucket [{}] cannot support setObjectMetadata interface, "
+                                                           "due to check vlt version failed, skip the storage class "
+                                                           "action",
+                                                           bucket)});
+    }
+    return {};
+  }
+
+  common::Result<> objectStep(const std::string& bucket, const std::string& key, int mode) {
+    if (!scType.empty()) {
+      if (auto r = isNewVersionBucket(bucket); !r) {
+        printError(r.error());
+        return assist::FailNamed(assist::kUnsupportedError);
+      }
+    }
+    return executed(objectTask(bucket, key, cmd.versionId, mode));
+  }
+
+  // The one object call the run's property asks for.
+  bool objectTask(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+    const std::string withVersion = vid.empty() ? "" : fmt::format("with version id [{}] ", vid);
+    std::string what, last;
+    ObjectTask task{bucket, key, vid};
+    if (!scType.empty()) {
+      what = "storage class";
+      last = fmt::format(" to [{}]", sc());
+      task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
+        vltclient::SetObjectMetadataInput input;
+        input.Bucket = bucket;
+        input.Key = key;
+        input.VersionId = vid;
+        input.StorageClass = scType;
+        input.MetadataDirective = "REPLACE_NEW";
+        auto out = vltClient()->SetObjectMetadata(&input, cmd.payerOptions());
+        if (!out) return std::unexpected(out.error());
+        return vltclient::BaseModel(*out);
+      };
+    } else if (!aclType.empty() || doc) {
+      what = "acl";
+      last = aclType.empty() ? "" : fmt::format(" to [{}]", aclType);
+      task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
+        vltclient::SetObjectAclInput input;
+        input.Bucket = bucket;
+        input.Key = key;
+        input.VersionId = vid;
+        if (doc) {
+          input.AccessControlPolicy.Owner.ID = ownerOf(bucket, key, vid);
+          input.AccessControlPolicy.Grants = transGrants(*doc);
+        } else {
+          input.ACL = aclType;
+        }
+        return vltClient()->SetObjectAcl(&input, cmd.payerOptions());
+      };
+    } else {
+      what = "metadata";
+      last = fmt::format(" to [{}]", metadata());
+      task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
+        vltclient::SetObjectMetadataInput input;
+        input.Bucket = bucket;
+        input.Key = key;
+        input.VersionId = vid;
+        input.MetadataDirective = direct();
+        input.Metadata = GetHttpHeader(*meta, input.HttpHeader);
+        auto out = vltClient()->SetObjectMetadata(&input, cmd.payerOptions());
+        if (!out) return std::unexpected(out.error());
+        return vltclient::BaseModel(*out);
+      };
+    }
+    task.printOk = [&](int64_t, const vltclient::BaseModel& reply) {
+      doLogAndPrint(Level::INFO, fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} successfully, request id "
+                                             "[{}]",
+                                             what, key, withVersion, bucket, last, reply.RequestId));
+    };
+    task.printFailed = [&](int64_t, const vltclient::Error& error) {
+      logError(error, Level::INFO,
+               fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last));
+    };
+    return RunObjectTask(cmd, mode, task);
+  }
+
+  common::Result<> prefixStep(const std::string& bucket, const std::string& prefix) {
+    std::string actionName = "set the metadata of object", failText = "set the object metadata";
+    if (!scType.empty()) {
+      if (auto r = isNewVersionBucket(bucket); !r) {
+        printError(r.error());
+        return assist::FailNamed(assist::kUnsupportedError);
+      }
+      actionName = failText = "change the storage class";
+    } else if (!aclType.empty() || doc) {
+      actionName = failText = "change the acl";
+    }
+    return cmd.recursiveAction(
+        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> RecursiveCommand::Submitted {
+          if (auto r = cmd.handlePosixBucketWithVersion(bucket); !r) return RecursiveCommand::Submitted{0, vltclient::Error::Client(r.error().Error())};
+          const std::string target = common::ToLower(scType);
+          if (cmd.version) {
+            return cmd.submitListVersionsTask(
+                bucket, prefix, actionName, pool, bar,
+                [this](const std::string& b, const std::string& k, const std::string& v) { return objectTask(b, k, v, 2); },
+                [&](const vltclient::Version& v) { return !scType.empty() && v.StorageClass == scType; }, nullptr,
+                false);
+          }
+          return cmd.submitListObjectsTask(
+              bucket, prefix, actionName, pool, bar,
+              [this](const std::string& b, const std::string& k) { return objectTask(b, k, "", 2); },
+              [&](const vltclient::Content& c) {
+                if (scType.empty()) return false;
+                if (cmd.isPosix && c.Key.ends_with("/")) return true;
+                return StorageClassWord(c.StorageClass) == target;
+              });
+        },
+        [&](const vltclient::Error& err) {
+          logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, failText));
+        },
+        [this] { return RecordStartWithHeaders(cmd, "version id"); }, true);
+  }
+};
+
+common::Result<> RunChattri(Invocation& in) {
+  Chattri run{in.As<RecursiveCommand>(), in.options};
+  RecursiveCommand::Actions a;
+  a.checkParam = [&run](const std::string& key) { return run.checkParams(key); };
+  a.bucketAction = [&run](const std::string& bucket) { return run.bucketStep(bucket); };
+  a.single = [&run](const std::string& bucket, const std::string& key, int mode) {
+    return run.objectStep(bucket, key, mode);
+  };
+  a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.prefixStep(bucket, prefix); };
+  a.recordStart = [&run] { return RecordStartWithHeaders(run.cmd, "version id"); };
+  return run.cmd.chooseAction(a);
+}
+
+std::string StorageClasses() { return getDefaultStorageClassTypeString(); }
+
+const OptionSpec kRecursive = Described(shared::Recursive(), "batch set the properties of objects by prefix");
+const OptionSpec kForce =
+    Described(shared::Force(), "force mode, the progress will not be suspended while an object is to be changed");
+const OptionSpec kVersions = Described(shared::Versions(), "batch set properties of versions of objects by prefix");
+const OptionSpec kJobs = Described(shared::Jobs(),
+                                   "the maximum number of concurrent jobs for setting object properties, the default "
+                                   "value can be set in the config file");
+const OptionSpec kStorageClass{
+    .name = "sc",
+    .type = OptionType::Text,
+    .syntax = " [-sc=xxx]",
+    .help = {{"-sc=xxx", "the storage class that can be specified for a bucket or objects, possible values are [{}]"}},
+    .featureKey = "sc",
+    .fillHelp = StorageClasses,
+};
+const OptionSpec kAcl{
+    .name = "acl",
+    .type = OptionType::Text,
+    .syntax = " [-acl=xxx]",
+    .help = {{"-acl=xxx", "the ACL that can be specified for a bucket or objects, possible values are "
+                          "[private|public-read|public-read-write] for a bucket or "
+                          "[private|public-read|public-read-write|bucket-owner-full-control] for objects"}},
+};
+const OptionSpec kAclXml{
+    .name = "aclXml",
+    .type = OptionType::Text,
+    .syntax = " [-aclXml=xxx]",
+    .help = {{"-aclXml=xxx", "Bucket or object ACL, in XML format"}},
+};
+const OptionSpec kForceRecord = Described(
+    shared::ForceRecord(), "force to generate the record files when setting the properties of a single object");
+const OptionSpec kEncodingType{
+    .name = "encoding-type",
+    .type = OptionType::Text,
+    .syntax = " [-encoding-type=xxx]",
+    .help = {{"-encoding-type=xxx", "encoding of object name. The value is url. If this option is not specified, the "
+                                    "object name are not encoded"}},
+};
+const OptionSpec kPosix{
+    .name = "fs",
+    .type = OptionType::Bool,
+    .syntax = " [-fs]",
+    .help = {{"-fs", "specify the bucketType as the Posix, the command will ignore modify storageClass when the object "
+                     "is folder"}},
+};
+const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object to be made change upon");
+const OptionSpec kOutputDir =
+    Described(shared::OutputDir(), "the output dir, used to record the results for setting object properties");
+// Taken, though the page never told of them.
+const OptionSpec kMeta{.name = "meta", .type = OptionType::Text};
+const OptionSpec kDirect{.name = "direct", .type = OptionType::Text};
+
+}  // namespace
+
+const CommandSpec kChattri{
+    .word = "chattri",
+    .description = "set bucket or object properties",
+    .usage = {"cloud_url [options...]"},
+    .summary = "set bucket or object properties",
+    .syntax = {{"Syntax 1:", "vltutil chattri vlt://bucket", {"acl", "aclXml", "sc", "config", "credentials", "payer"}},
+               {"Syntax 2:",
+                "vltutil chattri vlt://bucket/key",
+                {"acl", "aclXml", "versionId", "fr", "o", "sc", "config", "credentials", "payer"}},
+               {"Syntax 3:",
+                "vltutil chattri vlt://bucket/[prefix]",
+                {"r", "f", "v", "sc", "acl", "aclXml", "o", "j", "fs", "encoding-type", "config", "credentials",
+                 "payer"}}},
+    .options = {&kRecursive, &kForce, &kVersions, &kJobs, &kStorageClass, &kAcl, &kAclXml, &kForceRecord,
+                &kEncodingType, &kPosix, &kVersionId, &kOutputDir, &shared::kConfig, &shared::kCredentials,
+                &shared::kPayer, &kMeta, &kDirect},
+    .run = RunChattri,
+    .make = MakeDeclaredRecursive,
+};
+
+}  // namespace orvex::storagetool::commands::batch

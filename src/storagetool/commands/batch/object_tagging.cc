@@ -1,0 +1,129 @@
+#include "storagetool/commands/batch/object_tagging.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/commands/batch/api_object.h"
+#include "storagetool/listing/tag_option.h"
+#include "vltclient/object_inputs.h"
+
+namespace orvex::storagetool::commands::batch {
+namespace {
+
+namespace shared = command::shared;
+using command::OptionSpec;
+using command::OptionType;
+using command::printLine;
+using command::RecursiveCommand;
+using listing::checkVltTaggingParamter;
+using Reply = vltclient::Result<vltclient::BaseModel>;
+
+void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
+  printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
+  for (size_t i = 0; i < tags.size(); ++i) {
+    printLine(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value));
+    printLine("");
+  }
+}
+
+bool check(const std::string& method, const std::vector<std::string>& tags, bool recursive) {
+  if (method != "get" && method != "put" && method != "delete") {
+    if (!method.empty()) command::getMethod(method);
+    printLine("Error: Invalid args, please refer to help doc");
+    return false;
+  }
+  if (method == "get" && recursive) {
+    printLine("Error: Unsupported params [-r] when method is Get");
+    return false;
+  }
+  if (method == "put") {
+    if (auto parsed = checkVltTaggingParamter(tags); !parsed) {
+      command::printError(parsed.error());
+      return false;
+    }
+  }
+  return true;
+}
+
+common::Result<> RunObjectTagging(command::Invocation& in) {
+  auto& cmd = in.As<RecursiveCommand>();
+  const std::vector<std::string>& tags = in.options.Texts("tag");
+  ApiObjectCalls calls{.method = in.options.Text("method")};
+  calls.check = [&](const std::string&) { return check(calls.method, tags, cmd.recursive); };
+  calls.get = [&cmd](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+    vltclient::GetObjectTaggingInput input;
+    input.Bucket = b;
+    input.Key = k;
+    input.VersionId = v;
+    auto out = command::vltClient()->GetObjectTagging(&input, cmd.payerOptions());
+    if (!out) return std::unexpected(out.error());
+    if (!out->Tags.empty()) printObjectTaggingListResult(out->Tags);
+    return vltclient::BaseModel(*out);
+  };
+  calls.set = [&cmd, &tags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+    auto parsed = checkVltTaggingParamter(tags);
+    if (!parsed) return vltclient::FailClient(parsed.error().Error());
+    vltclient::SetObjectTaggingInput input;
+    input.Bucket = b;
+    input.Key = k;
+    input.VersionId = v;
+    input.Tags = std::move(*parsed);
+    auto out = command::vltClient()->SetObjectTagging(&input, cmd.payerOptions());
+    if (!out) return std::unexpected(out.error());
+    return vltclient::BaseModel(*out);
+  };
+  calls.remove = [&cmd](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+    vltclient::DeleteObjectTaggingInput input;
+    input.Bucket = b;
+    input.Key = k;
+    input.VersionId = v;
+    auto out = command::vltClient()->DeleteObjectTagging(&input, cmd.payerOptions());
+    if (!out) return std::unexpected(out.error());
+    return vltclient::BaseModel(*out);
+  };
+  return RunApiObject(cmd, calls);
+}
+
+// The same option, on the page only: the command never took it.
+OptionSpec ShownOnly(OptionSpec o) {
+  o.type = OptionType::None;
+  return o;
+}
+
+const OptionSpec kMethod{.name = "method", .type = OptionType::Text, .syntax = " -method=xxx"};
+const OptionSpec kTag{
+    .name = "tag",
+    .type = OptionType::Texts,
+    .syntax = " [-tag=xxx]",
+    .help = {{"-tag=xxx", "the tags of the object, eg: -tag key1=value1 -tag key2=value2"}},
+};
+const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object");
+const OptionSpec kVersions = Described(shared::Versions(), "tagging versions of objects by prefix");
+const OptionSpec kOutputDir =
+    ShownOnly(Described(shared::OutputDir(), "the output dir, used to record the tagging results"));
+const OptionSpec kEncodingType = ShownOnly(shared::EncodingType());
+const OptionSpec kRecursive = Described(shared::Recursive(), "batch tagging objects by prefix");
+const OptionSpec kForce = Described(shared::Force(), "force mode");
+
+}  // namespace
+
+const command::CommandSpec kObjectTagging{
+    .word = "object-tagging",
+    .description = "set, get, delete, batch-set or batch-delete the tagging of an object",
+    .usage = {"cloud_url [options...]"},
+    .summary = "set, get, delete, batch-set or batch-delete the tagging of an object",
+    .syntax = {{"Syntax:",
+                "vltutil object-tagging vlt://bucket/key",
+                {"method", "tag", "config", "credentials", "payer"}}},
+    .options = {&kMethod, &kTag, &kVersionId, &kVersions, &kOutputDir, &kEncodingType, &kRecursive, &kForce,
+                &shared::kConfig, &shared::kCredentials, &shared::kPayer},
+    .run = RunObjectTagging,
+    .make = command::MakeDeclaredRecursive,
+};
+
+}  // namespace orvex::storagetool::commands::batch

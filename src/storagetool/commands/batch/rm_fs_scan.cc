@@ -1,0 +1,202 @@
+// `rm -r` on a file-system bucket: folders are listed in parallel, every
+// object gets its own delete, and a folder object goes only after
+// everything beneath it. A folder holding an entry the user declined stays,
+// and so does every folder above it.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/commands/batch/rm.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_result.h"
+#include "storagetool/concurrent/nochan_pool.h"
+#include "vltclient/object_inputs.h"
+
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
+namespace {
+
+int64_t MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool IsFolder(const std::string& key) { return !key.empty() && key.back() == '/'; }
+
+// The outstanding children of one folder; the last one released runs the
+// folder's completion.
+struct FolderGroup {
+  std::string folder;
+  std::shared_ptr<FolderGroup> parent;
+  std::atomic<int64_t> outstanding{1};  // the folder's own scan holds one
+  std::atomic<bool> declined{false};
+  std::function<void()> onDone;  // the root's signal
+};
+
+}  // namespace
+
+struct RmScan {
+  RmCommand& cmd;
+  std::string bucket;
+  concurrent::Pool& tasks;
+  progress::SingleBarChan& bar;
+  std::shared_ptr<concurrent::Pool> scans;
+  std::atomic<int64_t> count{0};
+
+  void release(const std::shared_ptr<FolderGroup>& g) {
+    if (--g->outstanding != 0) return;
+    const bool keep = g->declined.load() && !cmd.force;
+    if (IsFolder(g->folder) && !keep) {
+      ++count;
+      handleResult(cmd.deleteObjectNew(bucket, g->folder, "", 2), bar);
+    }
+    if (g->parent) {
+      if (keep) g->parent->declined = true;
+      release(g->parent);
+    } else if (g->onDone) {
+      g->onDone();
+    }
+  }
+
+  void submitDelete(const std::shared_ptr<FolderGroup>& g, const std::string& key, const std::string& vid) {
+    ++g->outstanding;
+    ++count;
+    tasks.ExecuteFunc([this, g, key, vid] {
+      handleResult(cmd.deleteObjectNew(bucket, key, vid, 2), bar);
+      release(g);
+    });
+  }
+
+  void submitScan(const std::string& folder, const std::shared_ptr<FolderGroup>& parent) {
+    auto g = std::make_shared<FolderGroup>();
+    g->folder = folder;
+    g->parent = parent;
+    if (parent) ++parent->outstanding;
+    scans->ExecuteFunc([this, g] {
+      if (cmd.version) {
+        scanVersions(g);
+      } else {
+        scanObjects(g);
+      }
+      release(g);
+    });
+  }
+
+  void listFailed(const vltclient::Error& err) {
+    int32_t unset = 0;
+    if (cmd.scanErrorFlag.compare_exchange_strong(unset, 1)) cmd.scanError = err;
+  }
+
+  bool offer(const std::shared_ptr<FolderGroup>& g, const std::string& prompt) {
+    if (cmd.force || confirm(prompt)) return true;
+    g->declined = true;
+    return false;
+  }
+
+  void scanObjects(const std::shared_ptr<FolderGroup>& g) {
+    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, g->folder, true, cmd.encodingType);
+    assist::ListingMarkers markers(input.Marker);
+    while (!cmd.aborted()) {
+      const auto start = std::chrono::steady_clock::now();
+      auto page = vltClient()->ListObjects(&input, cmd.payerOptions());
+      if (!page) return listFailed(page.error());
+      doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
+                                     bucket, MillisSince(start), page->RequestId));
+      for (const auto& c : page->Contents) {
+        if (cmd.aborted()) return;
+        if (IsFolder(c.Key)) continue;
+        if (offer(g, fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
+          submitDelete(g, c.Key, "");
+        }
+      }
+      for (const auto& sub : page->CommonPrefixes) {
+        if (cmd.aborted()) return;
+        submitScan(sub, g);
+      }
+      if (!page->IsTruncated) {
+        doLog(Level::INFO, fmt::format("List objects to delete finished, bucket [{}], folder [{}], marker [{}]", bucket,
+                                       g->folder, input.Marker));
+        return;
+      }
+      const std::string next = NextPageMarker(*page);
+      if (next.empty()) return;
+      if (!markers.advance(next)) {
+        return listFailed(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
+      }
+      input.Marker = next;
+    }
+  }
+
+  void scanVersions(const std::shared_ptr<FolderGroup>& g) {
+    auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, g->folder, true, cmd.encodingType);
+    assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
+    for (;;) {
+      if (cmd.aborted()) return;
+      const auto start = std::chrono::steady_clock::now();
+      auto page = vltClient()->ListVersions(&input, cmd.payerOptions());
+      if (!page) return listFailed(page.error());
+      doLog(Level::INFO, fmt::format("List versioning objects in the bucket [{}] to delete successfully, cost [{}], "
+                                     "request id [{}]",
+                                     bucket, MillisSince(start), page->RequestId));
+      auto each = [&](const std::string& kind, const std::string& key, const std::string& vid) {
+        if (cmd.aborted() || IsFolder(key)) return;
+        if (offer(g, fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to confirm:",
+                                 kind, key, vid))) {
+          submitDelete(g, key, vid);
+        }
+      };
+      for (const auto& v : page->Versions) each("object", v.Key, v.VersionId);
+      for (const auto& m : page->DeleteMarkers) each("marker", m.Key, m.VersionId);
+      for (const auto& sub : page->CommonPrefixes) {
+        if (cmd.aborted()) return;
+        submitScan(sub, g);
+      }
+      if (!page->IsTruncated) break;
+      if (!markers.advance(page->NextKeyMarker, page->NextVersionIdMarker)) {
+        return listFailed(vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker)));
+      }
+      input.KeyMarker = page->NextKeyMarker;
+      input.VersionIdMarker = page->NextVersionIdMarker;
+    }
+    doLog(Level::INFO, fmt::format("List versioning objects to delete finished, bucket [{}], folder [{}], marker [{}], "
+                                   "versionIdMarker [{}]",
+                                   bucket, g->folder, input.KeyMarker, input.VersionIdMarker));
+  }
+};
+
+RecursiveCommand::Submitted RmCommand::scanSubmit(const std::string& bucket, const std::string& prefix,
+                                                  concurrent::Pool& pool, progress::SingleBarChan& bar) {
+  scanPool = std::make_shared<concurrent::NoChanPool>(int(std::max(1u, std::thread::hardware_concurrency())));
+  RmScan scan{*this, bucket, pool, bar, scanPool};
+  std::promise<void> done;
+  auto root = std::make_shared<FolderGroup>();
+  root->onDone = [&done] { done.set_value(); };
+  scan.submitScan(prefix, root);
+  scan.release(root);  // the root's own unit: the scan of the prefix holds the rest
+  done.get_future().wait();
+  scanPool->ShutDown();
+  if (aborted()) {
+    doLog(Level::ERROR,
+          "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+  }
+  return Submitted{scan.count.load(), scanError};
+}
+
+common::Result<> RmCommand::dropFolderNew(const std::string& bucket, const std::string& prefix) {
+  return recursiveAction(
+      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
+      },
+      [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
+}
+
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,91 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "storagetool/assist/console_input.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/commands/batch/rm.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/moto_server_test_support.h"
+
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
+namespace {
+
+using loopback::MotoServer;
+
+// The folder scan of a file-system bucket, against moto (whose buckets
+// report no file interface, so the scan is driven directly).
+class RmFolderScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MotoServer::shared().ok()) GTEST_SKIP() << MotoServer::shared().error();
+    Config().configMap = {{"endpoint", MotoServer::shared().endpoint()}, {"ak", "AK"}, {"sk", "SK"},
+                          {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
+                          {"maxRetryCount", "0"}};
+    ASSERT_TRUE(initClientAndLog(false));
+    progress::ResetContext();
+    cmd_.init();
+    cmd_.failedCount = 5;
+  }
+  void TearDown() override {
+    assist::SetInputForTest(nullptr);
+    doClean();
+    Config().configMap.clear();
+  }
+
+  // A new bucket holding `keys`; the listing of what is left afterwards.
+  void Lay(const std::string& bucket, const std::string& keys) {
+    MotoServer::shared().boto3("s3.create_bucket(Bucket='" + bucket + "')\nfor k in [" + keys +
+                               "]:\n    s3.put_object(Bucket='" + bucket + "', Key=k, Body=b'x')\n");
+  }
+  std::string Left(const std::string& bucket) {
+    return MotoServer::shared().boto3("print(sorted(c['Key'] for c in s3.list_objects(Bucket='" + bucket +
+                                      "').get('Contents', [])))");
+  }
+
+  RmCommand cmd_{"rm", {}, "", false};
+};
+
+TEST_F(RmFolderScanTest, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
+  struct Case {
+    std::string bucket, prefix, left;
+    int64_t total;
+  };
+  const std::vector<Case> cases = {
+      {"scan-folder", "a/", "['ab/x', 'b']", 4},
+      // No trailing "/": what lies under a/ and ab/ goes (the folder
+      // object ab/ is asked for too), nothing named a.
+      {"scan-word", "a", "['b']", 6},
+      {"scan-whole", "", "[]", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bucket);
+    progress::ResetContext();
+    cmd_.force = true;
+    Lay(c.bucket, "'a/', 'a/b', 'a/c/', 'a/c/d', 'ab/x', 'b'");
+    EXPECT_TRUE(cmd_.dropFolderNew(c.bucket, c.prefix));
+    EXPECT_EQ(Left(c.bucket), c.left + "\n");
+    EXPECT_EQ(progress::Counters().TotalCount, c.total);
+    EXPECT_EQ(progress::Counters().FailedCount, 0);
+  }
+}
+
+TEST_F(RmFolderScanTest, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
+  Lay("scan-declined", "'a/', 'a/b', 'a/c/', 'a/c/d'");
+  cmd_.force = false;
+  // The scan of a/ asks for a/b before it hands a/c/ on: yes, then no.
+  std::istringstream in("y\nn\n");
+  assist::SetInputForTest(&in);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(cmd_.dropFolderNew("scan-declined", "a/"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
+  EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
+  EXPECT_EQ(progress::Counters().TotalCount, 1);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::commands::batch

@@ -1,0 +1,182 @@
+// `rm -r` on an ordinary bucket: the listing submits one multi-object
+// delete per page, so one request removes up to 1000 keys.
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/commands/batch/rm.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/progress/context.h"
+#include "vltclient/object_inputs.h"
+
+namespace orvex::storagetool::commands::batch {
+
+using namespace command;
+namespace {
+
+using Page = std::vector<vltclient::ObjectToDelete>;
+
+int64_t MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+common::Result<> RmCommand::deleteObjectsNew(const std::string& bucket, const std::string& prefix) {
+  return recursiveAction(
+      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
+        return submitDeleteTaskNew(bucket, prefix, pool, bar);
+      },
+      [&](const vltclient::Error& err) {
+        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
+      },
+      [this] { return RecordStartWithHeaders(*this, "version id"); }, false);
+}
+
+RecursiveCommand::Submitted RmCommand::submitDeleteTaskNew(const std::string& bucket, const std::string& prefix,
+                                                           concurrent::Pool& pool, progress::SingleBarChan& bar) {
+  Submitted out;
+  out.listError = version ? submitDeleteVersionsTaskNew(bucket, prefix, pool, bar, out.count)
+                          : submitDeleteObjectsTaskNew(bucket, prefix, pool, bar, out.count);
+  if (aborted()) {
+    doLog(Level::ERROR,
+          "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+  }
+  return out;
+}
+
+std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
+                                                                          const std::string& prefix,
+                                                                          concurrent::Pool& pool,
+                                                                          progress::SingleBarChan& bar,
+                                                                          int64_t& counter) {
+  auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, isPosix, encodingType);
+  assist::ListingMarkers markers(input.Marker);
+  while (!aborted()) {
+    const auto start = std::chrono::steady_clock::now();
+    auto listed = vltClient()->ListObjects(&input, payerOptions());
+    if (!listed) return listed.error();
+    doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
+                                   bucket, MillisSince(start), listed->RequestId));
+    Page page;
+    for (const auto& c : listed->Contents) {
+      if (!force && !confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
+        continue;
+      }
+      ++counter;
+      page.push_back({c.Key, ""});
+    }
+    if (!page.empty()) {
+      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjectsNew(bucket, page, bar); });
+    }
+    if (isPosix) {
+      for (const std::string& sub : listed->CommonPrefixes) {
+        if (auto err = submitDeleteObjectsTaskNew(bucket, sub, pool, bar, counter)) return err;
+      }
+    }
+    if (!listed->IsTruncated) {
+      doLog(Level::INFO, fmt::format("List objects to delete finished, bucket [{}], prefix [{}], marker [{}]", bucket,
+                                     prefix, input.Marker));
+      return std::nullopt;
+    }
+    // A truncated page without a next marker goes on after its last entry.
+    const std::string next = NextPageMarker(*listed);
+    if (next.empty()) return std::nullopt;
+    if (!markers.advance(next)) return vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
+    input.Marker = next;
+  }
+  return std::nullopt;
+}
+
+std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
+                                                                           const std::string& prefix,
+                                                                           concurrent::Pool& pool,
+                                                                           progress::SingleBarChan& bar,
+                                                                           int64_t& counter) {
+  auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, prefix, isPosix, encodingType);
+  assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
+  while (!aborted()) {
+    const auto start = std::chrono::steady_clock::now();
+    auto listed = vltClient()->ListVersions(&input, payerOptions());
+    if (!listed) return listed.error();
+    doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
+                                   bucket, MillisSince(start), listed->RequestId));
+    Page page;
+    auto offer = [&](const std::string& kind, const std::string& key, const std::string& vid) {
+      if (!force && !confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
+                                         "confirm:",
+                                         kind, key, vid))) {
+        return;
+      }
+      ++counter;
+      page.push_back({key, vid});
+    };
+    for (const auto& v : listed->Versions) offer("object", v.Key, v.VersionId);
+    for (const auto& m : listed->DeleteMarkers) offer("marker", m.Key, m.VersionId);
+    if (!page.empty()) {
+      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjectsNew(bucket, page, bar); });
+    }
+    if (isPosix) {
+      for (const std::string& sub : listed->CommonPrefixes) {
+        if (auto err = submitDeleteVersionsTaskNew(bucket, sub, pool, bar, counter)) return err;
+      }
+    }
+    if (!listed->IsTruncated) {
+      doLog(Level::INFO, fmt::format("List versioning objects to delete finished, bucket [{}], prefix [{}], marker [{}], "
+                                     "versionIdMarker [{}]",
+                                     bucket, prefix, input.KeyMarker, input.VersionIdMarker));
+      return std::nullopt;
+    }
+    if (!markers.advance(listed->NextKeyMarker, listed->NextVersionIdMarker)) {
+      return vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+    }
+    input.KeyMarker = listed->NextKeyMarker;
+    input.VersionIdMarker = listed->NextVersionIdMarker;
+  }
+  return std::nullopt;
+}
+
+void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& page, progress::SingleBarChan& bar) {
+  if (aborted()) {
+    for (const auto& e : page) {
+      failedLogger->doRecord(fmt::format("Bucket [{}], Key [{}], {}, n/a, n/a, error code [AbortError], error message "
+                                         "[Task is aborted], n/a",
+                                         bucket, e.Key, VersionText(e.VersionId)));
+    }
+    return;
+  }
+  vltclient::DeleteObjectsInput input;
+  input.Bucket = bucket;
+  input.Objects = page;
+  if (encodingType == "url") input.EncodingType = "url";
+  const auto start = std::chrono::steady_clock::now();
+  auto out = vltClient()->DeleteObjects(&input, payerOptions());
+  const int64_t cost = MillisSince(start);
+  auto& counters = progress::Counters();
+  counters.FinishedCount += int64_t(page.size());
+  if (!out) {
+    ++counters.Transaction;
+    counters.FailedCount += int64_t(page.size());
+    const ErrorInfo info = getErrorInfo(out.error());
+    checkAbort(info, {400, 401, 405, 403});
+    for (const auto& e : page) failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, info));
+    return;
+  }
+  counters.Transaction += int64_t(out->Deleteds.size() + out->Errors.size());
+  counters.SucceedCount += int64_t(out->Deleteds.size());
+  counters.FailedCount += int64_t(out->Errors.size());
+  bar.Send64(int64_t(out->Deleteds.size()));
+  for (const auto& d : out->Deleteds) {
+    succeedLogger->doRecord(
+        SucceedRecord(bucket, d.Key, VersionText(d.VersionId), cost, out->StatusCode, out->RequestId));
+  }
+  for (const auto& e : out->Errors) {
+    failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), cost,
+                                        ErrorInfo{out->StatusCode, e.Code, e.Message, out->RequestId}));
+  }
+}
+
+}  // namespace orvex::storagetool::commands::batch

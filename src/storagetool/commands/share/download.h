@@ -1,0 +1,12 @@
+// download: saves one object from a resource URL the user holds, sending
+// every request to that URL as it stands and no credentials of its own.
+#pragma once
+
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::commands::share {
+
+extern const command::CommandSpec kDownload;
+
+}  // namespace orvex::storagetool::commands::share

@@ -1,0 +1,198 @@
+#include "storagetool/commands/share/object_download.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/uuid.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
+namespace {
+
+bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
+  struct stat st {};
+  if (::stat(local.c_str(), &st) != 0) return false;
+  if (key.ends_with("/")) return S_ISDIR(st.st_mode);
+  if (S_ISDIR(st.st_mode) || st.st_size != meta.Size) return false;
+  return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
+}
+
+transfer::Result<transfer::DownloadOutcome> fetch(command::transfers::ParallelContextCommand& reports,
+                                                  const std::string& size, const std::string& objectUrl,
+                                                  const DownloadOptions& options, const RequestUrl& request,
+                                                  const std::string& key, const std::string& local,
+                                                  const MetaContext& meta, DownloadMode mode,
+                                                  progress::SingleBarChan* bar) {
+  if (key.ends_with("/")) {
+    auto made = transfer::downloadFolderObject(local, bar);
+    if (!made) return made;
+    return transfer::DownloadOutcome{meta.RequestId, 200, ""};
+  }
+  transfer::Engine whole(*vltClient(), options.transfer, ToolSink());
+  whole.setWarningSink(
+      [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
+  const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
+  // One of a batch draws no bar and shows no hint of its own: the run's
+  // bar counts the bytes.
+  progress::NilSingleBarChan quiet;
+  if (mode == DownloadMode::Batch && !bar) bar = &quiet;
+  return downloadOverUrl(engine, request, key, local, meta, mode == DownloadMode::Batch ? bar : nullptr);
+}
+
+}  // namespace
+
+DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command) {
+  return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
+}
+
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName) {
+  struct stat st {};
+  const bool folder =
+      lstat(absolute.c_str(), &st) != 0 ? typed.ends_with("/") || typed.ends_with("\\") : S_ISDIR(st.st_mode);
+  if (!folder) return absolute;
+  const size_t slash = key.rfind('/');
+  std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
+  // "." and ".." would name the target folder or its parent.
+  if ((key.empty() || name == "." || name == "..") && emptyName) name = emptyName();
+  if (name == "." || name == "..") name = assist::NewUuid();
+  return assist::NormalizeFilePath(absolute + "/" + name);
+}
+
+int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
+                   DownloadMode mode, progress::SingleBarChan* bar) {
+  const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
+  const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
+  if (mode == DownloadMode::Batch && reports.aborted()) {
+    reports.failedLogger->doRecord(
+        fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
+                    listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
+    return 0;
+  }
+  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  // What an object not transferred still counts on the bar.
+  auto passOver = [&] {
+    if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
+    progress::Counters().FinishedStream += meta->Size;
+  };
+  if (options.update && !meta) {
+    // Without the object's state the change test cannot decide: the object
+    // is skipped and counted as failed.
+    if (print) printLine(fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local));
+    if (record) {
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
+          objectUrl, local));
+    }
+    return 0;
+  }
+  if (options.update && unchanged(*meta, local, key)) {
+    passOver();
+    if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
+    if (record) {
+      reports.succeedLogger->doRecord(fmt::format(
+          "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
+          objectUrl, local));
+    }
+    return 2;
+  }
+  if (options.dryRun && meta) {
+    passOver();
+    if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
+    if (record) {
+      reports.succeedLogger->doRecord(
+          fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
+    }
+    return 1;
+  }
+  if (options.dryRun) {
+    if (print)
+      transfer::logError(ToolSink(), meta.error(), Level::INFO,
+                         fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
+    if (record) {
+      reports.failedLogger->doRecord(
+          fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
+                      objectUrl, local, transfer::errorText(meta.error())));
+    }
+    return 0;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  transfer::Result<transfer::DownloadOutcome> got =
+      meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
+           : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
+  const int64_t spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  if (mode == DownloadMode::Batch) {
+    // An object without metadata or a folder object moved no bytes worth a
+    // maximum or minimum.
+    if (meta && !key.ends_with("/")) reports.recordCost(spent);
+    else reports.totalCost += spent;
+  }
+  if (!got) {
+    const transfer::TransferError& e = got.error();
+    const ErrorInfo info = transfer::InfoOf(e);
+    if (print)
+      transfer::logError(ToolSink(), e, Level::INFO,
+                         fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
+    if (record) {
+      reports.checkAbort(info, {400, 401, 405});
+      reports.failedLogger->doRecord(fmt::format(
+          "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
+          objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
+    }
+    return 0;
+  }
+  // An empty object reads no byte but is one unit of the bar.
+  if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
+  const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
+  if (print) {
+    printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
+                          md5, objectUrl, local, spent, got->status, got->requestId));
+  }
+  if (record) {
+    reports.succeedLogger->doRecord(fmt::format(
+        "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
+        objectUrl, local, spent, got->status, got->requestId));
+  }
+  return 1;
+}
+
+common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local) {
+  auto outcome = [](int result) {
+    return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  };
+  if (command.forceRecord) {
+    return command.ensureOutputAndStartLogger(
+        [&]() -> common::Result<> {
+          command.printParams(true, true, false, true);
+          command.recordStartFuncForDownload();
+          const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
+          command::transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
+          return outcome(result);
+        },
+        true);
+  }
+  command.printParams(false, true, false, true);
+  const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = command.firstWarning(); !warning.empty()) {
+    printWarn(common::CliErrorType{warning});
+  }
+  return outcome(result);
+}
+
+}  // namespace orvex::storagetool::commands::share

@@ -1,0 +1,57 @@
+// One object fetched over a signed URL as the download commands do it: the
+// -u and dry-run decisions, folder objects, the transfer, and its outcome
+// printed (a single object) or recorded in the reports (one of a batch).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "storagetool/command/flag_set.h"
+#include "storagetool/command/i18n/printer.h"
+#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/commands/share/signed_download.h"
+
+namespace orvex::storagetool::commands::share {
+
+struct DownloadOptions {
+  bool dryRun = false, update = false;
+  // -vmd5, -vlength, -p, -ps, -threshold and the checkpoint and
+  // temporary-file folders, as the engine takes them.
+  transfer::TransferSettings transfer;
+};
+
+// The options of `command` once its prepareOptions has resolved them.
+DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command);
+
+enum class DownloadMode {
+  Single,          // console lines, no records
+  SingleReported,  // console lines and records (-fr)
+  Batch,           // records in the reports, no console line
+};
+
+// Where a single object lands: in a folder target (an existing folder, or a
+// missing path typed with a final "/" or "\\") under the key's last
+// segment, else at the target itself. `emptyName` names the file of an
+// empty key and of a last segment "." or ".." (a random name without it).
+std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
+                             const std::function<std::string()>& emptyName);
+
+// 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
+// is the listing entry's metadata of a batch; without it the object's
+// metadata is asked for first. `bar`, the run's bar of a batch, takes the
+// bytes read (the size, at least 1, of an object skipped or dry-run).
+// Warnings (a missing md5chksum) are kept as the run's first warning and
+// recorded in the warning report.
+int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+                   const std::string& key, const std::string& local, const std::optional<command::MetaContext>& listed,
+                   DownloadMode mode, progress::SingleBarChan* bar = nullptr);
+
+// The single-object run of download and share-cp: with -fr through the
+// reports (banner with the output folder, headers, one counted task),
+// else printed only, the run's first warning shown at the end.
+// ExecutedError when the object failed.
+common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
+                                const RequestUrl& request, const std::string& key, const std::string& local);
+
+}  // namespace orvex::storagetool::commands::share

@@ -1,0 +1,43 @@
+#include "storagetool/commands/share/object_download.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace orvex::storagetool::commands::share {
+namespace {
+
+TEST(ObjectDownloadTest, SingleTargetsNeverNameTheFolderOrItsParent) {
+  std::string tmp = ::testing::TempDir();
+  if (tmp.ends_with("/")) tmp.pop_back();
+  const std::string folder = tmp + "/single-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::function<std::string()> named = [] { return std::string("picked"); };
+  const struct {
+    std::string typed, absolute, key;
+    bool withName;
+    std::string want;  // empty: a random name inside the folder
+  } cases[] = {
+      {folder, folder, "a/b.txt", true, folder + "/b.txt"},
+      {folder, folder, "", true, folder + "/picked"},
+      {folder, folder, "a/..", true, folder + "/picked"},
+      {folder, folder, "a/.", false, ""},
+      {folder, folder, "dir/", false, folder},
+      {folder + "/file.txt", folder + "/file.txt", "a/b.txt", true, folder + "/file.txt"},
+      {folder + "/new/", folder + "/new", "a/b.txt", true, folder + "/new/b.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = singleTargetPath(c.typed, c.absolute, c.key, c.withName ? named : std::function<std::string()>());
+    if (c.want.empty()) {
+      EXPECT_EQ(std::filesystem::path(got).parent_path().string(), folder) << c.key;
+      EXPECT_EQ(std::filesystem::path(got).filename().string().size(), 36u) << c.key << ": " << got;
+    } else {
+      EXPECT_EQ(got, c.want) << c.key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::commands::share

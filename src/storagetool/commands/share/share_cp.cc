@@ -1,0 +1,330 @@
+#include "storagetool/commands/share/share_cp.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/commands/share/object_download.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/share/share_command.h"
+#include "storagetool/commands/share/share_options.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "vltclient/url_parts.h"
+
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
+namespace {
+
+using command::OptionSpec;
+using command::OptionType;
+
+// One run of share-cp over its command and options (read once the words
+// after the code are parsed).
+struct ShareCp {
+  ShareCommand& cmd;
+  const command::OptionValues& options;
+  std::string objectKey;
+  DownloadOptions downloads;
+
+  // What the listing handed to the pool: objects, their bytes, the bar's
+  // units (an empty object or folder counts 1), and the listing's error.
+  struct Listed {
+    int64_t count = 0, bytes = 0, units = 0;
+    std::optional<vltclient::Error> listError;
+  };
+
+  common::Result<> Run();
+  common::Result<> Checked(const ShareCommand::Access& access, const std::string& typed, const std::string& absolute);
+  common::Result<> withoutRecursive(const RequestUrl& request, const std::string& typed, const std::string& absolute);
+  common::Result<> downloadDir(const ShareCommand::Access& access, const std::string& folder);
+  Listed submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
+                             const std::string& listing, concurrent::Pool& pool, progress::SingleBarChan& bar);
+};
+
+common::Result<> ShareCp::Run() {
+  const std::vector<std::string> args = cmd.flagSet.Args();
+  if (args.size() < 2) {
+    cmd.showHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  const std::string absolute = assist::NormalizeFilePath(args[1]);
+  auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
+  if (!access) {
+    printError(access.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  auto result = Checked(*access, args[1], absolute);
+  printAuthorizedPrefix(access->authorizedPrefix);
+  return result;
+}
+
+common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std::string& typed, const std::string& absolute) {
+  objectKey = options.Text("key");
+  if (!objectKey.empty() || !cmd.recursive) {
+    if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
+      printLine(fmt::format("Error: Invalid key [{}], must start with [{}]", objectKey, access.authorizedPrefix));
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
+    }
+  } else {
+    objectKey = access.authorizedPrefix;
+  }
+  if (!cmd.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  downloads = downloadOptionsOf(cmd);
+  cmd.printStart();
+  if (!cmd.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
+  struct stat st {};
+  if (lstat(absolute.c_str(), &st) != 0) {
+    // A dry run writes nothing, not even the target folder.
+    if (auto r = cmd.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+      printError(r.error());
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
+    }
+  } else if (!S_ISDIR(st.st_mode)) {
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", absolute));
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (auto r = cmd.ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (auto r = cmd.startLogger(true); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  cmd.printParams(true, true, false, true);
+  auto result = downloadDir(access, absolute);
+  return cmd.endLogger(std::move(result));
+}
+
+common::Result<> ShareCp::withoutRecursive(const RequestUrl& request, const std::string& typed,
+                                                  const std::string& absolute) {
+  if (objectKey.empty()) {
+    printLine("Error: No key specified for download, please specify the key parameter");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (objectKey.ends_with("/") && !cmd.force &&
+      !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
+                           "empty folder as [{}]. Please input (y/n) to confirm:",
+                           absolute))) {
+    return {};
+  }
+  const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
+  return downloadSingle(cmd, downloads, request, objectKey, local);
+}
+
+common::Result<> ShareCp::downloadDir(const ShareCommand::Access& access, const std::string& folder) {
+  const RequestUrl request{access.signedUrl, true};
+  const RelativePrefix prefixes = getRelativePrefix(options.Flag("flat"), objectKey);
+  auto parts = vltclient::ParseUrl(access.signedUrl);
+  const std::string listing =
+      parts ? fmt::format("{}://{}{}", parts->scheme, parts->hostPort,
+                          prefixes.listing.empty() ? "" : fmt::format("/?prefix={}", prefixes.listing))
+            : std::string();
+  doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
+                                 parts ? parts->hostPort : "", folder));
+  const auto start = cmd.recordStartFuncForDownload();
+  concurrent::RoutinePool pool(std::max(cmd.jobs, 1), JobsCacheCount());
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  bar->SetBytes(true);
+  bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
+                   "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
+  // Questions and the bar would share the console: without -f it waits.
+  if (cmd.force) bar->Start();
+  const Listed listed = submitDownloadTasks(request, prefixes, folder, listing, pool, *bar);
+  doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
+                                 listed.bytes));
+  auto& c = progress::Counters();
+  c.TotalCount = listed.count;
+  c.TotalStream = listed.bytes;
+  bar->SetTotalCount(listed.units);
+  if (!cmd.force) bar->Start();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  cmd.recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
+  if (listed.listError) {
+    logError(*listed.listError, Level::ERROR, fmt::format("List objects through [{}] to download failed", listing));
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (c.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+  return {};
+}
+
+ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes,
+                                                           const std::string& folder, const std::string& listing,
+                                                           concurrent::Pool& pool, progress::SingleBarChan& bar) {
+  Listed out;
+  auto pageStart = std::chrono::steady_clock::now();
+  std::string marker;
+  std::string common = common::Join(constructCommonUrl(request.url, ""), "");
+  if (!prefixes.listing.empty()) common += fmt::format("{}={}&", "prefix", QueryEscape(prefixes.listing));
+  auto onPage = [&](const vltclient::ListObjectsOutput& page, bool) {
+    const auto cost =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pageStart).count();
+    doLog(Level::INFO, fmt::format("List objects through [{}] to download successfully, cost [{}], request id [{}]",
+                                   listing, cost, page.RequestId));
+    for (const vltclient::Content& c : page.Contents) {
+      if (cmd.aborted()) return false;
+      const bool isFolder = c.Key.ends_with("/");
+      const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
+      if ((!isFolder || cmd.matchFolder) && cmd.ifNotMatchDownload(c.Key, seconds)) continue;
+      // A blank folder segment would land where another key does.
+      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1)
+                                             ? std::nullopt
+                                             : localPathInside(folder, c.Key, prefixes.relative);
+      if (!isFolder && local && !cmd.force &&
+          !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
+                               *local))) {
+        continue;
+      }
+      ++out.count;
+      MetaContext meta;
+      meta.Size = isFolder ? 0 : c.Size;
+      out.bytes += meta.Size;
+      out.units += std::max<int64_t>(meta.Size, 1);
+      meta.ETag = c.ETag;
+      meta.LastModified = c.LastModified;
+      pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta] {
+        if (!local) {
+          cmd.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
+                                             normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
+                                             fmt::format("Cannot download the specified key [{}]", key)));
+          cmd.handleExecResultTransAction(0, 0, 0);
+          return;
+        }
+        const int result = downloadObject(cmd, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
+        cmd.handleExecResultTransAction(result, meta.Size, key.ends_with("/") ? 0 : 1);
+      });
+    }
+    if (!page.IsTruncated) {
+      doLog(Level::INFO, fmt::format("List objects through [{}] to download finished, marker [{}]", listing, marker));
+    }
+    marker = NextPageMarker(page);
+    pageStart = std::chrono::steady_clock::now();
+    return true;
+  };
+  auto next = [] { return PageRequest{1000, false}; };
+  out.listError = listOverSignedUrl(common, request.url, "", next, onPage);
+  if (cmd.aborted()) {
+    doLog(Level::ERROR,
+          "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+  }
+  return out;
+}
+
+
+common::Result<> RunShareCp(command::Invocation& in) {
+  ShareCp run{in.As<ShareCommand>(), in.options, "", {}};
+  return run.Run();
+}
+
+const OptionSpec kKey{
+    .name = "key",
+    .type = OptionType::Text,
+    .syntax = " [-key=xxx]",
+    .help = {{"-key=xxx", "the key to download, or the prefix to batch download"}},
+};
+const OptionSpec kRecursive = Described(command::shared::Recursive(), "batch downloads objects by prefix");
+const OptionSpec kForce = Described(command::shared::Force(),
+                                    "force mode, the progress will not be suspended while objects are to be downloaded");
+const OptionSpec kFlat{.name = "flat",
+                       .type = OptionType::Bool,
+                       .syntax = " [-flat]",
+                       .help = {{"-flat", "download the sources without the relative parent prefix"}}};
+const OptionSpec kJobs = Described(
+    command::shared::Jobs(),
+    "the maximum number of concurrent download jobs, the default value can be set in the config file");
+const OptionSpec kInclude{.name = "include",
+                          .type = OptionType::Texts,
+                          .syntax = " [-include=*.xxx]",
+                          .help = {{"-include=*.xxx", "the objects whose names match this pattern will be included"}}};
+const OptionSpec kExclude{.name = "exclude",
+                          .type = OptionType::Texts,
+                          .syntax = " [-exclude=*.xxx]",
+                          .help = {{"-exclude=*.xxx", "the objects whose names match this pattern will be excluded"}}};
+const OptionSpec kTimeRange{
+    .name = "timeRange",
+    .type = OptionType::Text,
+    .syntax = " [-timeRange=time1-time2]",
+    .help = {{"-timeRange=time1-time2", "the time range, between which the objects will be uploaded, downloaded or copied"}},
+};
+const OptionSpec kMatchFolder{
+    .name = "mf",
+    .type = OptionType::Bool,
+    .syntax = " [-mf]",
+    .help = {{"-mf", "the including pattern, the excluding pattern and the time range pattern will task effect on folders"}},
+};
+
+// One object: -key is required, in the words of the line.
+const std::vector<std::string_view> kSingleOptions = {"ac", "dryRun", "tempFileDir", "u", "vlength", "vmd5", "p",
+                                                      "threshold", "ps", "cpd", "fr", "o", "config", "credentials"};
+const std::vector<std::string_view> kBatchOptions = {
+    "r",  "key",       "ac", "dryRun",  "tempFileDir", "f",  "u", "vlength", "vmd5", "flat",   "j",
+    "p",  "threshold", "ps", "include", "exclude",     "timeRange", "mf", "o", "cpd", "config", "credentials"};
+
+}  // namespace
+
+const command::CommandSpec kShareCp{
+    .word = "share-cp",
+    .description = "download objects using authorization code and access code",
+    .usage = {"authorization_code file_url [options...]"},
+    .summary = "download objects using authorization code and access code",
+    .syntax = {{"Syntax 1:", "vltutil share-cp authorization_code file_url|folder_url -key=xxx", kSingleOptions},
+               {"Syntax 2:", "vltutil share-cp file://authorization_code_file_url file_url|folder_url -key=xxx",
+                kSingleOptions},
+               {"Syntax 3:", "vltutil share-cp authorization_code folder_url", kBatchOptions},
+               {"Syntax 4:", "vltutil share-cp file://authorization_code_file_url folder_url", kBatchOptions}},
+    .options = {&kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kRecursive, &kForce, &kForceRecord, &kUpdate,
+                &kVerifyLength, &kVerifyMd5, &kFlat, &kCheckpointDir, &kJobs, &kParallel, &kPartSize, &kThreshold,
+                &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
+                &command::shared::kCredentials},
+    .skipCheckAkSk = true,
+    .run = RunShareCp,
+    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
+};
+
+namespace {
+}  // namespace
+
+RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
+  if (flat) {
+    std::string both = prefix.empty() || prefix.ends_with("/") ? prefix : prefix + "/";
+    return {both, both};
+  }
+  std::string_view trimmed = prefix;
+  if (trimmed.ends_with("/")) trimmed.remove_suffix(1);
+  const size_t slash = trimmed.rfind('/');
+  return {slash == std::string_view::npos ? "" : std::string(trimmed.substr(0, slash + 1)), prefix};
+}
+
+std::optional<std::string> localPathInside(const std::string& folder, const std::string& key,
+                                           const std::string& relativePrefix) {
+  std::string relative = key;
+  if (!relativePrefix.empty() && key.starts_with(relativePrefix)) relative = key.substr(relativePrefix.size());
+  for (std::string_view segment : common::Split(relative, '/')) {
+    if (segment == "..") return std::nullopt;
+  }
+  const std::string local = assist::NormalizeFilePath(folder + "/" + relative);
+  const std::string base = assist::NormalizeFilePath(folder);
+  if (local != base && !local.starts_with(base.ends_with("/") ? base : base + "/")) return std::nullopt;
+  return local;
+}
+
+}  // namespace orvex::storagetool::commands::share

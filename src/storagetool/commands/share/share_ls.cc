@@ -1,0 +1,211 @@
+#include "storagetool/commands/share/share_ls.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/listing_output.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/share/share_command.h"
+#include "storagetool/commands/share/share_options.h"
+#include "vltclient/url_parts.h"
+
+namespace orvex::storagetool::commands::share {
+
+using namespace command;
+namespace {
+
+using command::OptionSpec;
+using command::OptionType;
+
+// One run of share-ls over its command and options (read once the words
+// after the code are parsed).
+struct ShareLs {
+  ShareCommand& cmd;
+  const command::OptionValues& options;
+  std::string prefix;
+
+  common::Result<> Run();
+  common::Result<> Checked(const std::string& authorized);
+  common::Result<> listObjects(const std::string& signedUrl);
+};
+
+common::Result<> ShareLs::Run() {
+  const std::vector<std::string> args = cmd.flagSet.Args();
+  if (args.empty()) {
+    cmd.showHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+  if (!access) {
+    printError(access.error());
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  const std::string& format = options.Text("format");
+  if (!format.empty() && format != "default") {
+    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  auto result = Checked(access->authorizedPrefix);
+  if (result) result = listObjects(access->signedUrl);
+  printAuthorizedPrefix(access->authorizedPrefix);
+  return result;
+}
+
+common::Result<> ShareLs::Checked(const std::string& authorized) {
+  prefix = options.Text("prefix");
+  if (prefix.empty()) {
+    prefix = authorized;
+  } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
+    printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  const std::string& bytesFormat = options.Text("bf");
+  if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
+    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
+    return assist::FailNamed(assist::kInvalidArgsError);
+  }
+  return {};
+}
+
+common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
+  const std::string common = constructListObjectsUrl(signedUrl, options.Flag("d"), prefix);
+  std::atomic<int64_t> received{0};
+  assist::HintV2 hint;
+  hint.MessageFunc = [&received] {
+    const int64_t n = received.load();
+    return fmt::format("Listing objects {}", n > 0 ? fmt::format("[{}]", n) : "");
+  };
+  hint.Start();
+
+  ListingView view;
+  int64_t remaining = options.Int64("limit");
+  auto next = [&remaining] {
+    PageRequest request;
+    request.size = pageSize(remaining, request.last);
+    return request;
+  };
+  auto onPage = [&](const vltclient::ListObjectsOutput& page, bool last) {
+    if (view.bucket.empty()) view.bucket = page.Name;
+    received += int64_t(page.Contents.size() + page.CommonPrefixes.size());
+    view.folders.insert(view.folders.end(), page.CommonPrefixes.begin(), page.CommonPrefixes.end());
+    for (const vltclient::Content& c : page.Contents) {
+      if (c.Key.ends_with("/")) view.folders.push_back(c.Key);
+    }
+    for (const vltclient::Content& c : page.Contents) {
+      if (!c.Key.ends_with("/")) view.objects.push_back(c);
+    }
+    if (page.IsTruncated && last) view.nextMarker = NextPageMarker(page);
+    return true;
+  };
+  const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, options.Text("marker"), next, onPage);
+  hint.End();
+  if (failure) {
+    printError(*failure);
+    return assist::FailNamed(assist::kUncompeletedError);
+  }
+  view.shortForm = options.Flag("s");
+  view.dir = options.Flag("d");
+  view.format = options.Text("format");
+  view.prefix = prefix;
+  view.bytesFormat = options.Text("bf");
+  printListObjectsResult(view);
+  return {};
+}
+
+
+common::Result<> RunShareLs(command::Invocation& in) {
+  ShareLs run{in.As<ShareCommand>(), in.options, ""};
+  return run.Run();
+}
+
+const OptionSpec kPrefix{
+    .name = "prefix",
+    .type = OptionType::Text,
+    .syntax = " [-prefix=xxx]",
+    .help = {{"-prefix=xxx", "the prefix to list objects"}},
+};
+const OptionSpec kShort{
+    .name = "s", .type = OptionType::Bool, .syntax = " [-s]", .help = {{"-s", "show results in brief mode"}}};
+const OptionSpec kDir{.name = "d",
+                      .type = OptionType::Bool,
+                      .syntax = " [-d]",
+                      .help = {{"-d", "list objects and sub-folders in the current folder"}}};
+const OptionSpec kFormat{
+    .name = "format",
+    .type = OptionType::Text,
+    .syntax = " [-format=default]",
+    .help = {{"-format=default",
+              "specifies that listing results are printed in the specified format, possible values are [default]."}},
+};
+const OptionSpec kMarker{.name = "marker",
+                         .type = OptionType::Text,
+                         .syntax = " [-marker=xxx]",
+                         .help = {{"-marker=xxx", "the marker to list objects"}}};
+const OptionSpec kBytesFormat{
+    .name = "bf",
+    .type = OptionType::Text,
+    .syntax = " [-bf=xxx]",
+    .help = {{"-bf=xxx", "the bytes format in results when listing objects, possible values are [human-readable|raw]"}},
+};
+// The syntax lines have always shown "-limit=1".
+const OptionSpec kLimit{.name = "limit",
+                        .type = OptionType::Int64,
+                        .dflt = "1000",
+                        .syntax = " [-limit=1]",
+                        .help = {{"-limit=1000", "show results by limited number"}}};
+
+const std::vector<std::string_view> kSyntaxOptions = {"ac",     "prefix", "s",     "d",      "format",
+                                                      "marker", "bf",     "limit", "config", "credentials"};
+
+}  // namespace
+
+std::string constructListObjectsUrl(const std::string& signedUrl, bool dir, const std::string& prefix) {
+  std::string out = common::Join(constructCommonUrl(signedUrl, ""), "");
+  std::string requested = prefix;
+  if (dir) {
+    out += fmt::format("{}={}&", "delimiter", "/");
+    if (!requested.empty() && !requested.ends_with("/")) requested += "/";
+  }
+  if (!requested.empty()) out += fmt::format("{}={}&", "prefix", QueryEscape(requested));
+  return out;
+}
+
+int64_t pageSize(int64_t& remaining, bool& last) {
+  last = false;
+  if (remaining > 1000) {
+    remaining -= 1000;
+    return 1000;
+  }
+  if (remaining >= 1) {
+    last = true;
+    return remaining;
+  }
+  return 1000;
+}
+
+const command::CommandSpec kShareLs{
+    .word = "share-ls",
+    .description = "list objects using authorization code and access code",
+    .usage = {"authorization_code [options...]"},
+    .summary = "list objects using authorization code and access code",
+    .syntax = {{"Syntax 1:", "vltutil share-ls authorization_code", kSyntaxOptions},
+               {"Syntax 2:", "vltutil share-ls file://authorization_code_file_url", kSyntaxOptions}},
+    .options = {&kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit,
+                &command::shared::kConfig, &command::shared::kCredentials},
+    .skipCheckAkSk = true,
+    .run = RunShareLs,
+    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
+};
+
+}  // namespace orvex::storagetool::commands::share

@@ -1,0 +1,90 @@
+#include "storagetool/commands/share/share_options.h"
+
+#include "storagetool/command/shared_options.h"
+
+namespace orvex::storagetool::commands::share {
+
+using command::OptionSpec;
+using command::OptionType;
+
+const OptionSpec kAccessCode{
+    .name = "ac",
+    .type = OptionType::Text,
+    .syntax = " [-ac=xxx]",
+    .help = {{"-ac=xxx", "the access code"}},
+};
+
+const OptionSpec kDryRun{
+    .name = "dryRun",
+    .type = OptionType::Bool,
+    .syntax = " [-dryRun]",
+    .help = {{"-dryRun", "conduct a dry run"}},
+};
+
+const OptionSpec kTempFileDir{
+    .name = "tempFileDir",
+    .type = OptionType::Text,
+    .syntax = " [-tempFileDir=xxx]",
+    .help = {{"-tempFileDir=xxx", "the temp file dir, used to save temporary files during the objects are downloading"}},
+};
+
+const OptionSpec kForceRecord = Described(command::shared::ForceRecord(), "force to generate the record files");
+
+const OptionSpec kUpdate{
+    .name = "u",
+    .type = OptionType::Bool,
+    .syntax = " [-u]",
+    .help = {{"-u", "download the changed sources only"}},
+};
+
+const OptionSpec kVerifyLength{
+    .name = "vlength",
+    .type = OptionType::Bool,
+    .syntax = " [-vlength]",
+    .help = {{"-vlength", "verify the size after the objects are downloaded"}},
+};
+
+const OptionSpec kVerifyMd5{
+    .name = "vmd5",
+    .type = OptionType::Bool,
+    .syntax = " [-vmd5]",
+    .help = {{"-vmd5", "verify the MD5 value after the objects are downloaded"}},
+};
+
+const OptionSpec kCheckpointDir{
+    .name = "cpd",
+    .type = OptionType::Text,
+    .syntax = " [-cpd=xxx]",
+    .help = {{"-cpd=xxx", "the directory where the part records reside, used to record the progress of download jobs"}},
+};
+
+const OptionSpec kParallel{
+    .name = "p",
+    .type = OptionType::Int,
+    .dflt = "0",
+    .syntax = " [-p=1]",
+    .help = {{"-p=1", "the maximum number of concurrent download tasks (a task is a sub-job), the default value can be "
+                      "set in the config file"}},
+};
+
+const OptionSpec kPartSize{
+    .name = "ps",
+    .type = OptionType::Text,
+    .syntax = " [-ps=auto]",
+    .help = {{"-ps=auto", "the part size of each download task, the default value can be set in the config file"}},
+};
+
+const OptionSpec kThreshold{
+    .name = "threshold",
+    .type = OptionType::Text,
+    .syntax = " [-threshold=52428800]",
+    .help = {{"-threshold=52428800",
+              "the threshold, if it is exceeded, the download job will be divided into multiple tasks by the part "
+              "size, the default value can be set in the config file"}},
+};
+
+const OptionSpec kOutputDir = Described(command::shared::OutputDir(), "the output dir, used to record the download results");
+
+const OptionSpec kGap{.gapAfter = true};
+
+}  // namespace orvex::storagetool::commands::share

@@ -1,0 +1,161 @@
+#include "storagetool/commands/transfers/batch_delete.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+int64_t configNumber(const char* key, int64_t fallback) {
+  auto value = assist::TranslateToInt64(ConfigValue(key));
+  return value ? *value : fallback;
+}
+
+bool repeatable(const vltclient::Error& error) {
+  if (!error.Service()) return true;
+  const int status = getErrorInfo(error).status;
+  return status < 400 || status >= 500 || status == 408;
+}
+
+// Indices into the whole list, so every key finds its record.
+struct Chunk {
+  size_t begin = 0, end = 0;
+};
+
+struct Run {
+  vltclient::VltClient& client;
+  const std::string& bucket;
+  const std::vector<std::string>& keys;
+  DeleteListFile& list;
+  const BatchDeleteOptions& options;
+  progress::SingleBarChan& bar;
+  int retries = 3;
+  std::once_flag firstErrorOnce;
+  std::optional<vltclient::Error> firstError;
+
+  void deleteChunk(Chunk chunk) {
+    vltclient::DeleteObjectsInput in;
+    in.Bucket = bucket;
+    in.Quiet = false;
+    if (options.encodingType == "url") in.EncodingType = options.encodingType;
+    std::map<std::string, size_t> indexOf;
+    for (size_t i = chunk.begin; i < chunk.end; ++i) {
+      in.Objects.push_back({keys[i], ""});
+      indexOf.emplace(keys[i], i);
+    }
+    std::vector<vltclient::extensionOptions> requestOptions;
+    if (!options.payer.empty()) requestOptions.push_back(vltclient::WithReqPaymentHeader(options.payer));
+    const int64_t length = static_cast<int64_t>(chunk.end - chunk.begin);
+    auto& counters = progress::Counters();
+    for (int attempt = 0;; ++attempt) {
+      const auto started = std::chrono::steady_clock::now();
+      auto out = client.DeleteObjects(&in, requestOptions);
+      const int64_t cost =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+      if (out) {
+        const int64_t deleted = static_cast<int64_t>(out->Deleteds.size());
+        const int64_t refused = static_cast<int64_t>(out->Errors.size());
+        counters.DeleteSucceedCount += deleted;
+        counters.DeleteFailedCount += refused;
+        counters.FinishedCount += deleted + refused;
+        counters.SucceedCount += deleted;
+        counters.FailedCount += refused;
+        bar.Send64(deleted + refused);
+        for (const auto& d : out->Deleteds) {
+          if (auto at = indexOf.find(d.Key); at != indexOf.end()) {
+            list.record(at->second, deletedRecord(bucket, d.Key, cost, out->StatusCode, out->RequestId));
+          }
+        }
+        for (const auto& e : out->Errors) {
+          if (auto at = indexOf.find(e.Key); at != indexOf.end()) {
+            list.record(at->second,
+                        refusedRecord(bucket, e.Key, cost, out->StatusCode, e.Code, e.Message, out->RequestId));
+          }
+        }
+        return;
+      }
+      if (attempt < retries && repeatable(out.error())) {
+        doLog(Level::WARN, fmt::format("Batch delete failed (retry {}/{}), will retry: {}", attempt + 1, retries,
+                                       out.error().Message()));
+        if (options.sleepBeforeRetry) {
+          options.sleepBeforeRetry(attempt);
+        } else {
+          assist::SleepByCount(attempt);
+        }
+        continue;
+      }
+      std::call_once(firstErrorOnce, [&] { firstError = out.error(); });
+      counters.DeleteFailedCount += length;
+      counters.FinishedCount += length;
+      counters.FailedCount += length;
+      bar.Send64(length);
+      const ErrorInfo info = getErrorInfo(out.error());
+      for (size_t i = chunk.begin; i < chunk.end; ++i) {
+        list.record(i, out.error().Service()
+                           ? failedBatchRecord(bucket, keys[i], info.status, info.code, info.message, info.requestId)
+                           : failedRecord(bucket, keys[i], out.error().Message()));
+      }
+      return;
+    }
+  }
+};
+
+vltclient::Result<void> runChunks(Run& run, size_t begin, size_t end, int jobs) {
+  {
+    concurrent::RoutinePool pool(jobs, configNumber("defaultJobsCacheCount", 1000000));
+    for (size_t at = begin; at < end; at += kDeleteChunk) {
+      Chunk chunk{at, std::min(end, at + kDeleteChunk)};
+      pool.Execute([&run, chunk]() -> std::any {
+        run.deleteChunk(chunk);
+        return {};
+      });
+    }
+    pool.ShutDown();
+  }
+  if (run.firstError) return vltclient::Fail(*run.firstError);
+  return {};
+}
+
+int effectiveJobs(int jobs) {
+  if (jobs >= 1) return jobs;
+  const int64_t configured = configNumber("defaultJobs", 5);
+  return configured < 2 ? 1 : static_cast<int>(configured);
+}
+
+}  // namespace
+
+vltclient::Result<void> executeBatchDelete(vltclient::VltClient& client, const std::string& bucket,
+                                           const std::vector<std::string>& keys, DeleteListFile& list,
+                                           const BatchDeleteOptions& options, progress::SingleBarChan& bar) {
+  Run run{client, bucket, keys, list, options, bar};
+  run.retries = static_cast<int>(configNumber("maxRetryCount", 3));
+  return runChunks(run, 0, keys.size(), effectiveJobs(options.jobs));
+}
+
+vltclient::Result<void> executePosixBatchDelete(vltclient::VltClient& client, const std::string& bucket,
+                                                const std::vector<std::string>& keys, DeleteListFile& list,
+                                                const BatchDeleteOptions& options, progress::SingleBarChan& bar) {
+  // The delete order puts every file before every folder.
+  size_t firstFolder = 0;
+  while (firstFolder < keys.size() && !keys[firstFolder].ends_with("/")) ++firstFolder;
+  BatchDeleteOptions plain = options;
+  plain.encodingType.clear();
+  Run run{client, bucket, keys, list, plain, bar};
+  run.retries = static_cast<int>(configNumber("maxRetryCount", 3));
+  if (auto ok = runChunks(run, 0, firstFolder, effectiveJobs(options.jobs)); !ok) return ok;
+  return runChunks(run, firstFolder, keys.size(), 1);
+}
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,442 @@
+#include "storagetool/commands/transfers/check_command.h"
+
+#include <atomic>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/assist/stream_readers.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/check_paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/customer_key_options.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/command/task_result.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "vltclient/object_inputs.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+constexpr int64_t kDownloadLimit = 1073741824;
+
+// One side of a comparison.
+struct Side {
+  std::string bucket, key;
+  std::optional<MetaContext> meta;
+  std::string hash;
+  std::string url() const { return fmt::format("vlt://{}/{}", bucket, key); }
+};
+
+class CheckCommand : public TransferCommand {
+ public:
+  CheckCommand()
+      : TransferCommand("check", {"cloud_url cloud_url [options...]"},
+                        "checks the objects in the source and destination match.", false),
+        features_(LoadBatchFeatures("check")) {
+    // The transfer options check has no use for (-p, -include, ...) are
+    // accepted and ignored, as on every transfer command.
+    define = [this](FlagSet& flags) {
+      init();
+      defineBasic(flags);
+      flags.Bool(&recursive, "r", false, "");
+      flags.Bool(&force, "f", false, "");
+      flags.Bool(&flat, "flat", false, "");
+      flags.Bool(&vetag_, "vetag", false, "");
+      flags.Bool(&vdownload_, "vdownload", false, "");
+      customerKey_.define(flags);
+    };
+    help = [this] { printCheckHelp(); };
+    action = [this] { return run(); };
+  }
+
+ private:
+  common::Result<> run() {
+    const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
+    const std::vector<std::string> args = flagSet.Args();
+    if (args.size() < 2) {
+      showHelp();
+      printLine("Error: Invalid args, please refer to help doc");
+      return invalid();
+    }
+    if (!args[0].starts_with("vlt://") || !args[1].starts_with("vlt://")) {
+      printError(common::CliErrorType{"Missing a valid cloud_url"});
+      return invalid();
+    }
+    if (auto r = checkArgs({args.begin() + 2, args.end()}); !r) {
+      printError(r.error());
+      return invalid();
+    }
+    if (int(verifyLength) + int(verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
+      printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
+      return invalid();
+    }
+    if (!CheckPayer(payer)) return invalid();
+    if (!encodingType.empty() && encodingType != "url") {
+      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+      return invalid();
+    }
+    if (!prepareThresholdAndJobs()) return invalid();
+    auto src = splitCloudUrl(args[0]);
+    auto dst = src ? splitCloudUrl(args[1]) : src;
+    if (!src || !dst) {
+      printError(!src ? src.error() : dst.error());
+      return invalid();
+    }
+    printStart();
+    if (!recursive) return single(*src, *dst);
+    return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
+  }
+
+  common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
+                                    const std::function<common::Result<>()>& step) {
+    for (const std::string& bucket : {src.bucket, dst.bucket}) {
+      if (auto r = ensureBucket(bucket); !r) {
+        printError(r.error());
+        return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+      }
+    }
+    return ensureOutputAndStartLogger(step, false);
+  }
+
+  std::chrono::system_clock::time_point recordStartFuncForCheck() {
+    const auto start = recordStart();
+    succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
+                                        "cost(ms)", "status code", "success message"));
+    failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
+                                       "status code", "error code", "error message", "request id"));
+    warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
+    return start;
+  }
+
+  common::Result<> single(BucketAndKey src, BucketAndKey dst) {
+    if (src.key.empty()) {
+      printLine("Error: The source object key is empty!");
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
+    }
+    if (dst.key.empty() || dst.key.ends_with("/")) {
+      const size_t at = src.key.rfind('/');
+      dst.key += at == std::string::npos ? src.key : src.key.substr(at + 1);
+    }
+    Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
+    if (!forceRecord) {
+      printCheckParams(false);
+      if (checkObject(s, d, 0, nullptr)) return {};
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
+    return startWithBuckets(src, dst, [&]() -> common::Result<> {
+      printCheckParams(true);
+      const auto start = recordStartFuncForCheck();
+      const bool ok = checkObject(s, d, 1, nullptr);
+      auto& counters = progress::Counters();
+      ++counters.FinishedCount;
+      ok ? ++counters.SucceedCount : ++counters.FailedCount;
+      recordEnd(start);
+      if (!ok) return assist::FailNamed(common::ErrKind::Executed);
+      return {};
+    });
+  }
+
+  vltclient::Result<MetaContext> metadata(const std::string& bucket, const std::string& key) {
+    return getObjectMetadataByClient(bucket, key, "", *vltClient(), payer, customerKey_.header());
+  }
+
+  bool checkObject(Side& s, Side& d, int mode, progress::SingleBarChan* bar) {
+    auto meta = metadata(s.bucket, s.key);
+    std::optional<vltclient::Error> err;
+    if (meta) {
+      s.meta = *meta;
+    } else {
+      err = meta.error();
+    }
+    return checkObjectWithMetaContext(s, d, err, mode, bar, !meta);
+  }
+
+  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, int mode,
+                                  progress::SingleBarChan* bar, bool sourceBlamed) {
+    const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
+    if (mode == 2 && aborted()) {
+      failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
+                                         "aborted], n/a",
+                                         size, s.url(), d.url()));
+      return false;
+    }
+    if (dryRun) return checkDryRun(s, d, readError, mode, bar, size);
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<vltclient::Error> err = readError;
+    if (!err) err = doCheck(s, d, bar);
+    const int64_t cost =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const std::string suffix = addlSuccessMsg(s);
+    if (mode == 1 || mode == 2) {
+      if (err) {
+        const ErrorInfo info = getErrorInfo(*err);
+        checkAbort(info, {400, 401, 405});
+        failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
+                                           "request id [{}]",
+                                           size, s.url(), d.url(), cost, info.status, info.code, info.message,
+                                           info.requestId));
+      } else {
+        succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
+                                            s.url(), d.url(), cost, suffix));
+      }
+    }
+    if (mode == 2) {
+      for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+      }
+      for (int64_t seen = minCost; cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
+      }
+      totalCost += cost;
+    } else if (err) {
+      const Side& blamed = sourceBlamed ? s : d;
+      logError(*err, Level::INFO,
+               fmt::format("\nCheck failed, {} --> {}, cost [{}], error bucket [{}], error object [{}]", s.url(),
+                           d.url(), cost, blamed.bucket, blamed.key));
+    } else {
+      const std::string line = fmt::format("Check successfully, {}, {} --> {}, cost [{}]{}", size, s.url(), d.url(),
+                                           cost, suffix);
+      printLine("\n" + line);
+      doLog(Level::DEBUG, line);
+      if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+    }
+    return !err;
+  }
+
+  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, int mode,
+                   progress::SingleBarChan* bar, const std::string& size) {
+    if (readError) {
+      if (mode != 0) {
+        failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
+                                           s.url(), d.url()));
+      }
+      if (mode != 2) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
+      return false;
+    }
+    if (bar) bar->Send64(1);
+    if (mode != 0) {
+      succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
+                                          s.url(), d.url()));
+    }
+    if (mode != 2) printLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url()));
+    return true;
+  }
+
+  std::string addlSuccessMsg(const Side& s) const {
+    if (vdownload_) return fmt::format(", hash: [{}]", s.hash);
+    if (vetag_) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
+    if (verifyMd5) {
+      std::string sum;
+      if (s.meta) {
+        if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
+      }
+      return fmt::format(", checkSum: [{}]", sum);
+    }
+    return fmt::format(", content-length: [{}]", s.meta ? s.meta->Size : 0);
+  }
+
+  static vltclient::Error Mismatch(const std::string& text) { return vltclient::FailClient(text).error(); }
+
+  // Sizes first, then the chosen criterion.
+  std::optional<vltclient::Error> doCheck(Side& s, Side& d, progress::SingleBarChan* bar) {
+    auto dm = metadata(d.bucket, d.key);
+    if (!dm) return dm.error();
+    if (dm->Size != s.meta->Size) {
+      return Mismatch(fmt::format("the content-length of {} is [{}], but {}'s is [{}]", s.url(), s.meta->Size, d.url(),
+                                  dm->Size));
+    }
+    d.meta = *dm;
+    auto compare = [&](const std::string& what, const std::string& a, const std::string& b)
+        -> std::optional<vltclient::Error> {
+      if (a.empty()) return Mismatch(fmt::format("the {} of {} is empty", what, s.url()));
+      if (b.empty()) return Mismatch(fmt::format("the {} of {} is empty", what, d.url()));
+      if (a != b) return Mismatch(fmt::format("the {} of {} is [{}], but {}'s is [{}]", what, s.url(), a, d.url(), b));
+      return std::nullopt;
+    };
+    auto md5Of = [](const MetaContext& m) {
+      auto it = m.Metadata.find("md5chksum");
+      return it == m.Metadata.end() ? std::string() : it->second;
+    };
+    if (verifyMd5) {
+      if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
+      if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
+      if (md5Of(*s.meta) != md5Of(*d.meta)) {
+        return Mismatch(fmt::format("the md5chksum of {}'s metadata is [{}], but {}'s is [{}]", s.url(),
+                                    md5Of(*s.meta), d.url(), md5Of(*d.meta)));
+      }
+    } else if (vetag_) {
+      return compare("etag", s.meta->ETag, d.meta->ETag);
+    } else if (vdownload_) {
+      if (s.meta->Size > bigfileThreshold || s.meta->Size > kDownloadLimit) {
+        const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
+                                             s.key, s.bucket, bigfileThreshold, kDownloadLimit);
+        warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
+                                            d.url(), skip));
+        ++progress::Counters().WarningCount;
+        recordWarning(skip);
+        return std::nullopt;
+      }
+      for (Side* side : {&s, &d}) {
+        auto h = getObjectHash(*side);
+        if (!h) return h.error();
+      }
+      if (s.hash != d.hash) return Mismatch(fmt::format("the hash of {} is [{}], but {}'s is [{}]", s.url(), s.hash,
+                                                        d.url(), d.hash));
+      if (bar) bar->Send64(1);
+    }
+    return std::nullopt;
+  }
+
+  vltclient::Result<std::string> getObjectHash(Side& side) {
+    vltclient::GetObjectInput input;
+    input.Bucket = side.bucket;
+    input.Key = side.key;
+    // The reply's encryption header holds no key: the GET needs the one given.
+    input.SseHeader = customerKey_.header();
+    auto out = vltClient()->GetObject(&input, payerOptions());
+    if (!out) return std::unexpected(out.error());
+    auto sum = assist::Md5Reader(*out->Body);
+    out->Body->Close();
+    if (!sum) return vltclient::FailClient(sum.error().Error());
+    side.hash = *sum;
+    return side.hash;
+  }
+
+  common::Result<> checkDir(const BucketAndKey& src, const BucketAndKey& dst) {
+    printCheckParams(true);
+    doLog(Level::INFO, fmt::format("Check objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
+                                   "bucket [{}] ",
+                                   src.key, src.bucket, dst.key, dst.bucket));
+    const auto start = recordStartFuncForCheck();
+    concurrent::RoutinePool pool(jobs, JobsCacheCount());
+    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+    bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
+    if (force) bar->Start();
+    const std::string relative = CheckRelativePrefix(src.key, flat);
+    const std::string listing = flat ? relative : src.key;
+    int64_t count = 0;
+    std::function<std::optional<vltclient::Error>(const std::string&)> walk =
+        [&](const std::string& prefix) -> std::optional<vltclient::Error> {
+      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, isPosix, encodingType);
+      assist::ListingMarkers markers(input.Marker);
+      while (!aborted()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto page = vltClient()->ListObjects(&input);
+        if (!page) return page.error();
+        doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [check] successfully, cost [{}], request "
+                                       "id [{}]",
+                                       src.bucket,
+                                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - t0)
+                                           .count(),
+                                       page->RequestId));
+        for (const auto& c : page->Contents) {
+          if (aborted()) return std::nullopt;
+          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat);
+          if (dkey.empty()) continue;
+          if (!force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                             "[{}] ? Please input (y/n) to confirm:",
+                                             c.Key, src.bucket, dkey, dst.bucket))) {
+            continue;
+          }
+          MetaContext meta;
+          meta.Size = c.Size;
+          meta.ETag = c.ETag;
+          meta.LastModified = c.LastModified;
+          ++count;
+          pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), *bar);
+          });
+        }
+        if (isPosix) {
+          for (const std::string& sub : page->CommonPrefixes) {
+            if (auto err = walk(sub)) return err;
+          }
+        }
+        if (!page->IsTruncated) {
+          doLog(Level::INFO, fmt::format("List objects to [check] finished, bucket [{}], folder [{}] prefix [{}], "
+                                         "marker [{}]",
+                                         src.bucket, listing, prefix, input.Marker));
+          return std::nullopt;
+        }
+        const std::string next = NextPageMarker(*page);
+        if (next.empty()) return std::nullopt;
+        if (!markers.advance(next)) {
+          return vltclient::Error::Client(assist::markerRepeatedText(src.bucket, input.Marker));
+        }
+        input.Marker = next;
+      }
+      return std::nullopt;
+    };
+    const auto listError = walk(listing);
+    if (aborted()) {
+      doLog(Level::ERROR,
+            "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+    }
+    doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
+    auto& counters = progress::Counters();
+    counters.TotalCount = count;
+    bar->SetTotalCount(count);
+    counters.TotalStream = -1;
+    if (!force) bar->Start();
+    pool.ShutDown();
+    bar->WaitToFinished();
+    recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
+    if (listError) {
+      logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
+      return assist::FailNamed(common::ErrKind::Uncompleted);
+    }
+    if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+    return {};
+  }
+
+  void printCheckParams(bool withOutput) {
+    printLine("");
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(bigfileThreshold, "B"),
+                          "Jobs:", jobs));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", verifyLength, "VerifyMd5:", verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", vdownload_, "VerifyEtag:", vetag_));
+    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(outDir)));
+    if (!taskId.empty()) printLine(fmt::format("\nTask id: {}", taskId));
+    printLine("");
+  }
+
+  void printCheckHelp() {
+    PrintBatchHelp(features_, "checks that the objects in the source and destination match",
+                   {{"vltutil check vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-u] [-o=xxx] "
+                     "[-config=xxx]"}},
+                   {{"-vlength", "check by the object size"},
+                    {"-vmd5", "check by the x-vlt-meta-md5chksum of the object metadata"},
+                    {"-vetag", "check by the ETag of the object"},
+                    {"-vdownload", "check by downloading calculate whether the md5 hash values"},
+                    {"-dryRun", "conduct a dry run"},
+                    {"-encoding-type=url", "encoding of file names. The value is url. If this option is not specified, "
+                                           "the file names are not encoded."},
+                    {"-j=1", "the maximum number of concurrent upload, download or copy jobs, the default value can be "
+                             "set in the config file"},
+                    {"-p=1", "the maximum number of concurrent upload, download or copy tasks (a task is a sub-job), "
+                             "the default value can be set in the config file"},
+                    {"-o=xxx", "the output dir, used to record the upload, download or copy results"},
+                    {"-config=xxx", "the path to the custom config file when running this command"}});
+  }
+
+  BatchFeatures features_;
+  bool vetag_ = false, vdownload_ = false;
+  CustomerKeyOptions customerKey_;
+};
+
+}  // namespace
+
+std::shared_ptr<Command> initCheck() { return std::make_shared<CheckCommand>(); }
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,38 @@
+#include "storagetool/commands/transfers/compare_location.h"
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+std::optional<std::string> locationOf(vltclient::VltClient& client, const std::string& bucket,
+                                      const std::vector<vltclient::extensionOptions>& options) {
+  auto reply = client.GetBucketLocation(bucket, options);
+  if (!reply) {
+    doLog(Level::WARN, fmt::format("Cannot get the location of bucket [{}], skip to compare location, {}", bucket,
+                                   reply.error().Message()));
+    return std::nullopt;
+  }
+  return reply->Location;
+}
+
+}  // namespace
+
+bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
+                     const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options) {
+  const auto source = locationOf(client, sourceBucket, options);
+  if (!source) return true;
+  const auto destination = locationOf(client, destinationBucket, options);
+  if (!destination || *source == *destination) return true;
+  printLine(fmt::format("Check the locations of two buckets failed, the location of source bucket [{}] is [{}], the "
+                        "location of dest bucket [{}] is [{}]",
+                        sourceBucket, *source, destinationBucket, *destination));
+  return false;
+}
+
+}  // namespace orvex::storagetool::command::transfers

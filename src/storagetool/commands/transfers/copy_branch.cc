@@ -1,0 +1,102 @@
+// The copy branch of cp and sync, and what a copy line must pass first: the
+// same URL twice, nested prefixes, the limits without -crr, the locations
+// of the two buckets.
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/commands/transfers/compare_location.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/command/value_maps.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+constexpr int kMaxCopyJobs = 10000;
+
+common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+
+}  // namespace
+
+common::Result<BucketAndKey> CpFolders::downloadSource(const std::string& source) {
+  auto from = splitCloudUrl(source);
+  if (!from) {
+    printError(from.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (checkEmptyFolder(from->bucket, from->key, 1)) {
+    printLine(fmt::format("Error: Cannot download from [{}], the url contains empty folder", source));
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  return from;
+}
+
+common::Result<> CpFolders::checkCopyArgsWithNoCrr() const {
+  if (crr) return {};
+  if (jobs > kMaxCopyJobs) {
+    printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
+    return invalid();
+  }
+  if (parallel > kMaxCopyJobs) {
+    printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
+    return invalid();
+  }
+  return {};
+}
+
+common::Result<> CpFolders::doCopy(const std::string& source, const std::string& destination) {
+  // Two URLs name one place unless -crr reads the source from another endpoint.
+  const bool sameEndpoint = !crr || ConfigValue("endpointCrr") == ConfigValue("endpoint");
+  if (sameEndpoint && source == destination) {
+    printLine("Error: The source url and the destination url are same!");
+    return invalid();
+  }
+  const auto params = checkParams(acl, sc, metadata);
+  if (!params) return invalid();
+  auto from = splitCloudUrl(source);
+  auto to = from ? splitCloudUrl(destination) : from;
+  if (!to) {
+    printError(to.error());
+    return invalid();
+  }
+  if (crr) {
+    // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
+    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
+      return assist::FailNamed(common::ErrKind::Initializing);
+    }
+    if (verifyMd5 || verifySha256) checkBucketVersion(to->bucket);
+  }
+  if (recursive && sameEndpoint && from->bucket == to->bucket &&
+      (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
+    printLine("Error: The source url and the destination url are nested");
+    return invalid();
+  }
+  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                                        params->storageClass};
+  printStart();
+  if (!recursive && from->key.empty()) {
+    printLine("Error: The source object key is empty!");
+    return invalid();
+  }
+  // Buckets of two locations are only copied between through -crr; a
+  // single object without -fr is not compared.
+  if (!crr && (recursive || forceRecord) && !compareLocation(*vltClient(), from->bucket, to->bucket, payerOptions())) {
+    return invalid();
+  }
+  ensureParentFolder(to->bucket, to->key, params->acl);
+  if (recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
+  std::string key = to->key;
+  if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
+  return single(
+      {from->bucket, to->bucket},
+      [&](int batchFlag) {
+        const transfer::Engine engine = makeEngine();
+        return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
+      },
+      crr, false, "object size");
+}
+
+}  // namespace orvex::storagetool::command::transfers

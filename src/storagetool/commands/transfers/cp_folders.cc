@@ -1,0 +1,341 @@
+#include "storagetool/commands/transfers/cp_folders.h"
+
+#include "storagetool/transfer/folder_filters.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/commands/transfers/object_workers.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_copy.h"
+#include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/listing.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+
+common::Result<> listingOutcome(const transfer::Result<>& listed) {
+  if (listed) return {};
+  printLine("Error: " + listed.error().message);
+  return assist::FailNamed(common::ErrKind::Uncompleted);
+}
+
+}  // namespace
+
+void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
+  handleExecResultTransAction(0, 0, 0);
+  if (error.kind == transfer::FailureKind::Aborted) {
+    failedLogger->doRecord(
+        fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
+    return;
+  }
+  // The form -recover reads back.
+  const ErrorInfo info = transfer::InfoOf(error);
+  // Past the fast-fail budget these statuses stop the folder's scan.
+  checkAbort(info, {400, 401, 405});
+  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+                                     route, info.status, info.code, info.message, info.requestId));
+}
+
+transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
+                                                             const transfer::ObjectAttributes& attributes) {
+  transfer::FolderUploadOptions options;
+  options.jobs = jobs;
+  options.flat = flat;
+  options.link = link;
+  options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+  options.attributes = attributes;
+  options.filters = filtersOf(*this);
+  options.snapshot = snapshot;
+  options.disableDirObject = disableDirObject;
+  options.aborted = [this] { return aborted(); };
+  // What failed before its upload began: the files and folders uploaded
+  // write their own records.
+  options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+    if (!outcome) recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome.error());
+  };
+  options.uploadOne = [this, &engine, bucket, attributes](const std::string& key, const std::string& archive,
+                                                          const transfer::LocalFile& file, progress::SingleBarChan* bar,
+                                                          const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+    const int result = uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive, bar, limiter);
+    return handleExecResultTransAction(result, file.size, 1);
+  };
+  options.uploadFolderOne = [this, &engine, bucket, attributes](const std::string& path, const std::string& key,
+                                                                const std::string& archive,
+                                                                progress::SingleBarChan* bar) {
+    const int result = uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive, bar);
+    return handleExecResultTransAction(result, 0, 1);
+  };
+  options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
+    handleExecResultTransAction(2, 0, 0);
+    progress::Counters().FinishedStream += size;
+    succeedLogger->doRecord(fmt::format(
+        "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
+        normalizeBytes(size), path, bucket, key));
+  };
+  return options;
+}
+
+common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
+                                      const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
+  return ensureBucketsAndStartAction(
+      buckets,
+      [&]() -> common::Result<> {
+        printParams(true, true, !shape.showTempFileDir, shape.showTempFileDir);
+        const auto start = recordStartWithTitles(shape.sizeTitle);
+        const transfer::Engine engine = makeEngine();
+        auto result = transfer(engine);
+        const auto& c = progress::Counters();
+        if (shape.bytesSummary) {
+          recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+        } else {
+          recordEndWithMetrics(start, c.FinishedCount);
+        }
+        if (!result) return result;
+        if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
+        return {};
+      },
+      false);
+}
+
+std::vector<std::string> CpFolders::transferUsages() {
+  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
+}
+
+void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+  init();
+  // The shell runs every line on the same command: nothing of a run stays.
+  snapshotMap.reset();
+  taskLimiter.reset();
+  defineBasic(flags);
+  own(flags);
+  flags.String(&snapshot, "snapshot", "", "");
+  flags.Bool(&del, "delete", false, "");
+}
+
+void CpFolders::defineObjectFlags(FlagSet& flags) {
+  flags.Bool(&recursive, "r", false, "");
+  flags.Bool(&force, "f", false, "");
+  flags.Bool(&update, "u", false, "");
+  flags.Bool(&flat, "flat", false, "");
+  flags.String(&versionId, "versionId", "", "");
+}
+
+common::Result<TransferUrls> CpFolders::prepareUrls() {
+  const std::vector<std::string>& words = flagSet.Args();
+  if (words.size() < 2) {
+    showHelp();
+    printLine("Error: Invalid args, please refer to help doc");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  auto urls = classifyUrls(words);
+  if (urls) {
+    if (auto rest = checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
+      urls = common::Fail(rest.error());
+    }
+  }
+  if (!urls) {
+    printError(urls.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return urls;
+}
+
+common::Result<> CpFolders::checkEncodingType() const {
+  if (encodingType.empty() || encodingType == "url") return {};
+  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
+}
+
+common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
+                                   const std::function<int(int batchFlag)>& task, bool showVerify,
+                                   bool showTempFileDir, const std::string& sizeTitle) {
+  if (forceRecord) {
+    return ensureBucketsAndStartAction(
+        buckets,
+        [&]() -> common::Result<> {
+          printParams(true, showVerify, false, showTempFileDir);
+          recordStartWithTitles(sizeTitle);
+          const int result = task(kConsoleAndRecord);
+          handleExecResultTransAction(result, 0, 0);
+          return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+        },
+        true);
+  }
+  printParams(false, showVerify, false, showTempFileDir);
+  const int result = task(kConsoleOnly);
+  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+}
+
+common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
+                                             const transfer::ObjectAttributes& attributes) {
+  const std::string& bucket = target.bucket;
+  const std::string& keyPrefix = target.keyPrefix;
+  const std::string& folder = target.folder;
+  if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
+    printLine("Error: The folder to be uploaded and the archive dir are same!");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
+                                 keyPrefix, bucket));
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const ReportShape shape{"file size", false, !byObject};
+  auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (!byObject) {
+      transfer::FolderUploadOptions options = folderUploadOptions(engine, bucket, attributes);
+      options.flat = target.flatWalk;
+      options.archiveDir = target.archiveDir;
+      auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+      // The snapshot's set-up failed before anything was uploaded.
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && progress::Counters().FailedCount == 0) {
+        printLine("Error: " + done.error().message);
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
+      }
+      return {};
+    }
+    return uploadTreeByObject(engine, target, attributes);
+  });
+  closeSnapshot();
+  return result;
+}
+
+common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
+                                               const std::string& folder, std::string_view refusalEnd) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
+                          refusalEnd));
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  const ReportShape shape{"object size", true, !update && !dryRun};
+  return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+    // Made once the bucket is known to be there.
+    if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+      if (auto made = assist::MkdirAll(folder, 0777); !made) {
+        printError(made.error());
+        return assist::FailNamed(common::ErrKind::InvalidArgs);
+      }
+    }
+    if (!update && !dryRun) {
+      transfer::FolderDownloadOptions options;
+      options.jobs = jobs;
+      options.flat = flat;
+      options.byFolder = isPosix;
+      options.filters = filtersOf(*this);
+      options.aborted = [this] { return aborted(); };
+      options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
+                                const MetaContext& listed, progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+        // A key with no local path fails as its download.
+        const transfer::Result<MetaContext> meta =
+            path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
+        const int result = downloadFileWithMetaContext(engine, bucket, key, "", path ? *path : folder, meta,
+                                                       kRecordOnly, bar, limiter);
+        // A folder moves no byte and sends no request.
+        const bool folderKey = key.ends_with("/");
+        return handleExecResultTransAction(result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1);
+      };
+      // The engine printed a failed listing; its objects' failures are counted.
+      if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
+        return assist::FailNamed(common::ErrKind::Uncompleted);
+      }
+      return {};
+    }
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
+    Workers workers(jobs);
+    const transfer::FolderFilters filters = filtersOf(*this);
+    auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
+      if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
+      auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key);
+      const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
+      if (!path) {
+        recordFailure(route, path.error());
+      } else if (e.Key.ends_with("/")) {
+        // A folder key is a local folder: the listing says all it needs.
+        MetaContext listed;
+        listed.ETag = e.ETag;
+        listed.LastModified = e.LastModified;
+        const int result = downloadFileWithMetaContext(engine, bucket, e.Key, "", *path, listed, kRecordOnly, nullptr);
+        handleExecResultTransAction(result, 0, 0);
+      } else {
+        workers.run([&, key = e.Key, target = *path] {
+          if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          handleExecResultTransAction(downloadFile(engine, bucket, key, "", target, kRecordOnly), 0, 0);
+        });
+      }
+      return true;
+    });
+    workers.wait();
+    return listingOutcome(listed);
+  });
+}
+
+common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
+                                           const std::string& bucket, const std::string& prefix,
+                                           const transfer::ObjectAttributes& attributes) {
+  doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
+                                 "bucket [{}] ",
+                                 sourcePrefix, sourceBucket, prefix, bucket));
+  const ReportShape shape{"object size", false, crr || (!update && !dryRun)};
+  return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (engine.crrClient || (!update && !dryRun)) {
+      transfer::FolderCopyOptions options;
+      options.jobs = jobs;
+      options.flat = flat;
+      options.strictUrl = strictUrl;
+      options.attributes = attributes;
+      options.filters = filtersOf(*this);
+      options.aborted = [this] { return aborted(); };
+      options.copyOne = [&](const transfer::FolderCopyMember& member) {
+        // An aborted member is only recorded: nothing is read for it.
+        const transfer::Result<MetaContext> meta =
+            aborted()         ? transfer::Result<MetaContext>(member.listed)
+            : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
+                               : transfer::listedCopySource(engine, sourceBucket, member, attributes);
+        const int result = copyObjectWithMetaContext(engine, sourceBucket, member.from, "", meta, bucket, member.to,
+                                                     attributes, kRecordOnly, member.bar, member.limiter,
+                                                     member.barCountsParts);
+        // A bar of objects and parts counts no bytes.
+        handleExecResultTransAction(result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        return result != 0;
+      };
+      if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
+        return assist::FailNamed(common::ErrKind::Uncompleted);
+      }
+      return {};
+    }
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
+    const transfer::FolderFilters filters = filtersOf(*this);
+    Workers workers(jobs);
+    auto listed =
+        transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
+                              [&](const vltclient::Content& e) {
+          if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
+          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
+          if (to.empty()) return true;
+          workers.run([&, key = e.Key, to] {
+            const int result = copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly);
+            handleExecResultTransAction(result, 0, 0);
+          });
+          return true;
+        });
+    workers.wait();
+    return listingOutcome(listed);
+  });
+}
+
+}  // namespace orvex::storagetool::command::transfers

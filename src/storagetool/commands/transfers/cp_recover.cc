@@ -1,0 +1,211 @@
+#include "storagetool/commands/transfers/cp_recover.h"
+
+#include <fmt/format.h>
+#include <re2/re2.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+constexpr const char* kBytesTemplate =
+    "{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "
+    "\"stream\"}} {{crtime . \"stream\" }}";
+constexpr const char* kCopyBytesTemplate =
+    "{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "
+    "\"stream\"}} {{crtime . \"tps\" }}";
+constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}";
+
+bool showBytesForCopy() { return ConfigValue("showBytesForCopy") == "true"; }
+
+}  // namespace
+
+bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
+  if (!path.starts_with("/") || assist::NormalizeFilePath(path) != path) return false;
+  for (size_t from = 0;;) {
+    const size_t slash = key.find('/', from);
+    const std::string_view segment = std::string_view(key).substr(from, slash == std::string::npos ? key.npos : slash - from);
+    if (segment == "." || segment == "..") return false;
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  struct stat st {};
+  return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+void CpRecover::failNow(Run& run, const std::string& record) {
+  run.tasks += 1;
+  run.barAmount += 1;
+  run.bar->Send(1);
+  auto& c = progress::Counters();
+  c.FinishedCount += 1;
+  c.FailedCount += 1;
+  if (!record.empty()) failedLogger->doRecord(record);
+}
+
+void CpRecover::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
+  if (error.empty()) {
+    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+  } else {
+    failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
+  }
+  handleExecResultTransAction(error.empty() ? 1 : 0, 0, verb == "upload" ? 1 : 0);
+}
+
+void CpRecover::setBarchByMode(Run& run) {
+  if (run.mode != 2 || crr) {
+    run.bar->SetBytes(true);
+    run.bar->SetTemplate(kBytesTemplate);
+  } else if (showBytesForCopy()) {
+    run.bar->SetBytes(true);
+    run.bar->SetTemplate(kCopyBytesTemplate);
+  } else {
+    run.bar->SetTemplate(kUnitsTemplate);
+  }
+  if (force) run.bar->Start();
+}
+
+common::Result<> CpRecover::doRecover() {
+  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const auto params = checkParams(acl, sc, metadata);
+  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (crr) {
+    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
+      return assist::FailNamed(common::ErrKind::Initializing);
+    }
+  }
+  auto folder = readyOutputDirectory(outDir);
+  if (!folder) {
+    printError(folder.error());
+    return common::Fail(folder.error());
+  }
+  if (folder->empty()) return {};
+  outDir = *folder;
+  // The task id is matched as typed, never as pattern syntax.
+  const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(rec) + "\\.txt");
+  auto files = assist::FindFilesV2(*folder, pattern);
+  if (!files) {
+    printError(files.error());
+    return assist::FailNamed(common::ErrKind::Executed);
+  }
+  if (files->empty()) {
+    printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", rec));
+    return assist::FailNamed(common::ErrKind::TaskNotFound);
+  }
+  printStart();
+  if (auto r = ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  printParams(true, true, true, true);
+  if (auto r = startLogger(true); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", rec));
+  Run run;
+  run.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                    params->storageClass};
+  recoverTasks(run, *files);
+  common::Result<> result;
+  if (progress::Counters().FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
+  result = endLogger(std::move(result));
+  // A dry run keeps the reports it read.
+  if (clear && !dryRun) {
+    for (const std::string& file : *files) {
+      if (::unlink(file.c_str()) != 0) {
+        doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));
+      } else {
+        doLog(Level::INFO, fmt::format("Delete failed report file [{}] succeed", file));
+      }
+    }
+  }
+  return result;
+}
+
+void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
+  const auto start = recordStartWithTitles("src size");
+  const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
+  concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
+  const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+  taskLimiter = transfer::createRateLimiter(engineSettings());
+  const transfer::Engine engine = makeEngine();
+  run.engine = &engine;
+  run.bar = bar.get();
+  run.submit = [&](std::function<void()> job) {
+    if (!pool.Submit([job]() -> std::any {
+          job();
+          return {};
+        })) {
+      job();
+    }
+  };
+  const re2::RE2 anyLine("^(.*)$");
+  std::atomic<int32_t> stop{0};
+  for (const std::string& file : files) {
+    if (aborted()) {
+      doLog(Level::ERROR, "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate "
+                          "the root cause");
+      break;
+    }
+    bool anyRecord = false;
+    auto read = assist::FindMatches(file, anyLine, [&](const std::vector<std::string>& match) {
+      anyRecord = anyRecord || isReportRecord(match[0]);
+      auto task = parseFailedRecord(match[0]);
+      if (!task) {
+        // A failure this run cannot take up again stays a failure.
+        if (auto route = failureRecordRoute(match[0])) {
+          failNow(run, fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
+                                   "record], n/a",
+                                   *route));
+        }
+        return;
+      }
+      if (run.mode < 0) {
+        run.mode = task->mode;
+        run.unitMode = task->mode == 2 && !crr && !showBytesForCopy();
+        setBarchByMode(run);
+      }
+      recoverTask(run, *task);
+    }, stop);
+    if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
+    // Its failures, if it holds any, cannot be known: not a run without work.
+    if (!read || !anyRecord) {
+      printLine(fmt::format("Error: Cannot read any record from the failed-record file [{}]", file));
+      failNow(run, "");
+    }
+  }
+  auto& c = progress::Counters();
+  if (run.unitMode) {
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", run.tasks.load()));
+    bar->SetTotalCount(run.volume);
+    c.TotalStream = -1;
+  } else {
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]", run.tasks.load(),
+                                   run.volume.load()));
+    c.TotalStream = run.volume.load();
+    bar->SetTotalCount(run.barAmount);
+  }
+  if (!force) bar->Start();
+  c.TotalCount = run.tasks.load();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
+}
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,201 @@
+#include "storagetool/commands/transfers/delete_phase.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/files.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/batch_delete.h"
+#include "storagetool/commands/transfers/delete_plan.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+std::unexpected<common::CliErrorType> refuse(const std::string& message) {
+  printLine(message);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
+}
+
+void checkBucketVersioningForDelete(const DeleteContext& ctx, const std::string& bucket) {
+  auto out = ctx.client->GetBucketVersioning(bucket, {});
+  if (!out) {
+    doLog(Level::WARN, fmt::format("Failed to check bucket versioning for [{}]: {}", bucket, out.error().Message()));
+    return;
+  }
+  if (out->Status != "Enabled") {
+    printLine(fmt::format("WARNING: Bucket [{}] does not have versioning enabled. 建议开启版本控制以防止数据误删除", bucket));
+  }
+}
+
+void warnCount(const char* what, int64_t count) {
+  printLine(fmt::format("Warning: {} count {} exceeds max sync numbers {}, proceeding with delete phase", what, count,
+                        maxSyncNumbers));
+}
+
+}  // namespace
+
+common::Result<std::set<std::string>> preFlightCountCheck(const DeleteContext& ctx, const std::string& source,
+                                                          const std::string& bucket, const std::string& prefix) {
+  auto count = countLocalFiles(source);
+  if (!count) return refuse(fmt::format("Error: failed to count local files: {}", count.error().Error()));
+  if (*count == 0) return refuse("Error: source is empty, --delete is not allowed");
+  if (*count > maxSyncNumbers) {
+    return refuse(fmt::format("Error: over max sync numbers {}. Local file count: {}", maxSyncNumbers, *count));
+  }
+  printLine(fmt::format("[Pre-flight] Local file count: {}", *count));
+  auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
+  if (!listed) return refuse(fmt::format("Error: failed to scan VLT objects: {}", listed.error().Message()));
+  printLine(fmt::format("[Pre-flight] VLT object count: {}", listed->keys.size()));
+  return std::move(listed->keys);
+}
+
+common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::string& bucket,
+                                          const std::string& prefix, std::set<std::string> localKeys,
+                                          const std::optional<std::set<std::string>>& remoteKeys) {
+  // Folders walked locally are in the set too, so their folder objects
+  // stay; the fence counts files only, or a tree of empty folders would
+  // let everything under the prefix go.
+  const int64_t files = countFileKeys(localKeys);
+  if (files == 0) return refuse("Error: no files matched for upload, --delete is not allowed");
+  collectLocalDirKeys(localKeys);
+  const int64_t size = static_cast<int64_t>(localKeys.size());
+  if (size > maxSyncNumbers) {
+    warnCount("local key", size);
+    doLog(Level::WARN,
+          fmt::format("Post-upload local key count {} exceeds maxSyncNumbers {}", size, maxSyncNumbers));
+  }
+  printLine(fmt::format("[Pre-scan] Local file count: {}", size));
+  std::set<std::string> remote;
+  if (remoteKeys) {
+    remote = *remoteKeys;
+  } else {
+    printLine(fmt::format("[Pre-scan] Scanning {} objects under vlt://{}/{} ...", ctx.posix ? "POSIX" : "VLT", bucket,
+                          prefix));
+    auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
+    if (!listed) {
+      command::printError(listed.error());
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
+    remote = std::move(listed->keys);
+  }
+  const std::vector<std::string> keys = staleKeys(remote, localKeys);
+  const int64_t scanned = static_cast<int64_t>(remote.size());
+  if (scanned > maxSyncNumbers) {
+    warnCount("VLT object", scanned);
+    doLog(Level::WARN, fmt::format("Post-upload VLT object count {} exceeds maxSyncNumbers {}", scanned, maxSyncNumbers));
+  }
+  printLine(fmt::format("[Pre-scan] VLT objects scanned: {}, objects to delete: {}", scanned, keys.size()));
+  return performDeletePhase(ctx, bucket, prefix, keys);
+}
+
+common::Result<> checkDiskSpace(const DeleteContext& ctx, const std::string& folder, int64_t needed) {
+  auto query = ctx.availableDiskSpace ? ctx.availableDiskSpace : assist::GetAvailableDiskSpace;
+  auto free = query(folder.empty() ? "." : folder);
+  if (!free) {
+    doLog(Level::WARN, fmt::format("Failed to check disk space for [{}]: {}", folder, free.error().Error()));
+    return {};
+  }
+  if (*free < needed) {
+    return refuse(fmt::format("Error: Insufficient disk space, need {} MB, have {} MB", needed / 1048576,
+                              *free / 1048576));
+  }
+  return {};
+}
+
+common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string& bucket, const std::string& prefix,
+                                    const std::vector<std::string>& keys) {
+  if (keys.empty()) {
+    printLine("No files need to be deleted");
+    return {};
+  }
+  auto folder = ctx.readyOutputDirectory(ctx.outDir);
+  if (!folder) {
+    printError(folder.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (!ctx.posix) {
+    if (auto ok = checkDiskSpace(ctx, *folder, static_cast<int64_t>(keys.size()) * 300); !ok) return ok;
+  }
+  auto list = DeleteListFile::Create(*folder, ctx.commandName, ctx.taskId, bucket, keys);
+  if (!list) {
+    printError(list.error());
+    return assist::FailNamed(common::ErrKind::Executed);
+  }
+  const std::string NAME = common::ToUpper(ctx.commandName);
+  checkBucketVersioningForDelete(ctx, bucket);
+  if (prefix.empty()) {
+    printLine(fmt::format("WARNING: No prefix specified. Using --delete without prefix will scan and potentially "
+                          "delete ALL objects in bucket [{}].",
+                          bucket));
+    printLine("This may include files uploaded by other tools (vltutil, Ferrim+, SDK, etc.).");
+    printLine(fmt::format("建议：为避免误删，请在 {} 命令中指定具体的 prefix 路径，或开启 Bucket 版本控制。", ctx.commandName));
+    doLog(Level::WARN, fmt::format("{}_DELETE prefix empty: no prefix specified, will scan entire bucket", NAME));
+  }
+  doLog(Level::INFO, fmt::format("{}_DELETE started: bucket={}, prefix={}, isPosix={}", NAME, bucket, prefix, ctx.posix));
+  doLog(Level::INFO, fmt::format("{}_DELETE options: delete=true, force={}, dryRun={}, prefix={}", NAME, ctx.force,
+                                 ctx.dryRun, prefix));
+  if (ctx.dryRun) {
+    printLine(fmt::format("Dry run mode: {} objects would be deleted in vlt://{}/{}", keys.size(), bucket, prefix));
+    for (size_t i = 0; i < keys.size(); ++i) {
+      printLine(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i]));
+      list->record(i, dryRunRecord(bucket, keys[i]));
+    }
+    if (auto ok = list->write(); !ok) printError(ok.error());
+    doLog(Level::INFO, fmt::format("{}_DELETE dryrun completed: would delete {} objects", NAME, keys.size()));
+    return {};
+  }
+  if (ctx.force) {
+    doLog(Level::INFO, fmt::format("{}_DELETE confirmed: -f flag (skip prompt)", NAME));
+  } else {
+    if (ctx.posix) {
+      printLine(fmt::format("Objects will be recursively deleted in POSIX bucket vlt://{}/{}", bucket, prefix));
+    } else {
+      printLine(fmt::format("Found {} objects to delete in vlt://{}/{}", keys.size(), bucket, prefix));
+    }
+    printLine(fmt::format("Full list saved to: {}", assist::NormalizeFilePath(list->path())));
+    const bool yes = ctx.confirm ? ctx.confirm("Please input (y/n) to confirm:") : confirm("Please input (y/n) to confirm:");
+    if (!yes) {
+      printLine("Delete operation cancelled");
+      doLog(Level::INFO, fmt::format("{}_DELETE cancelled: manual input: n", NAME));
+      return {};
+    }
+    doLog(Level::INFO, fmt::format("{}_DELETE confirmed: manual input: y", NAME));
+  }
+  progress::ResetContext();
+  auto& counters = progress::Counters();
+  counters.TotalCount = static_cast<int64_t>(keys.size());
+  counters.TotalStream = -1;
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
+  bar->SetTotalCount(static_cast<int64_t>(keys.size()));
+  bar->Start();
+  BatchDeleteOptions options{ctx.encodingType, ctx.jobs, ctx.payer, ctx.sleepBeforeRetry};
+  vltclient::Result<void> deleted;
+  if (ctx.posix) {
+    printLine(fmt::format("[Step 5/6] Deleting {} objects from POSIX bucket vlt://{}/{} ...", keys.size(), bucket, prefix));
+    deleted = executePosixBatchDelete(*ctx.client, bucket, keys, *list, options, *bar);
+  } else {
+    printLine(fmt::format("[Step 5/6] Deleting {} objects from vlt://{}/{} ...", keys.size(), bucket, prefix));
+    deleted = executeBatchDelete(*ctx.client, bucket, keys, *list, options, *bar);
+  }
+  bar->WaitToFinished();
+  if (auto ok = list->write(); !ok) printError(ok.error());
+  if (!deleted) {
+    printError(deleted.error());
+    return assist::FailNamed(common::ErrKind::Executed);
+  }
+  const int64_t succeed = counters.DeleteSucceedCount, failed = counters.DeleteFailedCount;
+  printLine(fmt::format("[Step 6/6] Delete completed: succeed {}, failed {}", succeed, failed));
+  doLog(Level::INFO,
+        fmt::format("{}_DELETE completed: success={}, failed={}, deleted={}", NAME, succeed, failed, succeed));
+  if (failed > 0) return assist::FailNamed(common::ErrKind::Executed);
+  return {};
+}
+
+}  // namespace orvex::storagetool::command::transfers

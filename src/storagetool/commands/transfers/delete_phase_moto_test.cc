@@ -1,0 +1,132 @@
+// The delete phase against the loopback S3 server: only stale keys under
+// the prefix go, folder objects of local folders stay, the list file names
+// every key before the question, and boto3 tells what is left.
+#include "storagetool/commands/transfers/delete_phase.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "storagetool/commands/transfers/key_listing.h"
+#include "storagetool/transfer/transfer_test_support.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DeletePhaseOnServer : public transfer::testing::TransferOnServer {
+ protected:
+  void SetUp() override {
+    TransferOnServer::SetUp();
+    oracle("for k in ['p/a/1.txt', 'p/a/', 'p/b/', 'p/c/3.txt', 'p/c/', 'p/e/', 'p/f.txt', 'p2/y', 'other/x']:\n"
+           "    s3.put_object(Bucket=b, Key=k, Body=b'' if k.endswith('/') else b'x')\n");
+    ctx.client = &*client;
+    ctx.commandName = "sync";
+    ctx.force = true;
+    ctx.outDir = (dir / "out").string();
+    ctx.readyOutputDirectory = [](std::string_view folder) -> common::Result<std::string> {
+      fs::create_directories(std::string(folder));
+      return std::string(folder);
+    };
+    ctx.sleepBeforeRetry = [](int) {};
+  }
+  std::string left() { return oracle("print(sorted(o['Key'] for o in s3.list_objects(Bucket=b).get('Contents', [])))"); }
+  std::string listFile() {
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+      if (entry.path().filename().string().starts_with("sync_delete_target_files_")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+      }
+    }
+    return "";
+  }
+  common::Result<> run(std::set<std::string> local) {
+    return executeDeleteAfterUpload(ctx, bucket, "p", std::move(local), std::nullopt);
+  }
+  DeleteContext ctx;
+};
+
+const char* kAll = "['other/x', 'p/a/', 'p/a/1.txt', 'p/b/', 'p/c/', 'p/c/3.txt', 'p/e/', 'p/f.txt', 'p2/y']\n";
+
+TEST_F(DeletePhaseOnServer, OnlyStaleKeysUnderThePrefixGo) {
+  // b/2.txt and the empty folder e/ exist locally; c/ and f.txt do not.
+  testing::internal::CaptureStdout();
+  auto done = run({"p/a/1.txt", "p/b/2.txt", "p/e/"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done) << out;
+  EXPECT_EQ(left(), "['other/x', 'p/a/', 'p/a/1.txt', 'p/b/', 'p/e/', 'p2/y']\n");
+  EXPECT_NE(out.find("[Pre-scan] VLT objects scanned: 7, objects to delete: 3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Step 6/6] Delete completed: succeed 3, failed 0\n"), std::string::npos) << out;
+  const std::string list = listFile();
+  for (const char* key : {"p/c/3.txt", "p/f.txt", "p/c/"}) {
+    EXPECT_NE(list.find(fmt::format("Bucket [{}], key [{}], cost [", bucket, key)), std::string::npos) << list;
+  }
+  EXPECT_EQ(list.find("pending"), std::string::npos) << list;
+}
+
+TEST_F(DeletePhaseOnServer, TheListFileNamesEveryKeyBeforeTheQuestion) {
+  ctx.force = false;
+  std::string atPrompt;
+  ctx.confirm = [&](std::string_view) {
+    atPrompt = listFile();
+    return false;
+  };
+  testing::internal::CaptureStdout();
+  auto done = run({"p/a/1.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done) << out;  // a no is no failure
+  EXPECT_NE(out.find("Found 5 objects to delete in vlt://" + bucket + "/p\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Full list saved to: " + (dir / "out").string()), std::string::npos) << out;
+  EXPECT_NE(out.find("Delete operation cancelled\n"), std::string::npos) << out;
+  for (const char* key : {"p/c/3.txt", "p/f.txt", "p/c/", "p/b/", "p/e/"}) {
+    EXPECT_NE(atPrompt.find(fmt::format("Bucket [{}], key [{}], n/a, n/a, pending", bucket, key)), std::string::npos)
+        << atPrompt;
+  }
+  EXPECT_EQ(left(), kAll);
+}
+
+TEST_F(DeletePhaseOnServer, DryRunDeletesNothingEvenWhenForced) {
+  ctx.dryRun = true;
+  testing::internal::CaptureStdout();
+  auto done = run({"p/a/1.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done) << out;
+  EXPECT_NE(out.find("[DryRun] Would delete: vlt://" + bucket + "/p/c/3.txt\n"), std::string::npos) << out;
+  EXPECT_NE(listFile().find("success message [dryrun - would delete]"), std::string::npos);
+  EXPECT_EQ(left(), kAll);
+}
+
+TEST_F(DeletePhaseOnServer, FoldersAloneDoNotPassTheFence) {
+  testing::internal::CaptureStdout();
+  auto done = run({"p/a/", "p/e/"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().Error(), "InvalidArgsError");
+  EXPECT_EQ(out, "Error: no files matched for upload, --delete is not allowed\n");
+  EXPECT_EQ(left(), kAll);
+}
+
+TEST_F(DeletePhaseOnServer, NoStaleKeyNoListFile) {
+  testing::internal::CaptureStdout();
+  auto done = run({"p/a/1.txt", "p/b/x", "p/c/3.txt", "p/e/", "p/f.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done) << out;
+  EXPECT_NE(out.find("No files need to be deleted\n"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(DeletePhaseOnServer, ListingKeepsToThePrefixWithAndWithoutDelimiter) {
+  auto listed = vltListAllKeys(*client, bucket, "p", {});
+  ASSERT_TRUE(listed) << listed.error().Message();
+  EXPECT_EQ(listed->keys.size(), 7u);  // p2/y is not under p/
+  auto posix = vltListAllKeys(*client, bucket, "p/", {"", true, ""});
+  ASSERT_TRUE(posix) << posix.error().Message();
+  EXPECT_EQ(posix->keys, listed->keys);
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,126 @@
+#include "storagetool/commands/transfers/mv_command.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/compare_location.h"
+#include "storagetool/commands/transfers/move_plan.h"
+#include "storagetool/commands/transfers/transfer_help.h"
+#include "vltclient/model_object.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+
+// The folder bit of a file-system bucket's mode.
+constexpr int kFolderMode = 0x4000;
+
+}  // namespace
+
+MvCommand::MvCommand() : CpFolders("mv", {"cloud_url cloud_url [options...]"}, "move objects", false) {
+  define = [this](FlagSet& flags) {
+    init();
+    defineBasic(flags);
+    defineObjectFlags(flags);
+  };
+  action = [this] { return run(); };
+  help = [this] { printMvHelp(features::GetFeatureConstrains(getKey())); };
+}
+
+common::Result<> MvCommand::run() {
+  auto urls = prepareUrls();
+  if (!urls) return common::Fail(urls.error());
+  if (!CheckPayer(payer)) return invalid();
+  if (urls->mode != TransferMode::Copy) {
+    printLine(fmt::format("Error: The source url [{}] or the destination url [{}] is not the valid cloud_url!",
+                          urls->source, urls->destination));
+    return invalid();
+  }
+  if (urls->source == urls->destination) {
+    printLine(fmt::format("Error: The source url [{}] and the destination url [{}] are same!", urls->source,
+                          urls->destination));
+    return invalid();
+  }
+  if (auto ok = checkEncodingType(); !ok) return ok;
+  const auto params = checkParams(acl, sc, metadata);
+  if (!params) return assist::FailNamed(common::ErrKind::Executed);
+  attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
+  auto from = splitCloudUrl(urls->source);
+  auto to = from ? splitCloudUrl(urls->destination) : from;
+  if (!to) {
+    printError(to.error());
+    return invalid();
+  }
+  MoveRequest request;
+  request.src = {from->bucket, from->key, versionId};
+  request.dst = {to->bucket, to->key, ""};
+  printStart();
+  auto status = checkBucketFSStatus(request.src.bucket);
+  if (!status) {
+    printError(status.error());
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+  }
+  // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
+  request.isPosix = *status == "enabled";
+  request.canRename = request.isPosix && request.src.bucket == request.dst.bucket;
+  if (auto ok = checkMoveLimits(jobs, parallel); !ok) return ok;
+  if (!recursive) return moveWithoutRecursive(std::move(request), *urls);
+  if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
+    printLine("The source cloud_url and the destination cloud_url are nested");
+    return invalid();
+  }
+  if (!compareLocation(*vltClient(), request.src.bucket, request.dst.bucket, payerOptions())) return invalid();
+  ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
+  if (request.canRename && includes.empty() && excludes.empty() && timeRange.empty()) return moveIfCanRename(request);
+  return startMoveDir(request);
+}
+
+common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
+  Side& source = request.src;
+  Side& destination = request.dst;
+  if (source.key.empty()) {
+    printLine("Error: The source object key is empty!");
+    return invalid();
+  }
+  if (request.canRename) {
+    vltclient::GetAttributeInput in;
+    in.Bucket = source.bucket;
+    in.Key = source.key;
+    in.RequestPayer = payer;
+    auto attributes = vltClient()->GetAttribute(&in, payerOptions());
+    if (!attributes) {
+      printError(attributes.error());
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
+    if (attributes->Mode != -1 && (attributes->Mode & kFolderMode) != 0) {
+      printLine("Error: Must pass -r to move folder!");
+      return invalid();
+    }
+  }
+  destination.key = singleMoveDestination(source.key, destination.key);
+  // Moving the current version onto its own key would delete the only
+  // copy; another version moved there is a restore.
+  if (movesOntoItself(source.bucket, source.key, source.versionId, destination.bucket, destination.key)) {
+    printLine(fmt::format("Error: The source url [{}] and the destination url [{}] are the same object!", urls.source,
+                          urls.destination));
+    return invalid();
+  }
+  if (forceRecord && !compareLocation(*vltClient(), source.bucket, destination.bucket, payerOptions())) {
+    return invalid();
+  }
+  ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
+  return single(
+      {source.bucket, destination.bucket},
+      [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
+      "object size");
+}
+
+std::shared_ptr<Command> initMv() { return std::make_shared<MvCommand>(); }
+
+}  // namespace orvex::storagetool::command::transfers

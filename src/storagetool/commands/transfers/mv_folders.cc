@@ -1,0 +1,181 @@
+// The folder moves of mv (-r): one rename of the whole folder where the
+// bucket allows it, else object by object while the listing goes on, with
+// the folders left behind in a file-system bucket removed afterwards.
+#include <atomic>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/hint.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_file.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/empty_folders.h"
+#include "storagetool/commands/transfers/move_plan.h"
+#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/rename_moves.h"
+#include "storagetool/commands/transfers/scan_vlt_dir.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_download.h"
+#include "storagetool/transfer/folder_filters.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+int64_t millisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string routeOf(const MvCommand::MoveRequest& r) {
+  return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
+}
+
+}  // namespace
+
+common::Result<> MvCommand::moveIfCanRename(const MoveRequest& request) {
+  auto target = renameFolderTarget(request.src.key, request.dst.key, flat);
+  if (!target) return startMoveDir(request);
+  MoveRequest renamed = request;
+  renamed.dst.key = *target;
+  return movePosixDir(renamed);
+}
+
+common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
+  const Side& from = request.src;
+  const Side& to = request.dst;
+  if (!force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
+                                     "Please input (y/n) to confirm:",
+                                     from.key, from.bucket, to.key, to.bucket))) {
+    return {};
+  }
+  const std::string route = routeOf(request);
+  if (dryRun) {
+    printLine("\nMove dry run done, " + route);
+    doLog(Level::DEBUG, "Move dry run done, " + route);
+    return {};
+  }
+  const auto started = std::chrono::steady_clock::now();
+  auto renamed = doRenameDir(*vltClient(), {from.bucket, from.key, to.key, payer}, payerOptions());
+  const int64_t cost = millisSince(started);
+  if (!renamed) {
+    logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
+    return assist::FailNamed(common::ErrKind::Executed);
+  }
+  const std::string line = fmt::format("Move successfully, {}, cost [{}], status [{}], request id [{}]", route, cost,
+                                       renamed->StatusCode, renamed->RequestId);
+  printLine("\n" + line);
+  doLog(Level::DEBUG, line);
+  return {};
+}
+
+common::Result<> MvCommand::startMoveDir(const MoveRequest& request) {
+  return ensureBucketsAndStartAction(
+      {request.src.bucket, request.dst.bucket},
+      [&]() -> common::Result<> {
+        printParams(true, false, false, false);
+        doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
+                                       "in the bucket [{}] ",
+                                       request.src.key, request.src.bucket, request.dst.key, request.dst.bucket));
+        return moveDir(request);
+      },
+      false);
+}
+
+common::Result<> MvCommand::moveDir(const MoveRequest& request) {
+  const auto start = recordStartFuncForDownload();
+  const transfer::Engine engine = makeEngine();
+  const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, request.src.key);
+  MoveRequest listing = request;
+  listing.src.key = rp.listing;
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
+  // Questions and the bar would share the console: without -f it waits.
+  if (force) bar->Start();
+  std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
+  vltclient::Result<> listed;
+  {
+    const int64_t queue = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
+    concurrent::RoutinePool pool(std::max(jobs, 1), queue);
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", encodingType, isPosix};
+    listed = scanVltDirAndDoAction2(
+        *vltClient(), scan, listing.src.key,
+        [&](const vltclient::Content& e) {
+          if (aborted()) return false;
+          const bool folderKey = e.Key.ends_with("/");
+          if ((!folderKey || matchFolder) && ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+            return true;
+          }
+          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, flat);
+          if (!target) return true;
+          if (!force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                             "[{}] ? Please input (y/n) to confirm:",
+                                             e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
+            return true;
+          }
+          command::MetaContext meta;
+          meta.Size = e.Size;
+          meta.ETag = e.ETag;
+          meta.LastModified = e.LastModified;
+          weights += progressWeight(e.Size, partSize, bigfileThreshold);
+          bytes += std::max<int64_t>(e.Size, 1);
+          submitted += 1;
+          MoveRequest task = listing;
+          task.src.key = e.Key;
+          task.dst.key = *target;
+          pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
+            handleExecResultTransAction(moveObject(engine, task, meta, kRecordOnly, barPtr), 0, 1);
+            return {};
+          });
+          return true;
+        },
+        [this] { return aborted(); });
+    if (aborted()) {
+      doLog(Level::ERROR,
+            "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+    }
+    doLog(Level::INFO, fmt::format("Number of objects to move [{}]", submitted.load()));
+    auto& c = progress::Counters();
+    c.TotalCount = submitted.load();
+    c.TotalStream = -1;
+    bar->SetTotalCount(weights.load());
+    if (!force) bar->Start();
+    pool.ShutDown();
+  }
+  bar->WaitToFinished();
+  if (request.isPosix && !aborted() && !dryRun) {
+    if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
+  }
+  const auto& c = progress::Counters();
+  recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
+  if (!listed) {
+    logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
+  return {};
+}
+
+common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
+  std::atomic<int64_t> folders{0};
+  vltclient::Result<> cleaned;
+  {
+    assist::HintV2 hint;
+    hint.MessageFunc = [&folders] {
+      const int64_t n = folders.load();
+      return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
+    };
+    hint.Start();
+    cleaned = cleanEmptyDir(*vltClient(), {request.src.bucket, request.src.key, encodingType, payerOptions()}, folders);
+  }
+  if (cleaned) return {};
+  logError(cleaned.error(), Level::ERROR,
+           fmt::format("\nList source dir from bucket [{}] to clean failed", request.src.bucket));
+  return assist::FailNamed(common::ErrKind::Uncompleted);
+}
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,189 @@
+// The move of one object, also every task of a folder move: the -u test,
+// the dry run, the rename or the copy and delete, and its lines and
+// records.
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/move_plan.h"
+#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/rename_moves.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_plan.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::Engine& engine, const std::string& bucket,
+                                                              const std::string& key, const std::string& versionId) {
+  vltclient::DeleteObjectInput in;
+  in.Bucket = bucket;
+  in.Key = key;
+  in.VersionId = versionId;
+  return engine.client().DeleteObject(&in, engine.requestOptions());
+}
+
+}  // namespace
+
+std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
+                                                       bool copyMade) {
+  const Side& from = request.src;
+  const Side& to = request.dst;
+  auto gone = deleteObject(engine, from.bucket, from.key, from.versionId);
+  if (gone) {
+    doLog(Level::INFO, fmt::format("Delete source key [{}] in the bucket [{}] successfully - request id [{}]", from.key,
+                                   from.bucket, gone->RequestId));
+    return std::nullopt;
+  }
+  const ErrorInfo info = getErrorInfo(gone.error());
+  engine.warn(fmt::format("Delete source key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - "
+                          "error message [{}] - request id [{}]",
+                          from.key, from.bucket, info.status, info.code, info.message, info.requestId));
+  // Only a final refusal takes the copy back, and only a copy this run
+  // made; after a 404 or a 5xx the copy may be the only one left.
+  if (takeBackCopy(info.status, copyMade)) {
+    auto back = deleteObject(engine, to.bucket, to.key, "");
+    if (back) {
+      doLog(Level::INFO, fmt::format("Delete destination key [{}] in the bucket [{}] successfully - request id [{}]",
+                                     to.key, to.bucket, back->RequestId));
+    } else {
+      const ErrorInfo again = getErrorInfo(back.error());
+      engine.warn(fmt::format("Delete destination key [{}] in the bucket [{}] failed - status [{}] - error code [{}] - "
+                              "error message [{}] - request id [{}]",
+                              to.key, to.bucket, again.status, again.code, again.message, again.requestId));
+    }
+  }
+  return gone.error();
+}
+
+int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& request,
+                          const std::optional<command::MetaContext>& listed, int mode, progress::SingleBarChan* bar) {
+  const Side& from = request.src;
+  const Side& to = request.dst;
+  const std::string suffix = versionSuffix(from.versionId);
+  const std::string route =
+      fmt::format("vlt://{}/{}{} --> vlt://{}/{}", from.bucket, from.key, suffix, to.bucket, to.key);
+  transfer::Result<command::MetaContext> meta =
+      listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const int64_t weight =
+      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, partSize, bigfileThreshold);
+  auto advance = [&] {
+    if (bar) bar->Send(weight);
+  };
+  // A rename or copy that failed (or its source that could not be read).
+  auto fail = [&](const std::string& message, int64_t cost, const ErrorInfo& info) {
+    if (mode != kConsoleOnly) {
+      checkAbort(info, {400, 401, 405});
+      failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
+                                         size, route, cost, info.status, info.code, info.message, info.requestId));
+    }
+    if (mode == kRecordOnly) recordCost(cost);
+    else printLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message));
+    return 0;
+  };
+  // A -u decision that ended the move.
+  auto refuse = [&](const std::string& message) {
+    if (mode != kConsoleOnly) {
+      failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
+    }
+    if (mode != kRecordOnly) printLine(fmt::format("{}, {}", route, message));
+    return 0;
+  };
+  if (recordIfAborted(mode, size, route)) return 0;
+  // Folder objects of a file-system bucket go with the folder clean-up.
+  const bool keepSource = request.isPosix && from.key.ends_with("/");
+  if (update) {
+    bool changed = true;
+    if (!meta) {
+      // A source the service says is not there goes on, to fail below.
+      if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
+    } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
+      changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
+                                  vltclient::UnixSeconds(target->LastModified), lastModifyOnly);
+    } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
+      return refuse("skip since the status of source is unknown");
+    }
+    if (!changed) {
+      // The destination is as new: only the source goes, and the
+      // destination is never taken back, since this run did not write it.
+      if (!dryRun && !keepSource) {
+        if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
+      }
+      advance();
+      if (mode != kConsoleOnly) {
+        succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
+      }
+      if (mode != kRecordOnly) printLine(fmt::format("{}, {}, skip since the source is not changed", size, route));
+      return 2;
+    }
+  }
+  if (dryRun) {
+    if (!meta) {
+      if (mode != kConsoleOnly) {
+        failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
+      }
+      if (mode != kRecordOnly) {
+        const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
+        doLog(Level::INFO, line);
+        printLine(line);
+      }
+      return 0;
+    }
+    advance();
+    if (mode != kConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
+    if (mode != kRecordOnly) printLine(fmt::format("\nMove dry run successfully, {}, {}", size, route));
+    return 1;
+  }
+  if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
+  const auto started = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  };
+  int status = 0;
+  std::string requestId;
+  if (request.canRename && !from.key.ends_with("/")) {
+    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, payer}, engine.requestOptions());
+    if (!renamed) return fail(renamed.error().Message(), elapsed(), getErrorInfo(renamed.error()));
+    status = renamed->StatusCode;
+    requestId = renamed->RequestId;
+  } else {
+    const transfer::CopySource source{from.bucket, from.key, from.versionId, *meta};
+    // In a folder move the run's bar counts objects: no bar of bytes per object.
+    progress::NilSingleBarChan quiet;
+    auto copied = meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
+                      ? transfer::copyBigObject(engine, source, to.bucket, to.key, attributes_, bar ? &quiet : nullptr)
+                      : transfer::copySmallObject(engine, source, to.bucket, to.key, attributes_);
+    if (!copied) return fail(copied.error().message, elapsed(), transfer::InfoOf(copied.error()));
+    status = copied->status;
+    requestId = copied->requestId;
+    if (!keepSource) {
+      if (auto refused = cleanSource(engine, request, true)) {
+        return fail(refused->Message(), elapsed(), getErrorInfo(*refused));
+      }
+    }
+  }
+  advance();
+  const int64_t cost = elapsed();
+  if (mode != kConsoleOnly) {
+    succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
+                                        size, route, cost, status, requestId));
+  }
+  if (mode == kRecordOnly) {
+    recordCost(cost);
+  } else {
+    const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
+                                         route, cost, status, requestId);
+    printLine("\n" + line);
+    doLog(Level::DEBUG, line);
+  }
+  return 1;
+}
+
+}  // namespace orvex::storagetool::command::transfers

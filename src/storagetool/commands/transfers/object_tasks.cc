@@ -1,0 +1,345 @@
+// The per-object transfers of the transfer commands: the -u and dry-run
+// decisions, the engine call, and its records and console lines.
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <chrono>
+
+#include "storagetool/command/console.h"
+#include "storagetool/command/object_helpers.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/value_maps.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/source_check.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+class Stopwatch {
+ public:
+  int64_t ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+std::string orNa(const std::string& s) { return s.empty() ? "n/a" : s; }
+
+std::string cloudUrl(const std::string& bucket, const std::string& key, const std::string& versionId = "") {
+  return fmt::format("vlt://{}/{}{}", bucket, key, versionId.empty() ? "" : "?versionId=" + versionId);
+}
+
+// The outcome of a skip decision shared by the transfers: `changed` holds
+// whether to go on, or the error of an unknown status. A folder's lines
+// (`sizedLine` false) start with its route.
+int reportSkip(TransferCommand& c, int batchFlag, const std::string& size, const std::string& route,
+               const transfer::Result<bool>& changed, int64_t bytes, progress::SingleBarChan* bar = nullptr,
+               bool sizedLine = true) {
+  const std::string lineHead = sizedLine ? size + ", " + route : route;
+  if (!changed) {
+    if (batchFlag > kConsoleOnly) {
+      c.failedLogger->doRecord(fmt::format(
+          "{}, {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size, route));
+    }
+    if (batchFlag != kRecordOnly) printLine(fmt::format("{}, skip since the status of source is unknown", lineHead));
+    return 0;
+  }
+  if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
+  progress::Counters().FinishedStream += bytes;
+  if (batchFlag > kConsoleOnly) {
+    c.succeedLogger->doRecord(fmt::format(
+        "{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
+  }
+  if (batchFlag != kRecordOnly) printLine(fmt::format("{}, skip since the source is not changed", lineHead));
+  return 2;
+}
+
+int reportDryRun(TransferCommand& c, int batchFlag, const std::string& verb, const std::string& size,
+                 const std::string& md5, const std::string& route, int64_t bytes,
+                 progress::SingleBarChan* bar = nullptr) {
+  if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
+  progress::Counters().FinishedStream += bytes;
+  if (batchFlag > kConsoleOnly) {
+    c.succeedLogger->doRecord(
+        fmt::format("{}, {}, {}, n/a, n/a, success message [dry run done], n/a", size, orNa(md5), route));
+  }
+  if (batchFlag != kRecordOnly) {
+    printLine(fmt::format("\n{} dry run successfully, {}, {}, {}", verb, size, orNa(md5), route));
+  }
+  return 1;
+}
+
+}  // namespace
+
+int TransferCommand::reportSuccess(int batchFlag, const std::string& message, const std::string& recordTail,
+                                   const std::string& line, const std::string& debugLine, const std::string& requestId,
+                                   int64_t cost, bool countsCost) {
+  if (batchFlag > kConsoleOnly) {
+    succeedLogger->doRecord(fmt::format("{}, success message [{}], request id [{}]", recordTail, message, requestId));
+  }
+  if (batchFlag == kRecordOnly) {
+    if (countsCost) recordCost(cost);
+  } else {
+    printLine(line);
+    doLog(Level::DEBUG, debugLine);
+  }
+  return 1;
+}
+
+namespace {
+
+// The console line of a finished transfer and its log line without the
+// leading line break.
+std::pair<std::string, std::string> successLines(const std::string& verb, const std::string& tail,
+                                                 const std::string& requestId) {
+  const std::string line = fmt::format("{} successfully, {}, request id [{}]", verb, tail, requestId);
+  return {"\n" + line, line};
+}
+
+}  // namespace
+
+int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string& bucket, const std::string& key,
+                                const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes,
+                                int batchFlag, const std::string& archivePath, progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  const std::string size = normalizeBytes(file.size);
+  const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
+  const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
+  if (recordIfAborted(batchFlag, size, route)) return 0;
+  auto failed = [&](const transfer::TransferError& error, int64_t cost) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route),
+                  fmt::format("\nUpload failed, {}, cost [{}]", route, cost), error, cost, {400, 401, 405, 403});
+    return 0;
+  };
+  // Before any skip or dry run: a FIFO or device is never uploaded, and its
+  // MD5 would never end.
+  if (auto regular = transfer::requireRegularFile(file.path); !regular) return failed(regular.error(), 0);
+  if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
+    return reportSkip(*this, batchFlag, size, route, false, file.size);
+  }
+  if (update) {
+    auto changed = ensureKeyForFile(engine, bucket, key, file);
+    if (!changed || !*changed) return reportSkip(*this, batchFlag, size, route, changed, file.size);
+  }
+  if (dryRun) {
+    std::string md5;
+    if (verifyMd5) md5 = md5File(file.path).value_or("");
+    return reportDryRun(*this, batchFlag, "Upload", size, md5, route, file.size);
+  }
+  const Stopwatch watch;
+  const auto& held = limiter ? limiter : taskLimiter;
+  auto done = transfer::takesMultipart(engine, file.size)
+                  ? transfer::uploadBigFile(engine, bucket, key, file, attributes, bar, held)
+                  : transfer::uploadSmallFile(engine, bucket, key, file, attributes, bar, held);
+  if (done && !done->md5.empty()) {
+    checkMd5AfterUploadFile(engine, bucket, key, file.path, done->md5, attributes.metadata);
+  } else if (done && verifyLength) {
+    if (auto r = transfer::checkLengthAfterUploadFile(engine, bucket, key, file, done->requestId); !r) {
+      done = transfer::Fail(r.error());
+    }
+  }
+  if (done && !archivePath.empty()) {
+    doLog(Level::INFO, fmt::format("Start archive file [{}]", file.path));
+    // The upload read through any link: the source is checked the same way.
+    if (auto r = transfer::archiveFileCommit(engine, bucket, key, archivePath, file, true); !r) done = transfer::Fail(r.error());
+  }
+  const int64_t cost = watch.ms();
+  if (!done) return failed(done.error(), cost);
+  // The second read before the upload: a file changed meanwhile is sent again next time.
+  if (snapshotMap) snapshotMap->record(file.path, file.modifiedSecond);
+  const std::string tail = fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost,
+                                       done->status);
+  const auto [line, debugLine] = successLines("Upload", tail, done->requestId);
+  return reportSuccess(batchFlag, "upload succeed", tail, line, debugLine, done->requestId, cost);
+}
+
+int TransferCommand::uploadFolder(const transfer::Engine& batch, const std::string& bucket, std::string key,
+                                  const std::string& path, const transfer::ObjectAttributes& attributes, int batchFlag,
+                                  const std::string& archivePath, progress::SingleBarChan* bar) {
+  const std::string size = normalizeBytes(0);
+  if (!key.ends_with("/")) key += "/";
+  const std::string route = fmt::format("{} --> {}", path, cloudUrl(bucket, key));
+  const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
+  if (recordIfAborted(batchFlag, size, route)) return 0;
+  struct stat st {};
+  const bool seen = ::stat(path.c_str(), &st) == 0;
+  // A folder the snapshot cannot examine counts as changed.
+  if (snapshotMap && seen && !snapshotMap->changed(path, st.st_mtime)) {
+    return reportSkip(*this, batchFlag, size, route, false, 0, bar, false);
+  }
+  if (update) {
+    // A folder object that exists is up to date; one whose status cannot be
+    // found is not put.
+    auto found = transfer::statObject(engine, bucket, key, "");
+    if (found) return reportSkip(*this, batchFlag, size, route, false, 0, bar, false);
+    if (!meansMissing(transfer::serviceStatus(found.error()))) {
+      return reportSkip(*this, batchFlag, size, route, transfer::Fail(found.error()), 0, bar, false);
+    }
+  }
+  if (dryRun) {
+    if (bar) bar->Send64(1);
+    if (batchFlag > kConsoleOnly) {
+      succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
+    }
+    if (batchFlag != kRecordOnly) printLine(fmt::format("{}, dry run done", route));
+    return 1;
+  }
+  const Stopwatch watch;
+  auto done = transfer::uploadFolder(engine, bucket, key, attributes);
+  if (done && !archivePath.empty()) {
+    doLog(Level::INFO, fmt::format("Start archive folder [{}]", path));
+    transfer::archiveFolderCommit(engine, archivePath, path);
+  }
+  const int64_t cost = watch.ms();
+  if (!done) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route), fmt::format("Upload failed, {}, cost [{}]", route, cost),
+                  done.error(), cost, {400, 401, 405, 403});
+    return 0;
+  }
+  if (snapshotMap && seen) snapshotMap->record(path, st.st_mtime);
+  if (bar) bar->Send64(1);
+  const std::string line = fmt::format("Upload successfully, {}, cost [{}]", route, cost);
+  return reportSuccess(batchFlag, "succeed", fmt::format("{}, n/a, {}, cost [{}], status [{}]", size, route, cost, done->status),
+                       line, fmt::format("{}, request id [{}]", line, done->requestId), done->requestId, cost);
+}
+
+int TransferCommand::downloadFile(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                                  const std::string& versionId, const std::string& target, int batchFlag) {
+  return downloadFileWithMetaContext(engine, bucket, key, versionId, target,
+                                     transfer::statObject(engine, bucket, key, versionId), batchFlag, nullptr);
+}
+
+int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& batch, const std::string& bucket,
+                                                 const std::string& key, const std::string& versionId,
+                                                 const std::string& target, const transfer::Result<MetaContext>& meta,
+                                                 int batchFlag, progress::SingleBarChan* bar,
+                                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
+  if (recordIfAborted(batchFlag, size, route)) return 0;
+  const bool folderKey = key.ends_with("/");
+  if (meta && update) {
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A folder of a batch is there already; a file is when it is as large and
+    // at least as new.
+    const bool same = exists && (S_ISDIR(st.st_mode) ? folderKey && batchFlag == kRecordOnly
+                                                     : st.st_size == meta->Size &&
+                                                           st.st_mtime >= vltclient::UnixSeconds(meta->LastModified));
+    if (same) return reportSkip(*this, batchFlag, size, route, false, meta->Size, bar);
+  }
+  if (meta && dryRun) return reportDryRun(*this, batchFlag, "Download", size, "", route, meta->Size, bar);
+  const Stopwatch watch;
+  transfer::Result<transfer::DownloadOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
+  if (meta && folderKey) {
+    done = transfer::downloadFolderObject(target, bar);
+  } else if (meta) {
+    const auto& held = limiter ? limiter : taskLimiter;
+    done = meta->Size >= engine.settings().bigfileThreshold
+               ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, bar, held)
+               : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, bar, held);
+  }
+  const int64_t cost = watch.ms();
+  if (!done) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route),
+                  fmt::format("\nDownload failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405});
+    return 0;
+  }
+  const std::string tail =
+      fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost, done->status);
+  const auto [line, debugLine] = successLines("Download", tail, done->requestId);
+  // A folder is no transfer: its cost stays out of the statistics.
+  return reportSuccess(batchFlag, "download succeed", tail, line, debugLine, done->requestId, cost, !folderKey);
+}
+
+transfer::Result<MetaContext> TransferCommand::copySourceMeta(const transfer::Engine& engine, const std::string& bucket,
+                                                              const std::string& key, const std::string& versionId) {
+  if (!engine.crrClient) return transfer::statObject(engine, bucket, key, versionId);
+  auto meta = getObjectMetadataByClient(bucket, key, versionId, *engine.crrClient, engine.settings().payer);
+  if (!meta) return transfer::Fail(transfer::TransferError::Of(meta.error()));
+  return *meta;
+}
+
+int TransferCommand::copyObject(const transfer::Engine& engine, const std::string& sourceBucket,
+                                const std::string& sourceKey, const std::string& versionId, const std::string& bucket,
+                                const std::string& key, const transfer::ObjectAttributes& attributes, int batchFlag) {
+  return copyObjectWithMetaContext(engine, sourceBucket, sourceKey, versionId,
+                                   copySourceMeta(engine, sourceBucket, sourceKey, versionId), bucket, key, attributes,
+                                   batchFlag, nullptr);
+}
+
+int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& batch, const std::string& sourceBucket,
+                                               const std::string& sourceKey, const std::string& versionId,
+                                               const transfer::Result<MetaContext>& meta, const std::string& bucket,
+                                               const std::string& key, const transfer::ObjectAttributes& attributes,
+                                               int batchFlag, progress::SingleBarChan* bar,
+                                               const std::shared_ptr<ratelimit::RateLimiter>& limiter,
+                                               bool barCountsParts) {
+  const std::string route =
+      fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
+  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
+  const bool crossRegion = engine.crrClient != nullptr;
+  // A cross-region bar counts bytes, also of what is skipped.
+  progress::SingleBarChan* skipBar = crossRegion ? bar : nullptr;
+  if (recordIfAborted(batchFlag, size, route)) return 0;
+  if (meta && update) {
+    // Skipped when the destination holds an object of the same size at
+    // least as new as the source; a destination that cannot be read is
+    // copied.
+    auto target = transfer::statObject(engine, bucket, key, "");
+    if (target && !isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified),
+                                     target->Size, vltclient::UnixSeconds(target->LastModified),
+                                     lastModifyOnly)) {
+      return reportSkip(*this, batchFlag, size, route, false, meta->Size, skipBar);
+    }
+  }
+  if (meta && dryRun) {
+    const auto md5 = meta->Metadata.find("md5chksum");
+    return reportDryRun(*this, batchFlag, "Copy", size, verifyMd5 && md5 != meta->Metadata.end() ? md5->second : "",
+                        route, meta->Size, skipBar);
+  }
+  const Stopwatch watch;
+  transfer::Result<transfer::CopyOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
+  if (meta) {
+    const transfer::CopySource source{sourceBucket, sourceKey, versionId, *meta};
+    // One CopyObject holds at most 5 GiB.
+    const bool big = meta->Size >= engine.settings().bigfileThreshold || (!crossRegion && meta->Size >= transfer::kMaxPartSize);
+    if (crossRegion) {
+      const auto& crrLimiter = limiter ? limiter : taskLimiter;
+      done = big ? transfer::copyBigObjectCrr(engine, source, bucket, key, attributes, bar, crrLimiter)
+                 : transfer::copySmallObjectCrr(engine, source, bucket, key, attributes, bar, crrLimiter);
+      // An empty object moved no byte: its one step.
+      if (done && bar && meta->Size <= 0) bar->Send64(1);
+    } else {
+      done = big ? transfer::copyBigObject(engine, source, bucket, key, attributes, bar, barCountsParts)
+                 : transfer::copySmallObject(engine, source, bucket, key, attributes);
+    }
+  }
+  const int64_t cost = watch.ms();
+  if (!done) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route),
+                  fmt::format("\nCopy failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405});
+    return 0;
+  }
+  if (!done->md5.empty()) checkMD5Crr(engine, sourceBucket, sourceKey, bucket, key, done->md5, attributes.metadata);
+  const std::string record =
+      fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost, done->status);
+  // The log line of a copy leaves the MD5 out; a cross-region line shows it.
+  const auto [plain, debugLine] =
+      successLines("Copy", fmt::format("{}, {}, cost [{}], status [{}]", size, route, cost, done->status),
+                   done->requestId);
+  const std::string line = crossRegion ? successLines("Copy", record, done->requestId).first : plain;
+  return reportSuccess(batchFlag, crossRegion ? "copy done" : "copy succeed", record, line, debugLine,
+                       done->requestId, cost);
+}
+
+}  // namespace orvex::storagetool::command::transfers

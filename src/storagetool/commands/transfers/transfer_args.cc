@@ -1,0 +1,74 @@
+#include "storagetool/commands/transfers/transfer_args.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/value_maps.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+bool isCloudUrl(std::string_view word) { return word.starts_with("vlt://"); }
+
+std::unexpected<common::CliErrorType> notWellFormed(std::string_view url) {
+  return common::Fail(common::CliErrorType{fmt::format("cloud_url [{}] is not well-formed", url)});
+}
+
+}  // namespace
+
+common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words) {
+  TransferUrls out{words.at(0), words.at(1), TransferMode::Upload};
+  if (isCloudUrl(out.source)) {
+    if (out.source == "vlt://") return notWellFormed(out.source);
+    if (!isCloudUrl(out.destination)) {
+      out.mode = TransferMode::Download;
+      return out;
+    }
+    if (out.destination == "vlt://") return notWellFormed(out.destination);
+    out.mode = TransferMode::Copy;
+    return out;
+  }
+  if (!isCloudUrl(out.destination)) return common::Fail(common::CliErrorType{"Missing a valid cloud_url"});
+  if (out.destination == "vlt://") return notWellFormed(out.destination);
+  return out;
+}
+
+std::string lastSegment(const std::string& key) {
+  const size_t slash = key.rfind('/');
+  return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+std::optional<std::map<std::string, std::string>> parseMetadata(std::string_view meta) {
+  std::map<std::string, std::string> out;
+  for (std::string_view piece : common::Split(meta, '#')) {
+    const std::vector<std::string_view> kv = common::Split(piece, ':');
+    if (kv.size() > 2 || kv[0].empty()) return std::nullopt;
+    out[std::string(kv[0])] = kv.size() == 2 ? std::string(kv[1]) : "";
+  }
+  return out;
+}
+
+std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta) {
+  ObjectParams out;
+  if (!acl.empty()) {
+    auto checked = getObjectAclType(acl);
+    if (!checked) return std::nullopt;
+    out.acl = *checked;
+  }
+  if (!sc.empty()) {
+    auto checked = getStorageClassType(sc);
+    if (!checked) return std::nullopt;
+    out.storageClass = *checked;
+  }
+  if (!meta.empty()) {
+    out.metadata = parseMetadata(meta);
+    if (!out.metadata) {
+      printLine(fmt::format("Error: Invalid metadata [{}]", meta));
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+}  // namespace orvex::storagetool::command::transfers

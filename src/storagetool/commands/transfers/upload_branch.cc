@@ -1,0 +1,136 @@
+// The upload branch of cp and sync: one local source resolved and sent as
+// one object or as a folder tree, with -snapshot and -delete.
+#include <fmt/format.h>
+
+#include <mutex>
+#include <set>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/command/engine_inputs.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+std::string withSlash(std::string path) {
+  if (!path.empty() && !path.ends_with("/")) path += "/";
+  return path;
+}
+
+}  // namespace
+
+bool CpFolders::openSnapshot() {
+  if (snapshot.empty()) return true;
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, dryRun);
+  if (!opened) {
+    printError(opened.error());
+    return false;
+  }
+  snapshotMap = std::move(*opened);
+  return true;
+}
+
+void CpFolders::closeSnapshot() {
+  if (snapshotMap) snapshotMap->close();
+  snapshotMap.reset();
+}
+
+common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
+                                         bool folderAllowed, const FolderUpload& folder) {
+  auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), link, flat);
+  if (!resolved) {
+    printError(resolved.error());
+    return assist::FailNamed(common::ErrKind::FileNotFound);
+  }
+  const UploadSource& from = *resolved;
+  const auto params = checkParams(acl, sc, metadata);
+  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  auto target = splitCloudUrl(destination);
+  if (!target) {
+    printError(target.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  const bool isFolder = S_ISDIR(from.info.st_mode);
+  if (isFolder && !folderAllowed) {
+    printLine("Error: Must pass -r to upload folder!");
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
+  printStart();
+  const std::string archive = arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir));
+  if (!archive.empty() && !force &&
+      !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
+                           from.path, archive))) {
+    return assist::FailNamed(common::ErrKind::Interrupted);
+  }
+  ensureParentFolder(target->bucket, target->key, params->acl);
+  transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                                        params->storageClass};
+  if (isFolder) {
+    FolderTarget tree{target->bucket, target->key, from.path, archive, flat};
+    if (from.linkedFolder) {
+      // The walk starts at the real folder; the keys keep the link's name.
+      tree.keyPrefix = withSlash(tree.keyPrefix) + from.relativeFolder;
+      if (!archive.empty()) tree.archiveDir = withSlash(archive) + from.relativeFolder;
+      tree.flatWalk = true;
+    }
+    return folder(tree, attributes);
+  }
+  std::string key = target->key;
+  if (key.empty() || key.ends_with("/")) key += lastSegment(from.path);
+  const transfer::LocalFile file{from.path, int64_t(from.info.st_size), int64_t(from.info.st_mtime)};
+  const std::string archivePath = archive.empty() ? "" : archive + "/" + lastSegment(from.path);
+  if (!openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  auto result = single(
+      {target->bucket},
+      [&](int batchFlag) {
+        const transfer::Engine engine = makeEngine();
+        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag, archivePath);
+      },
+      true, false, "file size");
+  closeSnapshot();
+  return result;
+}
+
+DeleteContext CpFolders::deleteContext(const std::string& commandName, bool deleteForce) {
+  DeleteContext ctx;
+  ctx.client = command::vltClient().get();
+  ctx.commandName = commandName;
+  ctx.dryRun = dryRun;
+  ctx.force = deleteForce;
+  ctx.posix = isPosix;
+  ctx.encodingType = encodingType;
+  ctx.outDir = outDir;
+  ctx.payer = payer;
+  ctx.jobs = jobs;
+  ctx.taskId = taskId;
+  ctx.readyOutputDirectory = [this](std::string_view folder) { return readyOutputDirectory(folder); };
+  return ctx;
+}
+
+common::Result<> CpFolders::uploadFolderWithDelete(const FolderTarget& target,
+                                                   const transfer::ObjectAttributes& attributes,
+                                                   const std::string& commandName, bool deleteForce) {
+  if (auto status = checkBucketFSStatus(target.bucket)) isPosix = *status == "enabled";
+  auto remote = preFlightCountCheck(deleteContext(commandName, deleteForce), target.folder, target.bucket,
+                                    target.keyPrefix);
+  if (!remote) return common::Fail(remote.error());
+  std::mutex mu;
+  std::set<std::string> local;
+  onLocalKey = [&](const std::string& k) {
+    std::lock_guard lock(mu);
+    local.insert(k);
+  };
+  auto uploaded = uploadFolderTree(target, attributes);
+  onLocalKey = nullptr;
+  // An incomplete upload never leads to deletes.
+  if (!uploaded) return uploaded;
+  return executeDeleteAfterUpload(deleteContext(commandName, deleteForce), target.bucket, target.keyPrefix,
+                                  std::move(local), std::move(*remote));
+}
+
+}  // namespace orvex::storagetool::command::transfers

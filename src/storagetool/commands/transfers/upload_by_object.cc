@@ -1,0 +1,157 @@
+// The per-object folder and list uploads of cp and sync (-u, -dryRun,
+// -snapshot): every entry through uploadFile, which decides the skip and
+// writes nothing in a dry run, with the plain uploads' keys, folder
+// objects, links and archiving.
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/console.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/object_workers.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/folder_filters.h"
+#include "storagetool/transfer/folder_upload.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+// Every link of the path resolved, so a folder reached twice compares equal.
+std::string realPathOf(const std::string& path) {
+  std::error_code ec;
+  auto real = std::filesystem::canonical(path, ec);
+  return ec ? assist::NormalizeFilePath(path) : real.string();
+}
+
+}  // namespace
+
+common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
+                                               const transfer::ObjectAttributes& attributes) {
+  const std::string& bucket = target.bucket;
+  const std::string& keyPrefix = target.keyPrefix;
+  const std::string& folder = target.folder;
+  const transfer::FolderFilters filters = filtersOf(*this);
+  Workers workers(jobs);
+  std::error_code ec;
+  // With -link the walk enters linked folders, never one already on its path.
+  const auto options = link ? std::filesystem::directory_options::follow_directory_symlink
+                            : std::filesystem::directory_options::none;
+  std::vector<std::string> onPath{realPathOf(folder)};
+  const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
+    if (disableDirObject) return;
+    workers.run([&, key, path, archive] {
+      const int result =
+          uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive.empty() ? "" : archive + "/");
+      handleExecResultTransAction(result, 0, 1);
+    });
+  };
+  // The folder's own object, as the plain folder upload puts it.
+  if (struct stat own {}; !target.flatWalk && ::stat(folder.c_str(), &own) == 0) {
+    const std::string key = transfer::uploadKeyFor(keyPrefix, folder, folder, false);
+    if (onLocalKey) onLocalKey(key);
+    if (filters.takesLocal(folder, filters.accessTime ? own.st_atim.tv_sec : own.st_mtim.tv_sec, true)) {
+      putFolder(folder, key,
+                target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, folder, false));
+    }
+  }
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string path = it->path().string();
+    const std::string key = transfer::uploadKeyFor(keyPrefix, folder, path, target.flatWalk);
+    const std::string archive =
+        target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, path, target.flatWalk);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      // An entry that cannot be read (a dangling link) still exists here:
+      // it fails as an upload and keeps its remote object.
+      const int err = errno;
+      if (onLocalKey) onLocalKey(key);
+      recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key),
+                    transfer::TransferError::Of(assist::SystemError("stat", path, err)));
+      continue;
+    }
+    if (link && S_ISDIR(st.st_mode)) {
+      onPath.resize(size_t(it.depth()) + 1);
+      const std::string real = realPathOf(path);
+      if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
+        it.disable_recursion_pending();
+        recordFailure(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
+                      transfer::TransferError::Plain(fmt::format(
+                          "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
+                          onPath.front())));
+        continue;
+      }
+      onPath.push_back(real);
+    }
+    // What the filters leave out still exists here: the delete phase keeps it.
+    if (onLocalKey) onLocalKey(S_ISDIR(st.st_mode) ? key + "/" : key);
+    // The name and time filters choose the entries here as in the plain run.
+    if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      putFolder(path, key + "/", archive);
+      continue;
+    }
+    // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
+    const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
+    workers.run([&, key, file, archive] {
+      handleExecResultTransAction(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive), 0, 0);
+    });
+  }
+  workers.wait();
+  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
+  if (ec) {
+    printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  return {};
+}
+
+common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
+                                               const std::string& keyPrefix, const std::vector<std::string>& paths,
+                                               const transfer::ObjectAttributes& attributes) {
+  const std::string archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir));
+  // A file named in the list is taken as named: the filters choose inside folders.
+  Workers workers(jobs);
+  bool walked = true;
+  const auto failed = [&](const std::string& path, const std::string& message) {
+    recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix), transfer::TransferError::Plain(message));
+  };
+  for (const std::string& path : paths) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      failed(path, fmt::format("stat {}: no such file or directory", path));
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (!recursive) {
+        failed(path, fmt::format("Must pass -r to upload folder [{}]!", path));
+      } else if (path == archiveDir) {
+        failed(path, fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path));
+      } else if (!uploadTreeByObject(engine, {bucket, keyPrefix, path, archiveDir, flat}, attributes)) {
+        walked = false;
+      }
+      continue;
+    }
+    const std::string name = lastSegment(path);
+    const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
+    workers.run([&, file, name] {
+      const int result = uploadFile(engine, bucket, keyPrefix + name, file, attributes, kRecordOnly,
+                                    archiveDir.empty() ? "" : archiveDir + "/" + name);
+      handleExecResultTransAction(result, 0, 0);
+    });
+  }
+  workers.wait();
+  if (!walked) return assist::FailNamed(common::ErrKind::Uncompleted);
+  return {};
+}
+
+}  // namespace orvex::storagetool::command::transfers
