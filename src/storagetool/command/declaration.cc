@@ -28,6 +28,12 @@ const std::string& OptionValues::Text(std::string_view name) const {
   return v ? *v : empty;
 }
 
+const std::vector<std::string>& OptionValues::Texts(std::string_view name) const {
+  static const std::vector<std::string> none;
+  const std::vector<std::string>* v = lists_.find(name);
+  return v ? *v : none;
+}
+
 int OptionValues::Int(std::string_view name) const {
   const int* v = ints_.find(name);
   return v ? *v : 0;
@@ -88,9 +94,14 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
 }
 
 std::vector<std::string> HelpKeys(const CommandSpec& spec) {
-  std::vector<std::string> keys{std::string(spec.description), std::string(spec.summary)};
+  std::vector<std::string> keys;
+  auto add = [&keys](std::string key) {
+    if (!key.empty()) keys.push_back(std::move(key));
+  };
+  add(std::string(spec.description));
+  add(std::string(spec.summary));
   for (const OptionSpec* o : spec.options) {
-    for (const OptionSpec::HelpEntry& e : o->help) keys.push_back(HelpText(*o, e.help));
+    for (const OptionSpec::HelpEntry& e : o->help) add(HelpText(*o, e.help));
   }
   return keys;
 }

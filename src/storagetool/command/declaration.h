@@ -24,7 +24,8 @@ class Command;
 enum class Group { Basic, Additional };
 // Offered by every cloud type, or only where the cloud type's row names it.
 enum class Availability { AlwaysOn, FromRow };
-enum class OptionType { None, Bool, Text, Int, Int64 };
+// Texts: a text option that may be given several times (-tag a=1 -tag b=2).
+enum class OptionType { None, Bool, Text, Texts, Int, Int64 };
 
 // One option, or one set of options that are always shown together (the
 // credentials). Declared once as a value; commands list the ones they take.
@@ -65,12 +66,15 @@ class OptionValues {
  public:
   bool Flag(std::string_view name) const;
   const std::string& Text(std::string_view name) const;
+  // Every value of a Texts option, in the order typed.
+  const std::vector<std::string>& Texts(std::string_view name) const;
   int Int(std::string_view name) const;
   int64_t Int64(std::string_view name) const;
 
   // The option `name`, when of that type, is parsed into `field`.
   void Bind(std::string_view name, bool* field) { flags_.bound[std::string(name)] = field; }
   void Bind(std::string_view name, std::string* field) { texts_.bound[std::string(name)] = field; }
+  void Bind(std::string_view name, std::vector<std::string>* field) { lists_.bound[std::string(name)] = field; }
   void Bind(std::string_view name, int* field) { ints_.bound[std::string(name)] = field; }
   void Bind(std::string_view name, int64_t* field) { int64s_.bound[std::string(name)] = field; }
 
@@ -78,6 +82,7 @@ class OptionValues {
   // value of its own.
   bool* FlagSlot(std::string_view name) { return flags_.slot(name); }
   std::string* TextSlot(std::string_view name) { return texts_.slot(name); }
+  std::vector<std::string>* TextsSlot(std::string_view name) { return lists_.slot(name); }
   int* IntSlot(std::string_view name) { return ints_.slot(name); }
   int64_t* Int64Slot(std::string_view name) { return int64s_.slot(name); }
 
@@ -98,6 +103,7 @@ class OptionValues {
   };
   Slots<bool> flags_;
   Slots<std::string> texts_;
+  Slots<std::vector<std::string>> lists_;
   Slots<int> ints_;
   Slots<int64_t> int64s_;
 };
@@ -154,7 +160,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
                    const ConstraintMap& globals);
 
 // Every help text the declaration prints, before translation: description,
-// summary, option helps (filled).
+// summary, option helps (filled); an empty one prints nothing to translate.
 std::vector<std::string> HelpKeys(const CommandSpec& spec);
 
 }  // namespace orvex::storagetool::command

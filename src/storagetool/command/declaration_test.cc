@@ -143,5 +143,40 @@ TEST(DeclarationTest, RecursiveFormResetsItsFieldsEveryRun) {
   }
 }
 
+// A declaration without description (its usage line is empty) asks the
+// catalogue for no empty text.
+TEST(DeclarationTest, HelpKeysLeaveOutEmptyTexts) {
+  const CommandSpec bare{.word = "bare", .options = {&kTight}};
+  EXPECT_EQ(HelpKeys(bare), std::vector<std::string>{"show acl"});
+}
+
+std::vector<std::string> seenTags;
+common::Result<> KeepTags(Invocation& in) {
+  seenTags = in.options.Texts("tag");
+  return {};
+}
+
+// A repeatable option hands every value to the handler in the order typed;
+// one never typed is empty.
+TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
+  const OptionSpec tag{.name = "tag", .type = OptionType::Texts, .help = {{"-tag=xxx", "a tag"}}};
+  const CommandSpec spec{.word = "tags", .options = {&tag}, .run = KeepTags};
+  using Words = std::vector<std::string>;
+  const struct {
+    Words words, want;
+  } cases[] = {
+      {{"-tag", "a=1", "-tag=b=2", "vlt://x"}, {"a=1", "b=2"}},
+      {{"vlt://x"}, {}},
+  };
+  for (const auto& c : cases) {
+    DeclaredCommand cmd(spec);
+    cmd.define(cmd.flagSet);
+    ASSERT_TRUE(cmd.flagSet.Parse(c.words));
+    seenTags = {"stale"};
+    ASSERT_TRUE(cmd.action());
+    EXPECT_EQ(seenTags, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

@@ -36,6 +36,9 @@ void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const 
       case OptionType::Text:
         f.String(values.TextSlot(name), name, o->dflt, "");
         break;
+      case OptionType::Texts:
+        f.Strings(values.TextsSlot(name), name, "");
+        break;
       case OptionType::Int:
         f.Int(values.IntSlot(name), name, Number<int>(o->dflt), "");
         break;
