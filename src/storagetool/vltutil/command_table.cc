@@ -4,7 +4,6 @@
 #include "storagetool/batch/object_tagging_command.h"
 #include "storagetool/batch/archive_command.h"
 #include "storagetool/command/chattri_command.h"
-#include "storagetool/commands/transfers/check_command.h"
 #include "storagetool/command/config_command.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/help_command.h"
@@ -24,6 +23,7 @@
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
+#include "storagetool/commands/transfers/check.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
@@ -64,7 +64,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("clear", batch::initClearNew),
       Row("object-tagging", batch::initobjectTaggingCommand),
       Row("archive", batch::initArchive),
-      Row("check", command::transfers::initCheck),
+      Row(command::transfers::kCheck),
       Row("chattri", command::initChattri),
       Row("create-share", command::share::initShareCrt),
       Row("share-ls", command::share::initShareLs),
