@@ -14,7 +14,6 @@
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/commands/transfers/cp_command.h"
-#include "storagetool/commands/transfers/mv_command.h"
 #include "storagetool/commands/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/abort.h"
@@ -24,6 +23,7 @@
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
 #include "storagetool/commands/transfers/check.h"
+#include "storagetool/commands/transfers/mv.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
@@ -72,7 +72,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("download", command::share::initDirectDownload),
       Row("cp", command::transfers::initCp),
       Row("sync", command::transfers::initSync),
-      Row("mv", command::transfers::initMv),
+      Row(command::transfers::kMv),
       Row("ls", listing::initLsNew),
       Row(commands::bucket::kMb),
       Row(commands::listing::kStat),

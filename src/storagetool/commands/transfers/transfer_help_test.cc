@@ -11,7 +11,9 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/printer.h"
 #include "storagetool/commands/transfers/cp_command.h"
-#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync_command.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -26,6 +28,9 @@ void PublishWithheld(const std::vector<std::string>& withheld, bool payer = true
   config->GlobalFeatures["payer"].Enabled = payer;
   features::Publish(*config);
 }
+
+void printMvHelp(const features::Constraints& c) { PrintHelpPage(kMv, helpPrinter(), c.params, c.globals); }
+std::shared_ptr<Command> initMv() { return MakeDeclared(kMv); }
 
 std::string Capture(const std::function<void()>& print) {
   testing::internal::CaptureStdout();
