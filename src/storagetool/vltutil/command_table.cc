@@ -14,7 +14,6 @@
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
 #include "storagetool/commands/transfers/cp_command.h"
-#include "storagetool/commands/transfers/sync_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/abort.h"
 #include "storagetool/commands/batch/mkdir.h"
@@ -24,6 +23,7 @@
 #include "storagetool/commands/tool/version.h"
 #include "storagetool/commands/transfers/check.h"
 #include "storagetool/commands/transfers/mv.h"
+#include "storagetool/commands/transfers/sync.h"
 #include "storagetool/listing/bucket_tagging_command.h"
 #include "storagetool/listing/bucketpolicy_command.h"
 #include "storagetool/listing/cat_command.h"
@@ -71,7 +71,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
       Row("cp", command::transfers::initCp),
-      Row("sync", command::transfers::initSync),
+      Row(command::transfers::kSync),
       Row(command::transfers::kMv),
       Row("ls", listing::initLsNew),
       Row(commands::bucket::kMb),

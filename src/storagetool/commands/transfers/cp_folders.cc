@@ -111,11 +111,19 @@ std::vector<std::string> CpFolders::transferUsages() {
   return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
 }
 
-void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+void CpFolders::beginTransferRun() {
   init();
-  // The shell runs every line on the same command: nothing of a run stays.
   snapshotMap.reset();
   taskLimiter.reset();
+}
+
+void CpFolders::bindFolderOptions(OptionValues& values) {
+  values.Bind("snapshot", &snapshot);
+  values.Bind("delete", &del);
+}
+
+void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+  beginTransferRun();
   defineBasic(flags);
   own(flags);
   flags.String(&snapshot, "snapshot", "", "");

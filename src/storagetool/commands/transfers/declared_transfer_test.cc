@@ -6,6 +6,7 @@
 
 #include "storagetool/commands/transfers/check.h"
 #include "storagetool/commands/transfers/mv.h"
+#include "storagetool/commands/transfers/sync.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // An option the page shows replaces its hidden twin: a name declared twice
 // would make every run of the command fail to parse.
 TEST(DeclaredTransferTest, EveryOptionIsDeclaredOnce) {
-  for (const CommandSpec* spec : {&kCheck, &kMv}) {
+  for (const CommandSpec* spec : {&kCheck, &kMv, &kSync}) {
     std::set<std::string_view> names;
     for (const OptionSpec* o : spec->options) {
       EXPECT_TRUE(names.insert(o->name).second) << spec->word << ": -" << o->name;

@@ -1,4 +1,4 @@
-// The help pages of cp and sync. Each reads the options the feature
+// The help page of cp. Each reads the options the feature
 // configuration withholds from the command (`params`: name -> false) and
 // the tool-wide features (`globals`), as features::GetFeatureConstrains
 // gives them: a withheld -sc or -recover is left out of the syntax lines
@@ -16,9 +16,8 @@
 namespace orvex::storagetool::command::transfers {
 
 void printCpHelp(const features::Constraints& constraints);
-void printSyncHelp(const features::Constraints& constraints);
 
-// What the three pages share.
+// Its pieces.
 struct HelpOption {
   const char* option;
   const char* description;

@@ -14,7 +14,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/commands/transfers/mv.h"
-#include "storagetool/commands/transfers/sync_command.h"
+#include "storagetool/commands/transfers/sync.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -31,6 +31,8 @@ void PublishWithheld(const std::vector<std::string>& withheld, bool payer = true
 
 void printMvHelp(const features::Constraints& c) { PrintHelpPage(kMv, helpPrinter(), c.params, c.globals); }
 std::shared_ptr<Command> initMv() { return MakeDeclared(kMv); }
+void printSyncHelp(const features::Constraints& c) { PrintHelpPage(kSync, helpPrinter(), c.params, c.globals); }
+std::shared_ptr<Command> initSync() { return MakeDeclared(kSync); }
 
 std::string Capture(const std::function<void()>& print) {
   testing::internal::CaptureStdout();
