@@ -57,6 +57,9 @@ struct SyntaxSpec {
   std::string_view heading;
   std::string_view words;
   std::vector<std::string_view> options;
+  // The whole block is left out where the cloud type's row constrains this
+  // name (cp's -recover line).
+  std::string_view featureKey = {};
 };
 
 // The parsed values of a declared command's options, by name. An option
