@@ -13,7 +13,6 @@
 #include "storagetool/command/share/download_command.h"
 #include "storagetool/command/share/share_cp.h"
 #include "storagetool/command/share/share_ls.h"
-#include "storagetool/commands/transfers/cp_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/abort.h"
 #include "storagetool/commands/batch/mkdir.h"
@@ -22,6 +21,7 @@
 #include "storagetool/commands/listing/stat.h"
 #include "storagetool/commands/tool/version.h"
 #include "storagetool/commands/transfers/check.h"
+#include "storagetool/commands/transfers/cp.h"
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 #include "storagetool/listing/bucket_tagging_command.h"
@@ -70,7 +70,7 @@ std::vector<command::RegistryRow> CommandTable() {
       Row("share-ls", command::share::initShareLs),
       Row("share-cp", command::share::initShareCp),
       Row("download", command::share::initDirectDownload),
-      Row("cp", command::transfers::initCp),
+      Row(command::transfers::kCp),
       Row(command::transfers::kSync),
       Row(command::transfers::kMv),
       Row("ls", listing::initLsNew),

@@ -18,6 +18,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/transfer_command.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
@@ -413,21 +414,14 @@ class CheckCommand : public TransferCommand {
 common::Result<> RunCheck(Invocation& in) { return in.As<CheckCommand>().run(); }
 
 const TransferOptionSet& T = TransferOptions();
+const TransferEntries& E = Entries();
 const OptionSpec kVlength = Entry(T.vlength, "-vlength", "check by the object size");
 const OptionSpec kVmd5 = Entry(T.vmd5, "-vmd5", "check by the x-vlt-meta-md5chksum of the object metadata");
-const OptionSpec kVetag{.name = "vetag", .type = OptionType::Bool, .help = {{"-vetag", "check by the ETag of the object"}}};
+const OptionSpec kVetag{
+    .name = "vetag", .type = OptionType::Bool, .help = {{"-vetag", "check by the ETag of the object"}}};
 const OptionSpec kVdownload{.name = "vdownload",
                             .type = OptionType::Bool,
                             .help = {{"-vdownload", "check by downloading calculate whether the md5 hash values"}}};
-const OptionSpec kDryRun = Entry(T.dryRun, "-dryRun", "conduct a dry run");
-const OptionSpec kJ = Described(shared::Jobs(),
-                                "the maximum number of concurrent upload, download or copy jobs, the default value can "
-                                "be set in the config file");
-const OptionSpec kP = Entry(T.p, "-p=1",
-                            "the maximum number of concurrent upload, download or copy tasks (a task is a sub-job), "
-                            "the default value can be set in the config file");
-const OptionSpec kO =
-    Described(shared::OutputDir(), "the output dir, used to record the upload, download or copy results");
 const OptionSpec kR = Hidden(shared::Recursive());
 const OptionSpec kF = Hidden(shared::Force());
 const OptionSpec kFlat{.name = "flat", .type = OptionType::Bool};
@@ -445,9 +439,9 @@ const CommandSpec kCheck{
     .syntax = {{"Syntax 1:",
                 "vltutil check vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-u] [-o=xxx]",
                 {"config", "credentials", "payer"}}},
-    .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &kDryRun, &shared::EncodingType(), &kJ,
-                                    &kP, &kO, &shared::kConfig, &shared::kCredentials, &shared::kPayer, &kR, &kF,
-                                    &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5}),
+    .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
+                                    &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
+                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5}),
     .run = RunCheck,
     .make = MakeDeclaredTransfer<CheckCommand>,
 };

@@ -107,10 +107,6 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
       false);
 }
 
-std::vector<std::string> CpFolders::transferUsages() {
-  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
-}
-
 void CpFolders::beginTransferRun() {
   init();
   snapshotMap.reset();
@@ -120,22 +116,6 @@ void CpFolders::beginTransferRun() {
 void CpFolders::bindFolderOptions(OptionValues& values) {
   values.Bind("snapshot", &snapshot);
   values.Bind("delete", &del);
-}
-
-void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
-  beginTransferRun();
-  defineBasic(flags);
-  own(flags);
-  flags.String(&snapshot, "snapshot", "", "");
-  flags.Bool(&del, "delete", false, "");
-}
-
-void CpFolders::defineObjectFlags(FlagSet& flags) {
-  flags.Bool(&recursive, "r", false, "");
-  flags.Bool(&force, "f", false, "");
-  flags.Bool(&update, "u", false, "");
-  flags.Bool(&flat, "flat", false, "");
-  flags.String(&versionId, "versionId", "", "");
 }
 
 common::Result<TransferUrls> CpFolders::prepareUrls() {

@@ -24,6 +24,10 @@ OptionSpec Hidden(OptionSpec option) {
   return option;
 }
 
+std::vector<std::string_view> TransferUsages() {
+  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
+}
+
 std::string StorageClassWords() { return getDefaultStorageClassTypeString(); }
 
 const TransferOptionSet& TransferOptions() {
@@ -57,17 +61,45 @@ const TransferOptionSet& TransferOptions() {
         .timeRange = Text("timeRange"),
         .arcDir = Text("arcDir"),
         .tempFileDir = Text("tempFileDir"),
-        .sc = {.name = "sc", .type = OptionType::Text, .syntax = " [-sc=xxx]", .featureKey = "sc",
+        .sc = {.name = "sc",
+               .type = OptionType::Text,
+               .syntax = " [-sc=xxx]",
+               .featureKey = "sc",
                .fillHelp = StorageClassWords},
         .hiddenPayer = {.name = "payer", .type = OptionType::Text, .globalKey = "payer"},
         .all = {},
     };
     // Parsed on every transfer command, shown where a page lists them.
     for (OptionSpec* o : {&s.fr, &s.j, &s.o, &s.encodingType}) *o = Hidden(*o);
-    s.all = {&s.dryRun, &s.vlength, &s.vmd5, &s.vsha256, &s.link, &s.fr, &s.crr, &s.at,
-             &s.fs, &s.disableDirObject, &s.mf, &s.strictUrl, &s.lastModifyOnly, &s.copyMetadata, &s.j, &s.p,
-             &s.encodingType, &s.threshold, &s.ps, &s.acl, &s.cpd, &s.meta, &s.o, &s.include,
-             &s.exclude, &s.timeRange, &s.arcDir, &s.tempFileDir, &s.sc};
+    s.all = {&s.dryRun,
+             &s.vlength,
+             &s.vmd5,
+             &s.vsha256,
+             &s.link,
+             &s.fr,
+             &s.crr,
+             &s.at,
+             &s.fs,
+             &s.disableDirObject,
+             &s.mf,
+             &s.strictUrl,
+             &s.lastModifyOnly,
+             &s.copyMetadata,
+             &s.j,
+             &s.p,
+             &s.encodingType,
+             &s.threshold,
+             &s.ps,
+             &s.acl,
+             &s.cpd,
+             &s.meta,
+             &s.o,
+             &s.include,
+             &s.exclude,
+             &s.timeRange,
+             &s.arcDir,
+             &s.tempFileDir,
+             &s.sc};
     return s;
   }();
   return set;
@@ -76,7 +108,8 @@ const TransferOptionSet& TransferOptions() {
 std::vector<const OptionSpec*> WithTransferOptions(std::vector<const OptionSpec*> shown) {
   std::vector<const OptionSpec*> out = shown;
   for (const OptionSpec* o : TransferOptions().all) {
-    const bool listed = std::any_of(shown.begin(), shown.end(), [o](const OptionSpec* s) { return s->name == o->name; });
+    const bool listed =
+        std::any_of(shown.begin(), shown.end(), [o](const OptionSpec* s) { return s->name == o->name; });
     if (!listed) out.push_back(o);
   }
   return out;

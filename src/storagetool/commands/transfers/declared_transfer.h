@@ -14,9 +14,9 @@ namespace orvex::storagetool::command::transfers {
 // The options of every transfer command, without help; a page that shows
 // one lists `Described(TransferOptions().dryRun, "...")` instead.
 struct TransferOptionSet {
-  OptionSpec dryRun, vlength, vmd5, vsha256, link, fr, crr, at, fs, disableDirObject, mf, strictUrl,
-      lastModifyOnly, copyMetadata, j, p, encodingType, threshold, ps, acl, cpd, meta, o, include, exclude,
-      timeRange, arcDir, tempFileDir, sc;
+  OptionSpec dryRun, vlength, vmd5, vsha256, link, fr, crr, at, fs, disableDirObject, mf, strictUrl, lastModifyOnly,
+      copyMetadata, j, p, encodingType, threshold, ps, acl, cpd, meta, o, include, exclude, timeRange, arcDir,
+      tempFileDir, sc;
   // -payer parsed, not shown (a page that shows it lists shared::kPayer).
   OptionSpec hiddenPayer;
   // All of them but the payer, in the order above.
@@ -58,6 +58,9 @@ template <typename Base>
 std::shared_ptr<Command> MakeDeclaredTransfer(const CommandSpec& spec) {
   return std::make_shared<DeclaredTransfer<Base>>(spec);
 }
+
+// The usage-page words of cp and sync.
+std::vector<std::string_view> TransferUsages();
 
 // The -sc entry's help fill: the storage classes offered.
 std::string StorageClassWords();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "storagetool/commands/transfers/check.h"
+#include "storagetool/commands/transfers/cp.h"
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 
@@ -14,12 +15,13 @@ namespace {
 // An option the page shows replaces its hidden twin: a name declared twice
 // would make every run of the command fail to parse.
 TEST(DeclaredTransferTest, EveryOptionIsDeclaredOnce) {
-  for (const CommandSpec* spec : {&kCheck, &kMv, &kSync}) {
+  for (const CommandSpec* spec : {&kCheck, &kCp, &kMv, &kSync}) {
     std::set<std::string_view> names;
     for (const OptionSpec* o : spec->options) {
       EXPECT_TRUE(names.insert(o->name).second) << spec->word << ": -" << o->name;
     }
-    for (const OptionSpec* o : TransferOptions().all) EXPECT_TRUE(names.contains(o->name)) << spec->word << ": -" << o->name;
+    for (const OptionSpec* o : TransferOptions().all)
+      EXPECT_TRUE(names.contains(o->name)) << spec->word << ": -" << o->name;
     EXPECT_TRUE(names.contains("payer")) << spec->word;
   }
 }
@@ -38,7 +40,12 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheBase) {
     std::string sc;
   } runs[] = {
       {{"-dryRun", "-vlength", "-r", "-p=3", "-include=*.a", "-include=*.b", "-sc=cold", "vlt://a", "vlt://b"},
-       true, true, true, 3, {"*.a", "*.b"}, "cold"},
+       true,
+       true,
+       true,
+       3,
+       {"*.a", "*.b"},
+       "cold"},
       {{"vlt://a", "vlt://b"}, false, false, false, 0, {}, ""},
   };
   for (const Run& r : runs) {

@@ -3,6 +3,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -10,17 +11,16 @@ namespace {
 common::Result<> RunMv(Invocation& in) { return in.As<MvCommand>().run(); }
 
 const TransferOptionSet& T = TransferOptions();
-const OptionSpec kDryRun = Entry(T.dryRun, "-dryRun", "conduct a dry run");
+const TransferEntries& E = Entries();
 const OptionSpec kR = Described(shared::Recursive(), "batch move objects by prefix");
 const OptionSpec kF =
     Described(shared::Force(), "force mode, the progress will not be suspended while objects are to be moved");
-const OptionSpec kFr = Described(shared::ForceRecord(), "force to generate the record files");
 const OptionSpec kU{.name = "u", .type = OptionType::Bool, .help = {{"-u", "move the changed sources only"}}};
 const OptionSpec kFlat{.name = "flat",
                        .type = OptionType::Bool,
                        .help = {{"-flat", "move the sources without the relative parent prefix"}}};
-const OptionSpec kCpd =
-    Entry(T.cpd, "-cpd=xxx", "the directory where the part records reside, used to record the progress of movement jobs");
+const OptionSpec kCpd = Entry(
+    T.cpd, "-cpd=xxx", "the directory where the part records reside, used to record the progress of movement jobs");
 const OptionSpec kJ =
     Described(shared::Jobs(), "the maximum number of movement jobs, the default value can be set in the config file");
 const OptionSpec kP = Entry(T.p, "-p=1",
@@ -36,16 +36,13 @@ const OptionSpec kMeta = Entry(T.meta, "-meta=aaa:bbb#ccc:ddd", "the customized 
 const OptionSpec kAcl = Entry(T.acl, "-acl=xxx",
                               "the ACL of each object to be moved, possible values are "
                               "[private|public-read|public-read-write|bucket-owner-full-control]");
-const OptionSpec kSc =
-    Entry(T.sc, "-sc=xxx", "the storage class of each object to be moved, possible values are [{}]");
+const OptionSpec kSc = Entry(T.sc, "-sc=xxx", "the storage class of each object to be moved, possible values are [{}]");
 const OptionSpec kInclude =
     Entry(T.include, "-include=*.xxx", "the to be moved objects whose names match this pattern will be included");
 const OptionSpec kExclude =
     Entry(T.exclude, "-exclude=*.xxx", "the to be moved objects whose names match this pattern will be excluded");
 const OptionSpec kTimeRange =
     Entry(T.timeRange, "-timeRange=time1-time2", "the time range, between which the objects will be moved");
-const OptionSpec kMf =
-    Entry(T.mf, "-mf", "the including pattern, the excluding pattern and the time range pattern will task effect on folders");
 const OptionSpec kO = Described(shared::OutputDir(), "the output dir, used to record the movement results");
 
 }  // namespace
@@ -64,9 +61,29 @@ const CommandSpec kMv{
                 "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
                 "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-cpd=xxx] [-o=xxx]",
                 {"sc", "config", "credentials", "payer"}}},
-    .options = WithTransferOptions({&kDryRun, &kR, &kF, &kFr, &kU, &kFlat, &kCpd, &kJ, &kP, &kVersionId, &kPs,
-                                    &kThreshold, &kMeta, &kAcl, &kSc, &kInclude, &kExclude, &kTimeRange, &kMf, &kO,
-                                    &shared::EncodingType(), &shared::kConfig, &shared::kCredentials,
+    .options = WithTransferOptions({&E.dryRun,
+                                    &kR,
+                                    &kF,
+                                    &E.fr,
+                                    &kU,
+                                    &kFlat,
+                                    &kCpd,
+                                    &kJ,
+                                    &kP,
+                                    &kVersionId,
+                                    &kPs,
+                                    &kThreshold,
+                                    &kMeta,
+                                    &kAcl,
+                                    &kSc,
+                                    &kInclude,
+                                    &kExclude,
+                                    &kTimeRange,
+                                    &E.mf,
+                                    &kO,
+                                    &shared::EncodingType(),
+                                    &shared::kConfig,
+                                    &shared::kCredentials,
                                     &shared::kPayer}),
     .run = RunMv,
     .make = MakeDeclaredTransfer<MvCommand>,

@@ -14,6 +14,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/transfer_args.h"
@@ -74,22 +75,15 @@ common::Result<> SyncCommand::run() {
 common::Result<> RunSync(Invocation& in) { return in.As<SyncCommand>().run(); }
 
 const TransferOptionSet& T = TransferOptions();
-const OptionSpec kDryRun = Entry(T.dryRun, "-dryRun", "conduct a dry run");
-const OptionSpec kTempFileDir = Entry(T.tempFileDir, "-tempFileDir=xxx",
-                                      "the temp file dir, used to save temporary files during the objects are downloading");
-const OptionSpec kLink = Entry(T.link, "-link", "upload the actual path of the symbolic-link file/folder");
-const OptionSpec kFr = Described(shared::ForceRecord(), "force to generate the record files");
-const OptionSpec kCrr =
-    Entry(T.crr, "-crr", "copy the source object(s) through the client-side cross region replication mode");
-const OptionSpec kVlength =
-    Entry(T.vlength, "-vlength", "verify the size after the objects are uploaded or downloaded or copied through crr");
-const OptionSpec kVmd5 = Entry(T.vmd5, "-vmd5",
-                               "verify the MD5 value after the objects are uploaded or downloaded or copied through crr");
-const OptionSpec kCpd = Entry(T.cpd, "-cpd=xxx",
-                              "the directory where the part records reside, used to record the synchronization progress");
-const OptionSpec kJ = Described(
-    shared::Jobs(),
-    "the maximum number of concurrent synchronization jobs, the default value can be set in the config file");
+const TransferEntries& E = Entries();
+const OptionSpec kTempFileDir =
+    Entry(T.tempFileDir, "-tempFileDir=xxx",
+          "the temp file dir, used to save temporary files during the objects are downloading");
+const OptionSpec kCpd = Entry(
+    T.cpd, "-cpd=xxx", "the directory where the part records reside, used to record the synchronization progress");
+const OptionSpec kJ =
+    Described(shared::Jobs(),
+              "the maximum number of concurrent synchronization jobs, the default value can be set in the config file");
 const OptionSpec kP = Entry(T.p, "-p=1",
                             "the maximum number of concurrent synchronization tasks (a task is a sub-job), the default "
                             "value can be set in the config file");
@@ -100,30 +94,6 @@ const OptionSpec kThreshold =
     Entry(T.threshold, "-threshold=52428800",
           "the threshold, if it is exceeded, the synchronization job will be divided into multiple tasks by the part "
           "size, the default value can be set in the config file");
-const OptionSpec kMeta =
-    Entry(T.meta, "-meta=aaa:bbb#ccc:ddd", "the customized metadata of each object to be uploaded or copied");
-const OptionSpec kAcl = Entry(T.acl, "-acl=xxx",
-                              "the ACL of each object to be uploaded or copied, possible values are "
-                              "[private|public-read|public-read-write|bucket-owner-full-control]");
-const OptionSpec kSc =
-    Entry(T.sc, "-sc=xxx", "the storage class of each object to be uploaded or copied, possible values are [{}]");
-const OptionSpec kInclude =
-    Entry(T.include, "-include=*.xxx", "the objects whose names match this pattern will be included");
-const OptionSpec kExclude =
-    Entry(T.exclude, "-exclude=*.xxx", "the objects whose names match this pattern will be excluded");
-const OptionSpec kAt =
-    Entry(T.at, "-at", "the files whose latest access time falls into the time range (-timeRange option) will be uploaded");
-const OptionSpec kTimeRange =
-    Entry(T.timeRange, "-timeRange=time1-time2",
-          "the time range for last modified time, between which the objects will be uploaded, downloaded or copied");
-const OptionSpec kMf =
-    Entry(T.mf, "-mf", "the including pattern, the excluding pattern and the time range pattern will task effect on folders");
-const OptionSpec kArcDir =
-    Entry(T.arcDir, "-arcDir=xxx", "the archive dir, used to archive the successful uploaded file(s)");
-const OptionSpec kSnapshot{
-    .name = "snapshot",
-    .type = OptionType::Text,
-    .help = {{"-snapshot=path", "specify the directory where the snapshot information when uploading files"}}};
 const OptionSpec kDelete{
     .name = "delete",
     .type = OptionType::Bool,
@@ -131,8 +101,9 @@ const OptionSpec kDelete{
 const OptionSpec kDeleteForce{
     .name = "f",
     .type = OptionType::Bool,
-    .help = {{"-f", "skip the confirmation prompt when using -delete; without this flag, a confirmation is required "
-                    "before deleting"}}};
+    .help = {{"-f",
+              "skip the confirmation prompt when using -delete; without this flag, a confirmation is required "
+              "before deleting"}}};
 const OptionSpec kO = Described(shared::OutputDir(), "the output dir, used to record the synchronization results");
 const OptionSpec kPayer = TransferOptions().hiddenPayer;
 
@@ -141,7 +112,7 @@ const OptionSpec kPayer = TransferOptions().hiddenPayer;
 const CommandSpec kSync{
     .word = "sync",
     .description = "synchronize objects from the source to the destination",
-    .usage = {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"},
+    .usage = TransferUsages(),
     .summary = "synchronize objects from the source to the destination",
     .syntax = {{"Syntax 1:",
                 "vltutil sync file_url vlt://bucket[/key] [-dryRun] [-link] [-vlength] [-vmd5] [-p=1] "
@@ -163,11 +134,34 @@ const CommandSpec kSync{
                 "[-vmd5] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] "
                 "[-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
                 {"sc", "config", "credentials"}}},
-    .options = WithTransferOptions({&kDryRun,    &kTempFileDir, &kLink,     &kFr,       &kCrr,       &kVlength,
-                                    &kVmd5,      &kCpd,         &kJ,        &kP,        &kPs,        &kThreshold,
-                                    &kMeta,      &kAcl,         &kSc,       &kInclude,  &kExclude,   &kAt,
-                                    &kTimeRange, &kMf,          &kArcDir,   &kSnapshot, &kDelete,    &kDeleteForce,
-                                    &kO,         &shared::EncodingType(),   &shared::kConfig, &shared::kCredentials,
+    .options = WithTransferOptions({&E.dryRun,
+                                    &kTempFileDir,
+                                    &E.link,
+                                    &E.fr,
+                                    &E.crr,
+                                    &E.vlength,
+                                    &E.vmd5,
+                                    &kCpd,
+                                    &kJ,
+                                    &kP,
+                                    &kPs,
+                                    &kThreshold,
+                                    &E.meta,
+                                    &E.acl,
+                                    &E.sc,
+                                    &E.include,
+                                    &E.exclude,
+                                    &E.at,
+                                    &E.timeRange,
+                                    &E.mf,
+                                    &E.arcDir,
+                                    &E.snapshot,
+                                    &kDelete,
+                                    &kDeleteForce,
+                                    &kO,
+                                    &shared::EncodingType(),
+                                    &shared::kConfig,
+                                    &shared::kCredentials,
                                     &kPayer}),
     .run = RunSync,
     .make = MakeDeclaredTransfer<SyncCommand>,

@@ -1,5 +1,3 @@
-#include "storagetool/commands/transfers/transfer_help.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +8,7 @@
 
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/printer.h"
-#include "storagetool/commands/transfers/cp_command.h"
+#include "storagetool/commands/transfers/cp.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/commands/transfers/mv.h"
@@ -29,10 +27,22 @@ void PublishWithheld(const std::vector<std::string>& withheld, bool payer = true
   features::Publish(*config);
 }
 
-void printMvHelp(const features::Constraints& c) { PrintHelpPage(kMv, helpPrinter(), c.params, c.globals); }
-std::shared_ptr<Command> initMv() { return MakeDeclared(kMv); }
-void printSyncHelp(const features::Constraints& c) { PrintHelpPage(kSync, helpPrinter(), c.params, c.globals); }
-std::shared_ptr<Command> initSync() { return MakeDeclared(kSync); }
+// The pages and commands of the three declarations, as the registry builds
+// them.
+template <const CommandSpec& spec>
+void Page(const features::Constraints& c) {
+  PrintHelpPage(spec, helpPrinter(), c.params, c.globals);
+}
+template <const CommandSpec& spec>
+std::shared_ptr<Command> Make() {
+  return MakeDeclared(spec);
+}
+constexpr auto printCpHelp = Page<kCp>;
+constexpr auto printSyncHelp = Page<kSync>;
+constexpr auto printMvHelp = Page<kMv>;
+constexpr auto initCp = Make<kCp>;
+constexpr auto initSync = Make<kSync>;
+constexpr auto initMv = Make<kMv>;
 
 std::string Capture(const std::function<void()>& print) {
   testing::internal::CaptureStdout();
