@@ -78,6 +78,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
   printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
     if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
+    if (!s.featureKey.empty() && params.contains(std::string(s.featureKey))) continue;
     std::string line(s.words);
     for (std::string_view name : s.options) {
       const OptionSpec* o = FindOption(spec, name);

@@ -65,6 +65,9 @@ struct SyntaxSpec {
   std::vector<std::string_view> options;
   // Shown only while this tool-wide feature is on; always when empty.
   std::string_view globalKey;
+  // The whole block is left out where the cloud type's row constrains this
+  // name (cp's -recover line).
+  std::string_view featureKey = {};
 };
 
 // The parsed values of a declared command's options, by name. An option

@@ -304,5 +304,22 @@ TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
   }
 }
 
+
+// A syntax block with a feature key leaves the page with the row's
+// constraint; the others stay.
+TEST(DeclarationTest, SyntaxBlockFollowsTheRow) {
+  const CommandSpec spec{.word = "demo",
+                         .summary = "s",
+                         .syntax = {{"Syntax 1:", "vltutil demo a", {}}, {"Syntax 2:", "vltutil demo -x", {}, "x"}}};
+  const i18n::PrinterWrapper english(i18n::LanguageTag::English);
+  const std::string both = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\nSyntax 2:\n  vltutil demo -x\n\n";
+  const std::string first = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\n";
+  for (const auto& [params, want] : {std::pair<ConstraintMap, std::string>{{}, both}, {{{"x", false}}, first}}) {
+    testing::internal::CaptureStdout();
+    PrintHelpPage(spec, english, params, {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

@@ -13,6 +13,8 @@ void BindRecursiveOptions(RecursiveCommand& c, OptionValues& values) {
   values.Bind("encoding-type", &c.encodingType);
   values.Bind("versionId", &c.versionId);
   values.Bind("timeRange", &c.timeRange);
+  values.Bind("include", &c.includes);
+  values.Bind("exclude", &c.excludes);
   values.Bind("at", &c.at);
   values.Bind("disableDirObject", &c.disableDirObject);
 }

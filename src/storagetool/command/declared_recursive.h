@@ -10,8 +10,8 @@
 namespace orvex::storagetool::command {
 
 // Binds the options the recursive base reads to its fields: -r, -f, -fr,
-// -o, -j, -v, -fs, -encoding-type, -versionId, -timeRange, -at,
-// -disableDirObject. A command parses only those it declares.
+// -o, -j, -v, -fs, -encoding-type, -versionId, -timeRange, -include,
+// -exclude, -at, -disableDirObject. A command parses only those it declares.
 void BindRecursiveOptions(RecursiveCommand& command, OptionValues& values);
 
 class DeclaredRecursiveCommand : public DeclaredAs<RecursiveCommand> {

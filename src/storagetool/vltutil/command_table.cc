@@ -24,10 +24,7 @@
 #include "storagetool/commands/share/download.h"
 #include "storagetool/commands/share/share_cp.h"
 #include "storagetool/commands/share/share_ls.h"
-#include "storagetool/commands/transfers/check_command.h"
-#include "storagetool/commands/transfers/cp_command.h"
 #include "storagetool/commands/transfers/mv_command.h"
-#include "storagetool/commands/transfers/sync_command.h"
 #include "storagetool/commands/bucket/mb.h"
 #include "storagetool/commands/bucket/mirror_back_to_source.h"
 #include "storagetool/commands/bucket/put_public_access_block.h"
@@ -41,6 +38,10 @@
 #include "storagetool/commands/tool/sign.h"
 #include "storagetool/commands/tool/update.h"
 #include "storagetool/commands/tool/version.h"
+#include "storagetool/commands/transfers/check.h"
+#include "storagetool/commands/transfers/cp.h"
+#include "storagetool/commands/transfers/mv.h"
+#include "storagetool/commands/transfers/sync.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -69,15 +70,15 @@ std::vector<command::RegistryRow> CommandTable() {
       Row(commands::batch::kClear),
       Row(commands::batch::kObjectTagging),
       Row(commands::batch::kArchive),
-      Row("check", command::transfers::initCheck),
+      Row(command::transfers::kCheck),
       Row(commands::batch::kChattri),
       Row(commands::share::kCreateShare),
       Row(commands::share::kShareLs),
       Row(commands::share::kShareCp),
       Row(commands::share::kDownload),
-      Row("cp", command::transfers::initCp),
-      Row("sync", command::transfers::initSync),
-      Row("mv", command::transfers::initMv),
+      Row(command::transfers::kCp),
+      Row(command::transfers::kSync),
+      Row(command::transfers::kMv),
       Row(commands::listing::kLs),
       Row(commands::bucket::kMb),
       Row(commands::listing::kStat),

@@ -129,7 +129,7 @@ common::Result<> RunAbort(command::Invocation& in) {
                                         key, bucket));
   };
   a.single = [&run, &uploadId](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.abortMultipartUploadNew(bucket, key, uploadId, mode)) return assist::FailNamed(assist::kExecutedError);
+    if (!run.abortMultipartUploadNew(bucket, key, uploadId, mode)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.batch = [&run, &cmd](const std::string& bucket, const std::string& prefix) {

@@ -87,7 +87,7 @@ common::Result<> RunApiObject(RecursiveCommand& cmd, const ApiObjectCalls& calls
   RecursiveCommand::Actions a;
   a.checkParam = [&calls](const std::string& key) { return !calls.check || calls.check(key); };
   a.single = [&run](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.actionObjectFunc(bucket, key, run.cmd.versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+    if (!run.actionObjectFunc(bucket, key, run.cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) {

@@ -70,12 +70,12 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
   if (!target.ends_with(".zip")) target += ".zip";
   if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
     printError(r.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const std::vector<logRecord> records = getLogRecords();
   if (records.empty()) {
     printLine("Error: Cannot find any log directory to be archived");
-    return assist::FailNamed(assist::kTaskNotFoundError);
+    return assist::FailNamed(common::ErrKind::TaskNotFound);
   }
   vltclient::CloseLog();
   closeLog();
@@ -86,7 +86,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
   if (fd < 0 || ::fchmod(fd, 0640) != 0) {
     if (fd >= 0) ::close(fd), ::unlink(temp.c_str());
     printError(assist::SystemError("open", target, errno));
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   cmd.printStart();
   auto zip = util::ZipWriter::Open(fd);
@@ -94,7 +94,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     ::close(fd);
     ::unlink(temp.c_str());
     printError(zip.error());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const int64_t items = pack(records, **zip);
   auto closed = (*zip)->Close();
@@ -107,11 +107,11 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     ::unlink(temp.c_str());
     printError(closed.error());
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   if (progress::Counters().SucceedCount.load() != items) {
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   printLine(fmt::format("Succeed to archive log files to [{}]", target));
   if (upload) return uploadZip(target, *upload);
@@ -145,18 +145,18 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
   struct stat st {};
   if (::lstat(zipPath.c_str(), &st) != 0) {
     printError(assist::SystemError("stat", zipPath, errno));
-    return assist::FailNamed(assist::kFileNotFoundError);
+    return assist::FailNamed(common::ErrKind::FileNotFound);
   }
   progress::ResetContext();
   ArchiveUpload upload;
   upload.init();
-  if (!upload.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!upload.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
   upload.printParams(false, false, false, false);
   const transfer::Engine engine = upload.makeEngine();
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
   if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::transfers::kConsoleOnly) != 1) {
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   ::unlink(zipPath.c_str());
   return {};
@@ -174,19 +174,19 @@ common::Result<> RunArchive(Invocation& in) {
     auto parts = splitCloudUrl(*url);
     if (!parts) {
       printError(parts.error());
-      return assist::FailNamed(assist::kInvalidArgsError);
+      return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
     return doArchive(cmd, programFolder() + "/" + kDefaultName, *parts);
   }
   // A word meant as a cloud URL never becomes a local file name.
   if (args[0].empty() || args[0].starts_with("vlt://")) {
     printError(url.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Options after a local path are checked too: a bad one writes nothing.
   if (auto rest = cmd.checkArgs({args.begin() + 1, args.end()}); !rest) {
     printError(rest.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return doArchive(cmd, ArchiveTarget(args[0]), std::nullopt);
 }

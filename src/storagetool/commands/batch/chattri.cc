@@ -84,7 +84,7 @@ struct Chattri {
   }
 
   common::Result<> executed(bool ok) {
-    if (!ok) return assist::FailNamed(assist::kExecutedError);
+    if (!ok) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   }
 
@@ -158,7 +158,7 @@ struct Chattri {
     if (!scType.empty()) {
       if (auto r = isNewVersionBucket(bucket); !r) {
         printError(r.error());
-        return assist::FailNamed(assist::kUnsupportedError);
+        return assist::FailNamed(common::ErrKind::Unsupported);
       }
     }
     return executed(objectTask(bucket, key, cmd.versionId, mode));
@@ -231,7 +231,7 @@ struct Chattri {
     if (!scType.empty()) {
       if (auto r = isNewVersionBucket(bucket); !r) {
         printError(r.error());
-        return assist::FailNamed(assist::kUnsupportedError);
+        return assist::FailNamed(common::ErrKind::Unsupported);
       }
       actionName = failText = "change the storage class";
     } else if (!aclType.empty() || doc) {

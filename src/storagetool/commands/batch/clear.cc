@@ -170,15 +170,15 @@ common::Result<> clearCheckpointDirNew(DefaultCommand& cmd, const std::string& s
     const std::string line = fmt::format("List local files in local folder [{}] failed, {}", sub, files.error().Error());
     doLog(Level::ERROR, line);
     printLine(line);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (counters.FailedCount >= 1) return assist::FailNamed(assist::kUncompeletedError);
+  if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 
 common::Result<> RunClear(Invocation& in) {
   auto& cmd = in.command;
-  const auto invalid = [] { return assist::FailNamed(assist::kInvalidArgsError); };
+  const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
   std::string folder;
   if (const auto args = cmd.flagSet.Args(); !args.empty()) {
     folder = args[0];
@@ -196,7 +196,7 @@ common::Result<> RunClear(Invocation& in) {
     auto home = assist::Home();
     if (!home) {
       printError(home.error());
-      return assist::FailNamed(assist::kExecutedError);
+      return assist::FailNamed(common::ErrKind::Executed);
     }
     folder = *home + "/.vltutil_checkpoint";
   }

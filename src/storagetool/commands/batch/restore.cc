@@ -149,7 +149,7 @@ common::Result<> RunRestore(command::Invocation& in) {
   RecursiveCommand::Actions a;
   a.checkParam = [&run](const std::string&) { return run.check(); };
   a.single = [&run, &cmd](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.restoreObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+    if (!run.restoreObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjectsNew(bucket, prefix); };

@@ -18,7 +18,7 @@ common::Result<> RmCommand::batch(const std::string& bucket, const std::string& 
   auto status = checkBucketFSStatus(bucket);
   if (!status) {
     printError(status.error());
-    return assist::FailNamed(assist::kCheckBucketStatusError);
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
   if (*status == "disabled") return deleteObjectsNew(bucket, prefix);
   return dropFolderNew(bucket, prefix);
@@ -72,7 +72,7 @@ common::Result<> RunRm(Invocation& in) {
   RecursiveCommand::Actions a;
   a.checkParam = [&cmd](const std::string&) { return CheckPayer(cmd.payer); };
   a.bucketAction = [&cmd](const std::string& bucket) -> common::Result<> {
-    if (!cmd.deleteBucketNew(bucket)) return assist::FailNamed(assist::kExecutedError);
+    if (!cmd.deleteBucketNew(bucket)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.confirmSingle = [](const std::string& bucket, const std::string& key) {
@@ -80,7 +80,7 @@ common::Result<> RunRm(Invocation& in) {
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
   a.single = [&cmd](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!cmd.deleteObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(assist::kExecutedError);
+    if (!cmd.deleteObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.batch = [&cmd](const std::string& bucket, const std::string& prefix) { return cmd.batch(bucket, prefix); };

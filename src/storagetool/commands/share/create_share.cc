@@ -79,7 +79,7 @@ common::Result<> RunCreateShare(Invocation& in) {
   if (!target) return InvalidArgs(target.error());
   const std::string bucket = target->bucket, prefix = target->key;
   auto payerType = getRequestPayerType(cmd.payer);
-  if (!payerType) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!payerType) return assist::FailNamed(common::ErrKind::InvalidArgs);
   cmd.payer = *payerType;
   std::string accessCode = in.options.Text("ac");
   if (accessCode.empty()) {
@@ -94,18 +94,18 @@ common::Result<> RunCreateShare(Invocation& in) {
   // prefix, and the receivers could not use it.
   if (getSignatureFromConfig() == "v4") {
     printLine("Error: Signature v4 cannot support to create authorization code for sharing");
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   const std::string version = getBucketVersion(cmd, bucket);
   if (version == "unknown") {
     printLine(fmt::format(
         "Error: Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed",
         bucket));
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   if (version < "3.0") {
     printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
-    return assist::FailNamed(assist::kUnsupportedError);
+    return assist::FailNamed(common::ErrKind::Unsupported);
   }
   const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
                       std::chrono::seconds(*seconds);
@@ -118,7 +118,7 @@ common::Result<> RunCreateShare(Invocation& in) {
   auto signedUrl = vltClient()->CreateSignedUrl(&input);
   if (!signedUrl) {
     printLine("Error: " + signedUrl.error().Message());
-    return assist::FailNamed(assist::kExecutedError);
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   const bool v1 = shareV1Enabled();
   auto code = v1 ? aesEncryptV1Token(signedUrl->SignedUrl, accessCode)

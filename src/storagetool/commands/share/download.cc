@@ -53,14 +53,14 @@ common::Result<> RunDownload(command::Invocation& in) {
   auto target = checkTarget(cmd);
   if (!target) {
     printError(target.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string local = singleTargetPath(target->typed, target->absolute, target->key, [] {
     const std::string name = assist::NewUuid();
     printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
-  if (!cmd.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!cmd.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   cmd.printStart();
   const DownloadOptions options = downloadOptionsOf(cmd);
   const RequestUrl request{target->url, false};

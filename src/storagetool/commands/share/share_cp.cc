@@ -86,7 +86,7 @@ common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std:
   } else {
     objectKey = access.authorizedPrefix;
   }
-  if (!cmd.prepareOptions()) return assist::FailNamed(assist::kInvalidArgsError);
+  if (!cmd.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   downloads = downloadOptionsOf(cmd);
   cmd.printStart();
   if (!cmd.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);

@@ -44,17 +44,17 @@ common::Result<> ShareLs::Run() {
   if (args.empty()) {
     cmd.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
   if (!access) {
     printError(access.error());
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string& format = options.Text("format");
   if (!format.empty() && format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto result = Checked(access->authorizedPrefix);
   if (result) result = listObjects(access->signedUrl);
@@ -68,12 +68,12 @@ common::Result<> ShareLs::Checked(const std::string& authorized) {
     prefix = authorized;
   } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
     printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string& bytesFormat = options.Text("bf");
   if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
     printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
-    return assist::FailNamed(assist::kInvalidArgsError);
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return {};
 }
@@ -112,7 +112,7 @@ common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
   hint.End();
   if (failure) {
     printError(*failure);
-    return assist::FailNamed(assist::kUncompeletedError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   view.shortForm = options.Flag("s");
   view.dir = options.Flag("d");

@@ -108,27 +108,15 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
       false);
 }
 
-std::vector<std::string> CpFolders::transferUsages() {
-  return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
-}
-
-void CpFolders::defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own) {
+void CpFolders::beginTransferRun() {
   init();
-  // The shell runs every line on the same command: nothing of a run stays.
   snapshotMap.reset();
   taskLimiter.reset();
-  defineBasic(flags);
-  own(flags);
-  flags.String(&snapshot, "snapshot", "", "");
-  flags.Bool(&del, "delete", false, "");
 }
 
-void CpFolders::defineObjectFlags(FlagSet& flags) {
-  flags.Bool(&recursive, "r", false, "");
-  flags.Bool(&force, "f", false, "");
-  flags.Bool(&update, "u", false, "");
-  flags.Bool(&flat, "flat", false, "");
-  flags.String(&versionId, "versionId", "", "");
+void CpFolders::bindFolderOptions(OptionValues& values) {
+  values.Bind("snapshot", &snapshot);
+  values.Bind("delete", &del);
 }
 
 common::Result<TransferUrls> CpFolders::prepareUrls() {

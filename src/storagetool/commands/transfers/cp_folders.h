@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "storagetool/command/declaration.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/commands/transfers/transfer_command.h"
@@ -24,13 +25,11 @@ class CpFolders : public TransferCommand {
  public:
   using TransferCommand::TransferCommand;
 
-  // The three usages of cp and sync.
-  static std::vector<std::string> transferUsages();
-  // The define step of cp and sync: the run state reset, the shared
-  // transfer flags, then the command's own.
-  void defineTransferFlags(FlagSet& flags, const std::function<void(FlagSet&)>& own);
-  // The object options of cp and mv: -r, -f, -u, -flat and -versionId.
-  void defineObjectFlags(FlagSet& flags);
+  // The per-run reset of cp and sync (the shell runs every line on the same
+  // command: nothing of a run stays).
+  void beginTransferRun();
+  // Binds -snapshot and -delete to their fields.
+  void bindFolderOptions(OptionValues& values);
 
   // Each tests its buckets, opens the reports, prints the banner, and ends
   // with the counts. Error: "UncompeletedError" when any object failed.

@@ -10,7 +10,6 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/compare_location.h"
 #include "storagetool/commands/transfers/move_plan.h"
-#include "storagetool/commands/transfers/transfer_help.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command::transfers {
@@ -22,16 +21,6 @@ common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidAr
 constexpr int kFolderMode = 0x4000;
 
 }  // namespace
-
-MvCommand::MvCommand() : CpFolders("mv", {"cloud_url cloud_url [options...]"}, "move objects", false) {
-  define = [this](FlagSet& flags) {
-    init();
-    defineBasic(flags);
-    defineObjectFlags(flags);
-  };
-  action = [this] { return run(); };
-  help = [this] { printMvHelp(features::GetFeatureConstrains(getKey())); };
-}
 
 common::Result<> MvCommand::run() {
   auto urls = prepareUrls();
@@ -120,7 +109,5 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
       [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
       "object size");
 }
-
-std::shared_ptr<Command> initMv() { return std::make_shared<MvCommand>(); }
 
 }  // namespace orvex::storagetool::command::transfers

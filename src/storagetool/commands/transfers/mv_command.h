@@ -8,16 +8,19 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 
 namespace orvex::storagetool::command::transfers {
 
-std::shared_ptr<Command> initMv();
-
+// The run of mv (its declaration, kMv, is in mv.h).
 class MvCommand : public CpFolders {
  public:
-  MvCommand();
+  using CpFolders::CpFolders;
+
+  void beginRun() { init(); }
+  void bindOptions(OptionValues&) {}
+  common::Result<> run();
 
   struct Side {
     std::string bucket, key, versionId;
@@ -30,7 +33,6 @@ class MvCommand : public CpFolders {
   };
 
  private:
-  common::Result<> run();
   common::Result<> moveWithoutRecursive(MoveRequest request, const TransferUrls& urls);
   // -r in one file-system bucket without filters: one folder rename, but
   // object by object for -flat into an empty key.

@@ -21,40 +21,6 @@ bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize,
 
 bool meansMissing(int status) { return status >= 300 && status <= 499 && status != 408; }
 
-void TransferCommand::defineBasic(FlagSet& flags) {
-  featureMaps = features::GetFeatureConstrains(getKey());
-  flags.Bool(&dryRun, "dryRun", false, "");
-  flags.Bool(&verifyLength, "vlength", false, "");
-  flags.Bool(&verifyMd5, "vmd5", false, "");
-  flags.Bool(&verifySha256, "vsha256", false, "");
-  flags.Bool(&link, "link", false, "");
-  flags.Bool(&forceRecord, "fr", false, "");
-  flags.Bool(&crr, "crr", false, "");
-  flags.Bool(&at, "at", false, "");
-  flags.Bool(&isPosix, "fs", false, "");
-  flags.Bool(&disableDirObject, "disableDirObject", false, "");
-  flags.Bool(&matchFolder, "mf", false, "");
-  flags.Bool(&strictUrl, "strict-url", false, "");
-  flags.Bool(&lastModifyOnly, "last-modify-only", false, "");
-  flags.Bool(&copyMetadata, "copy-metadata", false, "");
-  flags.Int(&jobs, "j", 0, "");
-  flags.Int(&parallel, "p", 0, "");
-  flags.String(&encodingType, "encoding-type", "", "");
-  flags.String(&bigfileThresholdStr, "threshold", "", "");
-  flags.String(&partSizeStr, "ps", "", "");
-  flags.String(&acl, "acl", "", "");
-  flags.String(&checkpointDir, "cpd", "", "");
-  flags.String(&metadata, "meta", "", "");
-  flags.String(&outDir, "o", "", "");
-  flags.Strings(&includes, "include", "");
-  flags.Strings(&excludes, "exclude", "");
-  flags.String(&timeRange, "timeRange", "", "");
-  flags.String(&arcDir, "arcDir", "", "");
-  flags.String(&tempFileDir, "tempFileDir", "", "");
-  StringFlagSet(flags, featureMaps.params, &sc, "sc", "", "");
-  StringFlagSet(flags, featureMaps.globals, &payer, "payer", "", "");
-}
-
 transfer::TransferSettings TransferCommand::engineSettings() const {
   transfer::TransferSettings s = transferSettings();
   s.payer = payer;

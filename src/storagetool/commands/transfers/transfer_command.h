@@ -26,10 +26,6 @@ class TransferCommand : public ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
-  // Declares the flags every transfer command shares, after reading the
-  // command's feature maps into `featureMaps`: -sc is withheld when the
-  // command's constraints name it, -payer when the payer feature is off.
-  void defineBasic(FlagSet& flags);
 
   // The engine settings of the resolved options.
   transfer::TransferSettings engineSettings() const;
@@ -115,7 +111,6 @@ class TransferCommand : public ParallelContextCommand {
   // -disableDirObject, not in a dry run); failures are only logged.
   void ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& acl);
 
-  features::Constraints featureMaps;
   std::string acl, sc, metadata, snapshot;
   // The bandwidth limit of the per-object transfers; none unless a run sets it.
   std::shared_ptr<ratelimit::RateLimiter> taskLimiter;

@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/check_command.h"
+#include "storagetool/commands/transfers/check.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +17,11 @@
 #include "storagetool/command/customer_key_options.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
+#include "storagetool/commands/transfers/declared_transfer.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/transfer_command.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/task_result.h"
 #include "storagetool/command/value_maps.h"
@@ -41,27 +44,19 @@ struct Side {
 
 class CheckCommand : public TransferCommand {
  public:
-  CheckCommand()
-      : TransferCommand("check", {"cloud_url cloud_url [options...]"},
-                        "checks the objects in the source and destination match.", false),
-        features_(LoadBatchFeatures("check")) {
-    // The transfer options check has no use for (-p, -include, ...) are
-    // accepted and ignored, as on every transfer command.
-    define = [this](FlagSet& flags) {
-      init();
-      defineBasic(flags);
-      flags.Bool(&recursive, "r", false, "");
-      flags.Bool(&force, "f", false, "");
-      flags.Bool(&flat, "flat", false, "");
-      flags.Bool(&vetag_, "vetag", false, "");
-      flags.Bool(&vdownload_, "vdownload", false, "");
-      customerKey_.define(flags);
-    };
-    help = [this] { printCheckHelp(); };
-    action = [this] { return run(); };
+  using TransferCommand::TransferCommand;
+
+  void beginRun() { init(); }
+  // The transfer options check has no use for (-p, -include, ...) are
+  // accepted and ignored, as on every transfer command.
+  void bindOptions(OptionValues& values) {
+    values.Bind("vetag", &vetag_);
+    values.Bind("vdownload", &vdownload_);
+    values.Bind("sSec", &customerKey_.algorithm);
+    values.Bind("sSecKey", &customerKey_.key);
+    values.Bind("sSecKeyMd5", &customerKey_.keyMd5);
   }
 
- private:
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     const std::vector<std::string> args = flagSet.Args();
@@ -99,6 +94,7 @@ class CheckCommand : public TransferCommand {
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
   }
 
+ private:
   common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
                                     const std::function<common::Result<>()>& step) {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
@@ -411,32 +407,43 @@ class CheckCommand : public TransferCommand {
     printLine("");
   }
 
-  void printCheckHelp() {
-    PrintBatchHelp(features_, "checks that the objects in the source and destination match",
-                   {{"vltutil check vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-u] [-o=xxx] "
-                     "[-config=xxx]"}},
-                   {{"-vlength", "check by the object size"},
-                    {"-vmd5", "check by the x-vlt-meta-md5chksum of the object metadata"},
-                    {"-vetag", "check by the ETag of the object"},
-                    {"-vdownload", "check by downloading calculate whether the md5 hash values"},
-                    {"-dryRun", "conduct a dry run"},
-                    {"-encoding-type=url", "encoding of file names. The value is url. If this option is not specified, "
-                                           "the file names are not encoded."},
-                    {"-j=1", "the maximum number of concurrent upload, download or copy jobs, the default value can be "
-                             "set in the config file"},
-                    {"-p=1", "the maximum number of concurrent upload, download or copy tasks (a task is a sub-job), "
-                             "the default value can be set in the config file"},
-                    {"-o=xxx", "the output dir, used to record the upload, download or copy results"},
-                    {"-config=xxx", "the path to the custom config file when running this command"}});
-  }
-
-  BatchFeatures features_;
   bool vetag_ = false, vdownload_ = false;
   CustomerKeyOptions customerKey_;
 };
 
+common::Result<> RunCheck(Invocation& in) { return in.As<CheckCommand>().run(); }
+
+const TransferOptionSet& T = TransferOptions();
+const TransferEntries& E = Entries();
+const OptionSpec kVlength = Entry(T.vlength, "-vlength", "check by the object size");
+const OptionSpec kVmd5 = Entry(T.vmd5, "-vmd5", "check by the x-vlt-meta-md5chksum of the object metadata");
+const OptionSpec kVetag{
+    .name = "vetag", .type = OptionType::Bool, .help = {{"-vetag", "check by the ETag of the object"}}};
+const OptionSpec kVdownload{.name = "vdownload",
+                            .type = OptionType::Bool,
+                            .help = {{"-vdownload", "check by downloading calculate whether the md5 hash values"}}};
+const OptionSpec kR = Hidden(shared::Recursive());
+const OptionSpec kF = Hidden(shared::Force());
+const OptionSpec kFlat{.name = "flat", .type = OptionType::Bool};
+const OptionSpec kSSec{.name = "sSec", .type = OptionType::Text};
+const OptionSpec kSSecKey{.name = "sSecKey", .type = OptionType::Text};
+const OptionSpec kSSecKeyMd5{.name = "sSecKeyMd5", .type = OptionType::Text};
+
 }  // namespace
 
-std::shared_ptr<Command> initCheck() { return std::make_shared<CheckCommand>(); }
+const CommandSpec kCheck{
+    .word = "check",
+    .description = "checks the objects in the source and destination match.",
+    .usage = {"cloud_url cloud_url [options...]"},
+    .summary = "checks that the objects in the source and destination match",
+    .syntax = {{"Syntax 1:",
+                "vltutil check vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-u] [-o=xxx]",
+                {"config", "credentials", "payer"}}},
+    .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
+                                    &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
+                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5}),
+    .run = RunCheck,
+    .make = MakeDeclaredTransfer<CheckCommand>,
+};
 
 }  // namespace orvex::storagetool::command::transfers

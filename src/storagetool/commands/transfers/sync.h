@@ -3,12 +3,10 @@
 // -delete removes the keys no local file stands for.
 #pragma once
 
-#include <memory>
-
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command::transfers {
 
-std::shared_ptr<Command> initSync();
+extern const CommandSpec kSync;
 
 }  // namespace orvex::storagetool::command::transfers

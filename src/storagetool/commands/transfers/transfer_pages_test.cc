@@ -1,5 +1,3 @@
-#include "storagetool/commands/transfers/transfer_help.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +8,11 @@
 
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/printer.h"
-#include "storagetool/commands/transfers/cp_command.h"
-#include "storagetool/commands/transfers/mv_command.h"
-#include "storagetool/commands/transfers/sync_command.h"
+#include "storagetool/commands/transfers/cp.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/commands/transfers/mv.h"
+#include "storagetool/commands/transfers/sync.h"
 
 namespace orvex::storagetool::command::transfers {
 namespace {
@@ -26,6 +26,23 @@ void PublishWithheld(const std::vector<std::string>& withheld, bool payer = true
   config->GlobalFeatures["payer"].Enabled = payer;
   features::Publish(*config);
 }
+
+// The pages and commands of the three declarations, as the registry builds
+// them.
+template <const CommandSpec& spec>
+void Page(const features::Constraints& c) {
+  PrintHelpPage(spec, helpPrinter(), c.params, c.globals);
+}
+template <const CommandSpec& spec>
+std::shared_ptr<Command> Make() {
+  return MakeDeclared(spec);
+}
+constexpr auto printCpHelp = Page<kCp>;
+constexpr auto printSyncHelp = Page<kSync>;
+constexpr auto printMvHelp = Page<kMv>;
+constexpr auto initCp = Make<kCp>;
+constexpr auto initSync = Make<kSync>;
+constexpr auto initMv = Make<kMv>;
 
 std::string Capture(const std::function<void()>& print) {
   testing::internal::CaptureStdout();

@@ -3,12 +3,10 @@
 // metadata, by ETag or by the MD5 of both downloaded bodies.
 #pragma once
 
-#include <memory>
-
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command::transfers {
 
-std::shared_ptr<Command> initCheck();
+extern const CommandSpec kCheck;
 
 }  // namespace orvex::storagetool::command::transfers

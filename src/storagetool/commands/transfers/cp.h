@@ -1,12 +1,10 @@
 // cp: uploads, downloads and copies of one object or, with -r, of a tree.
 #pragma once
 
-#include <memory>
-
-#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command::transfers {
 
-std::shared_ptr<Command> initCp();
+extern const CommandSpec kCp;
 
 }  // namespace orvex::storagetool::command::transfers

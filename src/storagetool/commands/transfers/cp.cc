@@ -1,0 +1,340 @@
+#include "storagetool/commands/transfers/cp.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/commands/transfers/declared_transfer.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
+#include "storagetool/commands/transfers/delete_plan.h"
+#include "storagetool/commands/transfers/transfer_args.h"
+#include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_upload.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
+
+
+class CpCommand : public CpRecover {
+ public:
+  using CpRecover::CpRecover;
+
+  void beginRun() { beginTransferRun(); }
+  void bindOptions(OptionValues& values) {
+    bindFolderOptions(values);
+    values.Bind("clear", &clear);
+    values.Bind("msm", &multiSourceMode);
+    values.Bind("recover", &rec);
+  }
+  common::Result<> run();
+
+ private:
+  common::Result<> doUpload(const std::string& source, const std::string& destination);
+  common::Result<> uploadFileList(const std::vector<std::string>& list, const std::string& destination);
+  // The checked -acl, -sc and -meta and the destination of an upload;
+  // nothing after printing the refusal.
+  std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
+  int multiSourceMode = 0;
+  common::Result<> doDownload(const std::string& source, const std::string& destination);
+};
+
+common::Result<> CpCommand::run() {
+  if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
+  auto urls = prepareUrls();
+  if (!urls) return common::Fail(urls.error());
+  if (auto ok = checkDeletePrerequisites("cp", urls->mode, update, recursive, del,
+                                         assist::NormalizeFilePath(urls->source));
+      !ok) {
+    return ok;
+  }
+  if (!CheckPayer(payer)) return invalid();
+  if (auto ok = checkEncodingType(); !ok) return ok;
+  switch (urls->mode) {
+    case TransferMode::Upload: return doUpload(urls->source, urls->destination);
+    case TransferMode::Download: return doDownload(urls->source, urls->destination);
+    case TransferMode::Copy: {
+      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
+      return doCopy(urls->source, urls->destination);
+    }
+  }
+  return invalid();
+}
+
+common::Result<> CpCommand::doUpload(const std::string& source, const std::string& destination) {
+  if (multiSourceMode == 2) {
+    auto lines = assist::ReadContentLineByFileUrl(source);
+    if (!lines) {
+      printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
+                            destination, source, lines.error().errMessage));
+      return assist::FailNamed(assist::kFileNotFoundError);
+    }
+    return uploadFileList(*lines, destination);
+  }
+  if (multiSourceMode == 1) {
+    std::vector<std::string> pieces;
+    for (std::string_view piece : common::Split(source, ',')) pieces.emplace_back(piece);
+    return uploadFileList(pieces, destination);
+  }
+  if (multiSourceMode != 0) {
+    printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
+    return invalid();
+  }
+  return uploadSource(source, destination, recursive,
+                      [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+                        if (del) return uploadFolderWithDelete(target, attributes, "cp", force);
+                        return uploadFolderTree(target, attributes);
+                      });
+}
+
+std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {
+  auto params = checkParams(acl, sc, metadata);
+  if (!params) return std::nullopt;
+  auto target = splitCloudUrl(destination);
+  if (!target) {
+    printError(target.error());
+    return std::nullopt;
+  }
+  return std::pair{std::move(*params), std::move(*target)};
+}
+
+common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list, const std::string& destination) {
+  std::vector<std::string> paths;
+  for (const std::string& entry : list) {
+    const std::string trimmed(common::TrimSpace(entry));
+    if (trimmed.empty()) continue;
+    const std::string path = assist::NormalizeFilePath(trimmed);
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  }
+  if (auto nested = assist::PathListNested(paths); !nested) {
+    printError(nested.error());
+    return invalid();
+  }
+  auto checked = uploadTarget(destination);
+  if (!checked) return invalid();
+  auto& [params, target] = *checked;
+  if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
+  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
+  printStart();
+  ensureParentFolder(target.bucket, target.key, params.acl);
+  // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
+  const bool byObject = update || dryRun;
+  if (byObject && !openSnapshot()) return invalid();
+  auto result = ensureBucketsAndStartAction(
+      {target.bucket},
+      [&]() -> common::Result<> {
+        printParams(true, true, true, false);
+        const auto start = recordStartFuncForUpload();
+        const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
+                                                    params.acl, params.storageClass};
+        const transfer::Engine engine = makeEngine();
+        const auto& c = progress::Counters();
+        if (byObject) {
+          // Each entry decides its skip; a dry run writes nothing.
+          auto done = uploadListByObject(engine, target.bucket, target.key, paths, attributes);
+          recordEndWithMetrics(start, c.FinishedCount);
+          if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+          return {};
+        }
+        transfer::FolderUploadOptions options = folderUploadOptions(engine, target.bucket, attributes);
+        options.recursive = recursive;
+        auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
+        recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+        if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        return {};
+      },
+      false);
+  closeSnapshot();
+  return result;
+}
+
+common::Result<> CpCommand::doDownload(const std::string& source, const std::string& destination) {
+  auto from = downloadSource(source);
+  if (!from) return common::Fail(from.error());
+  const std::string absolute = assist::NormalizeFilePath(destination);
+  printStart();
+  if (recursive) return downloadFolderTree(from->bucket, from->key, absolute);
+  if (from->key.empty()) {
+    printLine("Error: The object key is empty!");
+    return invalid();
+  }
+  if (from->key.ends_with("/") && !force &&
+      !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
+                           "empty folder as [{}]. Please input (y/n) to confirm:",
+                           absolute))) {
+    return {};
+  }
+  struct stat st {};
+  const bool folder = ::stat(absolute.c_str(), &st) != 0
+                          ? destination.ends_with("/") || destination.ends_with("\\")
+                          : S_ISDIR(st.st_mode);
+  std::string target = absolute;
+  if (folder) {
+    const std::string name = lastSegment(from->key);
+    // "." and ".." would name the folder or its parent.
+    if (name.empty() || name == "." || name == "..") {
+      printLine(fmt::format("Error: Cannot download the specified key [{}] in the bucket [{}]", from->key,
+                            from->bucket));
+      return invalid();
+    }
+    target = assist::NormalizeFilePath(absolute + "/" + name);
+  }
+  return single(
+      {from->bucket},
+      [&](int batchFlag) {
+        const transfer::Engine engine = makeEngine();
+        return downloadFile(engine, from->bucket, from->key, versionId, target, batchFlag);
+      },
+      true, true, "object size");
+}
+
+common::Result<> RunCp(Invocation& in) { return in.As<CpCommand>().run(); }
+
+const TransferOptionSet& T = TransferOptions();
+const TransferEntries& E = Entries();
+const OptionSpec kTempFileDir =
+    Entry(T.tempFileDir, "-tempFileDir",
+          "the temp file dir, used to save temporary files during the objects are downloading");
+const OptionSpec kR = Described(shared::Recursive(), "batch upload, download or copy objects by prefix (folder)");
+const OptionSpec kStrictUrl = Entry(T.strictUrl, "-strict-url", "strictly match paths during the objects are copying");
+const OptionSpec kRecover{.name = "recover",
+                          .type = OptionType::Text,
+                          .help = {{"-recover", "recover the failed upload, download or copy tasks by task ID"}},
+                          .featureKey = "recover"};
+const OptionSpec kF =
+    Described(shared::Force(),
+              "force mode, the progress will not be suspended while objects are to be uploaded, downloaded or copied");
+const OptionSpec kU{
+    .name = "u", .type = OptionType::Bool, .help = {{"-u", "upload, download or copy the changed sources only"}}};
+const OptionSpec kFlat{
+    .name = "flat",
+    .type = OptionType::Bool,
+    .help = {{"-flat", "upload, download or copy the sources without the relative parent folder/prefix"}}};
+const OptionSpec kCpd = Entry(T.cpd, "-cpd=xxx",
+                              "the directory where the part records reside, used to record the progress of upload, "
+                              "download or copy jobs");
+const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object to be copied or downloaded");
+const OptionSpec kPs = Entry(T.ps, "-ps=auto",
+                             "the part size of each upload, download or copy task, the default value can be set in the "
+                             "config file");
+const OptionSpec kThreshold =
+    Entry(T.threshold, "-threshold=52428800",
+          "the threshold, if it is exceeded, the upload, download or copy job will be divided into multiple tasks by "
+          "the part size, the default value can be set in the config file");
+const OptionSpec kDisableDirObject =
+    Entry(T.disableDirObject, "-disableDirObject", "the folder will not be uploaded as a object");
+const OptionSpec kClear{.name = "clear",
+                        .type = OptionType::Bool,
+                        .help = {{"-clear=xxx", "delete the failure result files after the task is resumed"}}};
+const OptionSpec kDelete{.name = "delete",
+                         .type = OptionType::Bool,
+                         .help = {{"-delete",
+                                   "delete VLT objects that no longer exist locally during incremental "
+                                   "upload synchronization (must be used with -u)"}}};
+const OptionSpec kMsm{.name = "msm", .type = OptionType::Int, .dflt = "0"};
+
+// The upload and copy lines take the -sc and -config parts; the download
+// lines end with -config already and take no -sc.
+const std::vector<std::string_view> kObjectTails = {"sc", "config", "credentials", "payer"};
+const std::vector<std::string_view> kDownloadTails = {"credentials", "payer"};
+
+}  // namespace
+
+const CommandSpec kCp{
+    .word = "cp",
+    .description = "upload, download or copy objects",
+    .usage = TransferUsages(),
+    .summary = "upload, download or copy objects",
+    .syntax = {{"Syntax 1:",
+                "vltutil cp file_url|folder_url vlt://bucket[/key] [-dryRun] [-link] [-u] [-vlength] [-vmd5] [-p=1] "
+                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] "
+                "[-o=xxx]",
+                kObjectTails},
+               {"Syntax 2:",
+                "vltutil cp folder_url vlt://bucket[/prefix] -r [-dryRun] [-link] [-f] [-u] [-delete] [-vlength] "
+                "[-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] "
+                "[-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
+                kObjectTails},
+               {"Syntax 3:",
+                "vltutil cp file1_url,folder1_url|filelist_url vlt://bucket[/prefix] -msm=1 [-r] [-dryRun] [-link] "
+                "[-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] "
+                "[-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] "
+                "[-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
+                kObjectTails},
+               {"Syntax 4:",
+                "vltutil cp vlt://bucket/key file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
+                "[-p=1] [-threshold=52428800] [-versionId=xxx] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]",
+                kDownloadTails},
+               {"Syntax 5:",
+                "vltutil cp vlt://bucket[/prefix] folder_url -r [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] "
+                "[-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] "
+                "[-timeRange=time1-time2] [-at] [-disableDirObject] [-mf] [-o=xxx] [-cpd=xxx] [-config=xxx]",
+                kDownloadTails},
+               {"Syntax 6:",
+                "vltutil cp vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-crr] [-vlength] [-vmd5] [-p=1] "
+                "[-threshold=52428800] [-versionId=xxx] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] "
+                "[-fr] [-o=xxx]",
+                kObjectTails},
+               {"Syntax 7:",
+                "vltutil cp vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-crr] "
+                "[-vlength] [-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] "
+                "[-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
+                kObjectTails},
+               {"Syntax 8:",
+                "vltutil cp -recover=xxx [-dryRun] [-crr] [-f] [-u] [-vlength] [-vmd5] [-j=1] [-p=1] "
+                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
+                "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-tempFileDir=xxx] [-o=xxx] [-cpd=xxx]",
+                kObjectTails, "recover"}},
+    .options = WithTransferOptions({&E.dryRun,
+                                    &kTempFileDir,
+                                    &E.link,
+                                    &kR,
+                                    &kStrictUrl,
+                                    &shared::EncodingType(),
+                                    &kRecover,
+                                    &kF,
+                                    &E.fr,
+                                    &kU,
+                                    &E.crr,
+                                    &E.vlength,
+                                    &E.vmd5,
+                                    &kFlat,
+                                    &kCpd,
+                                    &E.copyJobs,
+                                    &E.copyParts,
+                                    &kVersionId,
+                                    &kPs,
+                                    &kThreshold,
+                                    &E.meta,
+                                    &E.acl,
+                                    &E.sc,
+                                    &E.include,
+                                    &E.exclude,
+                                    &E.at,
+                                    &kDisableDirObject,
+                                    &E.timeRange,
+                                    &E.mf,
+                                    &E.arcDir,
+                                    &E.copyOutput,
+                                    &E.snapshot,
+                                    &kClear,
+                                    &kDelete,
+                                    &shared::kConfig,
+                                    &shared::kCredentials,
+                                    &shared::kPayer,
+                                    &kMsm}),
+    .run = RunCp,
+    .make = MakeDeclaredTransfer<CpCommand>,
+};
+
+}  // namespace orvex::storagetool::command::transfers

@@ -1,0 +1,170 @@
+#include "storagetool/commands/transfers/sync.h"
+
+#include <sys/stat.h>
+
+#include <mutex>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/paths.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/declared_transfer.h"
+#include "storagetool/commands/transfers/transfer_entries.h"
+#include "storagetool/commands/transfers/delete_phase.h"
+#include "storagetool/commands/transfers/delete_plan.h"
+#include "storagetool/commands/transfers/transfer_args.h"
+
+namespace orvex::storagetool::command::transfers {
+namespace {
+
+class SyncCommand : public CpFolders {
+ public:
+  using CpFolders::CpFolders;
+
+  void beginRun() {
+    beginTransferRun();
+    // Every run walks the whole source, asks nothing per object, never
+    // puts the source folder's name in front and skips what is unchanged.
+    recursive = force = flat = update = true;
+  }
+  void bindOptions(OptionValues& values) {
+    bindFolderOptions(values);
+    values.Bind("f", &deleteForce);
+  }
+  common::Result<> run();
+
+ private:
+  bool deleteForce = false;  // the -f of sync: no question before the delete phase
+};
+
+common::Result<> SyncCommand::run() {
+  auto urls = prepareUrls();
+  if (!urls) return common::Fail(urls.error());
+  if (auto ok = checkDeletePrerequisites("sync", urls->mode, true, true, del,
+                                         assist::NormalizeFilePath(urls->source));
+      !ok) {
+    return ok;
+  }
+  if (auto ok = checkEncodingType(); !ok) return ok;
+  switch (urls->mode) {
+    case TransferMode::Upload:
+      return uploadSource(urls->source, urls->destination, true,
+                          [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+                            if (del) return uploadFolderWithDelete(target, attributes, "sync", deleteForce);
+                            return uploadFolderTree(target, attributes);
+                          });
+    case TransferMode::Download: {
+      auto from = downloadSource(urls->source);
+      if (!from) return common::Fail(from.error());
+      printStart();
+      return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
+    }
+    case TransferMode::Copy: {
+      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
+      return doCopy(urls->source, urls->destination);
+    }
+  }
+  return assist::FailNamed(assist::kInvalidArgsError);
+}
+
+common::Result<> RunSync(Invocation& in) { return in.As<SyncCommand>().run(); }
+
+const TransferOptionSet& T = TransferOptions();
+const TransferEntries& E = Entries();
+const OptionSpec kTempFileDir =
+    Entry(T.tempFileDir, "-tempFileDir=xxx",
+          "the temp file dir, used to save temporary files during the objects are downloading");
+const OptionSpec kCpd = Entry(
+    T.cpd, "-cpd=xxx", "the directory where the part records reside, used to record the synchronization progress");
+const OptionSpec kJ =
+    Described(shared::Jobs(),
+              "the maximum number of concurrent synchronization jobs, the default value can be set in the config file");
+const OptionSpec kP = Entry(T.p, "-p=1",
+                            "the maximum number of concurrent synchronization tasks (a task is a sub-job), the default "
+                            "value can be set in the config file");
+const OptionSpec kPs = Entry(T.ps, "-ps=auto",
+                             "the part size of each synchronization task, the default value can be set in the config "
+                             "file");
+const OptionSpec kThreshold =
+    Entry(T.threshold, "-threshold=52428800",
+          "the threshold, if it is exceeded, the synchronization job will be divided into multiple tasks by the part "
+          "size, the default value can be set in the config file");
+const OptionSpec kDelete{
+    .name = "delete",
+    .type = OptionType::Bool,
+    .help = {{"-delete", "delete VLT objects that no longer exist locally during incremental upload synchronization"}}};
+const OptionSpec kDeleteForce{
+    .name = "f",
+    .type = OptionType::Bool,
+    .help = {{"-f",
+              "skip the confirmation prompt when using -delete; without this flag, a confirmation is required "
+              "before deleting"}}};
+const OptionSpec kO = Described(shared::OutputDir(), "the output dir, used to record the synchronization results");
+const OptionSpec kPayer = TransferOptions().hiddenPayer;
+
+}  // namespace
+
+const CommandSpec kSync{
+    .word = "sync",
+    .description = "synchronize objects from the source to the destination",
+    .usage = TransferUsages(),
+    .summary = "synchronize objects from the source to the destination",
+    .syntax = {{"Syntax 1:",
+                "vltutil sync file_url vlt://bucket[/key] [-dryRun] [-link] [-vlength] [-vmd5] [-p=1] "
+                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] "
+                "[-o=xxx]",
+                {"sc", "config", "credentials"}},
+               {"Syntax 2:",
+                "vltutil sync folder_url vlt://bucket[/prefix] [-dryRun] [-link] [-delete] [-f] [-vlength] [-vmd5] "
+                "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
+                "[-exclude=*.xxx] [-timeRange=time1-time2] [-at] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
+                {"sc", "config", "credentials"}},
+               {"Syntax 3:",
+                "vltutil sync vlt://bucket[/prefix] folder_url [-dryRun] [-tempFileDir=xxx] [-vlength] [-vmd5] [-j=1] "
+                "[-p=1] [-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] "
+                "[-mf] [-o=xxx] [-cpd=xxx] [-config=xxx]",
+                {"credentials"}},
+               {"Syntax 4:",
+                "vltutil sync vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-crr] [-vlength] "
+                "[-vmd5] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] "
+                "[-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
+                {"sc", "config", "credentials"}}},
+    .options = WithTransferOptions({&E.dryRun,
+                                    &kTempFileDir,
+                                    &E.link,
+                                    &E.fr,
+                                    &E.crr,
+                                    &E.vlength,
+                                    &E.vmd5,
+                                    &kCpd,
+                                    &kJ,
+                                    &kP,
+                                    &kPs,
+                                    &kThreshold,
+                                    &E.meta,
+                                    &E.acl,
+                                    &E.sc,
+                                    &E.include,
+                                    &E.exclude,
+                                    &E.at,
+                                    &E.timeRange,
+                                    &E.mf,
+                                    &E.arcDir,
+                                    &E.snapshot,
+                                    &kDelete,
+                                    &kDeleteForce,
+                                    &kO,
+                                    &shared::EncodingType(),
+                                    &shared::kConfig,
+                                    &shared::kCredentials,
+                                    &kPayer}),
+    .run = RunSync,
+    .make = MakeDeclaredTransfer<SyncCommand>,
+};
+
+}  // namespace orvex::storagetool::command::transfers

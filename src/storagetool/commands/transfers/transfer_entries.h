@@ -1,0 +1,15 @@
+// Page entries that several transfer commands show in the same words.
+#pragma once
+
+#include "storagetool/command/declaration.h"
+
+namespace orvex::storagetool::command::transfers {
+
+struct TransferEntries {
+  OptionSpec dryRun, link, fr, crr, vlength, vmd5, meta, acl, sc, include, exclude, at, timeRange, mf, arcDir, snapshot;
+  // In the words of cp and check: "upload, download or copy".
+  OptionSpec copyJobs, copyParts, copyOutput;
+};
+const TransferEntries& Entries();
+
+}  // namespace orvex::storagetool::command::transfers
