@@ -128,7 +128,7 @@ bool isEmpty(const Value& value) {
   switch (value.type()) {
     case Type::Null:
     case Type::Expref: return true;
-    case Type::String: return value.json().get_ref<const std::string&>().empty();
+    case Type::String: return value.text().empty();
     case Type::Array:
       for (size_t i = 0, n = value.size(); i < n; ++i) {
         if (!isEmpty(value.at(i))) return false;

@@ -267,6 +267,9 @@ TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
       {"white space everywhere", "\n {\n\"items\" :\t[ {\"a\" : 1 } , {\"a\":2}\n]\n, \"n\" : 2}\n", "items[*].a",
        true},
       {"a failing function", R"({"items": [{"a": 1}, {"a": "x"}]})", "items[*].abs(a)", false},
+      {"functions over the strings of each element",
+       R"({"items": [{"a": "xa", "b": ["p", "q"]}, {"a": "bbb", "b": ["r"]}, {"a": "\u00e9", "b": []}]})",
+       "items[*].{c: contains(a, 'x'), l: length(a), j: join(',', b), m: max(b), u: to_string(a), e: a == 'bbb'}", true},
   };
   for (const auto& c : cases) {
     const config::Output output{"json", c.query, ""};

@@ -45,7 +45,7 @@ bool PlainString(std::string_view s) {
 bool Printable(const Value& v) {
   switch (v.type()) {
     case Type::Number: return !v.json().is_number_float() || std::isfinite(v.json().get<double>());
-    case Type::String: return PlainString(v.json().get_ref<const std::string&>());
+    case Type::String: return PlainString(v.text());
     case Type::Array:
       for (size_t i = 0, n = v.size(); i < n; ++i) {
         if (!Printable(v.at(i))) return false;
@@ -95,7 +95,7 @@ class Printer {
       case Type::Expref: out_ += "null"; return;
       case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return;
       case Type::Number: Number(v); return;
-      case Type::String: Quoted(v.json().get_ref<const std::string&>()); return;
+      case Type::String: Quoted(v.text()); return;
       case Type::Array: {
         const size_t n = v.size();
         if (n == 0) {
