@@ -177,10 +177,8 @@ bool Document::Read(std::string_view text, int maxNesting, size_t* end) {
   merged_.clear();
   strings_.clear();
   if (!ReadSlots(text, maxNesting, slots_, end)) return false;
-  for (std::uint32_t i = 0; i < slots_.slots.size(); ++i) {
-    if (slots_.slots[i].kind() == SlotKind::Object && HasRepeatedKey(slots_, i)) {
-      merged_.emplace(i, MergedMembers(slots_, i));
-    }
+  for (const std::uint32_t i : slots_.objects) {
+    if (HasRepeatedKey(slots_, i)) merged_.emplace(i, MergedMembers(slots_, i));
   }
   return true;
 }

@@ -91,6 +91,9 @@ TEST(DocumentTest, RepeatedKeysMergedAsTheLibrary) {
       {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o", R"({"k":null,"j":2})"},
       {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o.k", "null"},
       {wide, "[k3, k20, length(@)]", "[28,20,26]"},
+      // Two members, the fewest that can repeat a key, at any depth.
+      {R"({"a": 1, "a": 2})", "a", "2"},
+      {R"([[{"a": {"b": [1]}, "a": {"c": 2}}]])", "[0][0].a", R"({"c":2})"},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.expression);
