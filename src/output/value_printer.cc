@@ -79,55 +79,75 @@ class Printer {
   void End() { out_ += '\n'; }
 
   // A list printed one element at a time. REQUIRES: at least one element.
-  void Element(const Value& v) {
+  template <bool kCheck = false>
+  bool Element(const Value& v) {
     if (elements_++ == 0) {
       Open('[');
     } else {
       Next();
     }
-    Print(v);
+    return Print<kCheck>(v);
   }
   void EndList() { Close(']'); }
 
-  void Print(const Value& v) {
+  // With kCheck, stops at the first part that is not Printable and gives
+  // false: what is laid out so far is then to be dropped.
+  template <bool kCheck = false>
+  bool Print(const Value& v) {
     switch (v.type()) {
       case Type::Null:
-      case Type::Expref: out_ += "null"; return;
-      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return;
-      case Type::Number: Number(v); return;
-      case Type::String: Quoted(v.text()); return;
+      case Type::Expref: out_ += "null"; return true;
+      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return true;
+      case Type::Number:
+        if constexpr (kCheck) {
+          if (!Printable(v)) return false;
+        }
+        Number(v);
+        return true;
+      case Type::String: {
+        const std::string_view s = v.text();
+        if constexpr (kCheck) {
+          if (!PlainString(s)) return false;
+        }
+        Quoted(s);
+        return true;
+      }
       case Type::Array: {
         const size_t n = v.size();
         if (n == 0) {
           out_ += "[]";
-          return;
+          return true;
         }
         Open('[');
         for (size_t i = 0; i < n; ++i) {
           if (i > 0) Next();
-          Print(v.at(i));
+          if (!Print<kCheck>(v.at(i))) return false;
         }
         Close(']');
-        return;
+        return true;
       }
       case Type::Object: {
         if (v.size() == 0) {
           out_ += "{}";
-          return;
+          return true;
         }
         Open('{');
         bool first = true;
         for (const auto& [key, member] : SortedMembers(v)) {
+          if constexpr (kCheck) {
+            if (!PlainString(key)) return false;
+          }
           if (!first) Next();
           first = false;
           Quoted(key);
           out_ += ": ";
-          Print(member);
+          if (!Print<kCheck>(member)) return false;
         }
         Close('}');
-        return;
+        return true;
       }
     }
+    return true;
   }
 
  private:
@@ -197,15 +217,15 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
 
 bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w) {
   // Each element is read from the text once: the result is laid out as it
-  // is evaluated, and printed only when it is whole, not empty, printable.
+  // is evaluated (and checked as it is laid out), and printed only when it
+  // is whole, not empty, printable.
   Printer printer(w, true);
   bool any = false;
   bool printable = true;
   auto walked = projected.ForEach([&](const Value& element) {
-    printable = printable && Printable(element);
     if (!printable) return;
     any = any || !isEmpty(element);
-    printer.Element(element);
+    printable = printer.Element<true>(element);
   });
   if (!walked || !any || !printable) return false;
   printer.EndList();
