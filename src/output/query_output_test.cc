@@ -228,6 +228,14 @@ class ProjectedFromTextTest : public QueryOutputTest {
 // read as one document (or needs escapes) it falls back to that path.
 TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
   const std::string deepest = std::string(997, '[') + "{\"a\": 1}" + std::string(997, ']');
+  // A result of some mebibytes, held in several pieces until it is whole.
+  std::string many = "{\"items\": [";
+  for (int i = 0; i < 30000; ++i) {
+    many += (i ? ", {\"a\": \"" : "{\"a\": \"") + std::string(40, 'a' + i % 26) + "\", \"n\": " +
+            std::to_string(i) + "}";
+  }
+  const std::string manyThenEscape = many + ", {\"a\": \"<\"}]}";
+  many += "]}";
   struct Case {
     const char* name;
     std::string text;
@@ -256,6 +264,8 @@ TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
       {"only empty results", R"({"items": [{"a": {}}, {"a": []}]})", "items[*].a", false},
       {"scalars and whole elements", R"({"items": [1, "x", null, true, {"k": [1, {"j": false}]}]})", "items[*]", true},
       {"nesting at the limit", "{\"items\": [" + deepest + "]}", "items[*]", true},
+      {"a result held in pieces", many, "items[*].{a: a, n: n}", true},
+      {"a result held in pieces, an escape at its end", manyThenEscape, "items[*].{a: a, n: n}", false},
       {"nesting beyond the limit", "{\"items\": [[" + deepest + "]]}", "items[*]", false},
       {"a repeated list, the last wins", R"({"items": [{"a": 1}], "items": [{"a": 2}]})", "items[*].a", false},
       {"a key repeated in an element, then in none", R"({"items": [{"a": 1, "a": 2}, {"a": 3}, {"b": 1, "a": 4}]})",

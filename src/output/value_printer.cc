@@ -61,10 +61,13 @@ bool Printable(const Value& v) {
 }
 
 // Writes the layout into a buffer handed on in pieces, or, held, only when
-// Release is called.
+// Release is called. A held layout is kept in pieces of about a mebibyte:
+// one buffer grown by doubling would need half as much again while it grows.
 class Printer {
  public:
-  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) { out_.reserve(kPieceSize * 2); }
+  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) {
+    out_.reserve(held ? kHeldPieceSize + kPieceSize : kPieceSize * 2);
+  }
   ~Printer() {
     if (!held_) Flush();
   }
@@ -72,6 +75,8 @@ class Printer {
   // Prints what a held printer holds.
   void Release() {
     held_ = false;
+    for (const std::string& piece : pieces_) common::WriteText(w_, piece);
+    pieces_.clear();
     Flush();
   }
 
@@ -152,6 +157,7 @@ class Printer {
 
  private:
   static constexpr size_t kPieceSize = size_t{1} << 16;
+  static constexpr size_t kHeldPieceSize = size_t{1} << 20;
 
   void Flush() {
     if (!out_.empty()) common::WriteText(w_, out_);
@@ -159,6 +165,11 @@ class Printer {
   }
   void NewLine() {
     if (!held_ && out_.size() >= kPieceSize) Flush();
+    if (held_ && out_.size() >= kHeldPieceSize) {
+      pieces_.push_back(std::move(out_));
+      out_ = std::string();
+      out_.reserve(kHeldPieceSize + kPieceSize);
+    }
     out_ += '\n';
     out_.append(pad_);
   }
@@ -187,6 +198,7 @@ class Printer {
 
   std::ostream* w_;
   bool held_;
+  std::vector<std::string> pieces_;  // held, before out_
   size_t elements_ = 0;
   std::string out_;
   std::string pad_;
