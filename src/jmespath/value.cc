@@ -213,8 +213,9 @@ Value Value::Reordered(const std::vector<std::size_t>& positions) const {
 Json Value::ToJson() const {
   switch (rep_) {
     case Rep::Json:
-    case Rep::Digits:
-    case Rep::DocString: return j();
+    case Rep::Digits: return j();
+    // Not through json(): a copy kept by the document would double it.
+    case Rep::DocString: return Json(std::string(text()));
     case Rep::Ref: return Json();
     case Rep::Doc: return DocToJson(doc());
     case Rep::DocObject: return DocObjectToJson(owner_, at_);

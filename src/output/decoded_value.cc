@@ -75,7 +75,7 @@ void AppendText(const Value& v, std::string& out) {
       if (!AppendInteger(v, out)) out += util::FormatFloatShort(v.json().get<double>());
       return;
     case Type::String:
-      out += v.json().get_ref<const std::string&>();
+      out += v.text();
       return;
     case Type::Array: {
       out += '[';
@@ -116,7 +116,7 @@ std::expected<Json, std::string> DecodeJson(std::string_view text) {
 }
 
 std::string ValueText(const Value& value) {
-  if (value.type() == Type::String) return value.json().get<std::string>();
+  if (value.type() == Type::String) return std::string(value.text());
   std::string out;
   AppendText(value, out);
   return out;
