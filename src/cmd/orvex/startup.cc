@@ -3,14 +3,12 @@
 #include <signal.h>
 
 #include <iostream>
-#include <thread>
 
 #include "cli/bridges.h"
 #include "cli/completion_engine.h"
 #include "cli/completion_request.h"
 #include "cli/dispatch.h"
 #include "cli/startup_checks.h"
-#include "cmd/orvex/call_warmup.h"
 #include "cmd/orvex/crash_report.h"
 #include "cmd/orvex/wiring.h"
 #include "common/console.h"
@@ -56,9 +54,6 @@ int Main(int argc, char** argv) {
   InstallHandlers();
 
   const std::optional<cli::Complete> completion = cli::ParseAutoCompletionForBash();
-  // Declared before everything the run makes, so joined after all of it.
-  std::jthread warmUp;
-  if (!completion && LooksLikeServiceCall(args)) warmUp = StartCallWarmUp();
   auto [ctx, started] = initCli(args);
   if (!started) {
     if (!completion) common::Errorln(started.error());
