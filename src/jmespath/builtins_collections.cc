@@ -76,7 +76,7 @@ std::vector<std::size_t> StableOrder(const std::vector<Value>& keys) {
     std::vector<std::pair<std::string_view, std::size_t>> keyed;
     keyed.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-      keyed.emplace_back(keys[i].json().get_ref<const std::string&>(), i);
+      keyed.emplace_back(keys[i].text(), i);
     }
     return SortedPositions(std::move(keyed));
   }
@@ -200,7 +200,7 @@ Outcome SortBy(Args args, const Evaluator& evaluator) {
   std::vector<std::pair<std::size_t, Value>> longs;  // the keys beyond 64 bits
   JP_CHECK(EachKey("sort_by", array, args[1].expref(), evaluator, [&](std::size_t i, const Value& key) {
     if (key.type() == Type::String) {
-      texts.emplace_back(key.json().get_ref<const std::string&>(), i);
+      texts.emplace_back(std::string(key.text()), i);
     } else {
       numbers.push_back(key.json());
       if (!key.digits().empty()) longs.emplace_back(i, key);

@@ -102,9 +102,9 @@ Outcome ToNumber(Args args, const Evaluator&) {
   if (arg.type() == Type::Number) return arg;
   if (arg.type() != Type::String) return Value();
   // An integer of any length keeps its exact value.
-  if (const std::string& text = arg.json().get_ref<const std::string&>(); IsIntegerText(text)) return IntegerValue(text);
-  Json parsed = Json::parse(arg.json().get_ref<const std::string&>(), nullptr,
-                            /*allow_exceptions=*/false);
+  const std::string_view text = arg.text();
+  if (IsIntegerText(text)) return IntegerValue(std::string(text));
+  Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_number()) return Value();
   return Value::Own(std::move(parsed));
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "jmespath/builtins.h"
 #include "jmespath/value_text.h"
@@ -7,7 +8,7 @@
 namespace orvex::jmespath::builtins {
 namespace {
 
-const std::string& Str(const Value& v) { return v.json().get_ref<const std::string&>(); }
+std::string_view Str(const Value& v) { return v.text(); }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -18,7 +19,7 @@ Outcome Contains(Args args, const Evaluator&) {
   const Value& search = args[1];
   if (subject.type() == Type::String) {
     return Value::Own(search.type() == Type::String &&
-                      Str(subject).find(Str(search)) != std::string::npos);
+                      Str(subject).find(Str(search)) != std::string_view::npos);
   }
   for (std::size_t i = 0, n = subject.size(); i < n; ++i) {
     if (Equal(subject.at(i), search)) return Value::Own(true);
@@ -35,7 +36,7 @@ Outcome StartsWith(Args args, const Evaluator&) {
 }
 
 Outcome Join(Args args, const Evaluator&) {
-  const std::string& glue = Str(args[0]);
+  const std::string_view glue = Str(args[0]);
   const Value& parts = args[1];
   std::string out;
   for (std::size_t i = 0, n = parts.size(); i < n; ++i) {
@@ -49,7 +50,7 @@ Outcome Length(Args args, const Evaluator&) {
   const Value& arg = args[0];
   if (arg.type() != Type::String) return Value::Own(arg.size());
   // Characters, not bytes.
-  const std::string& s = Str(arg);
+  const std::string_view s = Str(arg);
   return Value::Own(static_cast<std::size_t>(
       std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); })));
 }
@@ -63,7 +64,7 @@ Outcome Reverse(Args args, const Evaluator&) {
     return Value::List(std::move(out));
   }
   // Reverse whole UTF-8 sequences, not their bytes.
-  const std::string& s = Str(arg);
+  const std::string_view s = Str(arg);
   std::string out;
   out.reserve(s.size());
   std::size_t end = s.size();

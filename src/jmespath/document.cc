@@ -26,10 +26,18 @@ class Document {
     auto it = merged_.find(at);
     return it == merged_.end() ? nullptr : &it->second;
   }
+  // The JSON of the string at `at`, built on first use: most strings a
+  // search reaches are only printed or compared, from their text.
+  const Json& StringJson(std::uint32_t at) const {
+    auto [it, added] = strings_.try_emplace(at);
+    if (added) it->second = std::string(slots_.Text(at));
+    return it->second;
+  }
 
  private:
   Slots slots_;
   std::unordered_map<std::uint32_t, std::vector<Member>> merged_;
+  mutable std::unordered_map<std::uint32_t, Json> strings_;
 };
 
 struct DocNode {
@@ -167,11 +175,10 @@ bool Document::Read(std::string_view text, int maxNesting, size_t* end) {
   // A document read again keeps the room of its slots, nothing else.
   slots_.decoded.clear();
   merged_.clear();
+  strings_.clear();
   if (!ReadSlots(text, maxNesting, slots_, end)) return false;
-  for (std::uint32_t i = 0; i < slots_.slots.size(); ++i) {
-    if (slots_.slots[i].kind() == SlotKind::Object && HasRepeatedKey(slots_, i)) {
-      merged_.emplace(i, MergedMembers(slots_, i));
-    }
+  for (const std::uint32_t i : slots_.objects) {
+    if (HasRepeatedKey(slots_, i)) merged_.emplace(i, MergedMembers(slots_, i));
   }
   return true;
 }
@@ -180,8 +187,8 @@ namespace {
 
 const Document& Of(const std::shared_ptr<const void>& doc) { return *static_cast<const Document*>(doc.get()); }
 
-// The value of the slot for the evaluator: containers read in place,
-// scalars as plain JSON. `doc` holds the Document.
+// The value of the slot for the evaluator: containers and strings read in
+// place, other scalars as plain JSON. `doc` holds the Document.
 Value Wrap(const std::shared_ptr<const void>& doc, std::uint32_t at) {
   const Slots& t = Of(doc).slots();
   const Slot& s = t.slots[at];
@@ -193,6 +200,7 @@ Value Wrap(const std::shared_ptr<const void>& doc, std::uint32_t at) {
     return Value::Doc(std::move(node));
   }
   if (s.kind() == SlotKind::BigInt) return Value::Digits(t.Text(at), doc);
+  if (s.kind() == SlotKind::String) return Value::DocString(doc, at);
   Json scalar;
   Build(Of(doc), at, scalar);
   return Value::Own(std::move(scalar));
@@ -254,6 +262,14 @@ Json DocToJson(const DocNode& node) {
   items.reserve(node.items.size());
   for (std::uint32_t i : node.items) Build(Of(node.doc), i, items.emplace_back());
   return out;
+}
+
+std::string_view DocStringText(const std::shared_ptr<const void>& doc, std::uint32_t at) {
+  return Of(doc).slots().Text(at);
+}
+
+const Json& DocStringJson(const std::shared_ptr<const void>& doc, std::uint32_t at) {
+  return Of(doc).StringJson(at);
 }
 
 std::size_t DocObjectSize(const std::shared_ptr<const void>& doc, std::uint32_t at) { return MemberCount(Of(doc), at); }

@@ -27,6 +27,7 @@ class Reader {
     if (s_.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
     if constexpr (kStore) {
       out_.slots.clear();
+      out_.objects.clear();
       out_.text = s_.data();
       // Most texts need fewer slots than a fourth of their bytes; the unused
       // part of the reserve is never touched. A value read from the start of
@@ -126,10 +127,14 @@ class Reader {
   // Ends the innermost container (its count is already counted).
   bool Close() {
     [[maybe_unused]] const std::uint32_t at = open_.back();
+    [[maybe_unused]] const bool object = openObject_.back();
     open_.pop_back();
     openObject_.pop_back();
     if (SlotCount() >= Slot::kMaxSlots) return false;
-    if constexpr (kStore) out_.slots[at].set_end(SlotCount());
+    if constexpr (kStore) {
+      out_.slots[at].set_end(SlotCount());
+      if (object && out_.slots[at].count() >= 2) out_.objects.push_back(at);
+    }
     return true;
   }
 

@@ -91,6 +91,9 @@ TEST(DocumentTest, RepeatedKeysMergedAsTheLibrary) {
       {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o", R"({"k":null,"j":2})"},
       {R"([{"o": {"k": 1, "j": 2, "k": null}}])", "[0].o.k", "null"},
       {wide, "[k3, k20, length(@)]", "[28,20,26]"},
+      // Two members, the fewest that can repeat a key, at any depth.
+      {R"({"a": 1, "a": 2})", "a", "2"},
+      {R"([[{"a": {"b": [1]}, "a": {"c": 2}}]])", "[0][0].a", R"({"c":2})"},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.expression);
@@ -199,6 +202,14 @@ TEST(DocumentTest, SameAnswersAsTheDecodedTree) {
       {R"({"s": [3, 1, 2, 1]})", "sort(s) == `[1, 1, 2, 3]`"},
       {R"({"s": ["b", "a", "c"]})", "sort(s)[::2]"},
       {R"({"s": [{"n": 3, "t": "c"}, {"n": 3, "t": "a"}, {"n": 1, "t": "b"}]})", "[max_by(s, &n).t, min_by(s, &t).n]"},
+      // Strings read in place, their JSON built only when a function asks.
+      {R"({"t": ["ab", "", "\u00e9t\u00e9", "a\"b", "ab"]})",
+       "[t[?@], t[?@ == 'ab'], t[?@ < 'b'], t[*].length(@), t[*].reverse(@), t[*].contains(@, 'b')]"},
+      {R"({"t": ["ab", "", "\u00e9t\u00e9", "a\"b"]})",
+       "[join('-', t), t[*].starts_with(@, 'a'), t[*].ends_with(@, 'b'), t[*].to_string(@), t[*].type(@)]"},
+      {R"({"t": ["ab", "", "x"], "u": "x"})", "[t[1] || 'empty', t[0] && u, !t[1], u == t[2], max(t), sort(t)]"},
+      {R"({"o": {"k": "v", "\u006b2": "w"}, "t": "\u0041"})", "[values(o), o.k2, t, to_array(t), not_null(o.x, t)]"},
+      {R"({"s": [{"t": "b"}, {"t": "a"}], "u": "a"})", "[s[?t == u], s[?t == `\"a\"`].t, max_by(s, &t).t, s[*].t | sort(@)]"},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.expression);

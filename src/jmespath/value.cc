@@ -93,6 +93,18 @@ Value Value::DocObject(std::shared_ptr<const void> doc, std::uint32_t at) {
   return Value(Rep::DocObject, ptr, std::move(doc), at);
 }
 
+Value Value::DocString(std::shared_ptr<const void> doc, std::uint32_t at) {
+  const void* ptr = doc.get();
+  return Value(Rep::DocString, ptr, std::move(doc), at);
+}
+
+const Json& Value::DocJson() const { return DocStringJson(owner_, at_); }
+
+std::string_view Value::text() const {
+  if (rep_ == Rep::DocString) return DocStringText(owner_, at_);
+  return j().get_ref<const std::string&>();
+}
+
 Value Value::Digits(std::string_view digits, std::shared_ptr<const void> owner) {
   double d = 0;
   try {
@@ -117,6 +129,7 @@ Type Value::type() const {
     case Rep::Ref: return Type::Expref;
     case Rep::Doc: return Type::Array;
     case Rep::DocObject: return Type::Object;
+    case Rep::DocString: return Type::String;
     case Rep::Json:
     case Rep::Digits: break;
   }
@@ -136,7 +149,7 @@ bool Value::Truthy() const {
   switch (type()) {
     case Type::Null: return false;
     case Type::Boolean: return j().get<bool>();
-    case Type::String: return !j().get_ref<const std::string&>().empty();
+    case Type::String: return !text().empty();
     case Type::Array:
     case Type::Object: return size() != 0;
     default: return true;
@@ -201,6 +214,8 @@ Json Value::ToJson() const {
   switch (rep_) {
     case Rep::Json:
     case Rep::Digits: return j();
+    // Not through json(): a copy kept by the document would double it.
+    case Rep::DocString: return Json(std::string(text()));
     case Rep::Ref: return Json();
     case Rep::Doc: return DocToJson(doc());
     case Rep::DocObject: return DocObjectToJson(owner_, at_);
@@ -257,8 +272,7 @@ std::optional<int> Order(const Value& a, const Value& b) {
   if (ta != b.type()) return std::nullopt;
   if (ta == Type::Number) return CompareValueNumbers(a, b);
   if (ta == Type::String) {
-    const int c = a.json().get_ref<const std::string&>().compare(
-        b.json().get_ref<const std::string&>());
+    const int c = a.text().compare(b.text());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
   return std::nullopt;
@@ -272,7 +286,7 @@ bool Equal(const Value& a, const Value& b) {
     case Type::Boolean: return a.json().get<bool>() == b.json().get<bool>();
     case Type::Number: return CompareValueNumbers(a, b) == 0;
     case Type::String:
-      return a.json().get_ref<const std::string&>() == b.json().get_ref<const std::string&>();
+      return a.text() == b.text();
     case Type::Array: {
       const std::size_t n = a.size();
       if (n != b.size()) return false;

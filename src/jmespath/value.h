@@ -46,6 +46,9 @@ class Value {
   // The object at slot `at` of a parsed Document (held by `doc`), read in
   // place without a node of its own.
   static Value DocObject(std::shared_ptr<const void> doc, std::uint32_t at);
+  // The string at slot `at` of a parsed Document (held by `doc`): its text
+  // is read in place, its JSON built only when asked for.
+  static Value DocString(std::shared_ptr<const void> doc, std::uint32_t at);
   // A number written with more digits than 64 bits hold: `json()` is its
   // nearest double, `digits()` the text as written (which `owner` keeps).
   static Value Digits(std::string_view digits, std::shared_ptr<const void> owner);
@@ -57,7 +60,10 @@ class Value {
 
   // REQUIRES: type() is Null, Boolean, Number or String; such values are
   // always plain JSON.
-  const Json& json() const { return *static_cast<const Json*>(ptr_); }
+  const Json& json() const { return rep_ == Rep::DocString ? DocJson() : *static_cast<const Json*>(ptr_); }
+  // The decoded text of a string, without building its JSON.
+  // REQUIRES: type() is String.
+  std::string_view text() const;
 
   // REQUIRES: type() is Array or Object.
   std::size_t size() const;
@@ -87,17 +93,18 @@ class Value {
  private:
   friend std::optional<std::vector<std::string_view>> DocMemberTexts(const Value&, std::string_view);
 
-  enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc, DocObject, Digits };
+  enum class Rep : std::uint8_t { Json, List, Hash, Ref, Doc, DocObject, Digits, DocString };
   Value(Rep rep, const void* ptr, std::shared_ptr<const void> owner, std::uint32_t at = 0)
       : rep_(rep), at_(at), ptr_(ptr), owner_(std::move(owner)) {}
 
-  const Json& j() const { return *static_cast<const Json*>(ptr_); }
+  const Json& j() const { return json(); }
+  const Json& DocJson() const;
   const Items& items() const { return *static_cast<const Items*>(ptr_); }
   const Members& members() const { return *static_cast<const Members*>(ptr_); }
   const DocNode& doc() const { return *static_cast<const DocNode*>(ptr_); }
 
   Rep rep_;
-  std::uint32_t at_;  // the slot of a DocObject
+  std::uint32_t at_;  // the slot of a DocObject or DocString
   const void* ptr_;
   std::shared_ptr<const void> owner_;  // keeps owned data alive; empty for views
 };
@@ -117,6 +124,10 @@ std::optional<Value> DocFind(const std::shared_ptr<const void>& doc, std::uint32
 void DocForEachMember(const std::shared_ptr<const void>& doc, std::uint32_t at,
                       const std::function<void(std::string_view, const Value&)>& f);
 Json DocObjectToJson(const std::shared_ptr<const void>& doc, std::uint32_t at);
+// The text of the string at slot `at`, and its JSON (built once, kept by
+// the document).
+std::string_view DocStringText(const std::shared_ptr<const void>& doc, std::uint32_t at);
+const Json& DocStringJson(const std::shared_ptr<const void>& doc, std::uint32_t at);
 // REQUIRES: an array; positions below DocSize(node).
 Value DocReordered(const DocNode& node, const std::vector<std::size_t>& positions);
 // The whole document as a value.

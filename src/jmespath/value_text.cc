@@ -18,8 +18,8 @@ void Append(const Value& v, std::string& out) {
       }
       AppendScalar(v.json(), out);
       return;
-    case Type::Boolean:
-    case Type::String: AppendScalar(v.json(), out); return;
+    case Type::Boolean: AppendScalar(v.json(), out); return;
+    case Type::String: AppendScalar(Json(std::string(v.text())), out); return;
     case Type::Array:
       out += '[';
       for (std::size_t i = 0, n = v.size(); i < n; ++i) {

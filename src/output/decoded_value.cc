@@ -75,7 +75,7 @@ void AppendText(const Value& v, std::string& out) {
       if (!AppendInteger(v, out)) out += util::FormatFloatShort(v.json().get<double>());
       return;
     case Type::String:
-      out += v.json().get_ref<const std::string&>();
+      out += v.text();
       return;
     case Type::Array: {
       out += '[';
@@ -116,7 +116,7 @@ std::expected<Json, std::string> DecodeJson(std::string_view text) {
 }
 
 std::string ValueText(const Value& value) {
-  if (value.type() == Type::String) return value.json().get<std::string>();
+  if (value.type() == Type::String) return std::string(value.text());
   std::string out;
   AppendText(value, out);
   return out;
@@ -128,7 +128,7 @@ bool isEmpty(const Value& value) {
   switch (value.type()) {
     case Type::Null:
     case Type::Expref: return true;
-    case Type::String: return value.json().get_ref<const std::string&>().empty();
+    case Type::String: return value.text().empty();
     case Type::Array:
       for (size_t i = 0, n = value.size(); i < n; ++i) {
         if (!isEmpty(value.at(i))) return false;

@@ -113,7 +113,7 @@ void TsvLines(const Value& value, std::string_view prefix, TextOut& sink) {
 bool IsEmptyResult(const Value& v) {
   if (v.is_null() || v.type() == Type::Expref) return true;
   if (IsStructured(v)) return v.size() == 0;
-  return v.type() == Type::String && v.json().get_ref<const std::string&>().empty();
+  return v.type() == Type::String && v.text().empty();
 }
 
 // The rendering of what the query found (the whole answer for a listing

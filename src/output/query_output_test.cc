@@ -228,6 +228,14 @@ class ProjectedFromTextTest : public QueryOutputTest {
 // read as one document (or needs escapes) it falls back to that path.
 TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
   const std::string deepest = std::string(997, '[') + "{\"a\": 1}" + std::string(997, ']');
+  // A result of some mebibytes, held in several pieces until it is whole.
+  std::string many = "{\"items\": [";
+  for (int i = 0; i < 30000; ++i) {
+    many += (i ? ", {\"a\": \"" : "{\"a\": \"") + std::string(40, 'a' + i % 26) + "\", \"n\": " +
+            std::to_string(i) + "}";
+  }
+  const std::string manyThenEscape = many + ", {\"a\": \"<\"}]}";
+  many += "]}";
   struct Case {
     const char* name;
     std::string text;
@@ -242,6 +250,11 @@ TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
        "{\"items\": [{\"a\": \"\xe4\xb8\xad\xe6\x96\x87\"}, {\"a\": \"\\u0041\"}]}", "items[*].a", true},
       {"a quote needs an escape", R"({"items": [{"a": "q\"uote"}, {"a": "b"}]})", "items[*].a", false},
       {"characters written as escapes", R"({"items": [{"a": "<&>"}]})", "items[*].a", false},
+      {"a key written with an escape, deep in an element", R"({"items": [{"a": {"b": [{"<k>": 1}]}}]})", "items[*].a",
+       false},
+      {"an escape in a list in an element", R"({"items": [{"a": [1, "q\"x"]}]})", "items[*].a", false},
+      {"an escape only in a later element", R"({"items": [{"a": "ok"}, {"a": {"k": 1}}, {"a": "\u2028"}]})",
+       "items[*].a", false},
       {"invalid UTF-8 in an element", "{\"items\": [{\"a\": \"\xff\"}]}", "items[*].a", false},
       {"invalid UTF-8 beside the list", "{\"x\": \"\xfe\", \"items\": [{\"a\": 1}]}", "items[*].a", false},
       {"empty list", R"({"items": []})", "items[*].a", false},
@@ -251,6 +264,8 @@ TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
       {"only empty results", R"({"items": [{"a": {}}, {"a": []}]})", "items[*].a", false},
       {"scalars and whole elements", R"({"items": [1, "x", null, true, {"k": [1, {"j": false}]}]})", "items[*]", true},
       {"nesting at the limit", "{\"items\": [" + deepest + "]}", "items[*]", true},
+      {"a result held in pieces", many, "items[*].{a: a, n: n}", true},
+      {"a result held in pieces, an escape at its end", manyThenEscape, "items[*].{a: a, n: n}", false},
       {"nesting beyond the limit", "{\"items\": [[" + deepest + "]]}", "items[*]", false},
       {"a repeated list, the last wins", R"({"items": [{"a": 1}], "items": [{"a": 2}]})", "items[*].a", false},
       {"a key repeated in an element, then in none", R"({"items": [{"a": 1, "a": 2}, {"a": 3}, {"b": 1, "a": 4}]})",
@@ -267,6 +282,9 @@ TEST_F(ProjectedFromTextTest, ShowsWhatTheWholeAnswerShows) {
       {"white space everywhere", "\n {\n\"items\" :\t[ {\"a\" : 1 } , {\"a\":2}\n]\n, \"n\" : 2}\n", "items[*].a",
        true},
       {"a failing function", R"({"items": [{"a": 1}, {"a": "x"}]})", "items[*].abs(a)", false},
+      {"functions over the strings of each element",
+       R"({"items": [{"a": "xa", "b": ["p", "q"]}, {"a": "bbb", "b": ["r"]}, {"a": "\u00e9", "b": []}]})",
+       "items[*].{c: contains(a, 'x'), l: length(a), j: join(',', b), m: max(b), u: to_string(a), e: a == 'bbb'}", true},
   };
   for (const auto& c : cases) {
     const config::Output output{"json", c.query, ""};

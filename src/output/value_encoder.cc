@@ -32,7 +32,7 @@ common::Result<void> Encode(const Value& v, std::string& out) {
       return {};
     }
     case Type::String:
-      util::AppendJsonString(v.json().get_ref<const std::string&>(), true, out);
+      util::AppendJsonString(v.text(), true, out);
       return {};
     case Type::Array: {
       out += '[';

@@ -45,7 +45,7 @@ bool PlainString(std::string_view s) {
 bool Printable(const Value& v) {
   switch (v.type()) {
     case Type::Number: return !v.json().is_number_float() || std::isfinite(v.json().get<double>());
-    case Type::String: return PlainString(v.json().get_ref<const std::string&>());
+    case Type::String: return PlainString(v.text());
     case Type::Array:
       for (size_t i = 0, n = v.size(); i < n; ++i) {
         if (!Printable(v.at(i))) return false;
@@ -61,10 +61,13 @@ bool Printable(const Value& v) {
 }
 
 // Writes the layout into a buffer handed on in pieces, or, held, only when
-// Release is called.
+// Release is called. A held layout is kept in pieces of about a mebibyte:
+// one buffer grown by doubling would need half as much again while it grows.
 class Printer {
  public:
-  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) { out_.reserve(kPieceSize * 2); }
+  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) {
+    out_.reserve(held ? kHeldPieceSize + kPieceSize : kPieceSize * 2);
+  }
   ~Printer() {
     if (!held_) Flush();
   }
@@ -72,6 +75,8 @@ class Printer {
   // Prints what a held printer holds.
   void Release() {
     held_ = false;
+    for (const std::string& piece : pieces_) common::WriteText(w_, piece);
+    pieces_.clear();
     Flush();
   }
 
@@ -79,59 +84,80 @@ class Printer {
   void End() { out_ += '\n'; }
 
   // A list printed one element at a time. REQUIRES: at least one element.
-  void Element(const Value& v) {
+  template <bool kCheck = false>
+  bool Element(const Value& v) {
     if (elements_++ == 0) {
       Open('[');
     } else {
       Next();
     }
-    Print(v);
+    return Print<kCheck>(v);
   }
   void EndList() { Close(']'); }
 
-  void Print(const Value& v) {
+  // With kCheck, stops at the first part that is not Printable and gives
+  // false: what is laid out so far is then to be dropped.
+  template <bool kCheck = false>
+  bool Print(const Value& v) {
     switch (v.type()) {
       case Type::Null:
-      case Type::Expref: out_ += "null"; return;
-      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return;
-      case Type::Number: Number(v); return;
-      case Type::String: Quoted(v.json().get_ref<const std::string&>()); return;
+      case Type::Expref: out_ += "null"; return true;
+      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return true;
+      case Type::Number:
+        if constexpr (kCheck) {
+          if (!Printable(v)) return false;
+        }
+        Number(v);
+        return true;
+      case Type::String: {
+        const std::string_view s = v.text();
+        if constexpr (kCheck) {
+          if (!PlainString(s)) return false;
+        }
+        Quoted(s);
+        return true;
+      }
       case Type::Array: {
         const size_t n = v.size();
         if (n == 0) {
           out_ += "[]";
-          return;
+          return true;
         }
         Open('[');
         for (size_t i = 0; i < n; ++i) {
           if (i > 0) Next();
-          Print(v.at(i));
+          if (!Print<kCheck>(v.at(i))) return false;
         }
         Close(']');
-        return;
+        return true;
       }
       case Type::Object: {
         if (v.size() == 0) {
           out_ += "{}";
-          return;
+          return true;
         }
         Open('{');
         bool first = true;
         for (const auto& [key, member] : SortedMembers(v)) {
+          if constexpr (kCheck) {
+            if (!PlainString(key)) return false;
+          }
           if (!first) Next();
           first = false;
           Quoted(key);
           out_ += ": ";
-          Print(member);
+          if (!Print<kCheck>(member)) return false;
         }
         Close('}');
-        return;
+        return true;
       }
     }
+    return true;
   }
 
  private:
   static constexpr size_t kPieceSize = size_t{1} << 16;
+  static constexpr size_t kHeldPieceSize = size_t{1} << 20;
 
   void Flush() {
     if (!out_.empty()) common::WriteText(w_, out_);
@@ -139,6 +165,11 @@ class Printer {
   }
   void NewLine() {
     if (!held_ && out_.size() >= kPieceSize) Flush();
+    if (held_ && out_.size() >= kHeldPieceSize) {
+      pieces_.push_back(std::move(out_));
+      out_ = std::string();
+      out_.reserve(kHeldPieceSize + kPieceSize);
+    }
     out_ += '\n';
     out_.append(pad_);
   }
@@ -167,6 +198,7 @@ class Printer {
 
   std::ostream* w_;
   bool held_;
+  std::vector<std::string> pieces_;  // held, before out_
   size_t elements_ = 0;
   std::string out_;
   std::string pad_;
@@ -197,15 +229,15 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
 
 bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w) {
   // Each element is read from the text once: the result is laid out as it
-  // is evaluated, and printed only when it is whole, not empty, printable.
+  // is evaluated (and checked as it is laid out), and printed only when it
+  // is whole, not empty, printable.
   Printer printer(w, true);
   bool any = false;
   bool printable = true;
   auto walked = projected.ForEach([&](const Value& element) {
-    printable = printable && Printable(element);
     if (!printable) return;
     any = any || !isEmpty(element);
-    printer.Element(element);
+    printable = printer.Element<true>(element);
   });
   if (!walked || !any || !printable) return false;
   printer.EndList();
