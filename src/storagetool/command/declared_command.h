@@ -72,7 +72,8 @@ using DeclaredCommand = DeclaredAs<CloudUrlCommand>;
 // else the plain adapter.
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec);
 
-// The declaration of a command built from one; nullptr for an old-style one.
+// The declaration of a command built from one (every command the registry
+// builds); nullptr for one made otherwise.
 const CommandSpec* SpecOf(const Command& command);
 
 }  // namespace orvex::storagetool::command

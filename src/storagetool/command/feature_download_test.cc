@@ -10,21 +10,14 @@ namespace {
 
 using features::FeatureConfig;
 
-TEST(FeatureControlTest, OskRow) {
-  auto osk = features::FeatureConfigGlobal("osk");
-  ASSERT_TRUE(osk);
-  EXPECT_EQ(osk->Features.size(), 39u);
-  for (const auto& [name, f] : osk->Features) EXPECT_TRUE(f.Enabled) << name;
-  EXPECT_EQ(*osk->Features.at("put-public-access-block").ParamConstraints,
-            std::vector<std::string>{"put-bucket-access-lable-configuation"});
-  EXPECT_FALSE(osk->GlobalFeatures.at("shareV1").Enabled);
-  EXPECT_EQ(features::FeatureConfigGlobal("").error().Error(),
-            "invalid CloudType \"\", must be one of the configured cloud types");
-  EXPECT_EQ(features::FeatureConfigGlobal("x\ny").error().Error(),
-            "invalid CloudType \"x\\ny\", must be one of the configured cloud types");
-}
+// The names of a few commands, as a table would hand them down.
+class FeatureFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { features::SetCommandNames({.alwaysOn = {"abort", "help"}, .fromRow = {"cp", "ls"}}); }
+  void TearDown() override { features::SetCommandNames({}); }
+};
 
-TEST(FeatureControlTest, MergeReplacesNamedEntriesWhole) {
+TEST_F(FeatureFileTest, MergeReplacesNamedEntriesWhole) {
   const FeatureConfig base = *features::FeatureConfigGlobal("osk");
   auto merged = MergeFeatureFile(base, R"({"FEATURES": {"ls": {"Enabled": false}},
                                            "globalFeatures": {"payer": {"supports": ["x"]}}, "extra": 1})");
@@ -45,7 +38,7 @@ TEST(FeatureControlTest, ConstraintOrderIsNoChange) {
   EXPECT_TRUE(features::CompareFeatureMaps(a, b));
 }
 
-TEST(FeatureControlTest, LocalCopy) {
+TEST_F(FeatureFileTest, LocalCopy) {
   testing_support::TempDir dir;
   testing_support::EnvGuard home("HOME", dir.path().c_str());
   assist::ResetHomeForTest();

@@ -9,6 +9,7 @@
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -32,7 +33,14 @@ Published& Slots() {
 
 }  // namespace
 
-void SetCommandRegistry(std::vector<RegistryRow> rows) { Rows() = std::move(rows); }
+void SetCommandRegistry(std::vector<RegistryRow> rows) {
+  features::CommandNames names;
+  for (const CommandSpec* spec : rows) {
+    (spec->availability == Availability::AlwaysOn ? names.alwaysOn : names.fromRow).emplace_back(spec->word);
+  }
+  features::SetCommandNames(std::move(names));
+  Rows() = std::move(rows);
+}
 const std::vector<RegistryRow>& CommandRegistry() { return Rows(); }
 
 std::string& cloudType() {
@@ -46,22 +54,20 @@ std::shared_ptr<const CommandList> additionalCommands() { return std::atomic_loa
 
 void initCommands() {
   auto features = features::Current();
-  const bool useNew = features::GlobalEnabled("useNewVersion");
-  std::vector<Constructor> collected;
-  for (const RegistryRow& row : Rows()) {
-    auto it = features->Features.find(row.name);
-    if (it == features->Features.end() || !it->second.Enabled) continue;
-    collected.push_back(useNew ? row.newConstructor : row.oldConstructor);
+  std::map<std::string, const CommandSpec*> enabled;  // by name, in byte order
+  for (const CommandSpec* spec : Rows()) {
+    auto it = features->Features.find(std::string(spec->word));
+    if (it != features->Features.end() && it->second.Enabled) enabled[std::string(spec->word)] = spec;
   }
   if (cloudType() != "osk") RemoveAutoChooseSecurityProvider();
   auto map = std::make_shared<CommandMap>();
-  for (const Constructor& make : collected) {
-    if (!make) continue;
-    if (std::shared_ptr<Command> c = make()) (*map)[c->getKey()] = c;
-  }
   auto basic = std::make_shared<CommandList>();
   auto additional = std::make_shared<CommandList>();
-  for (const auto& [name, c] : *map) (c->getAdditional() ? additional : basic)->push_back(c);
+  for (const auto& [name, spec] : enabled) {
+    std::shared_ptr<Command> c = MakeDeclared(*spec);
+    (*map)[name] = c;
+    (spec->group == Group::Additional ? additional : basic)->push_back(c);
+  }
   std::atomic_store(&Slots().map, std::shared_ptr<const CommandMap>(map));
   std::atomic_store(&Slots().basic, std::shared_ptr<const CommandList>(basic));
   std::atomic_store(&Slots().additional, std::shared_ptr<const CommandList>(additional));
@@ -81,19 +87,26 @@ common::Result<> runCommand(const std::vector<std::string>& words,
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
+namespace {
+
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
   for (const auto& c : commands) {
-    const auto& usages = c->getUsage();
+    const CommandSpec* declared = SpecOf(*c);
+    if (!declared) continue;  // the registry builds only declared commands
+    const CommandSpec& spec = *declared;
+    const auto& usages = spec.usage;
     // A name that fills its column would run into its usage: one blank
     // always parts them.
-    const std::string& name = c->getKey();
-    const std::string nameColumn = name.size() < 14 ? fmt::format("{:<14}", name) : name + " ";
-    printLine(fmt::format("{:2}{}{:<30}", "", nameColumn, usages.empty() ? std::string() : usages[0]));
+    const std::string_view name = spec.word;
+    const std::string nameColumn = name.size() < 14 ? fmt::format("{:<14}", name) : fmt::format("{} ", name);
+    printLine(fmt::format("{:2}{}{:<30}", "", nameColumn, usages.empty() ? std::string_view() : usages[0]));
     for (size_t i = 1; i < usages.size(); ++i) printLine(fmt::format("{:16}{:<30}", "", usages[i]));
-    printLine(fmt::format("{:<16}{:<30}", "", c->getDescription(&printer)));
+    printLine(fmt::format("{:<16}{:<30}", "", printer.Sprintf(std::string(spec.description))));
     printLine("");
   }
 }
+
+}  // namespace
 
 void usage() {
   const i18n::PrinterWrapper* p = i18n::GetCurrentPrinter();

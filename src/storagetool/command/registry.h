@@ -1,7 +1,6 @@
-// The storage tool's command registry: one table of names and constructors,
-// read by the dispatcher, the usage page, `help` and the shell. Which rows
-// are built, and which constructor of each pair, the feature configuration
-// decides.
+// The storage tool's command registry: one table of command declarations,
+// read by the dispatcher, the feature lists, the usage page, `help` and the
+// shell. Which rows are built the feature configuration decides.
 #pragma once
 
 #include <functional>
@@ -12,18 +11,16 @@
 
 #include "common/errors.h"
 #include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command {
 
-using Constructor = std::function<std::shared_ptr<Command>()>;
+// One row of the table: a declaration, which lives as long as the program.
+using RegistryRow = const CommandSpec*;
 
-struct RegistryRow {
-  std::string name;
-  Constructor oldConstructor;  // index 0
-  Constructor newConstructor;  // index 1, used with the feature useNewVersion
-};
-
-// Installs the table (the entry does, before initCommands).
+// Installs the table and hands its command names, by availability, to the
+// feature configuration. The entry does, before SetDefaultFeatureMap and
+// initCommands.
 void SetCommandRegistry(std::vector<RegistryRow> rows);
 const std::vector<RegistryRow>& CommandRegistry();
 
@@ -47,9 +44,9 @@ void initCommands();
 common::Result<> runCommand(const std::vector<std::string>& words,
                             const std::function<void(const std::shared_ptr<Command>&)>& hook);
 
-// Prints the usage page with the current language.
+// Prints the usage page with the current language, from the declarations
+// of the commands built.
 void usage();
-void printCommands(const std::vector<std::shared_ptr<Command>>& commands, const i18n::PrinterWrapper& printer);
 
 // Sets the help language from the configuration's helpLanguage.
 void setCurrentLanguage();

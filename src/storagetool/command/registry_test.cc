@@ -2,47 +2,70 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/default_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-Constructor Make(std::string name, bool additional, std::vector<std::string> usage = {}) {
-  return [=] { return std::make_shared<DefaultCommand>(name, usage, name + " description", additional); };
-}
+// A table of four declarations: usage words of two lines, both groups, both
+// availabilities.
+const CommandSpec kHelpSpec{.word = "help", .group = Group::Additional, .availability = Availability::AlwaysOn,
+                            .description = "help description"};
+const CommandSpec kPolicySpec{.word = "bucketpolicy", .description = "bucketpolicy description"};
+const CommandSpec kTaggingSpec{
+    .word = "bucket-tagging", .description = "bucket-tagging description", .usage = {"cloud_url", "second"}};
+const CommandSpec kCorsSpec{.word = "cors", .description = "cors description"};
 
-TEST(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
+class RegistryTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetCommandRegistry({});
+    ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+    initCommands();  // no command is left over a declaration of this test
+  }
+};
+
+TEST_F(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
+  SetCommandRegistry({&kHelpSpec, &kPolicySpec, &kTaggingSpec, &kCorsSpec});
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   auto config = *features::Current();
+  EXPECT_EQ(config.Features.size(), 4u) << "the feature lists are the table's words";
   config.Features["cors"].Enabled = false;
   features::Publish(config);
-  SetCommandRegistry({{"help", Make("help", true), Make("help", true)},
-                      {"bucketpolicy", Make("bucketpolicy", false), Make("bucketpolicy", false)},
-                      {"bucket-tagging", Make("bucket-tagging", false, {"cloud_url", "second"}),
-                       Make("bucket-tagging", false, {"cloud_url", "second"})},
-                      {"cors", Make("cors", false), Make("cors", false)},
-                      {"unknown-row", Make("unknown-row", false), Make("unknown-row", false)}});
   initCommands();
   auto map = commandMap();
   EXPECT_TRUE(map->contains("help"));
   EXPECT_FALSE(map->contains("cors")) << "disabled by the feature configuration";
-  EXPECT_FALSE(map->contains("unknown-row")) << "no feature of that name";
   ASSERT_EQ(basicCommands()->size(), 2u);
   EXPECT_EQ((*basicCommands())[0]->getKey(), "bucket-tagging");
+  ASSERT_EQ(additionalCommands()->size(), 1u);
   testing::internal::CaptureStdout();
   usage();
   const std::string out = testing::internal::GetCapturedStdout();
   // A name as wide as its column is still parted from its usage.
-  EXPECT_NE(out.find("  bucket-tagging cloud_url                     \n                second                        \n"),
+  EXPECT_NE(out.find("  bucket-tagging cloud_url                     \n                second                        \n"
+                     "                bucket-tagging description    \n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("  bucketpolicy                                \n"), std::string::npos) << out;
+  EXPECT_LT(out.find("bucketpolicy"), out.find("Other commands:"));
+  EXPECT_GT(out.find("  help"), out.find("Other commands:"));
   auto r = runCommand({"cors"}, nullptr);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "InvalidArgsError");
-  SetCommandRegistry({});
-  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
+}
+
+// A row disables only what comes from rows: an always-on command stays,
+// whatever the row says of it.
+TEST_F(RegistryTest, AvailabilityDecidesWhatARowMayDisable) {
+  const CommandSpec alwaysUpdate{.word = "update", .availability = Availability::AlwaysOn};
+  const CommandSpec rowUpdate{.word = "update"};
+  for (const auto& [spec, offered] : {std::pair{&alwaysUpdate, true}, std::pair{&rowUpdate, false}}) {
+    SetCommandRegistry({spec});
+    ASSERT_TRUE(features::SetDefaultFeatureMap("osk-hosted"));
+    initCommands();
+    EXPECT_EQ(commandMap()->contains("update"), offered);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "storagetool/vltutil/command_table.h"
 
-#include "storagetool/command/declared_command.h"
-#include "storagetool/command/update_command.h"
 #include "storagetool/commands/batch/abort.h"
 #include "storagetool/commands/batch/archive.h"
 #include "storagetool/commands/batch/chattri.h"
@@ -46,18 +44,13 @@
 namespace orvex::storagetool::vltutil {
 namespace {
 
-command::RegistryRow Row(std::string name, command::Constructor make) { return {std::move(name), make, make}; }
-
-// A declared command: its word and a constructor of its command.
-command::RegistryRow Row(const command::CommandSpec& spec) {
-  return Row(std::string(spec.word), [&spec] { return command::MakeDeclared(spec); });
-}
+// A declared command: the registry builds it, the feature lists take its
+// word by its availability.
+command::RegistryRow Row(const command::CommandSpec& spec) { return &spec; }
 
 }  // namespace
 
 std::vector<command::RegistryRow> CommandTable() {
-  // The commands of the transfer, listing and batch sets join this table as
-  // they are built.
   return {
       Row(commands::tool::kVersion),
       Row(commands::tool::kHelp),

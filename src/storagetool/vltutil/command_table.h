@@ -1,4 +1,4 @@
-// The table of the storage tool's commands: one row per command name.
+// The table of the storage tool's commands: one row per declaration.
 #pragma once
 
 #include <vector>

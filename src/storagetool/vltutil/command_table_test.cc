@@ -26,17 +26,18 @@ std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
 // fills a placeholder after the look-up, or whose text drifted from the
 // catalogue's key, prints English under Chinese.
 TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
+  command::SetCommandRegistry(CommandTable());
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
-  for (const command::RegistryRow& row : CommandTable()) {
-    auto c = row.newConstructor();
+  for (const command::CommandSpec* spec : CommandTable()) {
+    auto c = command::MakeDeclared(*spec);
     const std::string english = HelpPage(*c, i18n::LanguageTag::English);
     const std::string chinese = HelpPage(*c, i18n::LanguageTag::Chinese);
     std::istringstream lines(english);
     for (std::string line; std::getline(lines, line);) {
       const std::string text(common::TrimSpace(line));
       if (const std::string* translated = i18n::ChineseText(text)) {
-        EXPECT_NE(chinese.find(*translated), std::string::npos) << row.name << ": " << text;
+        EXPECT_NE(chinese.find(*translated), std::string::npos) << spec->word << ": " << text;
       }
     }
   }
@@ -81,16 +82,66 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       // the tool's own commands
       "update vltutil",
   };
+  command::SetCommandRegistry(CommandTable());
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   i18n::SetI18nStrings();
-  for (const command::RegistryRow& row : CommandTable()) {
-    const auto made = row.newConstructor();
-    const command::CommandSpec* spec = command::SpecOf(*made);
-    if (!spec) continue;
+  for (const command::CommandSpec* spec : CommandTable()) {
+    // The declaration of the command as the registry builds it.
+    const auto made = command::MakeDeclared(*spec);
+    ASSERT_EQ(command::SpecOf(*made), spec) << spec->word;
     for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
-      EXPECT_NE(i18n::ChineseText(key), nullptr) << row.name << ": " << key;
+      EXPECT_NE(i18n::ChineseText(key), nullptr) << spec->word << ": " << key;
     }
+  }
+}
+
+// Each cloud type's commands: every word of the table is in its feature
+// list and its row takes away only what it names.
+TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
+  command::SetCommandRegistry(CommandTable());
+  const std::set<std::string> partnerOff = {"create-share",
+                                            "share-ls",
+                                            "share-cp",
+                                            "mirror-back-to-source",
+                                            "custom-domain",
+                                            "put-public-access-block",
+                                            "get-public-access-block",
+                                            "delete-public-access-block",
+                                            "get-bucket-policy-status",
+                                            "get-bucket-public-status"};
+  const struct {
+    const char* row;
+    std::set<std::string> off;
+  } rows[] = {{"osk", {}},
+              {"osk-partner-a", partnerOff},
+              {"osk-partner-b", partnerOff},
+              {"osk-partner-c", partnerOff},
+              {"osk-hosted", {"update"}}};
+  std::set<std::string> words;
+  for (const command::CommandSpec* spec : CommandTable()) {
+    EXPECT_TRUE(words.emplace(spec->word).second) << "declared twice: " << spec->word;
+  }
+  for (const auto& [row, off] : rows) {
+    auto config = features::FeatureConfigGlobal(row);
+    ASSERT_TRUE(config) << row;
+    std::set<std::string> listed, disabled;
+    for (const auto& [name, f] : config->Features) {
+      listed.insert(name);
+      if (!f.Enabled) disabled.insert(name);
+    }
+    EXPECT_EQ(listed, words) << row;
+    EXPECT_EQ(disabled, off) << row;
+  }
+  auto osk = features::FeatureConfigGlobal("osk");
+  ASSERT_TRUE(osk);
+  EXPECT_EQ(*osk->Features.at("put-public-access-block").ParamConstraints,
+            std::vector<std::string>{"put-bucket-access-lable-configuation"});
+  EXPECT_FALSE(osk->GlobalFeatures.at("shareV1").Enabled);
+  auto partner = features::FeatureConfigGlobal("osk-partner-a");
+  ASSERT_TRUE(partner);
+  for (const char* cmd : {"mb", "ls", "cp", "sync", "mv"}) {
+    EXPECT_EQ(partner->Features.at(cmd).ParamConstraints, (std::vector<std::string>{"fs", "az"})) << cmd;
   }
 }
 

@@ -6,20 +6,18 @@
 namespace orvex::storagetool::features {
 namespace {
 
-FeatureConfig AllEnabled(std::initializer_list<std::string_view> disabled = {}) {
+FeatureConfig Disabling(std::initializer_list<std::string_view> disabled = {}) {
   FeatureConfig c;
-  for (std::string_view n : kAlwaysOnCommands) c.Features[std::string(n)] = Feature{true, std::nullopt};
-  for (std::string_view n : kRowCommands) c.Features[std::string(n)] = Feature{true, std::nullopt};
-  for (std::string_view n : disabled) c.Features.erase(std::string(n));
+  for (std::string_view n : disabled) c.Features[std::string(n)] = Feature{false, std::nullopt};
   return c;
 }
 
 std::map<std::string, FeatureConfig, std::less<>> BuildRows() {
   std::map<std::string, FeatureConfig, std::less<>> rows;
 
-  FeatureConfig osk = AllEnabled();
-  osk.Features["put-public-access-block"].ParamConstraints =
-      std::vector<std::string>{"put-bucket-access-lable-configuation"};
+  FeatureConfig osk;
+  osk.Features["put-public-access-block"] =
+      Feature{true, std::vector<std::string>{"put-bucket-access-lable-configuation"}};
   osk.GlobalFeatures["payer"] = {true, std::nullopt};
   osk.GlobalFeatures["refreshAKSK"] = {true, std::nullopt};
   osk.GlobalFeatures["useNewVersion"] = {true, std::nullopt};
@@ -28,18 +26,18 @@ std::map<std::string, FeatureConfig, std::less<>> BuildRows() {
   rows["osk"] = osk;
 
   // Partner editions: fewer bucket commands and options, no requester pays.
-  FeatureConfig partner = AllEnabled({"create-share", "share-ls", "share-cp", "mirror-back-to-source",
-                                      "custom-domain", "put-public-access-block", "get-public-access-block",
-                                      "delete-public-access-block", "get-bucket-policy-status",
-                                      "get-bucket-public-status"});
+  FeatureConfig partner = Disabling({"create-share", "share-ls", "share-cp", "mirror-back-to-source",
+                                     "custom-domain", "put-public-access-block", "get-public-access-block",
+                                     "delete-public-access-block", "get-bucket-policy-status",
+                                     "get-bucket-public-status"});
   for (const char* cmd : {"mb", "ls", "cp", "sync", "mv"}) {
-    partner.Features[cmd].ParamConstraints = std::vector<std::string>{"fs", "az"};
+    partner.Features[cmd] = Feature{true, std::vector<std::string>{"fs", "az"}};
   }
   partner.GlobalFeatures["refreshAKSK"] = {true, std::nullopt};
   partner.GlobalFeatures["useNewVersion"] = {true, std::nullopt};
   for (const char* code : {"osk-partner-a", "osk-partner-b", "osk-partner-c"}) rows[code] = partner;
 
-  FeatureConfig hosted = AllEnabled({"update"});
+  FeatureConfig hosted = Disabling({"update"});
   hosted.GlobalFeatures["payer"] = {true, std::nullopt};
   hosted.GlobalFeatures["refreshAKSK"] = {false, std::nullopt};
   hosted.GlobalFeatures["useNewVersion"] = {true, std::nullopt};

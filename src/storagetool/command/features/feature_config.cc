@@ -16,8 +16,14 @@ std::shared_ptr<const FeatureConfig>& Slot() {
   return slot;
 }
 
+CommandNames& Names() {
+  static CommandNames names;
+  return names;
+}
 
 }  // namespace
+
+void SetCommandNames(CommandNames names) { Names() = std::move(names); }
 
 common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType) {
   const FeatureConfig* row = CloudRow(cloudType);
@@ -27,10 +33,10 @@ common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType) {
                     util::Quote(cloudType, util::QuoteStyle::kBytes))});
   }
   FeatureConfig out;
-  for (std::string_view name : kAlwaysOnCommands) out.Features[std::string(name)] = Feature{true, std::nullopt};
-  for (std::string_view name : kRowCommands) {
-    auto it = row->Features.find(std::string(name));
-    out.Features[std::string(name)] = it == row->Features.end() ? Feature{} : it->second;
+  for (const std::string& name : Names().alwaysOn) out.Features[name] = Feature{true, std::nullopt};
+  for (const std::string& name : Names().fromRow) {
+    auto it = row->Features.find(name);
+    out.Features[name] = it == row->Features.end() ? Feature{true, std::nullopt} : it->second;
   }
   for (std::string_view name : kGlobalFeatureNames) {
     auto it = row->GlobalFeatures.find(std::string(name));

@@ -30,7 +30,17 @@ struct FeatureConfig {
   bool operator==(const FeatureConfig&) const = default;
 };
 
-// The built-in configuration of a cloud type, as the registry reads it.
+// The commands of the tool by where they are offered: `alwaysOn` by every
+// cloud type, `fromRow` unless the cloud type's row disables them. The
+// registry installs them from its table (this library sits below the
+// commands and knows none by name).
+struct CommandNames {
+  std::vector<std::string> alwaysOn, fromRow;
+};
+void SetCommandNames(CommandNames names);
+
+// The built-in configuration of a cloud type over the installed command
+// names, as the registry reads it.
 // Error: "invalid CloudType %q, must be one of the configured cloud types".
 common::Result<FeatureConfig> FeatureConfigGlobal(std::string_view cloudType);
 
@@ -40,7 +50,8 @@ std::shared_ptr<const FeatureConfig> Current();
 void Publish(FeatureConfig config);
 
 // Selects the built-in configuration of `cloudType`; the error of
-// FeatureConfigGlobal for an unknown code.
+// FeatureConfigGlobal for an unknown code. REQUIRES: the command names are
+// installed (command::SetCommandRegistry) first.
 common::Result<> SetDefaultFeatureMap(std::string_view cloudType);
 
 // True when `now` differs from `earlier`: counts, names, Enabled flags or

@@ -5,6 +5,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/registry.h"
 
 namespace orvex::storagetool::commands::tool {
@@ -25,7 +26,11 @@ common::Result<> RunHelp(command::Invocation& in) {
   }
   auto map = command::commandMap();
   if (map) {
-    if (auto it = map->find(args[0]); it != map->end() && it->second->printHelp()) return {};
+    // The page of the declaration, for the row the command was built for.
+    if (auto it = map->find(args[0]); it != map->end() && command::SpecOf(*it->second)) {
+      it->second->printHelp();
+      return {};
+    }
   }
   printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
   return assist::FailNamed(common::ErrKind::InvalidArgs);

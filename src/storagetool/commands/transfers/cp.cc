@@ -292,8 +292,9 @@ const CommandSpec kCp{
                 kObjectTails},
                {.heading = "Syntax 8:",
                 .words = "vltutil cp -recover=xxx [-dryRun] [-crr] [-f] [-u] [-vlength] [-vmd5] [-j=1] [-p=1] "
-                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-                "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-tempFileDir=xxx] [-o=xxx] [-cpd=xxx]",
+                         "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
+                         "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-tempFileDir=xxx] [-o=xxx] "
+                         "[-cpd=xxx]",
                 .options = kObjectTails,
                 .featureKey = "recover"}},
     .options = WithTransferOptions({&E.dryRun,
