@@ -23,7 +23,7 @@
 namespace orvex::storagetool::command::transfers {
 namespace {
 
-common::Result<> invalid() { return assist::FailNamed(assist::kInvalidArgsError); }
+common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 
 class CpCommand : public CpRecover {
@@ -77,7 +77,7 @@ common::Result<> CpCommand::doUpload(const std::string& source, const std::strin
     if (!lines) {
       printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
                             destination, source, lines.error().errMessage));
-      return assist::FailNamed(assist::kFileNotFoundError);
+      return assist::FailNamed(common::ErrKind::FileNotFound);
     }
     return uploadFileList(*lines, destination);
   }
@@ -143,14 +143,14 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
           // Each entry decides its skip; a dry run writes nothing.
           auto done = uploadListByObject(engine, target.bucket, target.key, paths, attributes);
           recordEndWithMetrics(start, c.FinishedCount);
-          if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+          if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
           return {};
         }
         transfer::FolderUploadOptions options = folderUploadOptions(engine, target.bucket, attributes);
         options.recursive = recursive;
         auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
         recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
-        if (!done || c.FailedCount > 0) return assist::FailNamed(assist::kUncompeletedError);
+        if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
         return {};
       },
       false);

@@ -69,7 +69,7 @@ common::Result<> SyncCommand::run() {
       return doCopy(urls->source, urls->destination);
     }
   }
-  return assist::FailNamed(assist::kInvalidArgsError);
+  return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
 common::Result<> RunSync(Invocation& in) { return in.As<SyncCommand>().run(); }
