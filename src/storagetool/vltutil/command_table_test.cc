@@ -15,8 +15,8 @@
 namespace orvex::storagetool::vltutil {
 namespace {
 
-std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
-  i18n::SetCurrentTag(tag);
+std::string HelpPage(command::Command& c, command::i18n::LanguageTag tag) {
+  command::i18n::SetCurrentTag(tag);
   testing::internal::CaptureStdout();
   c.printHelp();
   return testing::internal::GetCapturedStdout();
@@ -26,21 +26,21 @@ std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
 // fills a placeholder after the look-up, or whose text drifted from the
 // catalogue's key, prints English under Chinese.
 TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
-  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-  i18n::SetI18nStrings();
+  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
+  command::i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {
     auto c = row.newConstructor();
-    const std::string english = HelpPage(*c, i18n::LanguageTag::English);
-    const std::string chinese = HelpPage(*c, i18n::LanguageTag::Chinese);
+    const std::string english = HelpPage(*c, command::i18n::LanguageTag::English);
+    const std::string chinese = HelpPage(*c, command::i18n::LanguageTag::Chinese);
     std::istringstream lines(english);
     for (std::string line; std::getline(lines, line);) {
       const std::string text(common::TrimSpace(line));
-      if (const std::string* translated = i18n::ChineseText(text)) {
+      if (const std::string* translated = command::i18n::ChineseText(text)) {
         EXPECT_NE(chinese.find(*translated), std::string::npos) << row.name << ": " << text;
       }
     }
   }
-  i18n::SetCurrentTag(i18n::LanguageTag::English);
+  command::i18n::SetCurrentTag(command::i18n::LanguageTag::English);
 }
 
 // The translation check reads the declarations too: every help text a
@@ -81,15 +81,15 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       // the tool's own commands
       "update vltutil",
   };
-  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-  i18n::SetI18nStrings();
+  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
+  command::i18n::SetI18nStrings();
   for (const command::RegistryRow& row : CommandTable()) {
     const auto made = row.newConstructor();
     const command::CommandSpec* spec = command::SpecOf(*made);
     if (!spec) continue;
     for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
-      EXPECT_NE(i18n::ChineseText(key), nullptr) << row.name << ": " << key;
+      EXPECT_NE(command::i18n::ChineseText(key), nullptr) << row.name << ": " << key;
     }
   }
 }

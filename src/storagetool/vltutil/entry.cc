@@ -17,7 +17,7 @@ void SetShare(std::string_view console, std::string_view keyPrefix, std::string_
 
 void Run(const std::vector<std::string>& args, std::string_view type) {
   if (!type.empty()) command::cloudType() = std::string(type);
-  if (auto r = features::SetDefaultFeatureMap(type); !r) {
+  if (auto r = command::features::SetDefaultFeatureMap(type); !r) {
     std::fprintf(stderr, "%s\n", r.error().Error().c_str());
     std::fflush(stdout);
     std::_Exit(1);

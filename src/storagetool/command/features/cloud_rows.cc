@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 namespace {
 
 FeatureConfig AllEnabled(std::initializer_list<std::string_view> disabled = {}) {
@@ -55,4 +55,4 @@ const FeatureConfig* CloudRow(std::string_view cloudType) {
   return it == rows.end() ? nullptr : &it->second;
 }
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features

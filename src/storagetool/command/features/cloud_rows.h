@@ -6,7 +6,7 @@
 
 #include "storagetool/command/features/feature_config.h"
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 
 // Commands every cloud type offers, whatever its row says.
 inline constexpr std::array<std::string_view, 13> kAlwaysOnCommands = {
@@ -23,4 +23,4 @@ inline constexpr std::array<std::string_view, 5> kGlobalFeatureNames = {"payer",
 // The row of `cloudType`, or nullptr for an unknown code.
 const FeatureConfig* CloudRow(std::string_view cloudType);
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features
