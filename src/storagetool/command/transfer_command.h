@@ -1,6 +1,6 @@
-// The base of cp, sync and mv: the object options of uploads, downloads and
-// copies, the engine they share, and the per-object transfers with their
-// report records and console lines.
+// The base of cp, sync, mv and the archive upload: the object options of
+// uploads, downloads and copies, the engine they share, and the per-object
+// transfers with their report records and console lines.
 #pragma once
 
 #include <functional>
