@@ -310,7 +310,7 @@ TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
 TEST(DeclarationTest, SyntaxBlockFollowsTheRow) {
   const CommandSpec spec{.word = "demo",
                          .summary = "s",
-                         .syntax = {{"Syntax 1:", "vltutil demo a", {}}, {"Syntax 2:", "vltutil demo -x", {}, "x"}}};
+                         .syntax = {{"Syntax 1:", "vltutil demo a", {}}, {.heading = "Syntax 2:", .words = "vltutil demo -x", .featureKey = "x"}}};
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
   const std::string both = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\nSyntax 2:\n  vltutil demo -x\n\n";
   const std::string first = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\n";

@@ -293,11 +293,12 @@ const CommandSpec kCp{
                 "[-vlength] [-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] "
                 "[-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
                 kObjectTails},
-               {"Syntax 8:",
-                "vltutil cp -recover=xxx [-dryRun] [-crr] [-f] [-u] [-vlength] [-vmd5] [-j=1] [-p=1] "
+               {.heading = "Syntax 8:",
+                .words = "vltutil cp -recover=xxx [-dryRun] [-crr] [-f] [-u] [-vlength] [-vmd5] [-j=1] [-p=1] "
                 "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
                 "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-tempFileDir=xxx] [-o=xxx] [-cpd=xxx]",
-                kObjectTails, "recover"}},
+                .options = kObjectTails,
+                .featureKey = "recover"}},
     .options = WithTransferOptions({&E.dryRun,
                                     &kTempFileDir,
                                     &E.link,
