@@ -7,9 +7,9 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/tag_option.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/batch/api_object.h"
-#include "storagetool/command/tag_option.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {

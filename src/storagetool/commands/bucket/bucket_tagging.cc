@@ -6,9 +6,9 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/tag_option.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/method_steps.h"
-#include "storagetool/command/tag_option.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {

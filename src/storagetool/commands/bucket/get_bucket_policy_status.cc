@@ -2,8 +2,8 @@
 
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
-#include "storagetool/commands/bucket/public_access.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/commands/bucket/public_access.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {

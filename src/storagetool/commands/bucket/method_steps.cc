@@ -10,8 +10,8 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/command/value_maps.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::commands::bucket {

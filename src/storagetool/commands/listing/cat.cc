@@ -10,8 +10,8 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {

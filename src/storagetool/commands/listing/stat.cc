@@ -10,9 +10,9 @@
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/listing/acl_text.h"
-#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "storagetool/command/declaration.h"
+#include "storagetool/command/transfer_command.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/transfer_args.h"
-#include "storagetool/command/transfer_command.h"
 #include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/transfer/folder_upload.h"
 
