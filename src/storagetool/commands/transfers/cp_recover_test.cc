@@ -4,8 +4,6 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
-
 namespace {
 
 TEST(IsSafeRecoveredTargetTest, PathsAndKeys) {
