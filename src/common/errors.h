@@ -42,6 +42,8 @@ enum class ErrKind {
   Interrupted,
   EmptyArgs,
   Unexpected,
+  // A storage command that skipped its work on purpose: nothing to print.
+  Skipped,
 };
 
 struct CliErrorType {

@@ -28,7 +28,8 @@ Named NamedOf(common::ErrKind kind) {
     case ErrKind::None:
     case ErrKind::InputInterrupted:
     case ErrKind::InputEnded:
-    case ErrKind::UnclosedQuote: break;
+    case ErrKind::UnclosedQuote:
+    case ErrKind::Skipped: break;
   }
   return {"", -1};
 }

@@ -34,12 +34,12 @@ void printLine(std::string_view text) {
 }
 
 const common::CliErrorType& SkipError() {
-  static const common::CliErrorType skip{"SkipError"};
+  static const common::CliErrorType skip{"SkipError", common::ErrTag::None, common::ErrKind::Skipped};
   return skip;
 }
 
 void printError(const common::CliErrorType& err) {
-  if (err.errMessage == SkipError().errMessage) return;
+  if (err.kind == common::ErrKind::Skipped) return;
   printLine("Error: " + err.Error());
 }
 

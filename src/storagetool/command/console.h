@@ -20,7 +20,7 @@ void printError(const common::CliErrorType& err);
 void printWarn(const common::CliErrorType& err);
 
 // The skip error: a command that skips its work returns it; printError
-// prints nothing for it.
+// prints nothing for an error of its kind, whatever the error's text.
 const common::CliErrorType& SkipError();
 
 // Prints the prompt as a line and reads one line. Error: the read failure

@@ -30,7 +30,7 @@
 
 extern char** environ;
 
-namespace orvex::storagetool::loopback {
+namespace orvex::storagetool::transfer::loopback {
 
 class MotoServer {
  public:
@@ -212,4 +212,4 @@ class MotoServer {
   std::string error_;
 };
 
-}  // namespace orvex::storagetool::loopback
+}  // namespace orvex::storagetool::transfer::loopback

@@ -18,7 +18,7 @@ namespace orvex::storagetool::transfer {
 namespace {
 
 namespace fs = std::filesystem;
-using storagetool::loopback::MotoServer;
+using storagetool::transfer::loopback::MotoServer;
 constexpr int64_t kMiB = 1024 * 1024;
 
 long peakRssKiB() {

@@ -31,7 +31,7 @@
 namespace orvex::storagetool::transfer::testing {
 
 namespace fs = std::filesystem;
-using storagetool::loopback::MotoServer;
+using storagetool::transfer::loopback::MotoServer;
 
 inline constexpr int64_t kMiB = 1024 * 1024;
 

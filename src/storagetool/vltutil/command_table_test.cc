@@ -15,8 +15,8 @@
 namespace orvex::storagetool::vltutil {
 namespace {
 
-std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
-  i18n::SetCurrentTag(tag);
+std::string HelpPage(command::Command& c, command::i18n::LanguageTag tag) {
+  command::i18n::SetCurrentTag(tag);
   testing::internal::CaptureStdout();
   c.printHelp();
   return testing::internal::GetCapturedStdout();
@@ -27,21 +27,21 @@ std::string HelpPage(command::Command& c, i18n::LanguageTag tag) {
 // catalogue's key, prints English under Chinese.
 TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
   command::SetCommandRegistry(CommandTable());
-  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-  i18n::SetI18nStrings();
+  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
+  command::i18n::SetI18nStrings();
   for (const command::CommandSpec* spec : CommandTable()) {
     auto c = command::MakeDeclared(*spec);
-    const std::string english = HelpPage(*c, i18n::LanguageTag::English);
-    const std::string chinese = HelpPage(*c, i18n::LanguageTag::Chinese);
+    const std::string english = HelpPage(*c, command::i18n::LanguageTag::English);
+    const std::string chinese = HelpPage(*c, command::i18n::LanguageTag::Chinese);
     std::istringstream lines(english);
     for (std::string line; std::getline(lines, line);) {
       const std::string text(common::TrimSpace(line));
-      if (const std::string* translated = i18n::ChineseText(text)) {
+      if (const std::string* translated = command::i18n::ChineseText(text)) {
         EXPECT_NE(chinese.find(*translated), std::string::npos) << spec->word << ": " << text;
       }
     }
   }
-  i18n::SetCurrentTag(i18n::LanguageTag::English);
+  command::i18n::SetCurrentTag(command::i18n::LanguageTag::English);
 }
 
 // The translation check reads the declarations too: every help text a
@@ -83,15 +83,15 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       "update vltutil",
   };
   command::SetCommandRegistry(CommandTable());
-  ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-  i18n::SetI18nStrings();
+  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
+  command::i18n::SetI18nStrings();
   for (const command::CommandSpec* spec : CommandTable()) {
     // The declaration of the command as the registry builds it.
     const auto made = command::MakeDeclared(*spec);
     ASSERT_EQ(command::SpecOf(*made), spec) << spec->word;
     for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
-      EXPECT_NE(i18n::ChineseText(key), nullptr) << spec->word << ": " << key;
+      EXPECT_NE(command::i18n::ChineseText(key), nullptr) << spec->word << ": " << key;
     }
   }
 }
@@ -123,7 +123,7 @@ TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
     EXPECT_TRUE(words.emplace(spec->word).second) << "declared twice: " << spec->word;
   }
   for (const auto& [row, off] : rows) {
-    auto config = features::FeatureConfigGlobal(row);
+    auto config = command::features::FeatureConfigGlobal(row);
     ASSERT_TRUE(config) << row;
     std::set<std::string> listed, disabled;
     for (const auto& [name, f] : config->Features) {
@@ -133,12 +133,12 @@ TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
     EXPECT_EQ(listed, words) << row;
     EXPECT_EQ(disabled, off) << row;
   }
-  auto osk = features::FeatureConfigGlobal("osk");
+  auto osk = command::features::FeatureConfigGlobal("osk");
   ASSERT_TRUE(osk);
   EXPECT_EQ(*osk->Features.at("put-public-access-block").ParamConstraints,
             std::vector<std::string>{"put-bucket-access-lable-configuation"});
   EXPECT_FALSE(osk->GlobalFeatures.at("shareV1").Enabled);
-  auto partner = features::FeatureConfigGlobal("osk-partner-a");
+  auto partner = command::features::FeatureConfigGlobal("osk-partner-a");
   ASSERT_TRUE(partner);
   for (const char* cmd : {"mb", "ls", "cp", "sync", "mv"}) {
     EXPECT_EQ(partner->Features.at(cmd).ParamConstraints, (std::vector<std::string>{"fs", "az"})) << cmd;

@@ -19,7 +19,7 @@ void Run(const std::vector<std::string>& args, std::string_view type) {
   if (!type.empty()) command::cloudType() = std::string(type);
   // The feature rows are read over the names the table declares.
   command::SetCommandRegistry(CommandTable());
-  if (auto r = features::SetDefaultFeatureMap(type); !r) {
+  if (auto r = command::features::SetDefaultFeatureMap(type); !r) {
     std::fprintf(stderr, "%s\n", r.error().Error().c_str());
     std::fflush(stdout);
     std::_Exit(1);

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 namespace {
 
 FeatureConfig Disabling(std::initializer_list<std::string_view> disabled = {}) {
@@ -53,4 +53,4 @@ const FeatureConfig* CloudRow(std::string_view cloudType) {
   return it == rows.end() ? nullptr : &it->second;
 }
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features

@@ -6,7 +6,7 @@
 
 #include "storagetool/command/features/feature_config.h"
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 
 inline constexpr std::array<std::string_view, 5> kGlobalFeatureNames = {"payer", "refreshAKSK", "useNewVersion",
                                                                         "storageClass", "shareV1"};
@@ -16,4 +16,4 @@ inline constexpr std::array<std::string_view, 5> kGlobalFeatureNames = {"payer",
 // command is offered as it is.
 const FeatureConfig* CloudRow(std::string_view cloudType);
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features

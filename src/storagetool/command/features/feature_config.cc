@@ -8,7 +8,7 @@
 #include "storagetool/command/features/cloud_rows.h"
 #include "util/quote.h"
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 namespace {
 
 std::shared_ptr<const FeatureConfig>& Slot() {
@@ -95,4 +95,4 @@ Constraints GetFeatureConstrains(std::string_view command) {
   return out;
 }
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features

@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 
 struct Feature {
   bool Enabled = false;
@@ -69,4 +69,4 @@ struct Constraints {
 };
 Constraints GetFeatureConstrains(std::string_view command);
 
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features

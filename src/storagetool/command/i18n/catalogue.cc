@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 namespace {
 
 using Entry = std::pair<const char*, const char*>;
@@ -119,4 +119,4 @@ const std::string* ChineseText(std::string_view key) {
   return it == table.end() ? nullptr : &it->second;
 }
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 
 // The Chinese text of `key`, compared byte for byte; nullptr when none.
 const std::string* ChineseText(std::string_view key);
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

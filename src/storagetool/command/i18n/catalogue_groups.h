@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 
 // English key and Chinese text of the storage commands' option help.
 const std::vector<std::pair<const char*, const char*>>& CommandOptionTexts();
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

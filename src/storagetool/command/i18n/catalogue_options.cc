@@ -1,6 +1,6 @@
 #include "storagetool/command/i18n/catalogue_groups.h"
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 
 // The options of the storage commands, group by group as their help pages
 // list them. Every "force mode, the progress will not be suspended while
@@ -319,4 +319,4 @@ const std::vector<std::pair<const char*, const char*>>& CommandOptionTexts() {
   return entries;
 }
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

@@ -4,7 +4,7 @@
 
 #include "storagetool/command/i18n/printer.h"
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 namespace {
 
 TEST(CatalogueTest, PrintersAndTellingRows) {
@@ -36,4 +36,4 @@ TEST(CatalogueTest, PrintersAndTellingRows) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

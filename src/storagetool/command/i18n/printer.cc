@@ -7,7 +7,7 @@
 
 #include "storagetool/command/i18n/catalogue.h"
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 namespace {
 
 std::mutex g_languageMu;
@@ -53,4 +53,4 @@ const PrinterWrapper* GetCurrentPrinter() {
   return nullptr;
 }
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

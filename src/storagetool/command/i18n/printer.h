@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::storagetool::i18n {
+namespace orvex::storagetool::command::i18n {
 
 enum class LanguageTag { English, Chinese };
 
@@ -33,4 +33,4 @@ void SetCurrentTag(LanguageTag tag);
 // SetI18nStrings.
 const PrinterWrapper* GetCurrentPrinter();
 
-}  // namespace orvex::storagetool::i18n
+}  // namespace orvex::storagetool::command::i18n

@@ -22,7 +22,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
-#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/transfer_command.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
@@ -52,7 +52,7 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
 
 // The record the upload runs on: the transfer base with the configured
 // defaults and no typed options.
-class ArchiveUpload : public command::transfers::TransferCommand {
+class ArchiveUpload : public command::TransferCommand {
  public:
   ArchiveUpload() : TransferCommand("cp", {}, "", false) {}
 };
@@ -155,7 +155,7 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
   upload.printParams(false, false, false, false);
   const transfer::Engine engine = upload.makeEngine();
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
-  if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::transfers::kConsoleOnly) != 1) {
+  if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::kConsoleOnly) != 1) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
   ::unlink(zipPath.c_str());

@@ -7,9 +7,9 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/tag_option.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/batch/api_object.h"
-#include "storagetool/listing/tag_option.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -20,7 +20,7 @@ using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
 using command::RecursiveCommand;
-using listing::checkVltTaggingParamter;
+using command::checkVltTaggingParamter;
 using Reply = vltclient::Result<vltclient::BaseModel>;
 
 void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {

@@ -14,7 +14,7 @@ namespace orvex::storagetool::commands::batch {
 using namespace command;
 namespace {
 
-using loopback::MotoServer;
+using transfer::loopback::MotoServer;
 
 // The folder scan of a file-system bucket, against moto (whose buckets
 // report no file interface, so the scan is driven directly).

@@ -6,9 +6,9 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/tag_option.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/method_steps.h"
-#include "storagetool/listing/tag_option.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -39,7 +39,7 @@ StepResult getTags(Invocation& in, const std::string& bucket) {
 }
 
 StepResult putTags(Invocation& in, const std::string& bucket) {
-  auto tags = storagetool::listing::checkVltTaggingParamter(in.options.Texts("tag"));
+  auto tags = command::checkVltTaggingParamter(in.options.Texts("tag"));
   if (!tags) {
     logFailure("put", bucket, tags.error().Error());
     return std::unexpected(stepError(tags.error().Error()));

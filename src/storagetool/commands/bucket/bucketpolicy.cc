@@ -11,7 +11,7 @@
 #include "storagetool/commands/bucket/bucket_options.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/config_files.h"
-#include "storagetool/listing/url_args.h"
+#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -86,7 +86,7 @@ const command::CommandSpec kBucketpolicy{
     .syntax = {{"Syntax:", "vltutil bucketpolicy vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
                 {"credentials", "payer"}}},
     .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunBucketpolicy,
 };
 

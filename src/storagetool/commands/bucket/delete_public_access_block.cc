@@ -5,8 +5,8 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/public_access.h"
-#include "storagetool/listing/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -31,7 +31,7 @@ const command::CommandSpec kDeletePublicAccessBlock{
     .syntax = {{"Syntax:", "vltutil delete-public-access-block vlt://bucket  [-config=xxx]", {"credentials"}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunDeletePublicAccessBlock,
 };
 

@@ -2,8 +2,8 @@
 
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/public_access.h"
-#include "storagetool/listing/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -28,7 +28,7 @@ const command::CommandSpec kGetBucketPublicStatus{
     .syntax = {{"Syntax:", "vltutil get-bucket-public-status vlt://bucket  [-config=xxx]", {"credentials"}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunGetBucketPublicStatus,
 };
 

@@ -2,8 +2,8 @@
 
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/public_access.h"
-#include "storagetool/listing/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -31,7 +31,7 @@ const command::CommandSpec kGetPublicAccessBlock{
     .syntax = {{"Syntax:", "vltutil get-public-access-block vlt://bucket  [-config=xxx]", {"credentials"}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunGetPublicAccessBlock,
 };
 

@@ -13,7 +13,7 @@
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/config_files.h"
 #include "storagetool/commands/bucket/lifecycle_rules.h"
-#include "storagetool/listing/url_args.h"
+#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -89,7 +89,7 @@ const command::CommandSpec kLifecycle{
     .syntax = {{"Syntax:", "vltutil lifecycle vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
                 {"credentials", "payer"}}},
     .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunLifecycle,
 };
 

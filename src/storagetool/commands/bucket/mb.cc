@@ -7,7 +7,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/listing/url_args.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::commands::bucket {
@@ -20,7 +20,7 @@ using command::printLine;
 
 common::Result<> RunMb(Invocation& in) {
   auto& cmd = in.command;
-  auto url = storagetool::listing::preparedUrl(cmd);
+  auto url = command::preparedUrl(cmd);
   if (!url) return common::Fail(url.error());
   cmd.printStart();
   vltclient::CreateBucketInput input;
@@ -95,7 +95,7 @@ const command::CommandSpec kMb{
     .syntax = {{"Syntax:", "vltutil mb vlt://bucket", {"acl", "location", "az", "fs", "sc", "config", "credentials"}}},
     .options = {&kFs, &kAz, &kSc, &kAcl, &kLocation, &kEpid, &kKms, &command::shared::kConfig,
                 &command::shared::kCredentials},
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunMb,
 };
 

@@ -10,8 +10,8 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/listing/url_args.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::commands::bucket {
@@ -68,7 +68,7 @@ common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& step
 }
 
 common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText) {
-  auto url = storagetool::listing::preparedUrl(in.command);
+  auto url = command::preparedUrl(in.command);
   if (!url) return common::Fail(url.error());
   in.command.printStart();
   const Step* step = chosenStep(in, steps);

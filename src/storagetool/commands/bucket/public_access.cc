@@ -6,13 +6,13 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
-#include "storagetool/listing/url_args.h"
+#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 
 common::Result<> RunOnBucket(command::Invocation& in, common::Result<> (*request)(command::Invocation&,
                                                                                    const std::string& bucket)) {
-  auto url = storagetool::listing::preparedUrl(in.command);
+  auto url = command::preparedUrl(in.command);
   if (!url) return common::Fail(url.error());
   in.command.printStart();
   return request(in, url->substr(6));

@@ -6,8 +6,8 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/public_access.h"
-#include "storagetool/listing/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
@@ -52,7 +52,7 @@ const command::CommandSpec kPutPublicAccessBlock{
                 "[-config=xxx]",
                 {"credentials"}}},
     .options = {&kConfiguration, &command::shared::kCredentials},
-    .validateUrl = storagetool::listing::isBareBucketUrl,
+    .validateUrl = command::isBareBucketUrl,
     .run = RunPutPublicAccessBlock,
 };
 

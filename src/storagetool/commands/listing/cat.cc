@@ -10,8 +10,8 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/listing/url_args.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -26,7 +26,7 @@ void printTooLarge(int64_t size) {
 
 common::Result<> RunCat(command::Invocation& in) {
   auto& cmd = in.command;
-  auto parts = storagetool::listing::preparedBucketAndKey(cmd);
+  auto parts = command::preparedBucketAndKey(cmd);
   if (!parts) return common::Fail(parts.error());
   if (parts->key.empty()) {
     printLine("Error: The key is not specified");

@@ -12,17 +12,11 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/feature_flags.h"
-#include "storagetool/listing/list_pages.h"
-#include "storagetool/listing/object_listing.h"
+#include "storagetool/commands/listing/list_pages.h"
+#include "storagetool/commands/listing/object_listing.h"
 #include "vltclient/model_bucket.h"
 
 namespace orvex::storagetool::commands::listing {
-
-using storagetool::listing::handleListLimit;
-using storagetool::listing::ObjectListing;
-using storagetool::listing::pageEntryCount;
-using storagetool::listing::PageLimit;
-using storagetool::listing::subFoldersToWalk;
 
 extern const command::CommandSpec kLs;
 

@@ -9,12 +9,11 @@
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/line_spool.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
 
-using storagetool::listing::LineSpool;
 namespace {
 
 using command::ListingTime;

@@ -10,9 +10,9 @@
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/listing/acl_text.h"
-#include "storagetool/listing/url_args.h"
+#include "storagetool/commands/listing/acl_text.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -21,7 +21,6 @@ using command::Invocation;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
-using storagetool::listing::parseAccessControlPolicy;
 
 // Values come from the service (or name what it holds): control characters
 // are escaped on a terminal.
@@ -122,7 +121,7 @@ common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, c
 
 common::Result<> RunStat(Invocation& in) {
   auto& cmd = in.command;
-  auto parts = storagetool::listing::preparedBucketAndKey(cmd);
+  auto parts = command::preparedBucketAndKey(cmd);
   if (!parts) return common::Fail(parts.error());
   if (!command::getRequestPayerType(cmd.payer)) {
     printLine("Error: Invalid args, please refer to help doc");

@@ -29,7 +29,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(command::transfers::ParallelContextCommand& reports,
+transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextCommand& reports,
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
@@ -53,7 +53,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::transfers::ParallelCo
 
 }  // namespace
 
-DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command) {
+DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command) {
   return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
 }
 
@@ -71,7 +71,7 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+int downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
                    DownloadMode mode, progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
@@ -171,7 +171,7 @@ int downloadObject(command::transfers::ParallelContextCommand& reports, const Do
   return 1;
 }
 
-common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](int result) {
     return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
@@ -182,7 +182,7 @@ common::Result<> downloadSingle(command::transfers::ParallelContextCommand& comm
           command.printParams(true, true, false, true);
           command.recordStartFuncForDownload();
           const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          command::transfers::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
+          command::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
           return outcome(result);
         },
         true);

@@ -9,7 +9,7 @@
 
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/i18n/printer.h"
-#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/command/parallel_context_command.h"
 #include "storagetool/commands/share/signed_download.h"
 
 namespace orvex::storagetool::commands::share {
@@ -22,7 +22,7 @@ struct DownloadOptions {
 };
 
 // The options of `command` once its prepareOptions has resolved them.
-DownloadOptions downloadOptionsOf(const command::transfers::ParallelContextCommand& command);
+DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command);
 
 enum class DownloadMode {
   Single,          // console lines, no records
@@ -43,7 +43,7 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
 // bytes read (the size, at least 1, of an object skipped or dry-run).
 // Warnings (a missing md5chksum) are kept as the run's first warning and
 // recorded in the warning report.
-int downloadObject(command::transfers::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
+int downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
                    const std::string& key, const std::string& local, const std::optional<command::MetaContext>& listed,
                    DownloadMode mode, progress::SingleBarChan* bar = nullptr);
 
@@ -51,7 +51,7 @@ int downloadObject(command::transfers::ParallelContextCommand& reports, const Do
 // reports (banner with the output folder, headers, one counted task),
 // else printed only, the run's first warning shown at the end.
 // ExecutedError when the object failed.
-common::Result<> downloadSingle(command::transfers::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local);
 
 }  // namespace orvex::storagetool::commands::share

@@ -87,7 +87,7 @@ common::Result<> IsV2ValidLen(std::string_view accessCode) {
   return {};
 }
 
-bool shareV1Enabled() { return features::GlobalEnabled("shareV1"); }
+bool shareV1Enabled() { return command::features::GlobalEnabled("shareV1"); }
 
 common::Result<> isValidAccessLength(std::string_view accessCode) {
   return shareV1Enabled() ? IsV1ValidLen(accessCode) : IsV2ValidLen(accessCode);

@@ -7,7 +7,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/declaration.h"
-#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/command/parallel_context_command.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::share {
@@ -37,7 +37,7 @@ std::optional<vltclient::Error> listOverSignedUrl(
     const std::function<PageRequest()>& next,
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage);
 
-class ShareCommand : public command::transfers::ParallelContextCommand {
+class ShareCommand : public command::ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 

@@ -32,7 +32,7 @@ common::Result<> RunConfig(command::Invocation& in) {
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Not taken while refreshAKSK is off: then nothing is typed ("n/a").
-  const bool typed = features::GlobalEnabled("refreshAKSK");
+  const bool typed = command::features::GlobalEnabled("refreshAKSK");
   auto value = [&](std::string_view name) { return typed ? in.options.Text(name) : std::string("n/a"); };
   std::string endpoint = value("e"), ak = value("i"), sk = value("k"), token = value("t");
   const std::string suffix = in.options.Flag("crr") ? "Crr" : "";

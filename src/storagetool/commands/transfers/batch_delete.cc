@@ -15,7 +15,10 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 int64_t configNumber(const char* key, int64_t fallback) {
@@ -158,4 +161,4 @@ vltclient::Result<void> executePosixBatchDelete(vltclient::VltClient& client, co
   return runChunks(run, firstFolder, keys.size(), 1);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -11,7 +11,7 @@
 #include "storagetool/progress/bar.h"
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 inline constexpr size_t kDeleteChunk = 1000;
 
@@ -39,4 +39,4 @@ vltclient::Result<void> executePosixBatchDelete(vltclient::VltClient& client, co
                                                 const std::vector<std::string>& keys, DeleteListFile& list,
                                                 const BatchDeleteOptions& options, progress::SingleBarChan& bar);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -19,7 +19,7 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
-#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/transfer_command.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
@@ -29,7 +29,10 @@
 #include "storagetool/progress/context.h"
 #include "vltclient/object_inputs.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 constexpr int64_t kDownloadLimit = 1073741824;
@@ -446,4 +449,4 @@ const CommandSpec kCheck{
     .make = MakeDeclaredTransfer<CheckCommand>,
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -5,8 +5,8 @@
 
 #include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
-extern const CommandSpec kCheck;
+extern const command::CommandSpec kCheck;
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,10 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::optional<std::string> locationOf(vltclient::VltClient& client, const std::string& bucket,
@@ -35,4 +38,4 @@ bool compareLocation(vltclient::VltClient& client, const std::string& sourceBuck
   return false;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,7 @@
 
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // True when the two buckets' locations are equal, or when one of them
 // cannot be read (logged at WARN, the destination then not asked). False
@@ -16,4 +16,4 @@ namespace orvex::storagetool::command::transfers {
 bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
                      const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -4,7 +4,8 @@
 
 #include "storagetool/commands/transfers/scripted_client_test_support.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 using vltclient::FakeReply;
@@ -43,4 +44,4 @@ TEST(CompareLocationTest, OnlyTwoKnownDifferentLocationsStopTheMove) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

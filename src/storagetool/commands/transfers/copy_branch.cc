@@ -11,7 +11,10 @@
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/command/value_maps.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 constexpr int kMaxCopyJobs = 10000;
@@ -99,4 +102,4 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
       crr, false, "object size");
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

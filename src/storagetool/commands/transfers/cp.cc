@@ -20,7 +20,10 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
@@ -339,4 +342,4 @@ const CommandSpec kCp{
     .make = MakeDeclaredTransfer<CpCommand>,
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

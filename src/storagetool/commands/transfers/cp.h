@@ -3,8 +3,8 @@
 
 #include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
-extern const CommandSpec kCp;
+extern const command::CommandSpec kCp;
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -20,7 +20,10 @@
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 
@@ -326,4 +329,4 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
   });
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

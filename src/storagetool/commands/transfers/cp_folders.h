@@ -6,13 +6,13 @@
 #include <string>
 
 #include "storagetool/command/declaration.h"
+#include "storagetool/command/transfer_command.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/transfer_args.h"
-#include "storagetool/commands/transfers/transfer_command.h"
 #include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/transfer/folder_upload.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // A local folder to upload and where it goes.
 struct FolderTarget {
@@ -21,7 +21,7 @@ struct FolderTarget {
   bool flatWalk = false;   // no folder name in front of the keys (-flat, or a linked folder already named)
 };
 
-class CpFolders : public TransferCommand {
+class CpFolders : public command::TransferCommand {
  public:
   using TransferCommand::TransferCommand;
 
@@ -29,7 +29,7 @@ class CpFolders : public TransferCommand {
   // command: nothing of a run stays).
   void beginTransferRun();
   // Binds -snapshot and -delete to their fields.
-  void bindFolderOptions(OptionValues& values);
+  void bindFolderOptions(command::OptionValues& values);
 
   // Each tests its buckets, opens the reports, prints the banner, and ends
   // with the counts. Error: "UncompeletedError" when any object failed.
@@ -73,7 +73,7 @@ class CpFolders : public TransferCommand {
   // A download source split into bucket and key. InvalidArgsError after
   // the split's error or "Error: Cannot download from [%s], the url
   // contains empty folder".
-  common::Result<BucketAndKey> downloadSource(const std::string& source);
+  common::Result<command::BucketAndKey> downloadSource(const std::string& source);
 
   // The copy branch of cp and sync: the checked copy arguments, the parent
   // folders of the destination, then one object (cp without -r) or the
@@ -140,4 +140,4 @@ class CpFolders : public TransferCommand {
                              const std::function<common::Result<>(const transfer::Engine&)>& transfer);
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -19,7 +19,10 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 constexpr const char* kBytesTemplate =
@@ -208,4 +211,4 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
   recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -11,7 +11,7 @@
 #include "storagetool/commands/transfers/recover_records.h"
 #include "storagetool/progress/bar.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 class CpRecover : public CpFolders {
  public:
@@ -62,4 +62,4 @@ class CpRecover : public CpFolders {
 // folder through a report.
 bool isSafeRecoveredTarget(const std::string& path, const std::string& key);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -5,7 +5,10 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/value_maps.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 OptionSpec Bool(std::string_view name) { return {.name = name, .type = OptionType::Bool}; }
@@ -139,4 +142,4 @@ void BindTransferOptions(TransferCommand& c, OptionValues& values) {
   values.Bind("flat", &c.flat);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -9,7 +9,10 @@
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 // An option the page shows replaces its hidden twin: a name declared twice
@@ -62,4 +65,4 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheBase) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -9,7 +9,10 @@
 #include "storagetool/command/recorder.h"
 #include "util/files.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 assist::FixedZone zone() { return assist::GetLoggerTimeLoc(Config().configMap); }
@@ -95,4 +98,4 @@ std::string failedRecord(const std::string& bucket, const std::string& key, cons
   return fmt::format("n/a, n/a, Bucket [{}], key [{}], n/a, n/a, error message [{}], n/a", bucket, key, error);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -9,7 +9,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 class DeleteListFile {
  public:
@@ -47,4 +47,4 @@ std::string failedBatchRecord(const std::string& bucket, const std::string& key,
                               const std::string& message, const std::string& requestId);
 std::string failedRecord(const std::string& bucket, const std::string& key, const std::string& error);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

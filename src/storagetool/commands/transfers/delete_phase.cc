@@ -14,7 +14,10 @@
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::unexpected<common::CliErrorType> refuse(const std::string& message) {
@@ -198,4 +201,4 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   return {};
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

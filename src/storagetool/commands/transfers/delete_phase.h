@@ -14,7 +14,7 @@
 #include "storagetool/commands/transfers/key_listing.h"
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // What the phase needs of sync or cp.
 struct DeleteContext {
@@ -56,4 +56,4 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
 // %d MB"; a failed query passes with a WARN line.
 common::Result<> checkDiskSpace(const DeleteContext& ctx, const std::string& folder, int64_t needed);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

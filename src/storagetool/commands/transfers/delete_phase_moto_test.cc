@@ -11,7 +11,8 @@
 #include "storagetool/commands/transfers/key_listing.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,4 +130,4 @@ TEST_F(DeletePhaseOnServer, ListingKeepsToThePrefixWithAndWithoutDelimiter) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -12,7 +12,10 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::unexpected<common::CliErrorType> refuse(const std::string& message) {
@@ -123,4 +126,4 @@ std::vector<std::string> staleKeys(const std::set<std::string>& remoteKeys, cons
   return out;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -11,7 +11,7 @@
 #include "common/errors.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // The cap on local entries, remote keys and key sets.
 inline constexpr int64_t maxSyncNumbers = 1000000;
@@ -44,4 +44,4 @@ void sortDeleteObjects(std::vector<std::string>& keys);
 // The remote keys no local key stands for, in delete order.
 std::vector<std::string> staleKeys(const std::set<std::string>& remoteKeys, const std::set<std::string>& localKeys);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +118,4 @@ TEST(DeleteKeysTest, FilesFirstThenDeeperFolders) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

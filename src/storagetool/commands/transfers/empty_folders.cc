@@ -16,7 +16,10 @@
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/command/batch_object.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 int64_t millisSince(std::chrono::steady_clock::time_point start) {
@@ -152,4 +155,4 @@ vltclient::Result<> cleanEmptyDir(vltclient::VltClient& client, const EmptyFolde
   return Cleaner(client, scan, folders).run();
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

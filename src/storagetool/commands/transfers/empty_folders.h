@@ -9,7 +9,7 @@
 
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct EmptyFolderScan {
   std::string bucket, prefix;
@@ -28,4 +28,4 @@ struct EmptyFolderScan {
 vltclient::Result<> cleanEmptyDir(vltclient::VltClient& client, const EmptyFolderScan& scan,
                                   std::atomic<int64_t>& folders);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -9,7 +9,8 @@
 
 #include "storagetool/commands/transfers/scripted_client_test_support.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 // Answers listings of a folder tree by their prefix and marker (each folder
@@ -137,4 +138,4 @@ TEST_F(EmptyFoldersTest, AFailedListingIsTheErrorAndKeepsTheFoldersAboveIt) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,10 @@
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/command/batch_object.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 constexpr int kMaxFollowUpPages = 1000;
@@ -77,4 +80,4 @@ vltclient::Result<ListedKeys> vltListAllKeys(vltclient::VltClient& client, const
   return std::move(walk.out);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -8,7 +8,7 @@
 
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct KeyListingOptions {
   std::string encodingType;  // "url" asks for url-encoded keys
@@ -29,4 +29,4 @@ struct ListedKeys {
 vltclient::Result<ListedKeys> vltListAllKeys(vltclient::VltClient& client, const std::string& bucket,
                                              const std::string& prefix, const KeyListingOptions& options);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

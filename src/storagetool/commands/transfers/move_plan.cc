@@ -8,7 +8,9 @@
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/part_plan.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
 
 std::string versionSuffix(const std::string& versionId) {
   return versionId.empty() ? "" : "?versionId=" + versionId;
@@ -71,4 +73,4 @@ bool takeBackCopy(int status, bool copyMadeByThisRun) {
   return copyMadeByThisRun && status >= 400 && status < 500 && status != 404;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -8,7 +8,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // "?versionId=" and the id, or nothing; it follows the source key in every
 // line and record.
@@ -55,4 +55,4 @@ int64_t progressWeight(std::optional<int64_t> size, int64_t partSize, int64_t bi
 // already and the copy is the only one left, a 5xx may still have deleted.
 bool takeBackCopy(int status, bool copyMadeByThisRun);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

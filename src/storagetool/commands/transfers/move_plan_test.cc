@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 TEST(MovePlanTest, SingleObjectDestination) {
@@ -115,4 +116,4 @@ TEST(MovePlanTest, Limits) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

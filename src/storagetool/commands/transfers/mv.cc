@@ -5,7 +5,10 @@
 #include "storagetool/commands/transfers/mv_command.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 common::Result<> RunMv(Invocation& in) { return in.As<MvCommand>().run(); }
@@ -89,4 +92,4 @@ const CommandSpec kMv{
     .make = MakeDeclaredTransfer<MvCommand>,
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

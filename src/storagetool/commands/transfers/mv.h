@@ -3,8 +3,8 @@
 
 #include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
-extern const CommandSpec kMv;
+extern const command::CommandSpec kMv;
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

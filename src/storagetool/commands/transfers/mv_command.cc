@@ -12,7 +12,10 @@
 #include "storagetool/commands/transfers/move_plan.h"
 #include "vltclient/model_object.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
@@ -110,4 +113,4 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
       "object size");
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -11,7 +11,7 @@
 #include "storagetool/command/declaration.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // The run of mv (its declaration, kMv, is in mv.h).
 class MvCommand : public CpFolders {
@@ -19,7 +19,7 @@ class MvCommand : public CpFolders {
   using CpFolders::CpFolders;
 
   void beginRun() { init(); }
-  void bindOptions(OptionValues&) {}
+  void bindOptions(command::OptionValues&) {}
   common::Result<> run();
 
   struct Side {
@@ -60,4 +60,4 @@ class MvCommand : public CpFolders {
   transfer::ObjectAttributes attributes_;
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

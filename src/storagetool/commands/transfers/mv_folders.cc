@@ -24,7 +24,10 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_filters.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 int64_t millisSince(std::chrono::steady_clock::time_point start) {
@@ -178,4 +181,4 @@ common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
   return assist::FailNamed(common::ErrKind::Uncompleted);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -17,7 +17,10 @@
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_plan.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::Engine& engine, const std::string& bucket,
@@ -186,4 +189,4 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   return 1;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,7 @@
 
 #include "storagetool/concurrent/routine_pool.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // Runs jobs on -j workers and waits for all of them.
 class Workers {
@@ -27,4 +27,4 @@ class Workers {
   concurrent::RoutinePool pool_;
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

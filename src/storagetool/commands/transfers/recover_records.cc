@@ -5,7 +5,10 @@
 #include "storagetool/command/recorder.h"
 #include "storagetool/transfer/part_plan.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 constexpr std::string_view kArrow = " --> ";
@@ -92,4 +95,4 @@ int64_t copyUnits(int64_t size, int64_t threshold, int64_t partSize) {
   return transfer::copyBarUnits(size, threshold, partSize);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct RecoveredTask {
   int mode = 0;  // 0 upload, 1 download, 2 copy
@@ -38,4 +38,4 @@ std::optional<std::string> failureRecordRoute(std::string_view line);
 // as the engine does).
 int64_t copyUnits(int64_t size, int64_t threshold, int64_t partSize);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

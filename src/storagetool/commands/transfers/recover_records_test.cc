@@ -4,7 +4,10 @@
 
 #include "storagetool/command/recorder.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::string line(std::string_view record) { return "2026-12-29T02:00:00.000ZZ " + EscapeReportRecord(record); }
@@ -123,9 +126,9 @@ TEST(FailureRecordRouteTest, FailureRecordsWhetherOrNotTheyCanBeTakenUp) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 namespace {
 
 TEST(CopyUnitsTest, PartsOfTheCopyEngine) {
@@ -149,4 +152,4 @@ TEST(CopyUnitsTest, PartsOfTheCopyEngine) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

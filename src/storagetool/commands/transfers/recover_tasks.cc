@@ -19,7 +19,10 @@
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::string versionSuffix(const std::string& versionId) {
@@ -197,4 +200,4 @@ void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
   });
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -5,7 +5,10 @@
 #include "storagetool/command/service_errors.h"
 #include "vltclient/error_vlt.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 vltclient::Result<vltclient::BaseModel> renameOnce(vltclient::VltClient& client, const RenameRequest& request,
@@ -54,4 +57,4 @@ vltclient::Result<vltclient::BaseModel> doRenameDir(vltclient::VltClient& client
   return client.RenameFolder(&in, options);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -7,7 +7,7 @@
 
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct RenameRequest {
   std::string bucket, key, newKey, payer;
@@ -26,4 +26,4 @@ vltclient::Result<vltclient::BaseModel> doRename(vltclient::VltClient& client, c
 vltclient::Result<vltclient::BaseModel> doRenameDir(vltclient::VltClient& client, const RenameRequest& request,
                                                     const std::vector<vltclient::extensionOptions>& options);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

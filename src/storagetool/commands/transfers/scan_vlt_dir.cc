@@ -8,7 +8,10 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/tool_log.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 // Answers false once the listing was asked to stop.
@@ -64,4 +67,4 @@ vltclient::Result<> scanVltDirAndDoAction2(vltclient::VltClient& client, const S
   return {};
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

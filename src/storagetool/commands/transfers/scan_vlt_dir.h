@@ -7,7 +7,7 @@
 
 #include "vltclient/client.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct ScanListing {
   std::string bucket;
@@ -29,4 +29,4 @@ vltclient::Result<> scanVltDirAndDoAction2(vltclient::VltClient& client, const S
                                            const std::function<bool(const vltclient::Content&)>& visit,
                                            const std::function<bool()>& aborted);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

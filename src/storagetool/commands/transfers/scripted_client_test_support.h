@@ -8,7 +8,7 @@
 
 #include "vltclient/fake_sender.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 // A client on `sender` that sends each request once.
 inline std::unique_ptr<vltclient::VltClient> ScriptedClient(std::shared_ptr<vltclient::HttpSender> sender) {
@@ -25,4 +25,4 @@ inline std::unique_ptr<vltclient::VltClient> ScriptedClient(const std::shared_pt
   return ScriptedClient(std::shared_ptr<vltclient::HttpSender>(sender));
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -19,7 +19,10 @@
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 class SyncCommand : public CpFolders {
@@ -167,4 +170,4 @@ const CommandSpec kSync{
     .make = MakeDeclaredTransfer<SyncCommand>,
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

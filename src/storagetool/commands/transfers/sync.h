@@ -5,8 +5,8 @@
 
 #include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
-extern const CommandSpec kSync;
+extern const command::CommandSpec kSync;
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -6,7 +6,10 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/value_maps.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 bool isCloudUrl(std::string_view word) { return word.starts_with("vlt://"); }
@@ -71,4 +74,4 @@ std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view s
   return out;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

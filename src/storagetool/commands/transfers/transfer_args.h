@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 enum class TransferMode { Upload = 0, Download = 1, Copy = 2 };
 
@@ -41,4 +41,4 @@ struct ObjectParams {
 // "Error: Invalid sc [%s], ...", "Error: Invalid metadata [%s]").
 std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

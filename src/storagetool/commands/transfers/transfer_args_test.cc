@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 TEST(TransferArgsTest, UrlsDecideTheDirection) {
@@ -64,4 +65,4 @@ TEST(TransferArgsTest, AttributeOptionsAreChecked) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

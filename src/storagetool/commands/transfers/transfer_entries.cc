@@ -3,7 +3,9 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
 
 const TransferEntries& Entries() {
   static const TransferEntries entries = [] {
@@ -53,4 +55,4 @@ const TransferEntries& Entries() {
   return entries;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -3,13 +3,13 @@
 
 #include "storagetool/command/declaration.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct TransferEntries {
-  OptionSpec dryRun, link, fr, crr, vlength, vmd5, meta, acl, sc, include, exclude, at, timeRange, mf, arcDir, snapshot;
+  command::OptionSpec dryRun, link, fr, crr, vlength, vmd5, meta, acl, sc, include, exclude, at, timeRange, mf, arcDir, snapshot;
   // In the words of cp and check: "upload, download or copy".
-  OptionSpec copyJobs, copyParts, copyOutput;
+  command::OptionSpec copyJobs, copyParts, copyOutput;
 };
 const TransferEntries& Entries();
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

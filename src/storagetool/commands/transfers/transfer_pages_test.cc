@@ -14,7 +14,10 @@
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 // The built-in row of this edition, with `withheld` as the constraints of
@@ -206,4 +209,4 @@ TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -13,7 +13,10 @@
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/command/engine_inputs.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 std::string withSlash(std::string path) {
@@ -133,4 +136,4 @@ common::Result<> CpFolders::uploadFolderWithDelete(const FolderTarget& target,
                                   std::move(local), std::move(*remote));
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -20,7 +20,10 @@
 #include "storagetool/transfer/folder_filters.h"
 #include "storagetool/transfer/folder_upload.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
+using namespace command;
+
 namespace {
 
 // Every link of the path resolved, so a folder reached twice compares equal.
@@ -154,4 +157,4 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
   return {};
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

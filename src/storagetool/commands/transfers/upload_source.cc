@@ -6,7 +6,7 @@
 
 #include "storagetool/assist/files.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 std::string getRelativeFolder(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -40,4 +40,4 @@ common::Result<UploadSource> resolveUploadSource(const std::string& absolute, bo
   return source;
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

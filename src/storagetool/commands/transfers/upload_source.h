@@ -8,7 +8,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
 
 struct UploadSource {
   std::string path;            // what is read: the source, or its real path with -link
@@ -28,4 +28,4 @@ common::Result<UploadSource> resolveUploadSource(const std::string& absolute, bo
 // "/", one closing "/" ignored); empty for a path without "/".
 std::string getRelativeFolder(std::string path);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::commands::transfers {
+
 namespace {
 
 TEST(GetRelativeFolderTest, LastElementWithSlash) {
@@ -79,4 +80,4 @@ TEST_F(UploadSourceTest, MissingSourcesAndBrokenChainsFail) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::commands::transfers

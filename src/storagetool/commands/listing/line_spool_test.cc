@@ -1,11 +1,11 @@
-#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/line_spool.h"
 
 #include <cstdio>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 std::string Replayed(LineSpool& spool) {
@@ -42,4 +42,4 @@ TEST(LineSpool, EmptySpoolReplaysNothing) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/command/parallel_context_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "storagetool/command/config_file.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 namespace {
 
 class Probe : public ParallelContextCommand {
@@ -113,4 +113,4 @@ TEST_F(ParallelContextTest, EngineSettingsCarryTheJobsCacheCount) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

@@ -6,13 +6,13 @@
 
 #include "storagetool/command/cloud_url_command.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::command {
 
 // "vlt://" and a bucket name in lower case, nothing after it.
 bool isBareBucketUrl(std::string_view url);
 
-common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd);
+common::Result<std::string> preparedUrl(CloudUrlCommand& cmd);
 // The URL split into bucket and key.
-common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlCommand& cmd);
+common::Result<BucketAndKey> preparedBucketAndKey(CloudUrlCommand& cmd);
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::command

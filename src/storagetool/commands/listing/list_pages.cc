@@ -1,8 +1,8 @@
-#include "storagetool/listing/list_pages.h"
+#include "storagetool/commands/listing/list_pages.h"
 
 #include <algorithm>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 PageLimit handleListLimit(int64_t remaining, bool unbounded) {
   PageLimit out;
@@ -27,4 +27,4 @@ std::vector<std::string> subFoldersToWalk(const vltclient::ListObjectsOutput& pa
   return out;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -1,10 +1,10 @@
-#include "storagetool/listing/tag_option.h"
+#include "storagetool/command/tag_option.h"
 
 #include <fmt/format.h>
 
 #include "common/text.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::command {
 namespace {
 
 bool hasForbidden(const std::string& s) { return s.find_first_of(",/|<>=*\\") != std::string::npos; }
@@ -32,4 +32,4 @@ common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::v
   return tags;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::command

@@ -1,8 +1,8 @@
-#include "storagetool/listing/tag_option.h"
+#include "storagetool/command/tag_option.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::command {
 namespace {
 
 TEST(CheckVltTaggingParamter, AcceptsKeyValueWordsInOrder) {
@@ -35,4 +35,4 @@ TEST(CheckVltTaggingParamter, RefusalsNameEveryWord) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::command

@@ -1,6 +1,6 @@
-#include "storagetool/listing/acl_text.h"
+#include "storagetool/commands/listing/acl_text.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 std::string xmlText(const vltclient::AccessControlPolicy& policy) {
@@ -45,4 +45,4 @@ std::string parseAccessControlPolicy(const vltclient::AccessControlPolicy& polic
   return "private";
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

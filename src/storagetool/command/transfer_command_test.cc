@@ -1,9 +1,8 @@
-#include "storagetool/commands/transfers/transfer_command.h"
-#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/command/transfer_command.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 namespace {
 
 TEST(IsChangedWithMetaTest, SizesThenTimes) {
@@ -30,14 +29,5 @@ TEST(MeansMissingTest, StatusesOfTheUpdateTest) {
   for (int status : {0, 200, 408, 500, 503}) EXPECT_FALSE(meansMissing(status)) << status;
 }
 
-TEST(IsSafeRecoveredTargetTest, PathsAndKeys) {
-  EXPECT_TRUE(isSafeRecoveredTarget("/tmp/never-there/x.txt", "p/x.txt"));
-  EXPECT_FALSE(isSafeRecoveredTarget("relative.txt", "x.txt"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp/a/../b", "b"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp/never-there/k", "a/../k"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp", "k"));  // a folder for an object key
-  EXPECT_TRUE(isSafeRecoveredTarget("/tmp", "k/"));
-}
-
 }  // namespace
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

@@ -1,10 +1,10 @@
-#include "storagetool/listing/object_listing.h"
+#include "storagetool/commands/listing/object_listing.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 vltclient::Content Object(std::string key, int64_t size) {
@@ -102,4 +102,4 @@ TEST(ObjectListing, AFolderNamedByItsParentLevelIsListedOnce) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

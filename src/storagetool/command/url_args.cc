@@ -1,35 +1,35 @@
-#include "storagetool/listing/url_args.h"
+#include "storagetool/command/url_args.h"
 
 #include <re2/re2.h>
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::command {
 
 bool isBareBucketUrl(std::string_view url) {
   static const re2::RE2 whole("^vlt://[a-z0-9-.]+?$");
   return re2::RE2::FullMatch(url, whole);
 }
 
-common::Result<std::string> preparedUrl(command::CloudUrlCommand& cmd) {
+common::Result<std::string> preparedUrl(CloudUrlCommand& cmd) {
   auto url = cmd.prepareCloudUrl();
   if (!url) {
-    command::printError(url.error());
+    printError(url.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return url;
 }
 
-common::Result<command::BucketAndKey> preparedBucketAndKey(command::CloudUrlCommand& cmd) {
+common::Result<BucketAndKey> preparedBucketAndKey(CloudUrlCommand& cmd) {
   auto url = preparedUrl(cmd);
   if (!url) return common::Fail(url.error());
-  auto parts = command::splitCloudUrl(*url);
+  auto parts = splitCloudUrl(*url);
   if (!parts) {
-    command::printError(parts.error());
+    printError(parts.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   return parts;
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::command

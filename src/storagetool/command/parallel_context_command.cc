@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/command/parallel_context_command.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 namespace {
 
 constexpr int64_t kDefaultPartSize = 9437184;
@@ -201,4 +201,4 @@ void ParallelContextCommand::recordCost(int64_t cost) {
   }
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

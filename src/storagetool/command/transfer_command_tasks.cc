@@ -9,7 +9,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/transfer_command.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
@@ -17,7 +17,8 @@
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
+
 namespace {
 
 class Stopwatch {
@@ -342,4 +343,4 @@ int TransferCommand::copyObjectWithMetaContext(const transfer::Engine& batch, co
                        done->requestId, cost);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

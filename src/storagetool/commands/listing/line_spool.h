@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 class LineSpool {
  public:
@@ -37,4 +37,4 @@ class LineSpool {
   std::string error_;
 };
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -1,6 +1,6 @@
-// The base of cp, sync and mv: the object options of uploads, downloads and
-// copies, the engine they share, and the per-object transfers with their
-// report records and console lines.
+// The base of cp, sync, mv and the archive upload: the object options of
+// uploads, downloads and copies, the engine they share, and the per-object
+// transfers with their report records and console lines.
 #pragma once
 
 #include <functional>
@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "storagetool/command/features/feature_config.h"
-#include "storagetool/commands/transfers/parallel_context_command.h"
+#include "storagetool/command/parallel_context_command.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/transfer/upload_snapshot.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/uploads.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 
 // How a per-object transfer reports: 0 console line only, 1 console line
 // and report record (-fr), 2 report record and cost statistics only (a
@@ -143,4 +143,4 @@ bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize,
 // but 408.
 bool meansMissing(int status);
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

@@ -12,7 +12,7 @@
 #include "storagetool/command/recursive_command.h"
 #include "storagetool/transfer/engine.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 
 class ParallelContextCommand : public RecursiveCommand {
  public:
@@ -65,4 +65,4 @@ class ParallelContextCommand : public RecursiveCommand {
   bool verifyLength = false, verifyMd5 = false, verifySha256 = false, dryRun = false, update = false;
 };
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

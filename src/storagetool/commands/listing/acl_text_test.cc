@@ -1,8 +1,8 @@
-#include "storagetool/listing/acl_text.h"
+#include "storagetool/commands/listing/acl_text.h"
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 vltclient::Grant owner(const std::string& permission) { return {{"CanonicalUser", "own", "", ""}, permission, false}; }
@@ -56,4 +56,4 @@ TEST(ParseAccessControlPolicy, XmlTextNamesIdsAndGroups) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -8,7 +8,7 @@
 #include "common/errors.h"
 #include "vltclient/model_config.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::command {
 
 // "key=value" words as tags, in the order given. Errors: "the tags are not
 // specified"; "Invalid tag [%s], one equal sign required", "... tagKey cannot
@@ -16,4 +16,4 @@ namespace orvex::storagetool::listing {
 // holding every word joined by ", ".
 common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::vector<std::string>& words);
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::command

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "storagetool/command/listing_output.h"
-#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/line_spool.h"
 #include "vltclient/model_object.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 class ObjectListing {
  public:
@@ -48,4 +48,4 @@ class ObjectListing {
   int64_t sum_ = 0;
 };
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -1,11 +1,11 @@
-#include "storagetool/listing/line_spool.h"
+#include "storagetool/commands/listing/line_spool.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <fmt/format.h>
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 namespace {
 
 std::string errnoText(std::string_view what) { return fmt::format("{}: {}", what, std::strerror(errno)); }
@@ -66,4 +66,4 @@ common::Result<> LineSpool::replay(std::FILE* out) {
   return {};
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/transfer_command.h"
+#include "storagetool/command/transfer_command.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
 
-namespace orvex::storagetool::command::transfers {
+namespace orvex::storagetool::command {
 
 bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize, int64_t objectSecond,
                        bool lastModifyOnly) {
@@ -153,4 +153,4 @@ void TransferCommand::reportFailure(int batchFlag, const std::string& line, cons
   transfer::logError(ToolSink(), e, Level::INFO, head);
 }
 
-}  // namespace orvex::storagetool::command::transfers
+}  // namespace orvex::storagetool::command

@@ -7,7 +7,7 @@
 
 #include "vltclient/model_object.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 // One page's maximum under a remaining limit. `maxKeys` 0 means no maximum;
 // `lastAllowed` ends the listing after this page; `remaining` is what is
@@ -29,4 +29,4 @@ int64_t pageEntryCount(const vltclient::ListObjectsOutput& page, const std::stri
 // prefixes but the listed prefix itself, which would be walked forever.
 std::vector<std::string> subFoldersToWalk(const vltclient::ListObjectsOutput& page, const std::string& prefix);
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing

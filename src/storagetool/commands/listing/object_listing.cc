@@ -1,4 +1,4 @@
-#include "storagetool/listing/object_listing.h"
+#include "storagetool/commands/listing/object_listing.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 #include "storagetool/command/console.h"
 
-namespace orvex::storagetool::listing {
+namespace orvex::storagetool::commands::listing {
 
 using command::printLine;
 
@@ -73,4 +73,4 @@ common::Result<> ObjectListing::print(const std::string& nextMarker) {
   return {};
 }
 
-}  // namespace orvex::storagetool::listing
+}  // namespace orvex::storagetool::commands::listing
