@@ -48,7 +48,7 @@ def timed(box, standin, argv, extra):
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 50
-    standin = StandIn().start()
+    standin = StandIn(nodelay=True).start()
     try:
         for method, path, answer in [("GET", "/v4/products", cloud._json(cloud.SERVICES)),
                                      ("GET", "/v2/versions", cloud._json(cloud.VERSIONS)),

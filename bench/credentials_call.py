@@ -115,7 +115,7 @@ def main(argv=None):
     binary = os.path.abspath(args.binary)
     os.environ.setdefault("ORVEX_BIN", binary)
     root = tempfile.mkdtemp(prefix="orvex-bench-cred-")
-    standin = StandIn().start()
+    standin = StandIn(nodelay=True).start()
     try:
         home, work = os.path.join(root, "home"), os.path.join(root, "work")
         os.mkdir(home, 0o700)

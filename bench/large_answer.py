@@ -9,10 +9,12 @@ curl fetching the same answer through the same proxy from the same stand-in,
 and each orvex row shows how much longer than that fetch it took. Beside it,
 for the same work on the same document read from a file: python (json.load,
 jmespath.search, json.dumps with indent 2) and jq where jq can express it.
-Each figure is the median of --reps runs of the whole process; orvex's peak
-resident memory is reported beside its time.
+Each figure is the median of --reps runs of the whole process (--call-reps
+for the warm call); orvex's peak resident memory is reported beside its
+time. The stand-in sends without delay (TCP_NODELAY), so a small answer
+does not wait on the client's delayed acknowledgement.
 
-    bench/large_answer.py path/to/orvex [--reps 5] [--sizes 20,2]
+    bench/large_answer.py path/to/orvex [--reps 5] [--call-reps 41] [--sizes 20,2]
 """
 
 import argparse
@@ -134,12 +136,14 @@ def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("binary", help="path of the orvex program")
     p.add_argument("--reps", type=int, default=5, help="runs of each case (default 5)")
+    p.add_argument("--call-reps", type=int, default=41,
+                   help="runs of the warm call and its curl fetch (default 41): its gap is a few ms")
     p.add_argument("--sizes", default="20,2", help="sizes in MB of the list answers (default 20,2)")
     args = p.parse_args(argv)
     binary = os.path.abspath(args.binary)
     jq = shutil.which("jq")
     root = tempfile.mkdtemp(prefix="orvex-bench-large-")
-    standin = StandIn().start()
+    standin = StandIn(nodelay=True).start()
     current = {}
     standin.route("GET", f"/v1/{PROJECT}/servers", lambda request: current["answer"], host=HOST)
     try:
@@ -151,12 +155,12 @@ def main(argv=None):
         print(f"{'case':<34}{'orvex ms':>10}{'+curl ms':>9}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
         road = {}
 
-        def curl_row():
-            road["t"], _ = median_of(args.reps, fetch, env, work)
+        def curl_row(reps=args.reps):
+            road["t"], _ = median_of(reps, fetch, env, work)
             print(f"{'curl fetch (the road)':<34}{road['t'] * 1e3:>10.1f}", flush=True)
 
-        def row(label, argv, py_query=None, jq_program=None, doc_path=None):
-            t, rss = median_of(args.reps, argv, env, work)
+        def row(label, argv, py_query=None, jq_program=None, doc_path=None, reps=args.reps):
+            t, rss = median_of(reps, argv, env, work)
             over = f"{(t - road['t']) * 1e3:+.1f}" if "t" in road else ""
             py = jqt = ""
             if doc_path and py_query is not None:
@@ -172,8 +176,8 @@ def main(argv=None):
         print("-- small answer: a warm signed call")
         for _ in range(2):
             run_timed(call, env, work)  # warms the caches the call keeps
-        curl_row()
-        row("json", call)
+        curl_row(args.call_reps)
+        row("json", call, reps=args.call_reps)
 
         for size in [int(s) for s in args.sizes.split(",") if s]:
             body = json.dumps(make_list(size)).encode()

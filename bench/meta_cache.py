@@ -46,7 +46,7 @@ def timed(box, standin):
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
-    standin = StandIn().start()
+    standin = StandIn(nodelay=True).start()
     try:
         for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
                            ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:

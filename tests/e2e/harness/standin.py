@@ -58,8 +58,14 @@ class StandIn:
     Thread-safe: routes may be added and records read while it serves.
     """
 
-    def __init__(self, ca=None):
+    def __init__(self, ca=None, nodelay=False):
+        """`nodelay` sends each answer at once (TCP_NODELAY). Without it a
+        small answer written right after the TLS session tickets waits for
+        the client's delayed acknowledgement, about 40 ms on loopback; the
+        benchmarks set it so that stall does not hide the client's own time.
+        The tests keep the kernel's default."""
         self.ca = ca if ca is not None else TestCA()
+        self._nodelay = nodelay
         self._own_ca = ca is None
         self._rogue_ca = None
         self._untrusted = []  # host matchers served by a CA the client does not know
@@ -233,6 +239,8 @@ class StandIn:
                 sock, _ = self._listener.accept()
             except OSError:
                 return
+            if self._nodelay:
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             t = threading.Thread(target=self._serve, args=(sock,), name="standin-conn", daemon=True)
             with self._lock:
                 self._live.add(sock)
