@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::storagetool::features {
+namespace orvex::storagetool::command::features {
 namespace {
 
 // A small table's names: the rows speak of some of them, not of all.
@@ -60,4 +60,4 @@ TEST_F(FeatureConfigTest, UnknownCloudType) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::features
+}  // namespace orvex::storagetool::command::features
