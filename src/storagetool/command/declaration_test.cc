@@ -133,7 +133,7 @@ TEST(DeclarationTest, RecursiveFormResetsItsFieldsEveryRun) {
   };
   for (const Run& r : runs) {
     cmd->flagSet = FlagSet();
-    cmd->define(cmd->flagSet);
+    cmd->defineOptions(cmd->flagSet);
     ASSERT_TRUE(cmd->flagSet.Parse(r.words));
     EXPECT_EQ(cmd->recursive, r.recursive);
     EXPECT_EQ(cmd->force, r.force);
@@ -157,7 +157,7 @@ TEST(DeclarationTest, PayerShownOnlyIsNotParsed) {
   for (const Case& c : cases) {
     DeclaredCommand command(c.spec);
     FlagSet flags;
-    command.define(flags);
+    command.defineOptions(flags);
     testing::internal::CaptureStdout();
     const bool ok = flags.Parse({"-payer=requester"}).has_value();
     testing::internal::GetCapturedStdout();
@@ -192,10 +192,10 @@ TEST(DeclarationTest, RepeatedTextOptionKeepsEveryValue) {
   };
   for (const auto& c : cases) {
     DeclaredCommand cmd(spec);
-    cmd.define(cmd.flagSet);
+    cmd.defineOptions(cmd.flagSet);
     ASSERT_TRUE(cmd.flagSet.Parse(c.words));
     seenTags = {"stale"};
-    ASSERT_TRUE(cmd.action());
+    ASSERT_TRUE(cmd.runAction());
     EXPECT_EQ(seenTags, c.want);
   }
 }
@@ -226,7 +226,7 @@ TEST(DeclarationTest, RecursiveFormOnABaseBindsItsOwnFields) {
   } runs[] = {{{"-r", "-own=x", "vlt://b"}, true, "x"}, {{"vlt://b"}, false, "none"}};
   for (const Run& r : runs) {
     cmd->flagSet = FlagSet();
-    cmd->define(cmd->flagSet);
+    cmd->defineOptions(cmd->flagSet);
     ASSERT_TRUE(cmd->flagSet.Parse(r.words));
     EXPECT_EQ(cmd->recursive, r.recursive);
     EXPECT_EQ(cmd->own, r.own);

@@ -42,19 +42,22 @@ class DeclaredAs : public Base, public HasSpec {
     if (spec.validateUrl) this->additionalValidate = spec.validateUrl;
     // The URL helpers send the payer of the base with every request.
     values_.Bind("payer", &this->payer);
-    this->define = [this](FlagSet& f) {
-      if (beforeDefine) beforeDefine();
-      DeclareOptions(spec_, params_, globals_, values_, f);
-    };
-    this->help = [this] { PrintHelpPage(spec_, helpPrinter(), params_, globals_); };
-    if (spec.run) {
-      this->action = [this]() -> common::Result<> {
-        Invocation call{*this, values_};
-        return spec_.run(call);
-      };
-    }
   }
   const CommandSpec& spec() const override { return spec_; }
+
+  void defineOptions(FlagSet& flags) override {
+    if (beforeDefine) beforeDefine();
+    DeclareOptions(spec_, params_, globals_, values_, flags);
+  }
+  bool printHelp() override {
+    PrintHelpPage(spec_, helpPrinter(), params_, globals_);
+    return true;
+  }
+  bool hasAction() const override { return static_cast<bool>(spec_.run); }
+  common::Result<> runAction() override {
+    Invocation call{*this, values_};
+    return spec_.run(call);
+  }
 
  protected:
   // Runs at every parse before the options are declared (the base's reset).

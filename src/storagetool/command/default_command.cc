@@ -46,18 +46,10 @@ std::string DefaultCommand::getDescription(const i18n::PrinterWrapper* printer) 
   return printer ? printer->Sprintf(description_) : description_;
 }
 
-bool DefaultCommand::printHelp() {
-  if (!help) return false;
-  help();
-  return true;
-}
+bool DefaultCommand::printHelp() { return false; }
 
 void DefaultCommand::showHelp() {
-  if (help) {
-    help();
-  } else {
-    usage();
-  }
+  if (!printHelp()) usage();
 }
 
 void DefaultCommand::setCommonFlagSet() {
@@ -79,7 +71,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
                          &configProxyUrl, &configNoProxyUrl}) {
     f->clear();
   }
-  if (define) define(flagSet);
+  defineOptions(flagSet);
   flagSet.String(&configUrl, "config", "", "");
   if (key_ != "config") setCommonFlagSet();
   if (auto r = flagSet.Parse(words); !r) {
@@ -89,7 +81,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   }
   if (auto r = getConfigURL(); !r) return r;
   if (auto r = getCommonConfigValue(); !r) return r;
-  if (!action) return {};
+  if (!hasAction()) return {};
 
   ConfigState& st = Config();
   const bool reload = getNeedReload();
@@ -117,7 +109,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   }
   if (reload && !initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
   failedCount = assist::ParseDecimal(ConfigValue("fastFailThreshold")).value_or(-1);
-  return action();
+  return runAction();
 }
 
 common::Result<> DefaultCommand::getConfigURL() {

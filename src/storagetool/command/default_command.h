@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,14 @@ class DefaultCommand : public Command {
   // "Invalid args \"[a b]\", please refer to help doc".
   common::Result<> checkArgs(const std::vector<std::string>& words);
 
-  // Filled in by each command.
-  std::function<void(FlagSet&)> define;
-  std::function<common::Result<>()> action;
-  std::function<void()> help;
+  // The command's own options, declared at each parse before the common
+  // ones.
+  virtual void defineOptions(FlagSet&) {}
+  // Whether a parse goes on to the run (a command without one stops after
+  // reading the -config option).
+  virtual bool hasAction() const { return false; }
+  virtual common::Result<> runAction() { return {}; }
+
   bool skipCheckAkSk = false;
 
   FlagSet flagSet;

@@ -19,12 +19,12 @@ using testing_support::TempDir;
 // A command whose action records the client it ran with.
 class Probe : public DefaultCommand {
  public:
-  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), {"cloud_url"}, "probe", false) {
-    action = [this]() -> common::Result<> {
-      seen = clientSettings();
-      args = flagSet.Args();
-      return {};
-    };
+  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), {"cloud_url"}, "probe", false) {}
+  bool hasAction() const override { return true; }
+  common::Result<> runAction() override {
+    seen = clientSettings();
+    args = flagSet.Args();
+    return {};
   }
   std::optional<ClientSettings> seen;
   std::vector<std::string> args;

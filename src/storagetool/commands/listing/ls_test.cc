@@ -66,7 +66,7 @@ class ListObjectsTest : public ::testing::Test {
   }
   // Parses `options` into the command, then lists "dir/" from no marker.
   vltclient::Result<LsCommand::LevelResult> List(const std::vector<std::string>& options, int64_t limit) {
-    cmd_.define(cmd_.flagSet);
+    cmd_.defineOptions(cmd_.flagSet);
     EXPECT_TRUE(cmd_.flagSet.Parse(options));
     return cmd_.listObjects("b", "dir/", "", limit, listing_, counter_);
   }

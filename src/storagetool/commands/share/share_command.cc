@@ -7,6 +7,7 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/share/share_code.h"
 #include "vltclient/url_parts.h"
@@ -63,18 +64,7 @@ void printAuthorizedPrefix(const std::string& prefix) {
 
 void ShareCommand::bindOptions(OptionValues& values) {
   values.Bind("ac", &accessCode);
-  values.Bind("dryRun", &dryRun);
-  values.Bind("vlength", &verifyLength);
-  values.Bind("vmd5", &verifyMd5);
-  values.Bind("u", &update);
-  values.Bind("p", &parallel);
-  values.Bind("threshold", &bigfileThresholdStr);
-  values.Bind("ps", &partSizeStr);
-  values.Bind("cpd", &checkpointDir);
-  values.Bind("tempFileDir", &tempFileDir);
-  values.Bind("mf", &matchFolder);
-  values.Bind("include", &includes);
-  values.Bind("exclude", &excludes);
+  BindParallelOptions(*this, values);
 }
 
 common::Result<ShareCommand::Access> ShareCommand::prepareAccessUrl(const std::string& code,

@@ -41,7 +41,7 @@ class ShareCommand : public command::ParallelContextCommand {
  public:
   using ParallelContextCommand::ParallelContextCommand;
 
-  // Binds -ac and the transfer options the base reads (those a command
+  // Binds -ac and the options the parallel base reads (those a command
   // declares are parsed into its fields).
   void bindOptions(command::OptionValues& values);
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/commands/share/download.h"
 #include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::commands::share {
@@ -76,6 +78,39 @@ TEST_F(SignedListingTest, MarkersThatComeRoundAgainEndTheListingWithAnError) {
                                                "Signature=s&marker=b&max-keys=2"}));
   ASSERT_TRUE(failure_);
   EXPECT_EQ(failure_->Message(), "the listing of bucket [b] did not move on after marker [b]");
+}
+
+// The download options a share command declares land in the fields its
+// parallel base reads, and every run starts again from the defaults.
+TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheParallelFields) {
+  auto made = MakeDeclared(kDownload);
+  auto* cmd = dynamic_cast<ShareCommand*>(made.get());
+  ASSERT_NE(cmd, nullptr);
+  struct Run {
+    std::vector<std::string> words;
+    bool dryRun, update, verifyLength, verifyMd5;
+    int parallel;
+    std::string partSize, threshold, checkpointDir, tempFileDir;
+  } runs[] = {
+      {{"-dryRun", "-u", "-vlength", "-vmd5", "-p=3", "-ps=auto", "-threshold=100", "-cpd=cp", "-tempFileDir=tmp",
+        "http://127.0.0.1:9/b/k", "out"},
+       true, true, true, true, 3, "auto", "100", "cp", "tmp"},
+      {{"http://127.0.0.1:9/b/k", "out"}, false, false, false, false, 0, "", "", "", ""},
+  };
+  for (const Run& r : runs) {
+    cmd->flagSet = FlagSet();
+    cmd->defineOptions(cmd->flagSet);
+    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
+    EXPECT_EQ(cmd->dryRun, r.dryRun);
+    EXPECT_EQ(cmd->update, r.update);
+    EXPECT_EQ(cmd->verifyLength, r.verifyLength);
+    EXPECT_EQ(cmd->verifyMd5, r.verifyMd5);
+    EXPECT_EQ(cmd->parallel, r.parallel);
+    EXPECT_EQ(cmd->partSizeStr, r.partSize);
+    EXPECT_EQ(cmd->bigfileThresholdStr, r.threshold);
+    EXPECT_EQ(cmd->checkpointDir, r.checkpointDir);
+    EXPECT_EQ(cmd->tempFileDir, r.tempFileDir);
+  }
 }
 
 }  // namespace

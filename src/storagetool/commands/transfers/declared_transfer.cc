@@ -119,26 +119,15 @@ std::vector<const OptionSpec*> WithTransferOptions(std::vector<const OptionSpec*
 }
 
 void BindTransferOptions(TransferCommand& c, OptionValues& values) {
-  values.Bind("dryRun", &c.dryRun);
-  values.Bind("vlength", &c.verifyLength);
-  values.Bind("vmd5", &c.verifyMd5);
-  values.Bind("vsha256", &c.verifySha256);
+  BindParallelOptions(c, values);
   values.Bind("link", &c.link);
   values.Bind("crr", &c.crr);
-  values.Bind("mf", &c.matchFolder);
   values.Bind("strict-url", &c.strictUrl);
   values.Bind("last-modify-only", &c.lastModifyOnly);
   values.Bind("copy-metadata", &c.copyMetadata);
-  values.Bind("p", &c.parallel);
-  values.Bind("threshold", &c.bigfileThresholdStr);
-  values.Bind("ps", &c.partSizeStr);
   values.Bind("acl", &c.acl);
-  values.Bind("cpd", &c.checkpointDir);
   values.Bind("meta", &c.metadata);
-  values.Bind("arcDir", &c.arcDir);
-  values.Bind("tempFileDir", &c.tempFileDir);
   values.Bind("sc", &c.sc);
-  values.Bind("u", &c.update);
   values.Bind("flat", &c.flat);
 }
 

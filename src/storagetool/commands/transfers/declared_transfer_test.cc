@@ -53,7 +53,7 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheBase) {
   };
   for (const Run& r : runs) {
     cmd->flagSet = FlagSet();
-    cmd->define(cmd->flagSet);
+    cmd->defineOptions(cmd->flagSet);
     ASSERT_TRUE(cmd->flagSet.Parse(r.words));
     EXPECT_EQ(cmd->dryRun, r.dryRun);
     EXPECT_EQ(cmd->verifyLength, r.vlength);
