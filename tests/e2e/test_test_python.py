@@ -2,15 +2,17 @@
 every test. Nothing here reaches python's package index: pip is pointed at a
 closed loopback port."""
 
+import ast
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.environ.get("ORVEX_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", ".."),
-                      "tools", "test-python.sh")
+SOURCE = os.environ.get("ORVEX_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", "..")
+SCRIPT = os.path.join(SOURCE, "tools", "test-python.sh")
 DEBIAN_PYTHON = "/usr/bin/python3"
 
 
@@ -56,6 +58,43 @@ class TestPythonTest(unittest.TestCase):
         self.assertEqual(result.stderr.count("make test: "), 2, result.stderr)  # what is made, then why it failed
         # The environment stays, lacking moto: the command named completes it.
         self.assertTrue(lacks_moto(env_python))
+
+
+
+def imported_modules(roots):
+    """The top-level modules the python files under `roots` import, less the
+    standard library and the files and folders of `roots` themselves."""
+    local, found = set(), set()
+    for root in roots:
+        for folder, dirs, files in os.walk(root):
+            local.update(dirs)
+            for name in files:
+                if not name.endswith(".py"):
+                    continue
+                local.add(name[:-3])
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    tree = ast.parse(f.read())
+                for node in ast.walk(tree):
+                    if isinstance(node, ast.Import):
+                        found.update(a.name.split(".")[0] for a in node.names)
+                    elif isinstance(node, ast.ImportFrom) and node.level == 0 and node.module:
+                        found.add(node.module.split(".")[0])
+    return found - local - set(sys.stdlib_module_names)
+
+
+class PackageListTest(unittest.TestCase):
+    def test_every_module_the_tests_and_benchmarks_import_is_installed_by_a_list(self):
+        # A plain Debian machine has only what the package list installs and
+        # what pip adds from the requirements file.
+        debian = subprocess.run(
+            ["bash", "-c", f'source "{SOURCE}/tools/python-modules.sh"; python_modules "$1"', "_",
+             os.path.join(SOURCE, "tools", "debian-packages.txt")],
+            capture_output=True, text=True, check=True).stdout.split()
+        with open(os.path.join(SOURCE, "tools", "test-requirements.txt"), encoding="utf-8") as f:
+            pip = [re.match(r"[A-Za-z0-9_.-]+", line).group(0).replace("-", "_")
+                   for line in f if line.strip() and not line.startswith("#")]
+        roots = [os.path.join(SOURCE, d) for d in ("tests", "bench", "tools")]
+        self.assertEqual(sorted(imported_modules(roots) - set(debian) - set(pip)), [])
 
 
 if __name__ == "__main__":
