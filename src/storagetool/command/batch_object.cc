@@ -5,43 +5,12 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/console.h"
-#include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
 
-BatchFeatures LoadBatchFeatures(const std::string& command) {
-  auto constraints = features::GetFeatureConstrains(command);
-  BatchFeatures out{std::move(constraints.params), std::move(constraints.globals)};
-  // A switched-off payer feature withholds the option itself.
-  if (auto it = out.globals.find("payer"); it != out.globals.end() && !it->second) out.params["payer"] = false;
-  return out;
-}
-
-void DefinePayer(FlagSet& flags, const BatchFeatures& features, std::string* target) {
-  StringFlagSet(flags, features.params, target, "payer", "", "");
-}
-
 bool CheckPayer(const std::string& payer) { return getRequestPayerType(payer).has_value(); }
-
-void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
-                    const std::vector<std::pair<std::string, std::string>>& options,
-                    std::string_view endpointOption) {
-  const i18n::PrinterWrapper fallback(i18n::LanguageTag::English);
-  const i18n::PrinterWrapper* current = i18n::GetCurrentPrinter();
-  const i18n::PrinterWrapper& p = current ? *current : fallback;
-  printHelpBlock(p, "Summary:", p.Sprintf(summary));
-  for (size_t i = 0; i < syntaxes.size(); ++i) {
-    std::string line = syntaxes[i].line;
-    if (syntaxes[i].tails) line += commandCommonSyntax(features.globals, endpointOption) + commandRequestPayerSyntax(features.globals);
-    printHelpBlock(p, fmt::format("Syntax {}:", i + 1), line);
-  }
-  p.Printf("Options:");
-  for (const auto& [option, description] : options) printHelpEntry(p, option, description);
-  commandCommonHelp(p, features.globals, endpointOption);
-  commandRequestPayerHelp(p, features.globals);
-}
 
 std::string VersionText(const std::string& versionId) {
   return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);

@@ -1,6 +1,5 @@
-// What the batch object commands share: the feature-gated -payer option,
-// its check, the help page layout, the failure line and the report
-// records of one object task.
+// What the batch object commands share: the -payer check, the failure
+// line and the report records of one object task.
 #pragma once
 
 #include <chrono>
@@ -10,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "storagetool/command/feature_flags.h"
 #include "storagetool/command/report_command.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/assist/object_meta.h"
@@ -19,29 +17,8 @@
 
 namespace orvex::storagetool::command {
 
-// Options withheld from `command` and the tool-wide features, read once
-// by the registry constructor.
-struct BatchFeatures {
-  ConstraintMap params;
-  std::map<std::string, bool> globals;
-};
-BatchFeatures LoadBatchFeatures(const std::string& command);
-
-// Declares -payer unless the payer feature is switched off.
-void DefinePayer(FlagSet& flags, const BatchFeatures& features, std::string* target);
 // Empty or "requester"; anything else prints the invalid-payer error.
 bool CheckPayer(const std::string& payer);
-
-// The help page: summary, numbered syntaxes (those marked get the
-// credential and payer tails), options, then the common entries.
-struct HelpSyntax {
-  std::string line;
-  bool tails = true;
-};
-// `endpointOption` names the endpoint option in the credential tail ("-e" but for sign).
-void PrintBatchHelp(const BatchFeatures& features, const std::string& summary, const std::vector<HelpSyntax>& syntaxes,
-                    const std::vector<std::pair<std::string, std::string>>& options,
-                    std::string_view endpointOption = "-e");
 
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);

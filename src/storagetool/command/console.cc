@@ -10,11 +10,6 @@
 namespace orvex::storagetool::command {
 namespace {
 
-bool On(const std::map<std::string, bool>& globals, const char* name) {
-  auto it = globals.find(name);
-  return it != globals.end() && it->second;
-}
-
 common::Result<std::string> ReadAnswer(std::string_view prompt, bool hidden) {
   printLine(prompt);
   std::fflush(stdout);
@@ -66,40 +61,10 @@ const i18n::PrinterWrapper& helpPrinter() {
   return current ? *current : english;
 }
 
-void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description) {
-  printLine(fmt::format("  {}", option));
-  printLine(fmt::format("    {}", p.Sprintf(description)));
-  printLine("");
-}
-
 void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line) {
   p.Printf(heading);
   printLine(fmt::format("  {}", line));
   printLine("");
-}
-
-std::string commandCommonSyntax(const std::map<std::string, bool>& globals, std::string_view endpointOption) {
-  return On(globals, "refreshAKSK") ? fmt::format(" [-i=xxx] [-k=xxx] [-t=xxx] [{}=xxx]", endpointOption) : "";
-}
-
-std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals) {
-  return On(globals, "payer") ? " [-payer=xxx]" : "";
-}
-
-void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals,
-                       std::string_view endpointOption) {
-  if (!On(globals, "refreshAKSK")) return;
-  printHelpEntry(p, fmt::format("{}=xxx", endpointOption), "endpoint");
-  printHelpEntry(p, "-i=xxx", "access key ID");
-  printHelpEntry(p, "-k=xxx", "security key ID");
-  printHelpEntry(p, "-t=xxx", "security token");
-  printHelpEntry(p, "-bucket-cname", "bucket custom domain name");
-  printHelpEntry(p, "-proxy-url", "proxy URL");
-  printHelpEntry(p, "-no-proxy-url", "no proxy URL");
-}
-
-void commandRequestPayerHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals) {
-  if (On(globals, "payer")) printHelpEntry(p, "-payer=xxx", "request payer,possible values are [requester]");
 }
 
 }  // namespace orvex::storagetool::command

@@ -36,19 +36,7 @@ bool confirm(std::string_view prompt);
 // are set up.
 const i18n::PrinterWrapper& helpPrinter();
 
-// One help entry: two blanks and the option, four blanks and the translated
-// description, an empty line.
-void printHelpEntry(const i18n::PrinterWrapper& p, std::string_view option, std::string_view description);
 // A heading through the printer and its indented lines, then an empty line.
 void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line);
-
-// " [-i=xxx] [-k=xxx] [-t=xxx] [-e=xxx]" when refreshAKSK is on (sign names its endpoint option -endpoint).
-std::string commandCommonSyntax(const std::map<std::string, bool>& globals, std::string_view endpointOption = "-e");
-// " [-payer=xxx]" when payer is on.
-std::string commandRequestPayerSyntax(const std::map<std::string, bool>& globals);
-// The entries of the per-run credential, endpoint and proxy options.
-void commandCommonHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals,
-                       std::string_view endpointOption = "-e");
-void commandRequestPayerHelp(const i18n::PrinterWrapper& p, const std::map<std::string, bool>& globals);
 
 }  // namespace orvex::storagetool::command

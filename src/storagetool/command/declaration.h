@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/feature_flags.h"
 #include "storagetool/command/i18n/printer.h"
 
 namespace orvex::storagetool::command {
 
 class CloudUrlCommand;
 class Command;
+
+// What a cloud type's row or the tool-wide features say of a name: false
+// withholds it.
+using ConstraintMap = std::map<std::string, bool>;
 
 // Basic commands are listed first on the usage page and need credentials;
 // additional ones are listed under "Other commands:" and need none.

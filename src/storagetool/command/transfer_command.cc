@@ -6,7 +6,6 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/engine_inputs.h"
-#include "storagetool/command/feature_flags.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"

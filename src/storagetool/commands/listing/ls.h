@@ -11,7 +11,7 @@
 
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/declared_command.h"
-#include "storagetool/command/feature_flags.h"
+#include "storagetool/command/declaration.h"
 #include "storagetool/commands/listing/list_pages.h"
 #include "storagetool/commands/listing/object_listing.h"
 #include "vltclient/model_bucket.h"
