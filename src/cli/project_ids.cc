@@ -7,6 +7,7 @@
 #include "cli/url_assembly.h"
 #include "common/console.h"
 #include "common/messages.h"
+#include "common/run_mode.h"
 #include "common/run_flags.h"
 #include "model/cred_attach.h"
 #include "model/profile_choice.h"
@@ -19,12 +20,6 @@ common::CliErrorType Plain(std::string text) { return common::CliErrorType{std::
 
 std::shared_ptr<model::Context> IamContextFor(model::Context& ctx) {
   return model::NewMiddleContext(ctx.Command->Conf, ctx.Command->Profile);
-}
-
-bool EqualFold(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // The one non-empty text "id" of the single element of list `member`.
@@ -296,7 +291,7 @@ common::Result<std::vector<std::string>> parsePublicRegionList(const nlohmann::j
     if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) continue;
     auto type = e.find("type");
     if (type == e.end() || !type->is_string()) continue;
-    if (EqualFold(type->get<std::string>(), "public")) ids.push_back(id->get<std::string>());
+    if (common::EqualFold(type->get<std::string>(), "public")) ids.push_back(id->get<std::string>());
   }
   return ids;
 }

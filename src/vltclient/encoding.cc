@@ -41,13 +41,6 @@ size_t utf8Length(std::string_view s, char32_t& cp) {
   return n;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -124,8 +117,8 @@ Result<std::string> UrlDecode(std::string_view text) {
     if (c == '+') {
       out.push_back(' ');
     } else if (c == '%') {
-      int hi = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-      int lo = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+      int hi = i + 1 < text.size() ? common::HexDigitValue(text[i + 1]) : -1;
+      int lo = i + 2 < text.size() ? common::HexDigitValue(text[i + 2]) : -1;
       if (hi < 0 || lo < 0) {
         std::string bad(text.substr(i, std::min<size_t>(3, text.size() - i)));
         return FailClient("invalid URL escape \"" + bad + "\"");

@@ -1,6 +1,5 @@
 #include "vltclient/reply_parse.h"
 
-#include <cstdio>
 #include <typeinfo>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "vltclient/model_object.h"
 #include "vltclient/text_util.h"
 #include "vltclient/xml_reader.h"
+#include "util/quote.h"
 
 namespace orvex::vltclient {
 
@@ -51,30 +51,6 @@ void closeBody(HttpReply& reply) {
 
 bool isCopyOutput(const BaseModel& out) {
   return dynamic_cast<const CopyObjectOutput*>(&out) || dynamic_cast<const CopyPartOutput*>(&out);
-}
-
-// Go-style %q: a double-quoted text with quotes, backslashes and
-// non-printable bytes escaped.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -149,7 +125,7 @@ Error ParseErrorBodyToVltError(std::string_view body, const HttpReply& reply, bo
   if (!body.empty()) {
     if (auto decoded = decodeBody(body, err, isXml); !decoded) {
       doLog(LEVEL_ERROR, "Failed to parse VltError from body: %v", decoded.error());
-      return Error::Client("request failed, raw body: " + quoted(body.substr(0, 1000)));
+      return Error::Client("request failed, raw body: " + util::Quote(body.substr(0, 1000), util::QuoteStyle::kBytes));
     }
   }
   err.Status = reply.status;
