@@ -2,10 +2,10 @@
 
 namespace orvex::storagetool::command {
 
-void CustomerKeyOptions::define(FlagSet& flags) {
-  flags.String(&algorithm, "sSec", "", "");
-  flags.String(&key, "sSecKey", "", "");
-  flags.String(&keyMd5, "sSecKeyMd5", "", "");
+void CustomerKeyOptions::bind(OptionValues& values) {
+  values.Bind("sSec", &algorithm);
+  values.Bind("sSecKey", &key);
+  values.Bind("sSecKeyMd5", &keyMd5);
 }
 
 vltclient::SseHeader CustomerKeyOptions::header() const {

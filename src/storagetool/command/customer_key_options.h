@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "storagetool/command/flag_set.h"
+#include "storagetool/command/declaration.h"
 #include "vltclient/sse_header.h"
 
 namespace orvex::storagetool::command {
@@ -13,8 +13,8 @@ namespace orvex::storagetool::command {
 struct CustomerKeyOptions {
   std::string algorithm, key, keyMd5;
 
-  // Declares the three options, each reset to empty.
-  void define(FlagSet& flags);
+  // Parses the three declared options into these fields.
+  void bind(OptionValues& values);
   // The encryption header of the reading requests; none unless -sSec is
   // given (an empty -sSecKeyMd5 is computed from the key).
   vltclient::SseHeader header() const;

@@ -12,8 +12,9 @@ bool On(const ConstraintMap& globals, std::string_view name) {
   return it != globals.end() && it->second;
 }
 
-bool Constrained(const OptionSpec& o, const ConstraintMap& params) {
-  return !o.featureKey.empty() && params.contains(std::string(o.featureKey));
+// Whether the cloud type's row constrains `featureKey` (an empty key: never).
+bool Constrained(std::string_view featureKey, const ConstraintMap& params) {
+  return !featureKey.empty() && params.contains(std::string(featureKey));
 }
 
 std::string HelpText(const OptionSpec& o, std::string_view key) {
@@ -62,14 +63,14 @@ const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
 }
 
 bool Declared(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
-  if (Constrained(o, params)) return false;
+  if (Constrained(o.featureKey, params)) return false;
   if (o.globalKey.empty()) return true;
   auto it = globals.find(std::string(o.globalKey));
   return it == globals.end() ? !o.onlyWhileOn : it->second;
 }
 
 bool Shown(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap& globals) {
-  if (Constrained(o, params)) return false;
+  if (Constrained(o.featureKey, params)) return false;
   return o.globalKey.empty() || On(globals, o.globalKey);
 }
 
@@ -78,7 +79,7 @@ void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const
   printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
     if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
-    if (!s.featureKey.empty() && params.contains(std::string(s.featureKey))) continue;
+    if (Constrained(s.featureKey, params)) continue;
     std::string line(s.words);
     for (std::string_view name : s.options) {
       const OptionSpec* o = FindOption(spec, name);

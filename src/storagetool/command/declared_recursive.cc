@@ -34,14 +34,4 @@ void BindParallelOptions(ParallelContextCommand& c, OptionValues& values) {
   values.Bind("mf", &c.matchFolder);
 }
 
-DeclaredRecursiveCommand::DeclaredRecursiveCommand(const CommandSpec& spec) : DeclaredAs<RecursiveCommand>(spec) {
-  BindRecursiveOptions(*this, values_);
-  // The per-run reset of reports, scans and filters.
-  beforeDefine = [this] { init(); };
-}
-
-std::shared_ptr<Command> MakeDeclaredRecursive(const CommandSpec& spec) {
-  return std::make_shared<DeclaredRecursiveCommand>(spec);
-}
-
 }  // namespace orvex::storagetool::command

@@ -21,17 +21,9 @@ void BindRecursiveOptions(RecursiveCommand& command, OptionValues& values);
 // declares.
 void BindParallelOptions(ParallelContextCommand& command, OptionValues& values);
 
-class DeclaredRecursiveCommand : public DeclaredAs<RecursiveCommand> {
- public:
-  explicit DeclaredRecursiveCommand(const CommandSpec& spec);
-};
-
-// The `make` of a spec whose handler runs on a RecursiveCommand
-// (`in.As<RecursiveCommand>()`).
-std::shared_ptr<Command> MakeDeclaredRecursive(const CommandSpec& spec);
-
-// The same on a base below RecursiveCommand whose own members the handler
-// calls (`in.As<Base>()`): its init() runs at each parse, and a base that
+// A declared command on RecursiveCommand or a base below it whose own
+// members the handler calls (`in.As<Base>()`): its init() (the per-run
+// reset of reports, scans and filters) runs at each parse, and a base that
 // has `bindOptions(OptionValues&)` binds its own fields too.
 template <typename Base>
 class DeclaredRecursiveAs : public DeclaredAs<Base> {
@@ -46,6 +38,12 @@ class DeclaredRecursiveAs : public DeclaredAs<Base> {
 template <typename Base>
 std::shared_ptr<Command> MakeDeclaredRecursiveAs(const CommandSpec& spec) {
   return std::make_shared<DeclaredRecursiveAs<Base>>(spec);
+}
+
+// The `make` of a spec whose handler runs on a RecursiveCommand
+// (`in.As<RecursiveCommand>()`).
+inline std::shared_ptr<Command> MakeDeclaredRecursive(const CommandSpec& spec) {
+  return MakeDeclaredRecursiveAs<RecursiveCommand>(spec);
 }
 
 }  // namespace orvex::storagetool::command

@@ -112,8 +112,7 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         if (!local) return Result<>(Fail(local.error()));
         if (snapshot && !snapshot->changed(path, local->modifiedSecond))
           return unchangedFile(path, key, archive, *local);
-        const Engine engine = engine_.forObject(
-            fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(local->size), path, bucket_, key));
+        const Engine engine = forEntry(path, key, local->size);
         auto up = takesMultipart(engine, local->size)
                       ? uploadBigFile(engine, bucket_, key, *local, options_.attributes, bar, limiter)
                       : uploadSmallFile(engine, bucket_, key, *local, options_.attributes, bar, limiter);
@@ -127,11 +126,15 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
       path, key);
 }
 
+Engine UploadWalk::forEntry(const std::string& path, const std::string& key, int64_t size) const {
+  return engine_.forObject(
+      fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(size), path, bucket_, key));
+}
+
 std::optional<Result<>> UploadWalk::unchangedFile(const std::string& path, const std::string& key,
                                                   const std::string& archive, const LocalFile& local) {
   if (!archive.empty()) {
-    const Engine engine = engine_.forObject(
-        fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(local.size), path, bucket_, key));
+    const Engine engine = forEntry(path, key, local.size);
     engine_.doLog(Level::INFO, fmt::format("Source is not change, start archive file [{}]", path));
     if (auto archived = archiveFileCommit(engine, bucket_, key, archive, local, true); !archived)
       return Result<>(archived);
@@ -188,9 +191,7 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
         if (snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
         if (!archive.empty()) {
           engine_.doLog(Level::INFO, fmt::format("Start archive folder [{}]", path));
-          archiveFolderCommit(engine_.forObject(fmt::format("{}, {} --> vlt://{}/{}", engine_.settings().sizeText(0),
-                                                            path, bucket_, key)),
-                              archive, path);
+          archiveFolderCommit(forEntry(path, key, 0), archive, path);
         }
         return Result<>();
       },

@@ -81,6 +81,8 @@ class UploadWalk {
   const Engine& engine() const { return engine_; }
 
  private:
+  // The engine of one entry, its warnings headed "<size>, <path> --> vlt://<bucket>/<key>".
+  Engine forEntry(const std::string& path, const std::string& key, int64_t size) const;
   // One entry that is not a real folder (a file, a link, anything else),
   // `st` its own status. Links are followed into folders only with -link
   // in the sequential walk.

@@ -66,15 +66,13 @@ common::Result<> RunMb(Invocation& in) {
   return {};
 }
 
-std::string StorageClassWords() { return command::getDefaultStorageClassTypeString(); }
-
 const OptionSpec kFs{.name = "fs", .type = OptionType::Bool, .syntax = " [-fs]",
                      .help = {{"-fs", "create a bucket that supports POSIX"}}, .featureKey = "fs"};
 const OptionSpec kAz{.name = "az", .type = OptionType::Text, .syntax = " [-az=xxx]",
                      .help = {{"-az=xxx", "the AZ of the bucket, possible values are [multi-az]"}}, .featureKey = "az"};
 const OptionSpec kSc{.name = "sc", .type = OptionType::Text, .syntax = " [-sc=xxx]",
                      .help = {{"-sc=xxx", "the default storage class of the bucket, possible values are [{}]"}},
-                     .featureKey = "sc", .fillHelp = StorageClassWords};
+                     .featureKey = "sc", .fillHelp = command::getDefaultStorageClassTypeString};
 const OptionSpec kAcl{
     .name = "acl", .type = OptionType::Text, .syntax = " [-acl=xxx]",
     .help = {{"-acl=xxx", "the ACL of the bucket, possible values are [private|public-read|public-read-write]"}}};

@@ -55,9 +55,7 @@ class CheckCommand : public TransferCommand {
   void bindOptions(OptionValues& values) {
     values.Bind("vetag", &vetag_);
     values.Bind("vdownload", &vdownload_);
-    values.Bind("sSec", &customerKey_.algorithm);
-    values.Bind("sSecKey", &customerKey_.key);
-    values.Bind("sSecKeyMd5", &customerKey_.keyMd5);
+    customerKey_.bind(values);
   }
 
   common::Result<> run() {

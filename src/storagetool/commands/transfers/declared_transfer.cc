@@ -31,8 +31,6 @@ std::vector<std::string_view> TransferUsages() {
   return {"file_url cloud_url [options...]", "cloud_url file_url [options...]", "cloud_url cloud_url [options...]"};
 }
 
-std::string StorageClassWords() { return getDefaultStorageClassTypeString(); }
-
 const TransferOptionSet& TransferOptions() {
   static const TransferOptionSet set = [] {
     TransferOptionSet s{
@@ -68,7 +66,7 @@ const TransferOptionSet& TransferOptions() {
                .type = OptionType::Text,
                .syntax = " [-sc=xxx]",
                .featureKey = "sc",
-               .fillHelp = StorageClassWords},
+               .fillHelp = getDefaultStorageClassTypeString},
         .hiddenPayer = {.name = "payer", .type = OptionType::Text, .globalKey = "payer"},
         .all = {},
     };

@@ -62,7 +62,4 @@ std::shared_ptr<command::Command> MakeDeclaredTransfer(const command::CommandSpe
 // The usage-page words of cp and sync.
 std::vector<std::string_view> TransferUsages();
 
-// The -sc entry's help fill: the storage classes offered.
-std::string StorageClassWords();
-
 }  // namespace orvex::storagetool::commands::transfers
