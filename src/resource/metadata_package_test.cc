@@ -8,6 +8,7 @@
 #include "resource/metadata_test_support.h"
 #include "resource/repo_request.h"
 #include "resource/temp_package.h"
+#include "util/write_all.h"
 
 namespace orvex::resource {
 namespace {
@@ -18,7 +19,12 @@ using Item = ArchiveItem;
 
 const std::string kPackage = "https://depot.ostrelsky.example/openapi-metadata/latest/metaOrigin.zip";
 
-ssize_t diskFull(int, const void*, size_t) {
+// The disk fills once the package is saved: every write of an unpacked
+// file fails.
+ssize_t diskFullForUnpackedFiles(int fd, const void* buf, size_t n) {
+  std::error_code ec;
+  const auto target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  if (ec || !target.string().ends_with(".json")) return ::write(fd, buf, n);
   errno = ENOSPC;
   return -1;
 }
@@ -34,7 +40,7 @@ class PackageTest : public testing::MetadataTest {
     WriteFile(PackageFolderPath() + "/services_origin_cn.json", "old services");
   }
   void TearDown() override {
-    SetUnpackWriteFn(nullptr);
+    util::SetWriteSyscallForTest(nullptr);
     tmpEnv_.reset();
     MetadataTest::TearDown();
   }
@@ -150,10 +156,11 @@ TEST_F(PackageTest, IntegrityIsCheckedBeforeUnpacking) {
 
 TEST_F(PackageTest, FullDiskWhileUnpacking) {
   serve({{"metaOrigin/a.json", "{}"}});
-  SetUnpackWriteFn(&diskFull);
+  util::SetWriteSyscallForTest(&diskFullForUnpackedFiles);
   auto r = DoDownload();
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().errTag, common::ErrTag::Cli);
+  EXPECT_NE(r.error().errMessage.find("a.json"), std::string::npos) << "the unpacked file's write: " << r.error().errMessage;
   EXPECT_NE(r.error().errMessage.find(common::GetMessage("DIR_NO_SPACE_ERROR")), std::string::npos)
       << r.error().errMessage;
   EXPECT_TRUE(oldPackageIntact());

@@ -9,12 +9,12 @@
 #include "common/messages.h"
 #include "util/files.h"
 #include "util/paths.h"
+#include "util/write_all.h"
 
 namespace orvex::resource {
 
 namespace {
 
-UnpackWriteFn writeFn = &::write;
 
 common::CliErrorType writeError(const std::string& path, std::string_view cause) {
   return common::CliErrorType{common::GetMessageWithTwoParam("WRITE_FILE_ERROR", path, cause)};
@@ -32,7 +32,6 @@ common::Result<void> checkReadable(const std::string& path) {
 
 }  // namespace
 
-void SetUnpackWriteFn(UnpackWriteFn fn) { writeFn = fn ? fn : &::write; }
 
 common::Result<void> unZipPkg(zipData& z, const std::string& path) {
   if (auto r = checkReadable(path); !r) return r;
@@ -66,14 +65,7 @@ common::Result<std::int64_t> copyFile(ArchiveReader& src, const std::string& pat
     auto got = src.Read(buffer.data(), want);
     if (!got) return fail(got.error().errMessage);
     if (*got == 0) return fail("unexpected EOF");
-    for (size_t off = 0; off < *got;) {
-      ssize_t w = writeFn(fd, buffer.data() + off, *got - off);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return fail(util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno()));
-      }
-      off += static_cast<size_t>(w);
-    }
+    if (auto w = util::WriteAll(fd, {buffer.data(), *got}); !w) return fail(util::HandleWriteFailure(w.error()));
     done += *got;
   }
   if (::close(fd) != 0) {

@@ -43,9 +43,4 @@ std::string EntryTarget(std::string_view folder, std::string_view name);
 // `target` is `folder` itself or lies below it.
 bool IsInsideFolder(std::string_view target, std::string_view folder);
 
-// The write call of copyFile; tests replace it to simulate a full disk
-// (nullptr restores ::write).
-using UnpackWriteFn = ssize_t (*)(int fd, const void* buf, size_t n);
-void SetUnpackWriteFn(UnpackWriteFn fn);
-
 }  // namespace orvex::resource
