@@ -46,7 +46,7 @@ const fs::path& Tree() {
 
 void BM_WalkWithFilters(benchmark::State& state) {
   const fs::path& root = Tree();
-  RecursiveCommand cmd("cp", {}, "", false);
+  RecursiveCommand cmd("cp", false);
   cmd.includes = {"*.txt", "*.log"};
   cmd.excludes = {"*/9?/*", "*file1??.*"};
   cmd.checkInclude();

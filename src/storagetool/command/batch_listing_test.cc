@@ -69,7 +69,7 @@ class BatchListingTest : public ::testing::Test {
   }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
-  RecursiveCommand cmd_{"rm", {"cloud_url"}, "delete", false};
+  RecursiveCommand cmd_{"rm", false};
 };
 
 TEST_F(BatchListingTest, PagesAreFollowedAndFilteredObjectsSkipped) {

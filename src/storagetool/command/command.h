@@ -14,12 +14,6 @@ class Command {
   virtual ~Command() = default;
   // The command name as typed.
   virtual const std::string& getKey() const = 0;
-  // The usage words shown after the name; empty when none.
-  virtual const std::vector<std::string>& getUsage() const = 0;
-  // The one-line description, translated when a printer is given.
-  virtual std::string getDescription(const i18n::PrinterWrapper* printer) const = 0;
-  // Listed under "Other commands:" and exempt from the credential check.
-  virtual bool getAdditional() const = 0;
   virtual bool isSkipCheckAkSk() const = 0;
   // Prints the command's own help page; false when it has none.
   virtual bool printHelp() = 0;

@@ -34,8 +34,7 @@ template <typename Base>
 class DeclaredAs : public Base, public HasSpec {
  public:
   explicit DeclaredAs(const CommandSpec& spec)
-      : Base(std::string(spec.word), std::vector<std::string>(spec.usage.begin(), spec.usage.end()),
-             std::string(spec.description), spec.group == Group::Additional),
+      : Base(std::string(spec.word), spec.group == Group::Additional),
         spec_(spec) {
     LoadConstraints(spec.word, params_, globals_);
     this->skipCheckAkSk = spec.skipCheckAkSk;

@@ -42,10 +42,6 @@ std::optional<timespec> ModTime(const std::string& path, bool& isDir) {
 
 }  // namespace
 
-std::string DefaultCommand::getDescription(const i18n::PrinterWrapper* printer) const {
-  return printer ? printer->Sprintf(description_) : description_;
-}
-
 bool DefaultCommand::printHelp() { return false; }
 
 void DefaultCommand::showHelp() {

@@ -14,13 +14,11 @@ namespace orvex::storagetool::command {
 
 class DefaultCommand : public Command {
  public:
-  DefaultCommand(std::string key, std::vector<std::string> usage, std::string description, bool additional)
-      : key_(std::move(key)), usage_(std::move(usage)), description_(std::move(description)), additional_(additional) {}
+  // `additional`: exempt from the credential check (the commands listed
+  // under "Other commands:").
+  DefaultCommand(std::string key, bool additional) : key_(std::move(key)), additional_(additional) {}
 
   const std::string& getKey() const override { return key_; }
-  const std::vector<std::string>& getUsage() const override { return usage_; }
-  std::string getDescription(const i18n::PrinterWrapper* printer) const override;
-  bool getAdditional() const override { return additional_; }
   bool isSkipCheckAkSk() const override { return skipCheckAkSk; }
   bool printHelp() override;
   common::Result<> parse(const std::vector<std::string>& words) override;
@@ -57,8 +55,6 @@ class DefaultCommand : public Command {
   common::Result<> getConfigFile(bool autoChoose);
 
   std::string key_;
-  std::vector<std::string> usage_;
-  std::string description_;
   bool additional_;
 };
 

@@ -19,7 +19,7 @@ using testing_support::TempDir;
 // A command whose action records the client it ran with.
 class Probe : public DefaultCommand {
  public:
-  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), {"cloud_url"}, "probe", false) {}
+  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), false) {}
   bool hasAction() const override { return true; }
   common::Result<> runAction() override {
     seen = clientSettings();

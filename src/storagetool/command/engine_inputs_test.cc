@@ -9,7 +9,7 @@ namespace orvex::storagetool::command {
 namespace {
 
 TEST(EngineFilters, FoldersPassByNameOnlyWithMatchFolder) {
-  RecursiveCommand cmd("cp", {"cloud_url"}, "copy", false);
+  RecursiveCommand cmd("cp", false);
   cmd.includes = {"*.txt"};
   cmd.timeRange = "20230101000000-*";
   ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());

@@ -14,7 +14,7 @@ namespace {
 
 class Probe : public ParallelContextCommand {
  public:
-  Probe() : ParallelContextCommand("probe", {}, "", false) {}
+  Probe() : ParallelContextCommand("probe", false) {}
 };
 
 class ParallelContextTest : public ::testing::Test {

@@ -12,7 +12,7 @@
 namespace orvex::storagetool::command {
 namespace {
 
-RecursiveCommand Make() { return RecursiveCommand("rm", {"cloud_url"}, "delete", false); }
+RecursiveCommand Make() { return RecursiveCommand("rm", false); }
 
 TEST(RecursiveCommandTest, TimeRange) {
   struct {

@@ -35,7 +35,7 @@ class ReportCommandTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  ReportCommand cmd_{"rm", {"cloud_url"}, "delete", false};
+  ReportCommand cmd_{"rm", false};
 };
 
 TEST_F(ReportCommandTest, ReportsOfARunAndTheirCleanUp) {
@@ -163,7 +163,7 @@ TEST_F(ReportCommandTest, CostsAndMetrics) {
                                  nullptr, nullptr));
   EXPECT_GE(cmd_.maxCost.load(), 0);
   EXPECT_LE(cmd_.minCost.load(), cmd_.maxCost.load());
-  ReportCommand idle{"rm", {}, "", false};
+  ReportCommand idle{"rm", false};
   idle.resetReports();
   testing::internal::CaptureStdout();
   idle.recordEndWithMetrics(std::chrono::system_clock::now(), 2);

@@ -54,7 +54,7 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
 // defaults and no typed options.
 class ArchiveUpload : public command::TransferCommand {
  public:
-  ArchiveUpload() : TransferCommand("cp", {}, "", false) {}
+  ArchiveUpload() : TransferCommand("cp", false) {}
 };
 
 int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip);

@@ -46,7 +46,7 @@ class RmFolderScanTest : public ::testing::Test {
                                       "').get('Contents', [])))");
   }
 
-  RmCommand cmd_{"rm", {}, "", false};
+  RmCommand cmd_{"rm", false};
 };
 
 TEST_F(RmFolderScanTest, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {

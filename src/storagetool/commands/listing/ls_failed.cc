@@ -42,7 +42,7 @@ std::string reportTimeText(const struct timespec& t) {
 }
 
 common::Result<> LsCommand::listFailedFr() {
-  command::ReportCommand reports{"ls", {}, "", false};
+  command::ReportCommand reports{"ls", false};
   auto folder = reports.readyOutputDirectory(outDir_);
   if (!folder) return common::Fail(folder.error());
   if (folder->empty()) return {};
