@@ -305,7 +305,7 @@ Result<std::string> ReadPlainTextInput() {
   std::string line;
   if (!std::getline(in, line)) {
     if (in.bad()) return Fail(Plain("read error"));
-    return Fail(common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded});
+    return Fail(common::InputEndedError());
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
   return std::string(common::TrimSpace(line));
