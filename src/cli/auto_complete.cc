@@ -55,10 +55,10 @@ common::Result<std::string> CreateFreshFile(const std::string& base, std::string
       return common::Fail(common::CliErrorType{util::HandleOpenFileOrWriteFileByNoStatError(util::LastErrno())});
     }
     ::fchmod(fd, 0600);
-    if (auto r = util::WriteAll(fd, contents); !r) {
+    if (auto r = util::WriteAllOrFail(fd, contents); !r) {
       ::close(fd);
       ::unlink(path.c_str());
-      return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
+      return common::Fail(r.error());
     }
     if (::close(fd) != 0) {
       auto err = util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno());
@@ -157,9 +157,9 @@ bool lineInFile(const std::string& path, std::string_view line) {
 common::Result<void> appendContentToFile(const std::string& path, std::string_view text) {
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd < 0) return common::Fail(common::CliErrorType{util::HandleWriteOrCopyToOpenFileByNoStatError(util::LastErrno())});
-  if (auto r = util::WriteAll(fd, text); !r) {
+  if (auto r = util::WriteAllOrFail(fd, text); !r) {
     ::close(fd);
-    return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
+    return r;
   }
   ::close(fd);
   return {};

@@ -86,4 +86,14 @@ using Result = std::expected<T, CliErrorType>;
 
 inline std::unexpected<CliErrorType> Fail(CliErrorType e) { return std::unexpected<CliErrorType>(std::move(e)); }
 
+// The input ended while a question waited for its answer: the plain "EOF",
+// kind InputEnded.
+inline CliErrorType InputEndedError() { return CliErrorType{"EOF", ErrTag::None, ErrKind::InputEnded}; }
+
+// The user gave no answer at all (the input ended, or Ctrl+C): known by the
+// kind only, so an answer or message that merely reads "EOF" does not count.
+inline bool IsInputEndOrInterrupt(const CliErrorType& err) {
+  return err.kind == ErrKind::InputEnded || err.kind == ErrKind::InputInterrupted;
+}
+
 }  // namespace orvex::common

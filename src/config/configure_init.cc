@@ -85,10 +85,6 @@ common::Result<void> getInitParam(common::InputParams& answers, const InitQuesti
   return {};
 }
 
-bool IsInterruptOrEof(const common::CliErrorType& err) {
-  return err.kind == common::ErrKind::InputInterrupted || err.kind == common::ErrKind::InputEnded;
-}
-
 void normalInit(common::InputParams& answers) {
   auto created = createConfigurationByDea(util::Dea::Intl);
   if (!created) {
@@ -144,7 +140,7 @@ void InitConfigure() {
     for (int attempt = 0; attempt < 2; ++attempt) {
       auto r = getInitParam(answers, q);
       if (r) break;
-      if (IsInterruptOrEof(r.error())) {
+      if (common::IsInputEndOrInterrupt(r.error())) {
         common::WriteText(nullptr, "\n");
         return;
       }

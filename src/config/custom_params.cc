@@ -29,7 +29,7 @@ constexpr std::string_view kCustomPrefix = "custom.";
 }  // namespace
 
 void HandleEOFErr(const common::CliErrorType& err) {
-  if (err.kind == common::ErrKind::InputInterrupted || err.kind == common::ErrKind::InputEnded) {
+  if (common::IsInputEndOrInterrupt(err)) {
     common::WriteText(nullptr, "\n");
     return;
   }

@@ -14,22 +14,12 @@
 #include "util/paths.h"
 
 namespace orvex::config {
-namespace {
-
-common::Result<void> WriteAll(int fd, std::string_view bytes) {
-  if (auto r = util::WriteAll(fd, bytes); !r) {
-    return common::Fail(common::CliErrorType{util::HandleWriteFailure(r.error())});
-  }
-  return {};
-}
-
-}  // namespace
 
 common::Result<void> fixedContentWriter::writeContent(int fd, std::size_t n) {
   std::string block;
   block.reserve(n * content_.size());
   for (std::size_t i = 0; i < n; ++i) block += content_;
-  return WriteAll(fd, block);
+  return util::WriteAllOrFail(fd, block);
 }
 
 common::Result<void> randomContentWriter::writeContent(int fd, std::size_t n) {
@@ -37,7 +27,7 @@ common::Result<void> randomContentWriter::writeContent(int fd, std::size_t n) {
   if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(n)) != 1) {
     return common::Fail(common::CliErrorType{"random source failed"});
   }
-  return WriteAll(fd, block);
+  return util::WriteAllOrFail(fd, block);
 }
 
 void writeContentToFile(contentWriter& writer, const std::string& path) {

@@ -17,17 +17,13 @@ namespace {
 volatile sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
 
-common::CliErrorType InputEnded() {
-  return common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded};
-}
-
 bool ReadsRealTerminal() { return &common::InputStream() == &std::cin && isatty(STDIN_FILENO) == 1; }
 
 common::Result<std::string> ReadStreamLine(std::size_t maxBytes) {
   std::istream& in = common::InputStream();
   std::string line;
   if (!std::getline(in, line)) {
-    if (line.empty()) return common::Fail(InputEnded());
+    if (line.empty()) return common::Fail(common::InputEndedError());
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > maxBytes) line.resize(maxBytes);
@@ -73,7 +69,7 @@ common::Result<std::string> ReadTerminalSecret(std::size_t maxBytes) {
     ClearByteMemory(line);
     return common::Fail(common::CliErrorType{"Interrupt", common::ErrTag::None, common::ErrKind::InputInterrupted});
   }
-  if (eof) return common::Fail(InputEnded());
+  if (eof) return common::Fail(common::InputEndedError());
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

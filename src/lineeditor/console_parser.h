@@ -14,15 +14,8 @@ struct WinSize {
   bool operator==(const WinSize&) const = default;
 };
 
-// What Read reports when no input is pending, and at the end of input (the
-// terminal hung up).
+// What Read reports when no input is pending.
 inline constexpr std::string_view kNoInput = "EAGAIN";
-inline constexpr std::string_view kEndOfInput = "EOF";
-
-// The error Read returns at the end of input: kEndOfInput, kind InputEnded.
-inline common::CliErrorType EndOfInputError() {
-  return common::CliErrorType{std::string(kEndOfInput), common::ErrTag::None, common::ErrKind::InputEnded};
-}
 
 class ConsoleParser {
  public:
@@ -33,7 +26,8 @@ class ConsoleParser {
   virtual common::Result<void> TearDown() = 0;
   virtual common::Result<WinSize> GetWinSize() = 0;
   // One key of the pending input, at once: kNoInput when nothing is
-  // pending, kEndOfInput when the console is gone.
+  // pending, common::InputEndedError when the console is gone (the terminal
+  // hung up).
   virtual common::Result<std::string> Read() = 0;
 };
 

@@ -80,7 +80,7 @@ common::Result<WinSize> PosixParser::GetWinSize() {
 
 common::Result<std::string> PosixParser::Read() {
   if (pending.empty() || pendingMayGrow) {
-    if (fd < 0) return common::Fail(EndOfInputError());
+    if (fd < 0) return common::Fail(common::InputEndedError());
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, 0);
     if (ready < 0) return common::Fail(SystemError("poll"));
@@ -89,10 +89,10 @@ common::Result<std::string> PosixParser::Read() {
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0 && errno != EAGAIN && errno != EINTR) {
         // A pty whose other side closed reads EIO: the end of input.
-        if (errno == EIO) return common::Fail(EndOfInputError());
+        if (errno == EIO) return common::Fail(common::InputEndedError());
         return common::Fail(SystemError("read"));
       }
-      if (n == 0) return common::Fail(EndOfInputError());
+      if (n == 0) return common::Fail(common::InputEndedError());
       if (n > 0) {
         pending.append(buf, static_cast<std::size_t>(n));
         pendingMayGrow = static_cast<std::size_t>(n) == kReadSize;

@@ -101,7 +101,7 @@ TEST_F(PtyTest, AHungUpTerminalIsTheEndOfInput) {
   keeper = -1;
   close(master);
   master = -1;
-  EXPECT_EQ(NextKey(p), Marked(kEndOfInput));
+  EXPECT_EQ(NextKey(p), Marked("EOF"));
   // The prompt's reader stops on the kind.
   auto again = p.Read();
   ASSERT_FALSE(again);

@@ -134,6 +134,7 @@ class CurlClient final : public HttpClient {
   explicit CurlClient(const ClientSettings& s) : settings_(s), proxy_(ProxyConfig::FromEnvironment()) {}
   ~CurlClient() override {
     if (easy_ != nullptr) api_->easy_cleanup(easy_);
+    if (cookies_ != nullptr) api_->share_cleanup(cookies_);
   }
 
   const ClientSettings& Settings() const override { return settings_; }
@@ -168,6 +169,9 @@ class CurlClient final : public HttpClient {
     if (api_ == nullptr) return fail(err, TransportErrorKind::Setup, why);
     if (easy_ == nullptr) easy_ = api_->easy_init();
     if (easy_ == nullptr) return fail(err, TransportErrorKind::Setup, "libcurl could not make a handle");
+    // A reset drops the handle's list of cookie files without freeing it;
+    // cleared first, the list is freed while the jar stays in its share.
+    if (cookies_ != nullptr) api_->easy_setopt(easy_, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
     api_->easy_reset(easy_);
 
     for (const auto& h : req.headers.Entries()) {
@@ -268,7 +272,11 @@ class CurlClient final : public HttpClient {
       tryL(CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 300L);
       tryL(CURLOPT_EXPECT_100_TIMEOUT_MS, 1000L);
       tryL(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
-      setS(CURLOPT_COOKIEFILE, "");  // in-memory jar, empty for every new client
+      // The in-memory jar, empty for every new client, kept in a share so
+      // that it outlives the handle's resets; "" turns the cookies on.
+      ok = shareCookies() && ok;
+      setP(CURLOPT_SHARE, cookies_);
+      setS(CURLOPT_COOKIEFILE, "");
     } else {
       tryL(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     }
@@ -293,6 +301,18 @@ class CurlClient final : public HttpClient {
            ok;
     }
     return ok;
+  }
+
+  bool shareCookies() {
+    if (cookies_ != nullptr) return true;
+    cookies_ = api_->share_init();
+    if (cookies_ == nullptr) return false;
+    if (api_->share_setopt(cookies_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+      api_->share_cleanup(cookies_);
+      cookies_ = nullptr;
+      return false;
+    }
+    return true;
   }
 
   HttpResponse finish(Exchange& ex, const HttpRequest& req) {
@@ -393,6 +413,7 @@ class CurlClient final : public HttpClient {
   ProxyConfig proxy_;
   const util::CurlApi* api_ = nullptr;
   CURL* easy_ = nullptr;
+  CURLSH* cookies_ = nullptr;  // the cookie jar of easy_'s requests
 };
 
 }  // namespace

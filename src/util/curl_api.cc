@@ -50,7 +50,10 @@ Loaded load() {
             bind(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.error) &&
             bind(lib, "curl_multi_perform", a.multi_perform, l.error) &&
             bind(lib, "curl_multi_poll", a.multi_poll, l.error) &&
-            bind(lib, "curl_multi_info_read", a.multi_info_read, l.error);
+            bind(lib, "curl_multi_info_read", a.multi_info_read, l.error) &&
+            bind(lib, "curl_share_init", a.share_init, l.error) &&
+            bind(lib, "curl_share_setopt", a.share_setopt, l.error) &&
+            bind(lib, "curl_share_cleanup", a.share_cleanup, l.error);
   if (!ok) return l;
   if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     l.error = "libcurl could not be initialised";

@@ -44,13 +44,6 @@ std::string Translate(const std::error_code& ec, std::string_view missingKey, bo
 
 CliErrorType Plain(std::string text) { return CliErrorType{std::move(text), common::ErrTag::None}; }
 
-// Writes all of `bytes`; a write that takes nothing gives
-// WRITE_CONTENT_TO_FILE_ERROR, a failing one its translated cause.
-Result<> WriteAllOrFail(int fd, std::string_view bytes) {
-  if (auto r = WriteAll(fd, bytes); !r) return Fail(Plain(HandleWriteFailure(r.error())));
-  return {};
-}
-
 // The file a replacement must land on: the target of a symbolic link, so the
 // link itself survives.
 std::string ReplacementTarget(std::string_view path) {
@@ -155,6 +148,11 @@ std::string HandleStatParamFileErr(const std::error_code& ec) {
 std::string HandleWriteFailure(const WriteFailure& failure) {
   if (failure.error == 0) return GetMessage("WRITE_CONTENT_TO_FILE_ERROR");
   return HandleWriteOrCopyToOpenFileByNoStatError(std::error_code(failure.error, std::generic_category()));
+}
+
+Result<> WriteAllOrFail(int fd, std::string_view bytes) {
+  if (auto r = WriteAll(fd, bytes); !r) return Fail(Plain(HandleWriteFailure(r.error())));
+  return {};
 }
 
 Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t mode) {
@@ -305,7 +303,7 @@ Result<std::string> ReadPlainTextInput() {
   std::string line;
   if (!std::getline(in, line)) {
     if (in.bad()) return Fail(Plain("read error"));
-    return Fail(common::CliErrorType{"EOF", common::ErrTag::None, common::ErrKind::InputEnded});
+    return Fail(common::InputEndedError());
   }
   if (line.size() > kMaxLine) line.resize(kMaxLine);
   return std::string(common::TrimSpace(line));

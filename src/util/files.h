@@ -81,6 +81,9 @@ void RemoveStaleTemporaries(std::string_view path);
 // byte.
 std::string HandleWriteFailure(const WriteFailure& failure);
 
+// WriteAll of `bytes` to `fd`; a failure is the plain HandleWriteFailure error.
+common::Result<> WriteAllOrFail(int fd, std::string_view bytes);
+
 // ---------------------------------------------------------------------------
 // Paths (each list is worked through in order)
 

@@ -10,10 +10,13 @@
 
 namespace orvex::util {
 
+struct ZipOutput;
+
 class ZipWriter {
  public:
-  // The caller keeps and closes `fd`. Errors: plain, the library's text (or
-  // why it could not be loaded).
+  // The caller keeps and closes `fd`, which is written through WriteAll (so
+  // its test seam reaches it). Errors: plain, the library's text (or why it
+  // could not be loaded).
   static common::Result<std::unique_ptr<ZipWriter>> Open(int fd);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
@@ -30,10 +33,17 @@ class ZipWriter {
   // Writes the central directory. Errors: plain (a full disk among them).
   common::Result<void> Close();
 
+  // After a failed write of the file every call fails with "Write error";
+  // nothing more reaches the file.
+
  private:
-  explicit ZipWriter(void* handle) : handle_(handle) {}
+  ZipWriter(void* handle, std::unique_ptr<ZipOutput> out);
   common::Result<void> header(const std::string& name, int type, int64_t size, int64_t mtime, unsigned mode);
+  // The failed write of the file, else the library's error when its call
+  // did not succeed (`ok` false).
+  common::Result<void> checked(bool ok);
   void* handle_;
+  std::unique_ptr<ZipOutput> out_;  // written by the library until handle_ is freed
 };
 
 }  // namespace orvex::util

@@ -3,6 +3,7 @@ server: put, get, delete and put again leave the configuration as boto3
 reads it, and bad command lines send nothing."""
 import json
 import os
+import re
 import stat
 import unittest
 
@@ -131,6 +132,25 @@ class BucketConfigTest(VltMotoCase):
                 self.assertExit(result, 0)
                 with open(path) as f:
                     self.assertEqual(f.read() == "mine", kept)
+
+    def test_a_service_failure_is_printed_once(self):
+        # One runner of each shape: any bucket URL (cors), a bare bucket with
+        # a -method (bucketpolicy), a bare bucket and one request.
+        self.bucket("cfg-none", [])
+        cases = [
+            (("cors", "-method=get"), "NoSuchCORSConfiguration", "The CORS configuration does not exist"),
+            (("bucketpolicy", "-method=get"), "NoSuchBucketPolicy", "The bucket policy does not exist"),
+            (("get-public-access-block",), "NoSuchPublicAccessBlockConfiguration",
+             "The public access block configuration was not found"),
+        ]
+        for (name, *args), code, message in cases:
+            with self.subTest(name=name):
+                result = self.vlt(name, "vlt://cfg-none", *args)
+                self.assertExit(result, 255)
+                self.assertEqual(len(result.lines), 1, result.lines)
+                self.assertRegex(result.lines[0], "^" + re.escape(
+                    f"Error: Status [404], error code [{code}], error message [{message}], request id [")
+                    + r"\w+\]$")
 
 
 class BucketTaggingTest(VltMotoCase):

@@ -6,6 +6,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
 namespace orvex::storagetool::commands::bucket {

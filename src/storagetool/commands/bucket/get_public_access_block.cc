@@ -3,6 +3,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
 namespace orvex::storagetool::commands::bucket {

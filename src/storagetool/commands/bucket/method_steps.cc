@@ -30,7 +30,31 @@ const Step* chosenStep(command::Invocation& in, const MethodSteps& steps) {
   return *m == "get" ? &steps.get : *m == "put" ? &steps.put : &steps.remove;
 }
 
+// Runs the step `-method` names on `bucket`; an empty text is printed only
+// when `printsEmptyText`.
+common::Result<> runChosenStep(command::Invocation& in, const MethodSteps& steps, const std::string& bucket,
+                               bool printsEmptyText) {
+  const Step* step = chosenStep(in, steps);
+  if (!step) return invalidArgs();
+  StepResult done = (*step)(bucket);
+  if (!done) return printStepError(done.error());
+  if (!done->empty() || printsEmptyText) command::printLine(*done);
+  return {};
+}
+
 }  // namespace
+
+common::Result<> RunOnBucket(command::Invocation& in, const BucketRequest& request) {
+  auto url = command::preparedUrl(in.command);
+  if (!url) return common::Fail(url.error());
+  in.command.printStart();
+  return request(in, url->substr(6));
+}
+
+common::Result<> requestFailed(const vltclient::Error& e) {
+  command::printError(e);
+  return common::Fail(command::ToolError(e));
+}
 
 StepError stepError(std::string text) { return StepError{std::move(text), nullptr}; }
 StepError stepError(const vltclient::Error& error) {
@@ -38,11 +62,8 @@ StepError stepError(const vltclient::Error& error) {
 }
 
 common::Result<> printStepError(const StepError& error) {
-  if (error.service) {
-    command::printError(*error.service);
-  } else {
-    command::printLine("Error: " + error.text);
-  }
+  if (error.service) return requestFailed(*error.service);
+  command::printLine("Error: " + error.text);
   return common::Fail(common::CliErrorType{error.text});
 }
 
@@ -59,24 +80,13 @@ common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& step
     return common::Fail(parts.error());
   }
   cmd.printStart();
-  const Step* step = chosenStep(in, steps);
-  if (!step) return invalidArgs();
-  StepResult result = (*step)(parts->bucket);
-  if (!result) return printStepError(result.error());
-  command::printLine(*result);
-  return {};
+  return runChosenStep(in, steps, parts->bucket, true);
 }
 
 common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText) {
-  auto url = command::preparedUrl(in.command);
-  if (!url) return common::Fail(url.error());
-  in.command.printStart();
-  const Step* step = chosenStep(in, steps);
-  if (!step) return invalidArgs();
-  StepResult done = (*step)(url->substr(6));
-  if (!done) return printStepError(done.error());
-  if (!done->empty() || printsEmptyText) command::printLine(*done);
-  return {};
+  return RunOnBucket(in, [&steps, printsEmptyText](command::Invocation& run, const std::string& bucket) {
+    return runChosenStep(run, steps, bucket, printsEmptyText);
+  });
 }
 
 std::optional<StepError> exportText(const std::string& localfile, const std::string& text, bool& written) {

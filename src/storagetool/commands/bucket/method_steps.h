@@ -1,6 +1,6 @@
-// What the bucket settings commands share: a -method of get, put or delete
-// picks one step, whose text is printed on success and whose failure is
-// printed once.
+// What the bucket settings commands share: a bare bucket URL checked before
+// one request; a -method of get, put or delete picking one step, whose text
+// is printed on success and whose failure is printed once.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,13 @@
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::commands::bucket {
+
+using BucketRequest = std::function<common::Result<>(command::Invocation&, const std::string& bucket)>;
+// Checks the bare bucket URL (its errors are invalid arguments), prints the
+// start line and runs `request` on the bucket.
+common::Result<> RunOnBucket(command::Invocation& in, const BucketRequest& request);
+// Prints the service's failure; the run's final error.
+common::Result<> requestFailed(const vltclient::Error& e);
 
 // A failed step: printed once by the run, as a service error or as the
 // plain text.

@@ -3,29 +3,13 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
-
-common::Result<> RunOnBucket(command::Invocation& in, common::Result<> (*request)(command::Invocation&,
-                                                                                   const std::string& bucket)) {
-  auto url = command::preparedUrl(in.command);
-  if (!url) return common::Fail(url.error());
-  in.command.printStart();
-  return request(in, url->substr(6));
-}
 
 void printField(std::string_view label, std::string_view value) {
   command::printLine(label);
   command::printLine(fmt::format("  {}", value));
-}
-
-common::Result<> requestFailed(const vltclient::Error& e) {
-  command::printError(e);
-  return common::Fail(common::CliErrorType{e.Message()});
 }
 
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value) {
