@@ -1,12 +1,10 @@
-#include "util/pbkdf2.h"
+// The SHA-256 block routine of OpenSSL's low-level interface: the EVP one's
+// per-call context copies cost more than the hash itself here (20,000
+// compressions take about 1.7 ms this way against 4 ms through
+// PKCS5_PBKDF2_HMAC).
+#include "util/sha256_pads.h"
 
-// The SHA-256 block routine is the one of OpenSSL's low-level interface,
-// deprecated in favour of EVP, whose per-call context copies cost more than
-// the hash itself here: 20,000 compressions take about 1.7 ms this way
-// against 4 ms through PKCS5_PBKDF2_HMAC.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include "util/pbkdf2.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,41 +28,11 @@ void StateBytes(const SHA256_CTX& ctx, unsigned char* out) {
   for (int w = 0; w < 8; ++w) PutBigEndian(out + 4 * w, ctx.h[w]);
 }
 
-// The two HMAC states after the inner and the outer pad block.
-struct Pads {
-  SHA256_CTX inner, outer;
-  explicit Pads(std::string_view password) {
-    unsigned char key[kBlock] = {};
-    if (password.size() > kBlock) {
-      // Not the one-shot SHA256(): it goes through the algorithm look-up.
-      SHA256_CTX ctx;
-      SHA256_Init(&ctx);
-      SHA256_Update(&ctx, password.data(), password.size());
-      SHA256_Final(key, &ctx);
-    } else {
-      std::memcpy(key, password.data(), password.size());
-    }
-    unsigned char pad[kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
-    SHA256_Init(&inner);
-    SHA256_Update(&inner, pad, kBlock);
-    for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x5c;
-    SHA256_Init(&outer);
-    SHA256_Update(&outer, pad, kBlock);
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
-  }
-  ~Pads() {
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
-  }
-};
-
 }  // namespace
 
 std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, unsigned iterations,
                              std::size_t length) {
-  const Pads pads(password);
+  const Sha256Pads pads(password);
   std::string out;
   out.reserve(length);
   // After the pad block, a 32-byte message is one padded block: the digest,
