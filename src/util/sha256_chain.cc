@@ -50,6 +50,8 @@ ORVEX_SHA_TARGET inline void ToWords(State s, __m128i& abcd, __m128i& efgh) {
 ORVEX_SHA_TARGET inline State Compress(State s, __m128i w0, __m128i w1, __m128i w2, __m128i w3) {
   __m128i w[4] = {w0, w1, w2, w3};
   const State start = s;
+  // Unrolled, so that the message words stay in registers and the tests on i go.
+#pragma GCC unroll 16
   for (int i = 0; i < 16; ++i) {
     __m128i m = _mm_add_epi32(w[i % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(kRound + 4 * i)));
     s.cdgh = _mm_sha256rnds2_epu32(s.cdgh, s.abef, m);
