@@ -33,8 +33,8 @@ std::uint32_t GetBigEndian(const unsigned char* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// One output block: the first round through the pad states, the rest by
-// `chain`, which runs rounds 2..n on u and t (as digests in bytes).
+// The derived bytes, block by block: a block's first round through the pad
+// states, its other rounds by `chain`, on u and t as digests in bytes.
 template <class Chain>
 std::string Derive(std::string_view password, std::string_view salt, unsigned iterations, std::size_t length,
                    Chain chain) {
