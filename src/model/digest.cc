@@ -2,31 +2,21 @@
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/kdf.h>
-#include <openssl/sha.h>
 
 #include "util/hex.h"
+#include "util/sha256.h"
 
 namespace orvex::model {
 
 std::string Sha256Hex(std::string_view data) {
-  unsigned char md[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), md);
-  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md), sizeof md));
+  const util::Sha256Digest md = util::Sha256(data);
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md.data()), md.size()));
 }
 
 common::Result<std::string> HmacSha256(std::string_view key, std::string_view data) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  // A zero-length key still needs a valid pointer.
-  static const unsigned char kEmpty = 0;
-  const unsigned char* k = key.empty() ? &kEmpty : reinterpret_cast<const unsigned char*>(key.data());
-  if (HMAC(EVP_sha256(), k, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-           data.size(), md, &len) == nullptr) {
-    return common::Fail(common::CliErrorType{"HMAC-SHA256 failed"});
-  }
-  return std::string(reinterpret_cast<const char*>(md), len);
+  const util::Sha256Digest md = util::HmacSha256(key, data);
+  return std::string(reinterpret_cast<const char*>(md.data()), md.size());
 }
 
 common::Result<std::string> HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,

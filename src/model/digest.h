@@ -1,4 +1,4 @@
-// SHA-256 and HMAC-SHA256 through OpenSSL, in the forms the signatures use.
+// SHA-256, HMAC-SHA256 and HKDF-SHA256 in the forms the signatures use.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@ namespace orvex::model {
 // SHA-256 of `data` as 64 lower-case hexadecimal characters.
 std::string Sha256Hex(std::string_view data);
 
-// HMAC-SHA256 of `data` under `key`, as 32 raw bytes. Fails (plain error)
-// only when OpenSSL does.
+// HMAC-SHA256 of `data` under `key`, as 32 raw bytes. Never fails today; the
+// result type stays for the signers that pass an error on.
 common::Result<std::string> HmacSha256(std::string_view key, std::string_view data);
 
 // HKDF-SHA256 (RFC 5869) of `length` bytes. Fails (plain error) when OpenSSL does.

@@ -26,7 +26,11 @@ bool bind(void* lib, const char* name, Fn& out, std::string& error) {
 
 Loaded load() {
   Loaded l;
-  void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Lazy, as a program linked with libcurl loads it: the libraries under it
+  // that are not built to bind at load (Kerberos, nghttp2, rtmp, brotli...)
+  // then resolve only the functions they call, not all of theirs (about
+  // 2.6 M instructions of every call's start).
+  void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (lib == nullptr) {
     const char* why = dlerror();
     l.error = std::string("cannot load libcurl.so.4: ") + (why ? why : "unknown error");

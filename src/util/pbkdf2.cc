@@ -1,12 +1,11 @@
-#include "util/pbkdf2.h"
+// The SHA-256 block routine of OpenSSL's low-level interface: the EVP one's
+// per-call context copies cost more than the hash itself here (20,000
+// compressions take about 1.7 ms this way against 4 ms through
+// PKCS5_PBKDF2_HMAC).
+#include "util/sha256_pads.h"
 
-// The SHA-256 block routine is the one of OpenSSL's low-level interface,
-// deprecated in favour of EVP, whose per-call context copies cost more than
-// the hash itself here: 20,000 compressions take about 1.7 ms this way
-// against 4 ms through PKCS5_PBKDF2_HMAC.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include "util/pbkdf2.h"
+#include "util/sha256_chain.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,48 +29,18 @@ void StateBytes(const SHA256_CTX& ctx, unsigned char* out) {
   for (int w = 0; w < 8; ++w) PutBigEndian(out + 4 * w, ctx.h[w]);
 }
 
-// The two HMAC states after the inner and the outer pad block.
-struct Pads {
-  SHA256_CTX inner, outer;
-  explicit Pads(std::string_view password) {
-    unsigned char key[kBlock] = {};
-    if (password.size() > kBlock) {
-      // Not the one-shot SHA256(): it goes through the algorithm look-up.
-      SHA256_CTX ctx;
-      SHA256_Init(&ctx);
-      SHA256_Update(&ctx, password.data(), password.size());
-      SHA256_Final(key, &ctx);
-    } else {
-      std::memcpy(key, password.data(), password.size());
-    }
-    unsigned char pad[kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
-    SHA256_Init(&inner);
-    SHA256_Update(&inner, pad, kBlock);
-    for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x5c;
-    SHA256_Init(&outer);
-    SHA256_Update(&outer, pad, kBlock);
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
-  }
-  ~Pads() {
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
-  }
-};
+std::uint32_t GetBigEndian(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
 
-}  // namespace
-
-std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, unsigned iterations,
-                             std::size_t length) {
-  const Pads pads(password);
+// The derived bytes, block by block: a block's first round through the pad
+// states, its other rounds by `chain`, on u and t as digests in bytes.
+template <class Chain>
+std::string Derive(std::string_view password, std::string_view salt, unsigned iterations, std::size_t length,
+                   Chain chain) {
+  const Sha256Pads pads(password);
   std::string out;
   out.reserve(length);
-  // After the pad block, a 32-byte message is one padded block: the digest,
-  // the end bit and the length of pad and digest (768 bits).
-  unsigned char block[kBlock] = {};
-  block[kDigest] = 0x80;
-  block[kBlock - 2] = 0x03;
   for (std::uint32_t index = 1; out.size() < length; ++index) {
     unsigned char u[kDigest], t[kDigest], count[4];
     PutBigEndian(count, index);
@@ -82,24 +51,65 @@ std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, u
     ctx = pads.outer;
     SHA256_Update(&ctx, u, kDigest);
     SHA256_Final(u, &ctx);
-    std::memcpy(t, u, kDigest);
-    for (unsigned round = 1; round < iterations; ++round) {
-      std::memcpy(block, u, kDigest);
-      ctx = pads.inner;
-      SHA256_Transform(&ctx, block);
-      StateBytes(ctx, block);
-      ctx = pads.outer;
-      SHA256_Transform(&ctx, block);
-      StateBytes(ctx, u);
-      for (std::size_t k = 0; k < kDigest; ++k) t[k] ^= u[k];
-    }
-    out.append(reinterpret_cast<const char*>(t), std::min(kDigest, length - out.size()));
     OPENSSL_cleanse(&ctx, sizeof ctx);
+    std::memcpy(t, u, kDigest);
+    if (iterations > 1) chain(pads, u, t, iterations - 1);
+    out.append(reinterpret_cast<const char*>(t), std::min(kDigest, length - out.size()));
     OPENSSL_cleanse(u, sizeof u);
     OPENSSL_cleanse(t, sizeof t);
   }
-  OPENSSL_cleanse(block, sizeof block);
   return out;
+}
+
+// The rounds on OpenSSL's block routine.
+void BlockRounds(const Sha256Pads& pads, unsigned char* u, unsigned char* t, unsigned rounds) {
+  // After the pad block, a 32-byte message is one padded block: the digest,
+  // the end bit and the length of pad and digest (768 bits).
+  unsigned char block[kBlock] = {};
+  block[kDigest] = 0x80;
+  block[kBlock - 2] = 0x03;
+  SHA256_CTX ctx;
+  for (unsigned round = 0; round < rounds; ++round) {
+    std::memcpy(block, u, kDigest);
+    ctx = pads.inner;
+    SHA256_Transform(&ctx, block);
+    StateBytes(ctx, block);
+    ctx = pads.outer;
+    SHA256_Transform(&ctx, block);
+    StateBytes(ctx, u);
+    for (std::size_t k = 0; k < kDigest; ++k) t[k] ^= u[k];
+  }
+  OPENSSL_cleanse(&ctx, sizeof ctx);
+  OPENSSL_cleanse(block, sizeof block);
+}
+
+// The rounds on the processor's SHA instructions, on state words.
+void InstructionRounds(const Sha256Pads& pads, unsigned char* u, unsigned char* t, unsigned rounds) {
+  std::uint32_t uw[8], tw[8];
+  for (int w = 0; w < 8; ++w) {
+    uw[w] = GetBigEndian(u + 4 * w);
+    tw[w] = GetBigEndian(t + 4 * w);
+  }
+  ShaChainRounds(pads.inner.h, pads.outer.h, uw, tw, rounds);
+  for (int w = 0; w < 8; ++w) {
+    PutBigEndian(u + 4 * w, uw[w]);
+    PutBigEndian(t + 4 * w, tw[w]);
+  }
+  OPENSSL_cleanse(uw, sizeof uw);
+  OPENSSL_cleanse(tw, sizeof tw);
+}
+
+}  // namespace
+
+std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt, unsigned iterations,
+                             std::size_t length) {
+  if (HaveShaInstructions()) return Derive(password, salt, iterations, length, InstructionRounds);
+  return Derive(password, salt, iterations, length, BlockRounds);
+}
+
+std::string Pbkdf2HmacSha256Portable(std::string_view password, std::string_view salt, unsigned iterations,
+                                     std::size_t length) {
+  return Derive(password, salt, iterations, length, BlockRounds);
 }
 
 }  // namespace orvex::util

@@ -41,9 +41,13 @@ TEST(Pbkdf2Test, PublishedVectors) {
        "5c232a57c6f4c16e1df956fa66742d565a1f72f392d07fe6a0153102a72ec8ca"},
       {std::string(64, 'k'), "", 3, 33, "50719ca9d2eb86bc736ac82633255e81ee8de8ebd5f9dcb608c5db4718d102a883"},
   };
+  // Both paths: the one of this processor (its SHA instructions where it has
+  // them) and the one of processors without them.
   for (const auto& c : cases) {
     EXPECT_EQ(testing_support::Hex(Pbkdf2HmacSha256(c.password, c.salt, c.iterations, c.length)), c.hex)
         << c.password.size() << "-byte password, " << c.iterations << " rounds";
+    EXPECT_EQ(testing_support::Hex(Pbkdf2HmacSha256Portable(c.password, c.salt, c.iterations, c.length)), c.hex)
+        << c.password.size() << "-byte password, " << c.iterations << " rounds, portable";
   }
 }
 

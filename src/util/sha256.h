@@ -1,0 +1,19 @@
+// SHA-256 and HMAC-SHA256 on OpenSSL's block routines. They need no
+// algorithm look-up: the first EVP digest of a process builds OpenSSL's
+// table of algorithm names (about 3.5 M instructions, a tenth of a
+// millisecond), which a signed call pays for nothing else.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace orvex::util {
+
+using Sha256Digest = std::array<unsigned char, 32>;
+
+Sha256Digest Sha256(std::string_view data);
+
+// HMAC-SHA256 (RFC 2104) of `data` under `key`; any key length, empty too.
+Sha256Digest HmacSha256(std::string_view key, std::string_view data);
+
+}  // namespace orvex::util
