@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +23,8 @@ namespace {
 
 using jmespath::Type;
 using jmespath::Value;
+
+constexpr size_t kToTheEnd = std::numeric_limits<size_t>::max();
 
 // A string that JSON writes as it is: its encoding holds no backslash.
 bool PlainString(std::string_view s) {
@@ -68,6 +74,19 @@ class Printer {
   explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) {
     out_.reserve(held ? kHeldPieceSize + kPieceSize : kPieceSize * 2);
   }
+
+  // Held, for a stretch of a list's elements: each laid out as one that
+  // follows another (after a comma), until BeginList makes the first of
+  // them the list's first.
+  struct ListStretch {};
+  Printer(std::ostream* w, ListStretch) : Printer(w, true) {
+    elements_ = 1;
+    pad_ = "  ";
+  }
+  // Whether a stretch holds an element.
+  bool HasElements() const { return elements_ > 1; }
+  // REQUIRES: a stretch that HasElements.
+  void BeginList() { (pieces_.empty() ? out_ : pieces_.front()).front() = '['; }
   ~Printer() {
     if (!held_) Flush();
   }
@@ -227,22 +246,82 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
   return true;
 }
 
-bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w) {
+namespace {
+
+// A stretch of a list read from the text, laid out held as it is walked.
+struct Stretch {
+  explicit Stretch(std::ostream* w) : printer(w, Printer::ListStretch{}) {}
+  Printer printer;
+  bool any = false;  // an element that is not empty
+  bool printable = true;
+  std::expected<jmespath::TextProjection::Stop, jmespath::Error> stop = jmespath::TextProjection::Stop{0, false};
+
+  // Walks [from, until) into the printer, stopping at an element that is
+  // not printable.
+  void Walk(const jmespath::TextProjection& projected, size_t from, size_t until) {
+    stop = projected.Walk(from, until, [&](const Value& element) {
+      any = any || !isEmpty(element);
+      printable = printer.Element<true>(element);
+      return printable;
+    });
+  }
+  bool Sound() const { return stop && printable; }
+};
+
+}  // namespace
+
+bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, Sharing sharing) {
   // Each element is read from the text once: the result is laid out as it
   // is evaluated (and checked as it is laid out), and printed only when it
-  // is whole, not empty, printable.
-  Printer printer(w, true);
+  // is whole, not empty, printable. A large list is walked in stretches on
+  // threads of their own.
+  const size_t pieces =
+      std::clamp<size_t>(projected.text().size() / std::max<size_t>(sharing.minBytes, 1), 1, std::max<size_t>(sharing.threads, 1));
+  const std::vector<size_t> starts = projected.Starts(pieces);
+  const size_t n = starts.size();
+  std::deque<Stretch> stretches;
+  for (size_t k = 0; k < n; ++k) stretches.emplace_back(w);
+  auto walk = [&](size_t k) { stretches[k].Walk(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd); };
+  std::vector<std::thread> threads;
+  for (size_t k = 1; k < n; ++k) {
+    try {
+      threads.emplace_back(walk, k);
+    } catch (const std::system_error&) {
+      walk(k);  // no thread to be had: walked here
+    }
+  }
+  walk(0);
+  for (auto& t : threads) t.join();
+  // The stretches proven one after the other: one that reaches the next
+  // start exactly proves it; one that goes past it (the start was a guess
+  // inside an element) walks on alone to the end.
+  size_t used = 0;
+  for (size_t k = 0; k < n; ++k) {
+    Stretch& s = stretches[k];
+    if (!s.Sound()) return false;
+    used = k + 1;
+    if (s.stop->closed) break;
+    if (k + 1 < n && s.stop->at == starts[k + 1]) continue;
+    s.Walk(projected, s.stop->at, kToTheEnd);
+    if (!s.Sound() || !s.stop->closed) return false;
+    break;
+  }
+  if (used == 0 || !stretches[used - 1].stop->closed || !projected.CheckRest(stretches[used - 1].stop->at)) {
+    return false;
+  }
   bool any = false;
-  bool printable = true;
-  auto walked = projected.ForEach([&](const Value& element) {
-    if (!printable) return;
-    any = any || !isEmpty(element);
-    printable = printer.Element<true>(element);
-  });
-  if (!walked || !any || !printable) return false;
-  printer.EndList();
-  printer.End();
-  printer.Release();
+  for (size_t k = 0; k < used; ++k) any = any || stretches[k].any;
+  if (!any) return false;
+  for (size_t k = 0; k < used; ++k) {
+    if (stretches[k].printer.HasElements()) {
+      stretches[k].printer.BeginList();
+      break;
+    }
+  }
+  Printer& last = stretches[used - 1].printer;
+  last.EndList();
+  last.End();
+  for (size_t k = 0; k < used; ++k) stretches[k].printer.Release();
   return true;
 }
 
