@@ -1,6 +1,7 @@
 #include "output/value_printer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -274,24 +275,31 @@ bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, 
   // Each element is read from the text once: the result is laid out as it
   // is evaluated (and checked as it is laid out), and printed only when it
   // is whole, not empty, printable. A large list is walked in stretches on
-  // threads of their own.
+  // several threads; more stretches than threads, taken in turn, so that a
+  // thread that runs late (the machine is busy) walks fewer of them.
+  const size_t threads = std::max<size_t>(sharing.threads, 1);
   const size_t pieces =
-      std::clamp<size_t>(projected.text().size() / std::max<size_t>(sharing.minBytes, 1), 1, std::max<size_t>(sharing.threads, 1));
+      std::clamp<size_t>(projected.text().size() / std::max<size_t>(sharing.minBytes, 1), 1, threads * 4);
   const std::vector<size_t> starts = projected.Starts(pieces);
   const size_t n = starts.size();
   std::deque<Stretch> stretches;
   for (size_t k = 0; k < n; ++k) stretches.emplace_back(w);
-  auto walk = [&](size_t k) { stretches[k].Walk(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd); };
-  std::vector<std::thread> threads;
-  for (size_t k = 1; k < n; ++k) {
+  std::atomic<size_t> next{0};
+  auto walk = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < n;) {
+      stretches[k].Walk(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < std::min(threads, n); ++t) {
     try {
-      threads.emplace_back(walk, k);
+      helpers.emplace_back(walk);
     } catch (const std::system_error&) {
-      walk(k);  // no thread to be had: walked here
+      break;  // no more threads to be had: the others walk it all
     }
   }
-  walk(0);
-  for (auto& t : threads) t.join();
+  walk();
+  for (auto& t : helpers) t.join();
   // The stretches proven one after the other: one that reaches the next
   // start exactly proves it; one that goes past it (the start was a guess
   // inside an element) walks on alone to the end.

@@ -38,7 +38,7 @@ struct Sharing {
   size_t threads;
   size_t minBytes;
 };
-inline constexpr Sharing kDefaultSharing{4, size_t{1} << 21};
+inline constexpr Sharing kDefaultSharing{4, size_t{1} << 20};
 
 // PrintProjected over a projection read from the answer's text: the same
 // text, or false with nothing printed in the same cases (a failing element

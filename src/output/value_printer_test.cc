@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -196,7 +197,7 @@ TEST(ValuePrinterTest, ListWalkedInStretchesAsInOne) {
     auto projected = jmespath::TextProjection::Of(*expr, c.text, util::kMaxJsonNesting);
     ASSERT_TRUE(projected) << c.name;
     std::ostringstream one;
-    const bool printed = PrintProjected(*projected, &one, Sharing{1, 1});
+    const bool printed = PrintProjected(*projected, &one, Sharing{1, std::numeric_limits<size_t>::max()});
     EXPECT_EQ(printed, c.printed) << c.name;
     const OutputText whole = FormatOutput(config::Output{"json", c.query, ""}, c.text);
     if (printed) {
@@ -204,7 +205,7 @@ TEST(ValuePrinterTest, ListWalkedInStretchesAsInOne) {
     } else {
       EXPECT_EQ(one.str(), "") << c.name;
     }
-    for (size_t threads : {2, 3, 7, 16}) {
+    for (size_t threads : {1, 2, 3, 7, 16}) {
       std::ostringstream shared;
       EXPECT_EQ(PrintProjected(*projected, &shared, Sharing{threads, 1}), printed) << c.name << ", " << threads;
       EXPECT_EQ(shared.str(), one.str()) << c.name << ", " << threads;
