@@ -137,11 +137,14 @@ std::vector<size_t> TextProjection::Starts(size_t pieces) const {
   if (first >= text_.size()) return starts;
   const size_t span = text_.size() - first;
   for (size_t k = 1; k < pieces; ++k) {
-    const size_t to = first + span / pieces * (k + 1);
-    const size_t guess = ObjectAfterObject(text_, first, std::max(first + span / pieces * k, starts.back() + 1), to);
+    const size_t guess = NextStart(std::max(first + span / pieces * k, starts.back() + 1), first + span / pieces * (k + 1));
     if (guess != kNone) starts.push_back(guess);
   }
   return starts;
+}
+
+size_t TextProjection::NextStart(size_t from, size_t to) const {
+  return ObjectAfterObject(text_, at_ + 1, from, std::min(to, text_.size()));
 }
 
 std::expected<TextProjection::Stop, Error> TextProjection::Walk(size_t from, size_t until,

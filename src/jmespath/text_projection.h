@@ -42,10 +42,10 @@ class TextProjection {
   // The walk of ForEach in stretches, which may run at once on several
   // threads (the expression and the text are only read):
   //
-  //   starts = Starts(n); walk each stretch [starts[k], starts[k + 1]);
-  //   a walk that reaches exactly the next start proves it; one that goes
-  //   past it walks on from where it stopped; the closing walk ends with
-  //   CheckRest(its stop).
+  //   starts = Starts(n); walk each stretch [starts[k], starts[k + 1]),
+  //   trying NextStart after a walk that ends early (its start was a
+  //   guess inside an element); a walk from a proven start proves the
+  //   start it stops at; the closing walk ends with CheckRest(its stop).
 
   // Where the walk stops: at the start of the next element, or at the
   // list's closing bracket (closed).
@@ -57,6 +57,9 @@ class TextProjection {
   // increasing, that look like the start of an element (a guess: proven
   // only when a walk from a proven start stops there).
   std::vector<size_t> Starts(size_t pieces) const;
+  // The first place in [from, to) that looks like the start of an element
+  // (an object after an object and a comma); npos when there is none.
+  size_t NextStart(size_t from, size_t to) const;
   // Calls f, as ForEach, with the elements from `from` on, and stops at
   // the first element that begins at or after `until`, at the list's end,
   // or after an element for which f gives false. From a place that is no

@@ -249,29 +249,49 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
 
 namespace {
 
-// A stretch of a list read from the text, laid out held as it is walked.
-struct Stretch {
-  explicit Stretch(std::ostream* w) : printer(w, Printer::ListStretch{}) {}
+using jmespath::TextProjection;
+
+// Walks of a stretch, after one that ended early, tried from later guesses.
+constexpr int kWalksPerStretch = 8;
+
+// A walk over part of a list read from the text, laid out held.
+struct Segment {
+  Segment(std::ostream* w, size_t from) : start(from), printer(w, Printer::ListStretch{}) {}
+  size_t start;
   Printer printer;
   bool any = false;  // an element that is not empty
   bool printable = true;
-  std::expected<jmespath::TextProjection::Stop, jmespath::Error> stop = jmespath::TextProjection::Stop{0, false};
+  std::expected<TextProjection::Stop, jmespath::Error> stop = TextProjection::Stop{0, false};
 
-  // Walks [from, until) into the printer, stopping at an element that is
-  // not printable.
-  void Walk(const jmespath::TextProjection& projected, size_t from, size_t until) {
-    stop = projected.Walk(from, until, [&](const Value& element) {
+  // Walks [start, until), stopping at an element that is not printable.
+  void Walk(const TextProjection& projected, size_t until) {
+    stop = projected.Walk(start, until, [&](const Value& element) {
       any = any || !isEmpty(element);
       printable = printer.Element<true>(element);
       return printable;
     });
   }
   bool Sound() const { return stop && printable; }
+  // Walked to `until`, not stopped before it.
+  bool Reached() const { return Sound() && !stop->closed; }
 };
+
+// Walks the stretch [from, until) into `segments`: a walk that ends early
+// (closed, failed, refused) may have begun inside an element, so the next
+// guessed start after it is tried, a few times.
+void WalkStretch(const TextProjection& projected, size_t from, size_t until, std::ostream* w,
+                 std::deque<Segment>& segments) {
+  for (int tries = 0; tries < kWalksPerStretch && from < until; ++tries) {
+    Segment& s = segments.emplace_back(w, from);
+    s.Walk(projected, until);
+    if (s.Reached()) return;
+    from = projected.NextStart(s.stop && s.stop->closed ? s.stop->at : from + 1, until);
+  }
+}
 
 }  // namespace
 
-bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, Sharing sharing) {
+bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sharing) {
   // Each element is read from the text once: the result is laid out as it
   // is evaluated (and checked as it is laid out), and printed only when it
   // is whole, not empty, printable. A large list is walked in stretches on
@@ -282,12 +302,11 @@ bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, 
       std::clamp<size_t>(projected.text().size() / std::max<size_t>(sharing.minBytes, 1), 1, threads * 4);
   const std::vector<size_t> starts = projected.Starts(pieces);
   const size_t n = starts.size();
-  std::deque<Stretch> stretches;
-  for (size_t k = 0; k < n; ++k) stretches.emplace_back(w);
+  std::vector<std::deque<Segment>> stretches(n);
   std::atomic<size_t> next{0};
   auto walk = [&] {
     for (size_t k; (k = next.fetch_add(1)) < n;) {
-      stretches[k].Walk(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd);
+      WalkStretch(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd, w, stretches[k]);
     }
   };
   std::vector<std::thread> helpers;
@@ -300,36 +319,43 @@ bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, 
   }
   walk();
   for (auto& t : helpers) t.join();
-  // The stretches proven one after the other: one that reaches the next
-  // start exactly proves it; one that goes past it (the start was a guess
-  // inside an element) walks on alone to the end.
-  size_t used = 0;
-  for (size_t k = 0; k < n; ++k) {
-    Stretch& s = stretches[k];
-    if (!s.Sound()) return false;
-    used = k + 1;
-    if (s.stop->closed) break;
-    if (k + 1 < n && s.stop->at == starts[k + 1]) continue;
-    s.Walk(projected, s.stop->at, kToTheEnd);
-    if (!s.Sound() || !s.stop->closed) return false;
-    break;
+
+  // The walks in the order of their starts. From the first element on, a
+  // walk from a proven start proves the start it stops at; where no walk
+  // begins at such a start, the list is walked here up to the next walk's
+  // start (over guesses that fell inside an element).
+  std::vector<Segment*> walks;
+  for (auto& stretch : stretches) {
+    for (Segment& s : stretch) walks.push_back(&s);
   }
-  if (used == 0 || !stretches[used - 1].stop->closed || !projected.CheckRest(stretches[used - 1].stop->at)) {
-    return false;
+  std::deque<Segment> here;
+  std::vector<Segment*> chain;
+  size_t at = starts[0];
+  for (size_t j = 0;;) {
+    while (j < walks.size() && walks[j]->start < at) ++j;
+    Segment* s = nullptr;
+    if (j < walks.size() && walks[j]->start == at) {
+      s = walks[j++];
+    } else {
+      s = &here.emplace_back(w, at);
+      s->Walk(projected, j < walks.size() ? walks[j]->start : kToTheEnd);
+    }
+    if (!s->Sound()) return false;
+    chain.push_back(s);
+    if (s->stop->closed) break;
+    at = s->stop->at;
   }
-  bool any = false;
-  for (size_t k = 0; k < used; ++k) any = any || stretches[k].any;
-  if (!any) return false;
-  for (size_t k = 0; k < used; ++k) {
-    if (stretches[k].printer.HasElements()) {
-      stretches[k].printer.BeginList();
+  if (!projected.CheckRest(chain.back()->stop->at)) return false;
+  if (std::none_of(chain.begin(), chain.end(), [](const Segment* s) { return s->any; })) return false;
+  for (Segment* s : chain) {
+    if (s->printer.HasElements()) {
+      s->printer.BeginList();
       break;
     }
   }
-  Printer& last = stretches[used - 1].printer;
-  last.EndList();
-  last.End();
-  for (size_t k = 0; k < used; ++k) stretches[k].printer.Release();
+  chain.back()->printer.EndList();
+  chain.back()->printer.End();
+  for (Segment* s : chain) s->printer.Release();
   return true;
 }
 

@@ -164,6 +164,20 @@ TEST(ValuePrinterTest, ListWalkedInStretchesAsInOne) {
       {"objects in lists inside each element look like element starts",
        list(40, [](int i) { return "{\"a\": [{\"x\": " + std::to_string(i) + "}, {\"x\": 1}, {\"x\": 2}]}"; }),
        "items[*].a[1]", true},
+      {"objects inside elements that cannot be printed, or fail, where the elements do not",
+       list(40, [](int i) {
+         return "{\"a\": " + std::to_string(-i) + ", \"s\": [{\"k\": \"<\", \"a\": \"x\"}, {\"k\": \"&\", \"a\": \"y\"}]}";
+       }),
+       "items[*].{a: abs(a), k: k}", true},
+      {"lists of objects as elements: every guess falls inside an element",
+       list(40, [](int i) { return "[{\"a\": " + std::to_string(i) + "}, {\"a\": 0}]"; }), "items[*][0].a", true},
+      {"more lists of objects in an element than guesses are tried",
+       list(30, [](int i) {
+         std::string e = "{\"n\": " + std::to_string(i);
+         for (int k = 0; k < 12; ++k) e += ", \"l" + std::to_string(k) + "\": [{\"x\": 1}, {\"x\": 2}]";
+         return e + "}";
+       }),
+       "items[*].n", true},
       {"strings that look like element starts",
        list(40, [](int i) { return "{\"s\": \"}, {\", \"n\": " + std::to_string(i) + "}"; }), "items[*].n", true},
       {"white space between elements",
