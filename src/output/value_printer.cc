@@ -309,8 +309,11 @@ bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sh
       WalkStretch(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd, w, stretches[k]);
     }
   };
+  // No more threads than the machine runs at once (the stretches stay as
+  // many: how the list is cut does not depend on the machine).
+  const size_t workers = std::min({threads, n, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
   std::vector<std::thread> helpers;
-  for (size_t t = 1; t < std::min(threads, n); ++t) {
+  for (size_t t = 1; t < workers; ++t) {
     try {
       helpers.emplace_back(walk);
     } catch (const std::system_error&) {
