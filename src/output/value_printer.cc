@@ -292,9 +292,10 @@ void WalkStretch(const TextProjection& projected, size_t from, size_t until, std
 }  // namespace
 
 bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sharing) {
-  // Each element is read from the text once: the result is laid out as it
-  // is evaluated (and checked as it is laid out), and printed only when it
-  // is whole, not empty, printable. A large list is walked in stretches on
+  // Each element is read from the text once (a few again where a guessed
+  // start fell inside one): the result is laid out as it is evaluated (and
+  // checked as it is laid out), and printed only when it is whole, not
+  // empty, printable. A large list is walked in stretches on
   // several threads; more stretches than threads, taken in turn, so that a
   // thread that runs late (the machine is busy) walks fewer of them.
   const size_t threads = std::max<size_t>(sharing.threads, 1);
