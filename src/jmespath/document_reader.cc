@@ -49,9 +49,15 @@ class Reader {
   int maxNesting_;
   Slots& out_;
   size_t i_ = 0;
-  // The containers not yet closed: their slots, and whether each is an object.
-  std::vector<std::uint32_t> open_;
-  std::vector<bool> openObject_;
+  // A container not yet closed. Of an object, a bit for each key (its
+  // length and end letters): two keys on one bit may be the same key.
+  struct Open {
+    std::uint32_t slot;
+    bool object;
+    bool keysAlike = false;
+    std::uint64_t keyBits = 0;
+  };
+  std::vector<Open> open_;
   // Only checking: the slots counted, the one written last, a string decoded.
   std::uint32_t counted_ = 0;
   Slot scratch_{SlotKind::Null};
@@ -87,8 +93,7 @@ class Reader {
       const char c = s_[i_];
       if (c == '{' || c == '[') {
         if (open_.size() >= static_cast<size_t>(maxNesting_)) return false;
-        open_.push_back(SlotCount());
-        openObject_.push_back(c == '{');
+        open_.push_back(Open{SlotCount(), c == '{'});
         Add(c == '{' ? SlotKind::Object : SlotKind::Array);
         ++i_;
         SkipSpace();
@@ -108,8 +113,8 @@ class Reader {
         if (open_.empty()) return true;
         SkipSpace();
         if (i_ >= s_.size()) return false;
-        const bool object = openObject_.back();
-        if constexpr (kStore) out_.slots[open_.back()].add_one();
+        const bool object = open_.back().object;
+        if constexpr (kStore) out_.slots[open_.back().slot].add_one();
         if (s_[i_] == ',') {
           ++i_;
           SkipSpace();
@@ -126,14 +131,12 @@ class Reader {
 
   // Ends the innermost container (its count is already counted).
   bool Close() {
-    [[maybe_unused]] const std::uint32_t at = open_.back();
-    [[maybe_unused]] const bool object = openObject_.back();
+    [[maybe_unused]] const Open closed = open_.back();
     open_.pop_back();
-    openObject_.pop_back();
     if (SlotCount() >= Slot::kMaxSlots) return false;
     if constexpr (kStore) {
-      out_.slots[at].set_end(SlotCount());
-      if (object && out_.slots[at].count() >= 2) out_.objects.push_back(at);
+      out_.slots[closed.slot].set_end(SlotCount());
+      if (closed.keysAlike) out_.objects.push_back(closed.slot);
     }
     return true;
   }
@@ -141,6 +144,17 @@ class Reader {
   // A member name and its colon, then white space.
   bool Key() {
     if (i_ >= s_.size() || s_[i_] != '"' || !String()) return false;
+    if constexpr (kStore) {
+      const std::string_view key = out_.Text(SlotCount() - 1);
+      const unsigned spread = key.empty() ? 0
+                                          : static_cast<unsigned>(key.size()) * 7 +
+                                                static_cast<unsigned char>(key.front()) * 3 +
+                                                static_cast<unsigned char>(key.back());
+      const std::uint64_t bit = std::uint64_t{1} << (spread % 64);
+      Open& object = open_.back();
+      object.keysAlike = object.keysAlike || (object.keyBits & bit) != 0;
+      object.keyBits |= bit;
+    }
     SkipSpace();
     if (i_ >= s_.size() || s_[i_] != ':') return false;
     ++i_;

@@ -67,7 +67,8 @@ struct Slots {
   const char* text = nullptr;  // the read text
   // Strings with escapes, decoded one after the other.
   std::string decoded;
-  // The objects of two members or more (the ones that may repeat a key).
+  // The objects that may repeat a key: two of their keys alike in length
+  // and end letters.
   std::vector<std::uint32_t> objects;
 
   // The index after the value at `i`.

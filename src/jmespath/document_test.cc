@@ -94,6 +94,9 @@ TEST(DocumentTest, RepeatedKeysMergedAsTheLibrary) {
       // Two members, the fewest that can repeat a key, at any depth.
       {R"({"a": 1, "a": 2})", "a", "2"},
       {R"([[{"a": {"b": [1]}, "a": {"c": 2}}]])", "[0][0].a", R"({"c":2})"},
+      // Keys alike in length and end letters, apart or repeated.
+      {R"({"axb": 1, "ayb": 2})", "@", R"({"axb":1,"ayb":2})"},
+      {R"({"axb": 1, "ayb": 2, "axb": 3})", "@", R"({"axb":3,"ayb":2})"},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.expression);

@@ -1,5 +1,6 @@
 #include "jmespath/text_projection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "jmespath/ast.h"
@@ -12,8 +13,10 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 size_t SkipSpace(std::string_view s, size_t i) {
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+  while (i < s.size() && IsSpace(s[i])) ++i;
   return i;
 }
 
@@ -94,6 +97,23 @@ size_t RootMember(std::string_view s, std::string_view name, bool last) {
   return MemberValue(s, i, name, last);
 }
 
+// The first "{" in [from, to) that follows the end of an object and a
+// comma ("}, {", white space allowed), looking back no further than `floor`;
+// kNone when there is none.
+size_t ObjectAfterObject(std::string_view s, size_t floor, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    i = s.find('{', i);
+    if (i == kNone || i >= to) return kNone;
+    size_t j = i;
+    while (j > floor && IsSpace(s[j - 1])) --j;
+    if (j == floor || s[j - 1] != ',') continue;
+    --j;
+    while (j > floor && IsSpace(s[j - 1])) --j;
+    if (j > floor && s[j - 1] == '}') return i;
+  }
+  return kNone;
+}
+
 Error Unreadable() { return Error{ErrorKind::InvalidValue, "the answer does not read as a document", 0, {}, {}}; }
 
 }  // namespace
@@ -111,14 +131,32 @@ std::optional<TextProjection> TextProjection::Of(const Expression& expression, s
   return TextProjection(*node.children[1], base.name, text, at, maxNesting);
 }
 
-std::expected<void, Error> TextProjection::ForEach(const std::function<void(const Value&)>& f) const {
+std::vector<size_t> TextProjection::Starts(size_t pieces) const {
+  const size_t first = SkipSpace(text_, at_ + 1);
+  std::vector<size_t> starts{first};
+  if (first >= text_.size()) return starts;
+  const size_t span = text_.size() - first;
+  for (size_t k = 1; k < pieces; ++k) {
+    const size_t guess = NextStart(std::max(first + span / pieces * k, starts.back() + 1), first + span / pieces * (k + 1));
+    if (guess != kNone) starts.push_back(guess);
+  }
+  return starts;
+}
+
+size_t TextProjection::NextStart(size_t from, size_t to) const {
+  return ObjectAfterObject(text_, at_ + 1, from, std::min(to, text_.size()));
+}
+
+std::expected<TextProjection::Stop, Error> TextProjection::Walk(size_t from, size_t until,
+                                                                const std::function<bool(const Value&)>& f) const {
   const Evaluator evaluator;
-  size_t i = SkipSpace(text_, at_ + 1);
+  size_t i = from;
   if (i >= text_.size()) return std::unexpected(Unreadable());
+  if (text_[i] == ']') return Stop{i, true};
   // Elements one after the other, each ended by a comma or the list's end;
   // each read into the document of the one before, once its values are gone.
   std::shared_ptr<const Document> doc;
-  while (text_[i] != ']') {
+  while (i < until) {
     size_t end = 0;
     doc = ParseLeadingDocument(text_.substr(i), maxNesting_ - 2, end, std::move(doc));
     if (!doc) return std::unexpected(Unreadable());
@@ -128,21 +166,31 @@ std::expected<void, Error> TextProjection::ForEach(const std::function<void(cons
       if (!result) return std::unexpected(std::move(result.error()));
       element = std::move(*result);
     }
-    if (!element.is_null()) f(element);
+    const bool goOn = element.is_null() || f(element);
     i = SkipSpace(text_, i + end);
     if (i >= text_.size()) return std::unexpected(Unreadable());
-    if (text_[i] == ']') break;
+    if (text_[i] == ']') return Stop{i, true};
     if (text_[i] != ',') return std::unexpected(Unreadable());
     i = SkipSpace(text_, i + 1);
     if (i >= text_.size() || text_[i] == ']') return std::unexpected(Unreadable());
+    if (!goOn) break;
   }
-  // The elements read; the rest of the text, with the list left empty, must
-  // read too, and hold no later member of the same name.
-  const std::string rest = std::string(text_.substr(0, at_)) + "[]" + std::string(text_.substr(i + 1));
+  return Stop{i, false};
+}
+
+std::expected<void, Error> TextProjection::CheckRest(size_t close) const {
+  const std::string rest = std::string(text_.substr(0, at_)) + "[]" + std::string(text_.substr(close + 1));
   if (!ReadableAsSlots(rest, maxNesting_) || RootMember(rest, name_, true) != at_) {
     return std::unexpected(Unreadable());
   }
   return {};
+}
+
+std::expected<void, Error> TextProjection::ForEach(const std::function<bool(const Value&)>& f) const {
+  auto stop = Walk(Starts(1).front(), kNone, f);
+  if (!stop) return std::unexpected(std::move(stop.error()));
+  if (!stop->closed) return {};  // f stopped the walk
+  return CheckRest(stop->at);
 }
 
 }  // namespace orvex::jmespath

@@ -1,9 +1,14 @@
 #include "output/value_printer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +24,8 @@ namespace {
 
 using jmespath::Type;
 using jmespath::Value;
+
+constexpr size_t kToTheEnd = std::numeric_limits<size_t>::max();
 
 // A string that JSON writes as it is: its encoding holds no backslash.
 bool PlainString(std::string_view s) {
@@ -68,6 +75,19 @@ class Printer {
   explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) {
     out_.reserve(held ? kHeldPieceSize + kPieceSize : kPieceSize * 2);
   }
+
+  // Held, for a stretch of a list's elements: each laid out as one that
+  // follows another (after a comma), until BeginList makes the first of
+  // them the list's first.
+  struct ListStretch {};
+  Printer(std::ostream* w, ListStretch) : Printer(w, true) {
+    elements_ = 1;
+    pad_ = "  ";
+  }
+  // Whether a stretch holds an element.
+  bool HasElements() const { return elements_ > 1; }
+  // REQUIRES: a stretch that HasElements.
+  void BeginList() { (pieces_.empty() ? out_ : pieces_.front()).front() = '['; }
   ~Printer() {
     if (!held_) Flush();
   }
@@ -227,22 +247,119 @@ bool PrintProjected(const jmespath::Expression& expression, const Value& root, s
   return true;
 }
 
-bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w) {
-  // Each element is read from the text once: the result is laid out as it
-  // is evaluated (and checked as it is laid out), and printed only when it
-  // is whole, not empty, printable.
-  Printer printer(w, true);
-  bool any = false;
+namespace {
+
+using jmespath::TextProjection;
+
+// Walks of a stretch, after one that ended early, tried from later guesses.
+constexpr int kWalksPerStretch = 8;
+
+// A walk over part of a list read from the text, laid out held.
+struct Segment {
+  Segment(std::ostream* w, size_t from) : start(from), printer(w, Printer::ListStretch{}) {}
+  size_t start;
+  Printer printer;
+  bool any = false;  // an element that is not empty
   bool printable = true;
-  auto walked = projected.ForEach([&](const Value& element) {
-    if (!printable) return;
-    any = any || !isEmpty(element);
-    printable = printer.Element<true>(element);
-  });
-  if (!walked || !any || !printable) return false;
-  printer.EndList();
-  printer.End();
-  printer.Release();
+  std::expected<TextProjection::Stop, jmespath::Error> stop = TextProjection::Stop{0, false};
+
+  // Walks [start, until), stopping at an element that is not printable.
+  void Walk(const TextProjection& projected, size_t until) {
+    stop = projected.Walk(start, until, [&](const Value& element) {
+      any = any || !isEmpty(element);
+      printable = printer.Element<true>(element);
+      return printable;
+    });
+  }
+  bool Sound() const { return stop && printable; }
+  // Walked to `until`, not stopped before it.
+  bool Reached() const { return Sound() && !stop->closed; }
+};
+
+// Walks the stretch [from, until) into `segments`: a walk that ends early
+// (closed, failed, refused) may have begun inside an element, so the next
+// guessed start after it is tried, a few times.
+void WalkStretch(const TextProjection& projected, size_t from, size_t until, std::ostream* w,
+                 std::deque<Segment>& segments) {
+  for (int tries = 0; tries < kWalksPerStretch && from < until; ++tries) {
+    Segment& s = segments.emplace_back(w, from);
+    s.Walk(projected, until);
+    if (s.Reached()) return;
+    from = projected.NextStart(s.stop && s.stop->closed ? s.stop->at : from + 1, until);
+  }
+}
+
+}  // namespace
+
+bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sharing) {
+  // Each element is read from the text once (a few again where a guessed
+  // start fell inside one): the result is laid out as it is evaluated (and
+  // checked as it is laid out), and printed only when it is whole, not
+  // empty, printable. A large list is walked in stretches on
+  // several threads; more stretches than threads, taken in turn, so that a
+  // thread that runs late (the machine is busy) walks fewer of them.
+  const size_t threads = std::max<size_t>(sharing.threads, 1);
+  const size_t pieces =
+      std::clamp<size_t>(projected.text().size() / std::max<size_t>(sharing.minBytes, 1), 1, threads * 4);
+  const std::vector<size_t> starts = projected.Starts(pieces);
+  const size_t n = starts.size();
+  std::vector<std::deque<Segment>> stretches(n);
+  std::atomic<size_t> next{0};
+  auto walk = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < n;) {
+      WalkStretch(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd, w, stretches[k]);
+    }
+  };
+  // No more threads than the machine runs at once (the stretches stay as
+  // many: how the list is cut does not depend on the machine).
+  const size_t workers = std::min({threads, n, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < workers; ++t) {
+    try {
+      helpers.emplace_back(walk);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the others walk it all
+    }
+  }
+  walk();
+  for (auto& t : helpers) t.join();
+
+  // The walks in the order of their starts. From the first element on, a
+  // walk from a proven start proves the start it stops at; where no walk
+  // begins at such a start, the list is walked here up to the next walk's
+  // start (over guesses that fell inside an element).
+  std::vector<Segment*> walks;
+  for (auto& stretch : stretches) {
+    for (Segment& s : stretch) walks.push_back(&s);
+  }
+  std::deque<Segment> here;
+  std::vector<Segment*> chain;
+  size_t at = starts[0];
+  for (size_t j = 0;;) {
+    while (j < walks.size() && walks[j]->start < at) ++j;
+    Segment* s = nullptr;
+    if (j < walks.size() && walks[j]->start == at) {
+      s = walks[j++];
+    } else {
+      s = &here.emplace_back(w, at);
+      s->Walk(projected, j < walks.size() ? walks[j]->start : kToTheEnd);
+    }
+    if (!s->Sound()) return false;
+    chain.push_back(s);
+    if (s->stop->closed) break;
+    at = s->stop->at;
+  }
+  if (!projected.CheckRest(chain.back()->stop->at)) return false;
+  if (std::none_of(chain.begin(), chain.end(), [](const Segment* s) { return s->any; })) return false;
+  for (Segment* s : chain) {
+    if (s->printer.HasElements()) {
+      s->printer.BeginList();
+      break;
+    }
+  }
+  chain.back()->printer.EndList();
+  chain.back()->printer.End();
+  for (Segment* s : chain) s->printer.Release();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // the whole-text path holds at once.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 
 #include "jmespath/jmespath.h"
@@ -31,10 +32,20 @@ void PrintValue(const jmespath::Value& value, std::ostream* w);
 // twice.
 bool PrintProjected(const jmespath::Expression& expression, const jmespath::Value& root, std::ostream* w);
 
+// How the walk of a list read from the text is shared: at most `threads`
+// threads, walking stretches of at least `minBytes` of the text, up to four
+// stretches per thread.
+struct Sharing {
+  size_t threads;
+  size_t minBytes;
+};
+inline constexpr Sharing kDefaultSharing{4, size_t{1} << 20};
+
 // PrintProjected over a projection read from the answer's text: the same
 // text, or false with nothing printed in the same cases (a failing element
-// included). Each element is read and evaluated once; the result is held
-// whole until it is printed.
-bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w);
+// included). A large list is walked in stretches on several threads; each
+// element is read and evaluated once (a few again where a stretch began at
+// a guess inside one); the result is held whole until it is printed.
+bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, Sharing sharing = kDefaultSharing);
 
 }  // namespace orvex::output

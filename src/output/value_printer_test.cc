@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "jmespath/document.h"
+#include "jmespath/text_projection.h"
 #include "output/query_output.h"
 #include "util/json_indent.h"
 
@@ -131,6 +134,96 @@ TEST(ValuePrinterTest, PrintingRunMatchesFormatOutput) {
     auto rest = FormatOrPrintOutput(output, doc, &printed);
     const std::string got = rest ? rest->text + "\n" : printed.str();
     EXPECT_EQ(got, FormatOutput(output, doc).text + "\n") << query;
+  }
+}
+
+// A list read from the text in stretches on several threads prints what
+// one walk prints, or is refused as one walk refuses it; the stretches
+// begin at guessed places, some inside an element, which must not count.
+TEST(ValuePrinterTest, ListWalkedInStretchesAsInOne) {
+  auto list = [](int n, const std::function<std::string(int)>& element, const std::string& after = "") {
+    std::string text = "{\"items\": [";
+    for (int i = 0; i < n; ++i) text += (i ? ", " : "") + element(i);
+    return text + "]" + after + "}";
+  };
+  const std::string plain = list(60, [](int i) { return "{\"a\": " + std::to_string(i) + ", \"b\": \"x\"}"; });
+  // A result of some mebibytes, so that a stretch holds several pieces.
+  auto large = [&](int escapeAt) {
+    return list(30000, [=](int i) {
+      const std::string a = i == escapeAt ? "<" : std::string(100, static_cast<char>('a' + i % 26));
+      return "{\"a\": \"" + a + "\", \"n\": " + std::to_string(i) + "}";
+    });
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* query;
+    bool printed;  // from the text, not refused
+  } cases[] = {
+      {"objects one after another", plain, "items[*].{n: a, b: b}", true},
+      {"objects in lists inside each element look like element starts",
+       list(40, [](int i) { return "{\"a\": [{\"x\": " + std::to_string(i) + "}, {\"x\": 1}, {\"x\": 2}]}"; }),
+       "items[*].a[1]", true},
+      {"objects inside elements that cannot be printed, or fail, where the elements do not",
+       list(40, [](int i) {
+         return "{\"a\": " + std::to_string(-i) + ", \"s\": [{\"k\": \"<\", \"a\": \"x\"}, {\"k\": \"&\", \"a\": \"y\"}]}";
+       }),
+       "items[*].{a: abs(a), k: k}", true},
+      {"lists of objects as elements: every guess falls inside an element",
+       list(40, [](int i) { return "[{\"a\": " + std::to_string(i) + "}, {\"a\": 0}]"; }), "items[*][0].a", true},
+      {"more lists of objects in an element than guesses are tried",
+       list(30, [](int i) {
+         std::string e = "{\"n\": " + std::to_string(i);
+         for (int k = 0; k < 12; ++k) e += ", \"l" + std::to_string(k) + "\": [{\"x\": 1}, {\"x\": 2}]";
+         return e + "}";
+       }),
+       "items[*].n", true},
+      {"strings that look like element starts",
+       list(40, [](int i) { return "{\"s\": \"}, {\", \"n\": " + std::to_string(i) + "}"; }), "items[*].n", true},
+      {"white space between elements",
+       list(30, [](int i) { return "{\"a\": " + std::to_string(i) + "}\n  \t"; }), "items[*].a", true},
+      {"null results in the first stretches",
+       list(60, [](int i) { return i < 45 ? std::string("{\"z\": 1}") : "{\"a\": " + std::to_string(i) + "}"; }),
+       "items[*].a", true},
+      {"only empty results", list(40, [](int) { return std::string("{\"a\": []}"); }), "items[*].a", false},
+      {"scalars: no place looks like an element start", list(50, [](int i) { return std::to_string(i); }), "items[*]", true},
+      {"an escape needed only in the last element",
+       list(60, [](int i) { return std::string(i == 59 ? "{\"a\": \"<\"}" : "{\"a\": \"ok\"}"); }), "items[*].a", false},
+      {"an escape needed only in the first element",
+       list(60, [](int i) { return std::string(i == 0 ? "{\"a\": \"&\"}" : "{\"a\": \"ok\"}"); }), "items[*].a", false},
+      {"a function failing late",
+       list(60, [](int i) { return i == 50 ? std::string("{\"a\": \"x\"}") : "{\"a\": -" + std::to_string(i) + "}"; }),
+       "items[*].abs(a)", false},
+      {"malformed late in the list",
+       list(60, [](int i) { return std::string(i == 55 ? "{\"a\": tru}" : "{\"a\": true}"); }), "items[*].a", false},
+      {"objects after the list", list(20, [](int i) { return "{\"a\": " + std::to_string(i) + "}"; },
+                                      ", \"more\": [{\"a\": 1}, {\"a\": 2}, {\"a\": 3}, {\"a\": 4}, {\"a\": 5}]"),
+       "items[*].a", true},
+      {"a later list of the same name", list(20, [](int i) { return "{\"a\": " + std::to_string(i) + "}"; },
+                                             ", \"items\": [{\"a\": 1}]"),
+       "items[*].a", false},
+      {"a result held in pieces", large(-1), "items[*].{a: a, n: n}", true},
+      {"a result held in pieces, an escape in its middle", large(15000), "items[*].{a: a, n: n}", false},
+  };
+  for (const auto& c : cases) {
+    auto expr = jmespath::Compile(c.query);
+    ASSERT_TRUE(expr) << c.name;
+    auto projected = jmespath::TextProjection::Of(*expr, c.text, util::kMaxJsonNesting);
+    ASSERT_TRUE(projected) << c.name;
+    std::ostringstream one;
+    const bool printed = PrintProjected(*projected, &one, Sharing{1, std::numeric_limits<size_t>::max()});
+    EXPECT_EQ(printed, c.printed) << c.name;
+    const OutputText whole = FormatOutput(config::Output{"json", c.query, ""}, c.text);
+    if (printed) {
+      EXPECT_EQ(one.str(), whole.text + "\n") << c.name;
+    } else {
+      EXPECT_EQ(one.str(), "") << c.name;
+    }
+    for (size_t threads : {1, 2, 3, 7, 16}) {
+      std::ostringstream shared;
+      EXPECT_EQ(PrintProjected(*projected, &shared, Sharing{threads, 1}), printed) << c.name << ", " << threads;
+      EXPECT_EQ(shared.str(), one.str()) << c.name << ", " << threads;
+    }
   }
 }
 
