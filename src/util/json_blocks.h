@@ -1,0 +1,86 @@
+// The bytes of interest in 64-byte blocks of a JSON text, one bit per byte
+// (bit k for byte k), for the re-indenting of a text already checked.
+// Internal to util.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace orvex::util::json_blocks {
+
+inline constexpr int kBlock = 64;
+
+struct BlockMasks {
+  std::uint64_t quotes = 0;       // '"'
+  std::uint64_t backslashes = 0;  // '\\'
+  std::uint64_t breaks = 0;       // { } [ ] , : and the four JSON blanks
+};
+
+// Byte by byte: the reference, and the form where SSE2 is missing.
+inline BlockMasks ScanBlockBytes(const char* p) {
+  BlockMasks m;
+  for (int k = 0; k < kBlock; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    switch (p[k]) {
+      case '"': m.quotes |= bit; break;
+      case '\\': m.backslashes |= bit; break;
+      case '{': case '}': case '[': case ']': case ',': case ':':
+      case ' ': case '\t': case '\n': case '\r': m.breaks |= bit; break;
+      default: break;
+    }
+  }
+  return m;
+}
+
+#if defined(__SSE2__)
+inline BlockMasks ScanBlock(const char* p) {
+  BlockMasks m;
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i slash = _mm_set1_epi8('\\');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i openList = _mm_set1_epi8('[');
+  const __m128i closeList = _mm_set1_epi8(']');
+  const __m128i openObject = _mm_set1_epi8('{');
+  const __m128i closeObject = _mm_set1_epi8('}');
+  for (int part = 0; part < kBlock / 16; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + part * 16));
+    const __m128i brackets = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openList), _mm_cmpeq_epi8(v, closeList)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, openObject), _mm_cmpeq_epi8(v, closeObject)));
+    const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    const __m128i breaks =
+        _mm_or_si128(_mm_or_si128(brackets, blanks), _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, colon)));
+    const int shift = part * 16;
+    m.quotes |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+                << shift;
+    m.backslashes |=
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, slash)))) << shift;
+    m.breaks |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(breaks))) << shift;
+  }
+  return m;
+}
+#else
+inline BlockMasks ScanBlock(const char* p) { return ScanBlockBytes(p); }
+#endif
+
+// Bit k set when an odd number of the bits 0..k of x are set: the bytes
+// from an opening quote up to (not including) its closing quote.
+inline std::uint64_t PrefixXor(std::uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+}  // namespace orvex::util::json_blocks
