@@ -18,6 +18,7 @@ using json_blocks::kBlock;
 
 constexpr size_t kPieceSize = size_t{1} << 16;
 constexpr size_t kNone = static_cast<size_t>(-1);
+constexpr char kColon[16] = ": ";
 
 // The text is read in blocks of 64 bytes: the bytes where the layout
 // changes (brackets, commas, colons and blanks outside strings) are found
@@ -29,10 +30,11 @@ class CheckedIndenter {
                   const std::function<void(std::string_view)>& sink)
       : lineBase_(1 + prefix.size()), indentSize_(indent.size()), convertEscapes_(convertEscapes), sink_(sink) {
     // One line end with the deepest indent; each depth uses a head of it.
-    line_.reserve(lineBase_ + indent.size() * kMaxJsonNesting);
+    line_.reserve(lineBase_ + indent.size() * kMaxJsonNesting + 16);
     line_ += '\n';
     line_.append(prefix);
     for (int d = 0; d < kMaxJsonNesting; ++d) line_.append(indent);
+    line_.append(16, '\0');  // read, never written, by PutPadded
     buf_.resize(kPieceSize * 2);
   }
 
@@ -58,6 +60,8 @@ class CheckedIndenter {
       }
       const std::uint64_t strings = Strings(m, inString, escapeNext);
       std::uint64_t breaks = m.breaks & ~strings;
+      // The zeroes after the end of the text are not blanks of it.
+      if (n - at < kBlock) breaks &= (std::uint64_t{1} << (n - at)) - 1;
       while (breaks != 0) {
         const unsigned bit = static_cast<unsigned>(__builtin_ctzll(breaks));
         breaks &= breaks - 1;
@@ -66,16 +70,21 @@ class CheckedIndenter {
         if (j > runStart) {
           const bool escaped = convertEscapes_ && HasBackslash(runStart, m.backslashes & ((std::uint64_t{1} << bit) - 1),
                                                                at, lastBackslash);
-          Run(base + runStart, j - runStart, escaped);
+          Run(base + runStart, j - runStart, base + n, escaped);
         }
         runStart = j + 1;
         const char c = base[j];
+        if ((c == ',' || c == ':') && j + 1 < n && base[j + 1] == ' ') {
+          // The blank most writers put after them, taken with them.
+          runStart = j + 2;
+          breaks &= ~(std::uint64_t{2} << bit);
+        }
         switch (c) {
           case ',':
             PutChar(',');
             NewLine(depth);
             break;
-          case ':': Put(": ", 2); break;
+          case ':': PutPadded(kColon, 2); break;
           case '{':
           case '[': {
             // '[' + 2 is ']', '{' + 2 is '}'.
@@ -83,8 +92,8 @@ class CheckedIndenter {
             size_t k = j + 1;
             while (k < n && IsSpace(base[k])) ++k;
             if (k < n && base[k] == close) {
-              const char empty[2] = {c, close};
-              Put(empty, 2);
+              const char empty[16] = {c, close};
+              PutPadded(empty, 2);
               skipTo = runStart = k + 1;
             } else {
               if (depth < static_cast<size_t>(kMaxJsonNesting)) ++depth;
@@ -104,7 +113,9 @@ class CheckedIndenter {
       }
       if (m.backslashes != 0) lastBackslash = at + 63 - static_cast<size_t>(__builtin_clzll(m.backslashes));
     }
-    if (n > runStart) Run(base + runStart, n - runStart, convertEscapes_ && HasBackslash(runStart, 0, 0, lastBackslash));
+    if (n > runStart) {
+      Run(base + runStart, n - runStart, base + n, convertEscapes_ && HasBackslash(runStart, 0, 0, lastBackslash));
+    }
   }
 
   void Put(const char* s, size_t n) {
@@ -122,6 +133,18 @@ class CheckedIndenter {
   void Flush() {
     if (used_ > 0) sink_(std::string_view(buf_.data(), used_));
     used_ = 0;
+  }
+
+  // Put, for a source whose 16 bytes from `s` can all be read: the short
+  // tokens and line ends that make up most of a text are copied 16 bytes at
+  // once, the bytes after n written over later.
+  void PutPadded(const char* s, size_t n) {
+    if (n <= 16 && used_ + 16 <= buf_.size()) [[likely]] {
+      std::memcpy(buf_.data() + used_, s, 16);
+      used_ += n;
+      return;
+    }
+    Put(s, n);
   }
 
  private:
@@ -166,11 +189,13 @@ class CheckedIndenter {
     return lastBefore != kNone && lastBefore >= from;
   }
 
-  // A key, string, number or literal.
-  void Run(const char* s, size_t n, bool escaped) {
+  // A key, string, number or literal of the text that ends at `end`.
+  void Run(const char* s, size_t n, const char* end, bool escaped) {
     if (escaped) {
       const std::string converted = unicodeToChinese(std::string_view(s, n));
       Put(converted.data(), converted.size());
+    } else if (end - s >= 16) {
+      PutPadded(s, n);
     } else {
       Put(s, n);
     }
@@ -183,7 +208,7 @@ class CheckedIndenter {
 
   void NewLine(size_t depth) {
     if (used_ >= kPieceSize) Flush();
-    Put(line_.data(), lineBase_ + depth * indentSize_);
+    PutPadded(line_.data(), lineBase_ + depth * indentSize_);
   }
 };
 

@@ -16,7 +16,10 @@ inline constexpr int kBlock = 64;
 struct BlockMasks {
   std::uint64_t quotes = 0;       // '"'
   std::uint64_t backslashes = 0;  // '\\'
-  std::uint64_t breaks = 0;       // { } [ ] , : and the four JSON blanks
+  // { } [ ] , : and the bytes up to the blank: in a checked text, the
+  // bytes below the blank are never outside strings but as the JSON blanks
+  // (tab, line feed, carriage return).
+  std::uint64_t breaks = 0;
 };
 
 // Byte by byte: the reference, and the form where SSE2 is missing.
@@ -24,13 +27,10 @@ inline BlockMasks ScanBlockBytes(const char* p) {
   BlockMasks m;
   for (int k = 0; k < kBlock; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << k;
-    switch (p[k]) {
-      case '"': m.quotes |= bit; break;
-      case '\\': m.backslashes |= bit; break;
-      case '{': case '}': case '[': case ']': case ',': case ':':
-      case ' ': case '\t': case '\n': case '\r': m.breaks |= bit; break;
-      default: break;
-    }
+    const auto c = static_cast<unsigned char>(p[k]);
+    if (c == '"') m.quotes |= bit;
+    if (c == '\\') m.backslashes |= bit;
+    if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c <= ' ') m.breaks |= bit;
   }
   return m;
 }
@@ -42,20 +42,17 @@ inline BlockMasks ScanBlock(const char* p) {
   const __m128i slash = _mm_set1_epi8('\\');
   const __m128i comma = _mm_set1_epi8(',');
   const __m128i colon = _mm_set1_epi8(':');
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i openList = _mm_set1_epi8('[');
-  const __m128i closeList = _mm_set1_epi8(']');
-  const __m128i openObject = _mm_set1_epi8('{');
-  const __m128i closeObject = _mm_set1_epi8('}');
+  const __m128i blank = _mm_set1_epi8(' ');
+  // Setting bit 0x20 turns '[' into '{' and ']' into '}', and no other byte.
+  const __m128i lower = _mm_set1_epi8(0x20);
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
   for (int part = 0; part < kBlock / 16; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + part * 16));
-    const __m128i brackets = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openList), _mm_cmpeq_epi8(v, closeList)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, openObject), _mm_cmpeq_epi8(v, closeObject)));
-    const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
-                                        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    const __m128i folded = _mm_or_si128(v, lower);
+    const __m128i brackets = _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close));
+    // Unsigned v <= ' ': the smaller of the two is v.
+    const __m128i blanks = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);
     const __m128i breaks =
         _mm_or_si128(_mm_or_si128(brackets, blanks), _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, colon)));
     const int shift = part * 16;
