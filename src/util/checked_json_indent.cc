@@ -45,7 +45,7 @@ class CheckedIndenter {
     std::uint64_t inString = 0;  // all ones while a string goes on into the next block
     bool escapeNext = false;     // the next block's first byte is escaped
     size_t runStart = 0;         // the first byte not written yet
-    size_t skipTo = 0;           // an empty container's breaks, already written
+    size_t skipTo = 0;           // the end of an empty container, already written
     size_t depth = 0;
     // The last backslash of the blocks before this one.
     size_t lastBackslash = kNone;
@@ -62,29 +62,35 @@ class CheckedIndenter {
       std::uint64_t breaks = m.breaks & ~strings;
       // The zeroes after the end of the text are not blanks of it.
       if (n - at < kBlock) breaks &= (std::uint64_t{1} << (n - at)) - 1;
+      breaks &= ~Below(skipTo, at);
       while (breaks != 0) {
         const unsigned bit = static_cast<unsigned>(__builtin_ctzll(breaks));
         breaks &= breaks - 1;
         const size_t j = at + bit;
-        if (j < skipTo) continue;
         if (j > runStart) {
           const bool escaped = convertEscapes_ && HasBackslash(runStart, m.backslashes & ((std::uint64_t{1} << bit) - 1),
                                                                at, lastBackslash);
           Run(base + runStart, j - runStart, base + n, escaped);
         }
         runStart = j + 1;
+        // The blank most writers put after a comma or colon goes with it.
+        auto takeBlank = [&] {
+          if (j + 1 < n && base[j + 1] == ' ') {
+            runStart = j + 2;
+            breaks &= ~(std::uint64_t{2} << bit);
+          }
+        };
         const char c = base[j];
-        if ((c == ',' || c == ':') && j + 1 < n && base[j + 1] == ' ') {
-          // The blank most writers put after them, taken with them.
-          runStart = j + 2;
-          breaks &= ~(std::uint64_t{2} << bit);
-        }
         switch (c) {
           case ',':
+            takeBlank();
             PutChar(',');
             NewLine(depth);
             break;
-          case ':': PutPadded(kColon, 2); break;
+          case ':':
+            takeBlank();
+            PutPadded(kColon, 2);
+            break;
           case '{':
           case '[': {
             // '[' + 2 is ']', '{' + 2 is '}'.
@@ -94,7 +100,10 @@ class CheckedIndenter {
             if (k < n && base[k] == close) {
               const char empty[16] = {c, close};
               PutPadded(empty, 2);
+              // Its breaks are written: those of this block go now, later
+              // ones as their block starts.
               skipTo = runStart = k + 1;
+              breaks &= ~Below(skipTo, at);
             } else {
               if (depth < static_cast<size_t>(kMaxJsonNesting)) ++depth;
               PutChar(c);
@@ -179,6 +188,13 @@ class CheckedIndenter {
     const std::uint64_t strings = json_blocks::PrefixXor(m.quotes & ~escaped) ^ inString;
     inString = static_cast<std::uint64_t>(static_cast<std::int64_t>(strings) >> 63);
     return strings;
+  }
+
+  // The bits of the block at `at` for the bytes before `to`.
+  static std::uint64_t Below(size_t to, size_t at) {
+    if (to <= at) return 0;
+    if (to - at >= static_cast<size_t>(kBlock)) return ~std::uint64_t{0};
+    return (std::uint64_t{1} << (to - at)) - 1;
   }
 
   // Whether the bytes from `from` up to the current break hold a backslash:

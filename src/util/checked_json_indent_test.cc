@@ -58,6 +58,7 @@ TEST(IndentCheckedJsonTest, EveryPlaceOfABlock) {
   const std::string fixtures[] = {
       R"("a\"b")", R"("a\\")", R"("\\\"")", R"("\\\\")", R"("\u00e9x")", R"("{[,:]} ")", R"(12345.678e-9)",
       R"({"k" : [ ] , "l":{ }})", "[ \n\t ]", "true", R"("\/")", "\"\xe4\xb8\xad\"",
+      "{" + std::string(70, ' ') + "}",  // an empty object whose blanks fill a block
   };
   for (const auto& fixture : fixtures) {
     for (size_t head = 0; head <= 2 * json_blocks::kBlock + 2; ++head) {
