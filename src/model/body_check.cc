@@ -8,6 +8,8 @@ void ArrivingBodyCheck::Start(const char* base) {
   Abandon();
   base_ = base;
   arrived_ = 0;
+  checked_ = 0;
+  sleeping_ = false;
   stop_ = Stop::None;
   checker_.Reset();
   worker_ = std::thread([this] { Run(); });
@@ -15,11 +17,13 @@ void ArrivingBodyCheck::Start(const char* base) {
 
 void ArrivingBodyCheck::Arrived(std::size_t size) {
   if (!worker_.joinable()) return;
+  bool wake = false;
   {
     std::lock_guard lock(mu_);
     arrived_ = size;
+    wake = sleeping_ && arrived_ - checked_ >= kWakeCheckBytes;
   }
-  cv_.notify_one();
+  if (wake) cv_.notify_one();
 }
 
 void ArrivingBodyCheck::Abandon() {
@@ -47,7 +51,12 @@ void ArrivingBodyCheck::Run() {
   std::size_t done = 0;
   std::unique_lock lock(mu_);
   for (;;) {
-    cv_.wait(lock, [&] { return arrived_ > done || stop_ != Stop::None; });
+    if (arrived_ - done < kWakeCheckBytes && stop_ == Stop::None) {
+      checked_ = done;
+      sleeping_ = true;
+      cv_.wait(lock, [&] { return arrived_ - done >= kWakeCheckBytes || stop_ != Stop::None; });
+      sleeping_ = false;
+    }
     if (stop_ == Stop::Abandon) return;
     const std::size_t upto = arrived_;
     if (upto == done) return;  // finished: every byte read

@@ -14,6 +14,11 @@ namespace orvex::model {
 // Bodies announced at least this large are checked as they arrive.
 inline constexpr std::size_t kCheckArrivingBytes = std::size_t{1} << 20;
 
+// A check that has caught up sleeps until this much more has arrived (or
+// the body ends): waking it for every piece libcurl hands over (16 KiB)
+// costs the receiving thread a system call each time.
+inline constexpr std::size_t kWakeCheckBytes = std::size_t{256} << 10;
+
 class ArrivingBodyCheck {
  public:
   ArrivingBodyCheck() = default;
@@ -47,6 +52,8 @@ class ArrivingBodyCheck {
   std::condition_variable cv_;
   const char* base_ = nullptr;
   std::size_t arrived_ = 0;
+  std::size_t checked_ = 0;  // the bytes the worker has read, when it sleeps
+  bool sleeping_ = false;
   Stop stop_ = Stop::None;
   util::JsonChecker checker_;  // touched by the worker only while it runs
 };

@@ -22,8 +22,9 @@ bool CheckedAsItArrives(const std::string& text, size_t piece, bool abandonHalfw
 }
 
 TEST(ArrivingBodyCheckTest, JudgesTheWholeBody) {
+  // Several times kWakeCheckBytes: the check sleeps and wakes on the way.
   std::string list = "[";
-  for (int i = 0; i < 5000; ++i) list += "{\"id\":\"s-" + std::to_string(i) + "\",\"n\":1.5e3},";
+  for (int i = 0; i < 40000; ++i) list += "{\"id\":\"s-" + std::to_string(i) + "\",\"n\":1.5e3},";
   list.back() = ']';
   const struct {
     const char* name;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace orvex::model {
 namespace {
 
@@ -23,6 +26,20 @@ TEST(BodyReserve, AnnouncedSizeWithinTheBound) {
       {"1,2", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(BodyReserve(c.header), c.want) << "'" << c.header << "'";
+}
+
+// The room made up front holds the whole announced body where it was made.
+TEST(BodyReserve, RoomHoldsTheBodyInPlace) {
+  for (std::string_view header : {"100", "5000000"}) {
+    std::string body;
+    ReserveBody(body, header);
+    const std::size_t size = BodyReserve(header);
+    ASSERT_GE(body.capacity(), size) << header;
+    const char* room = body.data();
+    for (std::size_t i = 0; i < size; i += 4096) body.append(std::min<std::size_t>(4096, size - i), 'x');
+    EXPECT_EQ(body.data(), room) << header;
+    EXPECT_EQ(body, std::string(size, 'x')) << header;
+  }
 }
 
 }  // namespace

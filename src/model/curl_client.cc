@@ -76,7 +76,7 @@ size_t onBody(char* buf, size_t size, size_t n, void* user) {
   // body then arrives without being copied as it grows.
   const size_t got = size * n;
   if (ex->body.empty()) {
-    ex->body.reserve(BodyReserve(ex->resp.headers.Get("Content-Length")));
+    ReserveBody(ex->body, ex->resp.headers.Get("Content-Length"));
     // A large body is checked as JSON on another thread as it arrives.
     if (ex->checkJson && ex->body.capacity() >= kCheckArrivingBytes) ex->check.Start(ex->body.data());
   }

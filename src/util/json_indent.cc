@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/messages.h"
 #include "common/text.h"
+#include "util/checked_json_indent.h"
 #include "util/json_indenter.h"
 #include "util/log.h"
 
@@ -198,10 +199,13 @@ bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked) {
   const bool hasEscapes = text.find('\\') != std::string_view::npos;
   const bool convert = hasEscapes && ConvertEscapes(text, nullptr);
   if (hasEscapes && !convert) LogUnconvertible();
-  Indenter::Output pieces{.kind = Indenter::Output::Kind::Pieces,
-                          .sink = [w](std::string_view piece) { common::WriteText(w, piece); },
-                          .convertEscapes = convert};
-  (void)Indenter(text, "", "  ", std::move(pieces)).Run();
+  auto sink = [w](std::string_view piece) { common::WriteText(w, piece); };
+  if (checked) {
+    IndentCheckedJson(text, "", "  ", convert, sink);
+  } else {
+    Indenter::Output pieces{.kind = Indenter::Output::Kind::Pieces, .sink = sink, .convertEscapes = convert};
+    (void)Indenter(text, "", "  ", std::move(pieces)).Run();
+  }
   common::WriteText(w, "\n");
   return true;
 }

@@ -60,7 +60,8 @@ std::string PrettyJsonStr(std::string_view text);
 // Prints PrettyJsonText(text).text and a line end to `w` (nullptr: standard
 // output) in pieces, without holding the re-indented text whole; false,
 // with nothing printed, when the text is not JSON. `checked`: the text is
-// known to be JSON (JsonChecker::Valid), so it is not read first to check it.
+// known to be JSON (JsonChecker::Valid), so it is not read first to check it
+// and is laid out by IndentCheckedJson, which trusts that.
 bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked = false);
 
 // Prints PrettyJsonStr of the text and a line end to `w` (nullptr: standard

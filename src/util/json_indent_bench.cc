@@ -1,5 +1,6 @@
 // Re-indenting speed of a large list answer, shown as it came: streamed
-// (check, then write in pieces) and whole.
+// (check, then write in pieces), streamed when checked as it arrived, and
+// whole.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -42,6 +43,16 @@ void BM_StreamPrettyJson(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_StreamPrettyJson)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The same text already checked as it arrived: only the layout pass.
+void BM_StreamCheckedPrettyJson(benchmark::State& state) {
+  const std::string text = ListAnswer(state.range(0));
+  Discard sink;
+  std::ostream out(&sink);
+  for (auto _ : state) benchmark::DoNotOptimize(StreamPrettyJson(text, &out, true));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_StreamCheckedPrettyJson)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_IndentJsonWhole(benchmark::State& state) {
   const std::string text = ListAnswer(state.range(0));
