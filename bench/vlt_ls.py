@@ -72,11 +72,14 @@ def measure(argv, env):
     with tempfile.NamedTemporaryFile("r") as report:
         wrapped = [timer, "-f", "%M", "-o", report.name] + argv if timer else argv
         start = time.monotonic()
-        proc = subprocess.Popen(wrapped, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        _, status, usage = os.wait4(proc.pid, 0)
-        elapsed = time.monotonic() - start
-        if os.waitstatus_to_exitcode(status) != 0:
-            raise RuntimeError(f"{argv[0]} failed with {status}")
+        with tempfile.TemporaryFile("w+") as errors:
+            proc = subprocess.Popen(wrapped, stdout=subprocess.DEVNULL, stderr=errors, env=env)
+            _, status, usage = os.wait4(proc.pid, 0)
+            elapsed = time.monotonic() - start
+            if os.waitstatus_to_exitcode(status) != 0:
+                errors.seek(0)
+                last = (errors.read().strip().splitlines() or [""])[-1]
+                raise RuntimeError(f"{argv[0]} exit {os.waitstatus_to_exitcode(status)}: {last[-300:]}")
         peak = int(report.read().split()[-1]) if timer else usage.ru_maxrss
     return elapsed, peak
 
@@ -126,8 +129,12 @@ def main():
             runs["aws s3 ls --recursive"] = (["aws", "--endpoint-url", url, "s3", "ls", "--recursive",
                                               f"s3://{BUCKET}"], env)
         if shutil.which("rclone"):
-            runs["rclone ls"] = (["rclone", "ls", f":s3,provider=Other,endpoint={url},access_key_id=a,"
-                                  f"secret_access_key=b:{BUCKET}"], env)
+            # rclone's S3 client refuses a CA bundle it cannot attach, even
+            # over plain http; the endpoint's ":" needs the value quoted.
+            rclone_env = {k: v for k, v in env.items() if k != "AWS_CA_BUNDLE"}
+            rclone_env["RCLONE_CONFIG"] = os.devnull
+            runs["rclone ls"] = (["rclone", "ls", f":s3,provider=Other,endpoint='{url}',access_key_id=a,"
+                                  f"secret_access_key=b,region=us-east-1:{BUCKET}"], rclone_env)
         filled = 0
         for size in sizes:
             t0 = time.monotonic()

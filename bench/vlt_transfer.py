@@ -13,9 +13,9 @@ system), peak memory, the server's CPU seconds during the run, and on moto
 the requests per object (from moto's own access log, so nothing stands
 between tool and server); then orvex's time over the faster peer's.
 
-Then a sync of the tree with some files changed (100) onto what each tool
-uploaded, through a counting front, and orvex's peak memory on a 10 MiB
-file. With --many N, a folder of N files of 1 KB up and down as well (slow:
+Then what each tool uploaded synced down onto a copy of the tree missing
+some files (100), and the tree with some files changed (100) synced up
+onto it, both through a counting front, and orvex's peak memory on a 10 MiB file. With --many N, a folder of N files of 1 KB up and down as well (slow:
 20,000 take over a minute per tool and way; `make bench-many`).
 
     bench/vlt_transfer.py path/to/orvex [--big-mib 256] [--files 2000]
@@ -65,6 +65,9 @@ class Orvex:
     def sync(self, folder, bucket, prefix, endpoint=None):
         return self._vlt("sync", folder, f"vlt://{bucket}/{prefix}/", endpoint=endpoint)
 
+    def sync_down(self, bucket, prefix, folder, endpoint=None):
+        return self._vlt("sync", f"vlt://{bucket}/{prefix}/", folder, endpoint=endpoint)
+
 
 class Aws:
     name = "aws"
@@ -94,6 +97,9 @@ class Aws:
 
     def sync(self, folder, bucket, prefix, endpoint=None):
         return self._s3("sync", folder, f"s3://{bucket}/{prefix}/", endpoint=endpoint)
+
+    def sync_down(self, bucket, prefix, folder, endpoint=None):
+        return self._s3("sync", f"s3://{bucket}/{prefix}/", folder, endpoint=endpoint)
 
 
 class Rclone:
@@ -125,6 +131,9 @@ class Rclone:
 
     def sync(self, folder, bucket, prefix, endpoint=None):
         return ["rclone", "sync", folder, self._remote(bucket, prefix, endpoint), *self.flags]
+
+    def sync_down(self, bucket, prefix, folder, endpoint=None):
+        return ["rclone", "sync", self._remote(bucket, prefix, endpoint), folder, *self.flags]
 
 
 class Run:
@@ -342,6 +351,24 @@ def sync_changed(tool, s3, front, work, tree, args):
     shutil.rmtree(local)
 
 
+def sync_down_missing(tool, front, work, tree, args):
+    """What the tool uploaded synced down onto a copy of the tree that is
+    newer than every object (copied now) and misses some files (100),
+    through the counting front."""
+    local = os.path.join(work, f"sync-down-{tool.name}")
+    shutil.copytree(tree, local, copy_function=shutil.copy)
+    missing = tree_files(local)[:: max(1, args.files // args.changed)][: args.changed]
+    for name in missing:
+        os.remove(os.path.join(local, name))
+    front.take()
+    status, took, cpu, peak = timed(tool.sync_down(f"bench-{tool.name}", "tree", local, endpoint=front.url), tool.env)
+    counts = front.take()
+    note = "files ok" if same_tree(local, tree) else "FILES DIFFER"
+    print(f"  {tool.name:<7} sync down, {len(missing)} missing: exit {status} {took:7.2f} s  CPU {cpu:.2f} s  "
+          f"peak {peak:.1f} MiB  {note}; requests {sum(counts.values())}: {dict(sorted(counts.items()))}", flush=True)
+    shutil.rmtree(local)
+
+
 def orvex_memory(orvex, bench, work):
     medium = os.path.join(work, "medium.bin")
     make_big(medium, 10)
@@ -371,6 +398,9 @@ def run_on(server, args, work, big, big_md5, tree):
         print(f"{server.name} {server.url}: load average {load}", flush=True)
         bench = Bench(server, tools, work)
         four_transfers(bench, big, big_md5, tree, args.files, args.file_kb)
+        # Down first: the sync up then changes what each tool uploaded.
+        for tool in tools:
+            sync_down_missing(tool, front, work, tree, args)
         for tool in tools:
             sync_changed(tool, bench.s3, front, work, tree, args)
         orvex = next((t for t in tools if t.name == "orvex"), None)

@@ -3,7 +3,7 @@ deleted with -delete and what never is, with boto3 as the oracle."""
 import os
 import time
 
-from vlt_moto_case import VltMotoCase, VltTwoRegionCase
+from vlt_moto_case import VltFrontCase, VltMotoCase, VltTwoRegionCase
 
 
 class SyncCase(VltMotoCase):
@@ -154,6 +154,39 @@ class SyncDownloadCopyTest(SyncCase):
         time.sleep(1)
         self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
         self.assertEqual(self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"], before)
+
+
+class DownloadUpdateRequestsTest(SyncCase, VltFrontCase):
+    """The update rule and the dry run of a folder download judge each object
+    by what the listing gave (size, time): no object is asked for again."""
+
+    def object_reads(self, bucket):
+        return sorted((s.method, s.key) for s in self.front.requests(bucket=bucket) if s.key and s.method != "PUT")
+
+    def test_reads_follow_the_listing(self):
+        self.bucket("sy-dl", ["p/a.txt", "p/s/b.txt", "p/c.txt"], body=b"data")
+        out = self.sandbox.work_path("out")
+        gets = lambda *keys: [("GET", f"p/{k}") for k in keys]  # noqa: E731
+        steps = [
+            ("first sync", lambda: None, ["sync", "vlt://sy-dl/p/", out], gets("a.txt", "c.txt", "s/b.txt")),
+            ("nothing changed", lambda: None, ["sync", "vlt://sy-dl/p/", out], []),
+            ("cp -u, nothing changed", lambda: None, ["cp", "vlt://sy-dl/p/", out, "-r", "-f", "-flat", "-u"], []),
+            ("dry run", lambda: None, ["cp", "vlt://sy-dl/p/", out + "-dry", "-r", "-f", "-flat", "-dryRun"], []),
+            # Another size, whatever the times; the same size, when newer than the file.
+            ("one longer", lambda: self.s3.put_object(Bucket="sy-dl", Key="p/a.txt", Body=b"longer"),
+             ["sync", "vlt://sy-dl/p/", out], gets("a.txt")),
+            ("one older file", lambda: os.utime(os.path.join(out, "c.txt"), (1, 1)),
+             ["sync", "vlt://sy-dl/p/", out], gets("c.txt")),
+        ]
+        for what, change, words, want in steps:
+            with self.subTest(what):
+                change()
+                self.front.clear()
+                self.assertExit(self.vlt(*words), 0)
+                self.assertEqual(self.object_reads("sy-dl"), want)
+        with open(os.path.join(out, "a.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"longer")
+        self.assertFalse(os.path.exists(out + "-dry"))
 
 
 class SyncSourceTest(SyncCase):

@@ -23,6 +23,14 @@ MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out) {
   return m;
 }
 
+MetaContext metaContextOf(const vltclient::Content& listed) {
+  MetaContext m;
+  m.Size = listed.Size;
+  m.ETag = listed.ETag;
+  m.LastModified = listed.LastModified;
+  return m;
+}
+
 std::string NextPageMarker(const vltclient::ListObjectsOutput& page) {
   if (!page.NextMarker.empty()) return page.NextMarker;
   std::string last = std::max(page.Contents.empty() ? std::string() : page.Contents.back().Key,

@@ -21,6 +21,8 @@ struct MetaContext {
 
 // The metadata a HEAD reply carries, every field the engines read.
 MetaContext metaContextOf(const vltclient::GetObjectMetadataOutput& out);
+// What a listing entry tells of its object: size, entity tag and time.
+MetaContext metaContextOf(const vltclient::Content& listed);
 
 // The marker the next page of a listing is asked for after: the server's
 // next marker, else the greater of the page's last key and its last

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -100,10 +101,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       engine.doLog(Level::WARN,
                    fmt::format("Stat file failed, {}", assist::SystemError("stat", *path, errno).errMessage));
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
-    assist::MetaContext meta;
-    meta.Size = entry.Size;
-    meta.ETag = entry.ETag;
-    meta.LastModified = entry.LastModified;
+    const assist::MetaContext meta = assist::metaContextOf(entry);
     objects += 1;
     if (!entry.Key.ends_with("/")) bytes += entry.Size;
     units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/engine_inputs.h"
@@ -257,15 +258,17 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
         recordFailure(route, path.error());
       } else if (e.Key.ends_with("/")) {
         // A folder key is a local folder: the listing says all it needs.
-        MetaContext listed;
-        listed.ETag = e.ETag;
-        listed.LastModified = e.LastModified;
+        MetaContext listed = assist::metaContextOf(e);
+        listed.Size = 0;
         const int result = downloadFileWithMetaContext(engine, bucket, e.Key, "", *path, listed, kRecordOnly, nullptr);
         handleExecResultTransAction(result, 0, 0);
       } else {
-        workers.run([&, key = e.Key, target = *path] {
+        // The listing gave the size, entity tag and time the update rule and
+        // the download need: no object is asked for them again.
+        workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
           if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          handleExecResultTransAction(downloadFile(engine, bucket, key, "", target, kRecordOnly), 0, 0);
+          handleExecResultTransAction(
+              downloadFileWithMetaContext(engine, bucket, key, "", target, listed, kRecordOnly, nullptr), 0, 0);
         });
       }
       return true;

@@ -8,6 +8,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
@@ -120,10 +121,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
                                              e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
-          command::MetaContext meta;
-          meta.Size = e.Size;
-          meta.ETag = e.ETag;
-          meta.LastModified = e.LastModified;
+          const command::MetaContext meta = assist::metaContextOf(e);
           weights += progressWeight(e.Size, partSize, bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;
