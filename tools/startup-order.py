@@ -20,13 +20,12 @@ It runs the built program under valgrind's lackey tool, which reports every
 instruction and data address in execution order, for `version` and
 `configure list` in a fresh HOME in the state a returning user has (first
 run done, 1 and then 200 profiles, as bench/startup.py prepares it), then
-for a warm signed API call against a loopback stand-in (as
-bench/large_answer.py prepares it): a tiny answer, and a list answer just
-over the large-answer size printed as JSON and through a query; and maps
-the first touch of each address to the symbol of the binary that holds it.
-The call's path matters as much as the start's: every page of code it
-touches stays resident, and a large answer's peak memory counts it. Any position-dependent build of the program (the default) serves:
-symbols are matched by name.
+for a warm signed API call with a tiny answer against a loopback stand-in
+(as bench/large_answer.py prepares it), and maps the first touch of each
+address to the symbol of the binary that holds it. The call's path matters
+as much as the start's: every page of code it touches stays resident, and a
+large answer's peak memory counts it. Any position-dependent build of the
+program (the default) serves: symbols are matched by name.
 """
 
 import argparse
@@ -56,15 +55,10 @@ def load_bench(name):
     return module
 
 
-# A list answer just over the size from which answers are streamed (1 MiB)
-# and lists walked on threads, small enough for lackey.
-CALL_LIST_MB = 1.3
-CALL_QUERY = "--cli-query=servers[*].{n: name, z: zone, m: metadata.owner}"
-
-
-def call_runs(binary, tmp):
-    """(argv, env, cwd) of the traced API calls, each run while the stand-in
-    serves the answer set before it is yielded."""
+def call_run(binary, tmp):
+    """(argv, env, cwd) of the traced API call, to be run while the stand-in
+    serves (a large answer's print and query add a handful of symbols only:
+    not worth lackey's minutes)."""
     large = load_bench("large_answer")
     from harness import StandIn
     from harness.http1 import Response
@@ -76,12 +70,9 @@ def call_runs(binary, tmp):
         os.makedirs(root)
         env, work = large.prepare(binary, root, standin)
         call = ["CMP", "ListServers", "--cli-region=r1", f"--project_id={large.PROJECT}"]
-        bodies = [(json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1}), [[]]),
-                  (json.dumps(large.make_list(CALL_LIST_MB)), [[], [CALL_QUERY]])]
-        for body, extras in bodies:
-            answer["r"] = Response(body=body.encode(), headers={"Content-Type": "application/json"})
-            for extra in extras:
-                yield call + extra, env, work
+        body = json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1})
+        answer["r"] = Response(body=body.encode(), headers={"Content-Type": "application/json"})
+        yield call, env, work
     finally:
         standin.stop()
 
@@ -163,7 +154,7 @@ def main(argv=None):
             bench.prepare_home(binary, home, env, count)
             for case in CASES:
                 add(touched_addresses(binary, case, env))
-        for argv, env, cwd in call_runs(binary, tmp):
+        for argv, env, cwd in call_run(binary, tmp):
             add(touched_addresses(binary, argv, env, cwd))
     if not order:
         sys.exit("startup-order: the traced runs touched no symbol of " + binary)
