@@ -57,10 +57,12 @@ orvex_dependency(yamlcpp PkgConfig::YAMLCPP libyaml-cpp.a)
 #     own code in a section of its own, so that --gc-sections drops them one
 #     by one (about 2.6 MB of code) and the linker can place them at will;
 #   lld with --symbol-ordering-file=tools/startup-order.txt: the functions and
-#     data a start touches (listed by tools/startup-order.py) placed first,
-#     side by side: a start faults in ~20 windows of code instead of ~75
-#     scattered over the whole .text, and fewer pages of .bss and .rodata
-#     (about 70 fewer page faults a run). A name that no longer exists is
+#     data a start and a warm API call touch (listed by
+#     tools/startup-order.py) placed first, side by side: a start faults in
+#     ~20 windows of code instead of ~75 scattered over the whole .text, and
+#     fewer pages of .bss and .rodata (about 70 fewer page faults a run); a
+#     call keeps about 4 MiB less of the program's code resident, which a
+#     large answer's peak memory counts. A name that no longer exists is
 #     skipped, so a stale list costs only speed. Without ld.lld the default
 #     linker links the same program unordered (lld unordered starts slower).
 option(ORVEX_FAST_START_LINK "Link the program without PIE, with unused sections dropped and the start-up path laid out together" ON)

@@ -19,15 +19,19 @@ libraries linked), then commit the new file:
 It runs the built program under valgrind's lackey tool, which reports every
 instruction and data address in execution order, for `version` and
 `configure list` in a fresh HOME in the state a returning user has (first
-run done, 1 and then 200 profiles, as bench/startup.py prepares it), and
-maps the first touch of each address to the symbol of the binary that
-holds it. Any position-dependent build of the program (the default) serves:
-symbols are matched by name.
+run done, 1 and then 200 profiles, as bench/startup.py prepares it), then
+for a warm signed API call with a tiny answer against a loopback stand-in
+(as bench/large_answer.py prepares it), and maps the first touch of each
+address to the symbol of the binary that holds it. The call's path matters
+as much as the start's: every page of code it touches stays resident, and a
+large answer's peak memory counts it. Any position-dependent build of the
+program (the default) serves: symbols are matched by name.
 """
 
 import argparse
 import bisect
 import importlib.util
+import json
 import os
 import re
 import shutil
@@ -43,12 +47,34 @@ PROFILE_COUNTS = (1, 200)
 SYMBOL_TYPES = set("tTwWiuvVdDbBrR")
 
 
-def load_startup_bench():
-    path = os.path.join(ROOT, "bench", "startup.py")
-    spec = importlib.util.spec_from_file_location("orvex_startup_bench", path)
+def load_bench(name):
+    path = os.path.join(ROOT, "bench", name + ".py")
+    spec = importlib.util.spec_from_file_location("orvex_bench_" + name, path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+def call_run(binary, tmp):
+    """(argv, env, cwd) of the traced API call, to be run while the stand-in
+    serves (a large answer's print and query add a handful of symbols only:
+    not worth lackey's minutes)."""
+    large = load_bench("large_answer")
+    from harness import StandIn
+    from harness.http1 import Response
+    standin = StandIn(nodelay=True).start()
+    answer = {}
+    standin.route("GET", f"/v1/{large.PROJECT}/servers", lambda request: answer["r"], host=large.HOST)
+    try:
+        root = os.path.join(tmp, "call")
+        os.makedirs(root)
+        env, work = large.prepare(binary, root, standin)
+        call = ["CMP", "ListServers", "--cli-region=r1", f"--project_id={large.PROJECT}"]
+        body = json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1})
+        answer["r"] = Response(body=body.encode(), headers={"Content-Type": "application/json"})
+        yield call, env, work
+    finally:
+        standin.stop()
 
 
 def read_symbols(binary):
@@ -75,13 +101,13 @@ def read_symbols(binary):
     return symbols
 
 
-def touched_addresses(binary, argv, env):
+def touched_addresses(binary, argv, env, cwd=None):
     """Distinct addresses the run reads, writes or executes, in first-touch
     order. lackey prints one line per access; awk drops repeats before
     python sees them."""
     script = ('valgrind --tool=lackey --trace-mem=yes --log-fd=3 "$@" 3>&1 >/dev/null 2>/dev/null'
               " | awk '$1 ~ /^[ILSM]$/ && !seen[$2]++ { print $2 }'")
-    out = subprocess.run(["sh", "-c", script, "sh", binary, *argv], env=env, stdin=subprocess.DEVNULL,
+    out = subprocess.run(["sh", "-c", script, "sh", binary, *argv], env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                          check=True, capture_output=True, text=True).stdout
     addresses = []
     for line in out.splitlines():
@@ -104,11 +130,22 @@ def main(argv=None):
     if not os.access(binary, os.X_OK):
         sys.exit(f"startup-order: no program at {binary} (build it first)")
 
-    bench = load_startup_bench()
+    bench = load_bench("startup")
     build_env = bench._load_env_builder()
     symbols = read_symbols(binary)
     starts = [s[0] for s in symbols]
     order, seen = [], set()
+
+    def add(addresses):
+        for address in addresses:
+            i = bisect.bisect_right(starts, address) - 1
+            if i < 0 or address >= symbols[i][1]:
+                continue
+            name = symbols[i][2]
+            if name not in seen:
+                seen.add(name)
+                order.append(name)
+
     with tempfile.TemporaryDirectory(prefix="orvex-order-") as tmp:
         for count in PROFILE_COUNTS:
             home = os.path.join(tmp, f"home-{count}")
@@ -116,14 +153,9 @@ def main(argv=None):
             env = build_env(home)
             bench.prepare_home(binary, home, env, count)
             for case in CASES:
-                for address in touched_addresses(binary, case, env):
-                    i = bisect.bisect_right(starts, address) - 1
-                    if i < 0 or address >= symbols[i][1]:
-                        continue
-                    name = symbols[i][2]
-                    if name not in seen:
-                        seen.add(name)
-                        order.append(name)
+                add(touched_addresses(binary, case, env))
+        for argv, env, cwd in call_run(binary, tmp):
+            add(touched_addresses(binary, argv, env, cwd))
     if not order:
         sys.exit("startup-order: the traced runs touched no symbol of " + binary)
     tmp_out = args.out + ".tmp"
