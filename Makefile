@@ -40,6 +40,7 @@ bench: build bench-deps
 	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
 	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
+	@python3 ./bench/peak_memory.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_rate_limit.py $(BUILD_DIR)/orvex
