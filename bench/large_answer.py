@@ -18,6 +18,7 @@ does not wait on the client's delayed acknowledgement.
 """
 
 import argparse
+import contextlib
 import json
 import os
 import random
@@ -132,6 +133,31 @@ def prepare(binary, root, standin):
     return env, work
 
 
+# The warm call's answer: one server.
+TINY = json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1}).encode()
+
+
+def reply(body, content_type="application/json"):
+    return Response(body=body, headers={"Content-Type": content_type})
+
+
+@contextlib.contextmanager
+def serving(binary, root):
+    """A loopback stand-in answering `ListServers` with whatever is in
+    `answer["r"]` (TINY to begin with) and a profile of `binary` set up for
+    it under `root`: yields (answer, env, work, call, standin), `call` the
+    argv of the signed call."""
+    standin = StandIn(nodelay=True).start()
+    answer = {"r": reply(TINY)}
+    standin.route("GET", f"/v1/{PROJECT}/servers", lambda request: answer["r"], host=HOST)
+    try:
+        env, work = prepare(binary, root, standin)
+        call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
+        yield answer, env, work, call, standin
+    finally:
+        standin.stop()
+
+
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("binary", help="path of the orvex program")
@@ -143,73 +169,70 @@ def main(argv=None):
     binary = os.path.abspath(args.binary)
     jq = shutil.which("jq")
     root = tempfile.mkdtemp(prefix="orvex-bench-large-")
-    standin = StandIn(nodelay=True).start()
-    current = {}
-    standin.route("GET", f"/v1/{PROJECT}/servers", lambda request: current["answer"], host=HOST)
     try:
-        env, work = prepare(binary, root, standin)
-        call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={PROJECT}"]
-        fetch = [shutil.which("curl") or "curl", "-sS", "-o", "/dev/null", "--fail", "--cacert",
-                 standin.bundle_path, "--proxy", standin.proxy_url, f"https://{HOST}/v1/{PROJECT}/servers"]
-        print(f"large answers: median of {args.reps} runs, whole process ({args.binary})")
-        print(f"{'case':<34}{'orvex ms':>10}{'+curl ms':>9}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
-        road = {}
-
-        def curl_row(reps=args.reps):
-            road["t"], _ = median_of(reps, fetch, env, work)
-            print(f"{'curl fetch (the road)':<34}{road['t'] * 1e3:>10.1f}", flush=True)
-
-        def row(label, argv, py_query=None, jq_program=None, doc_path=None, reps=args.reps):
-            t, rss = median_of(reps, argv, env, work)
-            over = f"{(t - road['t']) * 1e3:+.1f}" if "t" in road else ""
-            py = jqt = ""
-            if doc_path and py_query is not None:
-                pt, _ = median_of(args.reps, [sys.executable, "-c", PY_PROGRAM, doc_path, py_query])
-                py = f"{pt * 1e3:.0f}"
-            if doc_path and jq and jq_program:
-                jt, _ = median_of(args.reps, [jq, jq_program, doc_path])
-                jqt = f"{jt * 1e3:.0f}"
-            print(f"{label:<34}{t * 1e3:>10.1f}{over:>9}{rss / 1024:>9.0f}{py:>11}{jqt:>8}", flush=True)
-
-        current["answer"] = Response(body=json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1}).encode(),
-                                     headers={"Content-Type": "application/json"})
-        print("-- small answer: a warm signed call")
-        for _ in range(2):
-            run_timed(call, env, work)  # warms the caches the call keeps
-        curl_row(args.call_reps)
-        row("json", call, reps=args.call_reps)
-
-        for size in [int(s) for s in args.sizes.split(",") if s]:
-            body = json.dumps(make_list(size)).encode()
-            doc_path = os.path.join(root, f"list{size}.json")
-            with open(doc_path, "wb") as f:
-                f.write(body)
-            current["answer"] = Response(body=body, headers={"Content-Type": "application/json"})
-            print(f"-- list answer of {len(body) / 1e6:.1f} MB")
-            curl_row()
-            row("json", call, "", ".", doc_path)
-            row("table (--cli-output=table)", call + ["--cli-output=table", "--cli-query=servers"])
-            row("tsv (--cli-output=tsv)", call + ["--cli-output=tsv"])
-            row("rows and columns", call + ["--cli-output-rows=servers", "--cli-output-cols=id,name,zone,size"])
-            row("JSON filter", call + ["--cli-json-filter=servers"])
-            for label, query, program in QUERIES:
-                row("query: " + label, call + [f"--cli-query={query}"], query, program, doc_path)
-
-        current["answer"] = Response(body=json.dumps(make_wide()).encode(),
-                                     headers={"Content-Type": "application/json"})
-        print("-- one object of 50,000 keys")
-        curl_row()
-        row("query servers.key049999", call + ["--cli-query=servers.key049999"])
-        row("tsv", call + ["--cli-output=tsv"])
-        row("table", call + ["--cli-output=table", "--cli-query=servers"])
-        current["answer"] = Response(body=make_xml(), headers={"Content-Type": "application/xml"})
-        print("-- XML answer, one element of 50,000 attributes")
-        curl_row()
-        row("json", call)
-        return 0
+        with serving(binary, root) as (current, env, work, call, standin):
+            return measure(args, jq, root, current, env, work, call, standin)
     finally:
-        standin.stop()
         shutil.rmtree(root, ignore_errors=True)
+
+
+def measure(args, jq, root, current, env, work, call, standin):
+    fetch = [shutil.which("curl") or "curl", "-sS", "-o", "/dev/null", "--fail", "--cacert",
+             standin.bundle_path, "--proxy", standin.proxy_url, f"https://{HOST}/v1/{PROJECT}/servers"]
+    print(f"large answers: median of {args.reps} runs, whole process ({args.binary})")
+    print(f"{'case':<34}{'orvex ms':>10}{'+curl ms':>9}{'peak MB':>9}{'python ms':>11}{'jq ms':>8}")
+    road = {}
+
+    def curl_row(reps=args.reps):
+        road["t"], _ = median_of(reps, fetch, env, work)
+        print(f"{'curl fetch (the road)':<34}{road['t'] * 1e3:>10.1f}", flush=True)
+
+    def row(label, argv, py_query=None, jq_program=None, doc_path=None, reps=args.reps):
+        t, rss = median_of(reps, argv, env, work)
+        over = f"{(t - road['t']) * 1e3:+.1f}" if "t" in road else ""
+        py = jqt = ""
+        if doc_path and py_query is not None:
+            pt, _ = median_of(args.reps, [sys.executable, "-c", PY_PROGRAM, doc_path, py_query])
+            py = f"{pt * 1e3:.0f}"
+        if doc_path and jq and jq_program:
+            jt, _ = median_of(args.reps, [jq, jq_program, doc_path])
+            jqt = f"{jt * 1e3:.0f}"
+        print(f"{label:<34}{t * 1e3:>10.1f}{over:>9}{rss / 1024:>9.0f}{py:>11}{jqt:>8}", flush=True)
+
+    current["r"] = reply(TINY)
+    print("-- small answer: a warm signed call")
+    for _ in range(2):
+        run_timed(call, env, work)  # warms the caches the call keeps
+    curl_row(args.call_reps)
+    row("json", call, reps=args.call_reps)
+
+    for size in [int(s) for s in args.sizes.split(",") if s]:
+        body = json.dumps(make_list(size)).encode()
+        doc_path = os.path.join(root, f"list{size}.json")
+        with open(doc_path, "wb") as f:
+            f.write(body)
+        current["r"] = reply(body)
+        print(f"-- list answer of {len(body) / 1e6:.1f} MB")
+        curl_row()
+        row("json", call, "", ".", doc_path)
+        row("table (--cli-output=table)", call + ["--cli-output=table", "--cli-query=servers"])
+        row("tsv (--cli-output=tsv)", call + ["--cli-output=tsv"])
+        row("rows and columns", call + ["--cli-output-rows=servers", "--cli-output-cols=id,name,zone,size"])
+        row("JSON filter", call + ["--cli-json-filter=servers"])
+        for label, query, program in QUERIES:
+            row("query: " + label, call + [f"--cli-query={query}"], query, program, doc_path)
+
+    current["r"] = reply(json.dumps(make_wide()).encode())
+    print("-- one object of 50,000 keys")
+    curl_row()
+    row("query servers.key049999", call + ["--cli-query=servers.key049999"])
+    row("tsv", call + ["--cli-output=tsv"])
+    row("table", call + ["--cli-output=table", "--cli-query=servers"])
+    current["r"] = reply(make_xml(), "application/xml")
+    print("-- XML answer, one element of 50,000 attributes")
+    curl_row()
+    row("json", call)
+    return 0
 
 
 if __name__ == "__main__":

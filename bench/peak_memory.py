@@ -30,8 +30,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import large_answer  # noqa: E402
-from harness import StandIn  # noqa: E402
-from harness.http1 import Response  # noqa: E402
 
 QUERY = "--cli-query=servers[*].{n: name, z: zone, m: metadata.owner}"
 
@@ -124,34 +122,31 @@ def main(argv=None):
     args = p.parse_args(argv)
     binary = os.path.abspath(args.binary)
     root = tempfile.mkdtemp(prefix="orvex-bench-peak-")
-    standin = StandIn(nodelay=True).start()
-    current = {}
-    standin.route("GET", f"/v1/{large_answer.PROJECT}/servers", lambda request: current["answer"],
-                  host=large_answer.HOST)
     try:
-        env, work = large_answer.prepare(binary, root, standin)
-        call = [binary, "CMP", "ListServers", "--cli-region=r1", f"--project_id={large_answer.PROJECT}"]
-        tiny = json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1}).encode()
-        big = json.dumps(large_answer.make_list(20)).encode()
-        cases = {"tiny": (tiny, []), "json": (big, []), "query": (big, [QUERY])}
-        print(f"peak memory ({args.binary}); the list answer is {len(big) / 2**20:.2f} MiB")
-        for name in args.cases.split(","):
-            body, extra = cases[name]
-            current["answer"] = Response(body=body, headers={"Content-Type": "application/json"})
-            run(call + extra, env, work)  # warms the caches the call keeps
-            peaks = sorted(run(call + extra, env, work)[0] for _ in range(args.reps))
-            median = peaks[len(peaks) // 2]
-            print(f"== {name}: peak {median / 1024:.2f} MiB (min {peaks[0] / 1024:.2f}, max {peaks[-1] / 1024:.2f})"
-                  + (f", {median / (len(body) / 1024):.2f}x the answer" if len(body) > 2**20 else ""))
-            for _ in range(5):  # a run may end before the poll sees it that high
-                _, maps = run(call + extra, env, work, median - args.slack)
-                if maps:
-                    print(summary(maps, args.by_mapping), flush=True)
-                    break
-        return 0
+        with large_answer.serving(binary, root) as (current, env, work, call, _):
+            return measure(args, current, env, work, call)
     finally:
-        standin.stop()
         shutil.rmtree(root, ignore_errors=True)
+
+
+def measure(args, current, env, work, call):
+    big = json.dumps(large_answer.make_list(20)).encode()
+    cases = {"tiny": (large_answer.TINY, []), "json": (big, []), "query": (big, [QUERY])}
+    print(f"peak memory ({args.binary}); the list answer is {len(big) / 2**20:.2f} MiB")
+    for name in args.cases.split(","):
+        body, extra = cases[name]
+        current["r"] = large_answer.reply(body)
+        run(call + extra, env, work)  # warms the caches the call keeps
+        peaks = sorted(run(call + extra, env, work)[0] for _ in range(args.reps))
+        median = peaks[len(peaks) // 2]
+        print(f"== {name}: peak {median / 1024:.2f} MiB (min {peaks[0] / 1024:.2f}, max {peaks[-1] / 1024:.2f})"
+              + (f", {median / (len(body) / 1024):.2f}x the answer" if len(body) > 2**20 else ""))
+        for _ in range(5):  # a run may end before the poll sees it that high
+            _, maps = run(call + extra, env, work, median - args.slack)
+            if maps:
+                print(summary(maps, args.by_mapping), flush=True)
+                break
+    return 0
 
 
 if __name__ == "__main__":

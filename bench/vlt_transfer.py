@@ -15,7 +15,8 @@ between tool and server); then orvex's time over the faster peer's.
 
 Then what each tool uploaded synced down onto a copy of the tree missing
 some files (100), and the tree with some files changed (100) synced up
-onto it, both through a counting front, and orvex's peak memory on a 10 MiB file. With --many N, a folder of N files of 1 KB up and down as well (slow:
+onto it, both through a counting front, and orvex's peak memory on a 10 MiB
+file. With --many N, a folder of N files of 1 KB up and down as well (slow:
 20,000 take over a minute per tool and way; `make bench-many`).
 
     bench/vlt_transfer.py path/to/orvex [--big-mib 256] [--files 2000]

@@ -30,8 +30,8 @@ program (the default) serves: symbols are matched by name.
 
 import argparse
 import bisect
+import contextlib
 import importlib.util
-import json
 import os
 import re
 import shutil
@@ -55,26 +55,15 @@ def load_bench(name):
     return module
 
 
+@contextlib.contextmanager
 def call_run(binary, tmp):
     """(argv, env, cwd) of the traced API call, to be run while the stand-in
     serves (a large answer's print and query add a handful of symbols only:
     not worth lackey's minutes)."""
-    large = load_bench("large_answer")
-    from harness import StandIn
-    from harness.http1 import Response
-    standin = StandIn(nodelay=True).start()
-    answer = {}
-    standin.route("GET", f"/v1/{large.PROJECT}/servers", lambda request: answer["r"], host=large.HOST)
-    try:
-        root = os.path.join(tmp, "call")
-        os.makedirs(root)
-        env, work = large.prepare(binary, root, standin)
-        call = ["CMP", "ListServers", "--cli-region=r1", f"--project_id={large.PROJECT}"]
-        body = json.dumps({"servers": [{"id": "s1", "name": "n1"}], "count": 1})
-        answer["r"] = Response(body=body.encode(), headers={"Content-Type": "application/json"})
-        yield call, env, work
-    finally:
-        standin.stop()
+    root = os.path.join(tmp, "call")
+    os.makedirs(root)
+    with load_bench("large_answer").serving(binary, root) as (_, env, work, call, _standin):
+        yield call[1:], env, work
 
 
 def read_symbols(binary):
@@ -154,7 +143,7 @@ def main(argv=None):
             bench.prepare_home(binary, home, env, count)
             for case in CASES:
                 add(touched_addresses(binary, case, env))
-        for argv, env, cwd in call_run(binary, tmp):
+        with call_run(binary, tmp) as (argv, env, cwd):
             add(touched_addresses(binary, argv, env, cwd))
     if not order:
         sys.exit("startup-order: the traced runs touched no symbol of " + binary)
