@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/stream_readers.h"
@@ -346,10 +347,7 @@ class CheckCommand : public TransferCommand {
                                              c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
           }
-          MetaContext meta;
-          meta.Size = c.Size;
-          meta.ETag = c.ETag;
-          meta.LastModified = c.LastModified;
+          const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
             handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), *bar);

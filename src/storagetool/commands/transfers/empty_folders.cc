@@ -68,12 +68,8 @@ class Cleaner {
   }
 
   void list(const std::shared_ptr<Folder>& folder) {
-    vltclient::ListObjectsInput in;
-    in.Bucket = scan_.bucket;
-    in.Prefix = folder->prefix;
-    in.MaxKeys = 1000;
-    in.Delimiter = "/";
-    if (scan_.encodingType == "url") in.EncodingType = "url";
+    auto in = command::FirstListingPage<vltclient::ListObjectsInput>(scan_.bucket, folder->prefix, true,
+                                                                      scan_.encodingType);
     assist::ListingMarkers markers;
     for (;;) {
       const auto start = std::chrono::steady_clock::now();

@@ -18,12 +18,8 @@ namespace {
 vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListing& listing, const std::string& prefix,
                                    const std::function<bool(const vltclient::Content&)>& visit,
                                    const std::function<bool()>& aborted) {
-  vltclient::ListObjectsInput in;
-  in.Bucket = listing.bucket;
-  in.Prefix = prefix;
-  in.MaxKeys = 1000;
-  if (listing.encodingType == "url") in.EncodingType = "url";
-  if (listing.byFolder) in.Delimiter.push_back('/');
+  auto in = command::FirstListingPage<vltclient::ListObjectsInput>(listing.bucket, prefix, listing.byFolder,
+                                                                    listing.encodingType);
   assist::ListingMarkers markers;
   while (!aborted()) {
     const auto start = std::chrono::steady_clock::now();
