@@ -278,13 +278,15 @@ struct Segment {
 
 // Walks the stretch [from, until) into `segments`: a walk that ends early
 // (closed, failed, refused) may have begun inside an element, so the next
-// guessed start after it is tried, a few times.
-void WalkStretch(const TextProjection& projected, size_t from, size_t until, std::ostream* w,
+// guessed start after it is tried, a few times. A walk from the list's
+// first element (`proven`) began at an element: where it ends, the list
+// ends or the answer is refused, and no later walk of it could be used.
+void WalkStretch(const TextProjection& projected, size_t from, size_t until, bool proven, std::ostream* w,
                  std::deque<Segment>& segments) {
   for (int tries = 0; tries < kWalksPerStretch && from < until; ++tries) {
     Segment& s = segments.emplace_back(w, from);
     s.Walk(projected, until);
-    if (s.Reached()) return;
+    if (s.Reached() || proven) return;
     from = projected.NextStart(s.stop && s.stop->closed ? s.stop->at : from + 1, until);
   }
 }
@@ -307,7 +309,7 @@ bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sh
   std::atomic<size_t> next{0};
   auto walk = [&] {
     for (size_t k; (k = next.fetch_add(1)) < n;) {
-      WalkStretch(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd, w, stretches[k]);
+      WalkStretch(projected, starts[k], k + 1 < n ? starts[k + 1] : kToTheEnd, k == 0, w, stretches[k]);
     }
   };
   // No more threads than the machine runs at once (the stretches stay as
