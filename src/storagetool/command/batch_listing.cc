@@ -12,6 +12,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/task_result.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/bucket_inputs.h"
 
@@ -195,16 +196,8 @@ common::Result<> RecursiveCommand::chooseActionWithForceRecord(const std::string
 }
 
 common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
-  auto url = prepareCloudUrl();
-  if (!url) {
-    printError(url.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  auto parts = splitCloudUrl(*url);
-  if (!parts) {
-    printError(parts.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  auto parts = preparedBucketAndKey(*this);
+  if (!parts) return common::Fail(parts.error());
   if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (!encodingType.empty() && encodingType != "url") {
     printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));

@@ -100,10 +100,10 @@ class SignRun {
                               .count(),
                           page->RequestId));
         for (const auto& c : page->Contents) {
-          if (c.Key.ends_with("/") || cmd_.matchExclude(c.Key) || !cmd_.matchInclude(c.Key) ||
-              !cmd_.matchLastModifiedTime(std::chrono::duration_cast<std::chrono::seconds>(
-                                         c.LastModified.time_since_epoch())
-                                         .count())) {
+          if (c.Key.ends_with("/") ||
+              cmd_.ifNotMatchDownload(
+                  c.Key,
+                  std::chrono::duration_cast<std::chrono::seconds>(c.LastModified.time_since_epoch()).count())) {
             continue;
           }
           generateDownloadUrl(bucket, c.Key, true);

@@ -45,7 +45,7 @@ void settleBar(progress::SingleBarChan& bar, int result, int64_t size, bool dryR
 }  // namespace
 
 bool CpRecover::isSkipByMatch(const std::string& key, int64_t lastModified) const {
-  return matchExclude(key) || !matchInclude(key) || !matchLastModifiedTime(lastModified);
+  return ifNotMatchDownload(key, lastModified);
 }
 
 void CpRecover::recoverTask(Run& run, const RecoveredTask& t) {
