@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -30,6 +31,14 @@ common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::v
     tags.push_back(std::move(tag));
   }
   return tags;
+}
+
+void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
+  printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
+  for (size_t i = 0; i < tags.size(); ++i) {
+    printLine(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value));
+    printLine("");
+  }
 }
 
 }  // namespace orvex::storagetool::command

@@ -16,4 +16,8 @@ namespace orvex::storagetool::command {
 // holding every word joined by ", ".
 common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::vector<std::string>& words);
 
+// The tags as a table: "Index", "Tag Key", "Tag Value" columns, a blank line
+// after each row.
+void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags);
+
 }  // namespace orvex::storagetool::command

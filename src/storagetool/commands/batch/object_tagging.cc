@@ -23,14 +23,6 @@ using command::RecursiveCommand;
 using command::checkVltTaggingParamter;
 using Reply = vltclient::Result<vltclient::BaseModel>;
 
-void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
-  printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
-  for (size_t i = 0; i < tags.size(); ++i) {
-    printLine(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value));
-    printLine("");
-  }
-}
-
 bool check(const std::string& method, const std::vector<std::string>& tags, bool recursive) {
   if (method != "get" && method != "put" && method != "delete") {
     if (!method.empty()) command::getMethod(method);
@@ -62,7 +54,7 @@ common::Result<> RunObjectTagging(command::Invocation& in) {
     input.VersionId = v;
     auto out = command::vltClient()->GetObjectTagging(&input, cmd.payerOptions());
     if (!out) return std::unexpected(out.error());
-    if (!out->Tags.empty()) printObjectTaggingListResult(out->Tags);
+    if (!out->Tags.empty()) command::printObjectTaggingListResult(out->Tags);
     return vltclient::BaseModel(*out);
   };
   calls.set = [&cmd, &tags](const std::string& b, const std::string& k, const std::string& v) -> Reply {

@@ -15,7 +15,6 @@ namespace {
 
 using command::Invocation;
 using command::Level;
-using command::printLine;
 
 void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
   command::doLog(Level::ERROR, fmt::format("{} tagging failed for bucket [{}], error: [{}]", step, bucket, error));
@@ -27,13 +26,7 @@ StepResult getTags(Invocation& in, const std::string& bucket) {
     logFailure("get", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
   }
-  if (!r->Tags.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
-    for (size_t i = 0; i < r->Tags.size(); ++i) {
-      printLine(fmt::format("{:<25}{:<20}{:<25}", i, r->Tags[i].Key, r->Tags[i].Value));
-      printLine("");
-    }
-  }
+  if (!r->Tags.empty()) command::printObjectTaggingListResult(r->Tags);
   return fmt::format("Get tagging succeed for bucket [{}], requestId is [{}], count is [{}]", bucket, r->RequestId,
                      r->Tags.size());
 }
