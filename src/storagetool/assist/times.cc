@@ -78,4 +78,8 @@ common::Result<int64_t> Str2Timestamp(std::string_view textIn, int64_t dflt) {
   return int64_t(duration_cast<seconds>(tp.time_since_epoch()).count());
 }
 
+int64_t MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace orvex::storagetool::assist

@@ -37,4 +37,7 @@ std::string FormatStartTime(std::chrono::system_clock::time_point t, const Fixed
 // "parsing time %q: ..." for a stamp that is not a valid date and time.
 common::Result<int64_t> Str2Timestamp(std::string_view text, int64_t dflt);
 
+// Whole milliseconds from `start` to now, for the "cost" of log lines.
+int64_t MillisSince(std::chrono::steady_clock::time_point start);
+
 }  // namespace orvex::storagetool::assist

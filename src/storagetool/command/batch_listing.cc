@@ -5,6 +5,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -18,10 +19,6 @@
 
 namespace orvex::storagetool::command {
 namespace {
-
-int64_t MillisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 void LogAbort() {
   doLog(Level::ERROR,
@@ -45,7 +42,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
       auto page = vltClient()->ListObjects(&input, payerOptions());
       if (!page) return page.error();
       doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                                      bucket, actionName, MillisSince(start), page->RequestId));
+                                      bucket, actionName, assist::MillisSince(start), page->RequestId));
       for (const vltclient::Content& c : page->Contents) {
         if (aborted()) return std::nullopt;
         if (skip && skip(c)) continue;
@@ -99,7 +96,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
       if (!page) return page.error();
       doLog(Level::INFO,
             fmt::format("List versioning objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                        bucket, actionName, MillisSince(start), page->RequestId));
+                        bucket, actionName, assist::MillisSince(start), page->RequestId));
       for (const vltclient::Version& v : page->Versions) {
         if (aborted()) return std::nullopt;
         if (!skipVersion || !skipVersion(v)) offer(v.Key, v.VersionId);

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "storagetool/assist/console_input.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 
@@ -84,7 +85,7 @@ common::Result<std::string> md5File(std::string_view path) {
   const auto start = std::chrono::steady_clock::now();
   auto sum = assist::Md5File(path);
   const auto cost =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      assist::MillisSince(start);
   doLog(Level::INFO, fmt::format("End to calculate md5 for [{}], cost [{}] ms", path, cost));
   return sum;
 }

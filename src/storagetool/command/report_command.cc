@@ -293,7 +293,7 @@ bool ReportCommand::simpleAction(int mode, const std::function<void()>& recordAb
   const auto start = std::chrono::steady_clock::now();
   const common::Result<> result = task();
   const int64_t cost =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      assist::MillisSince(start);
   if ((mode == 1 || mode == 2) && record) record(cost, result);
   if (mode == 2) {
     for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "storagetool/command/console.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/transfer_command.h"
@@ -24,7 +25,7 @@ namespace {
 class Stopwatch {
  public:
   int64_t ms() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+    return assist::MillisSince(start_);
   }
 
  private:

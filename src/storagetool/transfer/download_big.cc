@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -201,7 +202,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
       Level::DEBUG,
       fmt::format(
           "Rename temporary file [{}] to [{}] successfully, cost [{}]", temporary, target,
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moveStart).count()));
+          assist::MillisSince(moveStart)));
   // A share download has no bucket of its own to name.
   if (!removeCheckpointFile(path))
     engine.doLog(Level::WARN,

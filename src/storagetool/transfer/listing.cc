@@ -6,6 +6,7 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/object_meta.h"
+#include "storagetool/assist/times.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -36,7 +37,7 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
           Level::INFO,
           fmt::format(
               fmt::runtime(log.page), bucket,
-              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              assist::MillisSince(start),
               page->RequestId));
     for (const vltclient::Content& entry : page->Contents)
       if (!visit(entry)) return false;

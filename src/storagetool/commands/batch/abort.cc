@@ -6,6 +6,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -78,8 +79,7 @@ struct Abort {
         doLog(Level::INFO,
               fmt::format("List multipart uploads in the bucket [{}] to abort successfully, cost [{}], request id [{}]",
                           bucket,
-                          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                              .count(),
+                          assist::MillisSince(start),
                           page->RequestId));
         for (const auto& u : page->Uploads) {
           if (cmd.aborted()) return;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/batch/rm.h"
@@ -24,10 +25,6 @@ namespace orvex::storagetool::commands::batch {
 
 using namespace command;
 namespace {
-
-int64_t MillisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 bool IsFolder(const std::string& key) { return !key.empty() && key.back() == '/'; }
 
@@ -109,7 +106,7 @@ struct RmScan {
       auto page = vltClient()->ListObjects(&input, cmd.payerOptions());
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                     bucket, MillisSince(start), page->RequestId));
+                                     bucket, assist::MillisSince(start), page->RequestId));
       for (const auto& c : page->Contents) {
         if (cmd.aborted()) return;
         if (IsFolder(c.Key)) continue;
@@ -145,7 +142,7 @@ struct RmScan {
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List versioning objects in the bucket [{}] to delete successfully, cost [{}], "
                                      "request id [{}]",
-                                     bucket, MillisSince(start), page->RequestId));
+                                     bucket, assist::MillisSince(start), page->RequestId));
       auto each = [&](const std::string& kind, const std::string& key, const std::string& vid) {
         if (cmd.aborted() || IsFolder(key)) return;
         if (offer(g, fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to confirm:",

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/batch/rm.h"
@@ -18,10 +19,6 @@ using namespace command;
 namespace {
 
 using Page = std::vector<vltclient::ObjectToDelete>;
-
-int64_t MillisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -60,7 +57,7 @@ std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std:
     auto listed = vltClient()->ListObjects(&input, payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                   bucket, MillisSince(start), listed->RequestId));
+                                   bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     for (const auto& c : listed->Contents) {
       if (!force && !confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
@@ -103,7 +100,7 @@ std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std
     auto listed = vltClient()->ListVersions(&input, payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                   bucket, MillisSince(start), listed->RequestId));
+                                   bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     auto offer = [&](const std::string& kind, const std::string& key, const std::string& vid) {
       if (!force && !confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
@@ -154,7 +151,7 @@ void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& pag
   if (encodingType == "url") input.EncodingType = "url";
   const auto start = std::chrono::steady_clock::now();
   auto out = vltClient()->DeleteObjects(&input, payerOptions());
-  const int64_t cost = MillisSince(start);
+  const int64_t cost = assist::MillisSince(start);
   auto& counters = progress::Counters();
   counters.FinishedCount += int64_t(page.size());
   if (!out) {

@@ -8,6 +8,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -135,7 +136,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
       meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
            : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
   const int64_t spent =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      assist::MillisSince(start);
   if (mode == DownloadMode::Batch) {
     // An object without metadata or a folder object moved no bytes worth a
     // maximum or minimum.

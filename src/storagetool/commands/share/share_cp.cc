@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
@@ -177,7 +178,7 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
   if (!prefixes.listing.empty()) common += fmt::format("{}={}&", "prefix", QueryEscape(prefixes.listing));
   auto onPage = [&](const vltclient::ListObjectsOutput& page, bool) {
     const auto cost =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pageStart).count();
+        assist::MillisSince(pageStart);
     doLog(Level::INFO, fmt::format("List objects through [{}] to download successfully, cost [{}], request id [{}]",
                                    listing, cost, page.RequestId));
     for (const vltclient::Content& c : page.Contents) {

@@ -8,6 +8,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -96,8 +97,7 @@ class SignRun {
         doLog(Level::DEBUG,
               fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]", bucket,
                           kAction,
-                          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                              .count(),
+                          assist::MillisSince(start),
                           page->RequestId));
         for (const auto& c : page->Contents) {
           if (c.Key.ends_with("/") ||

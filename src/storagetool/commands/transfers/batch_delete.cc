@@ -9,6 +9,7 @@
 
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/sizes.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -66,7 +67,7 @@ struct Run {
       const auto started = std::chrono::steady_clock::now();
       auto out = client.DeleteObjects(&in, requestOptions);
       const int64_t cost =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+          assist::MillisSince(started);
       if (out) {
         const int64_t deleted = static_cast<int64_t>(out->Deleteds.size());
         const int64_t refused = static_cast<int64_t>(out->Errors.size());

@@ -11,6 +11,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/stream_readers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/check_paths.h"
 #include "storagetool/command/client_setup.h"
@@ -175,7 +176,7 @@ class CheckCommand : public TransferCommand {
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
     const int64_t cost =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        assist::MillisSince(start);
     const std::string suffix = addlSuccessMsg(s);
     if (mode == 1 || mode == 2) {
       if (err) {

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
@@ -21,10 +22,6 @@ namespace orvex::storagetool::commands::transfers {
 using namespace command;
 
 namespace {
-
-int64_t millisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One folder and what is still outstanding beneath it; the last release
 // deletes the folder and releases its parent.
@@ -80,7 +77,7 @@ class Cleaner {
         return;
       }
       doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                     scan_.bucket, millisSince(start), page->RequestId));
+                                     scan_.bucket, assist::MillisSince(start), page->RequestId));
       for (const std::string& sub : page->CommonPrefixes) {
         // A sub-folder equal to the listed prefix would be listed forever.
         if (sub != folder->prefix) submit(sub, folder);

@@ -10,6 +10,7 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/sizes.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
@@ -30,10 +31,6 @@ namespace orvex::storagetool::commands::transfers {
 using namespace command;
 
 namespace {
-
-int64_t millisSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string routeOf(const MvCommand::MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
@@ -65,7 +62,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
   }
   const auto started = std::chrono::steady_clock::now();
   auto renamed = doRenameDir(*vltClient(), {from.bucket, from.key, to.key, payer}, payerOptions());
-  const int64_t cost = millisSince(started);
+  const int64_t cost = assist::MillisSince(started);
   if (!renamed) {
     logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
     return assist::FailNamed(common::ErrKind::Executed);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/client_setup.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -147,7 +148,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    return assist::MillisSince(started);
   };
   int status = 0;
   std::string requestId;

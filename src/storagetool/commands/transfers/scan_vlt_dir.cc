@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/tool_log.h"
 
@@ -26,7 +27,7 @@ vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListi
     auto page = client.ListObjects(&in);
     if (!page) return vltclient::Fail(page.error());
     const auto cost =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        assist::MillisSince(start);
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [{}] successfully, cost [{}], request id [{}]",
                                    listing.bucket, listing.actionName, cost, page->RequestId));
     for (const vltclient::Content& entry : page->Contents) {
