@@ -14,7 +14,7 @@ std::string Sha256Hex(std::string_view data) {
   return util::HexEncode(std::string_view(reinterpret_cast<const char*>(md.data()), md.size()));
 }
 
-common::Result<std::string> HmacSha256(std::string_view key, std::string_view data) {
+std::string HmacSha256(std::string_view key, std::string_view data) {
   const util::Sha256Digest md = util::HmacSha256(key, data);
   return std::string(reinterpret_cast<const char*>(md.data()), md.size());
 }

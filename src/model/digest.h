@@ -11,9 +11,8 @@ namespace orvex::model {
 // SHA-256 of `data` as 64 lower-case hexadecimal characters.
 std::string Sha256Hex(std::string_view data);
 
-// HMAC-SHA256 of `data` under `key`, as 32 raw bytes. Never fails today; the
-// result type stays for the signers that pass an error on.
-common::Result<std::string> HmacSha256(std::string_view key, std::string_view data);
+// HMAC-SHA256 of `data` under `key`, as 32 raw bytes.
+std::string HmacSha256(std::string_view key, std::string_view data);
 
 // HKDF-SHA256 (RFC 5869) of `length` bytes. Fails (plain error) when OpenSSL does.
 common::Result<std::string> HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,

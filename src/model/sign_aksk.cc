@@ -174,7 +174,7 @@ std::string stringToSign(std::string_view canonicalRequest, std::chrono::system_
   return std::string(kSdkSignAlgorithm) + "\n" + FormatSignTime(t) + "\n" + Sha256Hex(canonicalRequest);
 }
 
-common::Result<std::string> hmacsha256(std::string_view key, std::string_view text) {
+std::string hmacsha256(std::string_view key, std::string_view text) {
   return HmacSha256(key, text);
 }
 
@@ -191,10 +191,9 @@ common::Result<void> Signer::Sign(HttpRequest& req) const {
   }
   std::vector<std::string> signedHeaders = getRequestHeaders(req);
   std::string canonical = canonicalReq(req, signedHeaders);
-  auto mac = hmacsha256(SecretKey, stringToSign(canonical, *t));
-  if (!mac) return common::Fail(mac.error());
+  const std::string mac = hmacsha256(SecretKey, stringToSign(canonical, *t));
   req.headers.Set("Authorization", fmt::format("{} Access={}, SignedHeaders={}, Signature={}", kSdkSignAlgorithm,
-                                               AccessKey, joinNames(signedHeaders), util::HexEncode(*mac)));
+                                               AccessKey, joinNames(signedHeaders), util::HexEncode(mac)));
   return {};
 }
 

@@ -66,7 +66,7 @@ std::string canonicalReq(HttpRequest& req, const std::vector<std::string>& signe
 // "SDK-HMAC-SHA256\n<time>\n<hex sha256 of the canonical request>".
 std::string stringToSign(std::string_view canonicalRequest, std::chrono::system_clock::time_point t);
 // HMAC-SHA256 of `text` under `key`, 32 raw bytes.
-common::Result<std::string> hmacsha256(std::string_view key, std::string_view text);
+std::string hmacsha256(std::string_view key, std::string_view text);
 
 // One canonical line "name:value\n" per value (values trimmed), in order.
 std::string CanonicalHeaderLines(std::string_view lowerName, const std::vector<std::string>& values);

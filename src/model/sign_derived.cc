@@ -84,10 +84,8 @@ common::Result<std::string> getDerivationKey(std::string_view accessKey, std::st
   return hex;
 }
 
-common::Result<std::string> signDerived(std::string_view toSign, std::string_view key) {
-  auto mac = hmacsha256(key, toSign);
-  if (!mac) return common::Fail(mac.error());
-  return util::HexEncode(*mac);
+std::string signDerived(std::string_view toSign, std::string_view key) {
+  return util::HexEncode(hmacsha256(key, toSign));
 }
 
 common::Result<void> signDerivedAKSK(HttpRequest& req, std::string_view accessKey, std::string_view secretKey,
@@ -107,12 +105,11 @@ common::Result<void> signDerivedAKSK(HttpRequest& req, std::string_view accessKe
   std::string scope = fmt::format("{}/{}/{}", FormatSignTime(t).substr(0, 8), region, service);
   auto key = getDerivationKey(accessKey, secretKey, scope);
   if (!key) return common::Fail(key.error());
-  auto signature = signDerived(stringToSignDerived(canonical, scope, t), *key);
+  const std::string signature = signDerived(stringToSignDerived(canonical, scope, t), *key);
   config::ClearByteMemory(*key);
-  if (!signature) return common::Fail(signature.error());
   req.headers.Set("Authorization", fmt::format("{} Credential={}/{}, SignedHeaders={}, Signature={}",
                                                kDerivedSignAlgorithm, accessKey, scope, joinSignedHeaders(names),
-                                               *signature));
+                                               signature));
   return {};
 }
 

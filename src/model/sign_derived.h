@@ -44,6 +44,6 @@ std::string stringToSignDerived(std::string_view canonicalRequest, std::string_v
 common::Result<std::string> getDerivationKey(std::string_view accessKey, std::string_view secretKey,
                                              std::string_view scope);
 // HMAC-SHA256 of the string to sign under `key`, in hex.
-common::Result<std::string> signDerived(std::string_view stringToSign, std::string_view key);
+std::string signDerived(std::string_view stringToSign, std::string_view key);
 
 }  // namespace orvex::model
