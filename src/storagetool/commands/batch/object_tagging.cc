@@ -1,5 +1,7 @@
 #include "storagetool/commands/batch/object_tagging.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "storagetool/command/batch_object.h"
@@ -23,7 +25,10 @@ using command::RecursiveCommand;
 using command::checkVltTaggingParamter;
 using Reply = vltclient::Result<vltclient::BaseModel>;
 
-bool check(const std::string& method, const std::vector<std::string>& tags, bool recursive) {
+// Checks the options; a put's tags are parsed into `parsed` once, for every
+// object it sets.
+bool check(const std::string& method, const std::vector<std::string>& tags, bool recursive,
+           std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
     if (!method.empty()) command::getMethod(method);
     printLine("Error: Invalid args, please refer to help doc");
@@ -34,10 +39,12 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
     return false;
   }
   if (method == "put") {
-    if (auto parsed = checkVltTaggingParamter(tags); !parsed) {
-      command::printError(parsed.error());
+    auto given = checkVltTaggingParamter(tags);
+    if (!given) {
+      command::printError(given.error());
       return false;
     }
+    parsed = std::move(*given);
   }
   return true;
 }
@@ -46,7 +53,8 @@ common::Result<> RunObjectTagging(command::Invocation& in) {
   auto& cmd = in.As<RecursiveCommand>();
   const std::vector<std::string>& tags = in.options.Texts("tag");
   ApiObjectCalls calls{.method = in.options.Text("method")};
-  calls.check = [&](const std::string&) { return check(calls.method, tags, cmd.recursive); };
+  std::vector<vltclient::Tag> parsedTags;  // by check, which runs before any object is set
+  calls.check = [&](const std::string&) { return check(calls.method, tags, cmd.recursive, parsedTags); };
   calls.get = [&cmd](const std::string& b, const std::string& k, const std::string& v) -> Reply {
     vltclient::GetObjectTaggingInput input;
     input.Bucket = b;
@@ -57,14 +65,12 @@ common::Result<> RunObjectTagging(command::Invocation& in) {
     if (!out->Tags.empty()) command::printObjectTaggingListResult(out->Tags);
     return vltclient::BaseModel(*out);
   };
-  calls.set = [&cmd, &tags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
-    auto parsed = checkVltTaggingParamter(tags);
-    if (!parsed) return vltclient::FailClient(parsed.error().Error());
+  calls.set = [&cmd, &parsedTags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
     vltclient::SetObjectTaggingInput input;
     input.Bucket = b;
     input.Key = k;
     input.VersionId = v;
-    input.Tags = std::move(*parsed);
+    input.Tags = parsedTags;
     auto out = command::vltClient()->SetObjectTagging(&input, cmd.payerOptions());
     if (!out) return std::unexpected(out.error());
     return vltclient::BaseModel(*out);
