@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "jmespath/document.h"
 #include "jmespath/text_projection.h"
 #include "output/decoded_value.h"
+#include "output/held_layout.h"
 #include "util/float_text.h"
 
 namespace orvex::output {
@@ -68,36 +70,35 @@ bool Printable(const Value& v) {
 }
 
 // Writes the layout into a buffer handed on in pieces, or, held, only when
-// Release is called. A held layout is kept in pieces of about a mebibyte:
-// one buffer grown by doubling would need half as much again while it grows.
+// Release is called. A held layout is kept compact (HeldLayout), an element
+// at a time: its strings as places in the answer's text, its blanks,
+// punctuation and keys once for all elements laid out alike.
 class Printer {
  public:
-  explicit Printer(std::ostream* w, bool held = false) : w_(w), held_(held) {
-    out_.reserve(held ? kHeldPieceSize + kPieceSize : kPieceSize * 2);
-  }
+  explicit Printer(std::ostream* w) : w_(w) { out_.reserve(kPieceSize * 2); }
 
-  // Held, for a stretch of a list's elements: each laid out as one that
-  // follows another (after a comma), until BeginList makes the first of
-  // them the list's first.
+  // Held, for a stretch of a list's elements read from `source`: each laid
+  // out as one that follows another (after a comma), until BeginList makes
+  // the first of them the list's first.
   struct ListStretch {};
-  Printer(std::ostream* w, ListStretch) : Printer(w, true) {
+  Printer(std::ostream* w, ListStretch, std::string_view source) : w_(w), held_(source) {
     elements_ = 1;
     pad_ = "  ";
   }
   // Whether a stretch holds an element.
   bool HasElements() const { return elements_ > 1; }
   // REQUIRES: a stretch that HasElements.
-  void BeginList() { (pieces_.empty() ? out_ : pieces_.front()).front() = '['; }
+  void BeginList() { opensList_ = true; }
   ~Printer() {
     if (!held_) Flush();
   }
 
   // Prints what a held printer holds.
   void Release() {
-    held_ = false;
-    for (const std::string& piece : pieces_) common::WriteText(w_, piece);
-    pieces_.clear();
-    Flush();
+    if (!out_.empty()) held_->Commit(out_);
+    out_.clear();
+    held_->WriteTo(w_, opensList_ ? '[' : '\0');
+    held_.reset();
   }
 
   // The line end after the value.
@@ -111,7 +112,12 @@ class Printer {
     } else {
       Next();
     }
-    return Print<kCheck>(v);
+    if (!Print<kCheck>(v)) return false;
+    if (held_) {
+      held_->Commit(out_);
+      out_.clear();
+    }
+    return true;
   }
   void EndList() { Close(']'); }
 
@@ -121,8 +127,8 @@ class Printer {
   bool Print(const Value& v) {
     switch (v.type()) {
       case Type::Null:
-      case Type::Expref: out_ += "null"; return true;
-      case Type::Boolean: out_ += v.json().get<bool>() ? "true" : "false"; return true;
+      case Type::Expref: Scalar("null"); return true;
+      case Type::Boolean: Scalar(v.json().get<bool>() ? "true" : "false"); return true;
       case Type::Number:
         if constexpr (kCheck) {
           if (!Printable(v)) return false;
@@ -134,7 +140,9 @@ class Printer {
         if constexpr (kCheck) {
           if (!PlainString(s)) return false;
         }
-        Quoted(s);
+        out_ += '"';
+        Scalar(s);
+        out_ += '"';
         return true;
       }
       case Type::Array: {
@@ -177,7 +185,6 @@ class Printer {
 
  private:
   static constexpr size_t kPieceSize = size_t{1} << 16;
-  static constexpr size_t kHeldPieceSize = size_t{1} << 20;
 
   void Flush() {
     if (!out_.empty()) common::WriteText(w_, out_);
@@ -185,11 +192,6 @@ class Printer {
   }
   void NewLine() {
     if (!held_ && out_.size() >= kPieceSize) Flush();
-    if (held_ && out_.size() >= kHeldPieceSize) {
-      pieces_.push_back(std::move(out_));
-      out_ = std::string();
-      out_.reserve(kHeldPieceSize + kPieceSize);
-    }
     out_ += '\n';
     out_.append(pad_);
   }
@@ -212,15 +214,28 @@ class Printer {
     out_.append(s);
     out_ += '"';
   }
+  // A value's text: in the layout, or, held, as a hole the layout fills.
+  void Scalar(std::string_view text) {
+    if (!held_) {
+      out_.append(text);
+      return;
+    }
+    out_ += '\0';
+    held_->Value(text);
+  }
   void Number(const Value& v) {
-    if (!AppendInteger(v, out_)) out_ += util::FormatFloatJson(v.json().get<double>());
+    std::string& out = held_ ? number_ : out_;
+    if (held_) number_.clear();
+    if (!AppendInteger(v, out)) out += util::FormatFloatJson(v.json().get<double>());
+    if (held_) Scalar(number_);
   }
 
   std::ostream* w_;
-  bool held_;
-  std::vector<std::string> pieces_;  // held, before out_
+  std::optional<HeldLayout> held_;
+  bool opensList_ = false;
   size_t elements_ = 0;
-  std::string out_;
+  std::string out_;  // held: the element being laid out, with its holes
+  std::string number_;
   std::string pad_;
 };
 
@@ -256,7 +271,7 @@ constexpr int kWalksPerStretch = 8;
 
 // A walk over part of a list read from the text, laid out held.
 struct Segment {
-  Segment(std::ostream* w, size_t from) : start(from), printer(w, Printer::ListStretch{}) {}
+  Segment(std::ostream* w, size_t from, std::string_view text) : start(from), printer(w, Printer::ListStretch{}, text) {}
   size_t start;
   Printer printer;
   bool any = false;  // an element that is not empty
@@ -284,7 +299,7 @@ struct Segment {
 void WalkStretch(const TextProjection& projected, size_t from, size_t until, bool proven, std::ostream* w,
                  std::deque<Segment>& segments) {
   for (int tries = 0; tries < kWalksPerStretch && from < until; ++tries) {
-    Segment& s = segments.emplace_back(w, from);
+    Segment& s = segments.emplace_back(w, from, projected.text());
     s.Walk(projected, until);
     if (s.Reached() || proven) return;
     from = projected.NextStart(s.stop && s.stop->closed ? s.stop->at : from + 1, until);
@@ -343,7 +358,7 @@ bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sh
     if (j < walks.size() && walks[j]->start == at) {
       s = walks[j++];
     } else {
-      s = &here.emplace_back(w, at);
+      s = &here.emplace_back(w, at, projected.text());
       s->Walk(projected, j < walks.size() ? walks[j]->start : kToTheEnd);
     }
     if (!s->Sound()) return false;

@@ -45,7 +45,8 @@ inline constexpr Sharing kDefaultSharing{4, size_t{1} << 20};
 // text, or false with nothing printed in the same cases (a failing element
 // included). A large list is walked in stretches on several threads; each
 // element is read and evaluated once (a few again where a stretch began at
-// a guess inside one); the result is held whole until it is printed.
+// a guess inside one); the result is held whole until it is printed, its
+// strings as places in the text (output/held_layout.h).
 bool PrintProjected(const jmespath::TextProjection& projected, std::ostream* w, Sharing sharing = kDefaultSharing);
 
 }  // namespace orvex::output
