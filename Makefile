@@ -36,9 +36,8 @@ bench: build bench-deps
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
-	@$(BUILD_DIR)/src/storagetool/command/storagetool_command_bench
 	@python3 ./bench/vlt_rm.py $(BUILD_DIR)/orvex --objects 20000
-	@$(BUILD_DIR)/src/storagetool/transfer/storagetool_transfer_bench
+	@for b in $$(find $(BUILD_DIR)/src -name '*_bench' -type f -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
 	@python3 ./bench/large_answer.py $(BUILD_DIR)/orvex
 	@python3 ./bench/peak_memory.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
