@@ -35,11 +35,8 @@ Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& sou
   MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
   vltclient::InitiateMultipartUploadInput in;
   applyAttributes(in, bucket, key, merged, attributes.acl);
-  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
-  if (!started) return Fail(TransferError::Of(started.error()));
-  engine.doLog(Level::DEBUG,
-               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                           bucket, started->RequestId));
+  auto started = initiateMultipart(engine, in);
+  if (!started) return Fail(started.error());
   record = {};
   record.SourceBucket = source.bucket;
   record.SourceKey = source.key;
@@ -196,9 +193,8 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   copyBigObjectConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
   if (run.abort.load() == 1) {
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());

@@ -35,6 +35,23 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   return {};
 }
 
+Result<> abortMultipartAndCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& uploadId, const std::string& checkpointPath) {
+  if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
+  if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+  return {};
+}
+
+Result<vltclient::InitiateMultipartUploadOutput> initiateMultipart(const Engine& engine,
+                                                                   vltclient::InitiateMultipartUploadInput& in) {
+  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
+  if (!started) return Fail(TransferError::Of(started.error()));
+  engine.doLog(Level::DEBUG,
+               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", in.Key,
+                           in.Bucket, started->RequestId));
+  return std::move(*started);
+}
+
 Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& uploadId, const std::vector<PartEtag>& parts,
                                         const std::string& checkpointPath) {
@@ -53,8 +70,8 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
   if (!done) {
     TransferError e = TransferError::Of(done.error());
     if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
-      if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
-      if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+      if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, uploadId, checkpointPath); !dropped)
+        return Fail(dropped.error());
     }
     return Fail(e);
   }
@@ -73,11 +90,8 @@ Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bu
   in.ACL = attributes.acl;
   in.StorageClass = attributes.storageClass;
   splitMetadata(attributes.metadata, in, in.Metadata);
-  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
-  if (!started) return Fail(TransferError::Of(started.error()));
-  engine.doLog(Level::DEBUG,
-               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                           bucket, started->RequestId));
+  auto started = initiateMultipart(engine, in);
+  if (!started) return Fail(started.error());
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -152,9 +166,8 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
   if (ownBar) ownBar->WaitToFinished();
 
   if (run.abort.load() == 1) {
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   return {};
@@ -200,9 +213,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
       break;
     }
     const TransferError mismatch = mismatchError(file.path, *checked->mismatch);
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
     if (round > 0) return Fail(mismatch);
     engine.doLog(Level::WARN, fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again",
                                           mismatch.message, file.path));
