@@ -3,12 +3,12 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/part_pool.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/upload_verify.h"
 #include "storagetool/transfer/uploads.h"
@@ -117,29 +117,17 @@ Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bu
 
 namespace {
 
-// Sends every part not yet complete on a pool of `parallel` workers.
 void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::SingleBarChan* ownBar) {
-  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
-  for (const UploadPart& part : run.record.UploadParts) {
-    if (run.abort.load() == 1) break;
-    if (part.IsCompleted) {
-      if (run.bar) run.bar->Send64(part.PartSize);
-      progress::Counters().FinishedStream += part.PartSize;
-      continue;
-    }
-    UploadPart copy = part;
-    auto submitted = pool.Submit([&engine, &run, copy]() -> std::any {
-      Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, copy));
-      if (!handled) run.failure.keep(handled.error());
-      return {};
-    });
-    if (!submitted) {
-      run.failure.keep(TransferError::Of(submitted.error()));
-      break;
-    }
-  }
-  if (ownBar) ownBar->Start();
-  pool.ShutDown();
+  sendPendingParts(
+      engine, run, run.record.UploadParts, ownBar,
+      [&run](const UploadPart& part) {
+        if (run.bar) run.bar->Send64(part.PartSize);
+        progress::Counters().FinishedStream += part.PartSize;
+      },
+      [&engine, &run](const UploadPart& part) {
+        Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, part));
+        if (!handled) run.failure.keep(handled.error());
+      });
 }
 
 // The plan's parts sent, or the error that ends the upload. A fatal part
