@@ -49,6 +49,14 @@ void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const 
                                         done->RequestId));
 }
 
+TransferError deleteMismatchedObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& mismatch, const std::string& written, FailureKind kind,
+                                     const std::string& requestId) {
+  engine.doLog(Level::ERROR, mismatch + ", will try to delete " + written);
+  deleteObjectQuietly(engine, bucket, key);
+  return TransferError::Plain(mismatch, kind, requestId);
+}
+
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings) {
   const int64_t rate = settings.rateLimitThreshold;
   if (rate < 10240) return nullptr;

@@ -128,6 +128,13 @@ class Engine {
 // source changed before archiving); a failure is only a warning.
 void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key);
 
+// An object that failed its check after it was written (`written` names it
+// in the log: "uploaded key", "copied key"): the mismatch logged, the object
+// deleted, and the mismatch returned as the error of `kind`.
+TransferError deleteMismatchedObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& mismatch, const std::string& written, FailureKind kind,
+                                     const std::string& requestId);
+
 // The limiter of rateLimitThreshold (bytes per second): capacity ten times
 // the rate; none below 10240.
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings);
