@@ -176,11 +176,7 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   run.countParts = countParts && bar;
   // One limiter for every part of the object, unless the folder gave one.
   if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), source.meta.Size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), source.meta.Size, bar);
   run.bar = bar;
   copyBigObjectConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();

@@ -149,11 +149,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   }
 
   DownloadRun run{record, path};
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), object.Size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), object.Size, bar);
   run.bar = bar;
   run.send = send;
   run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());

@@ -76,6 +76,14 @@ std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& se
   return bar;
 }
 
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+                                                           progress::SingleBarChan*& bar) {
+  if (bar) return nullptr;
+  auto own = newObjectBar(settings, total);
+  bar = own.get();
+  return own;
+}
+
 void splitMetadata(const std::map<std::string, std::string>& metadata, vltclient::HttpHeader& headers,
                    std::map<std::string, std::string>& user) {
   for (const auto& [name, value] : metadata) {

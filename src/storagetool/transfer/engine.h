@@ -142,6 +142,11 @@ std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings
 // A bar for one object of `total` bytes: drawn when showProgressBar is on.
 std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total);
 
+// The multipart engines' bar: none of their own when the caller gave `bar`;
+// else a new object bar, which `bar` then points at.
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+                                                           progress::SingleBarChan*& bar);
+
 // The six standard content headers (exact names) out of `metadata`; the
 // rest is user metadata.
 void splitMetadata(const std::map<std::string, std::string>& metadata, vltclient::HttpHeader& headers,

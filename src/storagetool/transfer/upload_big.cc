@@ -143,11 +143,7 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
   if (!planned) return Fail(planned.error());
 
   UploadRun run{record, path};
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), file.size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), file.size, bar);
   run.bar = bar;
   run.limiter = limiter;
   uploadBigFileConcurrent(engine, run, ownBar.get());
