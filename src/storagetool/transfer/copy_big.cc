@@ -129,16 +129,10 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
                                         : copyPart(engine, run, part);
         if (copied) {
           std::lock_guard lock(run.mu);
-          const size_t index = size_t(part.PartNumber) - 1;
-          if (part.PartNumber < 1 || index >= run.record.CopyParts.size()) {
-            keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
-          } else {
-            CopyPart& done = run.record.CopyParts[index];
-            done.ETag = copied->ETag;
-            done.IsCompleted = true;
-            if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-              keepError(TransferError::Of(written.error()));
-          }
+          if (auto done = completePart(run.record, run.record.CopyParts, part.PartNumber, copied->ETag,
+                                       run.checkpointPath);
+              !done)
+            keepError(done.error());
         } else if (copied.error().kind != FailureKind::Aborted) {
           keepError(copied.error());
         }

@@ -98,14 +98,9 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
           return;
         }
         std::lock_guard lock(run.mu);
-        const size_t index = size_t(part.PartNumber) - 1;
-        if (part.PartNumber < 1 || index >= run.record.DownloadParts.size()) {
-          keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
-          return;
-        }
-        run.record.DownloadParts[index].IsCompleted = true;
-        if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-          keepError(TransferError::Of(written.error()));
+        if (auto done = completePart(run.record, run.record.DownloadParts, part.PartNumber, "", run.checkpointPath);
+            !done)
+          keepError(done.error());
       });
 }
 

@@ -2,12 +2,16 @@
 // not yet complete goes to a pool of `parallel` workers.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <any>
+#include <string>
 #include <vector>
 
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/bar.h"
+#include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::transfer {
@@ -37,6 +41,24 @@ void sendPendingParts(const Engine& engine, Run& run, const std::vector<Part>& p
   }
   if (ownBar) ownBar->Start();
   pool.ShutDown();
+}
+
+// Marks part `partNumber` of `parts` (the plan of `record`) complete, with
+// `etag` where the kind of part keeps one, and rewrites the checkpoint at
+// `checkpointPath`. The caller holds the run's lock. Errors: "part [%d] is
+// not in the checkpoint", the write's.
+template <class Record, class Part>
+Result<> completePart(Record& record, std::vector<Part>& parts, int partNumber, const std::string& etag,
+                      const std::string& checkpointPath) {
+  const size_t index = size_t(partNumber) - 1;
+  if (partNumber < 1 || index >= parts.size())
+    return Fail(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", partNumber)));
+  Part& done = parts[index];
+  if constexpr (requires { done.ETag; }) done.ETag = etag;
+  done.IsCompleted = true;
+  if (auto written = recordCheckpointFile(checkpointPath, record); !written)
+    return Fail(TransferError::Of(written.error()));
+  return {};
 }
 
 }  // namespace orvex::storagetool::transfer
