@@ -19,7 +19,7 @@ namespace {
 
 common::Result<resource::OperationList> ServiceOperations(model::Command& cmd) {
   MatchSources& src = MatchSourcesSlot();
-  if (IsOfflineMode(cmd)) return src.offlineOperations(cmd);
+  if (cmd.IsOffline()) return src.offlineOperations(cmd);
   auto online = src.onlineOperations(cmd);
   if (!online) return common::Fail(online.error());
   return std::move(online->list);

@@ -83,10 +83,6 @@ MatchSources& MatchSourcesSlot() {
 
 void ResetMatchSources() { MatchSourcesSlot() = DefaultSources(); }
 
-bool IsOfflineMode(const model::Command& cmd) {
-  return cmd.Conf && cmd.Conf->Configuration && cmd.Conf->Configuration->Offline == "true";
-}
-
 bool checkServiceAndOperation(model::Context& ctx) {
   if (!ctx.Command) return false;
   model::Command& cmd = *ctx.Command;
@@ -120,7 +116,7 @@ bool checkServiceAndOperation(model::Context& ctx) {
 
 common::Result<void> isServiceValid(model::Command& cmd) {
   MatchSources& src = MatchSourcesSlot();
-  if (IsOfflineMode(cmd)) {
+  if (cmd.IsOffline()) {
     auto list = src.offlineServices();
     if (!list) return common::Fail(list.error());
     return matchService(cmd, *list);
@@ -148,7 +144,7 @@ common::Result<void> matchService(model::Command& cmd, const std::vector<resourc
 
 common::Result<void> isOperationValid(model::Command& cmd, std::optional<resource::OperationList>& used) {
   used.reset();
-  if (!IsOfflineMode(cmd)) return isOperationValidForOnline(cmd, used);
+  if (!cmd.IsOffline()) return isOperationValidForOnline(cmd, used);
   auto list = MatchSourcesSlot().offlineOperations(cmd);
   if (!list) return common::Fail(list.error());
   used = std::move(*list);
@@ -198,7 +194,7 @@ common::Result<void> isRegionValid(model::Command& cmd, std::string_view region,
     }
     return common::Fail(common::UseTagError(common::GetMessage("INPUT_VALID_REGION_TIPS")));
   }
-  if (!IsOfflineMode(cmd)) return isRegionValidForOnline(cmd, region, typedName);
+  if (!cmd.IsOffline()) return isRegionValidForOnline(cmd, region, typedName);
   auto list = MatchSourcesSlot().offlineEndpoints(cmd);
   if (!list) return common::Fail(list.error());
   return checkRegionAndAssignHost(cmd, &*list, region, typedName);

@@ -48,9 +48,6 @@ MatchSources& MatchSourcesSlot();
 // Puts every entry back to the metadata readers.
 void ResetMatchSources();
 
-// The configuration held by the command says "offline" is exactly "true".
-bool IsOfflineMode(const model::Command& cmd);
-
 // True when service and operation are valid and normalised. Otherwise the
 // reason (and help, or similar operations) is printed and false returned.
 bool checkServiceAndOperation(model::Context& ctx);

@@ -85,7 +85,7 @@ void displayAvailableServices(model::Context& ctx) {
   Write(w, common::GetMessage("AVAILABLE_SERVICES_TIPS") + "\n");
   MatchSources& src = MatchSourcesSlot();
   common::Result<std::vector<resource::ServiceDefinition>> services;
-  if (ctx.Command && IsOfflineMode(*ctx.Command)) {
+  if (ctx.Command && ctx.Command->IsOffline()) {
     services = src.offlineServices();
   } else if (auto online = src.onlineServices()) {
     services = std::move(online->list);

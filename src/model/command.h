@@ -74,6 +74,9 @@ struct Command {
   void SetAutoComplete(bool v) { scenarios().Autocomplete = v; }
   bool GetSkeleton() const { return cmdScenarios && cmdScenarios->Skeleton; }
   void SetSkeleton(bool v) { scenarios().Skeleton = v; }
+  // The configuration says "offline" is exactly "true": metadata comes from
+  // the local package only.
+  bool IsOffline() const { return Conf && Conf->Configuration && Conf->Configuration->Offline == "true"; }
 
  private:
   model::cmdScenarios& scenarios() {

@@ -142,8 +142,7 @@ common::Result<ApiDefinition> getOfflineApiDetails(model::Command& cmd) {
 }
 
 common::Result<void> GetApiDetails(model::Command& cmd) {
-  bool offline = cmd.Conf && cmd.Conf->Configuration && cmd.Conf->Configuration->Offline == "true";
-  auto def = offline ? getOfflineApiDetails(cmd) : getOnlineApiDetails(cmd);
+  auto def = cmd.IsOffline() ? getOfflineApiDetails(cmd) : getOnlineApiDetails(cmd);
   if (!def) return Fail(def.error());
   cmd.Description = std::move(def->Description);
   cmd.Params = std::move(def->Params);

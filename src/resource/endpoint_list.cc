@@ -87,9 +87,7 @@ ListLookup<EndpointList> endpointLookup(model::Command& cmd, std::function<commo
 }  // namespace
 
 common::Result<EndpointList> GetServiceEndpoints(model::Command& cmd) {
-  if (cmd.Conf && cmd.Conf->Configuration && cmd.Conf->Configuration->Offline == "true") {
-    return GetOfflineEndpoints(cmd);
-  }
+  if (cmd.IsOffline()) return GetOfflineEndpoints(cmd);
   auto online = GetOnlineEndpoints(cmd);
   if (!online) return Fail(online.error());
   return std::move(online->list);

@@ -25,10 +25,6 @@ CliErrorType noApi() { return CliErrorType{common::GetMessage("SERVICE_HAS_NO_AP
 CliErrorType noVersions(ErrTag tag) { return CliErrorType{common::GetMessage("SERVICE_HAS_NO_VERSIONS_ERROR"), tag}; }
 CliErrorType apisFailed(const CliErrorType& cause) { return WrapInMessage("APIS_GET_FAILED_ERROR", cause); }
 
-bool offlineConfigured(const model::Command& cmd) {
-  return cmd.Conf && cmd.Conf->Configuration && cmd.Conf->Configuration->Offline == "true";
-}
-
 OperationList newList(const model::Command& cmd) {
   OperationList list;
   list.IsMultiple = cmd.IsMultipleVersion;
@@ -163,7 +159,7 @@ ListLookup<OperationList> operationLookup(model::Command& cmd, std::function<com
 }  // namespace
 
 common::Result<OperationList> GetServiceOperations(model::Command& cmd) {
-  if (offlineConfigured(cmd)) return GetOfflineOperations(cmd);
+  if (cmd.IsOffline()) return GetOfflineOperations(cmd);
   auto online = GetOnlineOperations(cmd);
   if (!online) return Fail(online.error());
   return std::move(online->list);

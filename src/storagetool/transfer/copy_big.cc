@@ -1,7 +1,6 @@
 // The resumable multipart copy of one object.
 #include <fmt/format.h>
 
-#include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
@@ -10,6 +9,7 @@
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/part_pool.h"
 #include "storagetool/transfer/uploads.h"
 
 namespace orvex::storagetool::transfer {
@@ -35,11 +35,8 @@ Result<> prepareCopyObjectCheckpoint(const Engine& engine, const CopySource& sou
   MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
   vltclient::InitiateMultipartUploadInput in;
   applyAttributes(in, bucket, key, merged, attributes.acl);
-  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
-  if (!started) return Fail(TransferError::Of(started.error()));
-  engine.doLog(Level::DEBUG,
-               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                           bucket, started->RequestId));
+  auto started = initiateMultipart(engine, in);
+  if (!started) return Fail(started.error());
   record = {};
   record.SourceBucket = source.bucket;
   record.SourceKey = source.key;
@@ -113,54 +110,40 @@ Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& pa
 }
 
 void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::SingleBarChan* ownBar) {
-  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
   auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
-  for (const CopyPart& part : run.record.CopyParts) {
-    if (run.abort.load() == 1) break;
-    const int64_t length = part.RangeEnd - part.RangeStart + 1;
-    if (part.IsCompleted) {
-      if (run.bar) run.bar->Send64(run.countParts ? 1 : length);
-      if (!run.countParts) progress::Counters().FinishedStream += length;
-      continue;
-    }
-    auto submitted = pool.Submit([&engine, &run, part, length, keepError]() -> std::any {
-      const CopyObjectCheckpoint& r = run.record;
-      auto copied = run.crossRegion && run.abort.load() == 1 ? Result<PartEtag>(Fail(AbortError()))
-                    : run.crossRegion ? copyPartCrr(engine, r.UploadId, *run.source, r.DestinationBucket,
-                                                    r.DestinationKey, part.PartNumber, part.RangeStart, part.RangeEnd,
-                                                    r.CopyParts.size() == 1, run.bar, run.abort, run.limiter)
-                                      : copyPart(engine, run, part);
-      if (copied) {
-        std::lock_guard lock(run.mu);
-        const size_t index = size_t(part.PartNumber) - 1;
-        if (part.PartNumber < 1 || index >= run.record.CopyParts.size()) {
-          keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
-        } else {
-          CopyPart& done = run.record.CopyParts[index];
-          done.ETag = copied->ETag;
-          done.IsCompleted = true;
-          if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-            keepError(TransferError::Of(written.error()));
+  auto lengthOf = [](const CopyPart& part) { return part.RangeEnd - part.RangeStart + 1; };
+  sendPendingParts(
+      engine, run, run.record.CopyParts, ownBar,
+      [&run, &lengthOf](const CopyPart& part) {
+        const int64_t length = lengthOf(part);
+        if (run.bar) run.bar->Send64(run.countParts ? 1 : length);
+        if (!run.countParts) progress::Counters().FinishedStream += length;
+      },
+      [&engine, &run, &lengthOf, &keepError](const CopyPart& part) {
+        const int64_t length = lengthOf(part);
+        const CopyObjectCheckpoint& r = run.record;
+        auto copied = run.crossRegion && run.abort.load() == 1 ? Result<PartEtag>(Fail(AbortError()))
+                      : run.crossRegion ? copyPartCrr(engine, r.UploadId, *run.source, r.DestinationBucket,
+                                                      r.DestinationKey, part.PartNumber, part.RangeStart, part.RangeEnd,
+                                                      r.CopyParts.size() == 1, run.bar, run.abort, run.limiter)
+                                        : copyPart(engine, run, part);
+        if (copied) {
+          std::lock_guard lock(run.mu);
+          if (auto done = completePart(run.record, run.record.CopyParts, part.PartNumber, copied->ETag,
+                                       run.checkpointPath);
+              !done)
+            keepError(done.error());
+        } else if (copied.error().kind != FailureKind::Aborted) {
+          keepError(copied.error());
         }
-      } else if (copied.error().kind != FailureKind::Aborted) {
-        keepError(copied.error());
-      }
-      if (run.countParts) {
-        if (run.bar) run.bar->Send64(1);
-      } else if (!run.crossRegion) {
-        if (run.bar) run.bar->Send64(length);
-        progress::Counters().EffectiveStream += length;
-        progress::Counters().FinishedStream += length;
-      }
-      return {};
-    });
-    if (!submitted) {
-      keepError(TransferError::Of(submitted.error()));
-      break;
-    }
-  }
-  if (ownBar) ownBar->Start();
-  pool.ShutDown();
+        if (run.countParts) {
+          if (run.bar) run.bar->Send64(1);
+        } else if (!run.crossRegion) {
+          if (run.bar) run.bar->Send64(length);
+          progress::Counters().EffectiveStream += length;
+          progress::Counters().FinishedStream += length;
+        }
+      });
 }
 
 }  // namespace
@@ -187,18 +170,13 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   run.countParts = countParts && bar;
   // One limiter for every part of the object, unless the folder gave one.
   if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), source.meta.Size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), source.meta.Size, bar);
   run.bar = bar;
   copyBigObjectConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
   if (run.abort.load() == 1) {
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   std::vector<PartEtag> parts(record.CopyParts.begin(), record.CopyParts.end());

@@ -112,15 +112,11 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
               true, counted->ReadCount()};
     if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"") {
       // Wrong bytes must not stay behind if no later attempt mends them.
-      engine.doLog(Level::ERROR,
-                   fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 [{}] "
-                               "destination md5 [{}], will try to delete copied key",
-                               source.key, source.bucket, counted->HexMd5(), put->ETag));
-      deleteObjectQuietly(engine, bucket, key);
-      return {TransferError::Plain(fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source md5 "
-                                               "[{}] destination md5 [{}]",
-                                               source.key, source.bucket, counted->HexMd5(), put->ETag),
-                                   FailureKind::VerifyMd5, put->RequestId),
+      return {deleteMismatchedObject(engine, bucket, key,
+                                     fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source "
+                                                 "md5 [{}] destination md5 [{}]",
+                                                 source.key, source.bucket, counted->HexMd5(), put->ETag),
+                                     "copied key", FailureKind::VerifyMd5, put->RequestId),
               true, counted->ReadCount()};
     }
     outcome = {put->RequestId, put->StatusCode, engine.settings().verifyMd5 ? counted->HexMd5() : ""};
@@ -147,9 +143,8 @@ Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& sourc
       fmt::format("Verify length failed after copying key [{}] in the bucket [{}], source length [{}] destination "
                   "length [{}]",
                   source.key, source.bucket, source.meta.Size, copied->Size);
-  engine.doLog(Level::ERROR, mismatch + ", will try to delete copied key");
-  deleteObjectQuietly(engine, bucket, key);
-  return Fail(TransferError::Plain(mismatch, FailureKind::VerifyLength, outcome.requestId));
+  return Fail(deleteMismatchedObject(engine, bucket, key, mismatch, "copied key", FailureKind::VerifyLength,
+                                     outcome.requestId));
 }
 
 Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, const CopySource& source,

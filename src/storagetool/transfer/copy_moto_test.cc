@@ -335,6 +335,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   EXPECT_EQ(wrong.error().message, "Verify length failed after copying key [crr/small] in the bucket [" + bucket +
                                        "], source length [999] destination length [1000]");
   EXPECT_EQ(wrong.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(wrong.error().requestId, "id");
   EXPECT_EQ(oracle("print(s3.list_objects_v2(Bucket=b, Prefix='out/len-small')['KeyCount'])"), "0\n");
 
   Engine without(*client, settings);

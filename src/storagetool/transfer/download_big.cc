@@ -8,7 +8,6 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
@@ -16,6 +15,7 @@
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/part_pool.h"
 #include "util/hex.h"
 
 namespace orvex::storagetool::transfer {
@@ -83,40 +83,25 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
 }
 
 void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress::SingleBarChan* ownBar) {
-  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
   auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
-  for (const DownloadPart& part : run.record.DownloadParts) {
-    if (run.abort.load() == 1) break;
-    const int64_t length = part.RangeEnd - part.RangeStart + 1;
-    if (part.IsCompleted) {
-      if (run.bar) run.bar->Send64(length);
-      progress::Counters().FinishedStream += length;
-      continue;
-    }
-    auto submitted = pool.Submit([&engine, &run, part, keepError]() -> std::any {
-      auto fetched = downloadPart(engine, run, part);
-      if (!fetched) {
-        if (fetched.error().kind != FailureKind::Aborted) keepError(fetched.error());
-        return {};
-      }
-      std::lock_guard lock(run.mu);
-      const size_t index = size_t(part.PartNumber) - 1;
-      if (part.PartNumber < 1 || index >= run.record.DownloadParts.size()) {
-        keepError(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", part.PartNumber)));
-        return {};
-      }
-      run.record.DownloadParts[index].IsCompleted = true;
-      if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-        keepError(TransferError::Of(written.error()));
-      return {};
-    });
-    if (!submitted) {
-      keepError(TransferError::Of(submitted.error()));
-      break;
-    }
-  }
-  if (ownBar) ownBar->Start();
-  pool.ShutDown();
+  sendPendingParts(
+      engine, run, run.record.DownloadParts, ownBar,
+      [&run](const DownloadPart& part) {
+        const int64_t length = part.RangeEnd - part.RangeStart + 1;
+        if (run.bar) run.bar->Send64(length);
+        progress::Counters().FinishedStream += length;
+      },
+      [&engine, &run, &keepError](const DownloadPart& part) {
+        auto fetched = downloadPart(engine, run, part);
+        if (!fetched) {
+          if (fetched.error().kind != FailureKind::Aborted) keepError(fetched.error());
+          return;
+        }
+        std::lock_guard lock(run.mu);
+        if (auto done = completePart(run.record, run.record.DownloadParts, part.PartNumber, "", run.checkpointPath);
+            !done)
+          keepError(done.error());
+      });
 }
 
 // The MD5 of the whole temporary file.
@@ -159,11 +144,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   }
 
   DownloadRun run{record, path};
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), object.Size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), object.Size, bar);
   run.bar = bar;
   run.send = send;
   run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());

@@ -49,6 +49,14 @@ void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const 
                                         done->RequestId));
 }
 
+TransferError deleteMismatchedObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& mismatch, const std::string& written, FailureKind kind,
+                                     const std::string& requestId) {
+  engine.doLog(Level::ERROR, mismatch + ", will try to delete " + written);
+  deleteObjectQuietly(engine, bucket, key);
+  return TransferError::Plain(mismatch, kind, requestId);
+}
+
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings) {
   const int64_t rate = settings.rateLimitThreshold;
   if (rate < 10240) return nullptr;
@@ -66,6 +74,14 @@ std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& se
   bar->SetTotalCount(total);
   progress::Counters().TotalStream = total;
   return bar;
+}
+
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+                                                           progress::SingleBarChan*& bar) {
+  if (bar) return nullptr;
+  auto own = newObjectBar(settings, total);
+  bar = own.get();
+  return own;
 }
 
 void splitMetadata(const std::map<std::string, std::string>& metadata, vltclient::HttpHeader& headers,

@@ -128,12 +128,24 @@ class Engine {
 // source changed before archiving); a failure is only a warning.
 void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key);
 
+// An object that failed its check after it was written (`written` names it
+// in the log: "uploaded key", "copied key"): the mismatch logged, the object
+// deleted, and the mismatch returned as the error of `kind`.
+TransferError deleteMismatchedObject(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& mismatch, const std::string& written, FailureKind kind,
+                                     const std::string& requestId);
+
 // The limiter of rateLimitThreshold (bytes per second): capacity ten times
 // the rate; none below 10240.
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings);
 
 // A bar for one object of `total` bytes: drawn when showProgressBar is on.
 std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total);
+
+// The multipart engines' bar: none of their own when the caller gave `bar`;
+// else a new object bar, which `bar` then points at.
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+                                                           progress::SingleBarChan*& bar);
 
 // The six standard content headers (exact names) out of `metadata`; the
 // rest is user metadata.

@@ -12,10 +12,8 @@ Result<bool> checkpointPresent(const std::string& path, const std::string& folde
 }
 
 Result<> dropStalePlan(const Engine& engine, const std::string& path, const std::optional<MultipartTarget>& stale) {
-  if (stale && !stale->bucket.empty() && !stale->key.empty() && !stale->uploadId.empty()) {
-    if (auto aborted = abortMultipartUpload(engine, stale->bucket, stale->key, stale->uploadId); !aborted)
-      return Fail(aborted.error());
-  }
+  if (stale && !stale->bucket.empty() && !stale->key.empty() && !stale->uploadId.empty())
+    return abortMultipartAndCheckpoint(engine, stale->bucket, stale->key, stale->uploadId, path);
   if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   return {};
 }

@@ -3,12 +3,12 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
 #include "storagetool/transfer/multipart_plan.h"
 #include "storagetool/transfer/part_plan.h"
+#include "storagetool/transfer/part_pool.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/upload_verify.h"
 #include "storagetool/transfer/uploads.h"
@@ -35,6 +35,23 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   return {};
 }
 
+Result<> abortMultipartAndCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& uploadId, const std::string& checkpointPath) {
+  if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
+  if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+  return {};
+}
+
+Result<vltclient::InitiateMultipartUploadOutput> initiateMultipart(const Engine& engine,
+                                                                   vltclient::InitiateMultipartUploadInput& in) {
+  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
+  if (!started) return Fail(TransferError::Of(started.error()));
+  engine.doLog(Level::DEBUG,
+               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", in.Key,
+                           in.Bucket, started->RequestId));
+  return std::move(*started);
+}
+
 Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
                                         const std::string& uploadId, const std::vector<PartEtag>& parts,
                                         const std::string& checkpointPath) {
@@ -53,8 +70,8 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
   if (!done) {
     TransferError e = TransferError::Of(done.error());
     if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
-      if (auto aborted = abortMultipartUpload(engine, bucket, key, uploadId); !aborted) return Fail(aborted.error());
-      if (auto gone = removeCheckpointFile(checkpointPath); !gone) return Fail(TransferError::Of(gone.error()));
+      if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, uploadId, checkpointPath); !dropped)
+        return Fail(dropped.error());
     }
     return Fail(e);
   }
@@ -73,11 +90,8 @@ Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bu
   in.ACL = attributes.acl;
   in.StorageClass = attributes.storageClass;
   splitMetadata(attributes.metadata, in, in.Metadata);
-  auto started = engine.client().InitiateMultipartUpload(&in, engine.requestOptions());
-  if (!started) return Fail(TransferError::Of(started.error()));
-  engine.doLog(Level::DEBUG,
-               fmt::format("Initiate multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
-                           bucket, started->RequestId));
+  auto started = initiateMultipart(engine, in);
+  if (!started) return Fail(started.error());
   record = {};
   record.Bucket = bucket;
   record.Key = key;
@@ -103,29 +117,17 @@ Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bu
 
 namespace {
 
-// Sends every part not yet complete on a pool of `parallel` workers.
 void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::SingleBarChan* ownBar) {
-  concurrent::RoutinePool pool(std::max(engine.settings().parallel, 1), 10000);
-  for (const UploadPart& part : run.record.UploadParts) {
-    if (run.abort.load() == 1) break;
-    if (part.IsCompleted) {
-      if (run.bar) run.bar->Send64(part.PartSize);
-      progress::Counters().FinishedStream += part.PartSize;
-      continue;
-    }
-    UploadPart copy = part;
-    auto submitted = pool.Submit([&engine, &run, copy]() -> std::any {
-      Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, copy));
-      if (!handled) run.failure.keep(handled.error());
-      return {};
-    });
-    if (!submitted) {
-      run.failure.keep(TransferError::Of(submitted.error()));
-      break;
-    }
-  }
-  if (ownBar) ownBar->Start();
-  pool.ShutDown();
+  sendPendingParts(
+      engine, run, run.record.UploadParts, ownBar,
+      [&run](const UploadPart& part) {
+        if (run.bar) run.bar->Send64(part.PartSize);
+        progress::Counters().FinishedStream += part.PartSize;
+      },
+      [&engine, &run](const UploadPart& part) {
+        Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, part));
+        if (!handled) run.failure.keep(handled.error());
+      });
 }
 
 // The plan's parts sent, or the error that ends the upload. A fatal part
@@ -141,20 +143,15 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
   if (!planned) return Fail(planned.error());
 
   UploadRun run{record, path};
-  std::unique_ptr<progress::SingleBarChan> ownBar;
-  if (!bar) {
-    ownBar = newObjectBar(engine.settings(), file.size);
-    bar = ownBar.get();
-  }
+  const auto ownBar = ownBarUnlessGiven(engine.settings(), file.size, bar);
   run.bar = bar;
   run.limiter = limiter;
   uploadBigFileConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();
 
   if (run.abort.load() == 1) {
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed));
   return {};
@@ -200,9 +197,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
       break;
     }
     const TransferError mismatch = mismatchError(file.path, *checked->mismatch);
-    if (auto aborted = abortMultipartUpload(engine, bucket, key, record.UploadId); !aborted)
-      return Fail(aborted.error());
-    if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+      return Fail(dropped.error());
     if (round > 0) return Fail(mismatch);
     engine.doLog(Level::WARN, fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again",
                                           mismatch.message, file.path));

@@ -227,6 +227,7 @@ TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
   EXPECT_EQ(checked.error().kind, FailureKind::VerifyLength);
   EXPECT_EQ(checked.error().message, "Verify length failed after uploading file [" + path +
                                          "], local length [1000] remote length [5]");
+  EXPECT_EQ(checked.error().requestId, "id");
   EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
 
   // An object that cannot be looked at only warns.

@@ -4,6 +4,7 @@
 
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/part_body.h"
+#include "storagetool/transfer/part_pool.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/uploads.h"
 
@@ -77,15 +78,7 @@ Result<> handleUploadPartResult(UploadRun& run, const Result<PartEtag>& result) 
     return Fail(result.error());
   }
   std::lock_guard lock(run.mu);
-  size_t index = static_cast<size_t>(result->PartNumber - 1);
-  if (index >= run.record.UploadParts.size())
-    return Fail(TransferError::Plain(fmt::format("part [{}] is not in the checkpoint", result->PartNumber)));
-  UploadPart& part = run.record.UploadParts[index];
-  part.ETag = result->ETag;
-  part.IsCompleted = true;
-  if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-    return Fail(TransferError::Of(written.error()));
-  return {};
+  return completePart(run.record, run.record.UploadParts, result->PartNumber, result->ETag, run.checkpointPath);
 }
 
 }  // namespace orvex::storagetool::transfer

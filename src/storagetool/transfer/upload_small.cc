@@ -23,15 +23,11 @@ Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& buc
     return {};
   }
   if (meta->Size == file.size) return {};
-  engine.doLog(Level::ERROR,
-               fmt::format("Verify length failed after uploading file [{}], local length [{}] remote length [{}], will "
-                           "try to delete uploaded key",
-                           file.path, file.size, meta->Size));
-  deleteObjectQuietly(engine, bucket, key);
-  return Fail(TransferError::Plain(fmt::format("Verify length failed after uploading file [{}], local length [{}] "
-                                               "remote length [{}]",
-                                               file.path, file.size, meta->Size),
-                                   FailureKind::VerifyLength, requestId));
+  return Fail(deleteMismatchedObject(engine, bucket, key,
+                                     fmt::format("Verify length failed after uploading file [{}], local length [{}] "
+                                                 "remote length [{}]",
+                                                 file.path, file.size, meta->Size),
+                                     "uploaded key", FailureKind::VerifyLength, requestId));
 }
 
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
@@ -77,15 +73,11 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
   if (s.verifyMd5) {
     outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
     if (put->ETag != "\"" + outcome.md5 + "\"") {
-      engine.doLog(Level::ERROR,
-                   fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote md5 [{}], will try "
-                               "to delete uploaded key",
-                               file.path, outcome.md5, put->ETag));
-      deleteObjectQuietly(engine, bucket, key);
-      return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] remote "
-                                                   "md5 [{}]",
-                                                   file.path, outcome.md5, put->ETag),
-                                       FailureKind::VerifyMd5, put->RequestId));
+      return Fail(deleteMismatchedObject(engine, bucket, key,
+                                         fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] "
+                                                     "remote md5 [{}]",
+                                                     file.path, outcome.md5, put->ETag),
+                                         "uploaded key", FailureKind::VerifyMd5, put->RequestId));
     }
   }
   return outcome;

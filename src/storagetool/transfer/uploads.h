@@ -86,4 +86,15 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
 Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, const std::string& key,
                               const std::string& uploadId);
 
+// Aborts the multipart upload, then removes its checkpoint at
+// `checkpointPath`, so a rerun starts afresh. Errors: the abort's (the
+// checkpoint then stays), the removal's.
+Result<> abortMultipartAndCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& uploadId, const std::string& checkpointPath);
+
+// Starts the multipart upload that `in` describes, logged with its request
+// id. Error: the service's.
+Result<vltclient::InitiateMultipartUploadOutput> initiateMultipart(const Engine& engine,
+                                                                   vltclient::InitiateMultipartUploadInput& in);
+
 }  // namespace orvex::storagetool::transfer

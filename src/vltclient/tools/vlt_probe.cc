@@ -196,13 +196,17 @@ json run(VltClient& c, const Flags& f) {
     done.Key = init.Key;
     done.UploadId = up->UploadId;
     int number = 1;
+    // Both kinds of part name the upload the same way.
+    auto ofUpload = [&](auto& part) {
+      part.Bucket = init.Bucket;
+      part.Key = init.Key;
+      part.UploadId = up->UploadId;
+      part.PartNumber = number;
+    };
     for (int64_t offset = 0; offset < total; offset += partSize, ++number) {
       if (copying) {
         CopyPartInput part;
-        part.Bucket = init.Bucket;
-        part.Key = init.Key;
-        part.UploadId = up->UploadId;
-        part.PartNumber = number;
+        ofUpload(part);
         part.CopySourceBucket = arg(1);
         part.CopySourceKey = arg(2);
         part.CopySourceRange = "bytes=" + std::to_string(offset) + "-" + std::to_string(std::min(total, offset + partSize) - 1);
@@ -211,10 +215,7 @@ json run(VltClient& c, const Flags& f) {
         done.Parts.push_back({r->PartNumber, r->ETag, {}, 0});
       } else {
         UploadPartInput part;
-        part.Bucket = init.Bucket;
-        part.Key = init.Key;
-        part.UploadId = up->UploadId;
-        part.PartNumber = number;
+        ofUpload(part);
         part.SourceFile = arg(3);
         part.Offset = offset;
         part.PartSize = partSize;

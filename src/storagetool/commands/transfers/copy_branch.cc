@@ -50,6 +50,7 @@ common::Result<> CpFolders::checkCopyArgsWithNoCrr() const {
 }
 
 common::Result<> CpFolders::doCopy(const std::string& source, const std::string& destination) {
+  if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
   const bool sameEndpoint = !crr || ConfigValue("endpointCrr") == ConfigValue("endpoint");
   if (sameEndpoint && source == destination) {

@@ -15,7 +15,6 @@
 #include "storagetool/commands/transfers/cp_recover.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
-#include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -54,22 +53,14 @@ class CpCommand : public CpRecover {
 
 common::Result<> CpCommand::run() {
   if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
-  auto urls = prepareUrls();
+  auto urls = prepareUrlsForDelete("cp");
   if (!urls) return common::Fail(urls.error());
-  if (auto ok = checkDeletePrerequisites("cp", urls->mode, update, recursive, del,
-                                         assist::NormalizeFilePath(urls->source));
-      !ok) {
-    return ok;
-  }
   if (!CheckPayer(payer)) return invalid();
   if (auto ok = checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(urls->source, urls->destination);
     case TransferMode::Download: return doDownload(urls->source, urls->destination);
-    case TransferMode::Copy: {
-      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
-      return doCopy(urls->source, urls->destination);
-    }
+    case TransferMode::Copy: return doCopy(urls->source, urls->destination);
   }
   return invalid();
 }
@@ -93,11 +84,7 @@ common::Result<> CpCommand::doUpload(const std::string& source, const std::strin
     printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
     return invalid();
   }
-  return uploadSource(source, destination, recursive,
-                      [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
-                        if (del) return uploadFolderWithDelete(target, attributes, "cp", force);
-                        return uploadFolderTree(target, attributes);
-                      });
+  return uploadSource(source, destination, recursive, folderUploadFor("cp", force));
 }
 
 std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {

@@ -14,6 +14,7 @@
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_copy.h"
@@ -141,6 +142,17 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return urls;
+}
+
+common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& commandName) {
+  auto urls = prepareUrls();
+  if (!urls) return urls;
+  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, update, recursive, del,
+                                         assist::NormalizeFilePath(urls->source));
+      !ok) {
+    return common::Fail(ok.error());
+  }
   return urls;
 }
 

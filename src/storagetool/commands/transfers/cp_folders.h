@@ -53,6 +53,9 @@ class CpFolders : public command::TransferCommand {
   // the two URLs and nothing else, the resolved options. InvalidArgsError
   // after the message.
   common::Result<TransferUrls> prepareUrls();
+  // prepareUrls, then the rules of -delete for `commandName` (see
+  // checkDeletePrerequisites) with the -u and -r just parsed.
+  common::Result<TransferUrls> prepareUrlsForDelete(const std::string& commandName);
   // A non-empty -encoding-type other than "url": "Error: Invalid
   // encoding-type [%s], possible values are: [url]", InvalidArgsError.
   common::Result<> checkEncodingType() const;
@@ -67,6 +70,9 @@ class CpFolders : public command::TransferCommand {
   // Errors: FileNotFoundError, InvalidArgsError, the task's.
   using FolderUpload = std::function<common::Result<>(const FolderTarget& target,
                                                       const transfer::ObjectAttributes& attributes)>;
+  // The folder upload of cp and sync: with -delete the upload and the delete
+  // phase of `commandName` (no question with `deleteForce`), else the tree.
+  FolderUpload folderUploadFor(const std::string& commandName, bool deleteForce);
   common::Result<> uploadSource(const std::string& source, const std::string& destination, bool folderAllowed,
                                 const FolderUpload& folder);
 
@@ -75,7 +81,8 @@ class CpFolders : public command::TransferCommand {
   // contains empty folder".
   common::Result<command::BucketAndKey> downloadSource(const std::string& source);
 
-  // The copy branch of cp and sync: the checked copy arguments, the parent
+  // The copy branch of cp and sync: the limits without -crr
+  // (checkCopyArgsWithNoCrr), the checked copy arguments, the parent
   // folders of the destination, then one object (cp without -r) or the
   // whole prefix. Without -crr the two buckets must share a location.
   common::Result<> doCopy(const std::string& source, const std::string& destination);

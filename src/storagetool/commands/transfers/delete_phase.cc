@@ -20,11 +20,6 @@ using namespace command;
 
 namespace {
 
-std::unexpected<common::CliErrorType> refuse(const std::string& message) {
-  printLine(message);
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
-}
-
 void checkBucketVersioningForDelete(const DeleteContext& ctx, const std::string& bucket) {
   auto out = ctx.client->GetBucketVersioning(bucket, {});
   if (!out) {
@@ -46,14 +41,14 @@ void warnCount(const char* what, int64_t count) {
 common::Result<std::set<std::string>> preFlightCountCheck(const DeleteContext& ctx, const std::string& source,
                                                           const std::string& bucket, const std::string& prefix) {
   auto count = countLocalFiles(source);
-  if (!count) return refuse(fmt::format("Error: failed to count local files: {}", count.error().Error()));
-  if (*count == 0) return refuse("Error: source is empty, --delete is not allowed");
+  if (!count) return refuseDelete(fmt::format("Error: failed to count local files: {}", count.error().Error()));
+  if (*count == 0) return refuseDelete("Error: source is empty, --delete is not allowed");
   if (*count > maxSyncNumbers) {
-    return refuse(fmt::format("Error: over max sync numbers {}. Local file count: {}", maxSyncNumbers, *count));
+    return refuseDelete(fmt::format("Error: over max sync numbers {}. Local file count: {}", maxSyncNumbers, *count));
   }
   printLine(fmt::format("[Pre-flight] Local file count: {}", *count));
   auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
-  if (!listed) return refuse(fmt::format("Error: failed to scan VLT objects: {}", listed.error().Message()));
+  if (!listed) return refuseDelete(fmt::format("Error: failed to scan VLT objects: {}", listed.error().Message()));
   printLine(fmt::format("[Pre-flight] VLT object count: {}", listed->keys.size()));
   return std::move(listed->keys);
 }
@@ -65,7 +60,7 @@ common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::s
   // stay; the fence counts files only, or a tree of empty folders would
   // let everything under the prefix go.
   const int64_t files = countFileKeys(localKeys);
-  if (files == 0) return refuse("Error: no files matched for upload, --delete is not allowed");
+  if (files == 0) return refuseDelete("Error: no files matched for upload, --delete is not allowed");
   collectLocalDirKeys(localKeys);
   const int64_t size = static_cast<int64_t>(localKeys.size());
   if (size > maxSyncNumbers) {
@@ -105,7 +100,7 @@ common::Result<> checkDiskSpace(const DeleteContext& ctx, const std::string& fol
     return {};
   }
   if (*free < needed) {
-    return refuse(fmt::format("Error: Insufficient disk space, need {} MB, have {} MB", needed / 1048576,
+    return refuseDelete(fmt::format("Error: Insufficient disk space, need {} MB, have {} MB", needed / 1048576,
                               *free / 1048576));
   }
   return {};

@@ -16,12 +16,12 @@ namespace orvex::storagetool::commands::transfers {
 
 using namespace command;
 
-namespace {
-
-std::unexpected<common::CliErrorType> refuse(const std::string& message) {
+std::unexpected<common::CliErrorType> refuseDelete(const std::string& message) {
   printLine(message);
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
+
+namespace {
 
 common::CliErrorType systemError(const std::string& path) {
   return common::CliErrorType{fmt::format("{}: {}", path, std::strerror(errno))};
@@ -65,13 +65,14 @@ common::Result<> countInto(const std::string& folder, int64_t& count) {
 common::Result<> checkDeletePrerequisites(const std::string& commandName, TransferMode mode, bool update,
                                           bool recursive, bool del, const std::string& source) {
   if (!del) return {};
-  if (mode != TransferMode::Upload) return refuse("Error: --delete is only supported in upload mode");
-  if (commandName == "cp" && !update) return refuse("Error: --delete must be used together with -u (--update)");
-  if (commandName == "cp" && !recursive) return refuse("Error: --delete must be used together with -r to upload folder");
+  if (mode != TransferMode::Upload) return refuseDelete("Error: --delete is only supported in upload mode");
+  if (commandName == "cp" && !update) return refuseDelete("Error: --delete must be used together with -u (--update)");
+  if (commandName == "cp" && !recursive)
+    return refuseDelete("Error: --delete must be used together with -r to upload folder");
   struct stat info {};
   if (stat(source.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   DIR* dir = opendir(source.c_str());
-  if (!dir) return refuse(fmt::format("Error: cannot open source directory: {}", source));
+  if (!dir) return refuseDelete(fmt::format("Error: cannot open source directory: {}", source));
   bool empty = true;
   while (dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -81,7 +82,7 @@ common::Result<> checkDeletePrerequisites(const std::string& commandName, Transf
     }
   }
   closedir(dir);
-  if (empty) return refuse("Error: source is empty, --delete is not allowed");
+  if (empty) return refuseDelete("Error: source is empty, --delete is not allowed");
   return {};
 }
 

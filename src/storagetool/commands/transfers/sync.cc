@@ -16,7 +16,6 @@
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/delete_phase.h"
-#include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -46,31 +45,19 @@ class SyncCommand : public CpFolders {
 };
 
 common::Result<> SyncCommand::run() {
-  auto urls = prepareUrls();
+  auto urls = prepareUrlsForDelete("sync");
   if (!urls) return common::Fail(urls.error());
-  if (auto ok = checkDeletePrerequisites("sync", urls->mode, true, true, del,
-                                         assist::NormalizeFilePath(urls->source));
-      !ok) {
-    return ok;
-  }
   if (auto ok = checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload:
-      return uploadSource(urls->source, urls->destination, true,
-                          [this](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
-                            if (del) return uploadFolderWithDelete(target, attributes, "sync", deleteForce);
-                            return uploadFolderTree(target, attributes);
-                          });
+      return uploadSource(urls->source, urls->destination, true, folderUploadFor("sync", deleteForce));
     case TransferMode::Download: {
       auto from = downloadSource(urls->source);
       if (!from) return common::Fail(from.error());
       printStart();
       return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
     }
-    case TransferMode::Copy: {
-      if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
-      return doCopy(urls->source, urls->destination);
-    }
+    case TransferMode::Copy: return doCopy(urls->source, urls->destination);
   }
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }

@@ -99,6 +99,13 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   return result;
 }
 
+CpFolders::FolderUpload CpFolders::folderUploadFor(const std::string& commandName, bool deleteForce) {
+  return [this, commandName, deleteForce](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+    if (del) return uploadFolderWithDelete(target, attributes, commandName, deleteForce);
+    return uploadFolderTree(target, attributes);
+  };
+}
+
 DeleteContext CpFolders::deleteContext(const std::string& commandName, bool deleteForce) {
   DeleteContext ctx;
   ctx.client = command::vltClient().get();

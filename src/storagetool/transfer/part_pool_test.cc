@@ -1,0 +1,89 @@
+#include "storagetool/transfer/part_pool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace orvex::storagetool::transfer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CompletePart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("part-pool-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "record").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static CopyObjectCheckpoint twoCopyParts() {
+    CopyObjectCheckpoint r;
+    r.SourceBucket = "sb";
+    r.SourceKey = "sk";
+    r.DestinationBucket = "b";
+    r.DestinationKey = "k";
+    r.UploadId = "u";
+    for (int n = 1; n <= 2; ++n) {
+      CopyPart p;
+      p.PartNumber = n;
+      p.RangeStart = (n - 1) * 10;
+      p.RangeEnd = n * 10 - 1;
+      r.CopyParts.push_back(p);
+    }
+    return r;
+  }
+
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(CompletePart, MarksOnlyAPartOfThePlanAndWritesTheRecord) {
+  struct Case {
+    int partNumber;
+    bool inPlan;
+  };
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{0, false}, Case{3, false}, Case{-1, false}}) {
+    SCOPED_TRACE(c.partNumber);
+    fs::remove(path);
+    CopyObjectCheckpoint record = twoCopyParts();
+    auto done = completePart(record, record.CopyParts, c.partNumber, "\"e\"", path);
+    if (!c.inPlan) {
+      ASSERT_FALSE(done);
+      EXPECT_EQ(done.error().message, "part [" + std::to_string(c.partNumber) + "] is not in the checkpoint");
+      for (const CopyPart& p : record.CopyParts) EXPECT_FALSE(p.IsCompleted);
+      EXPECT_FALSE(fs::exists(path));
+      continue;
+    }
+    ASSERT_TRUE(done) << done.error().message;
+    CopyObjectCheckpoint read;
+    ASSERT_TRUE(loadCheckpoint(path, read));
+    ASSERT_EQ(read.CopyParts.size(), 2u);
+    for (const CopyPart& p : read.CopyParts) {
+      EXPECT_EQ(p.IsCompleted, p.PartNumber == c.partNumber);
+      EXPECT_EQ(p.ETag, p.PartNumber == c.partNumber ? "\"e\"" : "");
+    }
+  }
+}
+
+TEST_F(CompletePart, ADownloadPartHasNoTagAndAFailedWriteIsTheError) {
+  DownloadFileCheckpoint record;
+  record.Bucket = "b";
+  record.Key = "k";
+  record.DownloadParts = {{1, 0, 9, false}, {2, 10, 19, false}};
+  ASSERT_TRUE(completePart(record, record.DownloadParts, 2, "ignored", path));
+  DownloadFileCheckpoint read;
+  ASSERT_TRUE(loadCheckpoint(path, read));
+  ASSERT_EQ(read.DownloadParts.size(), 2u);
+  EXPECT_FALSE(read.DownloadParts[0].IsCompleted);
+  EXPECT_TRUE(read.DownloadParts[1].IsCompleted);
+
+  EXPECT_FALSE(completePart(record, record.DownloadParts, 1, "", (dir / "missing" / "record").string()));
+}
+
+}  // namespace
+}  // namespace orvex::storagetool::transfer
