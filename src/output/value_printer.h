@@ -39,7 +39,10 @@ struct Sharing {
   size_t threads;
   size_t minBytes;
 };
-inline constexpr Sharing kDefaultSharing{4, size_t{1} << 20};
+// Eight: on a 20 MB answer the walk still shortens by a third from four
+// threads to eight, for no more processor time in all; a held stretch is
+// small, so more of them cost little memory.
+inline constexpr Sharing kDefaultSharing{8, size_t{1} << 20};
 
 // PrintProjected over a projection read from the answer's text: the same
 // text, or false with nothing printed in the same cases (a failing element
