@@ -16,11 +16,18 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 // The written text goes out in pieces of this size.
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
-// Skeletons kept for records alike; past that many, a record that matches
-// none carries its own.
+// Skeletons kept for records alike: at most this many, and this many bytes
+// and a sixteenth of the text held so far, each counted with what keeping
+// it costs besides its text (its entry, its index entry).
 constexpr std::size_t kMaxSkeletons = 4096;
+constexpr std::size_t kSkeletonBytes = std::size_t{64} << 10;
+constexpr std::size_t kSkeletonCost = 128;
 
-void AppendNumber(std::string& out, std::uint64_t n) {
+[[gnu::always_inline]] inline void AppendNumber(std::string& out, std::uint64_t n) {
+  if (n < 0x80) {
+    out.push_back(static_cast<char>(n));
+    return;
+  }
   char bytes[10];
   std::size_t k = 0;
   for (; n >= 0x80; n >>= 7) bytes[k++] = static_cast<char>((n & 0x7F) | 0x80);
@@ -40,6 +47,21 @@ std::uint64_t ReadNumber(const char*& p) {
 std::uint64_t ZigZag(std::int64_t n) { return (static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63); }
 std::int64_t UnZigZag(std::uint64_t n) { return static_cast<std::int64_t>(n >> 1) ^ -static_cast<std::int64_t>(n & 1); }
 
+// Reads the value at p, as HeldLayout::Value wrote it, advancing p; `end`
+// is where the last value kept as a place ended, and follows it.
+[[gnu::always_inline]] inline std::string_view ReadValue(const char*& p, std::size_t& end, std::string_view source) {
+  const std::uint64_t head = ReadNumber(p);
+  const auto size = static_cast<std::size_t>(head >> 1);
+  if ((head & 1) != 0) {
+    const std::string_view bytes(p, size);
+    p += size;
+    return bytes;
+  }
+  const auto at = static_cast<std::size_t>(static_cast<std::int64_t>(end) + UnZigZag(ReadNumber(p)));
+  end = at + size;
+  return std::string_view(source.data() + at, size);
+}
+
 }  // namespace
 
 // A value is its length shifted left by one, the low bit set when its
@@ -50,6 +72,8 @@ void HeldLayout::Value(std::string_view text) {
   const std::less_equal<const char*> le;
   const bool inSource =
       !text.empty() && le(source_.data(), text.data()) && le(text.data() + text.size(), source_.data() + source_.size());
+  valueBytes_ += text.size();
+  ++values_;
   if (!inSource) {
     AppendNumber(pending_, (std::uint64_t{text.size()} << 1) | 1);
     pending_.append(text);
@@ -62,21 +86,25 @@ void HeldLayout::Value(std::string_view text) {
 }
 
 void HeldLayout::Commit(std::string_view skeleton) {
-  // Skeletons are numbered from 1; 0 means the skeleton follows in the
-  // record, as it does once so many are kept that the rest are likely
-  // each their own.
+  // Skeletons are numbered from 1; 0 means the record's text follows as it
+  // is written, as it does for a record that matches no kept skeleton once
+  // so many are kept, or so much, that the rest are likely each their own:
+  // held as text, no record takes much more than its text.
+  const std::size_t textSize = skeleton.size() - values_ + valueBytes_;
   std::uint32_t id = last_;
   if (id == 0 || skeletons_[id - 1].text != skeleton) {
     auto found = index_.find(skeleton);
     if (found != index_.end()) {
       id = found->second;
-    } else if (skeletons_.size() < kMaxSkeletons) {
+    } else if (skeletons_.size() < kMaxSkeletons &&
+               keptBytes_ + skeleton.size() + kSkeletonCost <= kSkeletonBytes + textBytes_ / 16) {
       id = static_cast<std::uint32_t>(skeletons_.size() + 1);
       Skeleton& kept = skeletons_.emplace_back(Skeleton{std::string(skeleton), {}});
       for (std::size_t at = 0; (at = kept.text.find('\0', at)) != std::string::npos; ++at) {
         kept.holes.push_back(static_cast<std::uint32_t>(at));
       }
       index_.emplace(kept.text, id);
+      keptBytes_ += skeleton.size() + kSkeletonCost + kept.holes.size() * sizeof(std::uint32_t);
     } else {
       id = 0;
     }
@@ -85,8 +113,20 @@ void HeldLayout::Commit(std::string_view skeleton) {
   head_.clear();
   AppendNumber(head_, id);
   if (id == 0) {
-    AppendNumber(head_, skeleton.size());
-    head_.append(skeleton);
+    // The values go into the text, so the places kept follow on from
+    // where the last record's ended.
+    AppendNumber(head_, textSize);
+    const char* p = pending_.data();
+    std::size_t end = recordStart_;
+    for (std::size_t from = 0;;) {
+      const std::size_t hole = std::min(skeleton.find('\0', from), skeleton.size());
+      head_.append(skeleton.substr(from, hole - from));
+      if (hole == skeleton.size()) break;
+      head_.append(ReadValue(p, end, source_));
+      from = hole + 1;
+    }
+    pending_.clear();
+    lastEnd_ = recordStart_;
   }
   const std::size_t size = head_.size() + pending_.size();
   if (chunks_.empty() || chunks_.back().size() + size > chunks_.back().capacity()) {
@@ -95,6 +135,9 @@ void HeldLayout::Commit(std::string_view skeleton) {
   chunks_.back().append(head_);
   chunks_.back().append(pending_);
   pending_.clear();
+  textBytes_ += textSize;
+  recordStart_ = lastEnd_;
+  valueBytes_ = values_ = 0;
 }
 
 namespace {
@@ -170,16 +213,8 @@ void HeldLayout::WriteTo(std::ostream* w, char first) {
   const char* p = nullptr;
   // Writes the value of the next hole, read at p.
   auto value = [&] {
-    const std::uint64_t head = ReadNumber(p);
-    const auto size = static_cast<std::size_t>(head >> 1);
-    if ((head & 1) != 0) {
-      out.Append(p, size);
-      p += size;
-      return;
-    }
-    const auto at = static_cast<std::size_t>(static_cast<std::int64_t>(end) + UnZigZag(ReadNumber(p)));
-    out.Append(source_.data() + at, size);
-    end = at + size;
+    const std::string_view v = ReadValue(p, end, source_);
+    out.Append(v.data(), v.size());
   };
   for (const std::string& chunk : chunks_) {
     p = chunk.data();
@@ -196,15 +231,8 @@ void HeldLayout::WriteTo(std::ostream* w, char first) {
         out.Append(skeleton.text.data() + from, skeleton.text.size() - from);
       } else {
         const auto size = static_cast<std::size_t>(ReadNumber(p));
-        const std::string_view text(p, size);
+        out.Append(p, size);
         p += size;
-        for (std::size_t from = 0;;) {
-          const std::size_t hole = std::min(text.find('\0', from), text.size());
-          out.Append(text.data() + from, hole - from);
-          if (hole == text.size()) break;
-          value();
-          from = hole + 1;
-        }
       }
       out.FlushWhenFull();
     }

@@ -4,7 +4,8 @@
 // skeleton, the text with a NUL where each value stands (blanks,
 // punctuation, keys: alike for most records, so each skeleton is kept
 // once), and the values in order: a value that stands in the source text
-// as it is printed is kept as its place there, any other as its bytes.
+// as it is printed is kept as its place there, any other as its bytes. A
+// record unlike those kept, once many are, is kept as its text.
 //
 //   HeldLayout held(answerText);
 //   skeleton += "{\"n\": \""; skeleton += '\0'; held.Value(name);
@@ -50,6 +51,11 @@ class HeldLayout {
   std::string pending_;              // the values of the record being made
   std::string head_;                 // the start of the record being written
   std::size_t lastEnd_ = 0;          // where the last value kept as a place ended
+  std::size_t recordStart_ = 0;      // lastEnd_ when the record being made began
+  std::size_t values_ = 0;           // the values of the record being made
+  std::size_t valueBytes_ = 0;       // and their bytes
+  std::size_t textBytes_ = 0;        // the text of the records made
+  std::size_t keptBytes_ = 0;        // what the kept skeletons cost
   struct Skeleton {
     std::string text;
     std::vector<std::uint32_t> holes;  // where its NULs stand

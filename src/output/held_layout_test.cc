@@ -105,18 +105,33 @@ TEST(HeldLayoutTest, RandomRecordsWrittenAsLaidOut) {
 }
 
 // Elements laid out alike whose values stand in the source are held in a
-// small part of their text.
-TEST(HeldLayoutTest, AlikeRecordsHeldInLittle) {
+// small part of their text; elements each of its own shape, their values
+// not in the source, in not much more than their text.
+TEST(HeldLayoutTest, HeldInLittleAndNeverMuchMoreThanTheText) {
   std::string source;
   for (int i = 0; i < 10000; ++i) source += R"({"name": "node-)" + std::to_string(1000000 + i) + R"(", "zone": "z1"}, )";
-  Maker m(source);
-  for (size_t at = 0; (at = source.find("node-", at)) != std::string::npos; at += 5) {
-    const std::string_view s(source);
-    m.Lit(",\n  {\n    \"n\": \"").Val(s.substr(at, 12)).Lit("\",\n    \"z\": \"").Val(s.substr(at + 24, 2)).Lit("\"\n  }");
-    m.Commit();
+  const std::string_view s(source);
+  {
+    Maker m(source);
+    for (size_t at = 0; (at = source.find("node-", at)) != std::string::npos; at += 5) {
+      m.Lit(",\n  {\n    \"n\": \"").Val(s.substr(at, 12)).Lit("\",\n    \"z\": \"").Val(s.substr(at + 24, 2)).Lit("\"\n  }");
+      m.Commit();
+    }
+    EXPECT_LT(m.held.HeldBytes() * 8, m.expected.size()) << "alike";
+    EXPECT_EQ(m.Written(), m.expected) << "alike";
   }
-  EXPECT_LT(m.held.HeldBytes() * 8, m.expected.size());
-  EXPECT_EQ(m.Written(), m.expected);
+  {
+    Maker m(source);
+    for (int i = 1; i <= 700; ++i) {
+      m.Lit(",\n  [");
+      for (int k = 0; k < i; ++k) m.Lit(k == 0 ? "\n    " : ",\n    ").Val(std::to_string(k % 10));
+      // A value from the source amid them: what follows must still find theirs.
+      m.Lit(",\n    \"").Val(s.substr(s.find("node-", i * 40), 12)).Lit("\"\n  ]");
+      m.Commit();
+    }
+    EXPECT_LE(m.held.HeldBytes(), m.expected.size() + m.expected.size() / 8 + (80 << 10)) << "each its own";
+    EXPECT_EQ(m.Written(), m.expected) << "each its own";
+  }
 }
 
 }  // namespace
