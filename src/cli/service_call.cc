@@ -269,7 +269,8 @@ void doOutput(const std::string& body, const model::HttpResponse& resp, model::C
   static const config::OutputInfo kRaw{.OutputFormat = "raw"};
   // Checked as it arrived only when it is the body itself, not its JSON form.
   const bool checked = resp.bodyIsJson && resp.body && &body == &*resp.body;
-  output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write, checked);
+  output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write, checked,
+                        checked ? std::span<const util::JsonCut>(resp.bodyCuts) : std::span<const util::JsonCut>());
 }
 
 bool isFileResponse(const model::HttpResponse& resp) {

@@ -47,6 +47,8 @@ bool ArrivingBodyCheck::Finish() {
   return checker_.Valid();
 }
 
+std::vector<util::JsonCut> ArrivingBodyCheck::Cuts() { return checker_.Cuts(); }
+
 void ArrivingBodyCheck::Run() {
   std::size_t done = 0;
   std::unique_lock lock(mu_);

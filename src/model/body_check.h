@@ -42,6 +42,8 @@ class ArrivingBodyCheck {
   // JSON text (util::JsonChecker::Valid). False when it was never started
   // or was abandoned since.
   bool Finish();
+  // After a Finish that gave true: the checker's Cuts of the body.
+  std::vector<util::JsonCut> Cuts();
 
  private:
   enum class Stop { None, Finish, Abandon };

@@ -320,6 +320,7 @@ class CurlClient final : public HttpClient {
     api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     if (code > 0) ex.resp.statusCode = static_cast<int>(code);
     ex.resp.bodyIsJson = ex.check.Finish();
+    if (ex.resp.bodyIsJson) ex.resp.bodyCuts = ex.check.Cuts();
     ex.resp.body = std::move(ex.body);
     ex.resp.requestUrl = req.LogUrl();
     return std::move(ex.resp);

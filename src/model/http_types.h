@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "util/json_check.h"
 
 namespace orvex::model {
 
@@ -142,6 +143,9 @@ struct HttpResponse {
   // The body, as received, is a text IndentJson re-indents without error;
   // false also when it was not checked.
   bool bodyIsJson = false;
+  // With bodyIsJson: where the check found the body may be cut to be laid
+  // out in pieces at once (util::JsonChecker::Cuts).
+  std::vector<util::JsonCut> bodyCuts;
   // LogUrl() of the request that produced the response; absent when unknown.
   std::optional<std::string> requestUrl;
 };

@@ -79,10 +79,11 @@ void PrintOutputText(const OutputText& out, std::ostream* w) {
   common::WriteText(w, "\n");
 }
 
-void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w, bool checkedJson) {
+void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w, bool checkedJson,
+                   std::span<const util::JsonCut> cuts) {
   if (text.empty()) return;
   // A large answer shown as it came is printed as it is re-indented.
-  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w, checkedJson)) {
+  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w, checkedJson, cuts)) {
     return;
   }
   if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "config/output_info.h"
 #include "output/output_text.h"
+#include "util/json_check.h"
 
 namespace orvex::output {
 
@@ -18,9 +20,10 @@ namespace orvex::output {
 // output). A rendering error is printed first, as a warning without its tag;
 // the answer is printed in any case. An empty text prints nothing.
 // `checkedJson`: the text is known to be one IndentJson re-indents (a
-// JsonChecker read it as it arrived); it is then not read again to check it.
+// JsonChecker read it as it arrived); it is then not read again to check it,
+// and laid out in pieces at once between `cuts` (the checker's Cuts).
 void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w,
-                   bool checkedJson = false);
+                   bool checkedJson = false, std::span<const util::JsonCut> cuts = {});
 
 // Chooses the renderer: QueryOutput, else "table", else "raw"; any other
 // format gives the text unchanged with UNSUPPORTED_PRINT_FORMAT_ERROR

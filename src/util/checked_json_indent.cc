@@ -1,8 +1,14 @@
 #include "util/checked_json_indent.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "util/json_blocks.h"
 #include "util/json_indent.h"
@@ -38,15 +44,16 @@ class CheckedIndenter {
     buf_.resize(kPieceSize * 2);
   }
 
-  // Lays out the value `v`, which begins and ends with a token.
-  void Value(std::string_view v) {
+  // Lays out the value `v`, which begins and ends with a token; or a piece
+  // of one from just after a comma outside strings (`depth` containers
+  // open there) to just after a later one or the value's end.
+  void Value(std::string_view v, size_t depth = 0) {
     const char* const base = v.data();
     const size_t n = v.size();
     std::uint64_t inString = 0;  // all ones while a string goes on into the next block
     bool escapeNext = false;     // the next block's first byte is escaped
     size_t runStart = 0;         // the first byte not written yet
     size_t skipTo = 0;           // the end of an empty container, already written
-    size_t depth = 0;
     // The last backslash of the blocks before this one.
     size_t lastBackslash = kNone;
     for (size_t at = 0; at < n; at += kBlock) {
@@ -230,15 +237,108 @@ class CheckedIndenter {
 
 }  // namespace
 
+namespace {
+
+// The laying out in pieces at once: threads at most, and pieces laid out
+// but not yet handed on at most (their text is held meanwhile).
+constexpr size_t kPieceThreads = 4;
+constexpr size_t kPiecesAhead = kPieceThreads + 2;
+
+struct Piece {
+  size_t from, to, depth;
+  std::string out;
+  bool done = false;
+};
+
+// Lays out the pieces on threads of their own, in turn, and hands them to
+// `sink` in order from this one. False, with nothing handed on, when no
+// thread could be had.
+bool IndentPieces(std::string_view text, std::vector<Piece>& pieces, std::string_view prefix, std::string_view indent,
+                  bool convertEscapes, const std::function<void(std::string_view)>& sink) {
+  std::mutex mu;
+  std::condition_variable cv;
+  size_t next = 0, written = 0;
+  auto work = [&] {
+    std::string* target = nullptr;
+    const std::function<void(std::string_view)> into = [&target](std::string_view s) { target->append(s); };
+    CheckedIndenter out(prefix, indent, convertEscapes, into);
+    for (;;) {
+      size_t k;
+      {
+        std::unique_lock lock(mu);
+        cv.wait(lock, [&] { return next >= pieces.size() || next < written + kPiecesAhead; });
+        if (next >= pieces.size()) return;
+        k = next++;
+      }
+      Piece& p = pieces[k];
+      std::string laid;
+      laid.reserve((p.to - p.from) * 2);
+      target = &laid;
+      out.Value(text.substr(p.from, p.to - p.from), p.depth);
+      out.Flush();
+      {
+        std::lock_guard lock(mu);
+        p.out = std::move(laid);
+        p.done = true;
+      }
+      cv.notify_all();
+    }
+  };
+  std::vector<std::thread> threads;
+  const size_t want = std::min({kPieceThreads, pieces.size(), size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
+  for (size_t t = 0; t < want; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the threads started lay it all out
+    }
+  }
+  if (threads.empty()) return false;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    std::string laid;
+    {
+      std::unique_lock lock(mu);
+      cv.wait(lock, [&] { return pieces[k].done; });
+      laid = std::move(pieces[k].out);
+    }
+    sink(laid);
+    {
+      std::lock_guard lock(mu);
+      written = k + 1;
+    }
+    cv.notify_all();
+  }
+  for (auto& t : threads) t.join();
+  return true;
+}
+
+}  // namespace
+
 void IndentCheckedJson(std::string_view text, std::string_view prefix, std::string_view indent, bool convertEscapes,
-                       const std::function<void(std::string_view)>& sink) {
+                       const std::function<void(std::string_view)>& sink, std::span<const JsonCut> cuts) {
   // White space before the value is dropped, after it kept as it stands.
   size_t first = 0, last = text.size();
   while (first < last && IsSpace(text[first])) ++first;
   while (last > first && IsSpace(text[last - 1])) --last;
+  // Cut where the check found commas, the pieces are laid out at once.
+  std::vector<Piece> pieces;
+  size_t from = first, depth = 0;
+  for (const JsonCut& cut : cuts) {
+    if (cut.at <= from || cut.at >= last || cut.depth == 0 || cut.depth > static_cast<size_t>(kMaxJsonNesting)) {
+      continue;
+    }
+    pieces.push_back(Piece{from, cut.at, depth});
+    from = cut.at;
+    depth = cut.depth;
+  }
+  pieces.push_back(Piece{from, last, depth});
+  const std::string_view after = text.substr(last);
+  if (pieces.size() > 1 && IndentPieces(text, pieces, prefix, indent, convertEscapes, sink)) {
+    if (!after.empty()) sink(after);
+    return;
+  }
   CheckedIndenter out(prefix, indent, convertEscapes, sink);
   out.Value(text.substr(first, last - first));
-  const std::string_view after = text.substr(last);
   out.Put(after.data(), after.size());
   out.Flush();
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
+
+#include "util/json_check.h"
 
 namespace orvex::util {
 
@@ -14,8 +17,10 @@ namespace orvex::util {
 // fail on the text: see StreamPrettyJson).
 // REQUIRES: `text` is one JSON value as IndentJson takes it (JsonChecker
 // judged it Valid). Any other text gives some output read from within the
-// text's bounds, never a crash.
+// text's bounds, never a crash. `cuts`, the JsonChecker's Cuts of the
+// text: the pieces between them are laid out on several threads at once
+// (a few held at a time), the same text.
 void IndentCheckedJson(std::string_view text, std::string_view prefix, std::string_view indent, bool convertEscapes,
-                       const std::function<void(std::string_view)>& sink);
+                       const std::function<void(std::string_view)>& sink, std::span<const JsonCut> cuts = {});
 
 }  // namespace orvex::util

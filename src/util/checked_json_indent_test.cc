@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,27 +16,45 @@ namespace orvex::util {
 namespace {
 
 std::string Checked(std::string_view text, std::string_view prefix, std::string_view indent, bool convert = false,
-                    size_t* pieces = nullptr) {
+                    size_t* pieces = nullptr, std::span<const JsonCut> cuts = {}) {
   std::string out;
-  IndentCheckedJson(text, prefix, indent, convert, [&](std::string_view piece) {
-    out.append(piece);
-    if (pieces) ++*pieces;
-  });
+  IndentCheckedJson(
+      text, prefix, indent, convert,
+      [&](std::string_view piece) {
+        out.append(piece);
+        if (pieces) ++*pieces;
+      },
+      cuts);
   return out;
 }
 
+// The cuts a checker notes every `every` bytes, the text fed in pieces of 5.
+std::vector<JsonCut> CutsOf(std::string_view doc, size_t every) {
+  JsonChecker checker(every);
+  for (size_t at = 0; at < doc.size(); at += 5) checker.Feed(doc.substr(at, 5));
+  EXPECT_TRUE(checker.Valid()) << doc.substr(0, 60);
+  return checker.Cuts();
+}
+
 // What IndentJson gives, for each of two layouts, and what the display
-// gives with escapes converted.
+// gives with escapes converted; laid out whole and in pieces at once
+// between cuts noted at every comma, or at some.
 void ExpectSameAsIndentJson(const std::string& doc, const std::string& label) {
   for (auto [prefix, indent] : {std::pair{"", "  "}, std::pair{"> ", "\t"}}) {
     auto want = IndentJson(doc, prefix, indent);
     ASSERT_TRUE(want) << label << ": " << want.error();
     EXPECT_EQ(Checked(doc, prefix, indent), *want) << label << " (prefix '" << prefix << "')";
+    for (size_t every : {1, 7, 64}) {
+      EXPECT_EQ(Checked(doc, prefix, indent, false, nullptr, CutsOf(doc, every)), *want)
+          << label << " (prefix '" << prefix << "', cut every " << every << ")";
+    }
   }
-  std::ostringstream checked, unchecked;
+  std::ostringstream checked, unchecked, cut;
   ASSERT_TRUE(StreamPrettyJson(doc, &checked, true)) << label;
   ASSERT_TRUE(StreamPrettyJson(doc, &unchecked, false)) << label;
+  ASSERT_TRUE(StreamPrettyJson(doc, &cut, true, CutsOf(doc, 1))) << label;
   EXPECT_EQ(checked.str(), unchecked.str()) << label;
+  EXPECT_EQ(cut.str(), unchecked.str()) << label << " (cut)";
 }
 
 TEST(IndentCheckedJsonTest, LaysOutAsIndentJson) {

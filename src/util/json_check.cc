@@ -21,6 +21,9 @@ void JsonChecker::Reset() {
   pending_ = 0;
   literal_ = nullptr;
   stack_.clear();
+  fed_ = 0;
+  nextCut_ = cutEvery_;
+  cuts_.clear();
 }
 
 bool JsonChecker::Valid() const {
@@ -116,6 +119,10 @@ void JsonChecker::Feed(std::string_view piece) {
         if (IsSpace(c)) break;
         if (c == ',') {
           s = stack_.back() == '{' ? State::Key : State::Value;
+          if (const std::size_t at = fed_ + static_cast<std::size_t>(p - piece.data()) + 1; at >= nextCut_) {
+            cuts_.push_back({at, stack_.size()});
+            nextCut_ = at + cutEvery_;
+          }
         } else if (c == (stack_.back() == '{' ? '}' : ']')) {
           stack_.pop_back();
           s = ended();
@@ -186,6 +193,7 @@ void JsonChecker::Feed(std::string_view piece) {
     ++p;
   }
   state_ = s;
+  fed_ += piece.size();
 }
 
 }  // namespace orvex::util

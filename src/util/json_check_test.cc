@@ -84,5 +84,68 @@ TEST(JsonCheckerTest, ResetStartsANewText) {
   EXPECT_FALSE(checker.Valid());
 }
 
+// Every comma outside strings, read byte by byte: where a cut may go.
+std::vector<std::pair<size_t, size_t>> CommasOutsideStrings(std::string_view text) {
+  std::vector<std::pair<size_t, size_t>> out;
+  size_t depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    if (c == ',') out.emplace_back(i + 1, depth);
+  }
+  return out;
+}
+
+// Cuts fall just after commas outside strings, at least `every` bytes
+// apart, the first at the first such comma from `every` on, whatever the
+// pieces the text came in.
+TEST(JsonCheckerTest, CutsAfterCommasOutsideStrings) {
+  const std::string docs[] = {
+      R"({"a": [1, 2, {"b,c": "x\",y", "d": [[], {}]}], "e": "\\", "f": 3, "g": [4,5,6]})",
+      R"([{"k":"v"},{"k":"w, \"u\""},{"k":[1,[2,[3,4]]]}, 5 , 6,7])",
+      R"("a, b, c")",
+      "[1]",
+  };
+  for (const std::string& doc : docs) {
+    const auto commas = CommasOutsideStrings(doc);
+    for (size_t every : {1, 2, 9, 30, 1000}) {
+      std::vector<std::pair<size_t, size_t>> want;
+      size_t next = every;
+      for (const auto& [at, depth] : commas) {
+        if (at < next) continue;
+        want.emplace_back(at, depth);
+        next = at + every;
+      }
+      for (size_t piece : {1, 3, 64}) {
+        JsonChecker checker(every);
+        for (size_t i = 0; i < doc.size(); i += piece) checker.Feed(std::string_view(doc).substr(i, piece));
+        ASSERT_TRUE(checker.Valid()) << doc;
+        std::vector<std::pair<size_t, size_t>> got;
+        for (const JsonCut& cut : checker.Cuts()) got.emplace_back(cut.at, cut.depth);
+        EXPECT_EQ(got, want) << doc << " every " << every << " in pieces of " << piece;
+      }
+    }
+  }
+  JsonChecker checker(1);
+  checker.Feed("[1,2,3]");
+  checker.Reset();
+  checker.Feed("[4, 5]");
+  ASSERT_EQ(checker.Cuts().size(), 1u);
+  EXPECT_EQ(checker.Cuts()[0].at, 3u);
+}
+
 }  // namespace
 }  // namespace orvex::util

@@ -190,7 +190,7 @@ std::string unicodeToChinese(std::string_view text) {
   return std::string(text);
 }
 
-bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked) {
+bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked, std::span<const JsonCut> cuts) {
   // A first pass checks the text (nothing may be printed of a text that is
   // not JSON) and whether its escapes can all be converted.
   if (!checked && !Indenter(text, "", "  ", Indenter::Output{.kind = Indenter::Output::Kind::None}).Run()) {
@@ -201,7 +201,7 @@ bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked) {
   if (hasEscapes && !convert) LogUnconvertible();
   auto sink = [w](std::string_view piece) { common::WriteText(w, piece); };
   if (checked) {
-    IndentCheckedJson(text, "", "  ", convert, sink);
+    IndentCheckedJson(text, "", "  ", convert, sink, cuts);
   } else {
     Indenter::Output pieces{.kind = Indenter::Output::Kind::Pieces, .sink = sink, .convertEscapes = convert};
     (void)Indenter(text, "", "  ", std::move(pieces)).Run();

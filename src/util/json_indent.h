@@ -4,10 +4,12 @@
 
 #include <expected>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/errors.h"
+#include "util/json_check.h"
 
 namespace orvex::util {
 
@@ -61,8 +63,9 @@ std::string PrettyJsonStr(std::string_view text);
 // output) in pieces, without holding the re-indented text whole; false,
 // with nothing printed, when the text is not JSON. `checked`: the text is
 // known to be JSON (JsonChecker::Valid), so it is not read first to check it
-// and is laid out by IndentCheckedJson, which trusts that.
-bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked = false);
+// and is laid out by IndentCheckedJson, which trusts that (in pieces at
+// once between `cuts`, the checker's Cuts).
+bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked = false, std::span<const JsonCut> cuts = {});
 
 // Prints PrettyJsonStr of the text and a line end to `w` (nullptr: standard
 // output); an empty text prints nothing.
