@@ -1,11 +1,11 @@
 #include "output/held_layout.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "common/console.h"
+#include "util/copy_bytes.h"
 
 namespace orvex::output {
 namespace {
@@ -142,28 +142,6 @@ void HeldLayout::Commit(std::string_view skeleton) {
 
 namespace {
 
-// Copies n bytes: the short pieces most values and skeletons are made of
-// with two fixed-size moves that may overlap, not a call.
-inline void Copy(char* to, const char* from, std::size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4 && n < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-  } else {
-    std::memcpy(to, from, n);
-  }
-}
-
 // The written text, gathered in a buffer and handed on in pieces.
 class Pieces {
  public:
@@ -176,7 +154,7 @@ class Pieces {
         return;
       }
     }
-    Copy(buffer_.get() + used_, p, n);
+    util::CopyBytes(buffer_.get() + used_, p, n);
     used_ += n;
   }
   void FlushWhenFull() {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "output/decoded_value.h"
 #include "output/held_layout.h"
 #include "util/float_text.h"
+#include "util/threads.h"
 
 namespace orvex::output {
 namespace {
@@ -329,15 +329,9 @@ bool PrintProjected(const TextProjection& projected, std::ostream* w, Sharing sh
   };
   // No more threads than the machine runs at once (the stretches stay as
   // many: how the list is cut does not depend on the machine).
-  const size_t workers = std::min({threads, n, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < workers; ++t) {
-    try {
-      helpers.emplace_back(walk);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the others walk it all
-    }
-  }
+  // Where fewer helpers can be had, the others walk it all.
+  const size_t workers = std::min({threads, n, util::MachineThreads()});
+  std::vector<std::thread> helpers = util::StartThreads(workers - 1, walk);
   walk();
   for (auto& t : helpers) t.join();
 

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "util/copy_bytes.h"
 #include "util/json_blocks.h"
 #include "util/json_indent.h"
 #include "util/json_indenter.h"
+#include "util/threads.h"
 
 namespace orvex::util {
 namespace {
 
-using indent_detail::CopyBytes;
 using indent_detail::IsSpace;
 using json_blocks::BlockMasks;
 using json_blocks::kBlock;
@@ -284,15 +284,8 @@ bool IndentPieces(std::string_view text, std::vector<Piece>& pieces, std::string
       cv.notify_all();
     }
   };
-  std::vector<std::thread> threads;
-  const size_t want = std::min({kPieceThreads, pieces.size(), size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
-  for (size_t t = 0; t < want; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the threads started lay it all out
-    }
-  }
+  // The threads started lay it all out.
+  std::vector<std::thread> threads = StartThreads(std::min({kPieceThreads, pieces.size(), MachineThreads()}), work);
   if (threads.empty()) return false;
   for (size_t k = 0; k < pieces.size(); ++k) {
     std::string laid;

@@ -13,6 +13,7 @@
 
 #include "common/console.h"
 #include "common/text.h"
+#include "util/copy_bytes.h"
 #include "util/json_indent.h"
 
 namespace orvex::util {
@@ -46,22 +47,6 @@ inline std::string CharForMessage(char c) {
   if (stops == 0) return 8;
   // Little-endian: the lowest flagged byte comes first.
   return static_cast<unsigned>(__builtin_ctzll(stops)) / 8;
-}
-
-// Copies n bytes; the short tokens that make up most of a text are copied
-// inline rather than by a call.
-[[gnu::always_inline]] inline void CopyBytes(char* dst, const char* src, size_t n) {
-  if (n >= 8 && n <= 16) {
-    std::memcpy(dst, src, 8);
-    std::memcpy(dst + n - 8, src + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(dst, src, 4);
-    std::memcpy(dst + n - 4, src + n - 4, 4);
-  } else if (n < 4) {
-    for (size_t k = 0; k < n; ++k) dst[k] = src[k];
-  } else {
-    std::memcpy(dst, src, n);
-  }
 }
 
 // One pass over a JSON text that checks it and writes it re-indented:
