@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::model {
 namespace {
 
-// Feeds `text` in pieces into a buffer reserved up front, as the body arrives.
-bool CheckedAsItArrives(const std::string& text, size_t piece, bool abandonHalfway = false) {
+// Feeds `text` in pieces into a buffer reserved up front, as the body
+// arrives; with `cuts`, gives the cuts noted on the way (at, depth).
+bool CheckedAsItArrives(const std::string& text, size_t piece, bool abandonHalfway = false,
+                        std::vector<std::pair<size_t, size_t>>* cuts = nullptr) {
   std::string body;
   body.reserve(text.size() + 1);
   ArrivingBodyCheck check;
@@ -18,7 +22,11 @@ bool CheckedAsItArrives(const std::string& text, size_t piece, bool abandonHalfw
     body.append(text, i, piece);
     check.Arrived(body.size());
   }
-  return check.Finish();
+  const bool valid = check.Finish();
+  if (cuts) {
+    for (const util::JsonCut& cut : check.Cuts()) cuts->emplace_back(cut.at, cut.depth);
+  }
+  return valid;
 }
 
 TEST(ArrivingBodyCheckTest, JudgesTheWholeBody) {
@@ -37,10 +45,22 @@ TEST(ArrivingBodyCheckTest, JudgesTheWholeBody) {
       {"trailing space", list + " \n", true},
   };
   for (const auto& c : cases) {
+    // The cuts are those of the text checked whole, however it arrived.
+    util::JsonChecker whole;
+    whole.Feed(c.text);
+    std::vector<std::pair<size_t, size_t>> want;
+    for (const util::JsonCut& cut : whole.Cuts()) want.emplace_back(cut.at, cut.depth);
     for (size_t piece : {size_t{1} << 14, size_t{3}}) {
-      EXPECT_EQ(CheckedAsItArrives(c.text, piece), c.want) << c.name << ", pieces of " << piece;
+      std::vector<std::pair<size_t, size_t>> cuts;
+      EXPECT_EQ(CheckedAsItArrives(c.text, piece, false, &cuts), c.want) << c.name << ", pieces of " << piece;
+      if (c.want) {
+        EXPECT_EQ(cuts, want) << c.name << ", pieces of " << piece;
+      }
     }
   }
+  std::vector<std::pair<size_t, size_t>> cuts;
+  ASSERT_TRUE(CheckedAsItArrives(list, 1 << 14, false, &cuts));
+  EXPECT_GT(cuts.size(), list.size() / util::kJsonCutBytes / 2) << "a cut about every kJsonCutBytes";
 }
 
 TEST(ArrivingBodyCheckTest, JudgesNothingUnlessItRanToTheEnd) {
