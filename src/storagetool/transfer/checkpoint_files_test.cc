@@ -232,6 +232,7 @@ TEST_F(CheckpointFiles, ValidityRules) {
   EXPECT_TRUE(down.isValid("b", "k", "v", "/target", object));
   EXPECT_FALSE(down.isValid("b", "k", "", "/target", object));
   EXPECT_FALSE(down.isValid("b", "k", "v", "/target", {5, 10, "\"f\""}));  // replaced object
+  EXPECT_TRUE(down.isValid("b", "k", "v", "/target", {5, 10, "e"}));  // the same tag, written bare
   EXPECT_FALSE(down.isValid("b", "k", "v", "/target", {6, 10, "\"e\""}));
   fs::resize_file(temp, 9);
   EXPECT_FALSE(down.isValid("b", "k", "v", "/target", object));
@@ -251,6 +252,8 @@ TEST_F(CheckpointFiles, ValidityRules) {
   EXPECT_TRUE(copy.isValid("s", "sk", "", "d", "dk", object));
   EXPECT_FALSE(copy.isValid("s", "sk", "", "d", "dk2", object));
   EXPECT_FALSE(copy.isValid("s", "sk", "", "d", "dk", {5, 11, "\"e\""}));
+  EXPECT_TRUE(copy.isValid("s", "sk", "", "d", "dk", {5, 10, "e"}));
+  EXPECT_FALSE(copy.isValid("s", "sk", "", "d", "dk", {5, 10, "f"}));
 }
 
 }  // namespace

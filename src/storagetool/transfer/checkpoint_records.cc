@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "storagetool/assist/etags.h"
+
 namespace orvex::storagetool::transfer {
 
 namespace {
 
 bool sameObject(const ObjectInfo& recorded, const ObjectInfo& current) {
-  return recorded.Size == current.Size && recorded.ETag == current.ETag &&
+  return recorded.Size == current.Size && assist::SameETag(recorded.ETag, current.ETag) &&
          recorded.LastModified == current.LastModified;
 }
 

@@ -1,6 +1,7 @@
 // The resumable multipart copy of one object.
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
@@ -104,7 +105,7 @@ Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& pa
   }
   if (!now) return Fail(std::move(now.error()).withRequestId(copied->RequestId));
   ObjectInfo seen = objectInfoOf(*now);
-  if (seen.ETag != r.ObjectInfo.ETag || seen.LastModified != r.ObjectInfo.LastModified)
+  if (!assist::SameETag(seen.ETag, r.ObjectInfo.ETag) || seen.LastModified != r.ObjectInfo.LastModified)
     return Fail(sourceChanged(r.SourceBucket, r.SourceKey, &run.abort).withRequestId(copied->RequestId));
   return PartEtag{part.PartNumber, copied->ETag};
 }

@@ -2,6 +2,7 @@
 // through the main one.
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/progress/counting_readers.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
@@ -110,7 +111,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                                source.meta.Size, counted->ReadCount(), got->RequestId),
                                    FailureKind::VerifyLength, put->RequestId),
               true, counted->ReadCount()};
-    if (engine.settings().verifyMd5 && put->ETag != "\"" + counted->HexMd5() + "\"") {
+    if (engine.settings().verifyMd5 && !assist::SameETag(put->ETag, counted->HexMd5())) {
       // Wrong bytes must not stay behind if no later attempt mends them.
       return {deleteMismatchedObject(engine, bucket, key,
                                      fmt::format("Verify md5 failed after copying key [{}] in the bucket [{}], source "
@@ -195,7 +196,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
                                                counted->ReadCount(), length),
                                    FailureKind::VerifyLength, sent->RequestId),
               true, counted->ReadCount()};
-    if (engine.settings().verifyMd5 && sent->ETag != "\"" + counted->HexMd5() + "\"")
+    if (engine.settings().verifyMd5 && !assist::SameETag(sent->ETag, counted->HexMd5()))
       return {TransferError::Plain(fmt::format("Verify md5 failed after copying part [{}] of key [{}] in the bucket "
                                                "[{}], source md5 [{}] destination md5 [{}]",
                                                partNumber, source.key, source.bucket, counted->HexMd5(), sent->ETag),

@@ -1,6 +1,7 @@
 // The single-request server-side copy.
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/transfer/copies.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/downloads.h"
@@ -58,7 +59,7 @@ Result<CopyOutcome> copySmallObject(const Engine& engine, const CopySource& sour
   }
   // A server that ignores the condition still tells by the copy's entity
   // tag, which for a single-request source is the content's MD5.
-  if (source.meta.ETag.find('-') == std::string::npos && !copied->ETag.empty() && copied->ETag != source.meta.ETag)
+  if (source.meta.ETag.find('-') == std::string::npos && !copied->ETag.empty() && !assist::SameETag(copied->ETag, source.meta.ETag))
     return Fail(sourceChanged(source.bucket, source.key, nullptr).withRequestId(copied->RequestId));
   if (auto changed = checkSourceChangedForDownload(engine, source.bucket, source.key, source.versionId,
                                                    objectInfoOf(source.meta).LastModified, nullptr);

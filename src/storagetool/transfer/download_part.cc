@@ -2,6 +2,7 @@
 // bytes.
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
@@ -48,7 +49,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
                                                   got->StatusCode),
                                       FailureKind::Other, id)),
             false};
-  if (!got->ETag.empty() && got->ETag != r.ObjectInfo.ETag)
+  if (!got->ETag.empty() && !assist::SameETag(got->ETag, r.ObjectInfo.ETag))
     return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort).withRequestId(id)), false};
   auto file = OpenedFile::OpenWrite(r.TempFileInfo.TempFileUrl);
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false};

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/download_check.h"
@@ -52,7 +53,7 @@ Result<assist::MetaContext> listedCopySource(const Engine& engine, const std::st
   // The destination's attributes come from the source's own.
   auto meta = statObject(engine, sourceBucket, member.from, "");
   if (!meta) return Fail(meta.error());
-  if (meta->ETag != member.listed.ETag) return Fail(sourceChanged(sourceBucket, member.from, nullptr));
+  if (!assist::SameETag(meta->ETag, member.listed.ETag)) return Fail(sourceChanged(sourceBucket, member.from, nullptr));
   return meta;
 }
 

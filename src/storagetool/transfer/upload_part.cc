@@ -2,6 +2,7 @@
 // checkpoint.
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/part_body.h"
 #include "storagetool/transfer/part_pool.h"
@@ -63,7 +64,7 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
                                      FailureKind::VerifyEtag, sent->RequestId));
   if (s.verifyMd5) {
     std::string local = body->counted->HexMd5();
-    if (sent->ETag != "\"" + local + "\"")
+    if (!assist::SameETag(sent->ETag, local))
       return Fail(TransferError::Plain(fmt::format("Verify md5 failed after uploading part [{}] of file [{}], local md5 "
                                                    "[{}] remote md5 [{}]",
                                                    part.PartNumber, r.FileUrl, local, sent->ETag),

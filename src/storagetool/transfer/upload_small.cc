@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/digests.h"
+#include "storagetool/assist/etags.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_body.h"
 #include "storagetool/transfer/part_plan.h"
@@ -72,7 +73,7 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
   UploadOutcome outcome{put->RequestId, put->StatusCode, ""};
   if (s.verifyMd5) {
     outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
-    if (put->ETag != "\"" + outcome.md5 + "\"") {
+    if (!assist::SameETag(put->ETag, outcome.md5)) {
       return Fail(deleteMismatchedObject(engine, bucket, key,
                                          fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] "
                                                      "remote md5 [{}]",

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "storagetool/assist/digests.h"
+#include "storagetool/assist/etags.h"
 #include "storagetool/assist/paths.h"
 #include "util/hex.h"
 
@@ -56,7 +57,7 @@ Result<FileAgainstParts> checkPartsAgainstFile(const std::string& path, const st
       }
     }
     const std::string local = ended ? "" : util::HexEncode(part.Sum());
-    if (!result.mismatch && (ended || p.ETag != "\"" + local + "\""))
+    if (!result.mismatch && (ended || !assist::SameETag(p.ETag, local)))
       result.mismatch = MismatchedPart{p.PartNumber, local, p.ETag};
     if (ended) break;
   }

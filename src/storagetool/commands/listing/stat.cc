@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
@@ -102,10 +103,7 @@ common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, c
   field("StorageClass:", command::StorageClassWord(attr->StorageClass));
   const auto md5 = attr->Metadata.find("md5chksum");
   if (md5 != attr->Metadata.end()) field("MD5:", md5->second);
-  std::string etag = attr->ETag;
-  if (etag.starts_with('"')) etag.erase(0, 1);
-  if (etag.ends_with('"')) etag.pop_back();
-  field("ETag:", etag);
+  field("ETag:", std::string(assist::UnquotedETag(attr->ETag)));
   field("ContentType:", attr->HttpHeader.ContentType);
   const bool folder = attr->Mode != -1 ? (attr->Mode & 040000) != 0 : key.ends_with('/');
   field("Type:", folder ? "folder" : "file");

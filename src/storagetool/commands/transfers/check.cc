@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/object_meta.h"
@@ -255,11 +256,12 @@ class CheckCommand : public TransferCommand {
                                   dm->Size));
     }
     d.meta = *dm;
-    auto compare = [&](const std::string& what, const std::string& a, const std::string& b)
-        -> std::optional<vltclient::Error> {
-      if (a.empty()) return Mismatch(fmt::format("the {} of {} is empty", what, s.url()));
-      if (b.empty()) return Mismatch(fmt::format("the {} of {} is empty", what, d.url()));
-      if (a != b) return Mismatch(fmt::format("the {} of {} is [{}], but {}'s is [{}]", what, s.url(), a, d.url(), b));
+    // One server quotes the tag and another does not: the tags are compared quotes aside.
+    auto compareEtags = [&](const std::string& a, const std::string& b) -> std::optional<vltclient::Error> {
+      if (assist::UnquotedETag(a).empty()) return Mismatch(fmt::format("the etag of {} is empty", s.url()));
+      if (assist::UnquotedETag(b).empty()) return Mismatch(fmt::format("the etag of {} is empty", d.url()));
+      if (!assist::SameETag(a, b))
+        return Mismatch(fmt::format("the etag of {} is [{}], but {}'s is [{}]", s.url(), a, d.url(), b));
       return std::nullopt;
     };
     auto md5Of = [](const MetaContext& m) {
@@ -274,7 +276,7 @@ class CheckCommand : public TransferCommand {
                                     md5Of(*s.meta), d.url(), md5Of(*d.meta)));
       }
     } else if (vetag_) {
-      return compare("etag", s.meta->ETag, d.meta->ETag);
+      return compareEtags(s.meta->ETag, d.meta->ETag);
     } else if (vdownload_) {
       if (s.meta->Size > bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
