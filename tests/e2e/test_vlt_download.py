@@ -26,6 +26,12 @@ class DownloadTest(OrvexTestCase):
                           Metadata={"md5chksum": hashlib.md5(b"checked").hexdigest()})
         cls.s3.put_object(Bucket=BUCKET, Key="lying.txt", Body=b"not what it claims",
                           Metadata={"md5chksum": hashlib.md5(b"other").hexdigest()})
+        # A multipart upload's tag ("-1") is no MD5 of the content.
+        started = cls.s3.create_multipart_upload(Bucket=BUCKET, Key="dir/parts.txt")
+        part = cls.s3.upload_part(Bucket=BUCKET, Key="dir/parts.txt", UploadId=started["UploadId"], PartNumber=1,
+                                  Body=b"one part")
+        cls.s3.complete_multipart_upload(Bucket=BUCKET, Key="dir/parts.txt", UploadId=started["UploadId"],
+                                         MultipartUpload={"Parts": [{"PartNumber": 1, "ETag": part["ETag"]}]})
         del good
 
     @classmethod
@@ -149,7 +155,7 @@ class DownloadTest(OrvexTestCase):
         work = self.sandbox.work
         outdir = os.path.join(work, "reports")
         target = os.path.join(work, "reported.txt")
-        result = self.download(self.signed("dir/a b.txt"), target, "-fr", f"-o={outdir}", "-vmd5")
+        result = self.download(self.signed("dir/parts.txt"), target, "-fr", f"-o={outdir}", "-vmd5")
         self.assertExit(result, 0)
         self.assertTrue(any(line.startswith("Parallel:") for line in result.lines), result.stdout)
         self.assertIn(f"OutputDir: {outdir}", [line.rstrip() for line in result.lines])
@@ -159,14 +165,14 @@ class DownloadTest(OrvexTestCase):
                 reports[name] = f.read()
         succeed = [text for name, text in reports.items() if "_succeed_report_" in name]
         self.assertEqual(len(succeed), 1, reports.keys())
-        self.assertIn(f"{self.moto.url}/{BUCKET}/dir/a b.txt --> {target}", succeed[0])
+        self.assertIn(f"{self.moto.url}/{BUCKET}/dir/parts.txt --> {target}", succeed[0])
         self.assertIn("success message [download succeed]", succeed[0])
         self.assertNotIn("Signature", "".join(reports.values()))
         warned = [text for name, text in reports.items() if "_warning_report_" in name]
-        self.assertTrue(warned and f"Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check" in warned[0], reports)
-        plain = self.download(self.signed("dir/a b.txt"), os.path.join(work, "plain.txt"), "-vmd5")
+        self.assertTrue(warned and f"Cannot get the valid md5 value of key [{BUCKET}/dir/parts.txt] to check" in warned[0], reports)
+        plain = self.download(self.signed("dir/parts.txt"), os.path.join(work, "plain.txt"), "-vmd5")
         self.assertExit(plain, 0)
-        self.assertIn(f"Warn: Cannot get the valid md5 value of key [{BUCKET}/dir/a b.txt] to check", plain.lines)
+        self.assertIn(f"Warn: Cannot get the valid md5 value of key [{BUCKET}/dir/parts.txt] to check", plain.lines)
 
     def test_a_temp_folder_that_is_a_file_is_refused(self):
         blocker = os.path.join(self.sandbox.work, "blocker")

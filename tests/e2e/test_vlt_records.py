@@ -64,7 +64,9 @@ class FolderUploadRecordsTest(ReportsMixin, VltFrontCase):
         self.assertEqual(counts(result)["Warning count"], 1)
 
     def test_folder_download_warning_names_the_object(self):
-        self.bucket("rec-dwarn", ["p/a.txt"])
+        self.bucket("rec-dwarn", [])
+        # No md5chksum, and a tag that is no MD5: nothing to check against.
+        self.put_in_parts("rec-dwarn", "p/a.txt", b"hello")
         out = self.sandbox.work_path("out")
         target = self.sandbox.work_path("down")
         result = self.vlt("cp", "vlt://rec-dwarn/p", target, "-r", "-f", "-vmd5", "-o=" + out)

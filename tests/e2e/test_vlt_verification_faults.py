@@ -112,6 +112,95 @@ class UnquotedCopyTagTest(VerificationCase):
                       f"is [{md5(b'else')}]", other.stdout)
 
 
+class CorruptedDownloadTest(VerificationCase):
+    """A GET body with one byte flipped, its length kept; the object has no
+    md5chksum, so -vmd5 goes by its entity tag."""
+
+    def setUp(self):
+        super().setUp()
+        self.corrupted = set()  # the keys whose GET bodies are corrupted
+
+        def flip_one_byte(sent, status, headers, body):
+            if sent.method != "GET" or sent.key not in self.corrupted or status not in (200, 206):
+                return None
+            first = 0
+            if status == 206:
+                first = int(CONTENT_RANGE.fullmatch(header(headers, "content-range")).group(1))
+            at = FLIPPED_AT - first
+            if not 0 <= at < len(body):
+                return None
+            return status, headers, body[:at] + bytes([body[at] ^ 0x01]) + body[at + 1:]
+
+        self.front.rewrites.append(flip_one_byte)
+
+    def gets(self, bucket, key):
+        return [s for s in self.front.requests(method="GET", bucket=bucket) if s.key == key]
+
+    def test_a_flipped_byte_fails_the_md5_check_and_keeps_the_old_file(self):
+        body = os.urandom(3 * MIB + 5)
+        # (case, options, GETs: the single request tried again, the ranges once each)
+        cases = [("single", [], 2), ("ranged", ["-threshold=1MB", "-ps=1MB"], 4)]
+        for name, options, gets in cases:
+            with self.subTest(case=name):
+                bucket = f"flip-{name}"
+                self.bucket(bucket, ["k.bin"], body=body)
+                target = self.sandbox.work_path(f"{name}.bin")
+                with open(target, "wb") as f:
+                    f.write(b"old content")
+                self.corrupted = {"k.bin"}
+                self.front.clear()
+                result = self.vlt("cp", f"vlt://{bucket}/k.bin", target, "-vmd5", *options)
+                self.assertExit(result, 6)
+                self.assertIn(f"Verify md5 failed after downloading file [{target}], local md5 [{md5(flipped(body))}] "
+                              f"remote md5 [{md5(body)}]", result.stdout)
+                self.assertNotIn("Cannot get the valid md5 value", result.stdout)
+                self.assertEqual(len(self.gets(bucket, "k.bin")), gets)
+                self.assertEqual(self.read(target), b"old content")
+                self.assertEqual(self.leftovers(self.sandbox.work), [])
+                # Nothing of the failed run is resumed: the next one fetches it whole.
+                self.corrupted = set()
+                again = self.vlt("cp", f"vlt://{bucket}/k.bin", target, "-vmd5", *options)
+                self.assertExit(again, 0)
+                self.assertIn(f", {md5(body)}, vlt://{bucket}/k.bin --> {target}", again.stdout)
+                self.assertEqual(self.read(target), body)
+
+    def test_a_folder_download_counts_the_corrupted_object_as_failed(self):
+        self.bucket("flip-folder", ["d/bad.bin", "d/good.bin"], body=b"x" * 100)
+        self.corrupted = {"d/bad.bin"}
+        out = self.sandbox.work_path("dl")
+        result = self.vlt("cp", "vlt://flip-folder/d/", out, "-r", "-f", "-vmd5")
+        self.assertExit(result, 8)
+        failed = self.report("failed", result)
+        self.assertEqual(len(failed), 1, failed)
+        self.assertIn("vlt://flip-folder/d/bad.bin", failed[0])
+        self.assertIn("VerifyMd5Error, detail:Verify md5 failed after downloading file", failed[0])
+        self.assertEqual(self.read(os.path.join(out, "d", "good.bin")), b"x" * 100)
+        self.assertFalse(os.path.exists(os.path.join(out, "d", "bad.bin")))
+
+    def test_a_tag_that_is_no_md5_keeps_the_warning(self):
+        body = b"parts of one upload" * 10
+        self.bucket("flip-none", ["sealed.bin"], body=body)
+        self.put_in_parts("flip-none", "multi.bin", body)
+
+        def sealed_with_a_key(sent, status, headers, data):
+            # Encrypted with a key of its own, a one-request object's tag is no MD5.
+            if sent.method == "GET" and sent.key == "sealed.bin":
+                kept = [(k, v) for k, v in headers if k.lower() != "etag"]
+                return status, kept + [("ETag", '"0123456789abcdef0123456789abcdef"'),
+                                       ("x-amz-server-side-encryption", "aws:kms")], data
+            return None
+
+        self.front.rewrites.append(sealed_with_a_key)
+        for key in ("multi.bin", "sealed.bin"):
+            with self.subTest(key=key):
+                target = self.sandbox.work_path(key)
+                result = self.vlt("cp", f"vlt://flip-none/{key}", target, "-vmd5")
+                self.assertExit(result, 0)
+                self.assertIn(f"Cannot get the valid md5 value of key [{key}] in bucket [flip-none] to check",
+                              result.stdout)
+                self.assertEqual(self.read(target), body)
+
+
 if __name__ == "__main__":
     import unittest
     unittest.main()

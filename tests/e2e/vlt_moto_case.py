@@ -47,6 +47,14 @@ class VltMotoCase(OrvexTestCase):
             self.s3.put_object(Bucket=name, Key=key, Body=body)
         self.addCleanup(self.drop, name)
 
+    def put_in_parts(self, bucket, key, body):
+        """`key` made by a multipart upload of one part: its entity tag
+        ends in "-1" and is no MD5 of the content."""
+        started = self.s3.create_multipart_upload(Bucket=bucket, Key=key)
+        part = self.s3.upload_part(Bucket=bucket, Key=key, UploadId=started["UploadId"], PartNumber=1, Body=body)
+        self.s3.complete_multipart_upload(Bucket=bucket, Key=key, UploadId=started["UploadId"],
+                                          MultipartUpload={"Parts": [{"PartNumber": 1, "ETag": part["ETag"]}]})
+
     def drop(self, name):
         for page in self.s3.get_paginator("list_objects").paginate(Bucket=name):
             for c in page.get("Contents", []):

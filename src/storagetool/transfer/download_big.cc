@@ -162,8 +162,11 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   }
   if (auto failed = run.failure.get()) return Fail(std::move(*failed).withRequestId(run.requestId));
 
-  // Verified before the target is touched: a mismatch leaves it whole.
-  std::string expected = expectedMd5(engine, bucket, key, run.metadata);
+  // Verified before the target is touched: a mismatch leaves it whole. Every
+  // range was pinned to the recorded tag; with no range fetched in this run
+  // nothing tells whether that tag is a digest.
+  const std::string pinned = run.resultSet.load() == 1 ? record.ObjectInfo.ETag : "";
+  std::string expected = expectedMd5(engine, bucket, key, run.metadata, pinned, run.sse);
   std::string local;
   if (!expected.empty()) {
     auto sum = withHint(showHint, "Waiting to caculate the md5 value", [&] { return md5Of(temporary); });

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/etags.h"
+
 namespace orvex::storagetool::transfer {
 
 TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort) {
@@ -37,11 +39,27 @@ Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& 
   return {};
 }
 
+namespace {
+
+// Encryption with the customer's or the key service's key: the entity tag
+// is then no digest of the content.
+bool encryptedWithOwnKey(const vltclient::SseHeader& sse) {
+  if (std::holds_alternative<vltclient::SseCHeader>(sse)) return true;
+  const auto* kms = std::get_if<vltclient::SseKmsHeader>(&sse);
+  return kms && kms->Encryption != "AES256";
+}
+
+}  // namespace
+
 std::string expectedMd5(const Engine& engine, const std::string& bucket, const std::string& key,
-                        const std::map<std::string, std::string>& metadata) {
+                        const std::map<std::string, std::string>& metadata, std::string_view etag,
+                        const vltclient::SseHeader& sse) {
   if (!engine.settings().verifyMd5) return "";
   auto it = metadata.find("md5chksum");
   if (it != metadata.end() && !it->second.empty()) return it->second;
+  if (!encryptedWithOwnKey(sse)) {
+    if (std::string md5 = assist::Md5OfETag(etag); !md5.empty()) return md5;
+  }
   // A signed-URL download names no bucket.
   engine.warn(bucket.empty() ? fmt::format("Cannot get the valid md5 value of key [{}] to check", key)
                              : fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", key,

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 #include "storagetool/transfer/downloads.h"
 
@@ -22,10 +23,13 @@ Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& 
 // signed URL) "Source object [%s] changed".
 TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort);
 
-// The MD5 the object claims (its md5chksum metadata) when -vmd5 is on, else
-// empty; a missing value is a warning.
+// The MD5 the object claims when -vmd5 is on, else empty: its md5chksum
+// metadata, else its entity tag when that is the content's MD5 (an object
+// uploaded in one request and not encrypted with a key of its own, which
+// makes the tag something else). When neither tells, a warning and empty.
 std::string expectedMd5(const Engine& engine, const std::string& bucket, const std::string& key,
-                        const std::map<std::string, std::string>& metadata);
+                        const std::map<std::string, std::string>& metadata, std::string_view etag,
+                        const vltclient::SseHeader& sse);
 
 // The verification of a finished temporary file: its MD5 against
 // `expected` (when not empty), else its size with -vlength. `bucket` is

@@ -71,6 +71,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
   int32_t expected = 0;
   if (run.resultSet.compare_exchange_strong(expected, 1)) {
     run.metadata = got->Metadata;
+    run.sse = got->SseHeader;
     run.requestId = id;
     run.status = got->StatusCode;
   }

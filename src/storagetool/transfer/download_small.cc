@@ -78,7 +78,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
     if (!device) removeQuietly(engine.sink(), temporary);
   };
 
-  std::string expected = expectedMd5(engine, bucket, key, got->Metadata);
+  std::string expected = expectedMd5(engine, bucket, key, got->Metadata, got->ETag, got->SseHeader);
   std::optional<assist::Digest> md5;
   if (!expected.empty()) md5 = assist::Digest::Md5();
   CopyResult copied =

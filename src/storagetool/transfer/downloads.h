@@ -49,8 +49,9 @@ ObjectInfo objectInfoOf(const assist::MetaContext& meta);
 std::string resolveDownloadTarget(const std::string& target, const std::string& key);
 
 // The single-request download with retries (maxRetryCount). -vmd5 checks
-// the object's md5chksum, -vlength the size; a mismatch fails with kind
-// VerifyMd5 / VerifyLength and leaves the target as it was; so does a
+// the object's md5chksum (else an entity tag that is the content's MD5),
+// -vlength the size; a mismatch fails with kind VerifyMd5 / VerifyLength
+// and leaves the target as it was (an MD5 mismatch is tried again); so does a
 // reply of another length than the object's. The temporary file lands in
 // -tempFileDir when set.
 Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
@@ -79,7 +80,9 @@ struct DownloadRun {
   std::atomic<int32_t> abort{0};
   std::atomic<int32_t> resultSet{0};
   FirstFailure failure;
-  std::map<std::string, std::string> metadata;  // of the first fetched range
+  // Of the first range fetched in this run.
+  std::map<std::string, std::string> metadata;
+  vltclient::SseHeader sse;
   std::string requestId;
   int status = 0;
   progress::SingleBarChan* bar = nullptr;
