@@ -201,6 +201,49 @@ class CorruptedDownloadTest(VerificationCase):
                 self.assertEqual(self.read(target), body)
 
 
+class MissingAfterUploadTest(VerificationCase):
+    """-vlength whose HEAD answers 404 right after the upload answered 200."""
+
+    def lose(self, bucket, key):
+        def head_not_found(sent, headers):
+            if sent.method == "HEAD" and sent.bucket == bucket and sent.key == key:
+                return 404, "NoSuchKey", "The specified key does not exist."
+            return None
+        self.front.faults.append(head_not_found)
+
+    def test_a_lost_object_fails_the_upload(self):
+        cases = [("single", 100, []), ("multipart", 11 * MIB, ["-threshold=5MB", "-ps=5MB"])]
+        for name, size, options in cases:
+            with self.subTest(case=name):
+                bucket = f"lost-{name}"
+                self.bucket(bucket, [])
+                path = self.sandbox.work_path(f"{name}.bin")
+                with open(path, "wb") as f:
+                    f.write(b"z" * size)
+                self.lose(bucket, "k.bin")
+                result = self.vlt("cp", path, f"vlt://{bucket}/k.bin", "-vlength", *options)
+                self.assertExit(result, 6)
+                self.assertIn(f"Verify length failed after uploading file [{path}], local length [{size}], the "
+                              f"uploaded key [k.bin] in the bucket [{bucket}] is missing", result.stdout)
+                self.assertNotIn("can not verify length", result.stdout)
+                self.assertNotIn("Upload successfully", result.stdout)
+
+    def test_a_folder_upload_counts_and_records_the_lost_object(self):
+        self.bucket("lost-folder", [])
+        self.sandbox.write("up/kept.txt", "kept")
+        self.sandbox.write("up/lost.txt", "lost")
+        self.lose("lost-folder", "lost.txt")
+        result = self.vlt("cp", self.sandbox.work_path("up"), "vlt://lost-folder", "-r", "-f", "-flat", "-vlength")
+        self.assertExit(result, 8)
+        failed = self.report("failed", result)
+        self.assertEqual(len(failed), 1, failed)
+        self.assertIn(f"{self.sandbox.work_path('up/lost.txt')} --> vlt://lost-folder/lost.txt", failed[0])
+        self.assertIn("error message [VerifyLengthError, detail:Verify length failed after uploading file", failed[0])
+        succeed = self.report("succeed", result)
+        self.assertEqual(len(succeed), 1, succeed)
+        self.assertIn("vlt://lost-folder/kept.txt", succeed[0])
+
+
 if __name__ == "__main__":
     import unittest
     unittest.main()

@@ -91,10 +91,11 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
                                      std::shared_ptr<ratelimit::RateLimiter> limiter = nullptr);
 
 // With -vlength, the length of a cross-region copy checked on the
-// destination: a destination that cannot be read is only a warning; a
-// wrong length deletes it and fails with "Verify length failed after
-// copying key [%s] in the bucket [%s], source length [%d] destination
-// length [%d]". Without -vlength the outcome as it is.
+// destination: a destination not found (404) fails the copy; one that
+// cannot be read otherwise is only a warning; a wrong length deletes it and
+// fails with "Verify length failed after copying key [%s] in the bucket
+// [%s], source length [%d] destination length [%d]". Without -vlength the
+// outcome as it is.
 Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& source, const std::string& bucket,
                                    const std::string& key, CopyOutcome outcome);
 

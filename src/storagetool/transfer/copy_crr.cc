@@ -133,6 +133,15 @@ Result<CopyOutcome> checkLengthCrr(const Engine& engine, const CopySource& sourc
   // An MD5 text is checked instead (by the caller, on the destination).
   if (!engine.settings().verifyLength || (engine.settings().verifyMd5 && !outcome.md5.empty())) return outcome;
   auto copied = statObject(engine, bucket, key, "");
+  // The copy was answered, yet the destination is not there: it was lost.
+  if (!copied && serviceStatus(copied.error()) == 404) {
+    const std::string missing =
+        fmt::format("Verify length failed after copying key [{}] in the bucket [{}], source length [{}], the copied "
+                    "key [{}] in the bucket [{}] is missing",
+                    source.key, source.bucket, source.meta.Size, key, bucket);
+    engine.doLog(Level::ERROR, missing);
+    return Fail(TransferError::Plain(missing, FailureKind::VerifyLength, outcome.requestId));
+  }
   if (!copied) {
     engine.warn(fmt::format("Copy key [{}] in the bucket [{}] as key [{}] in the bucket [{}] successfully - but can "
                             "not verify length - {}",

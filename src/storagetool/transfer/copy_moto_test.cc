@@ -337,6 +337,14 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   EXPECT_EQ(wrong.error().kind, FailureKind::VerifyLength);
   EXPECT_EQ(wrong.error().requestId, "id");
   EXPECT_EQ(oracle("print(s3.list_objects_v2(Bucket=b, Prefix='out/len-small')['KeyCount'])"), "0\n");
+  // A destination not found after the copy was answered is lost: a failure, not a warning.
+  auto lost = checkLengthCrr(lengths, sourceOf("crr/small"), bucket, "out/len-small", {"id", 200});
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error().message, "Verify length failed after copying key [crr/small] in the bucket [" + bucket +
+                                      "], source length [1000], the copied key [out/len-small] in the bucket [" +
+                                      bucket + "] is missing");
+  EXPECT_EQ(lost.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(lost.error().requestId, "id");
 
   Engine without(*client, settings);
   auto refused = copySmallObjectCrr(without, sourceOf("crr/small"), bucket, "out/x", {}, nullptr);

@@ -230,15 +230,17 @@ TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
   EXPECT_EQ(checked.error().requestId, "id");
   EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos);
 
-  // An object that cannot be looked at only warns.
+  // An object not found after its upload was answered is lost: a failure, not a warning.
   std::vector<std::string> warnings;
   engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
-  EXPECT_TRUE(checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id"));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].rfind("Upload file [" + path + "] as key [gone] in the bucket [" + bucket +
-                                  "] successfully - but can not verify length - ",
-                              0),
-            0u);
+  auto lost = checkLengthAfterUploadFile(engine, bucket, "gone", *file, "id");
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error().kind, FailureKind::VerifyLength);
+  EXPECT_EQ(lost.error().message, "Verify length failed after uploading file [" + path +
+                                      "], local length [1000], the uploaded key [gone] in the bucket [" + bucket +
+                                      "] is missing");
+  EXPECT_EQ(lost.error().requestId, "id");
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(UploadOnServer, SourcesThatAreNoRegularFileAreRefusedUnopened) {

@@ -18,6 +18,14 @@ bool takesMultipart(const Engine& engine, int64_t size) {
 Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                     const LocalFile& file, const std::string& requestId) {
   auto meta = statObject(engine, bucket, key, "");
+  // The upload was answered, yet the object is not there: it was lost.
+  if (!meta && serviceStatus(meta.error()) == 404) {
+    const std::string missing = fmt::format("Verify length failed after uploading file [{}], local length [{}], the "
+                                            "uploaded key [{}] in the bucket [{}] is missing",
+                                            file.path, file.size, key, bucket);
+    engine.doLog(Level::ERROR, missing);
+    return Fail(TransferError::Plain(missing, FailureKind::VerifyLength, requestId));
+  }
   if (!meta) {
     engine.warn(fmt::format("Upload file [{}] as key [{}] in the bucket [{}] successfully - but can not verify length - {}",
                             file.path, key, bucket, meta.error().message));

@@ -45,8 +45,8 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
 
 // After a successful upload with -vlength (and no MD5 verified): the
 // object's size must be the file's, else the object is deleted again and
-// the upload fails (VerifyLength). An object whose size cannot be read is
-// only a warning.
+// the upload fails (VerifyLength); so it does when the object is not found
+// (404). An object whose size cannot be read otherwise is only a warning.
 Result<> checkLengthAfterUploadFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                     const LocalFile& file, const std::string& requestId);
 
