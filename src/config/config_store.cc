@@ -251,11 +251,21 @@ common::Result<void> replaceConfiguration(configuration& c) {
   if (!text) return common::Fail(text.error());
   auto config = util::WriteTemporaryBeside(util::ConfigFilePath, *text, 0600);
   if (!config) return common::Fail(WriteConfigError(config.error()));
+  // The files a link leads to are swapped, where the staged ones were made.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [staged, path] : {std::pair{(*store)->Root, util::RootDirPath},
+                                     std::pair{(*store)->CipherFile, util::CipherFilePath},
+                                     std::pair{*config, util::ConfigFilePath}}) {
+    auto target = util::ResolveForWriting(path);
+    if (!target) {
+      util::RemovePath({*config});
+      return common::Fail(WriteConfigError(target.error()));
+    }
+    pairs.emplace_back(staged, *target);
+  }
   // config.json last: a run killed half way leaves the old one in place, its
   // key store beside the new one under the temporary names.
-  auto swapped = util::ExchangeAll({{(*store)->Root, util::RootDirPath},
-                                    {(*store)->CipherFile, util::CipherFilePath},
-                                    {*config, util::ConfigFilePath}});
+  auto swapped = util::ExchangeAll(pairs);
   if (!swapped) {
     util::RemovePath({*config});
     return common::Fail(WriteConfigError(swapped.error()));

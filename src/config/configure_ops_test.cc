@@ -399,6 +399,21 @@ TEST_F(ConfigureOpsTest, InitKeepsTheOldConfigurationUntilTheNewOneIsWritten) {
   }
 }
 
+TEST_F(ConfigureOpsTest, InitReplacesTheFileALinkLeadsTo) {
+  Set(Params({{"cli-access-key", "AKOLD"}, {"cli-secret-key", "SKOLD"}}));
+  const std::string real = util::ConfigDirPath + "/kept/config.json";
+  std::filesystem::create_directory(util::ConfigDirPath + "/kept");
+  std::filesystem::rename(util::ConfigFilePath, real);
+  std::filesystem::create_symlink(real, util::ConfigFilePath);
+  Input("y\nAKNEW\nSKNEW\nSKNEW\n\n");
+  InitConfigure();
+  EXPECT_TRUE(std::filesystem::is_symlink(util::ConfigFilePath));
+  EXPECT_EQ(Load().Configuration->Profiles[0].GetAKSKSecToken()->Ak.view(), "AKNEW") << Output();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(util::ConfigDirPath + "/kept"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST_F(ConfigureOpsTest, HostedBrowserShellAsksBeforeTouchingTheDefaultProfile) {
   Set(Params({{"cli-access-key", "AK"}, {"cli-secret-key", "SK"}}));
   const std::string before = Read(util::ConfigFilePath);

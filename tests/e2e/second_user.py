@@ -2,10 +2,26 @@
 one test and removed with `userdel -r` whatever happens. Files and links are
 given to it with chown as root; nothing runs as that user."""
 
+import contextlib
+import fcntl
 import os
 import shutil
 import subprocess
 import uuid
+
+
+@contextlib.contextmanager
+def _user_database_lock():
+    """useradd and userdel refuse to run while another one holds the user
+    database: test processes that run side by side take turns. The lock is
+    on the folder of that database, which (unlike its files) is never
+    replaced."""
+    fd = os.open("/etc", os.O_RDONLY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        yield
+    finally:
+        os.close(fd)
 
 
 class SecondUser:
@@ -26,7 +42,8 @@ def second_user(case):
         case.skipTest("no useradd/userdel on this machine")
     # Unique per run, so parallel runs and a left-over user never collide.
     name = "orvt" + uuid.uuid4().hex[:12]
-    made = subprocess.run(["useradd", "-m", "-s", "/bin/false", name], capture_output=True, text=True)
+    with _user_database_lock():
+        made = subprocess.run(["useradd", "-m", "-s", "/bin/false", name], capture_output=True, text=True)
     case.assertEqual(made.returncode, 0, made.stderr)
     case.addCleanup(_remove, case, name)
     out = subprocess.run(["id", "-u", name], capture_output=True, text=True, check=True).stdout
@@ -35,7 +52,8 @@ def second_user(case):
 
 
 def _remove(case, name):
-    gone = subprocess.run(["userdel", "-r", name], capture_output=True, text=True)
+    with _user_database_lock():
+        gone = subprocess.run(["userdel", "-r", name], capture_output=True, text=True)
     case.assertEqual(gone.returncode, 0, gone.stderr)
 
 
