@@ -1,5 +1,7 @@
 #include "config/cipher_key.h"
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -56,6 +58,25 @@ struct RootCipher {
   std::array<std::string, 4> roots;
 };
 
+// Three new component files in the folder `root`, which exists.
+common::Result<RootCipher> createRootCipherIn(const std::string& root) {
+  RootCipher rc;
+  rc.roots[0] = std::string(build::builtinRootComponent);
+  for (int i = 1; i <= 3; ++i) {
+    auto sub = util::GenerateRandomData(8);
+    auto file = util::GenerateRandomData(8);
+    auto content = util::GenerateRandomData(kComponentLen);
+    if (!sub || !file || !content) {
+      return common::Fail(
+          SaveError(common::GetMessage("CONFIG_CREATE_COMPONENT_FILE_RETRY_ERROR"), common::ErrTag::Cli));
+    }
+    rc.list += *sub + "/" + *file + ";";
+    rc.roots[static_cast<size_t>(i)] = *content;
+    if (auto r = createRootFile(root, *sub, *file, *content); !r) return common::Fail(r.error());
+  }
+  return rc;
+}
+
 common::Result<RootCipher> createRootCipher() {
   std::error_code ec;
   if (PathExists(util::RootDirPath)) {
@@ -72,38 +93,32 @@ common::Result<RootCipher> createRootCipher() {
         common::GetMessageWithTwoParam("MAKE_DIR_ERROR", util::RootDirPath, r.error().errMessage),
         common::ErrTag::Use));
   }
-  RootCipher rc;
-  rc.roots[0] = std::string(build::builtinRootComponent);
-  for (int i = 1; i <= 3; ++i) {
-    auto sub = util::GenerateRandomData(8);
-    auto file = util::GenerateRandomData(8);
-    auto content = util::GenerateRandomData(kComponentLen);
-    if (!sub || !file || !content) {
-      return common::Fail(
-          SaveError(common::GetMessage("CONFIG_CREATE_COMPONENT_FILE_RETRY_ERROR"), common::ErrTag::Cli));
-    }
-    rc.list += *sub + "/" + *file + ";";
-    rc.roots[static_cast<size_t>(i)] = *content;
-    if (auto r = createRootFile(util::RootDirPath, *sub, *file, *content); !r) return common::Fail(r.error());
-  }
-  return rc;
+  return createRootCipherIn(util::RootDirPath);
+}
+
+CipherKey cipherKeyOf(RootCipher rc) {
+  CipherKey key;
+  key.CreateTime = NowSeconds();
+  key.CryptComponent = rc.list.substr(0, rc.list.size() - 1);
+  key.roots = std::move(rc.roots);
+  return key;
 }
 
 common::Result<CipherKey> createCipherKey() {
   auto rc = createRootCipher();
   if (!rc) return common::Fail(rc.error());
-  CipherKey key;
-  key.CreateTime = NowSeconds();
-  key.CryptComponent = rc->list.substr(0, rc->list.size() - 1);
-  key.roots = std::move(rc->roots);
-  return key;
+  return cipherKeyOf(std::move(*rc));
 }
 
-common::Result<void> saveCipherKey(const CipherKey& key) {
+std::string cipherFileText(const CipherKey& key) {
   ojson j = ojson::object();
   j["createTime"] = key.CreateTime;
   j["cryptComponent"] = key.CryptComponent;
-  if (auto r = WriteWholeFile(util::CipherFilePath, RenderIndented(j), 0400); !r) {
+  return RenderIndented(j);
+}
+
+common::Result<void> saveCipherKey(const CipherKey& key) {
+  if (auto r = WriteWholeFile(util::CipherFilePath, cipherFileText(key), 0400); !r) {
     return common::Fail(SaveError(
         common::GetMessageWithTwoParam("WRITE_FILE_ERROR", util::CipherFilePath, r.error().errMessage),
         common::ErrTag::Use));
@@ -242,6 +257,33 @@ common::Result<void> getCipherKeyRoots(const std::string& path, CipherKey& key) 
   read->roots = std::move(*roots);
   key = std::move(*read);
   return {};
+}
+
+StagedCipherKey::~StagedCipherKey() { util::RemovePath({Root, CipherFile}); }
+
+common::Result<std::unique_ptr<StagedCipherKey>> stageCipherKey() {
+  auto root = util::ResolveForWriting(util::RootDirPath);
+  if (!root) return common::Fail(SaveError(root.error().errMessage, common::ErrTag::Use));
+  auto staged = std::make_unique<StagedCipherKey>();
+  std::string name = *root + ".tmp-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) {
+    return common::Fail(SaveError(common::GetMessageWithTwoParam("MAKE_DIR_ERROR", util::RootDirPath,
+                                                                 util::HandleMakeDirError(util::LastErrno())),
+                                  common::ErrTag::Use));
+  }
+  staged->Root = name;
+  auto rc = createRootCipherIn(staged->Root);
+  if (!rc) return common::Fail(rc.error());
+  staged->Key = cipherKeyOf(std::move(*rc));
+  IgnoreFileSizeSignal guard;
+  auto file = util::WriteTemporaryBeside(util::CipherFilePath, cipherFileText(staged->Key), 0400);
+  if (!file) {
+    return common::Fail(SaveError(
+        common::GetMessageWithTwoParam("WRITE_FILE_ERROR", util::CipherFilePath, file.error().errMessage),
+        common::ErrTag::Use));
+  }
+  staged->CipherFile = *file;
+  return staged;
 }
 
 common::Result<CipherKey> LoadCipherKey() {

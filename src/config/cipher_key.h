@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,22 @@ struct CipherKey {
   std::string CryptComponent;    // "cryptComponent": "sub/file;sub/file;sub/file"
   std::array<std::string, 4> roots;  // built-in, first, second, third component
 };
+
+// A new key store made beside the one in use, which stays as it is: the
+// component folder under a temporary name beside root/ and cipher.json's
+// text in a temporary file beside it, for util::ExchangeAll to put in place.
+// Whatever is at the two names when it ends is removed: the new store until
+// it is put in place, the old one after.
+struct StagedCipherKey {
+  CipherKey Key;
+  std::string Root;        // the component folder
+  std::string CipherFile;  // cipher.json
+  StagedCipherKey() = default;
+  StagedCipherKey(const StagedCipherKey&) = delete;
+  StagedCipherKey& operator=(const StagedCipherKey&) = delete;
+  ~StagedCipherKey();
+};
+common::Result<std::unique_ptr<StagedCipherKey>> stageCipherKey();
 
 // Reads the store, or creates and saves a new one when cipher.json is missing.
 common::Result<CipherKey> LoadCipherKey();

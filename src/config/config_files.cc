@@ -61,6 +61,24 @@ IgnoreFileSizeSignal::IgnoreFileSizeSignal() {
 
 IgnoreFileSizeSignal::~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &prev_, nullptr); }
 
+namespace {
+volatile sig_atomic_t heldSignal = 0;
+extern "C" void HoldSignal(int signo) { heldSignal = signo; }
+}  // namespace
+
+HoldInterrupts::HoldInterrupts() {
+  heldSignal = 0;
+  struct ::sigaction hold{};
+  hold.sa_handler = HoldSignal;
+  sigemptyset(&hold.sa_mask);
+  for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &hold, &prev_[i]);
+}
+
+HoldInterrupts::~HoldInterrupts() {
+  for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &prev_[i], nullptr);
+  if (heldSignal != 0) ::raise(heldSignal);
+}
+
 common::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes, mode_t mode) {
   // Under a file-size limit the kernel would end the process in the middle
   // of the write; the write fails with EFBIG instead.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,6 +54,21 @@ class IgnoreFileSizeSignal {
 
  private:
   struct ::sigaction prev_{};
+};
+
+// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait: one that comes
+// meanwhile is raised again when the holder ends, so a change of several
+// files is never cut in the middle.
+class HoldInterrupts {
+ public:
+  HoldInterrupts();
+  ~HoldInterrupts();
+  HoldInterrupts(const HoldInterrupts&) = delete;
+  HoldInterrupts& operator=(const HoldInterrupts&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct ::sigaction prev_[std::size(kSignals)]{};
 };
 
 // Creates `path` (one level) with mode 0700 whatever the umask; an existing

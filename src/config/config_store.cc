@@ -11,6 +11,7 @@
 #include "config/config_merge.h"
 #include "config/configuration.h"
 #include "config/param_tables.h"
+#include "config/secure_delete.h"
 #include "config/time_record.h"
 #include "util/base64.h"
 #include "util/files.h"
@@ -175,7 +176,9 @@ configuration mergeWithCurrent(const configuration& c) {
   return std::move(*merged);
 }
 
-common::Result<void> saveConfiguration(configuration& c) {
+namespace {
+
+common::Result<ConfigLock> LockForSaving() {
   auto lock = ConfigLock::Acquire();
   if (!lock) {
     return common::Fail(common::UseTagError(
@@ -183,13 +186,12 @@ common::Result<void> saveConfiguration(configuration& c) {
   }
   // Every writer of config.json holds the lock: what a killed one left is stale.
   util::RemoveStaleTemporaries(util::ConfigFilePath);
-  if (c.Nonce.empty() || c.Nonce == legacyNonce) {
-    if (auto r = c.changeNonce(); !r) return r;
-  }
-  configuration target = mergeWithCurrent(c);
-  auto store = LoadCipherKey();
-  if (!store) return common::Fail(store.error());
-  const std::string rootKey = DeriveRootKey(target.LocalDea, target.Nonce, store->roots);
+  return lock;
+}
+
+// The text of config.json for `target`, its work key wrapped under `store`.
+common::Result<std::string> SealedText(configuration& target, const CipherKey& store) {
+  const std::string rootKey = DeriveRootKey(target.LocalDea, target.Nonce, store.roots);
   auto wrapped = target.getEncryptCryptKey(rootKey);
   if (!wrapped) {
     common::CLIDebug("Failed to obtain message when saving configuration file.");
@@ -202,14 +204,75 @@ common::Result<void> saveConfiguration(configuration& c) {
   target.Crypter = *wrapped;
   std::string text = RenderIndented(ConfigurationToJson(target));
   target.Crypter = std::move(plainKey);
-  auto written = WriteWholeFile(util::ConfigFilePath, text, 0600);
-  if (!written) {
-    return common::Fail(common::UseTagError(common::GetMessageWithOneParam(
-        "CONFIG_SAVE_FILE_ERROR",
-        common::GetMessageWithTwoParam("WRITE_FILE_ERROR", util::ConfigFilePath, written.error().errMessage))));
+  return text;
+}
+
+common::CliErrorType WriteConfigError(const common::CliErrorType& cause) {
+  return common::UseTagError(common::GetMessageWithOneParam(
+      "CONFIG_SAVE_FILE_ERROR", common::GetMessageWithTwoParam("WRITE_FILE_ERROR", util::ConfigFilePath, cause.errMessage)));
+}
+
+}  // namespace
+
+common::Result<void> saveConfiguration(configuration& c) {
+  auto lock = LockForSaving();
+  if (!lock) return common::Fail(lock.error());
+  if (c.Nonce.empty() || c.Nonce == legacyNonce) {
+    if (auto r = c.changeNonce(); !r) return r;
+  }
+  configuration target = mergeWithCurrent(c);
+  auto store = LoadCipherKey();
+  if (!store) return common::Fail(store.error());
+  auto text = SealedText(target, *store);
+  if (!text) return common::Fail(text.error());
+  if (auto written = WriteWholeFile(util::ConfigFilePath, *text, 0600); !written) {
+    return common::Fail(WriteConfigError(written.error()));
   }
   // `c` stays this run's view (profiles other code holds stay in place); the
   // next save applies only what changes after this one.
+  c.Loaded = std::make_shared<const LoadedConfiguration>(c);
+  return {};
+}
+
+common::Result<void> replaceConfiguration(configuration& c) {
+  auto lock = LockForSaving();
+  if (!lock) return common::Fail(lock.error());
+  // Once the first file is swapped the rest follow, and the old files are
+  // deleted, before an interrupt may end the run.
+  HoldInterrupts hold;
+  IgnoreFileSizeSignal guard;
+  if (c.Nonce.empty() || c.Nonce == legacyNonce) {
+    if (auto r = c.changeNonce(); !r) return r;
+  }
+  auto store = stageCipherKey();
+  if (!store) return common::Fail(store.error());
+  configuration target = c;
+  auto text = SealedText(target, (*store)->Key);
+  if (!text) return common::Fail(text.error());
+  auto config = util::WriteTemporaryBeside(util::ConfigFilePath, *text, 0600);
+  if (!config) return common::Fail(WriteConfigError(config.error()));
+  // The files a link leads to are swapped, where the staged ones were made.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [staged, path] : {std::pair{(*store)->Root, util::RootDirPath},
+                                     std::pair{(*store)->CipherFile, util::CipherFilePath},
+                                     std::pair{*config, util::ConfigFilePath}}) {
+    auto target = util::ResolveForWriting(path);
+    if (!target) {
+      util::RemovePath({*config});
+      return common::Fail(WriteConfigError(target.error()));
+    }
+    pairs.emplace_back(staged, *target);
+  }
+  // config.json last: a run killed half way leaves the old one in place, its
+  // key store beside the new one under the temporary names.
+  auto swapped = util::ExchangeAll(pairs);
+  if (!swapped) {
+    util::RemovePath({*config});
+    return common::Fail(WriteConfigError(swapped.error()));
+  }
+  // The old configuration, if there was one, now goes under the temporary
+  // names; the store's go when `store` ends.
+  safeDeleteFile(*config);
   c.Loaded = std::make_shared<const LoadedConfiguration>(c);
   return {};
 }

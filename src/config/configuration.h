@@ -119,6 +119,13 @@ class LoadedConfiguration {
 // rename, mode 0600). `c` keeps its own content; `c.Loaded` becomes a copy of
 // it. A failure leaves the old file as it was.
 common::Result<void> saveConfiguration(configuration& c);
+// Writes `c` with a new key store in place of the configuration there is
+// (config.json, cipher.json and root/), which stays whole until the new
+// files are written: they are made beside the old ones and swapped in under
+// the lock (util::ExchangeAll), config.json last, and the old ones deleted
+// then (config.json overwritten first). Nothing of the old file is merged.
+// A failure leaves the old configuration as it was and nothing new.
+common::Result<void> replaceConfiguration(configuration& c);
 // `c` with what it changed since `c.Loaded` applied to config.json as it is
 // now (call under ConfigLock); `c` itself when the file is missing or does not
 // open with the key store as it is.

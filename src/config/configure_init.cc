@@ -7,7 +7,6 @@
 #include "config/configure_ops.h"
 #include "config/param_checks.h"
 #include "config/param_tables.h"
-#include "config/secure_delete.h"
 #include "config/terminal_input.h"
 #include "util/files.h"
 #include "util/log.h"
@@ -101,8 +100,7 @@ void normalInit(common::InputParams& answers) {
     return;
   }
   c.modifyAndSetCurrentProfile(p);
-  if (auto r = saveConfiguration(c); !r) {
-    removeConfigFiles();
+  if (auto r = replaceConfiguration(c); !r) {
     common::Errorln(r.error());
     return;
   }
@@ -120,17 +118,10 @@ void InitConfigure() {
     common::Errorln(common::UseTagError(common::GetMessage("COMMAND_CAN_NOT_EXECUTE_IN_INTERACTIVE_MODE_ERROR")));
     return;
   }
+  // The old configuration stays whole until the new one is written over it:
+  // an answer given wrong twice, an interrupt or the end of input keep it.
   if (util::IsPathExist({util::CipherFilePath, util::ConfigFilePath, util::RootDirPath})) {
     if (!common::YesFlag && !isNeedInit()) return;
-    auto removed = removeAllConfigFiles();
-    if (!removed) {
-      common::Errorln(removed.error());
-      return;
-    }
-    if (!*removed) {
-      common::Infoln(common::GetMessage("CONFIG_CLEAR_FINISH_RETRY_TIPS"));
-      return;
-    }
     common::YesFlag = false;
   }
   util::CliLogInfoAndInfoln(

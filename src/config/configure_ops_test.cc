@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,57 @@ TEST_F(ConfigureOpsTest, InitAsksBeforeDeletingAnExistingConfiguration) {
   EXPECT_FALSE(common::YesFlag);
   auto keys = Load().Configuration->Profiles[0].GetAKSKSecToken();
   EXPECT_EQ(keys->Ak.view(), "AKNEW");
+}
+
+// The old configuration stays whole until the new one is written; then it is
+// replaced whole, leaving no staged name behind.
+TEST_F(ConfigureOpsTest, InitKeepsTheOldConfigurationUntilTheNewOneIsWritten) {
+  Set(Params({{"cli-access-key", "AKOLD"}, {"cli-secret-key", "SKOLD"}}));
+  Set(Params({{"cli-profile", "second"}, {"cli-access-key", "AK2"}, {"cli-secret-key", "SK2"}}));
+  auto files = [] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(util::ConfigDirPath)) {
+      const std::string path = e.path();
+      if (e.is_regular_file() && (path == util::ConfigFilePath || path == util::CipherFilePath ||
+                                  path.starts_with(util::RootDirPath + "/"))) {
+        out[path] = Read(path);
+      }
+    }
+    return out;
+  };
+  const auto before = files();
+  for (const char* answers : {"y\nAKNEW\nSK1\nSK2\nSK3\nSK4\n", "y\nAKNEW\nSK1\nSK1\n", "y\n", "y\nAKNEW\n\n\n"}) {
+    Input(answers);
+    InitConfigure();
+    EXPECT_EQ(files(), before) << answers;
+    EXPECT_EQ(Load().Configuration->Profiles.size(), 2u) << answers;
+  }
+  Input("y\nAKNEW\nSKNEW\nSKNEW\n\n");
+  InitConfigure();
+  Conf conf = Load();
+  ASSERT_FALSE(conf.GetErr) << Output();
+  ASSERT_EQ(conf.Configuration->Profiles.size(), 1u);
+  EXPECT_EQ(conf.Configuration->Profiles[0].GetAKSKSecToken()->Ak.view(), "AKNEW");
+  const auto after = files();
+  for (const auto& [path, bytes] : before) EXPECT_FALSE(after.contains(path) && after.at(path) == bytes) << path;
+  for (const auto& e : std::filesystem::directory_iterator(util::ConfigDirPath)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+  }
+}
+
+TEST_F(ConfigureOpsTest, InitReplacesTheFileALinkLeadsTo) {
+  Set(Params({{"cli-access-key", "AKOLD"}, {"cli-secret-key", "SKOLD"}}));
+  const std::string real = util::ConfigDirPath + "/kept/config.json";
+  std::filesystem::create_directory(util::ConfigDirPath + "/kept");
+  std::filesystem::rename(util::ConfigFilePath, real);
+  std::filesystem::create_symlink(real, util::ConfigFilePath);
+  Input("y\nAKNEW\nSKNEW\nSKNEW\n\n");
+  InitConfigure();
+  EXPECT_TRUE(std::filesystem::is_symlink(util::ConfigFilePath));
+  EXPECT_EQ(Load().Configuration->Profiles[0].GetAKSKSecToken()->Ak.view(), "AKNEW") << Output();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(util::ConfigDirPath + "/kept"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ConfigureOpsTest, HostedBrowserShellAsksBeforeTouchingTheDefaultProfile) {

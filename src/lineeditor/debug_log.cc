@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "util/files.h"
+
 namespace orvex::lineeditor {
 namespace {
 
@@ -23,8 +25,11 @@ struct DebugState {
     assertMode = EnvOn("KEYLINE_ENABLE_ASSERT");
     if (EnvOn("KEYLINE_ENABLE_LOG")) Open("keyline.log");
   }
+  // No log where the working folder is shared and the name is a link
+  // another user planted.
   void Open(const std::string& path) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    auto resolved = util::ResolveForWriting(path);
+    if (resolved) fd = ::open(resolved->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   }
 };
 

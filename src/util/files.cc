@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <array>
+#include <expected>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -44,15 +47,73 @@ std::string Translate(const std::error_code& ec, std::string_view missingKey, bo
 
 CliErrorType Plain(std::string text) { return CliErrorType{std::move(text), common::ErrTag::None}; }
 
-// The file a replacement must land on: the target of a symbolic link, so the
-// link itself survives.
-std::string ReplacementTarget(std::string_view path) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::path(path), ec)) {
-    fs::path real = fs::weakly_canonical(fs::path(path), ec);
-    if (!ec) return real.string();
+// The limit of links one path may pass through, the kernel's own.
+constexpr int kMaxLinkHops = 40;
+
+// The folder's part of the kernel's rule on links: sticky and writable by all.
+bool IsSharedStickyFolder(const std::string& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+bool MayFollowLink(const std::string& folder, const struct stat& link) {
+  if (link.st_uid == ::geteuid() || !IsSharedStickyFolder(folder)) return true;
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && st.st_uid == link.st_uid;
+}
+
+std::string ParentOf(const std::string& resolved) {
+  const size_t slash = resolved.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : resolved.substr(0, slash);
+}
+
+// Puts the parts of `path` in front of those still to walk (kept last first).
+void PushParts(std::vector<std::string>& pending, std::string_view path) {
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= path.size();) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) parts.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
   }
-  return std::string(path);
+  pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// Makes a rename durable; a failure here loses nothing already written.
+void SyncFolderOf(const std::string& path) {
+  fs::path t(path);
+  std::string dir = t.has_parent_path() ? t.parent_path().string() : ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// Swaps the names `a` and `b` in one step; where the file system cannot, by
+// three renames through a name beside `a`. A missing `b` is created by
+// moving `a` there. Gives whether `b` existed.
+std::expected<bool, std::error_code> SwapNames(const std::string& a, const std::string& b) {
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == ENOENT && ::access(a.c_str(), F_OK) == 0) {
+    if (::rename(a.c_str(), b.c_str()) != 0) return std::unexpected(LastErrno());
+    return false;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return std::unexpected(LastErrno());
+  const std::string aside = a + ".swap";
+  if (::rename(b.c_str(), aside.c_str()) != 0) return std::unexpected(LastErrno());
+  if (::rename(a.c_str(), b.c_str()) != 0) {
+    const std::error_code ec = LastErrno();
+    (void)::rename(aside.c_str(), b.c_str());
+    return std::unexpected(ec);
+  }
+  if (::rename(aside.c_str(), a.c_str()) != 0) {
+    const std::error_code ec = LastErrno();
+    (void)::rename(b.c_str(), a.c_str());
+    (void)::rename(aside.c_str(), b.c_str());
+    return std::unexpected(ec);
+  }
+  return true;
 }
 
 // A temporary file beside the target that is renamed over it on Commit and
@@ -64,9 +125,11 @@ class TempFile {
     if (!tmp_.empty()) ::unlink(tmp_.c_str());
   }
 
-  Result<> Create(const std::string& target, mode_t mode) {
-    target_ = target;
-    fs::path t(target);
+  Result<> Create(std::string_view path, mode_t mode) {
+    auto target = ResolveForWriting(path);
+    if (!target) return Fail(target.error());
+    target_ = *target;
+    fs::path t(target_);
     std::string dir = t.has_parent_path() ? t.parent_path().string() : ".";
     std::string tmpl = dir + "/." + t.filename().string() + ".tmp-XXXXXX";
     fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -78,23 +141,25 @@ class TempFile {
 
   int fd() const { return fd_; }
 
-  Result<> Commit() {
+  // Syncs and closes the file, which then stays (its path is given) for
+  // the caller to put in place.
+  Result<std::string> Keep() {
     if (::fsync(fd_) != 0) return Fail(Plain(HandleWriteOrCopyToOpenFileByNoStatError(LastErrno())));
     int rc = ::close(fd_);
     fd_ = -1;
     if (rc != 0) return Fail(Plain(HandleWriteOrCopyToOpenFileByNoStatError(LastErrno())));
-    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
-      return Fail(Plain(HandleRenameAfterSaveErr(LastErrno())));
+    return std::exchange(tmp_, std::string());
+  }
+
+  Result<> Commit() {
+    auto kept = Keep();
+    if (!kept) return Fail(kept.error());
+    if (::rename(kept->c_str(), target_.c_str()) != 0) {
+      const std::error_code ec = LastErrno();
+      ::unlink(kept->c_str());
+      return Fail(Plain(HandleRenameAfterSaveErr(ec)));
     }
-    tmp_.clear();
-    // Make the rename itself durable; a failure here loses nothing already written.
-    fs::path t(target_);
-    std::string dir = t.has_parent_path() ? t.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      (void)::fsync(dfd);
-      ::close(dfd);
-    }
+    SyncFolderOf(target_);
     return {};
   }
 
@@ -155,15 +220,97 @@ Result<> WriteAllOrFail(int fd, std::string_view bytes) {
   return {};
 }
 
+Result<std::string> ResolveForWriting(std::string_view path) {
+  std::string resolved;
+  if (!path.starts_with('/')) {
+    std::error_code ec;
+    resolved = fs::current_path(ec).string();
+    if (ec) return Fail(Plain(ec.message()));
+  }
+  std::vector<std::string> pending;
+  PushParts(pending, path);
+  int hops = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      resolved = ParentOf(resolved);
+      continue;
+    }
+    const std::string next = (resolved == "/" ? "" : resolved) + "/" + part;
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) {
+      // The rest does not exist (yet) or cannot be looked at: the write
+      // itself creates it or reports why not.
+      resolved = next;
+      while (!pending.empty()) {
+        resolved += "/" + pending.back();
+        pending.pop_back();
+      }
+      return CleanPath(resolved);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      resolved = next;
+      continue;
+    }
+    const std::string folder = resolved.empty() ? "/" : resolved;
+    if (!MayFollowLink(folder, st)) {
+      return Fail(Plain("refusing to follow the symbolic link " + next +
+                        ": it belongs to another user in a sticky folder that everyone may write to"));
+    }
+    if (++hops > kMaxLinkHops) return Fail(Plain(std::make_error_code(std::errc::too_many_symbolic_link_levels).message()));
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+    if (n < 0) return Fail(Plain(LastErrno().message()));
+    target.resize(static_cast<size_t>(n));
+    if (target.starts_with('/')) resolved.clear();
+    PushParts(pending, target);
+  }
+  return resolved.empty() ? std::string("/") : resolved;
+}
+
 Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t mode) {
   TempFile tmp;
-  if (auto r = tmp.Create(ReplacementTarget(path), mode); !r) return r;
+  if (auto r = tmp.Create(path, mode); !r) return r;
   if (auto r = WriteAllOrFail(tmp.fd(), bytes); !r) return r;
   return tmp.Commit();
 }
 
+Result<std::string> WriteTemporaryBeside(std::string_view path, std::string_view bytes, mode_t mode) {
+  TempFile tmp;
+  if (auto r = tmp.Create(path, mode); !r) return Fail(r.error());
+  if (auto r = WriteAllOrFail(tmp.fd(), bytes); !r) return Fail(r.error());
+  return tmp.Keep();
+}
+
+Result<> ExchangeAll(const std::vector<std::pair<std::string, std::string>>& stagedAndTargets) {
+  std::vector<std::pair<size_t, bool>> done;  // pair index, target existed
+  for (size_t i = 0; i < stagedAndTargets.size(); ++i) {
+    const auto& [staged, target] = stagedAndTargets[i];
+    auto swapped = SwapNames(staged, target);
+    if (swapped) {
+      done.emplace_back(i, *swapped);
+      continue;
+    }
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      const auto& [doneStaged, doneTarget] = stagedAndTargets[it->first];
+      if (it->second) {
+        (void)SwapNames(doneStaged, doneTarget);
+      } else {
+        (void)::rename(doneTarget.c_str(), doneStaged.c_str());
+      }
+    }
+    return Fail(Plain(HandleRenameAfterSaveErr(swapped.error())));
+  }
+  for (const auto& [staged, target] : stagedAndTargets) SyncFolderOf(target);
+  return {};
+}
+
 void RemoveStaleTemporaries(std::string_view path) {
-  const fs::path target(ReplacementTarget(path));
+  auto resolved = ResolveForWriting(path);
+  if (!resolved) return;
+  const fs::path target(*resolved);
   const std::string prefix = "." + target.filename().string() + ".tmp-";
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
@@ -232,7 +379,7 @@ Result<> CopyFile(std::string_view src, std::string_view dst) {
   struct stat st {};
   if (::fstat(in, &st) != 0) return Fail(Plain(HandleStatErr(LastErrno())));
   TempFile tmp;
-  if (auto r = tmp.Create(ReplacementTarget(dst), st.st_mode & 07777); !r) return r;
+  if (auto r = tmp.Create(dst, st.st_mode & 07777); !r) return r;
   std::array<char, 64 * 1024> buf;
   for (;;) {
     ssize_t n = ::read(in, buf.data(), buf.size());

@@ -58,14 +58,37 @@ inline std::error_code LastErrno() { return std::error_code(errno, std::generic_
 // ---------------------------------------------------------------------------
 // Whole-file writes
 
+// The path a write to `path` lands on: every symbolic link on the way
+// resolved, the end resolved as far as it exists. In a sticky folder that
+// everyone may write to (/tmp) a link is followed only when the running user
+// or the folder's owner owns it, the kernel's rule for such folders (which
+// resolving here would otherwise bypass): a link planted by another user is
+// a plain error naming it. Writers open the result with O_NOFOLLOW.
+common::Result<std::string> ResolveForWriting(std::string_view path);
+
 // Replaces `path` whole: writes a temporary file in the same folder created
 // with `mode` (set explicitly, whatever the umask), syncs it and renames it
-// over the target (a symbolic link is replaced at its target). On any failure
+// over the target (a symbolic link is replaced at its target, as
+// ResolveForWriting finds it, or refused). On any failure
 // the temporary file is removed and the old file is left untouched. Plain
 // errors: creating the temporary file HandleOpenFileOrWriteFileByNoStatError,
 // writing or syncing HandleWriteOrCopyToOpenFileByNoStatError, a short write
 // WRITE_CONTENT_TO_FILE_ERROR, the rename HandleRenameAfterSaveErr.
 common::Result<> WriteFileAtomic(std::string_view path, std::string_view bytes, mode_t mode = 0600);
+
+// The first half of WriteFileAtomic, for a caller that puts several files
+// in place at once (ExchangeAll): `bytes` in a new temporary file beside the
+// file `path` leads to, created with `mode` and synced. Gives its path; on
+// failure nothing is left. The same plain errors.
+common::Result<std::string> WriteTemporaryBeside(std::string_view path, std::string_view bytes, mode_t mode);
+
+// Puts each staged path (file or folder) in place of its target, in order,
+// each in one step that swaps the two names (renameat2 RENAME_EXCHANGE), so
+// no target is ever missing; the staged name then holds what the target
+// held, or nothing when there was no target. A failure swaps back the pairs
+// already done: every target is then as it was. Plain error: the
+// HandleRenameAfterSaveErr text.
+common::Result<> ExchangeAll(const std::vector<std::pair<std::string, std::string>>& stagedAndTargets);
 
 // Removes the temporary files WriteFileAtomic left beside `path` when its
 // writer was killed (".<name>.tmp-XXXXXX"); nothing else is touched.

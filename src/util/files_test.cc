@@ -123,6 +123,90 @@ TEST_F(FilesTest, WriteFileAtomicReplacesTheTargetOfALink) {
   EXPECT_EQ(ReadFile(real), "new");
 }
 
+// The kernel's rule for links in sticky folders that everyone may write to,
+// applied however it is set on the machine. Giving a link away needs root.
+TEST_F(FilesTest, ResolveForWritingFollowsLinksOfSharedFoldersByTheirRule) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  constexpr uid_t kOther = 65533;
+  const std::string real = dir_ / "real";
+  WriteFile(real, "old");
+  fs::create_directory(dir_ / "sub");
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    std::string to, below;  // the link's text, and the rest of the path after it
+    bool followed;
+  } cases[] = {
+      {"another user's", 01777, 0, kOther, real, "", false},
+      {"another user's, to a folder on the way", 01777, 0, kOther, dir_ / "sub", "/new", false},
+      {"own", 01777, 0, 0, real, "", true},
+      {"the folder owner's", 01777, kOther, kOther, real, "", true},
+      {"another user's, folder not sticky", 0777, 0, kOther, real, "", true},
+      {"another user's, folder not writable by all", 01755, 0, kOther, real, "", true},
+      {"relative, own", 01777, 0, 0, "../sub", "/new", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string folder = dir_ / ("shared" + std::to_string(n++));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+    const std::string link = folder + "/link";
+    ASSERT_EQ(::symlink(c.to.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+    auto got = ResolveForWriting(link + c.below);
+    if (c.followed) {
+      ASSERT_TRUE(got) << c.name << ": " << got.error().Error();
+      EXPECT_EQ(*got, fs::weakly_canonical(link + c.below).string()) << c.name;
+    } else {
+      ASSERT_FALSE(got) << c.name;
+      EXPECT_EQ(got.error().Error(), "refusing to follow the symbolic link " + link +
+                                         ": it belongs to another user in a sticky folder that everyone may write to")
+          << c.name;
+      EXPECT_FALSE(WriteFileAtomic(link + c.below, "new")) << c.name;
+      EXPECT_EQ(ReadFile(real), "old") << c.name;
+    }
+  }
+}
+
+TEST_F(FilesTest, ResolveForWritingOfPlainAndLoopingPaths) {
+  EXPECT_EQ(*ResolveForWriting(dir_ / "a/./b/../c"), dir_.path() + "/a/c") << "missing: cleaned";
+  fs::create_symlink("loop", dir_ / "loop");
+  EXPECT_FALSE(ResolveForWriting(dir_ / "loop"));
+  fs::create_symlink(dir_.path(), dir_ / "up");
+  EXPECT_EQ(*ResolveForWriting(dir_ / "up/up/x"), dir_.path() + "/x");
+}
+
+// Several files swapped in together: all new, or all as they were.
+TEST_F(FilesTest, ExchangeAllSwapsEveryPairOrNone) {
+  WriteFile(dir_ / "a", "old a");
+  fs::create_directory(dir_ / "d");
+  WriteFile(dir_ / "d/x", "old x");
+  auto a = WriteTemporaryBeside(dir_ / "a", "new a", 0600);
+  ASSERT_TRUE(a);
+  auto b = WriteTemporaryBeside(dir_ / "b", "new b", 0400);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(ModeOf(*b), 0400u);
+  fs::create_directory(dir_ / "d.new");
+  WriteFile(dir_ / "d.new/y", "new y");
+
+  // A pair that cannot be swapped undoes those before it.
+  EXPECT_FALSE(ExchangeAll({{*a, dir_ / "a"}, {*b, dir_ / "b"}, {dir_ / "missing", dir_ / "d"}}));
+  EXPECT_EQ(ReadFile(dir_ / "a"), "old a");
+  EXPECT_FALSE(fs::exists(dir_ / "b"));
+  EXPECT_EQ(ReadFile(*a), "new a");
+  EXPECT_EQ(ReadFile(*b), "new b");
+
+  ASSERT_TRUE(ExchangeAll({{*a, dir_ / "a"}, {*b, dir_ / "b"}, {dir_ / "d.new", dir_ / "d"}}));
+  EXPECT_EQ(ReadFile(dir_ / "a"), "new a");
+  EXPECT_EQ(ReadFile(dir_ / "b"), "new b");
+  EXPECT_EQ(ReadFile(dir_ / "d/y"), "new y");
+  EXPECT_EQ(ReadFile(*a), "old a") << "the old file under the staged name";
+  EXPECT_FALSE(fs::exists(*b)) << "no old file: nothing left there";
+  EXPECT_EQ(ReadFile(dir_ / "d.new/x"), "old x");
+}
+
 // Write seams: a full disk, a write that takes nothing, writes of one byte.
 ssize_t NoSpace(int, const void*, size_t) {
   errno = ENOSPC;

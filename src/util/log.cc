@@ -107,7 +107,12 @@ size_t CliLogger::Write(std::string_view line) const {
     if (!IsPathExist({rotated})) (void)RenamePath(current, rotated);
   }
   RemoveUnnecessaryFile();
-  int fd = ::open(current.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  auto resolved = ResolveForWriting(current);
+  if (!resolved) {
+    WarnWrite(resolved.error().Error());
+    return 0;
+  }
+  int fd = ::open(resolved->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     WarnWrite(HandleOpenFileOrWriteFileByNoStatError(LastErrno()));
     return 0;

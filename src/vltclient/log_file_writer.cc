@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "util/files.h"
 #include "util/write_all.h"
 
 namespace orvex::vltclient {
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 Result<int> openLog(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  auto resolved = util::ResolveForWriting(path);
+  if (!resolved) return FailClient("open " + path + ": " + resolved.error().Error());
+  int fd = ::open(resolved->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return FailClient("open " + path + ": " + std::strerror(errno));
   return fd;
 }

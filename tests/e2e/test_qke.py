@@ -199,7 +199,7 @@ class CommandFormsTest(QkeCase):
             with self.subTest(args=args):
                 result = self.orvex("qke", *args)
                 self.assertExit(result, 1)
-                self.assertTrue(result.stderr.startswith(error), result.stderr)
+                self.assertTrue(result.stderr.startswith(error.replace("%s", self.kubeconfig_path())), result.stderr)
                 self.assertIn("Usage:", result.stderr)
                 self.assertEqual(result.stdout, "")
                 self.assertNotIn(AK, result.stderr)
@@ -300,6 +300,8 @@ class UpdateKubeconfigTest(QkeCase):
             ("repeated null list then null key", b"users:\nusers:\n:", None, loading),
             ("bytes FE FF", b"kind: Config\n\xfe\xff: c\n", None, loading),
             ("two documents", b"kind: Config\n---\nclusters: []\n", None, loading),
+            ("a quote left open", b"users:\n- name: 'fu\n  user:\n    token: x\ncurrent-context: c\n", None,
+             loading + ' "%s": line 2: found unexpected end of stream in a quoted scalar'),
         ]
         for name, text, endpoints, error in cases:
             with self.subTest(name):
@@ -309,7 +311,7 @@ class UpdateKubeconfigTest(QkeCase):
                     f.write(text)
                 result = self.update()
                 self.assertExit(result, 1)
-                self.assertTrue(result.stderr.startswith(error), result.stderr)
+                self.assertTrue(result.stderr.startswith(error.replace("%s", self.kubeconfig_path())), result.stderr)
                 self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
                 with open(self.kubeconfig_path(), "rb") as f:
                     self.assertEqual(f.read(), text)

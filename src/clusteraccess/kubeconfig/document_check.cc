@@ -1,5 +1,6 @@
 #include "clusteraccess/kubeconfig/document_check.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,6 +9,13 @@
 
 namespace orvex::clusteraccess::kubeconfig {
 namespace {
+
+// Zero bytes among the first four, or a UTF-16 byte-order mark: the reader
+// decodes such a text itself.
+bool IsDecodedText(std::string_view text) {
+  return text.starts_with("\xfe\xff") || text.starts_with("\xff\xfe") ||
+         text.substr(0, 4).find('\0') != std::string_view::npos;
+}
 
 std::string LineOf(const YAML::Node& n) { return "line " + std::to_string(n.Mark().line + 1); }
 
@@ -79,12 +87,7 @@ void Restore(YAML::Node n, std::unordered_set<const void*>& visited) {
 }  // namespace
 
 std::string FindEncodingFault(std::string_view text) {
-  // Zero bytes among the first four, or a UTF-16 byte-order mark: the
-  // reader decodes such a text itself.
-  if (text.starts_with("\xfe\xff") || text.starts_with("\xff\xfe") ||
-      text.substr(0, 4).find('\0') != std::string_view::npos) {
-    return "";
-  }
+  if (IsDecodedText(text)) return "";
   size_t line = 1;
   for (size_t i = 0; i < text.size();) {
     const size_t n = common::Utf8SequenceLength(text, i);
@@ -93,6 +96,84 @@ std::string FindEncodingFault(std::string_view text) {
     i += n;
   }
   return "";
+}
+
+namespace {
+
+std::string LineAt(std::string_view text, size_t pos) {
+  return "line " + std::to_string(std::count(text.begin(), text.begin() + pos, '\n') + 1);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The position of the scalar's first character after its properties (an
+// anchor, a tag) and the blanks and comments between them.
+size_t ContentStart(std::string_view text, size_t pos) {
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == '&' || c == '!') {
+      while (pos < text.size() && !IsBlank(text[pos])) ++pos;
+    } else if (IsBlank(c)) {
+      ++pos;
+    } else if (c == '#') {
+      while (pos < text.size() && text[pos] != '\n') ++pos;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
+
+// "" when the quoted scalar opening at `open` closes before the end of the
+// text (yaml-cpp itself refuses a document marker inside one).
+std::string QuotedScalarFault(std::string_view text, size_t open) {
+  const char quote = text[open];
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote == '"' && c == '\\') {
+      ++i;
+    } else if (c == quote) {
+      if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+        ++i;
+      } else {
+        return "";
+      }
+    }
+  }
+  return LineAt(text, open) + ": found unexpected end of stream in a quoted scalar";
+}
+
+std::string FindUnclosed(const YAML::Node& n, std::string_view text, size_t offset,
+                         std::unordered_set<const void*>& visited) {
+  if (n.IsNull() || !visited.insert(NodeIdentity(n)).second) return "";
+  if (n.IsScalar()) {
+    // Plain scalars carry the tag "?"; quoted and block ones "!" or their own.
+    if (n.Tag() == "?" || n.Mark().pos < 0) return "";
+    const size_t at = ContentStart(text, offset + static_cast<size_t>(n.Mark().pos));
+    if (at >= text.size() || (text[at] != '\'' && text[at] != '"')) return "";
+    return QuotedScalarFault(text, at);
+  }
+  if (n.IsSequence()) {
+    for (const YAML::Node& e : n) {
+      if (std::string fault = FindUnclosed(e, text, offset, visited); !fault.empty()) return fault;
+    }
+    return "";
+  }
+  for (const auto& pair : n) {
+    if (std::string fault = FindUnclosed(pair.first, text, offset, visited); !fault.empty()) return fault;
+    if (std::string fault = FindUnclosed(pair.second, text, offset, visited); !fault.empty()) return fault;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string FindUnclosedQuote(const YAML::Node& doc, std::string_view text) {
+  if (IsDecodedText(text)) return "";
+  // The reader's positions do not count a byte-order mark.
+  const size_t offset = text.starts_with("\xef\xbb\xbf") ? 3 : 0;
+  std::unordered_set<const void*> visited;
+  return FindUnclosed(doc, text, offset, visited);
 }
 
 void RestoreEscapedCharacters(YAML::Node doc) {

@@ -20,6 +20,13 @@ std::string FindDocumentFault(const YAML::Node& doc);
 // turns it into UTF-8) is not examined.
 std::string FindEncodingFault(std::string_view text);
 
+// A quoted scalar of `doc` that `text` (the document's UTF-8 text) does not
+// close: yaml-cpp takes the rest of the file into it, where kubectl refuses
+// the file ("line 2: found unexpected end of stream in a quoted scalar").
+// "" when there is none, or for a text the reader decodes from UTF-16 or
+// UTF-32.
+std::string FindUnclosedQuote(const YAML::Node& doc, std::string_view text);
+
 // yaml-cpp reads the escapes \N and \_ as the bare bytes 0x85 and 0xa0
 // instead of the UTF-8 forms of U+0085 and U+00A0. In a document read from
 // UTF-8 text (FindEncodingFault found nothing) those bytes come from the

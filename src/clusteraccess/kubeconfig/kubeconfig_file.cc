@@ -1,6 +1,8 @@
 #include "clusteraccess/kubeconfig/kubeconfig_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -79,8 +81,25 @@ common::Result<YAML::Node> Parse(const std::string& text, const std::string& pat
   if (std::string fault = FindDocumentFault(doc); !fault.empty()) {
     return Failure("error loading config file \"" + path + "\": " + fault);
   }
+  if (std::string fault = FindUnclosedQuote(doc, text); !fault.empty()) {
+    return Failure("error loading config file \"" + path + "\": " + fault);
+  }
   if (auto r = CheckLists(doc, path); !r) return common::Fail(r.error());
   return doc;
+}
+
+// kubectl refuses a kubeconfig it may not write, where a rename over it
+// would not ask. The owner's write bit decides for root too, whom the
+// system lets write every file.
+common::Result<void> CheckWritable(const std::string& path) {
+  auto target = util::ResolveForWriting(path);
+  if (!target) return Failure("write " + path + ": " + target.error().Error());
+  struct stat st {};
+  if (::stat(target->c_str(), &st) != 0) return {};  // written afresh
+  if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+    return Failure("open " + path + ": permission denied");
+  }
+  return {};
 }
 
 std::string NameOf(const YAML::Node& e) {
@@ -219,6 +238,7 @@ common::Result<void> MakeDirs(const std::string& dir) {
 
 common::Result<void> Write(const std::string& path, const YAML::Node& config) {
   if (auto r = MakeDirs(std::filesystem::path(path).parent_path().string()); !r) return r;
+  if (auto r = CheckWritable(path); !r) return r;
   auto text = EmitDocument(config);
   if (!text) return Failure("write " + path + ": " + text.error().Error());
   if (auto r = util::WriteFileAtomic(path, *text, 0600); !r) {

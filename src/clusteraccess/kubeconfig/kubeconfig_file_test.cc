@@ -49,6 +49,12 @@ TEST(KubeconfigLoadTest, RefusedDocuments) {
       {"x: \"\xc3\"\n", "line 1: invalid UTF-8 text"},
       {"kind: Config\n---\nkind: Other\n", "the file holds more than one document"},
       {"a: " + std::string(100000, '[') + "\n", ""},
+      // yaml-cpp takes the rest of the file into a quote left open.
+      {"users:\n- name: 'fu\n  user:\n    token: x\n", "line 2: found unexpected end of stream in a quoted scalar"},
+      {"kind: Config\na: \"x\\\"\n", "line 2: found unexpected end of stream in a quoted scalar"},
+      {"a: 'it''s\n", "line 1: found unexpected end of stream in a quoted scalar"},
+      {"a: &x !!str 'y\n", "line 1: found unexpected end of stream in a quoted scalar"},
+      {"\xef\xbb\xbfk: v\n'open: v\n", "line 2: found unexpected end of stream in a quoted scalar"},
   };
   for (const Case& c : cases) {
     testing_support::WriteFile(path, c.text);
@@ -57,6 +63,33 @@ TEST(KubeconfigLoadTest, RefusedDocuments) {
     EXPECT_TRUE(got.error().Error().starts_with("error loading config file \"" + path + "\": " + c.error))
         << got.error().Error();
   }
+}
+
+TEST(KubeconfigLoadTest, ClosedQuotesLoad) {
+  TempDir dir;
+  for (std::string text : {"a: 'it''s'\n", "a: \"q\\\"x\"\n", "a: 'x\n  y'\nb: c\n", "a: it's\n# it's\n",
+                           "a: [ 'x', \"y\" ]\n", "a: |\n  'x\n", "'k': \"v\"\n", "a: 'x\n  ---'\n"}) {
+    testing_support::WriteFile(dir / "config", text);
+    auto got = Load(dir / "config");
+    EXPECT_TRUE(got) << text << ": " << got.error().Error();
+  }
+}
+
+TEST(KubeconfigWriteTest, AReadOnlyFileIsRefused) {
+  TempDir dir;
+  const std::string path = dir / "config";
+  YAML::Node doc(YAML::NodeType::Map);
+  doc["kind"] = "Config";
+  for (mode_t mode : {0400, 0444, 0500}) {
+    testing_support::WriteFile(path, "old: file\n");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    auto r = Write(path, doc);
+    ASSERT_FALSE(r) << mode;
+    EXPECT_EQ(r.error().Error(), "open " + path + ": permission denied");
+    EXPECT_EQ(testing_support::ReadFile(path), "old: file\n");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  }
+  EXPECT_TRUE(Write(path, doc));
 }
 
 // yaml-cpp reads these escapes as bare bytes that are not UTF-8.

@@ -12,6 +12,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
+#include "util/files.h"
 #include "util/write_all.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,12 @@ common::Result<> CopyContents(const std::string& source, const std::string& targ
     ::close(in);
     return r;
   }
-  const int out = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);
+  auto resolved = util::ResolveForWriting(target);
+  if (!resolved) {
+    ::close(in);
+    return common::Fail(common::CliErrorType{fmt::format("open {}: {}", target, resolved.error().Error())});
+  }
+  const int out = ::open(resolved->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0640);
   if (out < 0) {
     const int e = errno;
     ::close(in);

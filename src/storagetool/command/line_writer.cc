@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
+#include "util/files.h"
 #include "util/write_all.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,16 @@ int NextBackupIndex(const std::string& fullPath) {
   return index;
 }
 
+// The file opened for appending (0640, created when missing); a link that
+// another user planted in a shared folder is refused, not followed.
+common::Result<int> OpenForAppend(const std::string& path) {
+  auto resolved = util::ResolveForWriting(path);
+  if (!resolved) return common::Fail(common::CliErrorType{fmt::format("open {}: {}", path, resolved.error().Error())});
+  const int fd = ::open(resolved->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+  if (fd < 0) return common::Fail(assist::SystemError("open", path, errno));
+  return fd;
+}
+
 // 0, or the errno of the write that failed (EIO for one that took nothing).
 int WriteAllBytes(int fd, std::string_view bytes) {
   auto r = util::WriteAll(fd, bytes);
@@ -64,11 +75,11 @@ common::Result<std::unique_ptr<LineWriter>> LineWriter::Open(std::string_view pa
     return common::Fail(common::CliErrorType{fmt::format("logFullPath:[{}] is a directory", path)});
   }
   if (auto r = assist::MkdirAll(fs::path(path).parent_path().string(), 0750); !r) return common::Fail(r.error());
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
-  if (fd < 0) return common::Fail(assist::SystemError("open", path, errno));
+  auto fd = OpenForAppend(path);
+  if (!fd) return common::Fail(fd.error());
   if (options.cacheCount <= 0) options.cacheCount = 50;
   const int index = options.continueNumbering ? NextBackupIndex(path) : 1;
-  return std::unique_ptr<LineWriter>(new LineWriter(path, fd, options, index));
+  return std::unique_ptr<LineWriter>(new LineWriter(path, *fd, options, index));
 }
 
 LineWriter::LineWriter(std::string fullPath, int fd, LineWriterOptions options, int index)
@@ -154,8 +165,9 @@ void LineWriter::Rotate() {
   ::unlink(backup.c_str());
   if (::rename(fullPath_.c_str(), backup.c_str()) == 0) ::chmod(backup.c_str(), 0400);
   ++index_;
-  fd_ = ::open(fullPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
-  if (fd_ < 0) keepFailure(assist::SystemError("open", fullPath_, errno));
+  auto fd = OpenForAppend(fullPath_);
+  fd_ = fd ? *fd : -1;
+  if (!fd) keepFailure(fd.error());
 }
 
 }  // namespace orvex::storagetool::command

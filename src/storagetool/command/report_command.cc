@@ -20,6 +20,7 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
+#include "util/files.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -101,7 +102,9 @@ common::Result<> ReportCommand::ensureOutputDirectory() {
   };
   const std::string failed = name("failed"), succeed = name("succeed"), warning = name("warning");
   for (const std::string* path : {&failed, &succeed, &warning}) {
-    const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0640);
+    auto resolved = util::ResolveForWriting(*path);
+    if (!resolved) return common::Fail(common::CliErrorType{fmt::format("open {}: {}", *path, resolved.error().Error())});
+    const int fd = ::open(resolved->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
     if (fd < 0) return common::Fail(assist::SystemError("open", *path, errno));
     ::close(fd);
   }

@@ -38,8 +38,11 @@ Result<bool> getDownloadCheckpoint(const Engine& engine, const std::string& buck
                                                        key)));
   const bool loaded = bool(loadCheckpoint(path, record));
   const bool ours = isTemporaryPathFor(record.TempFileInfo.TempFileUrl, target, engine.settings().tempFileDir);
-  if (loaded && ours && record.isValid(bucket, key, versionId, target, object)) return false;
-  if (ours) removeQuietly(engine.sink(), record.TempFileInfo.TempFileUrl);
+  if (loaded && ours && record.isValid(bucket, key, versionId, target, object) &&
+      isReusableTemporaryPath(record.TempFileInfo.TempFileUrl))
+    return false;
+  // Another user's file put in its place is not ours to remove.
+  if (ours && isOwnFile(record.TempFileInfo.TempFileUrl)) removeQuietly(engine.sink(), record.TempFileInfo.TempFileUrl);
   record = {};
   if (auto gone = removeCheckpointFile(path); !gone) return Fail(TransferError::Of(gone.error()));
   return true;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include <fmt/format.h>
 
@@ -30,6 +31,20 @@ TransferError systemError(const char* op, const std::string& path, int err) {
 std::string folderOf(const std::string& path) {
   fs::path parent = fs::path(path).parent_path();
   return parent.empty() ? "." : parent.string();
+}
+
+// The process's file-creation mask, read without changing it (umask(2)
+// would set it for every thread while it is read).
+mode_t processUmask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    return static_cast<mode_t>(022);
+  }();
+  return mask;
 }
 
 Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, int64_t offset, bool device) {
@@ -71,9 +86,36 @@ Result<OpenedFile> OpenedFile::Create(const std::string& path) {
   } else if (!S_ISDIR(st.st_mode)) {
     return Fail(TransferError::Plain(fmt::format("Cannot create the parent folder [{}] due to a same file exits", parent)));
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Fail(systemError("create", path, errno));
   return OpenedFile(fd, path);
+}
+
+bool isReusableTemporary(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 07777 & ~0600) == 0;
+}
+
+bool isReusableTemporaryPath(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && isReusableTemporary(st);
+}
+
+bool isOwnFile(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+Result<OpenedFile> OpenedFile::OpenTemporary(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(systemError("open", path, errno));
+  OpenedFile file(fd, path);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return Fail(systemError("stat", path, errno));
+  if (!isReusableTemporary(st))
+    return Fail(TransferError::Plain(fmt::format("The temp file [{}] is not a private file of this user", path)));
+  // Opened without blocking in case it was a pipe; a plain file ignores it.
+  (void)::fcntl(fd, F_SETFL, 0);
+  return file;
 }
 
 Result<OpenedFile> OpenedFile::OpenWrite(const std::string& path) {
@@ -165,6 +207,8 @@ Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, con
       return Fail(TransferError::Of(copied.error()));
     }
   }
+  // Written private; placed with the mode of every downloaded file.
+  if (beside == temporary) (void)::chmod(beside.c_str(), 0640 & ~processUmask());
   if (::rename(beside.c_str(), target.c_str()) != 0) {
     int err = errno;
     if (beside != temporary) removeQuietly(sink, beside);

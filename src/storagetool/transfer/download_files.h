@@ -2,6 +2,8 @@
 // copy of a reply body into a file region, and the final rename.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,13 +31,28 @@ std::string temporaryPathFor(const std::string& target, const std::string& folde
 // remove.
 bool isTemporaryPathFor(const std::string& path, const std::string& target, const std::string& folder);
 
+// Whether a temporary file found on disk may be written into again: a plain
+// file of the running user with one link and no permission beyond 0600.
+// Anything else (a file planted in a shared folder, a hard link put in its
+// place) would hand the download to someone else.
+bool isReusableTemporary(const struct stat& st);
+// The same for the file at `path`, its link not followed.
+bool isReusableTemporaryPath(const std::string& path);
+// Whether `path` is a plain file of the running user (links not followed).
+bool isOwnFile(const std::string& path);
+
 // An open file, closed on destruction.
 class OpenedFile {
  public:
   // Error: "Cannot create the parent folder [%s] due to a same file exits",
   // the system's.
-  static Result<OpenedFile> Create(const std::string& path);     // new, 0640, parents made
+  static Result<OpenedFile> Create(const std::string& path);     // new only (O_EXCL), 0600, parents made
   static Result<OpenedFile> OpenWrite(const std::string& path);  // existing, not truncated
+  // An existing temporary file, not truncated, when isReusableTemporary;
+  // else the error "The temp file [%s] is not a private file of this user".
+  static Result<OpenedFile> OpenTemporary(const std::string& path);
+  // Takes over `fd`, open for writing on `path`.
+  static OpenedFile Adopt(int fd, std::string path) { return OpenedFile(fd, std::move(path)); }
   OpenedFile(OpenedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
   OpenedFile(const OpenedFile&) = delete;
   ~OpenedFile();
@@ -66,7 +83,8 @@ CopyResult copyBodyInto(const TransferSettings& settings, vltclient::BodyReader&
                         int64_t offset, int64_t limit, assist::Digest* digest, progress::SingleBarChan* bar,
                         const std::shared_ptr<ratelimit::RateLimiter>& limiter);
 
-// Moves the verified temporary file onto the target: one rename beside it;
+// Moves the verified temporary file onto the target: one rename beside it
+// (the file first given a downloaded file's mode, 0640 less the umask);
 // from another folder it is first copied to a temporary file beside the
 // target. An existing target that may not be written fails unless
 // forceOverwriteForDownload is on. On failure the target is untouched.

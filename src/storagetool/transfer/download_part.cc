@@ -51,7 +51,7 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
             false};
   if (!got->ETag.empty() && !assist::SameETag(got->ETag, r.ObjectInfo.ETag))
     return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort).withRequestId(id)), false};
-  auto file = OpenedFile::OpenWrite(r.TempFileInfo.TempFileUrl);
+  auto file = OpenedFile::OpenTemporary(r.TempFileInfo.TempFileUrl);
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false};
   CopyResult copied =
       copyBodyInto(engine.settings(), *got->Body, *file, part.RangeStart, length, nullptr, run.bar, run.limiter);

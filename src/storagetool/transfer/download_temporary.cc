@@ -50,23 +50,28 @@ ClaimedTemporary::~ClaimedTemporary() {
 Result<OpenedFile> ClaimedTemporary::open() const {
   if (fd_ < 0) return OpenedFile::Create(path_);
   if (::ftruncate(fd_, 0) != 0) return Fail(TransferError::Of(assist::SystemError("truncate", path_, errno)));
-  return OpenedFile::OpenWrite(path_);
+  // The claimed file itself, whatever its name leads to by now; opened anew
+  // so that the lock stays with the claim alone.
+  const int fd = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(TransferError::Of(assist::SystemError("open", path_, errno)));
+  return OpenedFile::Adopt(fd, path_);
 }
 
 Result<ClaimedTemporary> ClaimedTemporary::claim(const std::string& target, const std::string& folder) {
   const std::string path = temporaryPathOfTarget(target, folder);
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) {
+  // Anyone may guess the name: a file found there is taken over only when it
+  // is a private file of this user that a run now gone left.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EEXIST) {
     // Makes the folder and the file, or fails as a fresh file would.
     auto made = OpenedFile::Create(path);
-    if (made) {
-      (void)made->Close(false);  // an empty file: nothing to flush
-    } else if (::lstat(path.c_str(), &st) != 0) {
-      return Fail(std::move(made.error()));
-    }
+    if (!made) return Fail(std::move(made.error()));
+    (void)made->Close(false);  // an empty file: nothing to flush
   }
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && lockWhole(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+  if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st{};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && isReusableTemporary(st) && lockWhole(fd)) {
+    (void)::fcntl(fd, F_SETFL, 0);
     return ClaimedTemporary(fd, path);
   }
   if (fd >= 0) ::close(fd);

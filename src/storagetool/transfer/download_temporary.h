@@ -25,10 +25,11 @@ class ClaimedTemporary {
   // The file, open for writing, emptied.
   Result<OpenedFile> open() const;
 
-  // The file of temporaryPathOfTarget, created or taken over from a run that
-  // is gone (emptied first). While a live run holds it, or where it is not a
-  // plain file of its own, a fresh file with a random name is made instead,
-  // as before. Errors: those of OpenedFile::Create.
+  // The file of temporaryPathOfTarget, created (0600, exclusively) or taken
+  // over from a run that is gone (emptied first) when isReusableTemporary.
+  // While a live run holds it, or where it is anything else (a file another
+  // user planted, a link), a fresh file with a random name is made instead.
+  // Errors: those of OpenedFile::Create.
   static Result<ClaimedTemporary> claim(const std::string& target, const std::string& folder);
 
  private:

@@ -35,6 +35,7 @@ TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {
   const std::string target = dir / "out.bin";
   const std::string left = temporaryPathOfTarget(target, "");
   WriteFile(left, std::string(1000, 'x'));
+  ASSERT_EQ(::chmod(left.c_str(), 0600), 0);
   auto claim = ClaimedTemporary::claim(target, "");
   ASSERT_TRUE(claim);
   EXPECT_EQ(claim->path(), left);
@@ -79,6 +80,52 @@ TEST(DownloadTemporary, ALinkInItsPlaceIsNotFollowed) {
   EXPECT_NE(claim->path(), temporaryPathOfTarget(target, ""));
   ASSERT_TRUE(claim->open());
   EXPECT_EQ(ReadFile(dir / "precious"), "keep");
+}
+
+TEST(DownloadTemporary, AFreshFileIsPrivate) {
+  TempDir dir;
+  testing_support::UmaskGuard umask(0);
+  auto claim = ClaimedTemporary::claim(dir / "out.bin", "");
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(claim->path(), temporaryPathOfTarget(dir / "out.bin", ""));
+  EXPECT_EQ(testing_support::ModeOf(claim->path()), 0600u);
+}
+
+// Anyone who may write the folder can guess the name: whatever is found
+// there that is not this user's private file gets nothing.
+TEST(DownloadTemporary, AFileThatIsNotPrivateIsLeftAlone) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  const std::string planted = temporaryPathOfTarget(target, "");
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& planted, const std::string& dir);
+  } cases[] = {
+      {"open to others", [](const std::string& p, const std::string&) { ::chmod(p.c_str(), 0644); }},
+      {"linked elsewhere",
+       [](const std::string& p, const std::string& d) { ASSERT_EQ(::link(p.c_str(), (d + "/elsewhere").c_str()), 0); }},
+      {"another user's",
+       [](const std::string& p, const std::string&) {
+         ASSERT_EQ(::chown(p.c_str(), 65533, 65533), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;  // only root gives files away
+    WriteFile(planted, "planted");
+    ASSERT_EQ(::chmod(planted.c_str(), 0600), 0);
+    c.plant(planted, dir.path());
+    auto claim = ClaimedTemporary::claim(target, "");
+    ASSERT_TRUE(claim) << c.name;
+    EXPECT_NE(claim->path(), planted) << c.name;
+    auto file = claim->open();
+    ASSERT_TRUE(file) << c.name;
+    ASSERT_EQ(::write(file->fd(), "object", 6), 6);
+    ASSERT_TRUE(file->Close(false));
+    EXPECT_EQ(ReadFile(planted), "planted") << c.name;
+    ::unlink(claim->path().c_str());
+    ::unlink(planted.c_str());
+    ::unlink((dir / "elsewhere").c_str());
+  }
 }
 
 TEST(DownloadTemporary, TheFolderIsMadeWhenMissing) {
