@@ -47,7 +47,6 @@ std::optional<vltclient::Error> listOverSignedUrl(
     // A truncated page without a next marker goes on after its last entry;
     // a marker sent before would ask for the same pages for ever.
     const std::string following = NextPageMarker(*page);
-    if (following.empty()) return std::nullopt;
     if (!markers.advance(following)) return vltclient::Error::Client(assist::markerRepeatedText(page->Name, marker));
     marker = following;
   }

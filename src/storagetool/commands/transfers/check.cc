@@ -366,7 +366,6 @@ class CheckCommand : public TransferCommand {
           return std::nullopt;
         }
         const std::string next = NextPageMarker(*page);
-        if (next.empty()) return std::nullopt;
         if (!markers.advance(next)) {
           return vltclient::Error::Client(assist::markerRepeatedText(src.bucket, input.Marker));
         }
