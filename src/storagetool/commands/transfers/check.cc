@@ -29,6 +29,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_download.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -321,8 +322,9 @@ class CheckCommand : public TransferCommand {
     auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
-    const std::string relative = CheckRelativePrefix(src.key, flat);
-    const std::string listing = flat ? relative : src.key;
+    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
+    const std::string& relative = prefixes.strip;
+    const std::string& listing = prefixes.listing;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
