@@ -17,6 +17,7 @@
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/upload_names.h"
 
 namespace orvex::storagetool::command {
 
@@ -123,6 +124,7 @@ int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string
   // Before any skip or dry run: a FIFO or device is never uploaded, and its
   // MD5 would never end.
   if (auto regular = transfer::requireRegularFile(file.path); !regular) return failed(regular.error(), 0);
+  if (auto named = transfer::requireUtf8Key(file.path, key); !named) return failed(named.error(), 0);
   if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
     return reportSkip(*this, batchFlag, size, route, false, file.size);
   }
@@ -170,6 +172,11 @@ int TransferCommand::uploadFolder(const transfer::Engine& batch, const std::stri
   const std::string route = fmt::format("{} --> {}", path, cloudUrl(bucket, key));
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(batchFlag, size, route)) return 0;
+  if (auto named = transfer::requireUtf8Key(path, key); !named) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route), fmt::format("Upload failed, {}, cost [0]", route),
+                  named.error(), 0, {});
+    return 0;
+  }
   struct stat st {};
   const bool seen = ::stat(path.c_str(), &st) == 0;
   // A folder the snapshot cannot examine counts as changed.
