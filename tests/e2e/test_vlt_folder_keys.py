@@ -47,6 +47,19 @@ class FolderKeyWithContentTest(ReportsMixin, VltMotoCase):
                     self.assertEqual(f.read(), "inside")
                 self.assertTrue(os.path.isdir(os.path.join(base, "empty")))
 
+    def test_a_single_download_of_such_a_key_fails(self):
+        self.s3.create_bucket(Bucket="fk-one")
+        self.addCleanup(self.drop, "fk-one")
+        self.s3.put_object(Bucket="fk-one", Key="notes/", Body=b"x" * 34)
+        for extra in ((), ("-u",), ("-dryRun",)):
+            with self.subTest(extra=extra):
+                target = self.sandbox.work_path(f"one{''.join(extra)}")
+                result = self.vlt("cp", "vlt://fk-one/notes/", target, "-f", *extra)
+                self.assertExit(result, 6)
+                self.assertIn("Cannot download the specified key [notes/] in the bucket [fk-one], a folder key that "
+                              "holds [34] bytes", result.stdout)
+                self.assertFalse(os.path.exists(target))
+
 
 class ShareFolderKeyWithContentTest(ShareCase):
     def test_share_cp_fails_a_folder_key_that_holds_bytes(self):

@@ -14,6 +14,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
@@ -235,6 +236,14 @@ int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& batch, 
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(batchFlag, size, route)) return 0;
   const bool folderKey = key.ends_with("/");
+  // Before any skip or dry run: a local folder would drop what the object holds.
+  if (meta && folderKey) {
+    if (auto empty = transfer::requireEmptyFolderKey(bucket, key, meta->Size); !empty) {
+      reportFailure(batchFlag, fmt::format("{}, {}", size, route), fmt::format("\nDownload failed, {}, cost [0]", route),
+                    empty.error(), 0, {400, 401, 405});
+      return 0;
+    }
+  }
   if (meta && update) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;

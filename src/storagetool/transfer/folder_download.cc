@@ -61,16 +61,19 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
   return {slash == std::string_view::npos ? "" : std::string(body.substr(0, slash + 1)), prefix};
 }
 
+Result<> requireEmptyFolderKey(const std::string& bucket, const std::string& key, int64_t size) {
+  if (!key.ends_with("/") || size <= 0) return {};
+  return Fail(TransferError::Plain(fmt::format(
+      "Cannot download the specified key [{}] in the bucket [{}], a folder key that holds [{}] bytes", key, bucket, size)));
+}
+
 Result<std::string> localPathForKey(const TransferSettings& settings, const std::string& folder,
                                     const std::string& strip, const std::string& bucket, const std::string& key,
                                     int64_t listedSize) {
   auto refused = [&] {
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
-  if (key.ends_with("/") && listedSize > 0)
-    return Fail(TransferError::Plain(fmt::format(
-        "Cannot download the specified key [{}] in the bucket [{}], a folder key that holds [{}] bytes", key, bucket,
-        listedSize)));
+  if (auto empty = requireEmptyFolderKey(bucket, key, listedSize); !empty) return Fail(empty.error());
   std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
   if (hasUnsafeSegment(relative, settings.skipCheckEmptyFolder) || relative.starts_with("/")) return refused();
   std::string base = assist::NormalizeFilePath(folder);
