@@ -67,6 +67,7 @@ TEST_F(SignedListingTest, TruncatedPagesWithoutANextMarkerGoOnAfterTheirLastKeyO
       // The same first page would come again.
       {"truncated and empty: the listing fails", {Page({}, true)}, 0, {"Signature=s&max-keys=2"}, true},
       {"the last page asked for", {Page({"a", "b"}, true)}, 1, {"Signature=s&max-keys=2"}},
+      {"the last page asked for, truncated and empty", {Page({}, true)}, 1, {"Signature=s&max-keys=2"}, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(List(c.replies, c.pages), c.queries) << c.name;
