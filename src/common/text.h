@@ -31,6 +31,9 @@ std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 // REQUIRES: i < s.size().
 size_t Utf8SequenceLength(std::string_view s, size_t i);
 
+// Whether the whole of `s` is valid UTF-8 (the empty text is).
+bool IsUtf8(std::string_view s);
+
 // `s` with every occurrence of `from` (not empty) replaced by `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 

@@ -140,6 +140,13 @@ TEST(TextTest, Utf8SequenceLengthRefusesMalformedForms) {
   for (const auto& c : cases) EXPECT_EQ(Utf8SequenceLength(c.bytes, 0), c.length) << c.bytes.size();
 }
 
+TEST(TextTest, IsUtf8LooksAtEveryByte) {
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_TRUE(IsUtf8("d\xC3\xA9j\xC3\xA0/\xE4\xB8\xAD.txt"));
+  EXPECT_FALSE(IsUtf8("\xFF\xFE.txt"));
+  EXPECT_FALSE(IsUtf8("ok/\xC3"));  // cut short at the end
+}
+
 TEST(TextTest, ReplaceAllReplacesEveryOccurrence) {
   EXPECT_EQ(ReplaceAll("a\tb\t\tc", "\t", ""), "abc");
   EXPECT_EQ(ReplaceAll("!x!", "!", "Non-"), "Non-xNon-");

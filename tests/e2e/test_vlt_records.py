@@ -126,7 +126,8 @@ class FolderUploadRecordsTest(ReportsMixin, VltFrontCase):
         self.assertEqual(self.keys("rec-dry"), [])
 
     def test_download_dry_run_and_update_visit_folder_keys(self):
-        self.bucket("rec-dkeys", ["p/a.txt", "p/sub/"])
+        self.bucket("rec-dkeys", ["p/a.txt"])
+        self.s3.put_object(Bucket="rec-dkeys", Key="p/sub/", Body=b"")  # a folder object holds nothing
         target = self.sandbox.work_path("down")
         os.makedirs(target)
         cases = (

@@ -115,8 +115,9 @@ class ShareCase(OrvexTestCase):
         cls.s3 = cls.moto.client()
         cls.relay = VersionRelay(cls.moto.port)
         cls.s3.create_bucket(Bucket=BUCKET)
+        # A folder object holds nothing.
         for key in ("docs/a.txt", "docs/2024/b.txt", "docs/sub/", "img/c.png", "top.txt"):
-            cls.s3.put_object(Bucket=BUCKET, Key=key, Body=b"x" * 5)
+            cls.s3.put_object(Bucket=BUCKET, Key=key, Body=b"" if key.endswith("/") else b"x" * 5)
 
     @classmethod
     def tearDownClass(cls):

@@ -28,8 +28,9 @@ class SyncUploadTest(SyncCase):
         self.write("src/sub/b.txt", b"two")
         src = self.sandbox.work_path("src")
         self.assertExit(self.vlt("sync", src, "vlt://sy-up/p"), 0)
-        # The folder's own name is never put in front of the keys.
-        self.assertEqual(self.keys("sy-up"), ["p/a.txt", "p/sub/", "p/sub/b.txt"])
+        # The folder's own name is never put in front of the keys; the
+        # prefix gets its folder object.
+        self.assertEqual(self.keys("sy-up"), ["p/", "p/a.txt", "p/sub/", "p/sub/b.txt"])
         before = self.etag("sy-up", "p/a.txt")
         self.write("src/sub/b.txt", b"changed size")
         result = self.vlt("sync", src, "vlt://sy-up/p")
@@ -45,12 +46,12 @@ class SyncUploadTest(SyncCase):
         result = self.vlt("sync", src, "vlt://sy-del/p", "-delete", "-f")
         self.assertExit(result, 0)
         self.assertIn("[Step 6/6] Delete completed: succeed 3, failed 0", result.lines)
-        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/a.txt", "p/empty/", "p2/keep.txt"])
+        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/", "p/a.txt", "p/empty/", "p2/keep.txt"])
         # A second run keeps the empty folder's object.
         result = self.vlt("sync", src, "vlt://sy-del/p", "-delete", "-f")
         self.assertExit(result, 0)
         self.assertIn("No files need to be deleted", result.lines)
-        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/a.txt", "p/empty/", "p2/keep.txt"])
+        self.assertEqual(self.keys("sy-del"), ["other.txt", "p/", "p/a.txt", "p/empty/", "p2/keep.txt"])
 
     def test_delete_asks_and_a_no_keeps_everything(self):
         self.bucket("sy-ask", ["p/old.txt"])
@@ -93,7 +94,7 @@ class SyncUploadTest(SyncCase):
         self.assertExit(result, 0)
         self.assertIn("[Step 6/6] Delete completed: succeed 1, failed 0", result.lines)
         # Excluded files still exist here: their objects stay, and are not sent.
-        self.assertEqual(self.keys("sy-filter"), ["p/a.txt", "p/skip.log", "p/sub/", "p/sub/deep.log"])
+        self.assertEqual(self.keys("sy-filter"), ["p/", "p/a.txt", "p/skip.log", "p/sub/", "p/sub/deep.log"])
         self.assertEqual(self.s3.get_object(Bucket="sy-filter", Key="p/skip.log")["Body"].read(), b"hello")
 
     def test_a_failed_upload_deletes_nothing(self):
@@ -107,7 +108,7 @@ class SyncUploadTest(SyncCase):
                 # The second run skips a.txt: the summary has the skip form.
                 self.assertTrue(any("Failed count:       1 " in l for l in result.lines), result.lines)
                 self.assertFalse(any(l.startswith("[Step 5/6]") for l in result.lines), result.lines)
-                self.assertEqual(self.keys("sy-fail"), ["p/a.txt", "p/old.txt", "p/precious"])
+                self.assertEqual(self.keys("sy-fail"), ["p/", "p/a.txt", "p/old.txt", "p/precious"])
 
 
 class SyncRefusalTest(SyncCase):
@@ -200,8 +201,8 @@ class SyncSourceTest(SyncCase):
                 result = self.vlt("sync", self.sandbox.work_path("via"), f"vlt://sy-link/{prefix}", *args)
                 self.assertExit(result, 0)
         # sync never puts a folder name in front, the link's nor the target's.
-        self.assertEqual(self.keys("sy-link"),
-                         ["link/a.txt", "link/s/", "link/s/b.txt", "plain/a.txt", "plain/s/", "plain/s/b.txt"])
+        self.assertEqual(self.keys("sy-link"), ["link/", "link/a.txt", "link/s/", "link/s/b.txt", "plain/", "plain/a.txt",
+                                                "plain/s/", "plain/s/b.txt"])
 
     def test_links_inside_the_folder_are_entered_with_link_only(self):
         self.bucket("sy-inner", [])
@@ -212,13 +213,13 @@ class SyncSourceTest(SyncCase):
         self.assertExit(self.vlt("sync", src, "vlt://sy-inner/plain"), 0)
         self.assertExit(self.vlt("sync", src, "vlt://sy-inner/link", "-link"), 0)
         self.assertEqual(self.keys("sy-inner"),
-                         ["link/a.txt", "link/lnk/", "link/lnk/o.txt", "plain/a.txt", "plain/lnk/"])
+                         ["link/", "link/a.txt", "link/lnk/", "link/lnk/o.txt", "plain/", "plain/a.txt", "plain/lnk/"])
         # A link back up the walk's own path is a failure, never entered.
         os.symlink(src, self.sandbox.work_path("src/loop"))
         result = self.vlt("sync", src, "vlt://sy-inner/cycle", "-link")
         self.assertExit(result, 8)
         self.assertEqual([k for k in self.keys("sy-inner") if k.startswith("cycle/")],
-                         ["cycle/a.txt", "cycle/lnk/", "cycle/lnk/o.txt"])
+                         ["cycle/", "cycle/a.txt", "cycle/lnk/", "cycle/lnk/o.txt"])
 
     def test_archive_takes_what_went_up(self):
         self.bucket("sy-arc", [])
@@ -227,7 +228,7 @@ class SyncSourceTest(SyncCase):
         arc = self.sandbox.work_path("arc")
         result = self.vlt("sync", self.sandbox.work_path("src"), "vlt://sy-arc/p", "-arcDir=" + arc)
         self.assertExit(result, 0)
-        self.assertEqual(self.keys("sy-arc"), ["p/a.txt", "p/s/", "p/s/b.txt"])
+        self.assertEqual(self.keys("sy-arc"), ["p/", "p/a.txt", "p/s/", "p/s/b.txt"])
         for rel, body in (("a.txt", b"A"), ("s/b.txt", b"B")):
             with open(os.path.join(arc, rel), "rb") as f:
                 self.assertEqual(f.read(), body)

@@ -50,7 +50,7 @@ class SpecialSourceTest(BatchCase):
             ("folder, changed files only", ("cp", self.tree, f"vlt://{b}/c", "-r", "-f", "-u"),
              ["c/tree/", "c/tree/ok.txt"], 2),
             ("list", ("cp", f"{self.fifo},{ok},{zero}", f"vlt://{b}/d/", "-msm=1", "-f"), ["d/", "d/ok.txt"], 2),
-            ("sync", ("sync", self.tree, f"vlt://{b}/e"), ["e/ok.txt"], 2),
+            ("sync", ("sync", self.tree, f"vlt://{b}/e"), ["e/", "e/ok.txt"], 2),
         ]
         for name, args, keys, failed in cases:
             with self.subTest(name):

@@ -4,9 +4,13 @@
 
 namespace orvex::storagetool::assist {
 
-ListingMarkers::ListingMarkers(std::string_view marker, std::string_view second) { advance(marker, second); }
+ListingMarkers::ListingMarkers(std::string_view marker, std::string_view second) {
+  sent_.emplace(std::string(marker), std::string(second));
+}
 
 bool ListingMarkers::advance(std::string_view marker, std::string_view second) {
+  // An empty marker asks for the first page again.
+  if (marker.empty()) return false;
   return sent_.emplace(std::string(marker), std::string(second)).second;
 }
 

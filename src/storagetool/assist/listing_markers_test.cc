@@ -24,6 +24,8 @@ TEST(ListingMarkersTest, AMarkerSentBeforeIsRefusedWhereverItComesBack) {
       {"a cycle of two", "", {{"a", "", true}, {"b", "", true}, {"a", "", false}}},
       {"back to the starting marker", "m", {{"n", "", true}, {"m", "", false}}},
       {"back to the empty first marker", "", {{"a", "", true}, {"", "", false}}},
+      {"no next marker after a given one", "m", {{"", "", false}}},
+      {"no next key marker, only a version", "", {{"", "v1", false}}},
       {"the same key with another version", "", {{"k", "v1", true}, {"k", "v2", true}, {"k", "v1", false}}},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/command/check_paths.h"
+#include "storagetool/transfer/folder_download.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -21,7 +22,8 @@ TEST(CheckPaths, DestinationKeysOfAWalk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix + " " + c.key + (c.flat ? " flat" : ""));
-    EXPECT_EQ(CheckDestinationKey(c.destination, CheckRelativePrefix(c.prefix, c.flat), c.key, c.flat), c.want);
+    EXPECT_EQ(CheckDestinationKey(c.destination, transfer::getRelativePrefix(c.flat, c.prefix).strip, c.key, c.flat),
+              c.want);
   }
 }
 

@@ -14,9 +14,11 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/upload_names.h"
 
 namespace orvex::storagetool::command {
 
@@ -123,6 +125,7 @@ int TransferCommand::uploadFile(const transfer::Engine& batch, const std::string
   // Before any skip or dry run: a FIFO or device is never uploaded, and its
   // MD5 would never end.
   if (auto regular = transfer::requireRegularFile(file.path); !regular) return failed(regular.error(), 0);
+  if (auto named = transfer::requireUtf8Key(file.path, key); !named) return failed(named.error(), 0);
   if (snapshotMap && !snapshotMap->changed(file.path, file.modifiedSecond)) {
     return reportSkip(*this, batchFlag, size, route, false, file.size);
   }
@@ -170,6 +173,11 @@ int TransferCommand::uploadFolder(const transfer::Engine& batch, const std::stri
   const std::string route = fmt::format("{} --> {}", path, cloudUrl(bucket, key));
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(batchFlag, size, route)) return 0;
+  if (auto named = transfer::requireUtf8Key(path, key); !named) {
+    reportFailure(batchFlag, fmt::format("{}, {}", size, route), fmt::format("Upload failed, {}, cost [0]", route),
+                  named.error(), 0, {});
+    return 0;
+  }
   struct stat st {};
   const bool seen = ::stat(path.c_str(), &st) == 0;
   // A folder the snapshot cannot examine counts as changed.
@@ -228,6 +236,14 @@ int TransferCommand::downloadFileWithMetaContext(const transfer::Engine& batch, 
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(batchFlag, size, route)) return 0;
   const bool folderKey = key.ends_with("/");
+  // Before any skip or dry run: a local folder would drop what the object holds.
+  if (meta && folderKey) {
+    if (auto empty = transfer::requireEmptyFolderKey(bucket, key, meta->Size); !empty) {
+      reportFailure(batchFlag, fmt::format("{}, {}", size, route), fmt::format("\nDownload failed, {}, cost [0]", route),
+                    empty.error(), 0, {400, 401, 405});
+      return 0;
+    }
+  }
   if (meta && update) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;

@@ -131,13 +131,15 @@ TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
   EXPECT_EQ(done.error().message, "Source object [src] in the bucket [" + bucket + "] changed");
 }
 
-TEST_F(CopyOnServer, FolderCopyKeepsDistinctKeysDistinct) {
+// Without -strict-url p//k would land on dest/k.
+TEST_F(CopyOnServer, FolderCopyWithStrictUrlKeepsDistinctKeysDistinct) {
   std::string k = putObject("p/k", 100, 1);
   std::string kk = putObject("p//k", 200, 2);
   std::string big = putObject("p/big", 6 * kMiB, 3);
   Engine engine(*client, settings);
   FolderCopyOptions options;
   options.flat = true;
+  options.strictUrl = true;
   options.jobs = 3;
   auto done = copyDir(engine, bucket, "p", bucket, "dest", options);
   ASSERT_TRUE(done) << done.error().message;

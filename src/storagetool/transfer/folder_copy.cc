@@ -17,11 +17,16 @@ namespace orvex::storagetool::transfer {
 
 std::string getCopyTaskParams(const std::string& key, const std::string& destinationPrefix,
                               const std::string& relativePrefix, bool strictUrl) {
-  (void)strictUrl;  // both forms join by exactly one separator
-  std::string relative = !relativePrefix.empty() && key.starts_with(relativePrefix) ? key.substr(relativePrefix.size()) : key;
+  std::string relative = key;
+  if (!relativePrefix.empty() && key.find(relativePrefix) != std::string::npos)
+    relative = key.substr(relativePrefix.size());
   std::string base = destinationPrefix;
   if (base.ends_with("/")) base.pop_back();
-  return base.empty() ? relative : base + "/" + relative;
+  if (strictUrl) return base.empty() ? relative : base + "/" + relative;
+  if (relative.starts_with("/")) relative.erase(0, 1);
+  std::string joined = base + "/" + relative;
+  if (joined.starts_with("/")) joined.erase(0, 1);
+  return joined;
 }
 
 namespace {

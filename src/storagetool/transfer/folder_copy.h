@@ -10,10 +10,13 @@
 
 namespace orvex::storagetool::transfer {
 
-// The destination key of `key`: the key without the relative prefix,
-// joined to the destination prefix (one trailing "/" of it dropped) by one
-// "/". Only that separator is added or dropped, so distinct source keys
-// (p/k and p//k) keep distinct destinations (dest/k and dest//k).
+// The destination key of `key`: the key less as many leading bytes as the
+// relative prefix has when that prefix occurs in it, joined to the
+// destination prefix (one trailing "/" of it dropped) by "/". Without
+// `strictUrl` one leading "/" of the relative key and then of the result
+// is dropped (an empty prefix gives the relative key); with it the
+// relative key keeps its "/" and an empty prefix leaves it as it is, so
+// p/k and p//k keep distinct destinations. Empty: the object is skipped.
 std::string getCopyTaskParams(const std::string& key, const std::string& destinationPrefix,
                               const std::string& relativePrefix, bool strictUrl);
 

@@ -61,11 +61,19 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
   return {slash == std::string_view::npos ? "" : std::string(body.substr(0, slash + 1)), prefix};
 }
 
+Result<> requireEmptyFolderKey(const std::string& bucket, const std::string& key, int64_t size) {
+  if (!key.ends_with("/") || size <= 0) return {};
+  return Fail(TransferError::Plain(fmt::format(
+      "Cannot download the specified key [{}] in the bucket [{}], a folder key that holds [{}] bytes", key, bucket, size)));
+}
+
 Result<std::string> localPathForKey(const TransferSettings& settings, const std::string& folder,
-                                    const std::string& strip, const std::string& bucket, const std::string& key) {
+                                    const std::string& strip, const std::string& bucket, const std::string& key,
+                                    int64_t listedSize) {
   auto refused = [&] {
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
+  if (auto empty = requireEmptyFolderKey(bucket, key, listedSize); !empty) return Fail(empty.error());
   std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
   if (hasUnsafeSegment(relative, settings.skipCheckEmptyFolder) || relative.starts_with("/")) return refused();
   std::string base = assist::NormalizeFilePath(folder);
@@ -95,7 +103,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       stopped = true;
       return false;
     }
-    auto path = localPathForKey(engine.settings(), folder, rp.strip, bucket, entry.Key);
+    auto path = localPathForKey(engine.settings(), folder, rp.strip, bucket, entry.Key, entry.Size);
     // Normally "not found": the object has not been downloaded before.
     if (struct stat st{}; path && ::stat(path->c_str(), &st) != 0)
       engine.doLog(Level::WARN,

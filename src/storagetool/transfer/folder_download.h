@@ -24,8 +24,17 @@ RelativePrefix getRelativePrefix(bool flat, const std::string& prefix);
 // may be the folder itself, a file key must lie below it. Error: "Cannot
 // download the specified key [%s] in the bucket [%s]". An empty folder
 // segment ("a//b") is refused too, unless skipCheckEmptyFolder is "true".
+// A folder key whose object holds bytes (`listedSize` above 0) has none
+// (requireEmptyFolderKey).
 Result<std::string> localPathForKey(const TransferSettings& settings, const std::string& folder,
-                                    const std::string& strip, const std::string& bucket, const std::string& key);
+                                    const std::string& strip, const std::string& bucket, const std::string& key,
+                                    int64_t listedSize);
+
+// A key ending in "/" is downloaded as a local folder, which would drop
+// whatever its object holds: such an object is refused. Error: "Cannot
+// download the specified key [%s] in the bucket [%s], a folder key that
+// holds [%d] bytes".
+Result<> requireEmptyFolderKey(const std::string& bucket, const std::string& key, int64_t size);
 
 struct FolderDownloadOptions {
   int jobs = 5;              // -j

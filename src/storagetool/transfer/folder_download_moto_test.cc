@@ -21,9 +21,11 @@ class FolderDownloadOnServer : public testing::TransferOnServer {
     out = dir / "out";
     fs::create_directories(out);
   }
+  // Each file holds its own name; a folder object (a key ending in "/") nothing.
   void put(std::initializer_list<const char*> keys) {
     std::string code;
-    for (const char* key : keys) code += std::string("s3.put_object(Bucket=b, Key='") + key + "', Body=b'" + key + "')\n";
+    for (std::string key : keys)
+      code += "s3.put_object(Bucket=b, Key='" + key + "', Body=b'" + (key.ends_with("/") ? "" : key) + "')\n";
     ASSERT_EQ(oracle(code + "print('ok')"), "ok\n");
   }
   // The files and folders written below `out`, relative to it.

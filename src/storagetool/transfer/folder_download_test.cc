@@ -52,7 +52,7 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
       {"", "x/", "/D/x"},
   };
   for (const Case& c : cases) {
-    auto got = localPathForKey(TransferSettings{}, "/D", c.strip, "b", c.key);
+    auto got = localPathForKey(TransferSettings{}, "/D", c.strip, "b", c.key, 0);
     if (*c.path == '\0') {
       ASSERT_FALSE(got) << c.key << " -> " << *got;
       EXPECT_EQ(got.error().message, fmt::format("Cannot download the specified key [{}] in the bucket [b]", c.key));
@@ -66,12 +66,21 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
 TEST(FolderDownloadPaths, EmptyFolderSegmentsPassOnlyWhenTheCheckIsSkipped) {
   TransferSettings skipping;
   skipping.skipCheckEmptyFolder = true;
-  auto joined = localPathForKey(skipping, "/D", "", "b", "a//b");
-  auto climbing = localPathForKey(skipping, "/D", "", "b", "a//../../b");
+  auto joined = localPathForKey(skipping, "/D", "", "b", "a//b", 0);
+  auto climbing = localPathForKey(skipping, "/D", "", "b", "a//../../b", 0);
   ASSERT_TRUE(joined);
   EXPECT_EQ(*joined, "/D/a/b");
   EXPECT_FALSE(climbing);  // ".." is refused whatever the setting
-  EXPECT_FALSE(localPathForKey(TransferSettings{}, "/D", "", "b", "a//b"));
+  EXPECT_FALSE(localPathForKey(TransferSettings{}, "/D", "", "b", "a//b", 0));
+}
+
+TEST(FolderDownloadPaths, AFolderKeyThatHoldsBytesHasNoLocalPath) {
+  auto holding = localPathForKey(TransferSettings{}, "/D", "", "b", "notes/", 34);
+  ASSERT_FALSE(holding);
+  EXPECT_EQ(holding.error().message,
+            "Cannot download the specified key [notes/] in the bucket [b], a folder key that holds [34] bytes");
+  EXPECT_TRUE(localPathForKey(TransferSettings{}, "/D", "", "b", "notes/", 0));
+  EXPECT_TRUE(localPathForKey(TransferSettings{}, "/D", "", "b", "notes", 34));
 }
 
 }  // namespace

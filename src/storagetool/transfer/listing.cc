@@ -49,7 +49,6 @@ Result<bool> walkPages(const Engine& engine, vltclient::VltClient& client, const
     }
     if (!page->IsTruncated) return finished();
     const std::string marker = assist::NextPageMarker(*page);
-    if (marker.empty()) return finished();
     if (!markers.advance(marker)) return Fail(TransferError::Plain(assist::markerRepeatedText(bucket, in.Marker)));
     in.Marker = marker;
   }

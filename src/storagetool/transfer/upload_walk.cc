@@ -10,6 +10,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/source_check.h"
+#include "storagetool/transfer/upload_names.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -105,6 +106,7 @@ void UploadWalk::file(const std::string& path, const std::string& key, const std
         if (options_.uploadOne) return fileByHook(path, key, archive, snapshot);
         // Queued before the batch was aborted: recorded, never sent.
         if (aborted()) return Result<>(Fail(AbortError()));
+        if (auto named = requireUtf8Key(path, key); !named) return named;
         // A link is judged by its target: its size and its changes. The
         // modification second is read before the upload, so a file changed
         // meanwhile counts as changed next time.
@@ -185,6 +187,7 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
           if (result == 1 && snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
           return std::nullopt;
         }
+        if (auto named = requireUtf8Key(path, key); !named) return named;
         auto up = uploadFolder(engine_, bucket_, key, options_.attributes);
         if (!up) return Result<>(Fail(up.error()));
         if (bar) bar->Send64(1);

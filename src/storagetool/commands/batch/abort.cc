@@ -98,8 +98,6 @@ struct Abort {
                                          bucket, prefix, input.KeyMarker, input.UploadIdMarker));
           return;
         }
-        // A truncated page that names no next position would list itself again.
-        if (page->NextKeyMarker.empty() && page->NextUploadIdMarker.empty()) return;
         if (!markers.advance(page->NextKeyMarker, page->NextUploadIdMarker)) {
           out.listError = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
           return;

@@ -124,7 +124,6 @@ struct RmScan {
         return;
       }
       const std::string next = NextPageMarker(*page);
-      if (next.empty()) return;
       if (!markers.advance(next)) {
         return listFailed(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
       }

@@ -81,7 +81,6 @@ std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std:
     }
     // A truncated page without a next marker goes on after its last entry.
     const std::string next = NextPageMarker(*listed);
-    if (next.empty()) return std::nullopt;
     if (!markers.advance(next)) return vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
     input.Marker = next;
   }

@@ -3,6 +3,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/object_meta.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -94,16 +95,19 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
       }
     }
     if (!reply->IsTruncated) return out;
-    if (page.lastAllowed) {
-      out.nextMarker = reply->NextMarker;
-      return out;
-    }
+    // A truncated page without a next marker goes on after its last entry.
+    const std::string next = assist::NextPageMarker(*reply);
     // A page that names no way forward, or one already sent, would be asked
-    // for again and again.
-    if (reply->NextMarker.empty() || !markers.advance(reply->NextMarker)) {
+    // for again and again, also by the run that goes on from the last page
+    // shown.
+    if (!markers.advance(next)) {
       return std::unexpected(vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker)));
     }
-    input.Marker = reply->NextMarker;
+    if (page.lastAllowed) {
+      out.nextMarker = next;
+      return out;
+    }
+    input.Marker = next;
   }
 }
 

@@ -88,13 +88,13 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
       ++uploadCount;
     }
     if (!reply->IsTruncated) break;
+    if (!markers.advance(reply->NextKeyMarker, reply->NextUploadIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+      break;
+    }
     if (page.lastAllowed) {
       nextKeyMarker = reply->NextKeyMarker;
       nextUploadIdMarker = reply->NextUploadIdMarker;
-      break;
-    }
-    if (!markers.advance(reply->NextKeyMarker, reply->NextUploadIdMarker)) {
-      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
       break;
     }
     input.KeyMarker = reply->NextKeyMarker;

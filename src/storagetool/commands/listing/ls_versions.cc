@@ -134,13 +134,13 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
       got.markerCount += reply->DeleteMarkers.size();
     }
     if (!reply->IsTruncated) break;
+    if (!markers.advance(reply->NextKeyMarker, reply->NextVersionIdMarker)) {
+      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+      break;
+    }
     if (page.lastAllowed) {
       got.nextKeyMarker = reply->NextKeyMarker;
       got.nextVersionIdMarker = reply->NextVersionIdMarker;
-      break;
-    }
-    if (!markers.advance(reply->NextKeyMarker, reply->NextVersionIdMarker)) {
-      failure = vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
       break;
     }
     input.KeyMarker = reply->NextKeyMarker;

@@ -43,12 +43,13 @@ std::optional<vltclient::Error> listOverSignedUrl(
     url += fmt::format("{}={}", "max-keys", request.size);
     auto page = vltClient()->ListObjectsWithSignedUrl(url, headers);
     if (!page) return page.error();
-    if (!onPage(*page, request.last) || !page->IsTruncated || request.last) return std::nullopt;
+    if (!onPage(*page, request.last) || !page->IsTruncated) return std::nullopt;
     // A truncated page without a next marker goes on after its last entry;
-    // a marker sent before would ask for the same pages for ever.
+    // one that names no way on, or a marker sent before, would ask for the
+    // same pages for ever, also from the last page shown.
     const std::string following = NextPageMarker(*page);
-    if (following.empty()) return std::nullopt;
     if (!markers.advance(following)) return vltclient::Error::Client(assist::markerRepeatedText(page->Name, marker));
+    if (request.last) return std::nullopt;
     marker = following;
   }
 }

@@ -52,23 +52,26 @@ class SignedListingTest : public ::testing::Test {
   std::optional<vltclient::Error> failure_;
 };
 
-TEST_F(SignedListingTest, TruncatedPagesWithoutANextMarkerGoOnAfterTheirLastKey) {
+TEST_F(SignedListingTest, TruncatedPagesWithoutANextMarkerGoOnAfterTheirLastKeyOrFail) {
   const struct {
     const char* name;
     std::vector<FakeReply> replies;
     int pages;  // the page marked last
     std::vector<std::string> queries;
+    bool fails = false;
   } cases[] = {
       {"next marker", {Page({"a", "b"}, true, "b"), Page({"c"}, false)}, 0,
        {"Signature=s&max-keys=2", "Signature=s&marker=b&max-keys=2"}},
       {"no next marker", {Page({"a", "d/b"}, true), Page({"c"}, false)}, 0,
        {"Signature=s&max-keys=2", "Signature=s&marker=d%2Fb&max-keys=2"}},
-      {"truncated and empty: stop", {Page({}, true)}, 0, {"Signature=s&max-keys=2"}},
+      // The same first page would come again.
+      {"truncated and empty: the listing fails", {Page({}, true)}, 0, {"Signature=s&max-keys=2"}, true},
       {"the last page asked for", {Page({"a", "b"}, true)}, 1, {"Signature=s&max-keys=2"}},
+      {"the last page asked for, truncated and empty", {Page({}, true)}, 1, {"Signature=s&max-keys=2"}, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(List(c.replies, c.pages), c.queries) << c.name;
-    EXPECT_FALSE(failure_) << c.name;
+    EXPECT_EQ(bool(failure_), c.fails) << c.name;
   }
 }
 

@@ -186,8 +186,10 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
       if ((!isFolder || cmd.matchFolder) && cmd.ifNotMatchDownload(c.Key, seconds)) continue;
-      // A blank folder segment would land where another key does.
-      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1)
+      // A blank folder segment would land where another key does; a local
+      // folder would drop the bytes of a folder key that holds some.
+      const bool holding = isFolder && c.Size > 0;
+      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1) || holding
                                              ? std::nullopt
                                              : localPathInside(folder, c.Key, prefixes.relative);
       if (!isFolder && local && !cmd.force &&
@@ -202,11 +204,15 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
       out.units += std::max<int64_t>(meta.Size, 1);
       meta.ETag = c.ETag;
       meta.LastModified = c.LastModified;
-      pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta] {
+      const std::string refusal =
+          holding ? fmt::format("Cannot download the specified key [{}], a folder key that holds [{}] bytes", c.Key,
+                                c.Size)
+                  : fmt::format("Cannot download the specified key [{}]", c.Key);
+      pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta, refusal] {
         if (!local) {
           cmd.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
                                              normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
-                                             fmt::format("Cannot download the specified key [{}]", key)));
+                                             refusal));
           cmd.handleExecResultTransAction(0, 0, 0);
           return;
         }

@@ -115,7 +115,6 @@ class SignRun {
           break;
         }
         const std::string next = NextPageMarker(*page);
-        if (next.empty()) break;
         if (!markers.advance(next)) {
           listError = vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
           break;

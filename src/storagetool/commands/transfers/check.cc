@@ -30,6 +30,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/transfer/folder_download.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -323,8 +324,9 @@ class CheckCommand : public TransferCommand {
     auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
-    const std::string relative = CheckRelativePrefix(src.key, flat);
-    const std::string listing = flat ? relative : src.key;
+    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
+    const std::string& relative = prefixes.strip;
+    const std::string& listing = prefixes.listing;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
@@ -368,7 +370,6 @@ class CheckCommand : public TransferCommand {
           return std::nullopt;
         }
         const std::string next = NextPageMarker(*page);
-        if (next.empty()) return std::nullopt;
         if (!markers.advance(next)) {
           return vltclient::Error::Client(assist::markerRepeatedText(src.bucket, input.Marker));
         }

@@ -264,7 +264,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     const transfer::FolderFilters filters = filtersOf(*this);
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
-      auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key);
+      auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key, e.Size);
       const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
       if (!path) {
         recordFailure(route, path.error());

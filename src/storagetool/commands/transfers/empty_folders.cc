@@ -82,12 +82,12 @@ class Cleaner {
         // A sub-folder equal to the listed prefix would be listed forever.
         if (sub != folder->prefix) submit(sub, folder);
       }
-      const std::string next = page->IsTruncated ? NextPageMarker(*page) : std::string();
-      if (next.empty()) {
+      if (!page->IsTruncated) {
         doLog(Level::INFO, fmt::format("List objects to delete finished, bucket [{}], folder [{}], marker [{}]",
                                        scan_.bucket, folder->prefix, in.Marker));
         return;
       }
+      const std::string next = NextPageMarker(*page);
       if (!markers.advance(next)) {
         failed(vltclient::Error::Client(assist::markerRepeatedText(scan_.bucket, in.Marker)));
         folder->keep = true;

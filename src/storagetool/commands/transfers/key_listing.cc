@@ -50,13 +50,8 @@ struct Walk {
       }
       if (!page->IsTruncated) return {};
       const std::string marker = NextPageMarker(*page);
-      if (marker.empty()) {
-        doLog(Level::WARN,
-              "ListObjects returned IsTruncated=true but NextMarker is empty or unchanged, breaking to avoid "
-              "infinite loop");
-        return {};
-      }
-      // Pages that come round again would give a remote set nobody can trust.
+      // Pages that come round again, or a truncated page that names no way
+      // on, would give a remote set nobody can trust.
       if (!markers.advance(marker)) return vltclient::FailClient(assist::markerRepeatedText(bucket, in.Marker));
       if (followUps >= kMaxFollowUpPages) {
         doLog(Level::WARN, fmt::format("ListObjects pagination reached safety limit ({} pages), breaking to avoid "

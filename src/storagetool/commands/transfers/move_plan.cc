@@ -58,7 +58,8 @@ std::optional<std::string> renameFolderTarget(const std::string& sourceKey, cons
 std::optional<std::string> folderMoveDestination(const std::string& key, const std::string& relativePrefix,
                                                  const std::string& destinationPrefix, bool flat) {
   if (flat && !relativePrefix.empty() && key == relativePrefix) return std::nullopt;
-  std::string to = transfer::getCopyTaskParams(key, destinationPrefix, relativePrefix, false);
+  // A move deletes its sources: s/k and s//k must never land on one key.
+  std::string to = transfer::getCopyTaskParams(key, destinationPrefix, relativePrefix, true);
   if (to.empty()) return std::nullopt;
   return to;
 }

@@ -41,12 +41,12 @@ vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListi
         if (!more || !*more) return more;
       }
     }
-    const std::string next = page->IsTruncated ? NextPageMarker(*page) : std::string();
-    if (next.empty()) {
+    if (!page->IsTruncated) {
       doLog(Level::INFO, fmt::format("List objects to [{}] finished, bucket [{}], folder [{}] prefix [{}], marker [{}]",
                                      listing.actionName, listing.bucket, listing.root, prefix, in.Marker));
       return true;
     }
+    const std::string next = NextPageMarker(*page);
     if (!markers.advance(next)) return vltclient::FailClient(assist::markerRepeatedText(listing.bucket, in.Marker));
     in.Marker = next;
   }

@@ -47,7 +47,8 @@ TEST(ScanVltDirTest, PagesFollowTheirLastEntryAndSubFoldersComeAfterTheirPage) {
        {"", "d%2Fa"}, false},
       {"no next marker: after the last key", false, {Page({"d/a", "d/b"}, {}, true), Page({"d/c"}, {}, false)}, 0,
        {"d/a", "d/b", "d/c"}, {"", "d%2Fb"}, false},
-      {"truncated and empty: stop", false, {Page({}, {}, true)}, 0, {}, {""}, false},
+      // The same first page would come again.
+      {"truncated and empty: the listing fails", false, {Page({}, {}, true)}, 0, {}, {""}, true},
       {"by folder", true, {Page({"d/a"}, {"d/s/"}, false), Page({"d/s/x"}, {}, false)}, 0, {"d/a", "d/s/x"},
        {"", ""}, false},
       {"a stop ends the listing", false, {Page({"d/a", "d/b"}, {}, true)}, 1, {"d/a"}, {""}, false},

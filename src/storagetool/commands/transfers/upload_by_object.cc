@@ -55,13 +55,15 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
       handleExecResultTransAction(result, 0, 1);
     });
   };
-  // The folder's own object, as the plain folder upload puts it.
-  if (struct stat own {}; !target.flatWalk && ::stat(folder.c_str(), &own) == 0) {
-    const std::string key = transfer::uploadKeyFor(keyPrefix, folder, folder, false);
-    if (onLocalKey) onLocalKey(key);
+  // The folder's own object, as the plain folder upload puts it: with
+  // -flat the prefix's folder object, none at the bucket's root.
+  const std::string rootKey = transfer::uploadKeyFor(keyPrefix, folder, folder, target.flatWalk);
+  if (struct stat own {}; !rootKey.empty() && rootKey != "/" && ::stat(folder.c_str(), &own) == 0) {
+    if (onLocalKey) onLocalKey(rootKey);
     if (filters.takesLocal(folder, filters.accessTime ? own.st_atim.tv_sec : own.st_mtim.tv_sec, true)) {
-      putFolder(folder, key,
-                target.archiveDir.empty() ? "" : transfer::uploadKeyFor(target.archiveDir, folder, folder, false));
+      putFolder(folder, rootKey,
+                target.archiveDir.empty() ? ""
+                                          : transfer::uploadKeyFor(target.archiveDir, folder, folder, target.flatWalk));
     }
   }
   for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
