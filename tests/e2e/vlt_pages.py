@@ -50,6 +50,9 @@ COMMANDS = [
 # listing reach the network, config rewrites the configuration, archive
 # writes beside the program, version and help print their own pages).
 RUN_WITHOUT_ARGUMENTS = [c for c in COMMANDS if c not in ("update", "ls", "version", "help", "config", "archive")]
+# Options given a value they cannot take: the parse of typed values.
+BAD_VALUES = [("cp", "-p=x"), ("cp", "-r=maybe"), ("sync", "-j="), ("ls", "-limit=x"),
+              ("restore", "-d=x"), ("rm", "-j=1.5"), ("config", "-interactive=maybe"), ("sign", "-e=x")]
 # The transfer commands also with their source alone.
 ONE_ARGUMENT = {"cp": "vlt://bucket/key", "sync": "vlt://bucket/prefix/", "mv": "vlt://bucket/key",
                 "check": "vlt://bucket/key", "share-cp": "vlt://bucket/key"}
@@ -114,6 +117,10 @@ def page_list():
         pages.append(Page(f"vlt help {c}", ["help", c]))
         pages.append(Page(f"vlt {c} -h", [c, "-h"], command=c))
         pages.append(Page(f"vlt {c} -nosuch", [c, "-nosuch"], command=c))
+        # An option every command takes (the endpoint), without its value.
+        pages.append(Page(f"vlt {c} -e", [c, "-e"], command=c))
+        for option in (v for command, v in BAD_VALUES if command == c):
+            pages.append(Page(f"vlt {c} {option}", [c, option], command=c))
         if c in RUN_WITHOUT_ARGUMENTS:
             pages.append(Page(f"vlt {c}", [c], command=c, keyed=True))
         if c in ONE_ARGUMENT:
