@@ -8,16 +8,18 @@ checks that a fresh capture prints them byte for byte.
 
     python3 vlt_pages.py [--update] [--orvex BIN]
 
---update rewrites the files; without it the capture goes to a temporary
-folder and the files that differ are named. The program hands the tool
-the "osk" row only; the other rows come from the test program
-orvex_vlt_rows built beside orvex (ORVEX_TEST_VLT_ROW), which must print
-the "osk" row exactly as orvex does.
+--update rewrites the files; without it a fresh capture is compared with
+them and the first page that differs in each file is shown. The program
+hands the tool the "osk" row only; the other rows come from the test
+program orvex_vlt_rows built beside orvex (ORVEX_TEST_VLT_ROW), which must
+print the "osk" row exactly as orvex does.
 
-Each run gets a HOME of its own, copied from one prepared per language
-(the network question answered, the configuration written by a first run
-under that language's LANG, test credentials set). What varies from run
-to run is replaced by placeholders (see PLACEHOLDERS).
+Each run gets a HOME of its own, copied from one prepared per language:
+the network question answered, the configuration written by a first run
+under that language's LANG, and for the pages of a missing argument the
+test credentials set. What varies from run to run would be replaced by
+placeholders (HOME and work paths, PLACEHOLDERS); the pages kept now
+hold none.
 """
 import argparse
 import concurrent.futures
@@ -247,6 +249,11 @@ class Capture:
         jobs = [Job(language, row, program, page._replace(args=["vlt", *page.args]))
                 for language in LANGUAGES for row, _, program in ROWS for page in page_list()]
         runs = list(zip(jobs, self.run_all(jobs)))
+        for job, printed in runs:
+            if job.page.title == "vlt help" and job.program == "orvex":
+                listed = re.findall(rb"^  ([a-z][a-z-]*) ", printed.stdout, re.M)
+                if missing := [n.decode() for n in listed if n.decode() not in COMMANDS]:
+                    raise RuntimeError(f"commands on the usage page without pages here: {missing}")
         helps = {(j.language, j.row, j.program, j.page.title): p.stdout for j, p in runs
                  if j.page.title.startswith("vlt help ")}
         out = {}
