@@ -44,14 +44,16 @@ std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::ve
   return done(cli::SetCliLogger());
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv) { return MainWith(argc, argv, InstallHandlers); }
+
+int MainWith(int argc, char** argv, const std::function<void()>& installHandlers) {
   std::vector<std::string> args(argv, argv + argc);
   util::InitCrypto();
   // Under a file-size limit a write must fail with the system's error, not
   // end the process half-way.
   signal(SIGXFSZ, SIG_IGN);
   common::MessageLanguage = common::GetOsLang();
-  InstallHandlers();
+  installHandlers();
 
   const std::optional<cli::Complete> completion = cli::ParseAutoCompletionForBash();
   auto [ctx, started] = initCli(args);

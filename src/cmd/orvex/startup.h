@@ -2,6 +2,7 @@
 // dispatch of the command.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::ve
 
 // The whole run; returns the process exit status (0 even after an error).
 int Main(int argc, char** argv);
+
+// Main with `installHandlers` in place of InstallHandlers: a test program
+// installs the same handlers and replaces one of them.
+int MainWith(int argc, char** argv, const std::function<void()>& installHandlers);
 
 }  // namespace orvex::entry
