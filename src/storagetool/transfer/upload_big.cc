@@ -137,7 +137,7 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
                    const ObjectAttributes& attributes, const std::string& path, UploadFileCheckpoint& record,
                    progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   auto planned = startOrResumePlan(
-      engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), record,
+      engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), bucket, key, record,
       [&](const UploadFileCheckpoint& r) { return r.isValid(bucket, key, file.path, {file.modifiedSecond, file.size}); },
       [&](UploadFileCheckpoint& r) { return prepareUploadFileCheckpoint(engine, bucket, key, file, attributes, r); });
   if (!planned) return Fail(planned.error());

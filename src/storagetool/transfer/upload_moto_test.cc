@@ -175,6 +175,27 @@ TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
   EXPECT_EQ(folder.error().message, "Checkpoint file for uploading [" + bucket + "]-[folder] is a folder");
 }
 
+TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) {
+  std::string path = makeFile("f", 6 * kMiB);
+  const std::string elsewhere =
+      oracle("print(s3.create_multipart_upload(Bucket=b, Key='elsewhere')['UploadId'], end='')");
+  ASSERT_FALSE(elsewhere.empty());
+  // A record edited into the checkpoint file of "k": it names the open
+  // upload of another key.
+  UploadFileCheckpoint edited;
+  edited.Bucket = bucket;
+  edited.Key = "elsewhere";
+  edited.FileUrl = path;
+  edited.UploadId = elsewhere;
+  ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), edited));
+  Engine engine(*client, settings);
+  auto done = upload(engine, path, "k");
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(oracle("print([(u['Key'], u['UploadId']) for u in s3.list_multipart_uploads(Bucket=b)['Uploads']])"),
+            "[('elsewhere', '" + elsewhere + "')]\n");
+}
+
 TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
   std::string path = makeFile("f", 11 * kMiB);
   Engine engine(*client, settings);
