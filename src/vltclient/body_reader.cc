@@ -97,6 +97,12 @@ Result<size_t> ReaderWrapper::Read(char* buf, size_t n) {
 }
 
 Result<void> ReaderWrapper::Rewind() {
+  // A stream that can start over itself knows where its data begins.
+  if (reader_->Rewindable()) {
+    if (auto r = reader_->Rewind(); !r) return r;
+    readedCount_ = 0;
+    return {};
+  }
   auto at = reader_->Seek(0, SeekFrom::Start);
   if (!at) return Fail(at.error());
   readedCount_ = 0;

@@ -80,7 +80,8 @@ class FileReader : public BodyReader {
 };
 
 // A bounded reader: delivers at most `totalCount` bytes of the wrapped stream
-// (negative: no limit). Rewinding seeks the wrapped stream to its start.
+// (negative: no limit). Rewinding rewinds a wrapped stream that can start
+// over, else seeks it to its start.
 class ReaderWrapper : public BodyReader {
  public:
   ReaderWrapper(std::shared_ptr<BodyReader> reader, int64_t totalCount, int64_t mark = 0)

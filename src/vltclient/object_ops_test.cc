@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "common/test_support.h"
 #include "vltclient/client.h"
 #include "vltclient/fake_sender.h"
@@ -123,29 +126,65 @@ TEST(ObjectOperations, PutFillsContentTypeAndObjectUrl) {
   }
 }
 
-TEST(ObjectOperations, PutBoundsAndRetriesOnlyRewindableBodies) {
-  Client client;
-  client.sender->Push({503, {}, ""});
-  client.sender->Push({200, {}, ""});
-  PutObjectInput text;
-  text.Bucket = "b";
-  text.Key = "k";
-  text.ContentLength = 3;
-  text.Body = std::make_shared<StringReader>("abcdef");
-  ASSERT_TRUE(client.c->PutObject(&text).has_value());
-  ASSERT_EQ(client.sender->sent.size(), 2u);
-  EXPECT_EQ(client.sender->sent[1].body, "abc");
+// A reader of its own that starts over when asked, as the storage tool's
+// file bodies do.
+class SelfRewinding : public BodyReader {
+ public:
+  explicit SelfRewinding(std::string data) : data_(std::move(data)) {}
+  Result<size_t> Read(char* buf, size_t n) override {
+    size_t k = std::min(n, data_.size() - pos_);
+    std::copy_n(data_.data() + pos_, k, buf);
+    pos_ += k;
+    return k;
+  }
+  bool Rewindable() const override { return true; }
+  Result<void> Rewind() override {
+    pos_ = 0;
+    return {};
+  }
 
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+TEST(ObjectOperations, PutBoundsAndRetriesOnlyRewindableBodies) {
   testing_support::TempDir dir;
   testing_support::WriteFile(dir / "f", "file body");
-  Client once;
-  once.sender->Push({503, {}, ""});
-  PutObjectInput file;
-  file.Bucket = "b";
-  file.Key = "k";
-  file.Body = std::shared_ptr<BodyReader>(std::move(*FileReader::Open(dir / "f")));
-  EXPECT_FALSE(once.c->PutObject(&file).has_value());
-  EXPECT_EQ(once.sender->sent.size(), 1u);
+  auto rawFile = [&] { return std::shared_ptr<BodyReader>(std::move(*FileReader::Open(dir / "f"))); };
+  auto fileAt5 = [&] {
+    auto file = FileReader::Open(dir / "f");
+    EXPECT_TRUE((*file)->Seek(5, SeekFrom::Start).has_value());
+    return std::shared_ptr<BodyReader>(std::make_shared<FileReaderWrapper>(
+        std::shared_ptr<BodyReader>(std::move(*file)), dir / "f", 5, 4));
+  };
+  const struct Case {
+    const char* name;
+    std::function<std::shared_ptr<BodyReader>()> body;
+    int64_t length;
+    std::vector<std::string> sent;  // the body of each attempt
+  } cases[] = {
+      {"text", [] { return std::make_shared<StringReader>("abcdef"); }, 3, {"abc", "abc"}},
+      {"file region", fileAt5, 4, {"body", "body"}},
+      {"self-rewinding reader", [] { return std::make_shared<SelfRewinding>("xyz"); }, 3, {"xyz", "xyz"}},
+      {"no body", [] { return std::shared_ptr<BodyReader>(); }, 0, {"", ""}},
+      {"open file", rawFile, 0, {"file body"}},
+      {"bounded open file", [&] { return std::make_shared<ReaderWrapper>(rawFile(), 4); }, 4, {"file"}},
+  };
+  for (const Case& c : cases) {
+    Client client;
+    client.sender->Push({503, {}, ""});
+    client.sender->Push({200, {}, ""});
+    PutObjectInput in;
+    in.Bucket = "b";
+    in.Key = "k";
+    in.ContentLength = c.length;
+    in.Body = c.body();
+    EXPECT_EQ(client.c->PutObject(&in).has_value(), c.sent.size() == 2) << c.name;
+    std::vector<std::string> sent;
+    for (const auto& s : client.sender->sent) sent.push_back(s.body);
+    EXPECT_EQ(sent, c.sent) << c.name;
+  }
 }
 
 class Counter : public ProgressListener {

@@ -13,6 +13,15 @@ void fillContentType(const std::string& key, std::string& contentType) {
   if (auto type = GetContentType(key)) contentType = *type;
 }
 
+// Whether the caller's body can be sent again from its first byte on a
+// retry: a text, a file region (reopened at its mark), or a reader that
+// rewinds itself. A bounded reader of anything else would only be sought to
+// the wrapped stream's position 0, which need not be where its data began.
+bool resendable(BodyReader& body) {
+  if (dynamic_cast<StringReader*>(&body) || dynamic_cast<FileReaderWrapper*>(&body)) return true;
+  return body.Rewindable() && !dynamic_cast<ReaderWrapper*>(&body);
+}
+
 void ensureFolder(std::string& key) {
   if (!key.ends_with("/")) key += "/";
 }
@@ -22,9 +31,10 @@ void ensureFolder(std::string& key) {
 Result<PutObjectOutput> VltClient::PutObject(PutObjectInput* input, const Options& options) {
   if (input == nullptr) return FailClient("PutObjectInput is nil");
   fillContentType(input->Key, input->ContentType);
-  bool repeatable = false;
+  // No body (an empty file, a folder object): nothing to rewind.
+  bool repeatable = true;
   if (input->Body) {
-    repeatable = dynamic_cast<StringReader*>(input->Body.get()) != nullptr;
+    repeatable = resendable(*input->Body);
     if (input->ContentLength > 0) input->Body = std::make_shared<ReaderWrapper>(input->Body, input->ContentLength);
   }
   auto listener = progressListenerOf(options);

@@ -159,7 +159,7 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
       getCheckpointFile(engine.settings().checkpointDir, bucket, key, source.versionId, CheckpointKind::Copy);
   CopyObjectCheckpoint record;
   auto planned = startOrResumePlan(
-      engine, path, fmt::format("Checkpoint file for copying [{}]-[{}] is a folder", bucket, key), record,
+      engine, path, fmt::format("Checkpoint file for copying [{}]-[{}] is a folder", bucket, key), bucket, key, record,
       [&](const CopyObjectCheckpoint& r) {
         return r.isValid(source.bucket, source.key, source.versionId, bucket, key, objectInfoOf(source.meta));
       },

@@ -32,21 +32,24 @@ Result<> dropStalePlan(const Engine& engine, const std::string& path, const std:
 TransferError abandonUnwrittenPlan(const Engine& engine, const MultipartTarget& target,
                                    const common::CliErrorType& writeError);
 
-// Leaves in `record` the plan to run: the one at `path` when it loads and
-// `valid(record)` holds; otherwise a stale record is dropped, `prepare(record)`
-// (which initiates the multipart upload and plans the parts) makes a new one
-// and it is written to `path`. Errors: `folderError`, the preparation's, the
-// abort's, the file system's.
+// Leaves in `record` the plan to run for the destination `bucket` and `key`:
+// the one at `path` when it loads and `valid(record)` holds; otherwise a
+// stale record is dropped (its multipart upload aborted only when it is one
+// of this destination: an edited record naming another object's upload must
+// not end it), `prepare(record)` (which initiates the multipart upload and
+// plans the parts) makes a new one and it is written to `path`. Errors:
+// `folderError`, the preparation's, the abort's, the file system's.
 template <class Record, class Valid, class Prepare>
 Result<> startOrResumePlan(const Engine& engine, const std::string& path, const std::string& folderError,
-                           Record& record, Valid&& valid, Prepare&& prepare) {
+                           const std::string& bucket, const std::string& key, Record& record, Valid&& valid,
+                           Prepare&& prepare) {
   auto present = checkpointPresent(path, folderError);
   if (!present) return Fail(present.error());
   if (*present) {
     const bool loaded = bool(loadCheckpoint(path, record));
     if (loaded && valid(record)) return {};
     std::optional<MultipartTarget> stale;
-    if (loaded) stale = multipartOf(record);
+    if (loaded && multipartOf(record).bucket == bucket && multipartOf(record).key == key) stale = multipartOf(record);
     record = {};
     if (auto dropped = dropStalePlan(engine, path, stale); !dropped) return dropped;
   }

@@ -27,6 +27,42 @@ class SendOnce : public vltclient::BodyReader {
   std::shared_ptr<vltclient::BodyReader> inner_;
 };
 
+// Fails the read that meets the end of the file before the region's last
+// byte: the request has promised the region's length, and the service would
+// wait for the missing bytes until the socket time-out.
+class WholeRegion : public vltclient::BodyReader {
+ public:
+  WholeRegion(std::shared_ptr<vltclient::BodyReader> inner, int64_t length, std::string path)
+      : inner_(std::move(inner)), length_(length), left_(length), path_(std::move(path)) {}
+  vltclient::Result<size_t> Read(char* buf, size_t n) override {
+    if (left_ <= 0) return size_t(0);
+    auto got = inner_->Read(buf, size_t(std::min<int64_t>(int64_t(n), left_)));
+    if (!got) return got;
+    if (*got == 0 && n > 0) {
+      endedEarly->store(true);
+      return vltclient::FailClient(fmt::format("Source file [{}] changed", path_));
+    }
+    left_ -= int64_t(*got);
+    return got;
+  }
+  vltclient::Result<int64_t> Length() const override { return length_; }
+  bool Rewindable() const override { return inner_->Rewindable(); }
+  vltclient::Result<void> Rewind() override {
+    if (auto r = inner_->Rewind(); !r) return r;
+    left_ = length_;
+    return {};
+  }
+  void Close() override { inner_->Close(); }
+
+  const std::shared_ptr<std::atomic<bool>> endedEarly = std::make_shared<std::atomic<bool>>(false);
+
+ private:
+  std::shared_ptr<vltclient::BodyReader> inner_;
+  const int64_t length_;
+  int64_t left_;
+  std::string path_;
+};
+
 Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, int64_t offset) {
   if (auto regular = requireRegularFile(path); !regular) return Fail(regular.error());
   auto file = vltclient::FileReader::Open(path);
@@ -38,16 +74,19 @@ Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, i
 }  // namespace
 
 Result<PartBody> openPartBody(const TransferSettings& settings, const std::string& path, int64_t offset, int64_t length,
-                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter) {
+                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter,
+                              Resend resend) {
   auto file = openAt(path, offset);
   if (!file) return Fail(file.error());
   int buffer = static_cast<int>(settings.readBufferFor(std::max<int64_t>(length, 16)));
   auto buffered = std::make_shared<repeatable::Reader>(*file, buffer, offset, settings.faultTolerantMode);
+  auto whole = std::make_shared<WholeRegion>(buffered, length, path);
   PartBody part;
-  part.counted = std::make_shared<progress::SingleProgressReader>(buffered, length, md5, bar);
+  part.endedEarly = whole->endedEarly;
+  part.counted = std::make_shared<progress::SingleProgressReader>(whole, length, md5, bar);
   std::shared_ptr<vltclient::BodyReader> top = part.counted;
   if (limiter) top = std::make_shared<ratelimit::RateLimitReader>(top, std::move(limiter));
-  part.body = std::make_shared<SendOnce>(top);
+  part.body = resend == Resend::FromTheStart ? top : std::make_shared<SendOnce>(top);
   return part;
 }
 
@@ -58,7 +97,7 @@ Result<std::string> digestFileRange(const std::string& path, int64_t offset, int
   for (int64_t left = length; left > 0;) {
     auto n = (*file)->Read(buf.data(), static_cast<size_t>(std::min<int64_t>(left, int64_t(buf.size()))));
     if (!n) return Fail(TransferError::Of(n.error()));
-    if (*n == 0) return Fail(TransferError::Plain(fmt::format("Source file [{}] changed", path), FailureKind::SourceChanged));
+    if (*n == 0) return Fail(sourceFileChanged(path));
     digest.Update(std::string_view(buf.data(), *n));
     left -= int64_t(*n);
   }

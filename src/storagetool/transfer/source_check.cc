@@ -32,9 +32,17 @@ Result<> requireRegularFile(const std::string& path) {
   return {};
 }
 
+TransferError sourceFileChanged(const std::string& path) {
+  return TransferError::Plain(fmt::format("Source file [{}] changed", path), FailureKind::SourceChanged);
+}
+
 Result<> checkSourceChangedForUpload(const TransferSettings& settings, const LocalFile& file,
                                      std::atomic<int32_t>* abort) {
   if (!settings.checkSourceChange) return {};
+  return checkSourceUnchanged(file, abort);
+}
+
+Result<> checkSourceUnchanged(const LocalFile& file, std::atomic<int32_t>* abort) {
   auto now = statLocalFile(file.path);
   if (!now) {
     raise(abort);
@@ -42,7 +50,7 @@ Result<> checkSourceChangedForUpload(const TransferSettings& settings, const Loc
   }
   if (now->size != file.size || now->modifiedSecond != file.modifiedSecond) {
     raise(abort);
-    return Fail(TransferError::Plain(fmt::format("Source file [{}] changed", file.path), FailureKind::SourceChanged));
+    return Fail(sourceFileChanged(file.path));
   }
   return {};
 }

@@ -8,13 +8,18 @@
 
 namespace orvex::storagetool::transfer {
 
-// Only with checkSourceChange "true": the file (a link is followed, so a
-// linked file is judged by its target) must still exist with the given size
-// and modification second. Errors (kind SourceChanged): "Source file [%s]
-// doesnot exist", "Source file [%s] changed"; either sets `abort` (when
-// given) from 0 to 1.
+// The file (a link is followed, so a linked file is judged by its target)
+// must still exist with the given size and modification second. Errors
+// (kind SourceChanged): "Source file [%s] doesnot exist", "Source file [%s]
+// changed"; either sets `abort` (when given) from 0 to 1.
+Result<> checkSourceUnchanged(const LocalFile& file, std::atomic<int32_t>* abort);
+
+// checkSourceUnchanged, only with checkSourceChange "true".
 Result<> checkSourceChangedForUpload(const TransferSettings& settings, const LocalFile& file,
                                      std::atomic<int32_t>* abort);
+
+// "Source file [%s] changed", kind SourceChanged.
+TransferError sourceFileChanged(const std::string& path);
 
 // What an upload reads must be a regular file (a link is judged by its
 // target): a FIFO, a device or a socket would block the open, never end, or

@@ -15,6 +15,14 @@
 
 namespace orvex::storagetool::transfer {
 
+namespace {
+
+std::string serviceCode(const vltclient::Error& error) {
+  return error.Service() ? assist::getErrorInfo(error).code : "";
+}
+
+}  // namespace
+
 Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, const std::string& key,
                               const std::string& uploadId) {
   vltclient::AbortMultipartUploadInput in;
@@ -22,6 +30,13 @@ Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, c
   in.Key = key;
   in.UploadId = uploadId;
   auto done = engine.client().AbortMultipartUpload(&in, engine.requestOptions());
+  if (!done && serviceCode(done.error()) == "NoSuchUpload") {
+    // Ended already (by another run, or by the service): nothing is left behind.
+    engine.doLog(Level::INFO, fmt::format("Multipart upload [{}] in the bucket [{}] with upload id [{}] is gone "
+                                          "already",
+                                          key, bucket, uploadId));
+    return {};
+  }
   if (!done) {
     doLogError(engine.sink(), done.error(), Level::WARN,
                fmt::format("Abort multipart upload [{}] in the bucket [{}] with upload id [{}] failed", key, bucket,
@@ -52,9 +67,10 @@ Result<vltclient::InitiateMultipartUploadOutput> initiateMultipart(const Engine&
   return std::move(*started);
 }
 
-Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
-                                        const std::string& uploadId, const std::vector<PartEtag>& parts,
-                                        const std::string& checkpointPath) {
+namespace {
+
+Result<UploadOutcome> requestCompletion(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& uploadId, const std::vector<PartEtag>& parts) {
   vltclient::CompleteMultipartUploadInput in;
   in.Bucket = bucket;
   in.Key = key;
@@ -67,18 +83,34 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
     in.Parts.push_back(p);
   }
   auto done = engine.client().CompleteMultipartUpload(&in, engine.requestOptions());
-  if (!done) {
-    TransferError e = TransferError::Of(done.error());
-    if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) {
-      if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, uploadId, checkpointPath); !dropped)
-        return Fail(dropped.error());
-    }
-    return Fail(e);
-  }
+  if (!done) return Fail(TransferError::Of(done.error()));
   engine.doLog(Level::DEBUG,
                fmt::format("Complete multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
                            bucket, done->RequestId));
   return UploadOutcome{done->RequestId, done->StatusCode, ""};
+}
+
+// A refused completion whose status is in abortHttpStatusForResumableTasks
+// ends the upload and its checkpoint; returns the refusal (or the abort's
+// error).
+TransferError afterRefusedCompletion(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const std::string& uploadId, const std::string& checkpointPath,
+                                     TransferError refusal) {
+  if (isNeedAbort(refusal, engine.settings().abortHttpStatusForResumableTasks)) {
+    if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, uploadId, checkpointPath); !dropped)
+      return dropped.error();
+  }
+  return refusal;
+}
+
+}  // namespace
+
+Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string& bucket, const std::string& key,
+                                        const std::string& uploadId, const std::vector<PartEtag>& parts,
+                                        const std::string& checkpointPath) {
+  auto done = requestCompletion(engine, bucket, key, uploadId, parts);
+  if (!done) return Fail(afterRefusedCompletion(engine, bucket, key, uploadId, checkpointPath, done.error()));
+  return done;
 }
 
 Result<> prepareUploadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
@@ -137,7 +169,7 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
                    const ObjectAttributes& attributes, const std::string& path, UploadFileCheckpoint& record,
                    progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   auto planned = startOrResumePlan(
-      engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), record,
+      engine, path, fmt::format("Checkpoint file for uploading [{}]-[{}] is a folder", bucket, key), bucket, key, record,
       [&](const UploadFileCheckpoint& r) { return r.isValid(bucket, key, file.path, {file.modifiedSecond, file.size}); },
       [&](UploadFileCheckpoint& r) { return prepareUploadFileCheckpoint(engine, bucket, key, file, attributes, r); });
   if (!planned) return Fail(planned.error());
@@ -158,12 +190,47 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
 }
 
 TransferError mismatchError(const std::string& path, const MismatchedPart& part) {
-  if (part.localMd5.empty())
-    return TransferError::Plain(fmt::format("Source file [{}] changed", path), FailureKind::SourceChanged);
+  if (part.localMd5.empty()) return sourceFileChanged(path);
   return TransferError::Plain(fmt::format("Verify md5 failed after uploading part [{}] of file [{}], local md5 [{}] "
                                           "remote md5 [{}]",
                                           part.partNumber, path, part.localMd5, part.etag),
                               FailureKind::VerifyMd5);
+}
+
+// With -vmd5: the file's MD5 ("" when it could not be read, a warning), or
+// the mismatch of a part that is not the file's bytes.
+Result<std::string> checkPartsMd5(const Engine& engine, const LocalFile& file, const UploadFileCheckpoint& record,
+                                  progress::SingleBarChan* bar) {
+  if (!engine.settings().verifyMd5) return "";
+  auto checked = withHint(bar == nullptr, "Waiting to caculate the md5 value",
+                          [&] { return checkPartsAgainstFile(file.path, record.UploadParts); });
+  if (!checked) {
+    engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path, checked.error().message));
+    return "";
+  }
+  if (checked->mismatch) return Fail(mismatchError(file.path, *checked->mismatch));
+  return checked->md5;
+}
+
+// The service's word that the recorded parts can never make the object: a
+// part it holds under another entity tag, or an upload it no longer knows.
+bool refusesRecordedParts(const TransferError& e) {
+  const std::string code = e.cause ? serviceCode(*e.cause) : "";
+  return code == "InvalidPart" || code == "NoSuchUpload";
+}
+
+Result<UploadOutcome> completeUpload(const Engine& engine, const std::string& bucket, const std::string& key,
+                                     const LocalFile& file, const UploadFileCheckpoint& record,
+                                     const std::string& path, progress::SingleBarChan* bar) {
+  std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
+  auto outcome = withHint(bar == nullptr, "Waiting for the uploaded key to be completed on server side",
+                          [&] { return requestCompletion(engine, bucket, key, record.UploadId, parts); });
+  if (outcome && !removeCheckpointFile(path))
+    engine.doLog(Level::WARN,
+                 fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
+                             "file [{}] failed",
+                             file.path, key, bucket, path));
+  return outcome;
 }
 
 }  // namespace
@@ -177,46 +244,42 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
   const std::string path = getCheckpointFile(engine.settings().checkpointDir, bucket, key, "", CheckpointKind::Upload);
   if (!limiter) limiter = createRateLimiter(engine.settings());
   UploadFileCheckpoint record;
-  std::string md5;
-  // With -vmd5 the parts are checked against the file's bytes before the
-  // object is made of them; a mismatch (parts of an earlier run read from
-  // another content) starts the upload afresh, once.
+  // A plan that cannot make the file's object starts afresh, once: with
+  // -vmd5, parts that are not the file's bytes (sent by an earlier run from
+  // another content); and recorded parts the service refuses to complete.
   for (int round = 0;; ++round) {
     if (auto sent = sendParts(engine, bucket, key, file, attributes, path, record, bar, limiter); !sent)
       return Fail(sent.error());
-    if (!engine.settings().verifyMd5) break;
-    auto checked = withHint(bar == nullptr, "Waiting to caculate the md5 value",
-                            [&] { return checkPartsAgainstFile(file.path, record.UploadParts); });
-    if (!checked) {
-      engine.warn(fmt::format("Get local md5 failed after uploading file [{}] - {}", file.path,
-                              checked.error().message));
-      break;
+    // Whatever checkSourceChange says: parts read while the file changed
+    // (rewritten, grown) are neither version of it.
+    if (auto unchanged = checkSourceUnchanged(file, nullptr); !unchanged) {
+      if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
+        return Fail(dropped.error());
+      return Fail(unchanged.error());
     }
-    if (!checked->mismatch) {
-      md5 = checked->md5;
-      break;
+    TransferError unusable;
+    std::string why = "the parts are not the file's bytes";
+    if (auto md5 = checkPartsMd5(engine, file, record, bar); !md5) {
+      unusable = md5.error();
+    } else {
+      auto outcome = completeUpload(engine, bucket, key, file, record, path, bar);
+      if (outcome) {
+        outcome->md5 = *md5;
+        return outcome;
+      }
+      if (!refusesRecordedParts(outcome.error()))
+        return Fail(afterRefusedCompletion(engine, bucket, key, record.UploadId, path, outcome.error()));
+      unusable = outcome.error();
+      why = "the service cannot complete the parts";
     }
-    const TransferError mismatch = mismatchError(file.path, *checked->mismatch);
     if (auto dropped = abortMultipartAndCheckpoint(engine, bucket, key, record.UploadId, path); !dropped)
       return Fail(dropped.error());
-    if (round > 0) return Fail(mismatch);
-    engine.doLog(Level::WARN, fmt::format("{}; the parts are not the file's bytes, upload the file [{}] again",
-                                          mismatch.message, file.path));
+    if (round > 0) return Fail(unusable);
+    engine.doLog(Level::WARN, fmt::format("{}; {}, upload the file [{}] again", unusable.message, why, file.path));
     // The bar counted the whole file; it counts it again.
     if (bar) bar->Send64(-file.size);
     progress::Counters().FinishedStream -= file.size;
   }
-  std::vector<PartEtag> parts(record.UploadParts.begin(), record.UploadParts.end());
-  auto outcome = withHint(bar == nullptr, "Waiting for the uploaded key to be completed on server side",
-                          [&] { return completeMultipart(engine, bucket, key, record.UploadId, parts, path); });
-  if (!outcome) return outcome;
-  if (!removeCheckpointFile(path))
-    engine.doLog(Level::WARN,
-                 fmt::format("Upload big file [{}] as key [{}] in the bucket [{}] successfully, but remove checkpoint "
-                             "file [{}] failed",
-                             file.path, key, bucket, path));
-  outcome->md5 = md5;
-  return outcome;
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -161,18 +162,93 @@ TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
     other.FileUrl = (dir / "not-this-one").string();
     other.UploadId = "no-such-upload";
     ASSERT_TRUE(recordCheckpointFile(checkpointOf("other"), other));
-    // Its multipart upload is aborted first, and the service does not know
-    // it: the stale record cannot be discarded, the upload fails.
-    auto refused = upload(engine, path, "other");
-    ASSERT_FALSE(refused);
-    EXPECT_TRUE(fs::exists(checkpointOf("other")));
+    // Its multipart upload is aborted first; one the service does not know
+    // is gone already, and the record is discarded all the same.
+    auto done = upload(engine, path, "other");
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_FALSE(fs::exists(checkpointOf("other")));
   }
   EXPECT_EQ(objectMd5("garbage"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(objectMd5("other"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
 
   fs::create_directories(checkpointOf("folder"));
   auto folder = upload(engine, path, "folder");
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().message, "Checkpoint file for uploading [" + bucket + "]-[folder] is a folder");
+}
+
+TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) {
+  std::string path = makeFile("f", 6 * kMiB);
+  const std::string elsewhere =
+      oracle("print(s3.create_multipart_upload(Bucket=b, Key='elsewhere')['UploadId'], end='')");
+  ASSERT_FALSE(elsewhere.empty());
+  // A record edited into the checkpoint file of "k": it names the open
+  // upload of another key.
+  UploadFileCheckpoint edited;
+  edited.Bucket = bucket;
+  edited.Key = "elsewhere";
+  edited.FileUrl = path;
+  edited.UploadId = elsewhere;
+  ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), edited));
+  Engine engine(*client, settings);
+  auto done = upload(engine, path, "k");
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
+  EXPECT_EQ(oracle("print([(u['Key'], u['UploadId']) for u in s3.list_multipart_uploads(Bucket=b)['Uploads']])"),
+            "[('elsewhere', '" + elsewhere + "')]\n");
+}
+
+TEST_F(UploadOnServer, RecordedPartsTheServiceRefusesStartTheUploadAfresh) {
+  std::string path = makeFile("f", 11 * kMiB);
+  Engine engine(*client, settings);
+  gate(engine, {3});
+  ASSERT_FALSE(upload(engine, path, "k"));
+  // Part 1 of the open upload now holds other bytes: its recorded entity
+  // tag no longer completes it.
+  ASSERT_EQ(oracle("u = s3.list_multipart_uploads(Bucket=b)['Uploads'][0]\n"
+                   "s3.upload_part(Bucket=b, Key='k', UploadId=u['UploadId'], PartNumber=1, Body=b'x' * (5 << 20))\n"
+                   "print('ok')"),
+            "ok\n");
+  gate(engine, {});
+  auto again = upload(engine, path, "k");
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(11 * kMiB) + "\n");
+  EXPECT_FALSE(fs::exists(checkpointOf("k")));
+  EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n");
+}
+
+TEST_F(UploadOnServer, AFileChangedWhilePartsAreSentIsNeverCompleted) {
+  // Whatever checkSourceChange says.
+  settings.checkSourceChange = false;
+  settings.parallel = 1;
+  const struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;  // done once part 1 went, before part 2 is read
+  } cases[] = {
+      {"appended", [](const std::string& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "more"; }},
+      {"rewritten, later second",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary | std::ios::in) << "other bytes";
+         struct utimbuf later{time(nullptr) + 50, time(nullptr) + 50};
+         ::utime(p.c_str(), &later);
+       }},
+      {"cut short", [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 6 * kMiB), 0); }},
+  };
+  for (const Case& c : cases) {
+    std::string path = makeFile("f", 11 * kMiB);
+    Engine engine(*client, settings);
+    gate(engine, {}, [&](int part) {
+      if (part == 2) c.change(path);
+    });
+    auto changed = upload(engine, path, "k");
+    ASSERT_FALSE(changed) << c.name;
+    EXPECT_EQ(changed.error().message, "Source file [" + path + "] changed") << c.name;
+    EXPECT_EQ(changed.error().kind, FailureKind::SourceChanged) << c.name;
+    EXPECT_FALSE(fs::exists(checkpointOf("k"))) << c.name;
+    EXPECT_EQ(oracle("print(len(s3.list_multipart_uploads(Bucket=b).get('Uploads', [])))"), "0\n") << c.name;
+    EXPECT_NE(objectMd5("k").find("NoSuchKey"), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {

@@ -52,6 +52,10 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
   in.ContentSHA256 = digests->contentSha256;
   auto sent = engine.client().UploadPart(&in, engine.requestOptions());
   if (!sent) {
+    if (body->cutShort()) {
+      raise(run.abort);
+      return Fail(sourceFileChanged(r.FileUrl));
+    }
     TransferError e = TransferError::Of(sent.error());
     if (isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks)) raise(run.abort);
     return logged(e);

@@ -58,29 +58,31 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
     ownBar = newObjectBar(engine.settings(), file.size);
     bar = ownBar.get();
   }
-  std::shared_ptr<progress::SingleProgressReader> counted;
+  PartBody sent;
   if (file.size > 0) {
     auto digests = digestHeaders(file.path, 0, file.size, s.verifyMd5, s.verifySha256);
     if (!digests) return Fail(digests.error());
     in.ContentMD5 = digests->contentMd5;
     in.ContentSHA256 = digests->contentSha256;
     if (!limiter) limiter = createRateLimiter(engine.settings());
-    auto body = openPartBody(s, file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter));
+    // The file can be read again: a throttled or failed request is retried
+    // as the client retries any body it can start over.
+    auto body = openPartBody(s, file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter), Resend::FromTheStart);
     if (!body) return Fail(body.error());
-    counted = body->counted;
     in.Body = body->body;
+    sent = std::move(*body);
   }
   if (ownBar) ownBar->Start();
   auto put = engine.client().PutObject(&in, engine.requestOptions());
   if (ownBar) ownBar->WaitToFinished();
-  if (!put) return Fail(TransferError::Of(put.error()));
+  if (!put) return Fail(sent.cutShort() ? sourceFileChanged(file.path) : TransferError::Of(put.error()));
 
   if (auto changed = checkSourceChangedForUpload(engine.settings(), file, nullptr); !changed)
     return Fail(std::move(changed.error()).withRequestId(put->RequestId));
 
   UploadOutcome outcome{put->RequestId, put->StatusCode, ""};
   if (s.verifyMd5) {
-    outcome.md5 = counted ? counted->HexMd5() : assist::HexMd5("");
+    outcome.md5 = sent.counted ? sent.counted->HexMd5() : assist::HexMd5("");
     if (!assist::SameETag(put->ETag, outcome.md5)) {
       return Fail(deleteMismatchedObject(engine, bucket, key,
                                          fmt::format("Verify md5 failed after uploading file [{}], local md5 [{}] "

@@ -23,11 +23,14 @@ struct UploadOutcome {
 // and always from 5 GiB on.
 bool takesMultipart(const Engine& engine, int64_t size);
 
-// One PutObject of the whole file (no body when empty). `bar` may be null:
-// the upload then draws its own; `limiter` may be empty: one is made from
-// the configuration. With -vmd5 the reply's entity tag must be the MD5 of
-// what was sent, else the object is deleted again and the upload fails
-// (VerifyMd5). A source changed meanwhile fails it (SourceChanged).
+// One PutObject of the whole file (no body when empty), which the client
+// retries as it retries any request, the file read again from its start.
+// `bar` may be null: the upload then draws its own; `limiter` may be empty:
+// one is made from the configuration. With -vmd5 the reply's entity tag
+// must be the MD5 of what was sent, else the object is deleted again and
+// the upload fails (VerifyMd5). A source changed meanwhile (with
+// checkSourceChange), or cut short under the request, fails it
+// (SourceChanged).
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                       const LocalFile& file, const ObjectAttributes& attributes,
                                       progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
@@ -35,10 +38,14 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
 // The resumable multipart upload: parts planned once and stored in the
 // upload checkpoint, sent `parallel` at once, each finished part recorded,
 // so a rerun sends only the missing ones. An empty file goes through
-// uploadSmallFile. Errors: "The source file [%s] is too large", the first
-// failed part's, the completion's; a fatal status or a changed source
-// aborts the multipart upload and drops the checkpoint, any other failure
-// keeps both for a rerun.
+// uploadSmallFile. A file whose size or modification second changed since
+// `file` was taken is never completed (checkSourceChange or not), nor one
+// that a part found cut short. Recorded parts the service refuses to
+// complete (InvalidPart, NoSuchUpload) start the upload afresh, once.
+// Errors: "The source file [%s] is too large", the first failed part's,
+// "Source file [%s] changed", the completion's; a fatal status or a changed
+// source aborts the multipart upload and drops the checkpoint, any other
+// failure keeps both for a rerun.
 Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                     const LocalFile& file, const ObjectAttributes& attributes,
                                     progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
@@ -82,7 +89,8 @@ Result<UploadOutcome> completeMultipart(const Engine& engine, const std::string&
                                         const std::string& uploadId, const std::vector<PartEtag>& parts,
                                         const std::string& checkpointPath);
 
-// Aborts the multipart upload `uploadId` of bucket and key.
+// Aborts the multipart upload `uploadId` of bucket and key; one the service
+// does not know (NoSuchUpload) is gone already, which is no error.
 Result<> abortMultipartUpload(const Engine& engine, const std::string& bucket, const std::string& key,
                               const std::string& uploadId);
 
