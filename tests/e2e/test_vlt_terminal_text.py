@@ -1,0 +1,58 @@
+"""What the service writes reaches a terminal escaped, as listings and stat
+values do: a refusal whose message holds control sequences cannot retitle
+or clear the user's terminal. Piped, the same output is byte for byte."""
+import unittest
+
+from harness import OrvexTestCase
+from harness.http1 import Response
+
+# Sets the window title, rings the bell and clears the screen.
+HOSTILE = "\x1b]0;owned\x07\x1b[2J"
+SHOWN = "\\x1b]0;owned\\x07\\x1b[2J"
+DENIED = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>AccessDenied</Code>"
+          f"<Message>no {HOSTILE} way</Message><RequestId>rid-1</RequestId></Error>")
+
+
+class TerminalTextTest(OrvexTestCase):
+    def setUp(self):
+        super().setUp()
+        self.assertExit(self.orvex("version", stdin="y\n"), 0)
+        url = f"http://127.0.0.1:{self.standin.port}"
+        self.assertExit(self.orvex("vlt", "config", f"-e={url}", "-i=a", "-k=b"), 0)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature="v4")
+        refused = Response(403, {"Content-Type": "application/xml", "x-amz-request-id": "rid-1"}, DENIED)
+        for method in ("GET", "DELETE"):
+            self.standin.route(method, "/tt-b/k", refused)
+        # A HEAD reply has no body: its message comes in a header.
+        self.standin.route("HEAD", "/tt-b/k", Response(403, {"x-amz-request-id": "rid-1",
+                                                             "x-amz-error-code": "AccessDenied",
+                                                             "x-amz-error-message": f"no {HOSTILE} way"}))
+
+    COMMANDS = [
+        ("rm", ("rm", "vlt://tt-b/k", "-f")),
+        ("cat", ("cat", "vlt://tt-b/k")),
+        ("stat", ("stat", "vlt://tt-b/k")),
+    ]
+
+    def test_a_terminal_sees_the_service_text_escaped(self):
+        for name, args in self.COMMANDS:
+            with self.subTest(name):
+                term = self.terminal("vlt", *args)
+                code = term.wait_exit()
+                self.assertNotEqual(code, 0, term.output)
+                self.assertNotIn("\x1b", term.output, name)
+                self.assertNotIn("\x07", term.output, name)
+                self.assertIn(f"no {SHOWN} way", term.output, name)
+                self.assertIn("request id [rid-1]", term.output, name)
+
+    def test_piped_output_keeps_the_bytes(self):
+        for name, args in self.COMMANDS:
+            with self.subTest(name):
+                result = self.orvex("vlt", *args)
+                self.assertNotEqual(result.returncode, 0, result)
+                self.assertIn(f"no {HOSTILE} way", result.stdout, name)
+                self.assertNotIn(SHOWN, result.stdout, name)
+
+
+if __name__ == "__main__":
+    unittest.main()
