@@ -11,7 +11,7 @@ import threading
 import unittest
 import urllib.parse
 
-from harness import Response
+from harness import OrvexTestCase, Response
 from vlt_moto_case import VltMotoCase
 
 SERVICE = "vlt.example.test"
@@ -230,6 +230,34 @@ class HttpsProxyTest(VltMotoCase):
                     result = self.run_vlt(how, "bucket-tagging", f"vlt://{BUCKET}", "-method=put", "-tag", "a=refused")
                     self.refused(result, "PUT")
                 self.assertEqual(self.s3.get_bucket_tagging(Bucket=BUCKET)["TagSet"], [{"Key": "via", "Value": how}])
+
+class SignedRedirectTest(OrvexTestCase):
+    """A signed request is never sent again over plain http: the redirect
+    that asks for it is the command's error, shown as the service's."""
+
+    def setUp(self):
+        super().setUp()
+        self.assertExit(self.orvex("version", stdin="y\n"), 0)
+        self.https = f"https://127.0.0.1:{self.standin.port}"
+        self.assertExit(self.orvex("vlt", "config", f"-e={self.https}", "-i=a", "-k=b"), 0)
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature="v4")
+
+    def test_refused_redirect_reports_the_reply(self):
+        plain = f"http://127.0.0.1:{self.standin.port}/rd-b/moved"
+        redirect = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>TemporaryRedirect</Code>"
+                    "<Message>Please re-send this request to the specified temporary endpoint</Message></Error>")
+        self.standin.route("PUT", "/rd-b/k", Response(307, {"Location": plain, "x-amz-request-id": "rid-307",
+                                                            "Content-Type": "application/xml"}, redirect))
+        path = self.sandbox.work_path("f.txt")
+        with open(path, "wb") as f:
+            f.write(b"signed body")
+        result = self.orvex("vlt", "cp", path, "vlt://rd-b/k")
+        self.assertNotEqual(result.returncode, 0, result)
+        self.assertNotIn("Upload successfully", result.stdout)
+        self.assertIn("status [307], error code [TemporaryRedirect], error message [Please re-send this request to "
+                      "the specified temporary endpoint], request id [rid-307]", result.stdout)
+        self.assertEqual([(r.scheme, r.method, r.path) for r in self.standin.requests()], [("https", "PUT", "/rd-b/k")])
+
 
 if __name__ == "__main__":
     unittest.main()
