@@ -23,7 +23,7 @@ namespace {
 struct Exchange {
   HttpResponse resp;
   util::ReplyHeadReader head;  // head.Done(): the final (non-1xx) header block is complete
-  bool checkJson = false;   // HttpRequest::checkJsonBody
+  bool checkJson = false;      // HttpRequest::checkJsonBody
   std::string body;
   // After `body`: stopped before the body it reads is freed.
   ArrivingBodyCheck check;
@@ -366,7 +366,7 @@ class CurlClient final : public HttpClient {
         }
         return fail(err, TransportErrorKind::Timeout,
                     ex.head.Done() ? "context deadline exceeded (Client.Timeout or context cancellation while reading body)"
-                                  : "context deadline exceeded (Client.Timeout exceeded while awaiting headers)");
+                                   : "context deadline exceeded (Client.Timeout exceeded while awaiting headers)");
       case CURLE_COULDNT_RESOLVE_HOST:
         return fail(err, "dial tcp: lookup " + req.url.Hostname() + ": no such host");
       case CURLE_COULDNT_RESOLVE_PROXY:
