@@ -120,9 +120,9 @@ class HttpsProxyTest(VltMotoCase):
             f.write(data)
         return path
 
-    def refused(self, result, method):
-        """The run failed with the service's 403 and its request id."""
-        self.assertNotEqual(result.returncode, 0, result)
+    def refused(self, result, method, code=6):
+        """The run failed (exit `code`) with the service's 403 and its request id."""
+        self.assertExit(result, code)
         self.assertNotIn("successfully", result.stdout)
         self.assertNotIn("succeed", result.stdout)
         self.assertIn("[403], error code [AccessDenied], error message [Access Denied], request id "
@@ -212,7 +212,7 @@ class HttpsProxyTest(VltMotoCase):
                 self.assertTunnelled()
 
                 with self.denying("GET", "/"):
-                    self.refused(self.run_vlt(how, "ls", f"vlt://{BUCKET}", "-s"), "GET")
+                    self.refused(self.run_vlt(how, "ls", f"vlt://{BUCKET}", "-s"), "GET", 8)
 
     def test_bucket_setting(self):
         for how in self.PROXIES:
@@ -228,7 +228,7 @@ class HttpsProxyTest(VltMotoCase):
 
                 with self.denying("PUT", "/"):
                     result = self.run_vlt(how, "bucket-tagging", f"vlt://{BUCKET}", "-method=put", "-tag", "a=refused")
-                    self.refused(result, "PUT")
+                    self.refused(result, "PUT", 255)
                 self.assertEqual(self.s3.get_bucket_tagging(Bucket=BUCKET)["TagSet"], [{"Key": "via", "Value": how}])
 
 class SignedRedirectTest(OrvexTestCase):
@@ -252,7 +252,7 @@ class SignedRedirectTest(OrvexTestCase):
         with open(path, "wb") as f:
             f.write(b"signed body")
         result = self.orvex("vlt", "cp", path, "vlt://rd-b/k")
-        self.assertNotEqual(result.returncode, 0, result)
+        self.assertExit(result, 6)
         self.assertNotIn("Upload successfully", result.stdout)
         self.assertIn("status [307], error code [TemporaryRedirect], error message [Please re-send this request to "
                       "the specified temporary endpoint], request id [rid-307]", result.stdout)

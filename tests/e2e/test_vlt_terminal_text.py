@@ -38,8 +38,7 @@ class TerminalTextTest(OrvexTestCase):
         for name, args in self.COMMANDS:
             with self.subTest(name):
                 term = self.terminal("vlt", *args)
-                code = term.wait_exit()
-                self.assertNotEqual(code, 0, term.output)
+                self.assertEqual(term.wait_exit(), 6, term.output)
                 self.assertNotIn("\x1b", term.output, name)
                 self.assertNotIn("\x07", term.output, name)
                 self.assertIn(f"no {SHOWN} way", term.output, name)
@@ -49,7 +48,7 @@ class TerminalTextTest(OrvexTestCase):
         for name, args in self.COMMANDS:
             with self.subTest(name):
                 result = self.orvex("vlt", *args)
-                self.assertNotEqual(result.returncode, 0, result)
+                self.assertExit(result, 6)
                 self.assertIn(f"no {HOSTILE} way", result.stdout, name)
                 self.assertNotIn(SHOWN, result.stdout, name)
 
