@@ -44,6 +44,20 @@ class TerminalTextTest(OrvexTestCase):
                 self.assertIn(f"no {SHOWN} way", term.output, name)
                 self.assertIn("request id [rid-1]", term.output, name)
 
+    def test_a_request_id_is_escaped_in_the_line_of_a_transfer(self):
+        self.standin.route("PUT", "/tt-b/up.txt", Response(200, {"ETag": "\"e\"", "x-amz-request-id": f"r{HOSTILE}"}))
+        path = self.sandbox.work_path("up.txt")
+        with open(path, "w") as f:
+            f.write("up")
+        term = self.terminal("vlt", "cp", path, "vlt://tt-b/up.txt")
+        self.assertEqual(term.wait_exit(), 0, term.output)
+        # The progress bar's own colours stay; what the service sent does not.
+        self.assertNotIn("\x1b]0;", term.output)
+        self.assertIn(f"request id [r{SHOWN}]", term.output)
+        result = self.orvex("vlt", "cp", path, "vlt://tt-b/up.txt")
+        self.assertExit(result, 0)
+        self.assertIn(f"request id [r{HOSTILE}]", result.stdout)
+
     def test_piped_output_keeps_the_bytes(self):
         for name, args in self.COMMANDS:
             with self.subTest(name):
