@@ -9,6 +9,7 @@
 
 #include "common/run_mode.h"
 #include "util/curl_api.h"
+#include "util/curl_reply_head.h"
 #include "model/body_check.h"
 #include "model/body_reserve.h"
 #include "model/http_client.h"
@@ -21,51 +22,35 @@ namespace {
 // What the callbacks collect during one exchange.
 struct Exchange {
   HttpResponse resp;
-  bool headerDone = false;  // the final (non-1xx) header block is complete
-  bool checkJson = false;   // HttpRequest::checkJsonBody
+  util::ReplyHeadReader head;  // head.Done(): the final (non-1xx) header block is complete
+  bool checkJson = false;      // HttpRequest::checkJsonBody
   std::string body;
   // After `body`: stopped before the body it reads is freed.
   ArrivingBodyCheck check;
 };
 
-std::string_view trimOws(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 size_t onHeader(char* buf, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
-  std::string_view line(buf, size * n);
-  std::string_view bare = trimOws(line);
-  if (line.starts_with("HTTP/")) {
-    // A new header block: a redirect or a 1xx answer came before.
-    ex->resp.headers.clear();
-    ex->headerDone = false;
-    auto sp = bare.find(' ');
-    ex->resp.proto = std::string(bare.substr(0, sp));
-    std::string_view rest = sp == std::string_view::npos ? std::string_view{} : trimOws(bare.substr(sp + 1));
-    auto sp2 = rest.find(' ');
-    std::string_view code = rest.substr(0, sp2);
-    std::string_view reason = sp2 == std::string_view::npos ? std::string_view{} : trimOws(rest.substr(sp2 + 1));
-    ex->resp.statusCode = std::atoi(std::string(code).c_str());
-    if (reason.empty()) reason = StatusText(ex->resp.statusCode);
-    ex->resp.status.assign(code);
-    if (!reason.empty()) ex->resp.status.append(" ").append(reason);
-    ex->check.Abandon();
-    ex->body.clear();
-    return size * n;
-  }
-  if (bare.empty()) {
-    if (ex->resp.statusCode >= 200) ex->headerDone = true;
-    return size * n;
-  }
-  if (ex->headerDone) return size * n;  // trailers
-  auto colon = bare.find(':');
-  if (colon != std::string_view::npos && colon > 0) {
-    ex->resp.headers.Add(bare.substr(0, colon), std::string(trimOws(bare.substr(colon + 1))));
+  const util::ReplyHeadLine line = ex->head.Read(std::string_view(buf, size * n));
+  switch (line.kind) {
+    case util::ReplyHeadLine::Kind::Status: {
+      // A new header block: a 1xx answer came before.
+      ex->resp.headers.clear();
+      ex->resp.proto = std::string(line.proto);
+      ex->resp.statusCode = line.code;
+      std::string_view reason = line.reason.empty() ? StatusText(line.code) : line.reason;
+      ex->resp.status.assign(line.codeText);
+      if (!reason.empty()) ex->resp.status.append(" ").append(reason);
+      ex->check.Abandon();
+      ex->body.clear();
+      break;
+    }
+    case util::ReplyHeadLine::Kind::Field:
+      ex->resp.headers.Add(line.name, std::string(line.value));
+      break;
+    case util::ReplyHeadLine::Kind::End:
+    case util::ReplyHeadLine::Kind::Other:
+      break;
   }
   return size * n;
 }
@@ -241,7 +226,7 @@ class CurlClient final : public HttpClient {
     setL(CURLOPT_FOLLOWLOCATION, 0L);  // followed by Do, see redirected()
     setL(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.readTimeout.count()));
     setL(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-    setL(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    ok = util::SuppressConnectHeaders(*api_, easy_) && ok;
     setP(CURLOPT_HEADERFUNCTION, reinterpret_cast<void*>(&onHeader));
     setP(CURLOPT_HEADERDATA, &ex);
     setP(CURLOPT_WRITEFUNCTION, reinterpret_cast<void*>(&onBody));
@@ -376,12 +361,12 @@ class CurlClient final : public HttpClient {
           return fail(err, TransportErrorKind::DialTimeout, dial + dialTarget(req, proxy) + ": i/o timeout");
         }
         if (connected != 0 && handshaken == 0 && req.url.scheme == "https" &&
-            settings_.connectTimeout < settings_.readTimeout && !ex.headerDone && ex.resp.statusCode == 0) {
+            settings_.connectTimeout < settings_.readTimeout && !ex.head.Done() && ex.resp.statusCode == 0) {
           return fail(err, "net/http: TLS handshake timeout");
         }
         return fail(err, TransportErrorKind::Timeout,
-                    ex.headerDone ? "context deadline exceeded (Client.Timeout or context cancellation while reading body)"
-                                  : "context deadline exceeded (Client.Timeout exceeded while awaiting headers)");
+                    ex.head.Done() ? "context deadline exceeded (Client.Timeout or context cancellation while reading body)"
+                                   : "context deadline exceeded (Client.Timeout exceeded while awaiting headers)");
       case CURLE_COULDNT_RESOLVE_HOST:
         return fail(err, "dial tcp: lookup " + req.url.Hostname() + ": no such host");
       case CURLE_COULDNT_RESOLVE_PROXY:
@@ -401,7 +386,7 @@ class CurlClient final : public HttpClient {
       default:
         break;
     }
-    if (ex.headerDone) {
+    if (ex.head.Done()) {
       // The status and headers arrived; only the body is short.
       HttpResponse resp = finish(ex, req);
       resp.bodyError = code == CURLE_PARTIAL_FILE ? "unexpected EOF" : detail;

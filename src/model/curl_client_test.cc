@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/loopback_listener.h"
+
 #include "model/http_client.h"
 
 namespace orvex::model {
@@ -36,17 +38,7 @@ struct Reply {
 class LoopbackServer {
  public:
   explicit LoopbackServer(std::function<Reply(const Seen&)> answer) : answer_(std::move(answer)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd_, 8);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = testing_support::ListenOnLoopback(8, port_);
     thread_ = std::thread([this] { acceptLoop(); });
   }
   ~LoopbackServer() {

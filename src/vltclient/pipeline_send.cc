@@ -176,7 +176,10 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
         if (!resolved) return Fail(resolved.error());
         redirectFlag = code == 302 && method == "GET";
         if (!redirectFlag && url.starts_with("https://") && resolved->starts_with("http://")) {
-          return FailClient("refusing a signed redirect from https to http: " + MaskUrlForLog(*resolved));
+          // Signed again for plain http, the request would show its headers
+          // to the network: not followed, the reply itself is the error.
+          doLog(LEVEL_WARN, "Refusing a signed redirect from https to http: %s", MaskUrlForLog(*resolved));
+          return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
         }
         doLog(LEVEL_WARN, "Redirect request to %s", MaskUrlForLog(*resolved));
         redirectUrl = *resolved;

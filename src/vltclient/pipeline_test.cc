@@ -181,6 +181,22 @@ TEST(Pipeline, RefusesUnsafeRedirects) {
   }
 }
 
+// Not followed, the refused redirect is reported as the service's answer.
+TEST(Pipeline, RefusedSignedRedirectIsItsReplysError) {
+  Harness h({WithSignature("v4")});
+  h.sender->Push({307, {{"Location", {"http://other.example/k"}}, {"x-amz-request-id", {"rid-307"}}},
+                  "<Error><Code>TemporaryRedirect</Code><Message>Please re-send</Message></Error>"});
+  auto r = h.put(std::string("body"));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(h.sender->sent.size(), 1u);
+  const VltError* e = r.error().Service();
+  ASSERT_NE(e, nullptr) << r.error().Message();
+  EXPECT_EQ(e->StatusCode, 307);
+  EXPECT_EQ(e->Code, "TemporaryRedirect");
+  EXPECT_EQ(e->Message, "Please re-send");
+  EXPECT_EQ(e->RequestId, "rid-307");
+}
+
 TEST(Pipeline, CheckedInputsFailBeforeSending) {
   Harness h;
   DefaultSerializable in;

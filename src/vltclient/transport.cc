@@ -9,6 +9,7 @@
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
+#include "util/curl_reply_head.h"
 #include "vltclient/transport_proxy.h"
 
 namespace orvex::vltclient {
@@ -48,12 +49,6 @@ int64_t nowMs() {
       .count();
 }
 
-std::string_view trimOws(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
-}
-
 TransportFault faultOf(CURLcode c) {
   switch (c) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -78,11 +73,12 @@ struct Transfer {
   std::unique_ptr<Transport::Slot> slot;
   curl_slist* headers = nullptr;
   BodyReader* upload = nullptr;
+  bool uploadReleased = false;  // the caller's body is no longer ours to read
   std::optional<Error> uploadError;
   int64_t uploadDoneAt = -1;  // ms; -1 while the body is still being sent
   int headerTimeoutMs = 60000;
   HttpReply reply;
-  bool headerDone = false;
+  util::ReplyHeadReader head;  // head.Done(): the final (non-1xx) header block is complete
   std::string buf;
   size_t bufPos = 0;
   bool paused = false;
@@ -118,7 +114,7 @@ struct Transfer {
       }
     }
     if (finished) return;
-    if (!headerDone && uploadDoneAt >= 0 && nowMs() - uploadDoneAt > headerTimeoutMs) {
+    if (!head.Done() && uploadDoneAt >= 0 && nowMs() - uploadDoneAt > headerTimeoutMs) {
       timedOut = true;
       finished = true;
       result = CURLE_OPERATION_TIMEDOUT;
@@ -132,26 +128,14 @@ namespace {
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  std::string_view line(data, size * n);
-  std::string_view bare = trimOws(line);
-  if (line.starts_with("HTTP/")) {
+  const util::ReplyHeadLine line = t->head.Read(std::string_view(data, size * n));
+  if (line.kind == util::ReplyHeadLine::Kind::Status) {
     t->reply.headers.clear();
-    auto sp = bare.find(' ');
-    std::string_view rest = sp == std::string_view::npos ? std::string_view{} : trimOws(bare.substr(sp + 1));
-    auto sp2 = rest.find(' ');
-    std::string code(rest.substr(0, sp2));
-    t->reply.statusCode = std::atoi(code.c_str());
-    t->reply.status = std::string(rest);
-    return size * n;
-  }
-  if (bare.empty()) {
-    if (t->reply.statusCode >= 200) t->headerDone = true;
-    return size * n;
-  }
-  if (t->headerDone) return size * n;  // trailers
-  auto colon = bare.find(':');
-  if (colon != std::string_view::npos && colon > 0) {
-    t->reply.headers[std::string(bare.substr(0, colon))].emplace_back(trimOws(bare.substr(colon + 1)));
+    t->reply.statusCode = line.code;
+    t->reply.status = std::string(line.codeText);
+    if (!line.reason.empty()) t->reply.status.append(" ").append(line.reason);
+  } else if (line.kind == util::ReplyHeadLine::Kind::Field) {
+    t->reply.headers[std::string(line.name)].emplace_back(line.value);
   }
   return size * n;
 }
@@ -172,6 +156,10 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
 
 size_t onUpload(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  if (t->uploadReleased) {
+    t->uploadError = Error::Transport("the reply came before the request body was sent");
+    return CURL_READFUNC_ABORT;
+  }
   if (t->upload == nullptr) return 0;
   auto got = t->upload->Read(data, size * n);
   if (!got) {
@@ -293,6 +281,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
   if (settings_.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
   api->easy_setopt(h, CURLOPT_PROXY, proxy->c_str());  // "" turns libcurl's own environment lookup off
+  util::SuppressConnectHeaders(*api, h);
   api->easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
   api->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
   api->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
@@ -326,8 +315,14 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   api->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
 
   api->multi_add_handle(t->slot->multi, h);
-  while (!t->headerDone && !t->finished) t->pump();
-  if (!t->headerDone) return Fail(t->failure());
+  while (!t->head.Done() && !t->finished) t->pump();
+  if (!t->head.Done()) return Fail(t->failure());
+  // The body reader is the caller's and may be gone once this returns: a
+  // service that answered before reading all of it gets no more of it.
+  if (t->upload != nullptr) {
+    t->upload = nullptr;
+    t->uploadReleased = true;
+  }
   HttpReply reply;
   curl_off_t connectUs = 0;
   if (api->easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK) reply.connectMs = connectUs / 1000;

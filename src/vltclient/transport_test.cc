@@ -1,9 +1,108 @@
 #include "vltclient/transport.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
+
+#include "common/loopback_listener.h"
 
 namespace orvex::vltclient {
 namespace {
+
+// A body far larger than the socket buffers, made as it is read; it counts
+// the reads made after the test has let go of it.
+class LargeBody : public BodyReader {
+ public:
+  static constexpr int64_t kSize = 256ll << 20;
+  Result<size_t> Read(char* buf, size_t n) override {
+    if (released) ++readsAfterRelease;
+    size_t k = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), kSize - sent_));
+    std::memset(buf, 'x', k);
+    sent_ += static_cast<int64_t>(k);
+    return k;
+  }
+  Result<int64_t> Length() const override { return kSize - sent_; }
+  std::atomic<bool> released{false};
+  std::atomic<int> readsAfterRelease{0};
+
+ private:
+  int64_t sent_ = 0;
+};
+
+// A service that answers a request as soon as its head has arrived, then
+// reads (and drops) the rest of its body once `drain` is set.
+class EarlyAnswer {
+ public:
+  EarlyAnswer() {
+    fd_ = testing_support::ListenOnLoopback(1, port_);
+    thread_ = std::thread([this, go = drain.get_future()]() mutable { serve(std::move(go)); });
+  }
+  ~EarlyAnswer() {
+    if (!drained_) drain.set_value();
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/b/k"; }
+  void startDraining() {
+    drained_ = true;
+    drain.set_value();
+  }
+
+ private:
+  void serve(std::future<void> go) {
+    int c = accept(fd_, nullptr, nullptr);
+    if (c < 0) return;
+    std::string head;
+    char buf[65536];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      ssize_t n = recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      head.append(buf, static_cast<size_t>(n));
+    }
+    const std::string reply = "HTTP/1.1 200 OK\r\nx-amz-request-id: early\r\nContent-Length: 2\r\n\r\nok";
+    send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+    go.wait();
+    while (recv(c, buf, sizeof buf, 0) > 0) {
+    }
+    close(c);
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::promise<void> drain;
+  bool drained_ = false;
+  std::thread thread_;
+};
+
+// The reply may come before the whole body has gone: once Send has returned,
+// the caller's body is never read again (reading it kept a pointer to a body
+// that was gone, and crashed).
+TEST(Transport, NeverReadsTheBodyAfterTheReplyHasBeenHandedOut) {
+  EarlyAnswer service;
+  Transport t(TransportSettings{});
+  LargeBody body;
+  HttpRequest req;
+  req.method = "PUT";
+  req.url = service.url();
+  req.body = &body;
+  req.contentLength = LargeBody::kSize;
+  auto reply = t.Send(req);
+  ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+  EXPECT_EQ(reply->statusCode, 200);
+  EXPECT_EQ(reply->headers["x-amz-request-id"], std::vector<std::string>{"early"});
+  body.released = true;
+  service.startDraining();
+  auto rest = ReadAll(*reply->body, 1024);
+  EXPECT_EQ(body.readsAfterRelease, 0);
+  ASSERT_FALSE(rest.has_value());
+  EXPECT_EQ(rest.error().Message(), "the reply came before the request body was sent");
+}
 
 TEST(Transport, RefusesBeforeSending) {
   Transport t(TransportSettings{});

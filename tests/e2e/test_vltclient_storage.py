@@ -464,7 +464,9 @@ class TransportFaultTest(StorageCase):
         self.standin.route("PUT", f"/{BUCKET}/redir/tls", Response(301, {"Location": moved, "Content-Length": "0"}, b""))
         out = self.probe("puttext", BUCKET, "redir/tls", "x", endpoint=https,
                          extra=(f"--ca={self.standin.bundle_path}",))
-        self.assertIn("refusing a signed redirect from https to http", out.get("error", ""))
+        # The refused redirect is the service's answer, as any other error.
+        self.assertIn("vlt: service returned error: Status=301 Moved Permanently", out.get("error", ""))
+        self.assertNotIn("redir/tls", [o["Key"] for o in self.s3.list_objects(Bucket=BUCKET).get("Contents", [])])
 
     def test_log_holds_no_secret(self):
         log = os.path.join(self.sandbox.work, "sdk")

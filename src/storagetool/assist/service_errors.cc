@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
+#include "storagetool/assist/text.h"
 #include "vltclient/error_vlt.h"
 
 namespace orvex::storagetool::assist {
@@ -22,9 +23,9 @@ std::string RemoveVendorWords(std::string_view message) {
 std::string ErrorLine(const vltclient::Error& error) {
   if (const vltclient::VltError* s = error.Service()) {
     return fmt::format("Error: Status [{}], error code [{}], error message [{}], request id [{}]", s->StatusCode,
-                       s->Code, RemoveVendorWords(s->Message), s->RequestId);
+                       TerminalText(s->Code), TerminalText(RemoveVendorWords(s->Message)), TerminalText(s->RequestId));
   }
-  return "Error: " + error.Message();
+  return "Error: " + TerminalText(error.Message());
 }
 
 LoggedError LoggedErrorOf(const vltclient::Error& error, std::string_view prefix) {

@@ -24,7 +24,8 @@ std::string RemoveVendorWords(std::string_view message);
 
 // "Error: Status [%d], error code [%s], error message [%s], request id [%s]"
 // for a service error (vendor words removed from the message), else
-// "Error: " and the message.
+// "Error: " and the message; what the service wrote is escaped on a terminal
+// (TerminalText).
 std::string ErrorLine(const vltclient::Error& error);
 
 // The text and request id a failure is logged with: prefix + ", status [%d],

@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/console_input.h"
+#include "storagetool/assist/text.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -38,7 +39,8 @@ void printError(const common::CliErrorType& err) {
   printLine("Error: " + err.Error());
 }
 
-void printWarn(const common::CliErrorType& err) { printLine("Warn: " + err.Error()); }
+// Warnings carry what the service answered: escaped on a terminal.
+void printWarn(const common::CliErrorType& err) { printLine("Warn: " + assist::TerminalText(err.Error())); }
 
 common::Result<std::string> getUserInput(std::string_view prompt) { return ReadAnswer(prompt, false); }
 

@@ -1,5 +1,6 @@
 #include "storagetool/command/service_errors.h"
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 
@@ -15,12 +16,12 @@ LoggedError doLogError(const vltclient::Error& error, Level level, std::string_v
 
 std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError logged = doLogError(error, level, prefix);
-  printLine(logged.text);
+  printLine(assist::TerminalText(logged.text));
   return logged.requestId;
 }
 
 void doLogAndPrint(Level level, std::string_view text) {
-  printLine(text);
+  printLine(assist::TerminalText(text));
   doLog(level, text);
 }
 
@@ -28,6 +29,8 @@ bool isNeedAbort(const vltclient::Error& error) {
   return assist::IsAbortStatus(error, ConfigValue("abortHttpStatusForResumableTasks"));
 }
 
-common::CliErrorType ToolError(const vltclient::Error& error) { return common::CliErrorType{error.Message()}; }
+common::CliErrorType ToolError(const vltclient::Error& error) {
+  return common::CliErrorType{assist::TerminalText(error.Message())};
+}
 
 }  // namespace orvex::storagetool::command

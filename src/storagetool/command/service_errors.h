@@ -23,19 +23,21 @@ void printError(const vltclient::Error& error);
 
 // The text and request id a failure is logged with: prefix + ", status [%d],
 // error code [%s], error message [%s], request id [%s]", or prefix +
-// ", error [%s]". Written to the tool log at `level`.
+// ", error [%s]". Written to the tool log at `level` as it is; where it is
+// printed, it is escaped on a terminal (TerminalText), as service text is.
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
 
 // doLogError, then the same text printed; returns the request id.
 std::string logError(const vltclient::Error& error, Level level, std::string_view prefix);
 
-// Prints the text, then logs it at `level`.
+// Prints the text (escaped on a terminal), then logs it at `level`.
 void doLogAndPrint(Level level, std::string_view text);
 
 // A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
 bool isNeedAbort(const vltclient::Error& error);
 
-// The library's error as the tool's plain error (its printable message).
+// The library's error as the tool's plain error (its printable message,
+// escaped on a terminal).
 common::CliErrorType ToolError(const vltclient::Error& error);
 
 }  // namespace orvex::storagetool::command

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "storagetool/command/console.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/tool_log.h"
@@ -99,12 +100,12 @@ int TransferCommand::reportSuccess(int batchFlag, const std::string& message, co
 
 namespace {
 
-// The console line of a finished transfer and its log line without the
-// leading line break.
+// The console line of a finished transfer (the service's request id escaped
+// on a terminal) and its log line without the leading line break.
 std::pair<std::string, std::string> successLines(const std::string& verb, const std::string& tail,
                                                  const std::string& requestId) {
-  const std::string line = fmt::format("{} successfully, {}, request id [{}]", verb, tail, requestId);
-  return {"\n" + line, line};
+  const std::string head = fmt::format("{} successfully, {}, request id [", verb, tail);
+  return {"\n" + head + assist::TerminalText(requestId) + "]", head + requestId + "]"};
 }
 
 }  // namespace

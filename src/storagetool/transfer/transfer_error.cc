@@ -1,5 +1,7 @@
 #include "storagetool/transfer/transfer_error.h"
 
+#include "storagetool/assist/text.h"
+
 namespace orvex::storagetool::transfer {
 
 TransferError TransferError::Of(const vltclient::Error& error, std::string requestId) {
@@ -69,7 +71,7 @@ std::string logError(const Sink& sink, const TransferError& error, Level level, 
                      std::source_location where) {
   const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
   sink.doLog(level, logged.text, where);
-  sink.printLine(logged.text);
+  sink.printLine(assist::TerminalText(logged.text));
   return logged.requestId;
 }
 
