@@ -14,16 +14,25 @@ from test_credentials import PROJECT, CredentialCase
 
 
 def run_all(jobs):
-    """Runs the callables at once; their results in order."""
+    """Runs the callables at once; their results in order. Once all have
+    ended, the first one that raised (a run's time-out, say) raises here, so
+    the case fails with it rather than on a missing result."""
     results = [None] * len(jobs)
+    raised = [None] * len(jobs)
 
     def run(i):
-        results[i] = jobs[i]()
+        try:
+            results[i] = jobs[i]()
+        except Exception as e:
+            raised[i] = e
     threads = [threading.Thread(target=run, args=(i,)) for i in range(len(jobs))]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
+    for e in raised:
+        if e is not None:
+            raise e
     return results
 
 

@@ -72,7 +72,13 @@ class VltConfigWritesTest(OrvexTestCase):
     def test_parallel_config_runs_store_one_writers_pair(self):
         for round_ in range(10):
             pairs = [(f"AK{round_}x{n}", f"SK{round_}x{n}") for n in range(10)]
-            results = run_all([lambda ak=ak, sk=sk: self.vlt("config", f"-i={ak}", f"-k={sk}") for ak, sk in pairs])
+            # The runs take turns on the configuration lock, each turn syncing
+            # the configuration and its key files to disk: the last run waits
+            # for every other's turn, so each gets the time of the whole
+            # round, not of one run (on a busy disk ten turns outlast it).
+            timeout = self.timeout * len(pairs)
+            results = run_all([lambda ak=ak, sk=sk: self.vlt("config", f"-i={ak}", f"-k={sk}", timeout=timeout)
+                               for ak, sk in pairs])
             for result in results:
                 self.assertExit(result, 0)
             signers = self.signing_pairs(pairs)
