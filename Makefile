@@ -16,8 +16,10 @@ bench-deps:
 
 # The python of the tests, made first when it is missing (build/test-python,
 # see tools/test-python.sh); configure then registers the tests with it.
+# Under `make test` a python that cannot be given moto stops nothing:
+# tools/run-tests.sh runs the tests that need none, lists the others, fails.
 test-python: deps
-	@./tools/test-python.sh >/dev/null
+	@./tools/test-python.sh >/dev/null$(if $(filter test,$(MAKECMDGOALS)), || true)
 
 ifneq ($(filter test,$(MAKECMDGOALS)),)
 configure: test-python
@@ -30,7 +32,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: test-python build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@./tools/run-tests.sh $(BUILD_DIR) $(JOBS)
 
 bench: build bench-deps
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200

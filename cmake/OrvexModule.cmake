@@ -35,8 +35,15 @@ function(orvex_module name)
     target_compile_definitions(${name}_tests PRIVATE ORVEX_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
                                ORVEX_BUILD_DIR_DEFAULT="${PROJECT_BINARY_DIR}")
     target_link_libraries(${name}_tests PRIVATE orvex_${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ORVEX_TEST_PYTHON=${ORVEX_TEST_PYTHON_EXECUTABLE}")
+    # Suites named *OnServer run against moto's server: label moto, so that a
+    # machine without moto runs the others (tools/run-tests.sh). Each test
+    # keeps its files in the temporary folder of the run (test-tmp.check).
+    set(test_properties ENVIRONMENT "ORVEX_TEST_PYTHON=${ORVEX_TEST_PYTHON_EXECUTABLE}"
+        ENVIRONMENT_MODIFICATION "TMPDIR=set:${ORVEX_TEST_TMPDIR}" FIXTURES_REQUIRED test_tmp)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnServer.*"
+                         PROPERTIES ${test_properties})
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnServer.*"
+                         PROPERTIES ${test_properties} LABELS moto)
   endif()
   if(bench_sources AND TARGET benchmark::benchmark)
     add_executable(${name}_bench ${bench_sources})

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
+#include "common/test_support.h"
 
 namespace orvex::cli {
 namespace {
@@ -19,12 +20,8 @@ namespace fs = std::filesystem;
 class AutoCompleteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvex-ac-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return (dir_ / name).string();
@@ -39,6 +36,7 @@ class AutoCompleteFileTest : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
+  testing_support::TempDir tmp_;
   fs::path dir_;
 };
 

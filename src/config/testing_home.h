@@ -17,6 +17,7 @@
 #include "common/param_model.h"
 #include "common/run_flags.h"
 #include "config/param_tables.h"
+#include "util/log.h"
 #include "util/paths.h"
 
 namespace orvex::config::testing {
@@ -31,8 +32,9 @@ inline common::InputParams Params(std::initializer_list<std::pair<const char*, c
 class HomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orvex_config_test_XXXXXX";
-    home_ = mkdtemp(tmpl);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvex_config_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << tmpl;
+    home_ = tmpl;
     setenv("HOME", home_.c_str(), 1);
     unsetenv("STACK");
     ASSERT_TRUE(util::SetCliNameAndDefaultPath()) << "paths";
@@ -48,6 +50,7 @@ class HomeTest : public ::testing::Test {
     common::SetConsoleStream(nullptr);
     common::SetInputStream(nullptr);
     SetStationForTest("");
+    util::ResetCliLogger();  // its log file was in this home: a later test would make it again
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
   }

@@ -1,11 +1,12 @@
 #include "lineeditor/debug_log.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "common/test_support.h"
 
 namespace orvex::lineeditor {
 namespace {
@@ -18,16 +19,16 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 TEST(DebugLogTest, LinesCarryTheCallersPositionAndAppend) {
-  const auto path = std::filesystem::temp_directory_path() / ("keyline-" + std::to_string(getpid()) + ".log");
-  std::filesystem::remove(path);
-  SetDebugSettingsForTest(path.string(), false);
+  testing_support::TempDir dir;
+  const std::string path = dir / "keyline.log";
+  SetDebugSettingsForTest(path, false);
   Log("start prompt");
   const int line = __LINE__ - 1;
   Assert(false, "count should be positive");
   AssertNoError(common::Fail(common::CliErrorType{"mode failed"}));
   AssertNoError({});
   Teardown();
-  SetDebugSettingsForTest(path.string(), false);
+  SetDebugSettingsForTest(path, false);
   Log("again");
   Teardown();
   const std::string text = ReadAll(path);
@@ -35,7 +36,6 @@ TEST(DebugLogTest, LinesCarryTheCallersPositionAndAppend) {
   EXPECT_NE(text.find(": [ASSERT] count should be positive\n"), std::string::npos);
   EXPECT_NE(text.find(": [ASSERT] mode failed\n"), std::string::npos);
   EXPECT_NE(text.find(": again\n"), std::string::npos);
-  std::filesystem::remove(path);
 }
 
 TEST(DebugLogTest, AssertionModeRaisesAndOffModeIsSilent) {

@@ -20,7 +20,7 @@ from cryptography.hazmat.primitives import serialization
 
 from harness import (CloseMidBody, Delay, Drop, Garbage, Hang, OrvexTestCase, Response,
                      RunTimeout, Sandbox, StandIn, Terminal, build_env, run_program)
-from harness.env import CLOSED_PROXY, NO_CA_FILE, SANITIZER_VARS
+from harness.env import CLOSED_PROXY, NO_CA_FILE, PASSED_VARS
 
 
 def session_for(standin):
@@ -416,7 +416,7 @@ class RunnerTest(WithStandIn):
             "TERM": "dumb", "HTTPS_PROXY": proxy, "https_proxy": proxy, "HTTP_PROXY": proxy,
             "http_proxy": proxy, "NO_PROXY": "", "no_proxy": "",
             "SSL_CERT_FILE": self.standin.bundle_path, "SSL_CERT_DIR": self.standin.ca.cert_dir,
-            **{name: os.environ[name] for name in SANITIZER_VARS if name in os.environ}})
+            **{name: os.environ[name] for name in PASSED_VARS if name in os.environ}})
         overridden = self.env_of(sb, standin=self.standin, env={"LANG": "zh_CN.UTF-8", "TERM": None,
                                                                "STACK": "tarnwick"})
         self.assertEqual((overridden["LANG"], overridden["STACK"]), ("zh_CN.UTF-8", "tarnwick"))

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
+
 namespace orvex::storagetool::assist {
 namespace {
 
@@ -18,9 +20,7 @@ namespace fs = std::filesystem;
 class LookPathTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Each test runs in a process of its own, possibly beside the others.
-    root_ = fs::path(testing::TempDir()) / ("look_path." + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = dir_.path();
     for (const char* name : {"a/tool", "b/tool", "a/plain", "b/plain", "b/folder"}) {
       fs::create_directories((root_ / name).parent_path());
       std::ofstream(root_ / name) << "#!/bin/sh\n";
@@ -35,6 +35,7 @@ class LookPathTest : public testing::Test {
   void TearDown() override { ::setenv("PATH", oldPath_.c_str(), 1); }
   std::string In(const std::string& name) const { return (root_ / name).string(); }
 
+  testing_support::TempDir dir_;
   fs::path root_;
   std::string oldPath_;
 };

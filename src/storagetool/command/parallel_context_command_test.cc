@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <unistd.h>
-
 #include <fstream>
 
+#include "common/test_support.h"
 #include "storagetool/command/config_file.h"
 
 namespace orvex::storagetool::command {
@@ -22,9 +21,7 @@ class ParallelContextTest : public ::testing::Test {
   void SetUp() override {
     saved_ = Config().configMap;
     Config().configMap.clear();
-    std::string tmp = ::testing::TempDir();
-    if (tmp.ends_with("/")) tmp.pop_back();
-    folder_ = tmp + "/pcc-" + std::to_string(::getpid());
+    folder_ = dir_.path();
   }
   void TearDown() override { Config().configMap = saved_; }
 
@@ -36,6 +33,7 @@ class ParallelContextTest : public ::testing::Test {
   }
 
   ConfigMap saved_;
+  testing_support::TempDir dir_;
   std::string folder_;
 };
 

@@ -1,12 +1,12 @@
 #include "storagetool/command/unexpected_failure.h"
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::command {
@@ -20,11 +20,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(UnexpectedFailureTest, MessageAndStackOnTheConsoleAndInTheLog) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("unexpected_failure." + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  testing_support::TempDir dir;
   ToolLogSettings settings;
-  settings.path = (dir / "vltutil.log").string();
+  settings.path = dir / "vltutil.log";
   ASSERT_TRUE(initLog(settings));
 
   testing::internal::CaptureStdout();

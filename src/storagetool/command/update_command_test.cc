@@ -1,7 +1,5 @@
 #include "storagetool/command/update_command.h"
 
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "storagetool/assist/digests.h"
 #include "util/hex.h"
 
@@ -21,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(UpdateFilePathTest, TheProgramFoundOnThePathWithItsLinksResolved) {
-  const fs::path root = fs::path(testing::TempDir()) / ("update_paths." + std::to_string(::getpid()));
-  fs::remove_all(root);
+  testing_support::TempDir dir;
+  const fs::path root = dir.path();
   fs::create_directories(root / "bin");
   fs::create_directories(root / "opt");
   std::ofstream(root / "opt/orvex") << "program";
@@ -30,9 +29,7 @@ TEST(UpdateFilePathTest, TheProgramFoundOnThePathWithItsLinksResolved) {
   // What an earlier update set aside does not change which file is the program.
   std::ofstream(root / "opt/.temp_orvex") << "old program";
   fs::create_symlink("../opt/orvex", root / "bin/vlt");
-  const char* old = std::getenv("PATH");
-  const std::string oldPath = old ? old : "";
-  ::setenv("PATH", (root / "bin").c_str(), 1);
+  testing_support::EnvGuard path("PATH", (root / "bin").c_str());
 
   const std::string program = (root / "opt/orvex").string(), setAside = (root / "opt/.temp_orvex").string();
   for (const std::string& invoked : {std::string("vlt"), (root / "bin/vlt").string(), program}) {
@@ -44,7 +41,6 @@ TEST(UpdateFilePathTest, TheProgramFoundOnThePathWithItsLinksResolved) {
   auto missing = getUpdateFilePath("nosuch");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().Error(), "nosuch: executable file not found in $PATH");
-  ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -71,15 +67,11 @@ struct FakeSite {
 class UpdateVersionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / ("update_version." + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = dir_.path();
     std::ofstream(root_ / "vltutil") << "old program";
     fs::permissions(root_ / "vltutil", fs::perms(0751));
     paths_ = {(root_ / "vltutil").string(), (root_ / ".temp_vltutil").string()};
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   common::Result<> Update(FakeSite& fake, int retryTime) {
     testing::internal::CaptureStdout();
     auto r = updateVersion(paths_, "9.9.9", retryTime, fake.site());
@@ -87,6 +79,7 @@ class UpdateVersionTest : public ::testing::Test {
     return r;
   }
 
+  testing_support::TempDir dir_;
   fs::path root_;
   UpdatePaths paths_;
   std::string out_;

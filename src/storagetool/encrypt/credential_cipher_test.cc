@@ -31,9 +31,14 @@ TEST(CredentialCipherTest, OnlyTheLatestEncryptionDecrypts) {
   auto second = Store("AKID", "ak", owner);
   EXPECT_NE(first, second);
   EXPECT_EQ(*DecryptWithAES(second, "ak", owner), "AKID");
+  // The blocks carry no checksum: under the new keys the old text fails on
+  // its padding, except about once in 256 key sets where the padding happens
+  // to hold. Either way its plain text never comes back.
   auto old = DecryptWithAES(first, "ak", owner);
-  ASSERT_FALSE(old);
-  EXPECT_EQ(old.error().fault, DecryptFault::NotCipherText);
+  EXPECT_NE(old.value_or(""), "AKID");
+  if (!old) {
+    EXPECT_EQ(old.error().fault, DecryptFault::NotCipherText);
+  }
   EXPECT_EQ(testing_support::ModeOf(dir / ".vltutilAppData/.vltutilkeycomponent_ak"), 0600u);
   EXPECT_EQ(testing_support::ReadFile(dir / ".vltutilAppData/.vltutilkeycomponent_ak").size(), 32u);
 }
@@ -61,7 +66,7 @@ TEST(CredentialCipherTest, AFileWithoutKeysOfItsOwnReadsTheSharedOnes) {
   EXPECT_EQ(*DecryptWithAES(shared, "sk", KeyOwner{dir.path(), "second.cfg"}), "legacy");
 }
 
-TEST(CredentialCipherTest, MissingAndUnreadableKeysAreToldApart) {
+TEST(CredentialCipherTest, MissingUnreadableAndWrongKeysAreToldApart) {
   TempDir dir;
   const KeyOwner owner{dir.path(), ""};
   auto none = DecryptWithAES("abcd", "ak", owner);
@@ -69,6 +74,11 @@ TEST(CredentialCipherTest, MissingAndUnreadableKeysAreToldApart) {
   EXPECT_EQ(none.error().fault, DecryptFault::NoKeyFiles);
 
   auto stored = Store("AKID", "ak", owner);
+  // Three bytes short of whole blocks: refused under any key.
+  auto cut = DecryptWithAES(stored.substr(0, stored.size() - 4), "ak", owner);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().fault, DecryptFault::NotCipherText);
+
   const std::string iv = dir / ".vltutilAppData/.vltutiltempiv_ak";
   ::unlink(iv.c_str());
   ASSERT_EQ(::mkdir(iv.c_str(), 0700), 0);  // a folder where the IV file was: cannot be read

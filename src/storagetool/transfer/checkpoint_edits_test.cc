@@ -3,10 +3,10 @@
 // refuses, so no edited number becomes an index and no edited path a file
 // written, renamed or removed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include "common/test_support.h"
 
 #include "storagetool/transfer/checkpoint_records.h"
 #include "storagetool/transfer/checkpoint_xml.h"
@@ -42,18 +42,16 @@ std::vector<std::string> truncations(const std::string& text) {
 class CheckpointEdits : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("cp-edits-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = tmp_.path();
     fs::create_directories(dir / "out");
     fs::create_directories(dir / "elsewhere");
     fs::create_directories(dir / "tmpdir");
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::string file(const fs::path& p, int64_t size) {
     std::ofstream(p) << std::string(size_t(size), 'x');
     return p.string();
   }
+  testing_support::TempDir tmp_;
   fs::path dir;
 };
 

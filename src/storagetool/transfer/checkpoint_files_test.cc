@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "storagetool/assist/digests.h"
+#include "common/test_support.h"
 #include "storagetool/transfer/checkpoint_xml.h"
 #include "util/files.h"
 
@@ -18,20 +19,17 @@ namespace fs = std::filesystem;
 class CheckpointFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("cp-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
   }
   void TearDown() override {
     util::SetWriteSyscallForTest(nullptr);
-    fs::remove_all(dir);
   }
   static std::string slurp(const fs::path& p) {
     std::ifstream in(p);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
+  testing_support::TempDir tmp_;
   fs::path dir;
 };
 

@@ -1,10 +1,10 @@
 #include "storagetool/transfer/download_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include "common/test_support.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -14,16 +14,13 @@ namespace fs = std::filesystem;
 class DownloadFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("dlf-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
   static std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
+  testing_support::TempDir tmp_;
   fs::path dir;
 };
 

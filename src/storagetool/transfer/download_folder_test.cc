@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
+
 #include "storagetool/transfer/downloads.h"
 
 namespace orvex::storagetool::transfer {
@@ -11,8 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DownloadFolderObject, MakesTheFolderOrRefusesAFileInItsPlace) {
-  fs::path root = fs::temp_directory_path() / ("folder-object-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  testing_support::TempDir dir;
+  const fs::path root = dir.path();
   fs::create_directories(root / "there");
   std::ofstream(root / "file") << "x";
   struct Case {
@@ -31,7 +33,6 @@ TEST(DownloadFolderObject, MakesTheFolderOrRefusesAFileInItsPlace) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "Cannot create the folder [" + (root / "file").string() + "] due to a same file exits");
   EXPECT_TRUE(fs::is_regular_file(root / "file"));
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // Nothing here leaves the machine: the server listens on 127.0.0.1 only and
 // the oracle runs without proxy variables. Both run under the python that
 // `make test` chose (tools/test-python.sh), which ctest hands down in
-// ORVEX_TEST_PYTHON; run by hand, python3 from PATH.
+// ORVEX_TEST_PYTHON; run by hand, python3 from PATH. The suites that use it
+// are named *OnServer: ctest labels them moto (cmake/OrvexModule.cmake).
 #pragma once
 
 #include <arpa/inet.h>
@@ -58,9 +59,9 @@ class MotoServer {
   // Runs `code` with `s3`, a boto3 client of the server, bound; returns what
   // it printed, or "ORACLE FAILED: ..." with its error output.
   std::string boto3(const std::string& code) const {
-    char dir[] = "/tmp/vlt-oracle-XXXXXX";
-    if (!mkdtemp(dir)) return "ORACLE FAILED: no temporary folder";
-    const std::string script = std::string(dir) + "/oracle.py", out = std::string(dir) + "/out";
+    std::string dir = (std::filesystem::temp_directory_path() / "vlt-oracle-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return "ORACLE FAILED: no temporary folder";
+    const std::string script = dir + "/oracle.py", out = dir + "/out";
     std::ofstream(script) << "import boto3, botocore, json, sys\n"
                              "s3 = boto3.client('s3', endpoint_url='"
                           << endpoint()
@@ -72,7 +73,8 @@ class MotoServer {
     int rc = std::system(cmd.c_str());
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::system(("rm -rf " + std::string(dir)).c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return rc == 0 ? text : "ORACLE FAILED: " + text;
   }
 
@@ -121,13 +123,13 @@ class MotoServer {
     argv.push_back(nullptr);
     // The server's output goes to a file without a name, read back only to
     // tell why it did not start (a pipe could fill and stall the server).
-    char logPath[] = "/tmp/vlt-moto-XXXXXX";
-    const int log = mkostemp(logPath, O_CLOEXEC);
+    std::string logPath = (std::filesystem::temp_directory_path() / "vlt-moto-XXXXXX").string();
+    const int log = mkostemp(logPath.data(), O_CLOEXEC);
     if (log < 0) {
       error_ = "no temporary file for moto's output";
       return;
     }
-    unlink(logPath);
+    unlink(logPath.c_str());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

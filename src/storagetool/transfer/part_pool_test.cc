@@ -1,9 +1,9 @@
 #include "storagetool/transfer/part_pool.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include "common/test_support.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -13,13 +13,9 @@ namespace fs = std::filesystem;
 class CompletePart : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("part-pool-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
     path = (dir / "record").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   static CopyObjectCheckpoint twoCopyParts() {
     CopyObjectCheckpoint r;
@@ -38,6 +34,7 @@ class CompletePart : public ::testing::Test {
     return r;
   }
 
+  testing_support::TempDir tmp_;
   fs::path dir;
   std::string path;
 };

@@ -19,6 +19,7 @@
 
 #include <re2/re2.h>
 
+#include "common/test_support.h"
 #include "storagetool/assist/digests.h"
 #include "storagetool/assist/wildcards.h"
 #include "storagetool/transfer/checkpoint_files.h"
@@ -112,9 +113,7 @@ class TransferOnServer : public ::testing::Test {
     auto made = client->CreateBucket(&in);
     ASSERT_TRUE(made) << made.error().Message();
 
-    dir = fs::temp_directory_path() / ("engines-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp_.path();
     auto cpd = ensureCheckpointDirectory((dir / "cp").string());
     ASSERT_TRUE(cpd);
     settings.checkpointDir = *cpd;
@@ -124,7 +123,6 @@ class TransferOnServer : public ::testing::Test {
     settings.abortHttpStatusForResumableTasks = "401,403,404,405,409";
     settings.checkSourceChange = true;
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // A file of `size` random bytes.
   std::string makeFile(const std::string& name, int64_t size, unsigned seed = 1) {
@@ -160,6 +158,7 @@ class TransferOnServer : public ::testing::Test {
 
   std::unique_ptr<vltclient::VltClient> client;
   std::string bucket;
+  testing_support::TempDir tmp_;
   fs::path dir;
   TransferSettings settings;
   CapturedOutput output;  // for the engines made with output.sink()

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "common/test_support.h"
 #include "storagetool/transfer/test_sink.h"
 
 namespace orvex::storagetool::transfer {
@@ -15,10 +15,9 @@ namespace {
 class UploadSnapshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("snapshot-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
+    dir_ = tmp_ / "snapshot";  // made by the tests that want it
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  testing_support::TempDir tmp_;
   std::filesystem::path dir_;
   testing::CapturedOutput output_;
   const Sink sink_ = output_.sink();

@@ -18,10 +18,10 @@ using transfer::loopback::MotoServer;
 
 // The folder scan of a file-system bucket, against moto (whose buckets
 // report no file interface, so the scan is driven directly).
-class RmFolderScanTest : public ::testing::Test {
+class RmFolderScanOnServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!MotoServer::shared().ok()) GTEST_SKIP() << MotoServer::shared().error();
+    ASSERT_TRUE(MotoServer::shared().ok()) << MotoServer::shared().error();
     Config().configMap = {{"endpoint", MotoServer::shared().endpoint()}, {"ak", "AK"}, {"sk", "SK"},
                           {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
                           {"maxRetryCount", "0"}};
@@ -49,7 +49,7 @@ class RmFolderScanTest : public ::testing::Test {
   RmCommand cmd_{"rm", false};
 };
 
-TEST_F(RmFolderScanTest, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
+TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
   struct Case {
     std::string bucket, prefix, left;
     int64_t total;
@@ -73,7 +73,7 @@ TEST_F(RmFolderScanTest, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFol
   }
 }
 
-TEST_F(RmFolderScanTest, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
+TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
   Lay("scan-declined", "'a/', 'a/b', 'a/c/', 'a/c/d'");
   cmd_.force = false;
   // The scan of a/ asks for a/b before it hands a/c/ on: yes, then no.

@@ -1,19 +1,18 @@
 #include "storagetool/commands/share/object_download.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+
+#include "common/test_support.h"
 
 namespace orvex::storagetool::commands::share {
 namespace {
 
 TEST(ObjectDownloadTest, SingleTargetsNeverNameTheFolderOrItsParent) {
-  std::string tmp = ::testing::TempDir();
-  if (tmp.ends_with("/")) tmp.pop_back();
-  const std::string folder = tmp + "/single-" + std::to_string(::getpid());
-  std::filesystem::create_directories(folder);
+  testing_support::TempDir dir;
+  const std::string& folder = dir.path();
   const std::function<std::string()> named = [] { return std::string("picked"); };
   const struct {
     std::string typed, absolute, key;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
+#include "common/test_support.h"
 #include "storagetool/commands/share/share_settings.h"
 
 namespace orvex::storagetool::commands::share {
@@ -30,10 +30,11 @@ class ShareCodeTest : public ::testing::Test {
   void TearDown() override { ResetShareSettingsForTest(); }
 
   std::string WriteFile(const std::string& name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
+    const std::string path = dir_ / name;
+    testing_support::WriteFile(path, content);
     return path;
   }
+  testing_support::TempDir dir_;
 };
 
 TEST_F(ShareCodeTest, EveryAcceptedFormDecodesToTheUrl) {

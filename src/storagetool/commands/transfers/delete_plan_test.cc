@@ -1,11 +1,11 @@
 #include "storagetool/commands/transfers/delete_plan.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "common/test_support.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -16,15 +16,13 @@ namespace fs = std::filesystem;
 class DeletePlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("delete_plan_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(root_); }
   void touch(const fs::path& p) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "x";
   }
+  testing_support::TempDir tmp_;
   fs::path root_;
 };
 

@@ -1,10 +1,11 @@
 #include "storagetool/commands/transfers/upload_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "common/test_support.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -26,8 +27,7 @@ TEST(GetRelativeFolderTest, LastElementWithSlash) {
 class UploadSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("upload-source-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
+    dir_ = tmp_.path();
     std::filesystem::create_directories(dir_ / "real");
     std::ofstream(dir_ / "real" / "f.txt") << "12345";
     std::filesystem::create_directory_symlink(dir_ / "real", dir_ / "to-folder");
@@ -35,8 +35,8 @@ class UploadSourceTest : public ::testing::Test {
     std::filesystem::create_symlink(dir_ / "to-folder", dir_ / "chain");
     std::filesystem::create_symlink(dir_ / "missing", dir_ / "dangling");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string at(const char* name) const { return (dir_ / name).string(); }
+  testing_support::TempDir tmp_;
   std::filesystem::path dir_;
 };
 
