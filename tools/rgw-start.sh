@@ -16,7 +16,9 @@
 # and the script prints the same lines. tools/rgw-stop.sh FOLDER stops what
 # this started (FOLDER/run/*.pid). Each step is bounded: on failure the
 # script says which step, shows the log's tail, stops what it started and
-# exits non-zero. RGW_START_TIMEOUT (seconds, default 120) bounds the whole.
+# exits non-zero. RGW_START_TIMEOUT (seconds, default 120) bounds the whole;
+# RGW_OSD_OBJECTSTORE=memstore keeps the objects in the OSD's memory instead
+# of bluestore on a sparse file.
 set -euo pipefail
 
 die() {
@@ -132,7 +134,7 @@ mon_data = $dir/mon/\$id
 
 [osd]
 osd_data = $dir/osd/\$id
-osd_objectstore = bluestore
+osd_objectstore = ${RGW_OSD_OBJECTSTORE:-bluestore}
 # A sparse file at osd_data/block: bluestore_block_path stays unset.
 bluestore_block_create = true
 bluestore_block_size = 21474836480
@@ -160,6 +162,7 @@ EOF
 for attempt in 1 2 3; do
   mon_port="$(free_port)"
   rgw_port="$(free_port)"
+  [[ "$rgw_port" != "$mon_port" ]] || rgw_port="$(free_port)"
   write_conf "$mon_port" "$rgw_port"
   rm -rf "$dir/mon/a" && mkdir -p "$dir/mon/a"
   monmaptool --create --clobber --fsid "$(sed -n 's/^fsid = //p' "$conf")" --addv a "[v2:127.0.0.1:$mon_port]" \

@@ -15,7 +15,7 @@ dir="$(cd "$1" && pwd)"
 conf="$dir/ceph.conf"
 
 ours() {
-  [[ -r "/proc/$1/cmdline" ]] && tr '\0' '\n' <"/proc/$1/cmdline" | grep -qxF "$conf"
+  { tr '\0' '\n' <"/proc/$1/cmdline"; } 2>/dev/null | grep -qxF "$conf"
 }
 
 pids=()
