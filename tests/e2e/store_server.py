@@ -1,7 +1,9 @@
 """The S3 server of the storage tool's end-to-end tests: moto, or in the
-gateway's run (ctest's e2e.*.rgw, ORVEX_E2E_SERVER=rgw) the Ceph object
-gateway that tools/rgw-start.sh started for the whole run, whose
-rgw.env file ORVEX_RGW_ENV names.
+gateway's runs (ctest's e2e.*.rgw and e2e.*.rgw-v2, ORVEX_E2E_SERVER=rgw)
+the Ceph object gateway that tools/rgw-start.sh started for the whole run,
+whose rgw.env file ORVEX_RGW_ENV names. The tool signs V4 (`SIGNATURE`)
+but in e2e.*.rgw-v2 (ORVEX_E2E_SIGNATURE=v2): the gateway checks every
+signature, and it routes V2 requests as moto does not always.
 
 On the gateway each server object is a user of its own tenant, so a test
 class has its own bucket names, as it has with a moto of its own. Both kinds
@@ -20,6 +22,7 @@ from botocore.config import Config
 
 SERVER = os.environ.get("ORVEX_E2E_SERVER", "moto")
 ON_RGW = SERVER == "rgw"
+SIGNATURE = os.environ.get("ORVEX_E2E_SIGNATURE", "v4") if ON_RGW else "v4"
 
 
 def store_server(v2=False, env=None, access_key="a", secret_key="b"):

@@ -19,6 +19,7 @@ def fetch(url):
 
 class SignTest(BatchCase):
     def test_single_url_downloads_the_object(self):
+        self.set_vlt_config(signature="v4")  # the gateway refuses a V2 URL: see below
         b = self.bucket("sign-one", ["dir/a b.txt"])
         result = self.vlt("sign", f"vlt://{b}/dir/a b.txt", "-e=60")
         self.assertExit(result, 0)
@@ -45,6 +46,7 @@ class SignTest(BatchCase):
 
     def test_batch_records_one_url_per_object_that_passes_the_filters(self):
         keys = ["p/a.txt", "p/b.bin", "p/sub/", "p/sub/c.txt", "q/d.txt"]
+        self.set_vlt_config(signature="v4")  # the gateway refuses a V2 URL: see below
         b = self.bucket("sign-many", keys)
         # More than one page, so the listing must go on without a next marker.
         for i in range(1005):

@@ -6,7 +6,7 @@ import re
 
 from fs_bucket_front import FsFront
 from harness import OrvexTestCase
-from store_server import only_on_moto, store_server
+from store_server import SIGNATURE, only_on_moto, store_server
 from test_vltclient_storage import Moto
 
 # The id the gateway gives each request, as the tool prints it; moto gives none.
@@ -38,8 +38,9 @@ class VltMotoCase(OrvexTestCase):
                                         f"-k={self.moto.secret_key}"), 0)
         # No proxy between the tool and the loopback server; no start line.
         # V4, not the tool's default V2: moto misroutes some V2 requests (see
-        # harness/moto_v2_server.py); a test of V2 itself sets it again.
-        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature="v4")
+        # harness/moto_v2_server.py); a test of V2 itself sets it again. The
+        # gateway's second run signs V2.
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature=SIGNATURE)
 
     def vlt(self, *args, **kwargs):
         """The tool's run; in the gateway's run with its request ids shown
