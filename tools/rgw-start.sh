@@ -165,10 +165,10 @@ for attempt in 1 2 3; do
   [[ "$rgw_port" != "$mon_port" ]] || rgw_port="$(free_port)"
   write_conf "$mon_port" "$rgw_port"
   rm -rf "$dir/mon/a" && mkdir -p "$dir/mon/a"
-  monmaptool --create --clobber --fsid "$(sed -n 's/^fsid = //p' "$conf")" --addv a "[v2:127.0.0.1:$mon_port]" \
+  timeout "$(left)" monmaptool --create --clobber --fsid "$(sed -n 's/^fsid = //p' "$conf")" --addv a "[v2:127.0.0.1:$mon_port]" \
     "$dir/run/monmap" >"$dir/log/monmaptool.out" 2>&1 || fail "monmaptool failed" "$dir/log/monmaptool.out"
-  ceph-mon --mkfs -i a --monmap "$dir/run/monmap" >"$dir/log/mon-mkfs.out" 2>&1 ||
-    fail "the monitor's store was not made" "$dir/log/mon-mkfs.out"
+  timeout "$(left)" ceph-mon --mkfs -i a --monmap "$dir/run/monmap" >"$dir/log/mon-mkfs.out" 2>&1 ||
+    fail "the monitor's store was not made$(late $?)" "$dir/log/mon-mkfs.out"
   daemon mon ceph-mon -i a
   until listens "$(cat "$dir/run/mon.pid")" "$mon_port"; do
     alive mon || break
