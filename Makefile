@@ -44,6 +44,7 @@ bench: build bench-deps
 	@python3 ./bench/peak_memory.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
+	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex --servers rgw --many 20000 --rgw-dir $(BUILD_DIR)/rgw-bench
 	@python3 ./bench/vlt_rate_limit.py $(BUILD_DIR)/orvex
 
 # The transfers with a folder of 20,000 files of 1 KB as well, up and down

@@ -1,6 +1,6 @@
-"""What the storage benchmarks share: moto's S3 server on loopback, a
-counting front before it, and a fresh HOME whose storage tool
-configuration points at a given address."""
+"""What the storage benchmarks share: moto's S3 server on loopback (or
+s3rver, or the Ceph object gateway), a counting front before it, and a
+fresh HOME whose storage tool configuration points at a given address."""
 
 import collections
 import http.server
@@ -106,6 +106,61 @@ class S3rver(Moto):
                                       "--no-vhost-buckets"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=proxyless_env())
         _wait_for(self.port, self.proc, "s3rver")
+
+
+class Rgw(Moto):
+    """The Ceph object gateway that tools/rgw-start.sh brings up in `folder`
+    (laid anew; removed at stop), with its test user's keys. Requests are
+    counted from the gateway's own access lines (debug_rgw 1); its CPU is
+    the gateway process's alone, as moto's is."""
+    name = "rgw"
+    tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
+
+    def __init__(self, folder):
+        self.folder = os.path.abspath(folder)
+        started = subprocess.run([os.path.join(self.tools, "rgw-start.sh"), self.folder], env=proxyless_env(),
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=300)
+        if started.returncode != 0:
+            subprocess.run([os.path.join(self.tools, "rgw-stop.sh"), self.folder, "--remove"])
+            raise RuntimeError("the gateway did not start:\n" + started.stderr[-3000:])
+        values = dict(line.split("=", 1) for line in started.stdout.splitlines() if "=" in line)
+        self.url = values["RGW_ENDPOINT"]
+        self.access_key, self.secret_key = values["RGW_ACCESS_KEY"], values["RGW_SECRET_KEY"]
+        with open(os.path.join(self.folder, "run", "rgw.pid")) as f:
+            self.proc = _Pid(int(f.read()))
+        self.log_path = os.path.join(self.folder, "log", "client.rgw.log")
+        self._log_seen = 0
+
+    def take_requests(self):
+        """As moto's, from the gateway's access lines. The gateway writes its
+        log from a thread of its own: lines are read until each request begun
+        has its access line (a few seconds at most)."""
+        deadline = time.monotonic() + 5
+        while True:
+            with open(self.log_path, "rb") as f:
+                f.seek(self._log_seen)
+                data = f.read()
+            complete = data[:data.rfind(b"\n") + 1].decode(errors="replace")
+            begun = complete.count("====== starting new request")
+            done = len(re.findall(r" beast: \S+: ", complete))
+            if begun <= done or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self._log_seen += len(data[:data.rfind(b"\n") + 1])
+        counts = collections.Counter()
+        for found in re.finditer(r' beast: \S+: .*?"([A-Z]+) (\S+) HTTP/[\d.]+"', complete):
+            counts[request_kind(*found.groups())] += 1
+        return dict(counts)
+
+    def stop(self):
+        subprocess.run([os.path.join(self.tools, "rgw-stop.sh"), self.folder, "--remove"], timeout=60)
+
+
+class _Pid:
+    """What cpu_seconds needs of a process the benchmark did not start."""
+
+    def __init__(self, pid):
+        self.pid = pid
 
 
 def request_kind(method, target):

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Transfers of `orvex vlt cp` and `orvex vlt sync` beside awscli and
 rclone, on moto's S3 server on loopback and then, where it is installed,
-on s3rver (npm): every tool on the same server, every result checked.
+on s3rver (npm), or on the Ceph object gateway (--servers rgw, started by
+tools/rgw-start.sh in --rgw-dir and removed after): every tool on the same
+server, every result checked.
 
 Four transfers, the tools taking turns on each (so the load of the machine
 falls alike on all): one large file (256 MiB) up and down, a tree of small
@@ -10,8 +12,9 @@ transfers at once: orvex `vlt cp ... -r -f -j=10 -p=10`, `aws s3 cp
 --recursive` with max_concurrent_requests 10, `rclone copy --transfers 10`;
 part sizes are each tool's own. For each: seconds, CPU seconds (user and
 system), peak memory, the server's CPU seconds during the run, and on moto
-the requests per object (from moto's own access log, so nothing stands
-between tool and server); then orvex's time over the faster peer's.
+and the gateway the requests per object (from the server's own access
+log, so nothing stands between tool and server); then orvex's time over
+the faster peer's.
 
 Then what each tool uploaded synced down onto a copy of the tree missing
 some files (100), and the tree with some files changed (100) synced up
@@ -21,8 +24,8 @@ file. With --many N, a folder of N files of 1 KB up and down as well (slow:
 
     bench/vlt_transfer.py path/to/orvex [--big-mib 256] [--files 2000]
                           [--file-kb 4] [--many 0] [--changed 100] [--jobs 10]
-                          [--tools orvex,aws,rclone] [--servers moto,s3rver]
-                          [--s3rver path/to/s3rver]
+                          [--tools orvex,aws,rclone] [--servers moto,s3rver,rgw]
+                          [--s3rver path/to/s3rver] [--rgw-dir build/rgw-bench]
 """
 
 import argparse
@@ -36,7 +39,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from s3_loopback import CountingFront, Moto, S3rver, configure_orvex, proxyless_env  # noqa: E402
+from s3_loopback import CountingFront, Moto, Rgw, S3rver, configure_orvex, proxyless_env  # noqa: E402
 
 
 class Orvex:
@@ -428,6 +431,7 @@ def main(argv=None):
     p.add_argument("--servers", default="moto,s3rver")
     p.add_argument("--s3rver", default="build/bench-node/node_modules/.bin/s3rver",
                    help="the s3rver to run after moto; skipped when missing")
+    p.add_argument("--rgw-dir", default="build/rgw-bench", help="the gateway's folder while it runs")
     args = p.parse_args(argv)
     work = tempfile.mkdtemp(prefix="vlt-transfer-bench-")
     try:
@@ -447,6 +451,15 @@ def main(argv=None):
             run_on(S3rver(args.s3rver, data), args, work, big, big_md5, tree)
         elif "s3rver" in servers:
             print(f"s3rver: {args.s3rver} missing, skipped")
+        if "rgw" in servers and shutil.which("radosgw"):
+            try:
+                gateway = Rgw(args.rgw_dir)
+            except RuntimeError as e:
+                print(f"rgw: {e}\nrgw: skipped", flush=True)
+            else:
+                run_on(gateway, args, work, big, big_md5, tree)
+        elif "rgw" in servers:
+            print("rgw: radosgw missing (`make deps` installs it), skipped")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

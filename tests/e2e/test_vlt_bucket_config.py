@@ -7,6 +7,7 @@ import re
 import stat
 import unittest
 
+from store_server import ON_RGW, only_on_moto, per_server
 from vlt_moto_case import VltFrontCase, VltMotoCase
 
 CORS = ("<CORSConfiguration><CORSRule><ID>r1</ID><AllowedOrigin>https://a.example</AllowedOrigin>"
@@ -82,6 +83,7 @@ class BucketConfigTest(VltMotoCase):
         self.assertEqual(read("cfg-web"), ({"Suffix": "index.html"}, {"Key": "error.html"}))
 
     def test_encryption_round_trip(self):
+        only_on_moto("the gateway serves no bucket encryption")
         def read(b):
             return self.s3.get_bucket_encryption(Bucket=b)["ServerSideEncryptionConfiguration"]["Rules"][0][
                 "ApplyServerSideEncryptionByDefault"]
@@ -137,12 +139,15 @@ class BucketConfigTest(VltMotoCase):
         # One runner of each shape: any bucket URL (cors), a bare bucket with
         # a -method (bucketpolicy), a bare bucket and one request.
         self.bucket("cfg-none", [])
+        # The gateway gives no message for a missing CORS configuration.
         cases = [
-            (("cors", "-method=get"), "NoSuchCORSConfiguration", "The CORS configuration does not exist"),
+            (("cors", "-method=get"), "NoSuchCORSConfiguration",
+             per_server(moto="The CORS configuration does not exist", rgw="")),
             (("bucketpolicy", "-method=get"), "NoSuchBucketPolicy", "The bucket policy does not exist"),
-            (("get-public-access-block",), "NoSuchPublicAccessBlockConfiguration",
-             "The public access block configuration was not found"),
         ]
+        if not ON_RGW:  # the gateway answers four falses: see PublicAccessBlockTest
+            cases.append((("get-public-access-block",), "NoSuchPublicAccessBlockConfiguration",
+                          "The public access block configuration was not found"))
         for (name, *args), code, message in cases:
             with self.subTest(name=name):
                 result = self.vlt(name, "vlt://cfg-none", *args)
@@ -150,7 +155,7 @@ class BucketConfigTest(VltMotoCase):
                 self.assertEqual(len(result.lines), 1, result.lines)
                 self.assertRegex(result.lines[0], "^" + re.escape(
                     f"Error: Status [404], error code [{code}], error message [{message}], request id [")
-                    + r"\w+\]$")
+                    + r"\w*\]$")
 
 
 class BucketTaggingTest(VltMotoCase):
@@ -252,6 +257,20 @@ class LifecycleTest(VltMotoCase):
 
 
 class PublicAccessBlockTest(VltMotoCase):
+    # The gateway answers the block under the root element
+    # BlockPublicAccessBlockConfiguration, which the tool refuses: it reads
+    # the service's own document only. Without a block it answers four falses.
+    GATEWAY_ROOT = ("Error: expected element type <PublicAccessBlockConfiguration> but have "
+                    "<BlockPublicAccessBlockConfiguration>")
+
+    def assertNoBlock(self, bucket):
+        if ON_RGW:
+            self.assertEqual(set(self.s3.get_public_access_block(Bucket=bucket)[
+                "PublicAccessBlockConfiguration"].values()), {False})
+        else:
+            with self.assertRaises(self.s3.exceptions.ClientError):
+                self.s3.get_public_access_block(Bucket=bucket)
+
     def test_put_get_delete(self):
         self.bucket("cfg-pab", [])
         value = "BlockPublicAcls=TRUE,IgnorePublicAcls=false,BlockPublicPolicy=true,RestrictPublicBuckets=false"
@@ -262,15 +281,18 @@ class PublicAccessBlockTest(VltMotoCase):
                          {"BlockPublicAcls": True, "IgnorePublicAcls": False, "BlockPublicPolicy": True,
                           "RestrictPublicBuckets": False})
         result = self.vlt("get-public-access-block", "vlt://cfg-pab")
-        self.assertExit(result, 0)
-        self.assertEqual(result.lines, ["Bucket:", "  vlt://cfg-pab", "BlockPublicAcls:", "  true",
-                                        "IgnorePublicAcls:", "  false", "BlockPublicPolicy:", "  true",
-                                        "RestrictPublicBuckets:", "  false"])
+        if ON_RGW:
+            self.assertExit(result, 255)
+            self.assertEqual(result.lines, [self.GATEWAY_ROOT])
+        else:
+            self.assertExit(result, 0)
+            self.assertEqual(result.lines, ["Bucket:", "  vlt://cfg-pab", "BlockPublicAcls:", "  true",
+                                            "IgnorePublicAcls:", "  false", "BlockPublicPolicy:", "  true",
+                                            "RestrictPublicBuckets:", "  false"])
         result = self.vlt("delete-public-access-block", "vlt://cfg-pab")
         self.assertExit(result, 0)
         self.assertEqual(result.lines, ["Delete public-access-block of bucket [cfg-pab] successfully, requestId is []"])
-        with self.assertRaises(self.s3.exceptions.ClientError):
-            self.s3.get_public_access_block(Bucket="cfg-pab")
+        self.assertNoBlock("cfg-pab")
 
     def test_bad_command_lines_send_nothing(self):
         self.bucket("cfg-nopab", [])
@@ -284,8 +306,7 @@ class PublicAccessBlockTest(VltMotoCase):
         for name, args, code in cases:
             with self.subTest(name=name, args=args):
                 self.assertExit(self.vlt(name, *args), code)
-        with self.assertRaises(self.s3.exceptions.ClientError):
-            self.s3.get_public_access_block(Bucket="cfg-nopab")
+        self.assertNoBlock("cfg-nopab")
 
 
 class BucketPolicyTest(VltMotoCase):
@@ -322,6 +343,7 @@ class BucketPolicyTest(VltMotoCase):
         self.assertEqual(json.loads(self.s3.get_bucket_policy(Bucket="cfg-pol")["Policy"]), POLICY)
 
     def test_a_policy_that_is_not_json_fails_and_leaves_the_export_file(self):
+        only_on_moto("moto keeps a policy that is not JSON; the gateway refuses it")
         self.bucket("cfg-text", [])
         self.s3.put_bucket_policy(Bucket="cfg-text", Policy="not json at all")
         out = self.sandbox.work_path("keep.json")

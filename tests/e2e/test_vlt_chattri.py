@@ -5,6 +5,7 @@ import unittest
 import xml.etree.ElementTree as ET
 
 from fs_bucket_front import FsFront
+from store_server import only_on_moto
 from vlt_batch_case import BatchCase
 
 ALL_USERS = "http://acs.amazonaws.com/groups/global/AllUsers"
@@ -46,6 +47,7 @@ class ChattriTest(BatchCase):
             self.assertTrue(self.public(self.s3.get_object_acl(Bucket=b, Key=key)["Grants"]), key)
 
     def test_acl_document_names_all_users_in_upper_case(self):
+        only_on_moto("a front of moto applies the document to the object")
         b = self.bucket("chattri-doc", ["q"])
         # moto applies ACL documents of buckets only; for an object the front
         # applies the document the tool sent through the grant headers moto

@@ -7,6 +7,7 @@ import time
 import boto3
 from botocore.config import Config
 
+from store_server import ON_RGW
 from vlt_moto_case import VltMotoCase
 
 
@@ -80,7 +81,8 @@ class SingleObjectTest(CpCase):
     def test_cross_region_copy_reads_through_the_second_client(self):
         self.bucket("cp-crr-src", ["k.txt"], body=b"far away")
         self.bucket("cp-crr-dst", [])
-        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", f"-i={self.moto.access_key}",
+                                 f"-k={self.moto.secret_key}"), 0)
         result = self.vlt("cp", "vlt://cp-crr-src/k.txt", "vlt://cp-crr-dst/d/", "-crr")
         self.assertExit(result, 0)
         self.assertEqual(self.body("cp-crr-dst", "d/k.txt"), b"far away")
@@ -89,7 +91,8 @@ class SingleObjectTest(CpCase):
         data = b"far away, checked"
         self.bucket("cp-crr-md5-src", ["k.txt"], body=data)
         self.bucket("cp-crr-md5-dst", [])
-        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        self.assertExit(self.vlt("config", "-crr", f"-e={self.moto.url}", f"-i={self.moto.access_key}",
+                                 f"-k={self.moto.secret_key}"), 0)
         outdir = self.sandbox.work_path("crr-out")
         result = self.vlt("cp", "vlt://cp-crr-md5-src/k.txt", "vlt://cp-crr-md5-dst/k.txt", "-crr", "-vmd5", "-fr",
                           "-o=" + outdir)
@@ -355,21 +358,25 @@ class SourceAndCopyChecksTest(CpCase):
 
     def test_copy_lines_refused_before_anything_is_written(self):
         self.bucket("cp-chk", ["a/k.txt"])
-        far = boto3_region_client(self.moto.url, "eu-west-1")
-        far.create_bucket(Bucket="cp-chk-eu", CreateBucketConfiguration={"LocationConstraint": "eu-west-1"})
-        self.addCleanup(self.drop, "cp-chk-eu")
+        if ON_RGW:  # one zone group: the second bucket is in the same region
+            self.bucket("cp-chk-eu", [])
+        else:
+            far = boto3_region_client(self.moto.url, "eu-west-1")
+            far.create_bucket(Bucket="cp-chk-eu", CreateBucketConfiguration={"LocationConstraint": "eu-west-1"})
+            self.addCleanup(self.drop, "cp-chk-eu")
         cases = [
             (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/a/k.txt"), "Error: The source url and the destination url are same!"),
             (("vlt://cp-chk/a", "vlt://cp-chk/ab/x/", "-r"), "Error: The source url and the destination url are nested"),
             (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/b/", "-j=10001"), "Error: The max jobs for copy is 10000"),
             (("vlt://cp-chk/a/k.txt", "vlt://cp-chk/b/", "-p=10001"), "Error: The max parallel for copy is 10000"),
-            (("vlt://cp-chk/a/", "vlt://cp-chk-eu/d/", "-r", "-f"),
-             # The loopback server names the default region by an empty location.
-             "Check the locations of two buckets failed, the location of source bucket [cp-chk] is [], "
-             "the location of dest bucket [cp-chk-eu] is [eu-west-1]"),
             (("vlt://cp-chk/a//", self.sandbox.work_path("e"), "-r"),
              "Error: Cannot download from [vlt://cp-chk/a//], the url contains empty folder"),
         ]
+        if not ON_RGW:
+            cases.append((("vlt://cp-chk/a/", "vlt://cp-chk-eu/d/", "-r", "-f"),
+                          # moto names the default region by an empty location.
+                          "Check the locations of two buckets failed, the location of source bucket [cp-chk] is [], "
+                          "the location of dest bucket [cp-chk-eu] is [eu-west-1]"))
         for args, line in cases:
             with self.subTest(args=args):
                 result = self.vlt("cp", *args)

@@ -1,5 +1,6 @@
 """download end to end: one object from a signed URL that boto3 made,
-against moto's S3 server on loopback, with no credentials of the tool's
+against moto's S3 server on loopback (or the gateway, see store_server),
+with no credentials of the tool's
 own; the query never shows in the output and a failure leaves the old
 file whole."""
 import base64
@@ -8,7 +9,7 @@ import os
 import re
 
 from harness import OrvexTestCase
-from test_vltclient_storage import Moto
+from store_server import ON_RGW, per_server, store_server
 
 BUCKET = "download-bucket"
 
@@ -17,7 +18,7 @@ class DownloadTest(OrvexTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.moto = Moto()
+        cls.moto = store_server()
         cls.s3 = cls.moto.client()
         cls.s3.create_bucket(Bucket=BUCKET)
         cls.s3.put_object(Bucket=BUCKET, Key="dir/a b.txt", Body=b"hello world")
@@ -83,9 +84,10 @@ class DownloadTest(OrvexTestCase):
         target = os.path.join(self.sandbox.work, "unknown.txt")
         url = self.signed("no/such.txt")
         shown = f"{self.moto.url}/{BUCKET}/no/such.txt --> {target}"
+        message = per_server(moto="The specified key does not exist.", rgw="")  # the gateway gives none
         cases = [("-u", f"{shown}, skip since the status of source is unknown"),
                  ("-dryRun", f"Download dry run failed, {shown}, status [404], error code [NoSuchKey], error message "
-                             "[The specified key does not exist.], request id [")]
+                             f"[{message}], request id [")]
         for flag, line in cases:
             with self.subTest(flag=flag):
                 result = self.download(url, target, flag)
@@ -146,10 +148,17 @@ class DownloadTest(OrvexTestCase):
     def test_an_empty_key_gets_a_random_name(self):
         folder = os.path.join(self.sandbox.work, "anon") + "/"
         result = self.download(self.moto.url + "/", folder)
-        self.assertExit(result, 0)
         line = next(line for line in result.lines if line.startswith("The resolved file name is empty"))
         name = re.search(r"random file name \[([0-9a-f-]{36})\] instead", line).group(1)
-        self.assertEqual(os.listdir(folder), [name])
+        if ON_RGW:
+            # The gateway's head of "/" gives a length of 0 and its get a
+            # listing: the longer reply is refused and nothing is left.
+            self.assertExit(result, 6)
+            self.assertIn("error [The reply holds more than the [0] bytes asked for]", result.stdout)
+            self.assertEqual(os.listdir(folder) if os.path.isdir(folder) else [], [])
+        else:
+            self.assertExit(result, 0)
+            self.assertEqual(os.listdir(folder), [name])
 
     def test_reports_banner_and_the_md5_warning(self):
         work = self.sandbox.work

@@ -1,10 +1,12 @@
-"""`orvex vlt` mb, stat, cat, hash and mkdir against moto's S3 server, with
-boto3 reading back what the tool did and laying out what it reads."""
+"""`orvex vlt` mb, stat, cat, hash and mkdir against moto's S3 server (or
+the gateway, see store_server), with boto3 reading back what the tool did
+and laying out what it reads."""
 import base64
 import hashlib
 import os
 import unittest
 
+from store_server import per_server
 from vlt_moto_case import VltMotoCase, when
 
 ALL_USERS = "uri=http://acs.amazonaws.com/groups/global/AllUsers"
@@ -29,8 +31,10 @@ def buckets(s3):
 class MbTest(VltMotoCase):
     def test_creates_buckets_with_acl(self):
         # The tool signs V4 for the region "region" (it is not configured);
-        # moto keeps a bucket only in the region a request is signed for.
-        result = self.vlt("mb", "vlt://mb-made.x-1", "-acl=public-read", "-sc=warm", "-location=region")
+        # moto keeps a bucket only in the region a request is signed for. The
+        # gateway takes only its zone group's name, "default".
+        location = per_server(moto="region", rgw="default")
+        result = self.vlt("mb", "vlt://mb-made.x-1", "-acl=public-read", "-sc=warm", f"-location={location}")
         self.assertExit(result, 0)
         self.addCleanup(self.s3.delete_bucket, Bucket="mb-made.x-1")
         self.assertEqual(result.lines[0], "Create bucket [mb-made.x-1] successfully, request id []")
@@ -59,12 +63,13 @@ class MbTest(VltMotoCase):
         self.assertEqual(buckets(self.s3), before)
 
     def test_refused_creation_is_an_executed_error(self):
-        # The server refuses a region other than the one the request is signed for.
+        # moto refuses a region other than the one the request is signed for;
+        # the gateway any other than its zone group's.
         result = self.vlt("mb", "vlt://mb-refused", "-location=us-east-1")
         self.assertExit(result, 6)
+        code = per_server(moto="IllegalLocationConstraintException", rgw="InvalidLocationConstraint")
         self.assertTrue(result.lines[0].startswith(
-            "Create bucket [mb-refused] failed, status [400], error code [IllegalLocationConstraintException]"),
-            result.lines)
+            f"Create bucket [mb-refused] failed, status [400], error code [{code}]"), result.lines)
         self.assertNotIn("mb-refused", buckets(self.s3))
 
 
@@ -124,8 +129,10 @@ class StatTest(VltMotoCase):
                 result = self.vlt("stat", url, "-acl")
                 self.assertExit(result, 0)
                 lines = result.lines
+                # The gateway's head of a bucket names no region.
                 self.assertEqual(lines[:8], ["Bucket:", "  vlt://st-bucket", "StorageClass:", "  standard",
-                                             "Location:", "  us-east-1", "VltVersion:", "  "])
+                                             "Location:", "  " + per_server(moto="us-east-1", rgw=""),
+                                             "VltVersion:", "  "])
                 self.assertIn("BucketType:", lines)
                 self.assertEqual(lines[-2:], ["Acl:", "  private"])
 

@@ -3,10 +3,16 @@ that need none are left out of a batch, bad options send nothing."""
 import os
 import unittest
 
+from store_server import only_on_moto
 from vlt_batch_case import BatchCase
 
 
 class RestoreTest(BatchCase):
+    @classmethod
+    def setUpClass(cls):
+        only_on_moto("the gateway restores no archived objects")
+        super().setUpClass()
+
     def put(self, bucket, key, storage_class="GLACIER"):
         self.s3.put_object(Bucket=bucket, Key=key, Body=b"x", StorageClass=storage_class)
 

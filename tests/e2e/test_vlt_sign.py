@@ -1,9 +1,13 @@
-"""`orvex vlt sign` against moto: the URLs it prints or records download
-the objects; bad arguments sign nothing."""
+"""`orvex vlt sign` against moto (or the gateway, see store_server): the
+URLs it prints or records download the objects; bad arguments sign
+nothing."""
 import os
 import unittest
+import urllib.error
+import urllib.parse
 import urllib.request
 
+from store_server import per_server
 from vlt_batch_case import BatchCase
 
 
@@ -15,14 +19,34 @@ def fetch(url):
 
 class SignTest(BatchCase):
     def test_single_url_downloads_the_object(self):
+        self.set_vlt_config(signature="v4")  # the gateway refuses a V2 URL: see below
         b = self.bucket("sign-one", ["dir/a b.txt"])
         result = self.vlt("sign", f"vlt://{b}/dir/a b.txt", "-e=60")
         self.assertExit(result, 0)
         self.assertEqual(result.lines[0], f"Download url of [vlt://{b}/dir/a b.txt] is:")
         self.assertEqual(fetch(result.lines[1].strip()), b"dir/a b.txt")
 
+    def test_v2_url_names_the_key_access_key_id(self):
+        # The service's V2 query names the key AccessKeyId, and so does the
+        # tool. The gateway reads only AWSAccessKeyId: to it the request is
+        # anonymous, and no bucket of that name is outside a tenant.
+        b = self.bucket("sign-v2", ["k.txt"])
+        self.set_vlt_config(signature="v2")
+        result = self.vlt("sign", f"vlt://{b}/k.txt", "-e=60")
+        self.assertExit(result, 0)
+        url = result.lines[1].strip()
+        query = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(url).query))
+        self.assertEqual(sorted(query), ["AccessKeyId", "Expires", "Signature"])
+        self.assertEqual(query["AccessKeyId"], self.moto.access_key)
+        try:
+            answer = fetch(url)
+        except urllib.error.HTTPError as e:
+            answer = e.code
+        self.assertEqual(answer, per_server(moto=b"k.txt", rgw=404))
+
     def test_batch_records_one_url_per_object_that_passes_the_filters(self):
         keys = ["p/a.txt", "p/b.bin", "p/sub/", "p/sub/c.txt", "q/d.txt"]
+        self.set_vlt_config(signature="v4")  # the gateway refuses a V2 URL: see below
         b = self.bucket("sign-many", keys)
         # More than one page, so the listing must go on without a next marker.
         for i in range(1005):

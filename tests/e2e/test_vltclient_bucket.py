@@ -1,11 +1,12 @@
 """The storage client's bucket and bucket configuration operations against
-moto's server on loopback, under the V2 and V4 signatures; boto3 reads back
-what the server stored."""
+moto's server on loopback (or the gateway, see store_server), under the V2
+and V4 signatures; boto3 reads back what the server stored."""
 
 import json
 import unittest
 
 import test_vltclient_storage as storage
+from store_server import only_on_moto, per_server
 from test_vltclient_storage import StorageCase
 
 SIGNATURES = ("v2", "v4")
@@ -27,7 +28,9 @@ class BucketLifeTest(BucketCase):
             with self.subTest(sig=sig):
                 self.ok("headb", b, sig=sig)
                 self.assertIn(b, self.ok("buckets", sig=sig)["buckets"])
-                self.assertEqual(self.ok("bmeta", b, sig=sig), {"location": "us-east-1", "fsStatus": "Disabled"})
+                # The gateway names no region for the buckets of its default zone group.
+                self.assertEqual(self.ok("bmeta", b, sig=sig),
+                                 {"location": per_server(moto="us-east-1", rgw=""), "fsStatus": "Disabled"})
                 missing = self.probe("headb", b + "-none", sig=sig)
                 self.assertEqual(missing["status"], 404)
                 self.ok("rb", b, sig=sig)
@@ -36,9 +39,14 @@ class BucketLifeTest(BucketCase):
     def test_location_and_canned_acl_at_creation(self):
         for sig in SIGNATURES:
             with self.subTest(sig=sig):
-                self.ok("mb", f"eu-{sig}", "eu-west-1", sig=sig)
-                self.assertEqual(self.s3.get_bucket_location(Bucket=f"eu-{sig}")["LocationConstraint"], "eu-west-1")
-                self.assertEqual(self.ok("location", f"eu-{sig}", sig=sig)["location"], "eu-west-1")
+                if self.moto.name == "rgw":  # one zone group: another region is refused
+                    refused = self.probe("mb", f"eu-{sig}", "eu-west-1", sig=sig)
+                    self.assertEqual((refused.get("status"), refused.get("code")), (400, "InvalidLocationConstraint"))
+                else:
+                    self.ok("mb", f"eu-{sig}", "eu-west-1", sig=sig)
+                    self.assertEqual(self.s3.get_bucket_location(Bucket=f"eu-{sig}")["LocationConstraint"],
+                                     "eu-west-1")
+                    self.assertEqual(self.ok("location", f"eu-{sig}", sig=sig)["location"], "eu-west-1")
                 self.ok("mb", f"pub-{sig}", "", "public-read", sig=sig)
                 grants = self.s3.get_bucket_acl(Bucket=f"pub-{sig}")["Grants"]
                 self.assertIn("READ", [g["Permission"] for g in grants
@@ -53,13 +61,18 @@ class BucketAclTest(BucketCase):
                 got = self.ok("acl-get", b, sig=sig)
                 self.assertIn(("Group", "READ"), [(g["type"], g["perm"]) for g in got["grants"]
                                                   if g["uri"].endswith("/AllUsers")])
+                # The gateway knows the AllUsers and AuthenticatedUsers groups only
+                # ("Invalid group uri" for LogDelivery).
+                group = per_server(moto="LogDelivery", rgw="AuthenticatedUsers")
                 doc = {"owner": got["owner"], "grants": [{"id": got["owner"], "perm": "FULL_CONTROL"},
-                                                         {"uri": "LogDelivery", "perm": "WRITE"}]}
+                                                         {"uri": group, "perm": "WRITE"}]}
                 self.ok("acl-doc", b, json.dumps(doc), sig=sig)
                 oracle = [(g["Grantee"]["Type"], g["Grantee"].get("URI", ""), g["Permission"])
                           for g in self.s3.get_bucket_acl(Bucket=b)["Grants"]]
-                self.assertEqual(oracle, [("CanonicalUser", "", "FULL_CONTROL"),
-                                          ("Group", "http://acs.amazonaws.com/groups/s3/LogDelivery", "WRITE")])
+                uri = per_server(moto="http://acs.amazonaws.com/groups/s3/LogDelivery",
+                                 rgw="http://acs.amazonaws.com/groups/global/AuthenticatedUsers")
+                # The gateway keeps the grants in an order of its own.
+                self.assertEqual(sorted(oracle), [("CanonicalUser", "", "FULL_CONTROL"), ("Group", uri, "WRITE")])
 
 
 class BucketConfigurationTest(BucketCase):
@@ -124,7 +137,10 @@ class BucketConfigurationTest(BucketCase):
                 rules = {r["ID"]: r for r in self.s3.get_bucket_lifecycle_configuration(Bucket=b)["Rules"]}
                 self.assertEqual(rules["p"]["Filter"], {"Prefix": "logs/"})
                 self.assertEqual(rules["t"]["Filter"], {"Tag": {"Key": "k", "Value": "v"}})
-                self.assertEqual(rules["a"]["Filter"], {"And": {"Prefix": "a/", "Tags": [{"Key": "k", "Value": "v"}]}})
+                # The gateway answers an And of one prefix and one tag as the two alone.
+                self.assertEqual(rules["a"]["Filter"], per_server(
+                    moto={"And": {"Prefix": "a/", "Tags": [{"Key": "k", "Value": "v"}]}},
+                    rgw={"Prefix": "a/", "Tag": {"Key": "k", "Value": "v"}}))
                 self.assertEqual(rules["a"]["Transitions"][0]["StorageClass"], "STANDARD_IA")
                 self.assertNotIn("Prefix", rules["p"])
                 got = {r["id"]: r for r in self.ok("lifecycle-get", b, sig=sig)["rules"]}
@@ -132,6 +148,7 @@ class BucketConfigurationTest(BucketCase):
                 self.ok("lifecycle-del", b, sig=sig)
 
     def test_encryption(self):
+        only_on_moto("the gateway serves no bucket encryption")
         for sig, b in self.buckets("enc"):
             with self.subTest(sig=sig):
                 self.ok("enc-set", b, "aws:kms", "key-1", sig=sig)
@@ -148,7 +165,14 @@ class BucketConfigurationTest(BucketCase):
                 c = self.s3.get_public_access_block(Bucket=b)["PublicAccessBlockConfiguration"]
                 self.assertEqual([c["BlockPublicAcls"], c["IgnorePublicAcls"], c["BlockPublicPolicy"],
                                   c["RestrictPublicBuckets"]], [True, False, False, True])
-                self.assertEqual(self.ok("pab-get", b, sig=sig)["block"], [True, False, False, True])
+                got = self.probe("pab-get", b, sig=sig)
+                if self.moto.name == "rgw":
+                    # The gateway names its answer's root element otherwise: the
+                    # client reads only the service's own document.
+                    self.assertEqual(got.get("error"), "expected element type <PublicAccessBlockConfiguration> but "
+                                                       "have <BlockPublicAccessBlockConfiguration>")
+                else:
+                    self.assertEqual(got["block"], [True, False, False, True])
                 self.ok("pab-del", b, sig=sig)
 
 

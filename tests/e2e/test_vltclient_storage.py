@@ -21,6 +21,7 @@ from botocore.config import Config
 from harness import CloseMidBody, Hang, OrvexTestCase, Response, orvex_binary, run_program
 
 import storage_signature_oracle as oracle
+from store_server import only_on_moto, store_server
 
 AK, SK = "AKVLTTEST", "sk/vlt+secret"
 BUCKET = "probe-bucket"
@@ -69,7 +70,9 @@ def owns_listener(pid, port):
 class Moto:
     """One moto server on loopback for the life of a test class. `v2`: the
     tests sign V2 against it (harness/moto_v2_server.py says why that needs
-    a mended server)."""
+    a mended server). It takes any keys."""
+    name = "moto"
+    access_key, secret_key = "a", "b"
 
     def __init__(self, env=None, v2=False):
         if importlib.util.find_spec("moto") is None:
@@ -121,7 +124,8 @@ class StorageCase(OrvexTestCase):
     def setUpClass(cls):
         cls.probe_path = probe_binary()
         super().setUpClass()
-        cls.moto = Moto(cls.moto_env, v2=True)  # the cases sign V2 and V4
+        # The cases sign V2 and V4; the gateway's user has the secret SK.
+        cls.moto = store_server(v2=True, env=cls.moto_env, access_key=AK, secret_key=SK)
         cls.s3 = cls.moto.client()
         cls.s3.create_bucket(Bucket=BUCKET)
 
@@ -130,7 +134,9 @@ class StorageCase(OrvexTestCase):
         cls.moto.stop()
         super().tearDownClass()
 
-    def probe(self, *args, sig="v4", endpoint=None, ak=AK, sk=SK, extra=(), timeout=60, path_style=True, env=None):
+    def probe(self, *args, sig="v4", endpoint=None, ak=None, sk=SK, extra=(), timeout=60, path_style=True, env=None):
+        if ak is None:
+            ak = self.moto.access_key
         argv = [self.probe_path, f"--endpoint={endpoint or self.moto.url}", f"--ak={ak}", f"--sk={sk}",
                 f"--sig={sig}", *(["--path-style"] if path_style else []), *extra, *args]
         result = run_program(argv, sandbox=self.sandbox, standin=self.standin, timeout=timeout, env=env)
@@ -151,6 +157,10 @@ class StorageCase(OrvexTestCase):
 
 
 class MotoV2Test(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        only_on_moto("moto's own V2 routing")
+
     def test_v2_signature_with_four_slashes_reaches_s3(self):
         # moto reads such a header as a V4 credential scope naming no
         # service; the server of the V2 cases lists the buckets all the same.
@@ -290,6 +300,9 @@ class V4CheckedByServerTest(StorageCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()  # creates the bucket: action 1
+        if cls.moto.name == "rgw":  # checks every signature of its users
+            cls.ak, cls.sk = cls.moto.access_key, cls.moto.secret_key
+            return
         iam = cls.moto.client("iam")
         iam.create_user(UserName="probe")  # 2
         iam.put_user_policy(UserName="probe", PolicyName="all",  # 3
@@ -318,6 +331,11 @@ class V2AndNativeVerifiedTest(StorageCase):
     """moto checks no V2 or native signature: a loopback front verifies each
     request with an independent implementation, then passes V2 requests on
     to moto (native ones, which moto does not speak, get a plain answer)."""
+
+    @classmethod
+    def setUpClass(cls):
+        only_on_moto("a front verifies what moto does not")
+        super().setUpClass()
 
     def setUp(self):
         super().setUp()
@@ -392,6 +410,11 @@ class V2AndNativeVerifiedTest(StorageCase):
 
 
 class TransportFaultTest(StorageCase):
+    @classmethod
+    def setUpClass(cls):
+        only_on_moto("the stand-in plays the faults")
+        super().setUpClass()
+
     def stand_in(self):
         return f"http://127.0.0.1:{self.standin.port}"
 

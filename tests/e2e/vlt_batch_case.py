@@ -3,13 +3,14 @@ configuration points at one moto server on loopback, and boto3 as the
 oracle of what is left in it."""
 import os
 
+from store_server import SIGNATURE
 from vlt_moto_case import VltMotoCase
 
 
 class BatchCase(VltMotoCase):
     def setUp(self):
         super().setUp()
-        self.set_vlt_config(signature="v4", showProgressBar="false", recordBackups="10")
+        self.set_vlt_config(signature=SIGNATURE, showProgressBar="false", recordBackups="10")
 
     def bucket(self, name, keys=(), versioned=False):
         """A new bucket holding `keys` (each body its own name), left in place."""

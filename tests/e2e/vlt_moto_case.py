@@ -1,10 +1,16 @@
-"""A storage tool set up against moto's S3 server on loopback: a fresh HOME
+"""A storage tool set up against an S3 server on loopback (moto, or in the
+gateway's run the Ceph object gateway: see store_server): a fresh HOME
 whose tool configuration points at the server, boto3 as the oracle."""
+import dataclasses
 import re
 
 from fs_bucket_front import FsFront
 from harness import OrvexTestCase
+from store_server import SIGNATURE, only_on_moto, store_server
 from test_vltclient_storage import Moto
+
+# The id the gateway gives each request, as the tool prints it; moto gives none.
+GATEWAY_REQUEST_ID = re.compile(rb"(request id |requestId is )\[tx[0-9a-f]+-[0-9a-f]+-[0-9a-f]+-default\]")
 
 # The hint line of a listing, redrawn in place and closed by two line ends.
 # A listing that ends before the hint's first draw leaves only the two line
@@ -16,7 +22,8 @@ class VltMotoCase(OrvexTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.moto = Moto()
+        # Named for moto, which it is but in the gateway's run.
+        cls.moto = store_server()
         cls.s3 = cls.moto.client()
 
     @classmethod
@@ -27,14 +34,21 @@ class VltMotoCase(OrvexTestCase):
     def setUp(self):
         super().setUp()
         self.assertExit(self.orvex("version", stdin="y\n"), 0)
-        self.assertExit(self.vlt("config", f"-e={self.moto.url}", "-i=a", "-k=b"), 0)
+        self.assertExit(self.vlt("config", f"-e={self.moto.url}", f"-i={self.moto.access_key}",
+                                        f"-k={self.moto.secret_key}"), 0)
         # No proxy between the tool and the loopback server; no start line.
         # V4, not the tool's default V2: moto misroutes some V2 requests (see
-        # harness/moto_v2_server.py); a test of V2 itself sets it again.
-        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature="v4")
+        # harness/moto_v2_server.py); a test of V2 itself sets it again. The
+        # gateway's second run signs V2.
+        self.set_vlt_config(proxyFromEnv="false", showStartTime="false", signature=SIGNATURE)
 
     def vlt(self, *args, **kwargs):
-        return self.orvex("vlt", *args, **kwargs)
+        """The tool's run; in the gateway's run with its request ids shown
+        blank, as moto's, so that a line is checked alike on both."""
+        result = self.orvex("vlt", *args, **kwargs)
+        if self.moto.name == "rgw":
+            result = dataclasses.replace(result, stdout_bytes=GATEWAY_REQUEST_ID.sub(rb"\1[]", result.stdout_bytes))
+        return result
 
     def shown(self, result):
         """The output without the listing hint, drawn or not."""
@@ -80,6 +94,7 @@ class VltFrontCase(VltMotoCase):
 
     @classmethod
     def setUpClass(cls):
+        only_on_moto("a front of moto plays the answers")
         super().setUpClass()
         cls.front = FsFront(cls.moto.url, cls.s3)
 
@@ -103,6 +118,7 @@ class VltTwoRegionCase(VltMotoCase):
 
     @classmethod
     def setUpClass(cls):
+        only_on_moto("a second server stands for another region")
         super().setUpClass()
         cls.far = Moto()
         cls.far_s3 = cls.far.client()
