@@ -12,6 +12,7 @@ import unittest
 import urllib.parse
 
 from harness import OrvexTestCase, Response
+from store_server import only_on_moto
 from vlt_moto_case import VltMotoCase
 
 SERVICE = "vlt.example.test"
@@ -78,6 +79,8 @@ class HttpsProxyTest(VltMotoCase):
     PROXIES = ("https_proxy", "proxyUrl")
 
     def setUp(self):
+        only_on_moto("the stand-in sends each request on path-style under another host, "
+                     "which breaks the signature the gateway checks")
         super().setUp()
         self.forward = Forward(self.moto.url)
         self.standin.route(None, None, self.forward, host=f"*.{SERVICE}")
