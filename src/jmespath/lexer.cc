@@ -1,9 +1,9 @@
 #include "jmespath/lexer.h"
 
-#include <cstdint>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "common/text.h"
 
 namespace orvex::jmespath {
 namespace {
@@ -13,36 +13,6 @@ bool IsIdentStart(char c) {
 }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t len = lead < 0x80                    ? 1
-                          : (lead >= 0xC2 && lead < 0xE0) ? 2
-                          : (lead >= 0xE0 && lead < 0xF0) ? 3
-                          : (lead >= 0xF0 && lead < 0xF5) ? 4
-                                                          : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  std::uint32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
-// True when `s` is well-formed UTF-8, so results print without a fault.
-bool IsValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = SequenceLength(s, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
 
 class Lexer {
  public:
@@ -112,7 +82,7 @@ class Lexer {
       case '`': return Delimited('`', TokenType::Literal);
       default: break;
     }
-    const std::size_t len = std::max<std::size_t>(SequenceLength(in_, pos_), 1);
+    const std::size_t len = std::max<std::size_t>(common::Utf8SequenceLength(in_, pos_), 1);
     return std::unexpected(MakeSyntaxError(
         ErrorKind::UnknownCharacter,
         fmt::format("Unknown char: '{}'", Printable(in_.substr(pos_, len))), start,
@@ -170,7 +140,7 @@ class Lexer {
         text += body[i];
       }
     }
-    if (type == TokenType::RawString && !IsValidUtf8(text)) {
+    if (type == TokenType::RawString && !common::IsUtf8(text)) {
       return std::unexpected(MakeSyntaxError(ErrorKind::InvalidLiteral,
                                              "Invalid UTF-8 in a raw string", start,
                                              TokenType::RawString));
@@ -200,7 +170,7 @@ std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t len = SequenceLength(text, i);
+    const std::size_t len = common::Utf8SequenceLength(text, i);
     if (len == 0) {
       out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[i]));
       ++i;

@@ -6,15 +6,6 @@
 
 namespace orvex::clusteraccess::kubeconfig {
 
-bool IsUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = common::Utf8SequenceLength(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 bool ReadsAsNonString(std::string_view s) {
   if (s.empty()) return true;
   static constexpr std::string_view kWords[] = {"~",  "null", "y",     "n",  "yes", "no",

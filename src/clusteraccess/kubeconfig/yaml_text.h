@@ -7,10 +7,12 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "common/text.h"
+
 namespace orvex::clusteraccess::kubeconfig {
 
 // Whether `s` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(std::string_view s);
+using common::IsUtf8;
 
 // Whether a plain scalar with this text could be read as something other
 // than a string by a YAML 1.1 or 1.2 reader: a null, a bool (yes, no, on,
