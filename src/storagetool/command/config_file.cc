@@ -104,11 +104,6 @@ std::string DefaultConfigPath() {
 
 }  // namespace
 
-ConfigState& Config() {
-  static ConfigState state;
-  return state;
-}
-
 common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting) {
   ConfigState& st = Config();
   if (st.configFileUrl.empty()) {

@@ -3,31 +3,16 @@
 // key; writing replaces that same line, so what is written is what counts.
 #pragma once
 
-#include <ctime>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/config_state.h"
 #include "storagetool/encrypt/credential_cipher.h"
 
 namespace orvex::storagetool::command {
-
-using ConfigMap = std::map<std::string, std::string>;
-
-// Process-wide state of the configuration file.
-struct ConfigState {
-  ConfigMap configMap;            // the current configuration
-  bool loaded = false;            // configMap has been read at least once
-  std::string configFileUrl;      // the file in use
-  std::string originConfigFileUrl;
-  bool configFileAbsent = false;  // the file did not exist when last completed
-  std::optional<timespec> configFileInfo;  // modification time after the last load
-  std::string enableFeatureControl;        // noted while completing the file
-};
-ConfigState& Config();
 
 // Makes sure the file exists and writes `keys` (all of them when
 // keepExisting is off; only when some known key is missing when on). A write

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/command/config_state.h"
 #include "storagetool/command/tool_log.h"
 #include "util/file_lock.h"
 

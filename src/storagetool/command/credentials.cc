@@ -5,7 +5,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/config_defaults.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/command/config_state.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/command/command.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
@@ -112,6 +113,11 @@ std::vector<std::string> HelpKeys(const CommandSpec& spec) {
     for (const OptionSpec::HelpEntry& e : o->help) add(HelpText(*o, e.help));
   }
   return keys;
+}
+
+const CommandSpec* SpecOf(const Command& command) {
+  const auto* declared = dynamic_cast<const HasSpec*>(&command);
+  return declared ? &declared->spec() : nullptr;
 }
 
 }  // namespace orvex::storagetool::command

@@ -158,6 +158,17 @@ struct CommandSpec {
   std::shared_ptr<Command> (*make)(const CommandSpec&) = nullptr;
 };
 
+// What every declared command answers, whatever its base.
+class HasSpec {
+ public:
+  virtual ~HasSpec() = default;
+  virtual const CommandSpec& spec() const = 0;
+};
+
+// The declaration of a command built from one (every command the registry
+// builds); nullptr for one made otherwise.
+const CommandSpec* SpecOf(const Command& command);
+
 // The option of `spec` named `name`; nullptr when it takes none.
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name);
 

@@ -56,9 +56,4 @@ std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) {
   return std::make_shared<DeclaredCommand>(spec);
 }
 
-const CommandSpec* SpecOf(const Command& command) {
-  const auto* declared = dynamic_cast<const HasSpec*>(&command);
-  return declared ? &declared->spec() : nullptr;
-}
-
 }  // namespace orvex::storagetool::command

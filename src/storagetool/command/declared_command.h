@@ -13,13 +13,6 @@
 
 namespace orvex::storagetool::command {
 
-// What every declared command answers, whatever its base.
-class HasSpec {
- public:
-  virtual ~HasSpec() = default;
-  virtual const CommandSpec& spec() const = 0;
-};
-
 // The row constraints and tool-wide features of the command `word`.
 void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap& globals);
 
@@ -73,9 +66,5 @@ using DeclaredCommand = DeclaredAs<CloudUrlCommand>;
 // A new command of `spec` (the registry builds one per run): `spec.make`'s,
 // else the plain adapter.
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec);
-
-// The declaration of a command built from one (every command the registry
-// builds); nullptr for one made otherwise.
-const CommandSpec* SpecOf(const Command& command);
 
 }  // namespace orvex::storagetool::command

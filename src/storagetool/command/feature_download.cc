@@ -13,7 +13,7 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/http_get.h"
-#include "storagetool/command/registry.h"
+#include "storagetool/command/init_commands.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
 

@@ -6,16 +6,12 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
 namespace {
-
-using CommandList = std::vector<std::shared_ptr<Command>>;
 
 std::vector<RegistryRow>& Rows() {
   static std::vector<RegistryRow> rows;
@@ -52,25 +48,11 @@ std::shared_ptr<const CommandMap> commandMap() { return std::atomic_load(&Slots(
 std::shared_ptr<const CommandList> basicCommands() { return std::atomic_load(&Slots().basic); }
 std::shared_ptr<const CommandList> additionalCommands() { return std::atomic_load(&Slots().additional); }
 
-void initCommands() {
-  auto features = features::Current();
-  std::map<std::string, const CommandSpec*> enabled;  // by name, in byte order
-  for (const CommandSpec* spec : Rows()) {
-    auto it = features->Features.find(std::string(spec->word));
-    if (it != features->Features.end() && it->second.Enabled) enabled[std::string(spec->word)] = spec;
-  }
-  if (cloudType() != "osk") RemoveAutoChooseSecurityProvider();
-  auto map = std::make_shared<CommandMap>();
-  auto basic = std::make_shared<CommandList>();
-  auto additional = std::make_shared<CommandList>();
-  for (const auto& [name, spec] : enabled) {
-    std::shared_ptr<Command> c = MakeDeclared(*spec);
-    (*map)[name] = c;
-    (spec->group == Group::Additional ? additional : basic)->push_back(c);
-  }
-  std::atomic_store(&Slots().map, std::shared_ptr<const CommandMap>(map));
-  std::atomic_store(&Slots().basic, std::shared_ptr<const CommandList>(basic));
-  std::atomic_store(&Slots().additional, std::shared_ptr<const CommandList>(additional));
+void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<const CommandList> basic,
+                     std::shared_ptr<const CommandList> additional) {
+  std::atomic_store(&Slots().map, std::move(map));
+  std::atomic_store(&Slots().basic, std::move(basic));
+  std::atomic_store(&Slots().additional, std::move(additional));
 }
 
 common::Result<> runCommand(const std::vector<std::string>& words,

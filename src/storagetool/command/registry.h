@@ -28,14 +28,15 @@ const std::vector<RegistryRow>& CommandRegistry();
 std::string& cloudType();
 
 using CommandMap = std::map<std::string, std::shared_ptr<Command>>;
+using CommandList = std::vector<std::shared_ptr<Command>>;
 // The commands of the last initCommands, and its two lists in byte order of
 // their names. Each is published whole; readers take one snapshot per use.
 std::shared_ptr<const CommandMap> commandMap();
-std::shared_ptr<const std::vector<std::shared_ptr<Command>>> basicCommands();
-std::shared_ptr<const std::vector<std::shared_ptr<Command>>> additionalCommands();
-
-// Builds one command per enabled row and publishes map and lists.
-void initCommands();
+std::shared_ptr<const CommandList> basicCommands();
+std::shared_ptr<const CommandList> additionalCommands();
+// What initCommands built, published.
+void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<const CommandList> basic,
+                     std::shared_ptr<const CommandList> additional);
 
 // Runs the command the first word names: `hook` (when given) once it is
 // found, then its parse with the remaining words. Unknown name:

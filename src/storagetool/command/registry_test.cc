@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/init_commands.h"
 
 namespace orvex::storagetool::command {
 namespace {

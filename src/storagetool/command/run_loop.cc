@@ -19,6 +19,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/feature_download.h"
+#include "storagetool/command/init_commands.h"
 #include "storagetool/command/input_log.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/registry.h"

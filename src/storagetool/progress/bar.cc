@@ -4,40 +4,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
-#include "storagetool/assist/sizes.h"
 #include "storagetool/progress/bar_template.h"
-#include "storagetool/progress/context.h"
 #include "util/terminal_size.h"
 
 namespace orvex::storagetool::progress {
-
-std::string DurationText(std::chrono::milliseconds d) {
-  const int64_t ms = d.count();
-  if (ms == 0) return "0s";
-  if (ms < 1000) return fmt::format("{}ms", ms);
-  const int64_t h = ms / 3600000, m = ms / 60000 % 60, rest = ms % 60000;
-  std::string out;
-  if (h > 0) out += fmt::format("{}h", h);
-  if (h > 0 || m > 0) out += fmt::format("{}m", m);
-  std::string seconds = fmt::format("{}.{:03}", rest / 1000, rest % 1000);
-  while (seconds.back() == '0') seconds.pop_back();
-  if (seconds.back() == '.') seconds.pop_back();
-  return out + seconds + "s";
-}
-
-std::string CounterText(bool stream) {
-  const auto& c = Counters();
-  if (stream) {
-    const int64_t total = c.TotalStream;
-    return fmt::format("{}/{}", assist::NormalizeBytes(c.FinishedStream, "B"),
-                       total < 0 ? std::string("?") : assist::NormalizeBytes(total, "B"));
-  }
-  const int64_t total = c.TotalCount;
-  return fmt::format("{}/{}", assist::NormalizeCount(c.FinishedCount, ""),
-                     total < 0 ? std::string("?") : assist::NormalizeCount(total, ""));
-}
 
 DefaultSingleBarChan::DefaultSingleBarChan() : onTerminal_(::isatty(STDOUT_FILENO) == 1) {}
 

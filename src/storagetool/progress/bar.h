@@ -87,13 +87,6 @@ class DefaultSingleBarChan : public SingleBarChan {
 // minus 1 below 80, and 79 when the terminal gives none.
 int BarWidth(int configured, std::optional<int> columns);
 
-// "0s", "850ms", "1h0m5s", "2m3.5s": how remaining and elapsed times show.
-std::string DurationText(std::chrono::milliseconds d);
-
-// "<finished>/<total>" of the progress counters, "?" while the total is
-// unknown; byte sizes with `stream`.
-std::string CounterText(bool stream);
-
 // A drawn bar when showProgressBar is on, else the no-op bar.
 std::unique_ptr<SingleBarChan> NewBar(bool show);
 

@@ -9,7 +9,6 @@
 
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
-#include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::progress {
@@ -105,6 +104,32 @@ std::string Element(std::string_view name, const std::vector<std::string_view>& 
 }
 
 }  // namespace
+
+std::string DurationText(std::chrono::milliseconds d) {
+  const int64_t ms = d.count();
+  if (ms == 0) return "0s";
+  if (ms < 1000) return fmt::format("{}ms", ms);
+  const int64_t h = ms / 3600000, m = ms / 60000 % 60, rest = ms % 60000;
+  std::string out;
+  if (h > 0) out += fmt::format("{}h", h);
+  if (h > 0 || m > 0) out += fmt::format("{}m", m);
+  std::string seconds = fmt::format("{}.{:03}", rest / 1000, rest % 1000);
+  while (seconds.back() == '0') seconds.pop_back();
+  if (seconds.back() == '.') seconds.pop_back();
+  return out + seconds + "s";
+}
+
+std::string CounterText(bool stream) {
+  const auto& c = Counters();
+  if (stream) {
+    const int64_t total = c.TotalStream;
+    return fmt::format("{}/{}", assist::NormalizeBytes(c.FinishedStream, "B"),
+                       total < 0 ? std::string("?") : assist::NormalizeBytes(total, "B"));
+  }
+  const int64_t total = c.TotalCount;
+  return fmt::format("{}/{}", assist::NormalizeCount(c.FinishedCount, ""),
+                     total < 0 ? std::string("?") : assist::NormalizeCount(total, ""));
+}
 
 std::string RenderTemplate(std::string_view templ, const BarState& state) {
   // The bar takes the columns the rest of the line leaves, so the other

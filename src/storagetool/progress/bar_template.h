@@ -4,6 +4,7 @@
 // colour function with "| tpsBarColor" (or speedBarColor, speedColor).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,12 @@ namespace orvex::storagetool::progress {
 // (left out when fewer than three). Words may be quoted ("stream"). Unknown
 // elements are left out; an unknown colour function leaves its text plain.
 std::string RenderTemplate(std::string_view templ, const BarState& state);
+
+// "0s", "850ms", "1h0m5s", "2m3.5s": how remaining and elapsed times show.
+std::string DurationText(std::chrono::milliseconds d);
+
+// "<finished>/<total>" of the progress counters, "?" while the total is
+// unknown; byte sizes with `stream`.
+std::string CounterText(bool stream);
 
 }  // namespace orvex::storagetool::progress

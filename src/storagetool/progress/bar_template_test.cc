@@ -60,5 +60,20 @@ TEST(BarTemplateTest, RemainingTimeByItsRate) {
   EXPECT_EQ(RenderTemplate("{{crtime . stream}}", State(4, 1000, 1000, milliseconds(2500), true)), "2.5s\r");
 }
 
+TEST(BarTemplateTest, DurationsAndCounters) {
+  EXPECT_EQ(DurationText(milliseconds(0)), "0s");
+  EXPECT_EQ(DurationText(milliseconds(850)), "850ms");
+  EXPECT_EQ(DurationText(milliseconds(3605000)), "1h0m5s");
+  EXPECT_EQ(DurationText(milliseconds(123500)), "2m3.5s");
+  EXPECT_EQ(DurationText(milliseconds(45000)), "45s");
+  ResetContext();
+  Counters().FinishedCount = 1500;
+  EXPECT_EQ(CounterText(false), "1.50K/?");
+  Counters().TotalCount = 2000;
+  EXPECT_EQ(CounterText(false), "1.50K/2.00K");
+  Counters().FinishedStream = 2048;
+  EXPECT_EQ(CounterText(true), "2.00KB/?");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::progress

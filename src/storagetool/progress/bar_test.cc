@@ -171,22 +171,6 @@ TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(BarTest, DurationsAndCounters) {
-  using std::chrono::milliseconds;
-  EXPECT_EQ(DurationText(milliseconds(0)), "0s");
-  EXPECT_EQ(DurationText(milliseconds(850)), "850ms");
-  EXPECT_EQ(DurationText(milliseconds(3605000)), "1h0m5s");
-  EXPECT_EQ(DurationText(milliseconds(123500)), "2m3.5s");
-  EXPECT_EQ(DurationText(milliseconds(45000)), "45s");
-  ResetContext();
-  Counters().FinishedCount = 1500;
-  EXPECT_EQ(CounterText(false), "1.50K/?");
-  Counters().TotalCount = 2000;
-  EXPECT_EQ(CounterText(false), "1.50K/2.00K");
-  Counters().FinishedStream = 2048;
-  EXPECT_EQ(CounterText(true), "2.00KB/?");
-}
-
 TEST(ContextTest, ResetGivesUnknownTotals) {
   Counters().TotalCount = 9;
   Counters().SucceedCount = 4;

@@ -10,7 +10,7 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/transfer/upload_walk.h"
+#include "storagetool/transfer/dir_names.h"
 
 namespace orvex::storagetool::transfer {
 

@@ -103,21 +103,6 @@ std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, 
   return key;
 }
 
-Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& bucket, std::string key,
-                                   const ObjectAttributes& attributes) {
-  if (!key.ends_with("/")) key += "/";
-  vltclient::PutObjectInput in;
-  in.Bucket = bucket;
-  in.Key = key;
-  in.ACL = attributes.acl;
-  in.StorageClass = attributes.storageClass;
-  // An empty body the client can send again: a passing server error is retried.
-  in.Body = std::make_shared<vltclient::StringReader>("");
-  auto put = engine.client().PutObject(&in, engine.requestOptions());
-  if (!put) return Fail(TransferError::Of(put.error()));
-  return UploadOutcome{put->RequestId, put->StatusCode, ""};
-}
-
 Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                    const std::string& folder, const FolderUploadOptions& options) {
   concurrent::RoutinePool pool(std::max(options.jobs, 1), engine.settings().jobsCacheCount);

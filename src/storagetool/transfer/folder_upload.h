@@ -2,47 +2,13 @@
 // folder and an upload per file, one per worker while the walk goes on.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "storagetool/transfer/folder_filters.h"
+#include "storagetool/transfer/folder_upload_options.h"
 #include "storagetool/transfer/uploads.h"
 
 namespace orvex::storagetool::transfer {
-
-struct FolderUploadOptions {
-  int jobs = 5;            // -j
-  bool flat = false;       // -flat: no folder of the root in front of the keys
-  bool link = false;       // -link: follow symbolic links
-  std::string archiveDir;  // -arcDir: empty means no archiving
-  bool recursive = true;   // -r: folders of a list may be uploaded
-  bool disableDirObject = false;  // -disableDirObject: no folder objects, and no question for one
-  FolderFilters filters;   // -include, -exclude, -timeRange, -at, -mf, -f
-  std::string snapshot;    // -snapshot: its folder; empty means none
-  ObjectAttributes attributes;
-  // Told the outcome of every file and folder uploaded or failed (may be
-  // empty).
-  std::function<void(const std::string& path, const std::string& key, const Result<>& outcome)> report;
-  // Told of every file and folder the snapshot finds unchanged, which is
-  // not uploaded (may be empty).
-  std::function<void(const std::string& path, const std::string& key, int64_t size)> skipped;
-  // Whether the command was aborted (the fast-fail rule): the parallel scan
-  // hands out nothing more and the archive clean-up is skipped. May be
-  // empty.
-  std::function<bool()> aborted;
-  // Upload, archive (`archive` not empty), record and count one file, or
-  // one folder object, in place of the engine, on the folder's bar and
-  // limiter; an aborted batch's member is recorded by them too. Result: 1
-  // done, 2 skipped, 0 failed. The walk keeps the filters, the questions,
-  // the totals and the snapshot. May be empty (the engine uploads itself).
-  std::function<int(const std::string& key, const std::string& archive, const LocalFile& file,
-                    progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
-      uploadOne;
-  std::function<int(const std::string& path, const std::string& key, const std::string& archive,
-                    progress::SingleBarChan* bar)>
-      uploadFolderOne;
-};
 
 // The object key of `path` found below `root`: key prefix (with "/" added),
 // the root's last element and "/" unless `flat`, then the path below the
@@ -76,9 +42,5 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
 // upload failed.
 Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                                    const std::vector<std::string>& list, const FolderUploadOptions& options);
-
-// The folder object `key` ("/" appended when missing) of an empty body.
-Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& bucket, std::string key,
-                                   const ObjectAttributes& attributes);
 
 }  // namespace orvex::storagetool::transfer

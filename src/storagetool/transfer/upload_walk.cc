@@ -9,6 +9,7 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/transfer/archive.h"
+#include "storagetool/transfer/dir_names.h"
 #include "storagetool/transfer/source_check.h"
 #include "storagetool/transfer/upload_names.h"
 

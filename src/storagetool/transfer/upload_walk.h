@@ -16,14 +16,10 @@
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/ratelimit/rate_limiter.h"
-#include "storagetool/transfer/folder_upload.h"
+#include "storagetool/transfer/folder_upload_options.h"
 #include "storagetool/transfer/upload_snapshot.h"
 
 namespace orvex::storagetool::transfer {
-
-// The names in `folder` in the order the system gives them (a close
-// failure is only logged). Errors: the open's, the read's.
-Result<std::vector<std::string>> readDirNames(const Sink& sink, const std::string& folder);
 
 class UploadWalk {
  public:

@@ -1,5 +1,6 @@
 // Uploads of one local file: in one request below the big-file threshold,
-// else as a resumable multipart upload recorded in a checkpoint file.
+// else as a resumable multipart upload recorded in a checkpoint file; and
+// the empty object of a folder.
 #pragma once
 
 #include <atomic>
@@ -34,6 +35,10 @@ bool takesMultipart(const Engine& engine, int64_t size);
 Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& bucket, const std::string& key,
                                       const LocalFile& file, const ObjectAttributes& attributes,
                                       progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter);
+
+// The folder object `key` ("/" appended when missing) of an empty body.
+Result<UploadOutcome> uploadFolder(const Engine& engine, const std::string& bucket, std::string key,
+                                   const ObjectAttributes& attributes);
 
 // The resumable multipart upload: parts planned once and stored in the
 // upload checkpoint, sent `parallel` at once, each finished part recorded,

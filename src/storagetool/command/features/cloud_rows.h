@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/features/feature_types.h"
 
 namespace orvex::storagetool::command::features {
 

@@ -3,32 +3,14 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/features/feature_types.h"
 
 namespace orvex::storagetool::command::features {
-
-struct Feature {
-  bool Enabled = false;
-  std::optional<std::vector<std::string>> ParamConstraints;  // options withheld
-  bool operator==(const Feature&) const = default;
-};
-
-struct GlobalFeature {
-  bool Enabled = false;
-  std::optional<std::vector<std::string>> Supports;
-  bool operator==(const GlobalFeature&) const = default;
-};
-
-struct FeatureConfig {
-  std::map<std::string, Feature> Features;
-  std::map<std::string, GlobalFeature> GlobalFeatures;
-  bool operator==(const FeatureConfig&) const = default;
-};
 
 // The commands of the tool by where they are offered: `alwaysOn` by every
 // cloud type, `fromRow` unless the cloud type's row disables them. The

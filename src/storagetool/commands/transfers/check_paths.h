@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::transfers {
 
 // The destination key of a listed source key: a folder copy's without
 // -strict-url (transfer::getCopyTaskParams). Empty: the entry is skipped
@@ -12,4 +12,4 @@ namespace orvex::storagetool::command {
 std::string CheckDestinationKey(const std::string& destination, const std::string& relativePrefix,
                                 const std::string& sourceKey, bool flat);
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::transfers

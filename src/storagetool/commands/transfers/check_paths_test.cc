@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "storagetool/command/check_paths.h"
+#include "storagetool/commands/transfers/check_paths.h"
 #include "storagetool/transfer/folder_download.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::transfers {
 namespace {
 
 TEST(CheckPaths, DestinationKeysOfAWalk) {
@@ -28,4 +28,4 @@ TEST(CheckPaths, DestinationKeysOfAWalk) {
 }
 
 }  // namespace
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::transfers

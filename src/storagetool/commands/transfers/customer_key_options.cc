@@ -1,8 +1,8 @@
-#include "storagetool/command/customer_key_options.h"
+#include "storagetool/commands/transfers/customer_key_options.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::transfers {
 
-void CustomerKeyOptions::bind(OptionValues& values) {
+void CustomerKeyOptions::bind(command::OptionValues& values) {
   values.Bind("sSec", &algorithm);
   values.Bind("sSecKey", &key);
   values.Bind("sSecKeyMd5", &keyMd5);
@@ -17,4 +17,4 @@ vltclient::SseHeader CustomerKeyOptions::header() const {
   return c;
 }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::transfers

@@ -8,16 +8,16 @@
 #include "storagetool/command/declaration.h"
 #include "vltclient/sse_header.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::transfers {
 
 struct CustomerKeyOptions {
   std::string algorithm, key, keyMd5;
 
   // Parses the three declared options into these fields.
-  void bind(OptionValues& values);
+  void bind(command::OptionValues& values);
   // The encryption header of the reading requests; none unless -sSec is
   // given (an empty -sSecKeyMd5 is computed from the key).
   vltclient::SseHeader header() const;
 };
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::transfers

@@ -1,8 +1,8 @@
-#include "storagetool/command/check_paths.h"
+#include "storagetool/commands/transfers/check_paths.h"
 
 #include "storagetool/transfer/folder_copy.h"
 
-namespace orvex::storagetool::command {
+namespace orvex::storagetool::commands::transfers {
 
 std::string CheckDestinationKey(const std::string& destination, const std::string& relativePrefix,
                                 const std::string& sourceKey, bool flat) {
@@ -11,4 +11,4 @@ std::string CheckDestinationKey(const std::string& destination, const std::strin
   return transfer::getCopyTaskParams(sourceKey, destination, relativePrefix, false);
 }
 
-}  // namespace orvex::storagetool::command
+}  // namespace orvex::storagetool::commands::transfers

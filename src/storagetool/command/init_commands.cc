@@ -1,0 +1,33 @@
+#include "storagetool/command/init_commands.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "storagetool/command/config_defaults.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/registry.h"
+
+namespace orvex::storagetool::command {
+
+void initCommands() {
+  auto features = features::Current();
+  std::map<std::string, const CommandSpec*> enabled;  // by name, in byte order
+  for (const CommandSpec* spec : CommandRegistry()) {
+    auto it = features->Features.find(std::string(spec->word));
+    if (it != features->Features.end() && it->second.Enabled) enabled[std::string(spec->word)] = spec;
+  }
+  if (cloudType() != "osk") RemoveAutoChooseSecurityProvider();
+  auto map = std::make_shared<CommandMap>();
+  auto basic = std::make_shared<CommandList>();
+  auto additional = std::make_shared<CommandList>();
+  for (const auto& [name, spec] : enabled) {
+    std::shared_ptr<Command> c = MakeDeclared(*spec);
+    (*map)[name] = c;
+    (spec->group == Group::Additional ? additional : basic)->push_back(c);
+  }
+  publishCommands(map, basic, additional);
+}
+
+}  // namespace orvex::storagetool::command
