@@ -1,7 +1,6 @@
 """`orvex vlt sync` against moto's S3 server: what is copied, what is
 deleted with -delete and what never is, with boto3 as the oracle."""
 import os
-import time
 
 from vlt_moto_case import VltFrontCase, VltMotoCase, VltTwoRegionCase
 
@@ -17,8 +16,8 @@ class SyncCase(VltMotoCase):
     def keys(self, bucket):
         return sorted(o["Key"] for o in self.objects(bucket))
 
-    def etag(self, bucket, key):
-        return self.s3.head_object(Bucket=bucket, Key=key)["ETag"]
+    def body(self, bucket, key):
+        return self.s3.get_object(Bucket=bucket, Key=key)["Body"].read()
 
 
 class SyncUploadTest(SyncCase):
@@ -31,12 +30,14 @@ class SyncUploadTest(SyncCase):
         # The folder's own name is never put in front of the keys; the
         # prefix gets its folder object.
         self.assertEqual(self.keys("sy-up"), ["p/", "p/a.txt", "p/sub/", "p/sub/b.txt"])
-        before = self.etag("sy-up", "p/a.txt")
+        # An object of the same size, newer than the file: a second upload
+        # would bring the file's bytes back, whatever second either falls in.
+        self.s3.put_object(Bucket="sy-up", Key="p/a.txt", Body=b"ONE")
         self.write("src/sub/b.txt", b"changed size")
         result = self.vlt("sync", src, "vlt://sy-up/p")
         self.assertExit(result, 0)
-        self.assertEqual(self.etag("sy-up", "p/a.txt"), before)
-        self.assertEqual(self.s3.get_object(Bucket="sy-up", Key="p/sub/b.txt")["Body"].read(), b"changed size")
+        self.assertEqual(self.body("sy-up", "p/a.txt"), b"ONE")
+        self.assertEqual(self.body("sy-up", "p/sub/b.txt"), b"changed size")
 
     def test_delete_removes_only_stale_keys_under_the_prefix(self):
         self.bucket("sy-del", ["p/old.txt", "p/gone/x.txt", "p/gone/", "p2/keep.txt", "other.txt"])
@@ -95,7 +96,7 @@ class SyncUploadTest(SyncCase):
         self.assertIn("[Step 6/6] Delete completed: succeed 1, failed 0", result.lines)
         # Excluded files still exist here: their objects stay, and are not sent.
         self.assertEqual(self.keys("sy-filter"), ["p/", "p/a.txt", "p/skip.log", "p/sub/", "p/sub/deep.log"])
-        self.assertEqual(self.s3.get_object(Bucket="sy-filter", Key="p/skip.log")["Body"].read(), b"hello")
+        self.assertEqual(self.body("sy-filter", "p/skip.log"), b"hello")
 
     def test_a_failed_upload_deletes_nothing(self):
         self.bucket("sy-fail", ["p/precious", "p/old.txt"])
@@ -151,10 +152,11 @@ class SyncDownloadCopyTest(SyncCase):
             self.assertEqual(f.read(), b"data")
         self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
         self.assertEqual(self.keys("sy-dst"), ["q/a.txt", "q/s/b.txt"])
-        before = self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"]
-        time.sleep(1)
+        # Of the same size and newer than the source: what a second copy
+        # would overwrite, in the same second or not.
+        self.s3.put_object(Bucket="sy-dst", Key="q/a.txt", Body=b"DATA")
         self.assertExit(self.vlt("sync", "vlt://sy-src/p/", "vlt://sy-dst/q"), 0)
-        self.assertEqual(self.s3.head_object(Bucket="sy-dst", Key="q/a.txt")["LastModified"], before)
+        self.assertEqual(self.body("sy-dst", "q/a.txt"), b"DATA")
 
 
 class DownloadUpdateRequestsTest(SyncCase, VltFrontCase):
@@ -273,14 +275,14 @@ class SyncCrossRegionTest(SyncCase, VltTwoRegionCase):
         result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q", "-crr")
         self.assertExit(result, 0)
         self.assertEqual(self.keys("sy-near"), ["q/a.txt", "q/s/b.txt"])
-        self.assertEqual(self.s3.get_object(Bucket="sy-near", Key="q/s/b.txt")["Body"].read(), b"beta")
-        time.sleep(1)
+        self.assertEqual(self.body("sy-near", "q/s/b.txt"), b"beta")
         self.far_s3.put_object(Bucket="sy-far", Key="p/a.txt", Body=b"alpha, longer")
-        before = self.s3.head_object(Bucket="sy-near", Key="q/s/b.txt")["LastModified"]
+        # Current by size and time: a second copy would bring "beta" back.
+        self.s3.put_object(Bucket="sy-near", Key="q/s/b.txt", Body=b"BETA")
         result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q", "-crr", "-vlength", "-fr")
         self.assertExit(result, 0)
-        self.assertEqual(self.s3.get_object(Bucket="sy-near", Key="q/a.txt")["Body"].read(), b"alpha, longer")
-        self.assertEqual(self.s3.head_object(Bucket="sy-near", Key="q/s/b.txt")["LastModified"], before)
+        self.assertEqual(self.body("sy-near", "q/a.txt"), b"alpha, longer")
+        self.assertEqual(self.body("sy-near", "q/s/b.txt"), b"BETA")
         # Without -crr the source bucket is looked for in this region.
         result = self.vlt("sync", "vlt://sy-far/p/", "vlt://sy-near/q")
         self.assertExit(result, 4)
@@ -290,7 +292,7 @@ class SyncCrossRegionTest(SyncCase, VltTwoRegionCase):
         self.far_bucket("sy-twin", {"k.txt": b"from afar"})
         self.bucket("sy-twin", [])
         self.assertExit(self.vlt("sync", "vlt://sy-twin", "vlt://sy-twin", "-crr"), 0)
-        self.assertEqual(self.s3.get_object(Bucket="sy-twin", Key="k.txt")["Body"].read(), b"from afar")
+        self.assertEqual(self.body("sy-twin", "k.txt"), b"from afar")
         result = self.vlt("sync", "vlt://sy-twin", "vlt://sy-twin")
         self.assertExit(result, 3)
         self.assertIn("Error: The source url and the destination url are same!", result.lines)

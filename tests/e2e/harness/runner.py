@@ -45,10 +45,12 @@ class Sandbox:
         os.mkdir(self.work, 0o700)
 
     def mark_version_checked(self):
-        """Records a version check made now, so runs send no daily check."""
+        """Records a version check, so runs send no daily check. The check
+        is dated a day ahead: one dated now turns into yesterday's when the
+        case runs over local midnight, and the program then checks."""
         os.makedirs(self.orvex_dir, mode=0o700, exist_ok=True)
-        now = datetime.datetime.now().astimezone().isoformat()
-        record = json.dumps({"prompt_update": now, "prompt_network": "0001-01-01T00:00:00Z"},
+        ahead = (datetime.datetime.now().astimezone() + datetime.timedelta(days=1)).isoformat()
+        record = json.dumps({"prompt_update": ahead, "prompt_network": "0001-01-01T00:00:00Z"},
                             separators=(",", ":"))
         path = os.path.join(self.orvex_dir, "timeRecord.json")
         with open(path, "w") as f:
