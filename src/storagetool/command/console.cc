@@ -40,7 +40,7 @@ void printError(const common::CliErrorType& err) {
 }
 
 // Warnings carry what the service answered: escaped on a terminal.
-void printWarn(const common::CliErrorType& err) { printLine("Warn: " + assist::TerminalText(err.Error())); }
+void printWarn(const common::CliErrorType& err) { printLine("Warn: " + assist::TerminalLine(err.Error())); }
 
 common::Result<std::string> getUserInput(std::string_view prompt) { return ReadAnswer(prompt, false); }
 
