@@ -124,6 +124,12 @@ class ServiceTextOnATerminalTest(StandinVltCase):
         self.standin.route("DELETE", "/tt-b/m", Response(204, ids))
         # A copy refused with the hostile message: the move's failure line.
         self.standin.route("PUT", "/tt-b/m3", Response(403, {"Content-Type": "application/xml", **ids}, DENIED))
+        self.standin.route("GET", "/tt-b/t", Response(200, {**ids, "Content-Type": "application/xml"},
+                                                      DOCUMENTS["tagging"]))
+        # A bucket the service does not know, with the hostile message: the
+        # tool's own error quotes it.
+        self.standin.route("HEAD", "/tt-h", Response(404, {**ids, "x-amz-error-code": "NoSuchBucket",
+                                                           "x-amz-error-message": f"no {HOSTILE} way"}))
         # A refused listing: its error line starts on a line of its own.
         self.standin.route("HEAD", "/tt-l", Response(200, ids))
         self.standin.route("GET", "/tt-l", Response(403, {"Content-Type": "application/xml", **ids}, DENIED))
@@ -142,6 +148,9 @@ class ServiceTextOnATerminalTest(StandinVltCase):
         ("rm", ("rm", "vlt://tt-b/gone", "-f"), [f"request id [{RID_SHOWN}]"], 0),
         ("mv", ("mv", "vlt://tt-b/m", "vlt://tt-b/m2", "-f"), [f"request id [{RID_SHOWN}]"], 0),
         ("mv refused", ("mv", "vlt://tt-b/m", "vlt://tt-b/m3", "-f"), [f"no {SHOWN} way"], 6),
+        ("object-tagging get", ("object-tagging", "vlt://tt-b/t", "-method=get"),
+         [f"v{C1_SHOWN}", f"request id [{RID_SHOWN}]"], 0),
+        ("rm -r refused bucket status", ("rm", "vlt://tt-h", "-r", "-f"), [f"Message=no {SHOWN} way"], 4),
         ("rm -r refused listing", ("rm", "vlt://tt-l", "-r", "-f"),
          ["\nList objects in the bucket [tt-l] to delete failed", f"no {SHOWN} way"], 8),
     ]

@@ -36,7 +36,8 @@ const common::CliErrorType& SkipError() {
 
 void printError(const common::CliErrorType& err) {
   if (err.kind == common::ErrKind::Skipped) return;
-  printLine("Error: " + err.Error());
+  // A tool error may quote what the service answered: escaped on a terminal.
+  printLine("Error: " + assist::TerminalLine(err.Error()));
 }
 
 // Warnings carry what the service answered: escaped on a terminal.
