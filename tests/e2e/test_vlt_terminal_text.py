@@ -112,7 +112,8 @@ class ServiceTextOnATerminalTest(StandinVltCase):
                     return Response(204, ids)
             if "publicAccessBlock" in words:
                 return Response(204 if request.method == "DELETE" else 200, ids)
-            return Response(200, ids)
+            # The bucket's head: a version that can share.
+            return Response(200, {**ids, "x-amz-version": "3.0"})
 
         self.standin.route(None, "/tt-b", bucket)
         self.standin.route("DELETE", "/tt-b/gone", Response(204, ids))
@@ -166,6 +167,26 @@ class ServiceTextOnATerminalTest(StandinVltCase):
                     self.assertNotIn(raw, output, name)
                 for text in shown:
                     self.assertIn(text, output, name)
+
+    def test_the_line_of_a_shared_download(self):
+        self.set_vlt_config(signature="v2")
+        created = self.orvex("vlt", "create-share", "vlt://tt-b/s/", "-ac=access-88")
+        self.assertExit(created, 0)
+        lines = created.stdout.splitlines()
+        code = lines[lines.index("Authorization Code:") + 1]
+        head = {"x-amz-request-id": RID, "Content-Length": "2", "ETag": "\"e\"",
+                "Last-Modified": "Tue, 29 Dec 2026 10:00:00 GMT"}
+        self.standin.route("HEAD", "/tt-b/s/a.txt", Response(200, head))
+        self.standin.route("GET", "/tt-b/s/a.txt", Response(200, head, b"ab"))
+        target = self.sandbox.work_path("a.txt")
+        args = ("share-cp", code, target, "-ac=access-88", "-key=s/a.txt", "-f")
+        term = self.terminal("vlt", *args)
+        self.assertEqual(term.wait_exit(), 0, term.output)
+        self.assertNotIn("\x1b]0;", term.output)
+        self.assertIn(f"request id [{RID_SHOWN}]", term.output)
+        result = self.orvex("vlt", *args)
+        self.assertExit(result, 0)
+        self.assertIn(f"request id [{RID}]", result.stdout)
 
     def test_piped_output_keeps_the_bytes(self):
         for name, args, shown, code in self.COMMANDS:
