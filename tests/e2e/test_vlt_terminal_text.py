@@ -1,6 +1,7 @@
 """What the service writes reaches a terminal escaped, as listings and stat
 values do: a refusal whose message holds control sequences cannot retitle
 or clear the user's terminal. Piped, the same output is byte for byte."""
+import base64
 import unittest
 
 from harness import OrvexTestCase
@@ -239,6 +240,24 @@ class ClusterTextOnATerminalTest(OrvexTestCase):
                 piped = getattr(result, stream)
                 self.assertIn(shown.replace(SHOWN, HOSTILE), piped, name)
                 self.assertNotIn(SHOWN, piped, name)
+
+    def test_update_kubeconfig_names_made_from_the_cluster_name(self):
+        with open(self.standin.bundle_path, "rb") as f:
+            ca = base64.b64encode(f.read()).decode()
+        self.standin.route("GET", f"{CLUSTERS}/c1", {
+            "kind": "Cluster", "metadata": {"name": f"n{HOSTILE}", "uid": "c1"},
+            "spec": {"version": "v1", "certificateAuthority": {"data": ca}},
+            "status": {"phase": "Available", "endpoints": [{"type": "Internal", "url": self.endpoint}]}},
+            host="127.0.0.1")
+        args = ("qke", "update-kubeconfig", "--cluster-id=c1", f"--qke-endpoint={self.endpoint}")
+        term = self.terminal(*args)
+        self.assertEqual(term.wait_exit(), 0, term.output)
+        self.assertNotIn("\x1b]0;", term.output)
+        self.assertIn(f"Context: n{SHOWN}-context", term.output)
+        self.assertIn(f"User: n{SHOWN}-user", term.output)
+        result = self.orvex(*args)
+        self.assertExit(result, 0)
+        self.assertIn(f"Context: n{HOSTILE}-context", result.lines)
 
 
 if __name__ == "__main__":
