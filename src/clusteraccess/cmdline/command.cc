@@ -14,6 +14,7 @@ std::string TerminalText(const std::ostream& stream, std::string_view text) {
   const int fd = &stream == &std::cout ? STDOUT_FILENO : &stream == &std::cerr ? STDERR_FILENO : -1;
   return common::TerminalText(text, fd);
 }
+
 namespace {
 
 common::Result<void> Failure(std::string message) { return common::Fail(common::CliErrorType{std::move(message)}); }
