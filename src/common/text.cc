@@ -1,5 +1,9 @@
 #include "common/text.h"
 
+#include <unistd.h>
+
+#include <fmt/format.h>
+
 namespace orvex::common {
 
 std::string ToLower(std::string_view s) {
@@ -117,6 +121,36 @@ void AppendUtf8(char32_t cp, std::string& out) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::string EscapeControls(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = Utf8SequenceLength(s, i);
+    if (c < 0x20 || c == 0x7f || n == 0) {
+      out += fmt::format("\\x{:02x}", c);
+      ++i;
+    } else if (c == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) {
+      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(s[i + 1]));
+      i += 2;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::string TerminalText(std::string_view s, int fd) {
+  // Asked once per stream: a listing prints millions of names.
+  static const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
+  static const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
+  const bool terminal = fd == STDOUT_FILENO ? outTerminal : fd == STDERR_FILENO && errTerminal;
+  if (!terminal) return std::string(s);
+  return EscapeControls(s);
 }
 
 }  // namespace orvex::common

@@ -44,4 +44,15 @@ int HexDigitValue(char c);
 // REQUIRES: cp <= 0x10FFFF.
 void AppendUtf8(char32_t cp, std::string& out);
 
+// `s` with what a terminal would act on written out: C0 controls and DEL as
+// \xNN, C1 controls (U+0080..U+009F) as \u00NN, bytes that are not UTF-8 as
+// \xNN. Printable text, other scripts included, stays as it is.
+std::string EscapeControls(std::string_view s);
+
+// Text another party sent (a service's names, messages, request ids), as it
+// is written to the stream `fd` (STDOUT_FILENO, STDERR_FILENO): escaped
+// (EscapeControls) when that stream is a terminal, byte for byte when it is
+// not, or when `fd` is neither.
+std::string TerminalText(std::string_view s, int fd);
+
 }  // namespace orvex::common

@@ -1,10 +1,20 @@
 #include "clusteraccess/cmdline/command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <sstream>
 
+#include "common/text.h"
+
 namespace orvex::clusteraccess::cmdline {
+
+std::string TerminalText(const std::ostream& stream, std::string_view text) {
+  const int fd = &stream == &std::cout ? STDOUT_FILENO : &stream == &std::cerr ? STDERR_FILENO : -1;
+  return common::TerminalText(text, fd);
+}
+
 namespace {
 
 common::Result<void> Failure(std::string message) { return common::Fail(common::CliErrorType{std::move(message)}); }
@@ -152,7 +162,8 @@ int Command::Execute(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
   }
   if (auto r = Run(*this, *positional); !r) {
-    err << "Error: " << r.error().Error() << "\n";
+    // An action's error carries what the cluster service answered.
+    err << "Error: " << TerminalText(err, r.error().Error()) << "\n";
     return 1;
   }
   return 0;

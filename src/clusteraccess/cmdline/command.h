@@ -8,11 +8,17 @@
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/errors.h"
 
 namespace orvex::clusteraccess::cmdline {
+
+// Text the cluster service sent, as written to `stream`: escaped when the
+// stream is the process's standard output or error and that is a terminal
+// (common::TerminalText), byte for byte otherwise.
+std::string TerminalText(const std::ostream& stream, std::string_view text);
 
 class Command;
 // The action of a command; positional arguments are passed on.
@@ -47,7 +53,7 @@ class Command {
   // Runs one command line: the first argument names the sub-command (a
   // command without sub-commands, or a first argument that is a flag, has
   // its own flags parsed at once). Help and the version go to `out`. A parsing failure prints "Error: <message>" and the usage to
-  // `err`; a failing action prints "Error: <message>". Returns 0 or 1.
+  // `err`; a failing action prints "Error: <message>" (escaped on a terminal: TerminalText). Returns 0 or 1.
   int Execute(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
   // The part after the command name of "Usage:", the flags and their texts.

@@ -180,10 +180,12 @@ std::unique_ptr<cmdline::Command> Cmd() {
   o->TLSVerify = true;
   cmd->Run = [o](cmdline::Command& self, const std::vector<std::string>&) -> common::Result<void> {
     if (auto r = GenerateOrUpdateKubeconfig(*o); !r) return r;
-    self.Out() << "Successfully generated/updated kubeconfig at: " << o->OutputPath << "\n"
-               << "Context: " << o->ContextName << "\n"
-               << "Cluster: " << o->ClusterID << "\n"
-               << "User: " << o->UserName << "\n";
+    // The default context and user names are made from the cluster's name.
+    std::ostream& out = self.Out();
+    out << "Successfully generated/updated kubeconfig at: " << o->OutputPath << "\n"
+        << "Context: " << cmdline::TerminalText(out, o->ContextName) << "\n"
+        << "Cluster: " << o->ClusterID << "\n"
+        << "User: " << cmdline::TerminalText(out, o->UserName) << "\n";
     return {};
   };
   return cmd;

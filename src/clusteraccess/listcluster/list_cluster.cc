@@ -54,7 +54,11 @@ void FprintClusters(std::ostream& out, const std::vector<clusterapi::Cluster>& c
     return;
   }
   out << Row("UID", "NAME", "VERSION", "STATUS", "ACCESS") << std::string(130, '-') << "\n";
-  for (const auto& c : clusters) out << Row(c.Uid(), c.Name(), c.Version(), c.Phase(), FormatAccess(c));
+  // The fields are the service's: escaped on a terminal.
+  auto shown = [&out](const std::string& field) { return cmdline::TerminalText(out, field); };
+  for (const auto& c : clusters) {
+    out << Row(shown(c.Uid()), shown(c.Name()), shown(c.Version()), shown(c.Phase()), FormatAccess(c));
+  }
 }
 
 std::unique_ptr<cmdline::Command> Cmd() {

@@ -2,38 +2,29 @@
 
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include "common/text.h"
 
 namespace orvex::storagetool::assist {
 
-std::string EscapeControls(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t n = common::Utf8SequenceLength(s, i);
-    if (c < 0x20 || c == 0x7f || n == 0) {
-      out += fmt::format("\\x{:02x}", c);
-      ++i;
-    } else if (c == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) {
-      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(s[i + 1]));
-      i += 2;
-    } else {
-      out.append(s.substr(i, n));
-      i += n;
-    }
-  }
-  return out;
+std::string TerminalText(std::string_view s) { return common::TerminalText(s, STDOUT_FILENO); }
+
+std::string TerminalLine(std::string_view s) {
+  const size_t first = s.find_first_not_of('\n');
+  if (first == std::string_view::npos) return std::string(s);
+  const size_t end = s.find_last_not_of('\n') + 1;
+  return std::string(s.substr(0, first)) + TerminalText(s.substr(first, end - first)) + std::string(s.substr(end));
 }
 
-std::string TerminalText(std::string_view s) {
-  // Asked once: a listing prints millions of names.
-  static const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-  if (!terminal) return std::string(s);
-  return EscapeControls(s);
+std::string TerminalLines(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t start = 0;
+  for (size_t end; (end = s.find('\n', start)) != std::string_view::npos; start = end + 1) {
+    out += TerminalText(s.substr(start, end - start));
+    out += '\n';
+  }
+  out += TerminalText(s.substr(start));
+  return out;
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {

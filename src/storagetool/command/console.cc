@@ -36,11 +36,12 @@ const common::CliErrorType& SkipError() {
 
 void printError(const common::CliErrorType& err) {
   if (err.kind == common::ErrKind::Skipped) return;
-  printLine("Error: " + err.Error());
+  // A tool error may quote what the service answered: escaped on a terminal.
+  printLine("Error: " + assist::TerminalLine(err.Error()));
 }
 
 // Warnings carry what the service answered: escaped on a terminal.
-void printWarn(const common::CliErrorType& err) { printLine("Warn: " + assist::TerminalText(err.Error())); }
+void printWarn(const common::CliErrorType& err) { printLine("Warn: " + assist::TerminalLine(err.Error())); }
 
 common::Result<std::string> getUserInput(std::string_view prompt) { return ReadAnswer(prompt, false); }
 

@@ -14,9 +14,10 @@ namespace orvex::storagetool::command {
 
 // The text and a line end.
 void printLine(std::string_view text);
-// "Error: " and the error's text; nothing for the skip error.
+// "Error: " and the error's text (escaped on a terminal, TerminalLine);
+// nothing for the skip error.
 void printError(const common::CliErrorType& err);
-// "Warn: " and the error's text.
+// "Warn: " and the error's text, escaped the same way.
 void printWarn(const common::CliErrorType& err);
 
 // The skip error: a command that skips its work returns it; printError

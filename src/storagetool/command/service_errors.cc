@@ -16,12 +16,12 @@ LoggedError doLogError(const vltclient::Error& error, Level level, std::string_v
 
 std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError logged = doLogError(error, level, prefix);
-  printLine(assist::TerminalText(logged.text));
+  printLine(assist::TerminalLine(logged.text));
   return logged.requestId;
 }
 
 void doLogAndPrint(Level level, std::string_view text) {
-  printLine(assist::TerminalText(text));
+  printLine(assist::TerminalLine(text));
   doLog(level, text);
 }
 

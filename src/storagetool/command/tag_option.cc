@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
@@ -36,7 +37,7 @@ common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::v
 void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
   printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
   for (size_t i = 0; i < tags.size(); ++i) {
-    printLine(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value));
+    printLine(assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value)));
     printLine("");
   }
 }

@@ -53,7 +53,9 @@ int reportSkip(TransferCommand& c, int batchFlag, const std::string& size, const
       c.failedLogger->doRecord(fmt::format(
           "{}, {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size, route));
     }
-    if (batchFlag != kRecordOnly) printLine(fmt::format("{}, skip since the status of source is unknown", lineHead));
+    if (batchFlag != kRecordOnly) {
+      printLine(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
+    }
     return 0;
   }
   if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
@@ -62,7 +64,9 @@ int reportSkip(TransferCommand& c, int batchFlag, const std::string& size, const
     c.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
   }
-  if (batchFlag != kRecordOnly) printLine(fmt::format("{}, skip since the source is not changed", lineHead));
+  if (batchFlag != kRecordOnly) {
+    printLine(assist::TerminalText(fmt::format("{}, skip since the source is not changed", lineHead)));
+  }
   return 2;
 }
 
@@ -76,7 +80,7 @@ int reportDryRun(TransferCommand& c, int batchFlag, const std::string& verb, con
         fmt::format("{}, {}, {}, n/a, n/a, success message [dry run done], n/a", size, orNa(md5), route));
   }
   if (batchFlag != kRecordOnly) {
-    printLine(fmt::format("\n{} dry run successfully, {}, {}, {}", verb, size, orNa(md5), route));
+    printLine(assist::TerminalLine(fmt::format("\n{} dry run successfully, {}, {}, {}", verb, size, orNa(md5), route)));
   }
   return 1;
 }
@@ -92,7 +96,7 @@ int TransferCommand::reportSuccess(int batchFlag, const std::string& message, co
   if (batchFlag == kRecordOnly) {
     if (countsCost) recordCost(cost);
   } else {
-    printLine(line);
+    printLine(assist::TerminalLine(line));
     doLog(Level::DEBUG, debugLine);
   }
   return 1;
@@ -100,12 +104,12 @@ int TransferCommand::reportSuccess(int batchFlag, const std::string& message, co
 
 namespace {
 
-// The console line of a finished transfer (the service's request id escaped
-// on a terminal) and its log line without the leading line break.
+// The console line of a finished transfer and its log line without the
+// leading line break.
 std::pair<std::string, std::string> successLines(const std::string& verb, const std::string& tail,
                                                  const std::string& requestId) {
-  const std::string head = fmt::format("{} successfully, {}, request id [", verb, tail);
-  return {"\n" + head + assist::TerminalText(requestId) + "]", head + requestId + "]"};
+  const std::string line = fmt::format("{} successfully, {}, request id [{}]", verb, tail, requestId);
+  return {"\n" + line, line};
 }
 
 }  // namespace
@@ -199,7 +203,7 @@ int TransferCommand::uploadFolder(const transfer::Engine& batch, const std::stri
     if (batchFlag > kConsoleOnly) {
       succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     }
-    if (batchFlag != kRecordOnly) printLine(fmt::format("{}, dry run done", route));
+    if (batchFlag != kRecordOnly) printLine(assist::TerminalText(fmt::format("{}, dry run done", route)));
     return 1;
   }
   const Stopwatch watch;

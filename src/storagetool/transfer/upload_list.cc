@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/transfer/upload_steps.h"
 
@@ -111,7 +112,7 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
   drainUploads(walk, pool, *bar);
   auto done = afterUploads(walk, upload.archived);
   if (failedEntries == 0) return done;
-  for (const TransferError& e : kept) engine.printLine("Error: " + e.message);
+  for (const TransferError& e : kept) engine.printLine("Error: " + assist::TerminalText(e.message));
   if (failedEntries > kMaxPrintedEntryErrors) {
     engine.printLine(
         fmt::format("Upload file list failed large than max print size [{}]. Please checkout the failed "

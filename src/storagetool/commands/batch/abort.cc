@@ -6,6 +6,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
@@ -49,7 +50,7 @@ struct Abort {
       const std::string line = fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, cost [{}], "
                                            "request id [{}]",
                                            key, bucket, cost, reply.RequestId);
-      printLine(line);
+      printLine(assist::TerminalText(line));
       doLog(Level::INFO, line);
     };
     task.printFailed = [&](int64_t cost, const vltclient::Error& error) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -82,7 +83,7 @@ struct Restore {
       const std::string line =
           fmt::format("Start to restore object [{}]{} in the bucket [{}] successfully, cost [{}] ms, request id [{}]",
                       key, withVersion, bucket, cost, reply.RequestId);
-      printLine(vid.empty() ? line + " " : line);
+      printLine(assist::TerminalText(line) + (vid.empty() ? " " : ""));
       doLog(Level::DEBUG, line);
     };
     task.printFailed = [&](int64_t cost, const vltclient::Error& error) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_recursive.h"
@@ -55,7 +56,7 @@ bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& ke
     const std::string line = fmt::format("Delete object [{}] {}in the bucket [{}] successfully, cost [{}], request id "
                                          "[{}]",
                                          key, withVersion, bucket, cost, reply.RequestId);
-    printLine(line);
+    printLine(assist::TerminalText(line));
     doLog(Level::INFO, line);
   };
   task.printFailed = [&](int64_t cost, const vltclient::Error& error) {

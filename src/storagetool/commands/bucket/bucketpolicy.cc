@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/shared_options.h"
@@ -33,7 +34,8 @@ StepResult getBucketPolicy(Invocation& in, const std::string& bucket) {
     return failed(fmt::format("the policy of bucket [{}] is not a JSON document, {}", bucket, policy.error().Error()));
   }
   if (localfile.empty()) {
-    std::fwrite(policy->data(), 1, policy->size(), stdout);
+    const std::string shown = assist::TerminalLines(*policy);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     return fmt::format("\n Get bucketPolicy succeed, requestId is [{}]", reply->RequestId);
   }
   bool written = false;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
@@ -32,7 +33,7 @@ StepResult getDomains(Invocation& in, const std::string& bucket) {
   if (!r->Domains.empty()) {
     printLine(fmt::format("{:<25}{:<20}{:<25}", "DomainName", "CreateTime", "CertificateId"));
     for (const auto& d : r->Domains) {
-      printLine(fmt::format("{:<25}{:<20}{:<25}", d.DomainName, d.CreateTime, d.CertificateId));
+      printLine(assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", d.DomainName, d.CreateTime, d.CertificateId)));
       printLine("");
     }
   }

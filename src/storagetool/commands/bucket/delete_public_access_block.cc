@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -15,8 +16,8 @@ namespace {
 common::Result<> Request(command::Invocation&, const std::string& bucket) {
   auto r = command::vltClient()->DeleteBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
-  command::printLine(
-      fmt::format("Delete public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId));
+  command::printLine(assist::TerminalText(
+      fmt::format("Delete public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }
 

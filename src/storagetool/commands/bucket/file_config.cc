@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/cloud_url_command.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
@@ -44,7 +45,8 @@ class FileConfigRun {
         return std::unexpected(stepError(w.error().Error()));
       }
     } else {
-      std::fwrite(document->data(), 1, document->size(), stdout);
+      const std::string shown = assist::TerminalLines(*document);
+      std::fwrite(shown.data(), 1, shown.size(), stdout);
       command::printLine("\n");
     }
     return succeeded("Get", bucket, fetched->requestId);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/client_setup.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -27,7 +28,8 @@ StepResult getLifecycles(Invocation& in, const std::string& bucket) {
   if (!reply) return std::unexpected(stepError(reply.error()));
   const std::string rules = lifecycleRulesToJson(reply->LifecycleRules);
   if (localfile.empty()) {
-    std::fwrite(rules.data(), 1, rules.size(), stdout);
+    const std::string shown = assist::TerminalLines(rules);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     return fmt::format("\nGet lifecycle rules succeed, requestId is [{}]", reply->RequestId);
   }
   bool written = false;

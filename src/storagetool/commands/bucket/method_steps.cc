@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
@@ -38,7 +39,8 @@ common::Result<> runChosenStep(command::Invocation& in, const MethodSteps& steps
   if (!step) return invalidArgs();
   StepResult done = (*step)(bucket);
   if (!done) return printStepError(done.error());
-  if (!done->empty() || printsEmptyText) command::printLine(*done);
+  // A step's text holds what the service answered (its request id at least).
+  if (!done->empty() || printsEmptyText) command::printLine(assist::TerminalLine(*done));
   return {};
 }
 
@@ -63,7 +65,7 @@ StepError stepError(const vltclient::Error& error) {
 
 common::Result<> printStepError(const StepError& error) {
   if (error.service) return requestFailed(*error.service);
-  command::printLine("Error: " + error.text);
+  command::printLine("Error: " + assist::TerminalText(error.text));
   return common::Fail(common::CliErrorType{error.text});
 }
 

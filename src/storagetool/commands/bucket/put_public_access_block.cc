@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -24,8 +25,8 @@ common::Result<> Request(command::Invocation& in, const std::string& bucket) {
   input.Bucket = bucket;
   auto r = command::vltClient()->PutBucketPublicAccessBlock(&input);
   if (!r) return requestFailed(r.error());
-  command::printLine(
-      fmt::format("Set the public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId));
+  command::printLine(assist::TerminalText(
+      fmt::format("Set the public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }
 

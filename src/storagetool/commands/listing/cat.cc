@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
@@ -51,7 +52,7 @@ common::Result<> RunCat(command::Invocation& in) {
     while (true) {
       auto n = reply->Body->Read(buf, sizeof buf);
       if (!n) {
-        printLine(fmt::format("Error: Read content error, err:{}", n.error().Message()));
+        printLine(fmt::format("Error: Read content error, err:{}", assist::TerminalText(n.error().Message())));
         return assist::FailNamed(common::ErrKind::Executed);
       }
       if (*n == 0) break;

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
@@ -117,7 +118,7 @@ common::Result<> RunCreateShare(Invocation& in) {
   if (!prefix.empty()) input.QueryParams["prefix"] = prefix;
   auto signedUrl = vltClient()->CreateSignedUrl(&input);
   if (!signedUrl) {
-    printLine("Error: " + signedUrl.error().Message());
+    printLine("Error: " + assist::TerminalText(signedUrl.error().Message()));
     return assist::FailNamed(common::ErrKind::Executed);
   }
   const bool v1 = shareV1Enabled();

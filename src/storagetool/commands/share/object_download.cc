@@ -8,6 +8,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/client_setup.h"
@@ -93,7 +94,10 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   if (options.update && !meta) {
     // Without the object's state the change test cannot decide: the object
     // is skipped and counted as failed.
-    if (print) printLine(fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local));
+    if (print) {
+      printLine(assist::TerminalText(
+          fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local)));
+    }
     if (record) {
       reports.failedLogger->doRecord(fmt::format(
           "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
@@ -103,7 +107,10 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   }
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
-    if (print) printLine(fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local));
+    if (print) {
+      printLine(assist::TerminalText(
+          fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local)));
+    }
     if (record) {
       reports.succeedLogger->doRecord(fmt::format(
           "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
@@ -113,7 +120,10 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   }
   if (options.dryRun && meta) {
     passOver();
-    if (print) printLine(fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local));
+    if (print) {
+      printLine(assist::TerminalLine(
+          fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local)));
+    }
     if (record) {
       reports.succeedLogger->doRecord(
           fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
@@ -161,8 +171,9 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
   if (print) {
-    printLine(fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size,
-                          md5, objectUrl, local, spent, got->status, got->requestId));
+    printLine(assist::TerminalLine(
+        fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size, md5,
+                    objectUrl, local, spent, got->status, got->requestId)));
   }
   if (record) {
     reports.succeedLogger->doRecord(fmt::format(

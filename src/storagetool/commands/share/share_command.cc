@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
@@ -58,7 +59,7 @@ void printAuthorizedPrefix(const std::string& prefix) {
   if (prefix.empty()) {
     printLine("The authorized prefix is empty, all the content of bucket can be accessed");
   } else {
-    printLine(fmt::format("The authorized prefix is [{}]", prefix));
+    printLine(fmt::format("The authorized prefix is [{}]", assist::TerminalText(prefix)));
   }
   printLine("");
 }

@@ -8,6 +8,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
@@ -60,8 +61,8 @@ class SignRun {
         ++counters.SucceedCount;
         cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
       } else {
-        printLine(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key));
-        printLine(fmt::format("  {}", link));
+        printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
+        printLine(fmt::format("  {}", assist::TerminalText(link)));
       }
       return true;
     }
@@ -69,8 +70,9 @@ class SignRun {
       ++counters.FailedCount;
       cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
     } else {
-      printLine(fmt::format("Error: Generate the download url of [vlt://{}/{}] failed", bucket, key));
-      printLine(fmt::format("  Error: {}", out.error().Message()));
+      printLine(
+          assist::TerminalText(fmt::format("Error: Generate the download url of [vlt://{}/{}] failed", bucket, key)));
+      printLine(fmt::format("  Error: {}", assist::TerminalText(out.error().Message())));
     }
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
@@ -40,7 +41,8 @@ common::Result<> RunUpdate(command::Invocation& in) {
     printLine("Current version is the lastest version, no need to update.");
     return {};
   }
-  printLine(fmt::format("Current version is: {}, the latest version is: {}", command::kToolVersion, *latest));
+  printLine(fmt::format("Current version is: {}, the latest version is: {}", command::kToolVersion,
+                        assist::TerminalText(*latest)));
   if (!in.options.Flag("f") && !command::confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
     std::fputs("operation is canceled.", stdout);
     return {};

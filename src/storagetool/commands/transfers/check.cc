@@ -12,6 +12,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/stream_readers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/commands/transfers/check_paths.h"
@@ -229,7 +230,10 @@ class CheckCommand : public TransferCommand {
       succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
                                           s.url(), d.url()));
     }
-    if (mode != 2) printLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url()));
+    if (mode != 2) {
+      printLine(
+          assist::TerminalLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url())));
+    }
     return true;
   }
 

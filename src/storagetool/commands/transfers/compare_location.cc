@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 
@@ -32,9 +33,9 @@ bool compareLocation(vltclient::VltClient& client, const std::string& sourceBuck
   if (!source) return true;
   const auto destination = locationOf(client, destinationBucket, options);
   if (!destination || *source == *destination) return true;
-  printLine(fmt::format("Check the locations of two buckets failed, the location of source bucket [{}] is [{}], the "
-                        "location of dest bucket [{}] is [{}]",
-                        sourceBucket, *source, destinationBucket, *destination));
+  printLine(assist::TerminalText(fmt::format("Check the locations of two buckets failed, the location of source bucket "
+                                             "[{}] is [{}], the location of dest bucket [{}] is [{}]",
+                                             sourceBucket, *source, destinationBucket, *destination)));
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
@@ -141,7 +142,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   if (ctx.dryRun) {
     printLine(fmt::format("Dry run mode: {} objects would be deleted in vlt://{}/{}", keys.size(), bucket, prefix));
     for (size_t i = 0; i < keys.size(); ++i) {
-      printLine(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i]));
+      printLine(assist::TerminalText(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i])));
       list->record(i, dryRunRecord(bucket, keys[i]));
     }
     if (auto ok = list->write(); !ok) printError(ok.error());

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -17,7 +18,7 @@ namespace orvex::storagetool::commands::transfers {
 using namespace command;
 
 std::unexpected<common::CliErrorType> refuseDelete(const std::string& message) {
-  printLine(message);
+  printLine(assist::TerminalLine(message));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 

@@ -10,6 +10,7 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/sizes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
@@ -69,7 +70,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
   }
   const std::string line = fmt::format("Move successfully, {}, cost [{}], status [{}], request id [{}]", route, cost,
                                        renamed->StatusCode, renamed->RequestId);
-  printLine("\n" + line);
+  printLine("\n" + assist::TerminalText(line));
   doLog(Level::DEBUG, line);
   return {};
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/client_setup.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
@@ -89,7 +90,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
     if (mode == kRecordOnly) recordCost(cost);
-    else printLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message));
+    else printLine(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
     return 0;
   };
   // A -u decision that ended the move.
@@ -97,7 +98,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
     if (mode != kConsoleOnly) {
       failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
     }
-    if (mode != kRecordOnly) printLine(fmt::format("{}, {}", route, message));
+    if (mode != kRecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return 0;
   };
   if (recordIfAborted(mode, size, route)) return 0;
@@ -124,7 +125,9 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
       if (mode != kConsoleOnly) {
         succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
       }
-      if (mode != kRecordOnly) printLine(fmt::format("{}, {}, skip since the source is not changed", size, route));
+      if (mode != kRecordOnly) {
+        printLine(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
+      }
       return 2;
     }
   }
@@ -136,13 +139,15 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
       if (mode != kRecordOnly) {
         const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
         doLog(Level::INFO, line);
-        printLine(line);
+        printLine(assist::TerminalLine(line));
       }
       return 0;
     }
     advance();
     if (mode != kConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
-    if (mode != kRecordOnly) printLine(fmt::format("\nMove dry run successfully, {}, {}", size, route));
+    if (mode != kRecordOnly) {
+      printLine(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
+    }
     return 1;
   }
   if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
@@ -184,7 +189,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   } else {
     const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
                                          route, cost, status, requestId);
-    printLine("\n" + line);
+    printLine("\n" + assist::TerminalText(line));
     doLog(Level::DEBUG, line);
   }
   return 1;
