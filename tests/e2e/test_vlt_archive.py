@@ -3,7 +3,9 @@ zipfile reads back, locally (0640, folders 0750) or uploaded to moto; a
 cloud URL that does not parse is refused and writes nothing."""
 import io
 import os
+import shutil
 import stat
+import tempfile
 import unittest
 import zipfile
 
@@ -12,6 +14,21 @@ from vlt_batch_case import BatchCase
 
 
 class ArchiveTest(BatchCase):
+    @classmethod
+    def setUpClass(cls):
+        # An upload packs its zip beside the program: a copy of the program of
+        # this file's own keeps that zip apart from the runs of this file on
+        # other servers, which go on at the same time.
+        program_dir = tempfile.mkdtemp(prefix="orvex-archive-")
+        cls.addClassCleanup(shutil.rmtree, program_dir, ignore_errors=True)
+        program = os.path.join(program_dir, "orvex")
+        shutil.copy2(orvex_binary(), program)
+        shared = os.environ.get("ORVEX_BIN")
+        cls.addClassCleanup(lambda: os.environ.pop("ORVEX_BIN", None) if shared is None
+                            else os.environ.__setitem__("ORVEX_BIN", shared))
+        os.environ["ORVEX_BIN"] = program
+        super().setUpClass()
+
     def setUp(self):
         super().setUp()
         self.logs = os.path.join(self.sandbox.work, "logs")
