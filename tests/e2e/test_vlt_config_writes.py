@@ -120,6 +120,22 @@ class VltConfigWritesTest(OrvexTestCase):
         self.assertExit(self.vlt("config", "-i=AKNEW", "-k=SKNEW"), 0)
         self.assertEqual(self.signing_pairs([("AKNEW", "SKNEW")]), [("AKNEW", "SKNEW")])
 
+    def written_temporaries(self, pid):
+        """The temporary files with bytes that process `pid` holds open in
+        the work folder: named *.vlt.temp, or not named yet (O_TMPFILE)."""
+        found = []
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            link = f"/proc/{pid}/fd/{fd}"
+            try:
+                target = os.readlink(link)
+                written = os.stat(link).st_size > 0
+            except OSError:
+                continue
+            unnamed = os.path.basename(target).startswith("#") and target.endswith(" (deleted)")
+            if os.path.dirname(target) == self.sandbox.work and written and (target.endswith(".vlt.temp") or unnamed):
+                found.append(target)
+        return found
+
     def test_a_killed_download_leaves_nothing_a_rerun_keeps(self):
         self.standin.route("GET", "/bkt/k", StallMidBody())
         out = self.sandbox.work_path("out.bin")
@@ -127,14 +143,12 @@ class VltConfigWritesTest(OrvexTestCase):
                                 env=build_env(self.sandbox.home, self.standin), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            temporaries = []
+            written = False
             deadline = time.monotonic() + 60
-            while time.monotonic() < deadline:
-                temporaries = [n for n in os.listdir(self.sandbox.work) if n.endswith(".vlt.temp")]
-                if temporaries and os.path.getsize(self.sandbox.work_path(temporaries[0])) > 0:
-                    break
+            while not written and time.monotonic() < deadline:
+                written = bool(self.written_temporaries(proc.pid))
                 time.sleep(0.05)
-            self.assertEqual(len(temporaries), 1, "the download never wrote its temporary file")
+            self.assertTrue(written, "the download never wrote its temporary file")
         finally:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()

@@ -64,18 +64,21 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   }
   const std::string id = got->RequestId;
   const bool device = isDeviceTarget(target);
-  // Held until the file is on the target or removed.
+  // Held until the file is on the target or removed; an unnamed one goes
+  // with its descriptor.
+  std::optional<UnnamedTemporary> unnamed =
+      device ? std::nullopt : UnnamedTemporary::create(target, engine.settings().tempFileDir);
   std::optional<ClaimedTemporary> claimed;
-  if (!device) {
+  if (!device && !unnamed) {
     auto claim = ClaimedTemporary::claim(target, engine.settings().tempFileDir);
     if (!claim) return {Fail(std::move(claim.error()).withRequestId(id)), false, 0};
     claimed.emplace(std::move(*claim));
   }
-  const std::string temporary = device ? target : claimed->path();
-  auto file = device ? OpenedFile::OpenWrite(target) : claimed->open();
+  const std::string temporary = device ? target : unnamed ? unnamed->statusPath() : claimed->path();
+  auto file = device ? OpenedFile::OpenWrite(target) : unnamed ? unnamed->open() : claimed->open();
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
   auto cleanUp = [&] {
-    if (!device) removeQuietly(engine.sink(), temporary);
+    if (!device && !unnamed) removeQuietly(engine.sink(), temporary);
   };
 
   std::string expected = expectedMd5(engine, bucket, key, got->Metadata, got->ETag, got->SseHeader);
@@ -117,7 +120,9 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
       bool retry = verified.error().kind == FailureKind::VerifyMd5;
       return {Fail(std::move(verified.error()).withRequestId(id)), retry, copied.read};
     }
-    if (auto placed = placeOntoTarget(engine.settings(), engine.sink(), temporary, target); !placed) {
+    if (auto placed = unnamed ? unnamed->placeOnto(engine.settings(), engine.sink(), target)
+                              : placeOntoTarget(engine.settings(), engine.sink(), temporary, target);
+        !placed) {
       cleanUp();
       return {Fail(std::move(placed.error()).withRequestId(id)), false, copied.read};
     }

@@ -78,4 +78,39 @@ Result<ClaimedTemporary> ClaimedTemporary::claim(const std::string& target, cons
   return ClaimedTemporary(-1, temporaryPathFor(target, folder));
 }
 
+UnnamedTemporary::~UnnamedTemporary() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string UnnamedTemporary::statusPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+Result<OpenedFile> UnnamedTemporary::open() const {
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Fail(TransferError::Of(assist::SystemError("open", path_, errno)));
+  return OpenedFile::Adopt(fd, path_);
+}
+
+Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sink& sink,
+                                     const std::string& target) const {
+  if (::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+  if (errno != EEXIST) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
+  const std::string named = temporaryPathFor(target, "");
+  if (::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
+  auto placed = placeOntoTarget(settings, sink, named, target);
+  if (!placed) removeQuietly(sink, named);
+  return placed;
+}
+
+std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder) {
+  static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
+  if (!folder.empty() || !namable) return std::nullopt;
+  const std::string path = temporaryPathOfTarget(target, "");
+  if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  // The mode of every downloaded file; nobody can open it before it is named.
+  const int fd = ::open(std::filesystem::path(path).parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  if (fd < 0) return std::nullopt;
+  return UnnamedTemporary(fd, path);
+}
+
 }  // namespace orvex::storagetool::transfer

@@ -3,6 +3,7 @@
 // run left instead of leaving it behind for good.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "storagetool/transfer/download_files.h"
@@ -35,6 +36,36 @@ class ClaimedTemporary {
  private:
   ClaimedTemporary(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_;  // holds the lock; -1 for a file of a random name
+  std::string path_;
+};
+
+// A file with no name yet (O_TMPFILE) in the target's folder, named only once
+// it is whole: the folder is changed once per download (the link) instead of
+// twice (the create, the rename), which is what many small downloads into one
+// folder wait on. Nothing is left behind by a run that is killed.
+class UnnamedTemporary {
+ public:
+  UnnamedTemporary(UnnamedTemporary&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+  UnnamedTemporary(const UnnamedTemporary&) = delete;
+  ~UnnamedTemporary();
+  // The file's name in messages: the one a named temporary file would have.
+  const std::string& path() const { return path_; }
+  // Where the file's status can be read while it has no name.
+  std::string statusPath() const;
+  // A second descriptor, for writing (closing it keeps the file).
+  Result<OpenedFile> open() const;
+  // Names the file `target`: linked where nothing is, else through a named
+  // temporary file and placeOntoTarget, which decides about the one there.
+  Result<> placeOnto(const TransferSettings& settings, const Sink& sink, const std::string& target) const;
+
+  // None with a temporary folder, where the system makes no such files (or
+  // has no /proc to name them by), where the folder is missing, or where a
+  // file sits at the derived temporary name (ClaimedTemporary takes it over).
+  static std::optional<UnnamedTemporary> create(const std::string& target, const std::string& folder);
+
+ private:
+  UnnamedTemporary(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_;
   std::string path_;
 };
 

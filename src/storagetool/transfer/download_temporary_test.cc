@@ -1,10 +1,13 @@
 #include "storagetool/transfer/download_temporary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/test_support.h"
 
@@ -135,6 +138,45 @@ TEST(DownloadTemporary, TheFolderIsMadeWhenMissing) {
   EXPECT_TRUE(fs::is_regular_file(claim->path()));
   WriteFile(dir / "file", "x");
   EXPECT_FALSE(ClaimedTemporary::claim(dir / "out.bin", dir / "file/sub"));
+}
+
+// Written with no name, the file is seen only once whole at the target, with
+// a downloaded file's mode, and leaves nothing else in the folder.
+TEST(DownloadTemporary, AnUnnamedFileAppearsOnlyWholeAtTheTarget) {
+  for (const bool targetThere : {false, true}) {
+    SCOPED_TRACE(targetThere ? "replacing a file" : "a new file");
+    TempDir dir;
+    const std::string target = dir / "out.bin";
+    if (targetThere) WriteFile(target, "old");
+    auto unnamed = UnnamedTemporary::create(target, "");
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->path(), temporaryPathOfTarget(target, ""));
+    auto file = unnamed->open();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(::write(file->fd(), "new", 3), 3);
+    ASSERT_TRUE(file->Close(false));
+    EXPECT_EQ(fs::file_size(unnamed->statusPath()), 3u) << "closing the writer keeps the file";
+    EXPECT_EQ(ReadFile(target), targetThere ? "old" : "") << "nothing at the target before it is placed";
+    ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, target));
+    EXPECT_EQ(ReadFile(target), "new");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640 & ~mask));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"out.bin"});
+  }
+}
+
+// Where an unnamed file cannot be made or would leave a killed run's file
+// behind, the named temporary file is used.
+TEST(DownloadTemporary, TheNamedFileIsUsedWhereAnUnnamedOneWouldNotDo) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  EXPECT_FALSE(UnnamedTemporary::create(target, dir / "tmp")) << "a temporary folder is set";
+  EXPECT_FALSE(UnnamedTemporary::create(dir / "missing/out.bin", "")) << "the folder is not there yet";
+  WriteFile(temporaryPathOfTarget(target, ""), "left by a killed run");
+  EXPECT_FALSE(UnnamedTemporary::create(target, "")) << "the claim takes the file over";
 }
 
 }  // namespace
