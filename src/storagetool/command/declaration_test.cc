@@ -19,7 +19,7 @@ const OptionSpec kFilled{.name = "sc", .type = OptionType::Text, .help = {{"-sc=
 const CommandSpec kSpec{
     .word = "demo",
     .summary = "a demo",
-    .syntax = {{"Syntax:", "vltutil demo vlt://b", {"acl", "fs", "payer"}}},
+    .syntax = {{"Syntax:", {"vlt://b"}, {"acl", "fs", "payer"}}},
     .options = {&kTight, &kRowOption, &kFilled, &shared::kPayer},
 };
 
@@ -78,7 +78,7 @@ const OptionSpec kBatchJ = Described(shared::Jobs(), "the jobs");
 const CommandSpec kBatchSpec{
     .word = "demo-batch",
     .summary = "a batch demo",
-    .syntax = {{"Syntax 1:", "vltutil demo-batch vlt://b/[prefix]", {"r", "f", "j", "o", "fr"}}},
+    .syntax = {{"Syntax 1:", {"vlt://b/[prefix]"}, {"r", "f", "j", "o", "fr"}}},
     .options = {&kBatchR, &kBatchF, &kBatchFr, &kBatchJ, &kBatchO},
     .make = MakeDeclaredRecursive,
 };
@@ -284,15 +284,14 @@ TEST(DeclarationTest, OptionsHeadingVariants) {
 // A syntax block tied to a tool-wide feature is left out while it is off
 // or not named.
 TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
-  const CommandSpec spec{.word = "demo",
-                         .summary = "s",
-                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
-  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
+  const CommandSpec spec{
+      .word = "demo", .summary = "s", .syntax = {{"Syntax 1:", {"one"}}, {"Syntax 2:", {"two"}, {}, "refreshAKSK"}}};
+  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo one\n\n";
   const struct {
     ConstraintMap globals;
     std::string want;
   } cases[] = {
-      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
+      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  vltutil demo two\n\n"},
       {{{"refreshAKSK", false}}, one},
       {{}, one},
   };
@@ -308,9 +307,10 @@ TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
 // A syntax block with a feature key leaves the page with the row's
 // constraint; the others stay.
 TEST(DeclarationTest, SyntaxBlockFollowsTheRow) {
-  const CommandSpec spec{.word = "demo",
-                         .summary = "s",
-                         .syntax = {{"Syntax 1:", "vltutil demo a", {}}, {.heading = "Syntax 2:", .words = "vltutil demo -x", .featureKey = "x"}}};
+  const CommandSpec spec{
+      .word = "demo",
+      .summary = "s",
+      .syntax = {{"Syntax 1:", {"a"}, {}}, {.heading = "Syntax 2:", .words = {"-x"}, .featureKey = "x"}}};
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
   const std::string both = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\nSyntax 2:\n  vltutil demo -x\n\n";
   const std::string first = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\n";

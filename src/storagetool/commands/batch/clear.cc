@@ -248,7 +248,7 @@ const CommandSpec kClear{
     .description = "delete part records",
     .usage = {"[checkpoint_dir] [options...]"},
     .summary = "delete part records",
-    .syntax = {{"Syntax 1:", "vltutil clear [checkpoint_dir]", {"u", "d", "c", "config", "credentials", "payer"}}},
+    .syntax = {{"Syntax 1:", {"[checkpoint_dir]"}, {"u", "d", "c", "config", "credentials", "payer"}}},
     .options = {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .run = RunClear,
 };

@@ -90,7 +90,7 @@ const command::CommandSpec kMb{
     .description = "create a bucket with the specified parameters",
     .usage = {"cloud_url [options...]"},
     .summary = "create a bucket with the specified parameters",
-    .syntax = {{"Syntax:", "vltutil mb vlt://bucket", {"acl", "location", "az", "fs", "sc", "config", "credentials"}}},
+    .syntax = {{"Syntax:", {"vlt://bucket"}, {"acl", "location", "az", "fs", "sc", "config", "credentials"}}},
     .options = {&kFs, &kAz, &kSc, &kAcl, &kLocation, &kEpid, &kKms, &command::shared::kConfig,
                 &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,

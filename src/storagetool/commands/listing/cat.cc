@@ -77,7 +77,8 @@ const command::CommandSpec kCat{
     .description = "view the content of a text object in a bucket",
     .usage = {"cloud_url"},
     .summary = "view the content of a text object in a bucket",
-    .syntax = {{"Syntax:", "vltutil cat vlt://bucket/key [-config=xxx]", {"credentials", "payer"}}},
+    .syntax =
+        {{"Syntax:", {"vlt://bucket/key", command::Opt(command::shared::kConfig, "xxx")}, {"credentials", "payer"}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
     .run = RunCat,

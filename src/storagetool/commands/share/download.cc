@@ -76,7 +76,7 @@ const command::CommandSpec kDownload{
     .usage = {"resource_url file_url [options...]"},
     .summary = "download an object directly using the specified resource url",
     .syntax = {{"Syntax:",
-                "vltutil download resource_url file_url|folder_url",
+                {"resource_url", "file_url|folder_url"},
                 {"dryRun", "tempFileDir", "u", "vlength", "vmd5", "p", "threshold", "ps", "cpd", "fr", "o", "config"}}},
     .options = {&kDryRun, &kTempFileDir, &kForceRecord, &kUpdate, &kVerifyLength, &kVerifyMd5, &kCheckpointDir,
                 &kParallel, &kPartSize, &kThreshold, &kOutputDir, &command::shared::kConfig, &kGap},
