@@ -281,6 +281,39 @@ TEST(DeclarationTest, OptionsHeadingVariants) {
   }
 }
 
+// A syntax line: "vltutil", the word, placeholders as printed, options by
+// their declared names (bracketed when optional), then the tail parts the
+// cloud type offers.
+TEST(DeclarationTest, SyntaxLineIsBuiltFromTheDeclaration) {
+  const OptionSpec method{.name = "method", .type = OptionType::Text};
+  const OptionSpec renamed{.name = "tagging", .type = OptionType::Text};
+  const std::vector<std::string_view> tail = {"fs", "payer"};
+  struct Case {
+    const char* name;
+    std::vector<SyntaxWord> words;
+    std::vector<std::string_view> tail;
+    ConstraintMap params;
+    std::string want;
+  } cases[] = {
+      {"word alone", {}, {}, {}, "vltutil demo"},
+      {"placeholders", {"vlt://bucket[/key]", "file_url|folder_url"}, {}, {},
+       "vltutil demo vlt://bucket[/key] file_url|folder_url"},
+      {"optional flag and value", {Opt(kTight), Opt(kFilled, "xxx")}, {}, {}, "vltutil demo [-acl] [-sc=xxx]"},
+      {"required value and flag", {Req(method, "xxx"), Req(shared::Recursive())}, {}, {},
+       "vltutil demo -method=xxx -r"},
+      {"the declared name is printed", {Opt(renamed, "1")}, {}, {}, "vltutil demo [-tagging=1]"},
+      {"an empty word keeps its space", {"vlt://b", "", Opt(shared::kConfig, "xxx")}, {}, {},
+       "vltutil demo vlt://b  [-config=xxx]"},
+      {"the tail follows the words", {"vlt://b"}, tail, {}, "vltutil demo vlt://b [-fs] [-payer=xxx]"},
+      {"the row withholds a tail part, not a word", {Opt(kRowOption)}, tail, {{"fs", false}},
+       "vltutil demo [-fs] [-payer=xxx]"},
+  };
+  for (const Case& c : cases) {
+    const SyntaxSpec s{.heading = "Syntax:", .words = c.words, .options = c.tail};
+    EXPECT_EQ(SyntaxLine(kSpec, s, c.params, {{"payer", true}}), c.want) << c.name;
+  }
+}
+
 // A syntax block tied to a tool-wide feature is left out while it is off
 // or not named.
 TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
