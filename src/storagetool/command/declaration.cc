@@ -87,6 +87,12 @@ SyntaxWord Req(const OptionSpec& option, std::string_view value) {
   return w;
 }
 
+std::vector<SyntaxWord> Words(std::initializer_list<std::vector<SyntaxWord>> runs) {
+  std::vector<SyntaxWord> words;
+  for (const std::vector<SyntaxWord>& run : runs) words.insert(words.end(), run.begin(), run.end());
+  return words;
+}
+
 std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& s, const ConstraintMap& params,
                        const ConstraintMap& globals) {
   std::string line = fmt::format("vltutil {}", spec.word);

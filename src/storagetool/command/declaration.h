@@ -75,6 +75,9 @@ SyntaxWord Opt(const OptionSpec& option, std::string_view value = {});
 // The option the line needs: "-name", "-name=value".
 SyntaxWord Req(const OptionSpec& option, std::string_view value = {});
 
+// Runs of words joined in order, for the lines of a page that share them.
+std::vector<SyntaxWord> Words(std::initializer_list<std::vector<SyntaxWord>> runs);
+
 // One syntax block of the help page: "Syntax 1:" and "vltutil", the command
 // word and `words`, followed by the syntax parts of `options` (by name) that
 // this cloud type offers.

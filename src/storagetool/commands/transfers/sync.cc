@@ -97,6 +97,13 @@ const OptionSpec kDeleteForce{
 const OptionSpec kO = Described(shared::OutputDir(), "the output dir, used to record the synchronization results");
 const OptionSpec kPayer = TransferOptions().hiddenPayer;
 
+// Runs of words the lines share.
+const std::vector<SyntaxWord> kVerify = {Opt(E.vlength), Opt(E.vmd5)};
+const std::vector<SyntaxWord> kParts = {Opt(kP, "1"), Opt(kThreshold, "52428800")};
+const std::vector<SyntaxWord> kObjectParts = {Opt(E.acl, "xxx"), Opt(E.meta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto")};
+const std::vector<SyntaxWord> kFilters = {Opt(E.include, "*.xxx"), Opt(E.exclude, "*.xxx"),
+                                          Opt(E.timeRange, "time1-time2")};
+
 }  // namespace
 
 const CommandSpec kSync{
@@ -105,45 +112,24 @@ const CommandSpec kSync{
     .usage = TransferUsages(),
     .summary = "synchronize objects from the source to the destination",
     .syntax = {{"Syntax 1:",
-                {"file_url", "vlt://bucket[/key]", Opt(E.dryRun), Opt(E.link), Opt(E.vlength), Opt(E.vmd5),
-                 Opt(kP, "1"), Opt(kThreshold, "52428800"), Opt(E.acl, "xxx"), Opt(E.meta, "aaa:bbb#ccc:ddd"),
-                 Opt(kPs, "auto"), Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.arcDir, "xxx"), Opt(kO, "xxx")},
+                Words({{"file_url", "vlt://bucket[/key]", Opt(E.dryRun), Opt(E.link)}, kVerify, kParts, kObjectParts,
+                       {Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.arcDir, "xxx"), Opt(kO, "xxx")}}),
                 {"sc", "config", "credentials"}},
                {"Syntax 2:",
-                {"folder_url",
-                 "vlt://bucket[/prefix]",
-                 Opt(E.dryRun),
-                 Opt(E.link),
-                 Opt(kDelete),
-                 Opt(kDeleteForce),
-                 Opt(E.vlength),
-                 Opt(E.vmd5),
-                 Opt(kJ, "1"),
-                 Opt(kP, "1"),
-                 Opt(kThreshold, "52428800"),
-                 Opt(E.acl, "xxx"),
-                 Opt(E.meta, "aaa:bbb#ccc:ddd"),
-                 Opt(kPs, "auto"),
-                 Opt(E.include, "*.xxx"),
-                 Opt(E.exclude, "*.xxx"),
-                 Opt(E.timeRange, "time1-time2"),
-                 Opt(E.at),
-                 Opt(E.mf),
-                 Opt(E.arcDir, "xxx"),
-                 Opt(kO, "xxx"),
-                 Opt(kCpd, "xxx")},
+                Words({{"folder_url", "vlt://bucket[/prefix]", Opt(E.dryRun), Opt(E.link), Opt(kDelete),
+                        Opt(kDeleteForce)},
+                       kVerify, {Opt(kJ, "1")}, kParts, kObjectParts, kFilters,
+                       {Opt(E.at), Opt(E.mf), Opt(E.arcDir, "xxx"), Opt(kO, "xxx"), Opt(kCpd, "xxx")}}),
                 {"sc", "config", "credentials"}},
                {"Syntax 3:",
-                {"vlt://bucket[/prefix]", "folder_url", Opt(E.dryRun), Opt(kTempFileDir, "xxx"), Opt(E.vlength),
-                 Opt(E.vmd5), Opt(kJ, "1"), Opt(kP, "1"), Opt(kThreshold, "52428800"), Opt(kPs, "auto"),
-                 Opt(E.include, "*.xxx"), Opt(E.exclude, "*.xxx"), Opt(E.timeRange, "time1-time2"), Opt(E.mf),
-                 Opt(kO, "xxx"), Opt(kCpd, "xxx"), Opt(shared::kConfig, "xxx")},
+                Words({{"vlt://bucket[/prefix]", "folder_url", Opt(E.dryRun), Opt(kTempFileDir, "xxx")}, kVerify,
+                       {Opt(kJ, "1")}, kParts, {Opt(kPs, "auto")}, kFilters,
+                       {Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx"), Opt(shared::kConfig, "xxx")}}),
                 {"credentials"}},
                {"Syntax 4:",
-                {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(E.crr),
-                 Opt(E.vlength), Opt(E.vmd5), Opt(kJ, "1"), Opt(kP, "1"), Opt(kThreshold, "52428800"),
-                 Opt(E.acl, "xxx"), Opt(E.meta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto"), Opt(E.include, "*.xxx"),
-                 Opt(E.exclude, "*.xxx"), Opt(E.timeRange, "time1-time2"), Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx")},
+                Words({{"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(E.crr)},
+                       kVerify, {Opt(kJ, "1")}, kParts, kObjectParts, kFilters,
+                       {Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx")}}),
                 {"sc", "config", "credentials"}}},
     .options = WithTransferOptions({&E.dryRun,
                                     &kTempFileDir,
