@@ -47,8 +47,9 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 }
 
 // A syntax line names only options its command declares (the same entry
-// the option table holds), or -config, which every command parses: an
-// option dropped from a declaration cannot stay on its page.
+// the option table holds), or -config, which every command parses, and its
+// tail only names it declares: an option dropped from a declaration cannot
+// stay on its page, and a misspelt tail name does not vanish unseen.
 TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
   for (const command::CommandSpec* spec : CommandTable()) {
     for (const command::SyntaxSpec& s : spec->syntax) {
@@ -56,6 +57,9 @@ TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
         if (!w.option || w.option == &command::shared::kConfig) continue;
         EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), w.option), spec->options.end())
             << spec->word << " " << s.heading << ": -" << w.option->name;
+      }
+      for (std::string_view name : s.options) {
+        EXPECT_NE(command::FindOption(*spec, name), nullptr) << spec->word << " " << s.heading << ": " << name;
       }
     }
   }
