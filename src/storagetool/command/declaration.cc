@@ -105,9 +105,8 @@ std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& s, const Const
     if (!w.text.empty()) option += fmt::format("={}", w.text);
     line += w.optional ? fmt::format(" [{}]", option) : fmt::format(" {}", option);
   }
-  for (std::string_view name : s.options) {
-    const OptionSpec* o = FindOption(spec, name);
-    if (o && Shown(*o, params, globals)) line += o->syntax;
+  for (const OptionSpec* o : s.options) {
+    if (Shown(*o, params, globals)) line += o->syntax;
   }
   return line;
 }

@@ -79,12 +79,12 @@ SyntaxWord Req(const OptionSpec& option, std::string_view value = {});
 std::vector<SyntaxWord> Words(std::initializer_list<std::vector<SyntaxWord>> runs);
 
 // One syntax block of the help page: "Syntax 1:" and "vltutil", the command
-// word and `words`, followed by the syntax parts of `options` (by name) that
-// this cloud type offers.
+// word and `words`, followed by the syntax parts of `options` (entries of
+// the declaration) that this cloud type offers.
 struct SyntaxSpec {
   std::string_view heading;
   std::vector<SyntaxWord> words;
-  std::vector<std::string_view> options;
+  std::vector<const OptionSpec*> options;
   // Shown only while this tool-wide feature is on; always when empty.
   std::string_view globalKey;
   // The whole block is left out where the cloud type's row constrains this

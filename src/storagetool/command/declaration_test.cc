@@ -19,7 +19,7 @@ const OptionSpec kFilled{.name = "sc", .type = OptionType::Text, .help = {{"-sc=
 const CommandSpec kSpec{
     .word = "demo",
     .summary = "a demo",
-    .syntax = {{"Syntax:", {"vlt://b"}, {"acl", "fs", "payer"}}},
+    .syntax = {{"Syntax:", {"vlt://b"}, {&kTight, &kRowOption, &shared::kPayer}}},
     .options = {&kTight, &kRowOption, &kFilled, &shared::kPayer},
 };
 
@@ -78,7 +78,7 @@ const OptionSpec kBatchJ = Described(shared::Jobs(), "the jobs");
 const CommandSpec kBatchSpec{
     .word = "demo-batch",
     .summary = "a batch demo",
-    .syntax = {{"Syntax 1:", {"vlt://b/[prefix]"}, {"r", "f", "j", "o", "fr"}}},
+    .syntax = {{"Syntax 1:", {"vlt://b/[prefix]"}, {&kBatchR, &kBatchF, &kBatchJ, &kBatchO, &kBatchFr}}},
     .options = {&kBatchR, &kBatchF, &kBatchFr, &kBatchJ, &kBatchO},
     .make = MakeDeclaredRecursive,
 };
@@ -287,11 +287,11 @@ TEST(DeclarationTest, OptionsHeadingVariants) {
 TEST(DeclarationTest, SyntaxLineIsBuiltFromTheDeclaration) {
   const OptionSpec method{.name = "method", .type = OptionType::Text};
   const OptionSpec renamed{.name = "tagging", .type = OptionType::Text};
-  const std::vector<std::string_view> tail = {"fs", "payer"};
+  const std::vector<const OptionSpec*> tail = {&kRowOption, &shared::kPayer};
   struct Case {
     const char* name;
     std::vector<SyntaxWord> words;
-    std::vector<std::string_view> tail;
+    std::vector<const OptionSpec*> tail;
     ConstraintMap params;
     std::string want;
   } cases[] = {

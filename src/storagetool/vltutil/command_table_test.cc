@@ -47,9 +47,8 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
 }
 
 // A syntax line names only options its command declares (the same entry
-// the option table holds), or -config, which every command parses, and its
-// tail only names it declares: an option dropped from a declaration cannot
-// stay on its page, and a misspelt tail name does not vanish unseen.
+// the option table holds), or -config in its words, which every command
+// parses: an option dropped from a declaration cannot stay on its page.
 TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
   for (const command::CommandSpec* spec : CommandTable()) {
     for (const command::SyntaxSpec& s : spec->syntax) {
@@ -58,8 +57,9 @@ TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
         EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), w.option), spec->options.end())
             << spec->word << " " << s.heading << ": -" << w.option->name;
       }
-      for (std::string_view name : s.options) {
-        EXPECT_NE(command::FindOption(*spec, name), nullptr) << spec->word << " " << s.heading << ": " << name;
+      for (const command::OptionSpec* o : s.options) {
+        EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), o), spec->options.end())
+            << spec->word << " " << s.heading << ": " << o->name;
       }
     }
   }

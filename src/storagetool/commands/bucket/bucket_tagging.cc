@@ -84,7 +84,7 @@ const command::CommandSpec kBucketTagging{
     .syntax = {{"Syntax:",
                 {"vlt://bucket", command::Req(kMethod, "xxx"), command::Opt(kTag, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
-                {"credentials", "payer"}}},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&kMethod, &kTag, &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunBucketTagging,
 };

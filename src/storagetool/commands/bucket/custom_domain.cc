@@ -113,7 +113,7 @@ const command::CommandSpec kCustomDomain{
                 {"vlt://bucket", command::Req(kCname, "xxx"), command::Opt(kCertificateId, "xxx"),
                  command::Opt(kCertificate, "xxx"), command::Opt(kCertificateChain, "xxx"),
                  command::Opt(kPrivateKey, "xxx"), command::Opt(command::shared::kConfig, "xxx")},
-                {"credentials", "payer"}}},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&kMethod, &kCname, &kCertificateName, &kCertificateId, &kCertificate, &kCertificateChain, &kPrivateKey,
                 &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunCustomDomain,

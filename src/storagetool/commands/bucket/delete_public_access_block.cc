@@ -30,7 +30,9 @@ const command::CommandSpec kDeletePublicAccessBlock{
     .usage = {"cloud_url [options...]"},
     .summary = "Delete the public-access-block of a bucket.",
     // The empty word: the page has always shown two spaces before -config.
-    .syntax = {{"Syntax:", {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")}, {"credentials"}}},
+    .syntax = {{"Syntax:",
+                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
     .validateUrl = command::isBareBucketUrl,

@@ -114,7 +114,7 @@ command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
       .syntax = {{"Syntax:",
                   {"vlt://bucket", command::Req(kFileMethod, "xxx"), command::Opt(*page.localfile, "xxx"),
                    command::Opt(command::shared::kConfig, "xxx")},
-                  {"credentials", "payer"}}},
+                  {&command::shared::kCredentials, &command::shared::kPayer}}},
       .options = {&kFileMethod, page.localfile, &command::shared::kCredentials, &command::shared::kPayer},
       .run = page.run,
   };

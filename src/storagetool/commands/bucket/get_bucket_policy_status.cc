@@ -27,7 +27,9 @@ const command::CommandSpec kGetBucketPolicyStatus{
     .usage = {"cloud_url [options...]"},
     .summary = "Get the bucket policy public status.",
     // The empty word: the page has always shown two spaces before -config.
-    .syntax = {{"Syntax:", {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")}, {"credentials"}}},
+    .syntax = {{"Syntax:",
+                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
     .validateUrl = command::isBareBucketUrl,

@@ -89,7 +89,7 @@ const command::CommandSpec kLifecycle{
     .syntax = {{"Syntax:",
                 {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
-                {"credentials", "payer"}}},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
     .run = RunLifecycle,

@@ -53,7 +53,7 @@ const command::CommandSpec kPutPublicAccessBlock{
                               "\"BlockPublicAcls=true|false,IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,"
                               "RestrictPublicBuckets=true|false\""),
                  command::Opt(command::shared::kConfig, "xxx")},
-                {"credentials"}}},
+                {&command::shared::kCredentials}}},
     .options = {&kConfiguration, &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
     .run = RunPutPublicAccessBlock,

@@ -77,8 +77,9 @@ const command::CommandSpec kCat{
     .description = "view the content of a text object in a bucket",
     .usage = {"cloud_url"},
     .summary = "view the content of a text object in a bucket",
-    .syntax =
-        {{"Syntax:", {"vlt://bucket/key", command::Opt(command::shared::kConfig, "xxx")}, {"credentials", "payer"}}},
+    .syntax = {{"Syntax:",
+                {"vlt://bucket/key", command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
     .run = RunCat,

@@ -280,11 +280,13 @@ const OptionSpec kMatchFolder{
 };
 
 // One object: -key is required, in the words of the line.
-const std::vector<std::string_view> kSingleOptions = {"ac", "dryRun", "tempFileDir", "u", "vlength", "vmd5", "p",
-                                                      "threshold", "ps", "cpd", "fr", "o", "config", "credentials"};
-const std::vector<std::string_view> kBatchOptions = {
-    "r",  "key",       "ac", "dryRun",  "tempFileDir", "f",  "u", "vlength", "vmd5", "flat",   "j",
-    "p",  "threshold", "ps", "include", "exclude",     "timeRange", "mf", "o", "cpd", "config", "credentials"};
+const std::vector<const command::OptionSpec*> kSingleOptions = {
+    &kAccessCode, &kDryRun, &kTempFileDir, &kUpdate, &kVerifyLength, &kVerifyMd5, &kParallel, &kThreshold,
+    &kPartSize, &kCheckpointDir, &kForceRecord, &kOutputDir, &command::shared::kConfig, &command::shared::kCredentials};
+const std::vector<const command::OptionSpec*> kBatchOptions = {
+    &kRecursive, &kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kForce, &kUpdate, &kVerifyLength, &kVerifyMd5, &kFlat,
+    &kJobs, &kParallel, &kThreshold, &kPartSize, &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir,
+    &kCheckpointDir, &command::shared::kConfig, &command::shared::kCredentials};
 
 }  // namespace
 

@@ -165,8 +165,9 @@ const OptionSpec kLimit{.name = "limit",
                         .syntax = " [-limit=1]",
                         .help = {{"-limit=1000", "show results by limited number"}}};
 
-const std::vector<std::string_view> kSyntaxOptions = {"ac",     "prefix", "s",     "d",      "format",
-                                                      "marker", "bf",     "limit", "config", "credentials"};
+const std::vector<const command::OptionSpec*> kSyntaxOptions = {
+    &kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit, &command::shared::kConfig,
+    &command::shared::kCredentials};
 
 }  // namespace
 

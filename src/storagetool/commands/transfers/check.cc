@@ -445,7 +445,7 @@ const CommandSpec kCheck{
     .syntax = {{"Syntax 1:",
                 {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(kUShown),
                  Opt(E.copyOutput, "xxx")},
-                {"config", "credentials", "payer"}}},
+                {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
     .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
                                     &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
                                     &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5, &kUShown}),

@@ -235,8 +235,9 @@ const OptionSpec kMsm{.name = "msm", .type = OptionType::Int, .dflt = "0"};
 
 // The upload and copy lines take the -sc and -config parts; the download
 // lines end with -config already and take no -sc.
-const std::vector<std::string_view> kObjectTails = {"sc", "config", "credentials", "payer"};
-const std::vector<std::string_view> kDownloadTails = {"credentials", "payer"};
+const std::vector<const command::OptionSpec*> kObjectTails = {&E.sc, &shared::kConfig, &shared::kCredentials,
+                                                              &shared::kPayer};
+const std::vector<const command::OptionSpec*> kDownloadTails = {&shared::kCredentials, &shared::kPayer};
 // Runs of words the lines share.
 const std::vector<SyntaxWord> kVerify = {Opt(E.vlength), Opt(E.vmd5)};
 const std::vector<SyntaxWord> kParts = {Opt(E.copyParts, "1"), Opt(kThreshold, "52428800")};
