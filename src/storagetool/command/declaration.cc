@@ -75,18 +75,49 @@ bool Shown(const OptionSpec& o, const ConstraintMap& params, const ConstraintMap
   return o.globalKey.empty() || On(globals, o.globalKey);
 }
 
+SyntaxWord Opt(const OptionSpec& option, std::string_view value) {
+  SyntaxWord w = Req(option, value);
+  w.optional = true;
+  return w;
+}
+
+SyntaxWord Req(const OptionSpec& option, std::string_view value) {
+  SyntaxWord w(value);
+  w.option = &option;
+  return w;
+}
+
+std::vector<SyntaxWord> Words(std::initializer_list<std::vector<SyntaxWord>> runs) {
+  std::vector<SyntaxWord> words;
+  for (const std::vector<SyntaxWord>& run : runs) words.insert(words.end(), run.begin(), run.end());
+  return words;
+}
+
+std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& s, const ConstraintMap& params,
+                       const ConstraintMap& globals) {
+  std::string line = fmt::format("vltutil {}", spec.word);
+  for (const SyntaxWord& w : s.words) {
+    if (!w.option) {
+      line += fmt::format(" {}", w.text);
+      continue;
+    }
+    std::string option = fmt::format("-{}", w.option->name);
+    if (!w.text.empty()) option += fmt::format("={}", w.text);
+    line += w.optional ? fmt::format(" [{}]", option) : fmt::format(" {}", option);
+  }
+  for (const OptionSpec* o : s.options) {
+    if (Shown(*o, params, globals)) line += o->syntax;
+  }
+  return line;
+}
+
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
                    const ConstraintMap& globals) {
   printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
     if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
     if (Constrained(s.featureKey, params)) continue;
-    std::string line(s.words);
-    for (std::string_view name : s.options) {
-      const OptionSpec* o = FindOption(spec, name);
-      if (o && Shown(*o, params, globals)) line += o->syntax;
-    }
-    printHelpBlock(p, s.heading, line);
+    printHelpBlock(p, s.heading, SyntaxLine(spec, s, params, globals));
   }
   if (spec.options.empty()) return;
   if (!spec.headlessOptions) p.Printf("Options:");

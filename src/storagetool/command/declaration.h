@@ -60,12 +60,31 @@ struct OptionSpec {
   std::string (*fillHelp)() = nullptr;
 };
 
-// One syntax block of the help page: "Syntax 1:" and the words, followed by
-// the syntax parts of `options` (by name) that this cloud type offers.
+// One word of a syntax line after the command word: a URL or path
+// placeholder as printed ("vlt://bucket[/key]"), or one of the command's
+// declared options by its name, in brackets when optional.
+struct SyntaxWord {
+  SyntaxWord(const char* text) : text(text) {}
+  SyntaxWord(std::string_view text) : text(text) {}
+  std::string_view text;  // an option's: its value as printed ("xxx", "1"), empty for a flag
+  const OptionSpec* option = nullptr;
+  bool optional = false;
+};
+// The option as the page prints an optional one: "[-name]", "[-name=value]".
+SyntaxWord Opt(const OptionSpec& option, std::string_view value = {});
+// The option the line needs: "-name", "-name=value".
+SyntaxWord Req(const OptionSpec& option, std::string_view value = {});
+
+// Runs of words joined in order, for the lines of a page that share them.
+std::vector<SyntaxWord> Words(std::initializer_list<std::vector<SyntaxWord>> runs);
+
+// One syntax block of the help page: "Syntax 1:" and "vltutil", the command
+// word and `words`, followed by the syntax parts of `options` (entries of
+// the declaration) that this cloud type offers.
 struct SyntaxSpec {
   std::string_view heading;
-  std::string_view words;
-  std::vector<std::string_view> options;
+  std::vector<SyntaxWord> words;
+  std::vector<const OptionSpec*> options;
   // Shown only while this tool-wide feature is on; always when empty.
   std::string_view globalKey;
   // The whole block is left out where the cloud type's row constrains this
@@ -183,6 +202,11 @@ bool Declared(const OptionSpec& option, const ConstraintMap& params, const Const
 // The option is shown: the row does not constrain it and its tool-wide
 // feature is on.
 bool Shown(const OptionSpec& option, const ConstraintMap& params, const ConstraintMap& globals);
+
+// The line of the syntax block `syntax` of `spec` for the cloud type's
+// constraints, without the page's indent.
+std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& syntax, const ConstraintMap& params,
+                       const ConstraintMap& globals);
 
 // Prints the help page of `spec` for the cloud type's constraints.
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,

@@ -19,7 +19,7 @@ const OptionSpec kFilled{.name = "sc", .type = OptionType::Text, .help = {{"-sc=
 const CommandSpec kSpec{
     .word = "demo",
     .summary = "a demo",
-    .syntax = {{"Syntax:", "vltutil demo vlt://b", {"acl", "fs", "payer"}}},
+    .syntax = {{"Syntax:", {"vlt://b"}, {&kTight, &kRowOption, &shared::kPayer}}},
     .options = {&kTight, &kRowOption, &kFilled, &shared::kPayer},
 };
 
@@ -78,7 +78,7 @@ const OptionSpec kBatchJ = Described(shared::Jobs(), "the jobs");
 const CommandSpec kBatchSpec{
     .word = "demo-batch",
     .summary = "a batch demo",
-    .syntax = {{"Syntax 1:", "vltutil demo-batch vlt://b/[prefix]", {"r", "f", "j", "o", "fr"}}},
+    .syntax = {{"Syntax 1:", {"vlt://b/[prefix]"}, {&kBatchR, &kBatchF, &kBatchJ, &kBatchO, &kBatchFr}}},
     .options = {&kBatchR, &kBatchF, &kBatchFr, &kBatchJ, &kBatchO},
     .make = MakeDeclaredRecursive,
 };
@@ -281,18 +281,50 @@ TEST(DeclarationTest, OptionsHeadingVariants) {
   }
 }
 
+// A syntax line: "vltutil", the word, placeholders as printed, options by
+// their declared names (bracketed when optional), then the tail parts the
+// cloud type offers.
+TEST(DeclarationTest, SyntaxLineIsBuiltFromTheDeclaration) {
+  const OptionSpec method{.name = "method", .type = OptionType::Text};
+  const OptionSpec renamed{.name = "tagging", .type = OptionType::Text};
+  const std::vector<const OptionSpec*> tail = {&kRowOption, &shared::kPayer};
+  struct Case {
+    const char* name;
+    std::vector<SyntaxWord> words;
+    std::vector<const OptionSpec*> tail;
+    ConstraintMap params;
+    std::string want;
+  } cases[] = {
+      {"word alone", {}, {}, {}, "vltutil demo"},
+      {"placeholders", {"vlt://bucket[/key]", "file_url|folder_url"}, {}, {},
+       "vltutil demo vlt://bucket[/key] file_url|folder_url"},
+      {"optional flag and value", {Opt(kTight), Opt(kFilled, "xxx")}, {}, {}, "vltutil demo [-acl] [-sc=xxx]"},
+      {"required value and flag", {Req(method, "xxx"), Req(shared::Recursive())}, {}, {},
+       "vltutil demo -method=xxx -r"},
+      {"the declared name is printed", {Opt(renamed, "1")}, {}, {}, "vltutil demo [-tagging=1]"},
+      {"an empty word keeps its space", {"vlt://b", "", Opt(shared::kConfig, "xxx")}, {}, {},
+       "vltutil demo vlt://b  [-config=xxx]"},
+      {"the tail follows the words", {"vlt://b"}, tail, {}, "vltutil demo vlt://b [-fs] [-payer=xxx]"},
+      {"the row withholds a tail part, not a word", {Opt(kRowOption)}, tail, {{"fs", false}},
+       "vltutil demo [-fs] [-payer=xxx]"},
+  };
+  for (const Case& c : cases) {
+    const SyntaxSpec s{.heading = "Syntax:", .words = c.words, .options = c.tail};
+    EXPECT_EQ(SyntaxLine(kSpec, s, c.params, {{"payer", true}}), c.want) << c.name;
+  }
+}
+
 // A syntax block tied to a tool-wide feature is left out while it is off
 // or not named.
 TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
-  const CommandSpec spec{.word = "demo",
-                         .summary = "s",
-                         .syntax = {{"Syntax 1:", "one"}, {"Syntax 2:", "two", {}, "refreshAKSK"}}};
-  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  one\n\n";
+  const CommandSpec spec{
+      .word = "demo", .summary = "s", .syntax = {{"Syntax 1:", {"one"}}, {"Syntax 2:", {"two"}, {}, "refreshAKSK"}}};
+  const std::string one = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo one\n\n";
   const struct {
     ConstraintMap globals;
     std::string want;
   } cases[] = {
-      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  two\n\n"},
+      {{{"refreshAKSK", true}}, one + "Syntax 2:\n  vltutil demo two\n\n"},
       {{{"refreshAKSK", false}}, one},
       {{}, one},
   };
@@ -308,9 +340,10 @@ TEST(DeclarationTest, SyntaxBlockFollowsItsFeature) {
 // A syntax block with a feature key leaves the page with the row's
 // constraint; the others stay.
 TEST(DeclarationTest, SyntaxBlockFollowsTheRow) {
-  const CommandSpec spec{.word = "demo",
-                         .summary = "s",
-                         .syntax = {{"Syntax 1:", "vltutil demo a", {}}, {.heading = "Syntax 2:", .words = "vltutil demo -x", .featureKey = "x"}}};
+  const CommandSpec spec{
+      .word = "demo",
+      .summary = "s",
+      .syntax = {{"Syntax 1:", {"a"}, {}}, {.heading = "Syntax 2:", .words = {"-x"}, .featureKey = "x"}}};
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
   const std::string both = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\nSyntax 2:\n  vltutil demo -x\n\n";
   const std::string first = "Summary:\n  s\n\nSyntax 1:\n  vltutil demo a\n\n";

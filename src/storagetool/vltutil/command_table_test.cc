@@ -1,5 +1,6 @@
 #include "storagetool/vltutil/command_table.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/catalogue.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
@@ -42,6 +44,25 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
     }
   }
   command::i18n::SetCurrentTag(command::i18n::LanguageTag::English);
+}
+
+// A syntax line names only options its command declares (the same entry
+// the option table holds), or -config in its words, which every command
+// parses: an option dropped from a declaration cannot stay on its page.
+TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
+  for (const command::CommandSpec* spec : CommandTable()) {
+    for (const command::SyntaxSpec& s : spec->syntax) {
+      for (const command::SyntaxWord& w : s.words) {
+        if (!w.option || w.option == &command::shared::kConfig) continue;
+        EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), w.option), spec->options.end())
+            << spec->word << " " << s.heading << ": -" << w.option->name;
+      }
+      for (const command::OptionSpec* o : s.options) {
+        EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), o), spec->options.end())
+            << spec->word << " " << s.heading << ": " << o->name;
+      }
+    }
+  }
 }
 
 // The translation check reads the declarations too: every help text a

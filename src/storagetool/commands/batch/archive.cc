@@ -200,8 +200,9 @@ const CommandSpec kArchive{
     .description = "archive log files to local file system or VLT",
     .usage = {"[archive_url]"},
     .summary = "archive log files to local file system or VLT",
-    .syntax = {{"Syntax 1:", "vltutil archive [file_url|folder_url]", {"config", "credentials", "payer"}},
-               {"Syntax 2:", "vltutil archive vlt://bucket[/prefix]", {"config", "credentials", "payer"}}},
+    .syntax =
+        {{"Syntax 1:", {"[file_url|folder_url]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}},
+         {"Syntax 2:", {"vlt://bucket[/prefix]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .run = RunArchive,
 };

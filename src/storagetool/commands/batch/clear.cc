@@ -248,7 +248,9 @@ const CommandSpec kClear{
     .description = "delete part records",
     .usage = {"[checkpoint_dir] [options...]"},
     .summary = "delete part records",
-    .syntax = {{"Syntax 1:", "vltutil clear [checkpoint_dir]", {"u", "d", "c", "config", "credentials", "payer"}}},
+    .syntax = {{"Syntax 1:",
+                {"[checkpoint_dir]"},
+                {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .run = RunClear,
 };

@@ -123,8 +123,10 @@ const command::CommandSpec kMkdir{
     .description = "create folder(s) in a specified bucket or in the local file system",
     .usage = {"cloud_url|folder_url"},
     .summary = "create folder(s) in a specified bucket or in the local file system",
-    .syntax = {{"Syntax 1:", "vltutil mkdir vlt://bucket/folder1/folder2/folder3/", {"config", "credentials", "payer"}},
-               {"Syntax 2:", "vltutil mkdir folder_url", {"config"}}},
+    .syntax = {{"Syntax 1:",
+                {"vlt://bucket/folder1/folder2/folder3/"},
+                {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
+               {"Syntax 2:", {"folder_url"}, {&command::shared::kConfig}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunMkdir,
 };

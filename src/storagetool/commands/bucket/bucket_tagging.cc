@@ -81,8 +81,10 @@ const command::CommandSpec kBucketTagging{
     .description = "set, get, or delete the tagging of a bucket",
     .usage = {"cloud_url [options...]"},
     .summary = "set, get, or delete the tagging of a bucket",
-    .syntax = {{"Syntax:", "vltutil bucket-tagging vlt://bucket -method=xxx [-tag=xxx] [-config=xxx]",
-                {"credentials", "payer"}}},
+    .syntax = {{"Syntax:",
+                {"vlt://bucket", command::Req(kMethod, "xxx"), command::Opt(kTag, "xxx"),
+                 command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&kMethod, &kTag, &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunBucketTagging,
 };

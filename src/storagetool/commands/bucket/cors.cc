@@ -42,7 +42,6 @@ const command::OptionSpec kLocalfile = LocalfileOption(
 const command::CommandSpec kCors = FileConfigSpec({
     .word = "cors",
     .description = "get, put or delete bucket cors configuration",
-    .syntax = "vltutil cors vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
     .localfile = &kLocalfile,
     .run = RunCors,
 });

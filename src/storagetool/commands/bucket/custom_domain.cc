@@ -111,9 +111,10 @@ const command::CommandSpec kCustomDomain{
     .usage = {"cloud_url [options...]"},
     .summary = "set, get, or delete the customDomain configuration of a bucket",
     .syntax = {{"Syntax:",
-                "vltutil custom-domain vlt://bucket -cname=xxx [-certificateId=xxx] [-certificate=xxx] "
-                "[-certificateChain=xxx] [-privateKey=xxx] [-config=xxx]",
-                {"credentials", "payer"}}},
+                {"vlt://bucket", command::Req(kCname, "xxx"), command::Opt(kCertificateId, "xxx"),
+                 command::Opt(kCertificate, "xxx"), command::Opt(kCertificateChain, "xxx"),
+                 command::Opt(kPrivateKey, "xxx"), command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&kMethod, &kCname, &kCertificateName, &kCertificateId, &kCertificate, &kCertificateChain, &kPrivateKey,
                 &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunCustomDomain,

@@ -46,7 +46,6 @@ const command::OptionSpec kLocalfile = LocalfileOption(
 const command::CommandSpec kEncryption = FileConfigSpec({
     .word = "encryption",
     .description = "get, put or delete bucket encryption configuration",
-    .syntax = "vltutil encryption vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
     .localfile = &kLocalfile,
     .run = RunEncryption,
 });

@@ -113,7 +113,10 @@ command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
       .description = page.description,
       .usage = {"cloud_url [options...]"},
       .summary = page.description,
-      .syntax = {{"Syntax:", page.syntax, {"credentials", "payer"}}},
+      .syntax = {{"Syntax:",
+                  {"vlt://bucket", command::Req(kFileMethod, "xxx"), command::Opt(*page.localfile, "xxx"),
+                   command::Opt(command::shared::kConfig, "xxx")},
+                  {&command::shared::kCredentials, &command::shared::kPayer}}},
       .options = {&kFileMethod, page.localfile, &command::shared::kCredentials, &command::shared::kPayer},
       .run = page.run,
   };

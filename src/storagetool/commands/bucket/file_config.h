@@ -36,12 +36,11 @@ common::Result<> RunFileConfig(command::Invocation& in, const FileConfigKind& ki
 // What the declarations of the file configuration commands do not share.
 struct FileConfigPage {
   std::string_view word, description;
-  std::string_view syntax;  // the syntax line before the credentials and -payer
   const command::OptionSpec* localfile;
   common::Result<> (*run)(command::Invocation&);
 };
 // A file configuration command: -method, -localfile, the credentials and
-// -payer; the description is its summary too.
+// -payer, on one syntax line; the description is its summary too.
 command::CommandSpec FileConfigSpec(const FileConfigPage& page);
 // Its -localfile=xxx, with the command's own help text.
 command::OptionSpec LocalfileOption(std::string_view help);

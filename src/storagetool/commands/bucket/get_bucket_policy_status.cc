@@ -26,7 +26,10 @@ const command::CommandSpec kGetBucketPolicyStatus{
     .description = "Get the bucket policy public status.",
     .usage = {"cloud_url [options...]"},
     .summary = "Get the bucket policy public status.",
-    .syntax = {{"Syntax:", "vltutil get-bucket-policy-status vlt://bucket  [-config=xxx]", {"credentials"}}},
+    // The empty word: the page has always shown two spaces before -config.
+    .syntax = {{"Syntax:",
+                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
     .validateUrl = command::isBareBucketUrl,

@@ -29,7 +29,10 @@ const command::CommandSpec kGetPublicAccessBlock{
     .description = "Get the public-access-block of a bucket.",
     .usage = {"cloud_url [options...]"},
     .summary = "Get the public-access-block of a bucket.",
-    .syntax = {{"Syntax:", "vltutil get-public-access-block vlt://bucket  [-config=xxx]", {"credentials"}}},
+    // The empty word: the page has always shown two spaces before -config.
+    .syntax = {{"Syntax:",
+                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials}}},
     .options = {&command::shared::kCredentials},
     .headlessOptions = true,
     .validateUrl = command::isBareBucketUrl,

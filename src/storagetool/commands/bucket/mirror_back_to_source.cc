@@ -48,7 +48,6 @@ const command::OptionSpec kLocalfile = LocalfileOption(
 const command::CommandSpec kMirrorBackToSource = FileConfigSpec({
     .word = "mirror-back-to-source",
     .description = "set, get, or delete the mirrorBackToSource rule of a bucket",
-    .syntax = "vltutil mirror-back-to-source vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
     .localfile = &kLocalfile,
     .run = RunMirrorBackToSource,
 });

@@ -49,10 +49,12 @@ const command::CommandSpec kPutPublicAccessBlock{
     .usage = {"cloud_url [options...]"},
     .summary = "Set the public-access-block of a bucket.",
     .syntax = {{"Syntax:",
-                "vltutil put-public-access-block vlt://bucket -public-access-block-configuration=\"BlockPublicAcls=true|false,"
-                "IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\" "
-                "[-config=xxx]",
-                {"credentials"}}},
+                {"vlt://bucket",
+                 command::Req(kConfiguration,
+                              "\"BlockPublicAcls=true|false,IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,"
+                              "RestrictPublicBuckets=true|false\""),
+                 command::Opt(command::shared::kConfig, "xxx")},
+                {&command::shared::kCredentials}}},
     .options = {&kConfiguration, &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
     .run = RunPutPublicAccessBlock,

@@ -44,7 +44,6 @@ const command::OptionSpec kLocalfile = LocalfileOption(
 const command::CommandSpec kWebsite = FileConfigSpec({
     .word = "website",
     .description = "get, put or delete bucket website configuration",
-    .syntax = "vltutil website vlt://bucket -method=xxx [-localfile=xxx] [-config=xxx]",
     .localfile = &kLocalfile,
     .run = RunWebsite,
 });

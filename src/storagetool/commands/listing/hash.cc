@@ -91,7 +91,7 @@ const command::CommandSpec kHash{
     .description = "caculate the md5 or crc64 hash code of a local file",
     .usage = {"file_url [options...]"},
     .summary = "caculate the md5 or crc64 hash code of a local file",
-    .syntax = {{"Syntax:", "vltutil hash file_url [-type=xxx]"}},
+    .syntax = {{"Syntax:", {"file_url", command::Opt(kType, "xxx")}}},
     .options = {&kType},
     .gapUnderOptionsHeading = true,
     .skipCheckAkSk = true,

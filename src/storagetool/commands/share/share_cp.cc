@@ -280,11 +280,13 @@ const OptionSpec kMatchFolder{
 };
 
 // One object: -key is required, in the words of the line.
-const std::vector<std::string_view> kSingleOptions = {"ac", "dryRun", "tempFileDir", "u", "vlength", "vmd5", "p",
-                                                      "threshold", "ps", "cpd", "fr", "o", "config", "credentials"};
-const std::vector<std::string_view> kBatchOptions = {
-    "r",  "key",       "ac", "dryRun",  "tempFileDir", "f",  "u", "vlength", "vmd5", "flat",   "j",
-    "p",  "threshold", "ps", "include", "exclude",     "timeRange", "mf", "o", "cpd", "config", "credentials"};
+const std::vector<const command::OptionSpec*> kSingleOptions = {
+    &kAccessCode, &kDryRun, &kTempFileDir, &kUpdate, &kVerifyLength, &kVerifyMd5, &kParallel, &kThreshold,
+    &kPartSize, &kCheckpointDir, &kForceRecord, &kOutputDir, &command::shared::kConfig, &command::shared::kCredentials};
+const std::vector<const command::OptionSpec*> kBatchOptions = {
+    &kRecursive, &kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kForce, &kUpdate, &kVerifyLength, &kVerifyMd5, &kFlat,
+    &kJobs, &kParallel, &kThreshold, &kPartSize, &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir,
+    &kCheckpointDir, &command::shared::kConfig, &command::shared::kCredentials};
 
 }  // namespace
 
@@ -293,11 +295,11 @@ const command::CommandSpec kShareCp{
     .description = "download objects using authorization code and access code",
     .usage = {"authorization_code file_url [options...]"},
     .summary = "download objects using authorization code and access code",
-    .syntax = {{"Syntax 1:", "vltutil share-cp authorization_code file_url|folder_url -key=xxx", kSingleOptions},
-               {"Syntax 2:", "vltutil share-cp file://authorization_code_file_url file_url|folder_url -key=xxx",
-                kSingleOptions},
-               {"Syntax 3:", "vltutil share-cp authorization_code folder_url", kBatchOptions},
-               {"Syntax 4:", "vltutil share-cp file://authorization_code_file_url folder_url", kBatchOptions}},
+    .syntax =
+        {{"Syntax 1:", {"authorization_code", "file_url|folder_url", Req(kKey, "xxx")}, kSingleOptions},
+         {"Syntax 2:", {"file://authorization_code_file_url", "file_url|folder_url", Req(kKey, "xxx")}, kSingleOptions},
+         {"Syntax 3:", {"authorization_code", "folder_url"}, kBatchOptions},
+         {"Syntax 4:", {"file://authorization_code_file_url", "folder_url"}, kBatchOptions}},
     .options = {&kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kRecursive, &kForce, &kForceRecord, &kUpdate,
                 &kVerifyLength, &kVerifyMd5, &kFlat, &kCheckpointDir, &kJobs, &kParallel, &kPartSize, &kThreshold,
                 &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,

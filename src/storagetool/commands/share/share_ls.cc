@@ -165,8 +165,9 @@ const OptionSpec kLimit{.name = "limit",
                         .syntax = " [-limit=1]",
                         .help = {{"-limit=1000", "show results by limited number"}}};
 
-const std::vector<std::string_view> kSyntaxOptions = {"ac",     "prefix", "s",     "d",      "format",
-                                                      "marker", "bf",     "limit", "config", "credentials"};
+const std::vector<const command::OptionSpec*> kSyntaxOptions = {
+    &kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit, &command::shared::kConfig,
+    &command::shared::kCredentials};
 
 }  // namespace
 
@@ -199,8 +200,8 @@ const command::CommandSpec kShareLs{
     .description = "list objects using authorization code and access code",
     .usage = {"authorization_code [options...]"},
     .summary = "list objects using authorization code and access code",
-    .syntax = {{"Syntax 1:", "vltutil share-ls authorization_code", kSyntaxOptions},
-               {"Syntax 2:", "vltutil share-ls file://authorization_code_file_url", kSyntaxOptions}},
+    .syntax = {{"Syntax 1:", {"authorization_code"}, kSyntaxOptions},
+               {"Syntax 2:", {"file://authorization_code_file_url"}, kSyntaxOptions}},
     .options = {&kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit,
                 &command::shared::kConfig, &command::shared::kCredentials},
     .skipCheckAkSk = true,

@@ -44,8 +44,10 @@ const command::CommandSpec kHelp{
     .availability = command::Availability::AlwaysOn,
     .description = "view command help information",
     .usage = {"[command]"},
-    .summary = "view the commands supported by this tool or the help information of a specific command",
-    .syntax = {{"Syntax:", "vltutil help [command]"}},
+    .summary =
+        "view the commands supported by this tool or the help "
+        "information of a specific command",
+    .syntax = {{"Syntax:", {"[command]"}}},
     .run = RunHelp,
 };
 

@@ -66,7 +66,7 @@ const command::CommandSpec kUpdate{
     .description = "update vltutil",
     .usage = {"cloud_url [options...]"},
     .summary = "check and update to latest version",
-    .syntax = {{"Syntax:", "vltutil update [-f=xxx] [-retrytimes=xxx]"}},
+    .syntax = {{"Syntax:", {command::Opt(kForce, "xxx"), command::Opt(kRetryTimes, "xxx")}}},
     .options = {&kForce, &kRetryTimes},
     .run = RunUpdate,
 };

@@ -48,7 +48,7 @@ const command::CommandSpec kVersion{
     .availability = command::Availability::AlwaysOn,
     .description = "show version",
     .summary = "show the version of this tool",
-    .syntax = {{"Syntax:", "vltutil version", {}}},
+    .syntax = {{"Syntax:", {}, {}}},
     .run = RunVersion,
 };
 

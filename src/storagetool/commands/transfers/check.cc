@@ -435,6 +435,9 @@ const OptionSpec kFlat{.name = "flat", .type = OptionType::Bool};
 const OptionSpec kSSec{.name = "sSec", .type = OptionType::Text};
 const OptionSpec kSSecKey{.name = "sSecKey", .type = OptionType::Text};
 const OptionSpec kSSecKeyMd5{.name = "sSecKeyMd5", .type = OptionType::Text};
+// -u on the syntax line only: the page has always shown it, while check
+// refuses it as unknown.
+const OptionSpec kUShown{.name = "u"};
 
 }  // namespace
 
@@ -444,11 +447,12 @@ const CommandSpec kCheck{
     .usage = {"cloud_url cloud_url [options...]"},
     .summary = "checks that the objects in the source and destination match",
     .syntax = {{"Syntax 1:",
-                "vltutil check vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-u] [-o=xxx]",
-                {"config", "credentials", "payer"}}},
+                {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(kUShown),
+                 Opt(E.copyOutput, "xxx")},
+                {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
     .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
                                     &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
-                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5}),
+                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5, &kUShown}),
     .run = RunCheck,
     .make = MakeDeclaredTransfer<CheckCommand>,
 };

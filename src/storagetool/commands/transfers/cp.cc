@@ -235,8 +235,17 @@ const OptionSpec kMsm{.name = "msm", .type = OptionType::Int, .dflt = "0"};
 
 // The upload and copy lines take the -sc and -config parts; the download
 // lines end with -config already and take no -sc.
-const std::vector<std::string_view> kObjectTails = {"sc", "config", "credentials", "payer"};
-const std::vector<std::string_view> kDownloadTails = {"credentials", "payer"};
+const std::vector<const command::OptionSpec*> kObjectTails = {&E.sc, &shared::kConfig, &shared::kCredentials,
+                                                              &shared::kPayer};
+const std::vector<const command::OptionSpec*> kDownloadTails = {&shared::kCredentials, &shared::kPayer};
+// Runs of words the lines share.
+const std::vector<SyntaxWord> kVerify = {Opt(E.vlength), Opt(E.vmd5)};
+const std::vector<SyntaxWord> kParts = {Opt(E.copyParts, "1"), Opt(kThreshold, "52428800")};
+const std::vector<SyntaxWord> kObjectParts = {Opt(E.acl, "xxx"), Opt(E.meta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto")};
+const std::vector<SyntaxWord> kFilters = {Opt(E.include, "*.xxx"), Opt(E.exclude, "*.xxx"),
+                                          Opt(E.timeRange, "time1-time2")};
+const std::vector<SyntaxWord> kUploadEnd = {Opt(E.mf), Opt(E.arcDir, "xxx"), Opt(E.copyOutput, "xxx"),
+                                            Opt(kCpd, "xxx")};
 
 }  // namespace
 
@@ -246,45 +255,49 @@ const CommandSpec kCp{
     .usage = TransferUsages(),
     .summary = "upload, download or copy objects",
     .syntax = {{"Syntax 1:",
-                "vltutil cp file_url|folder_url vlt://bucket[/key] [-dryRun] [-link] [-u] [-vlength] [-vmd5] [-p=1] "
-                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] "
-                "[-o=xxx]",
+                Words({{"file_url|folder_url", "vlt://bucket[/key]", Opt(E.dryRun), Opt(E.link), Opt(kU)}, kVerify,
+                       kParts, kObjectParts,
+                       {Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.arcDir, "xxx"), Opt(E.copyOutput, "xxx")}}),
                 kObjectTails},
                {"Syntax 2:",
-                "vltutil cp folder_url vlt://bucket[/prefix] -r [-dryRun] [-link] [-f] [-u] [-delete] [-vlength] "
-                "[-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] "
-                "[-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
+                Words({{"folder_url", "vlt://bucket[/prefix]", Req(kR), Opt(E.dryRun), Opt(E.link), Opt(kF), Opt(kU),
+                        Opt(kDelete)},
+                       kVerify, {Opt(kFlat), Opt(E.copyJobs, "1")}, kParts, kObjectParts, kFilters, kUploadEnd}),
                 kObjectTails},
                {"Syntax 3:",
-                "vltutil cp file1_url,folder1_url|filelist_url vlt://bucket[/prefix] -msm=1 [-r] [-dryRun] [-link] "
-                "[-f] [-u] [-vlength] [-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] "
-                "[-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] "
-                "[-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
+                Words({{"file1_url,folder1_url|filelist_url", "vlt://bucket[/prefix]", Req(kMsm, "1"), Opt(kR),
+                        Opt(E.dryRun), Opt(E.link), Opt(kF), Opt(kU)},
+                       kVerify, {Opt(kFlat), Opt(E.copyJobs, "1")}, kParts, kObjectParts, kFilters, kUploadEnd}),
                 kObjectTails},
                {"Syntax 4:",
-                "vltutil cp vlt://bucket/key file_url|folder_url [-dryRun] [-tempFileDir=xxx] [-u] [-vlength] [-vmd5] "
-                "[-p=1] [-threshold=52428800] [-versionId=xxx] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx] [-config=xxx]",
+                Words({{"vlt://bucket/key", "file_url|folder_url", Opt(E.dryRun), Opt(kTempFileDir, "xxx"), Opt(kU)},
+                       kVerify, kParts,
+                       {Opt(kVersionId, "xxx"), Opt(kPs, "auto"), Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.copyOutput, "xxx"),
+                        Opt(shared::kConfig, "xxx")}}),
                 kDownloadTails},
                {"Syntax 5:",
-                "vltutil cp vlt://bucket[/prefix] folder_url -r [-dryRun] [-tempFileDir=xxx] [-f] [-u] [-vlength] "
-                "[-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] "
-                "[-timeRange=time1-time2] [-at] [-disableDirObject] [-mf] [-o=xxx] [-cpd=xxx] [-config=xxx]",
+                Words({{"vlt://bucket[/prefix]", "folder_url", Req(kR), Opt(E.dryRun), Opt(kTempFileDir, "xxx"),
+                        Opt(kF), Opt(kU)},
+                       kVerify, {Opt(kFlat), Opt(E.copyJobs, "1")}, kParts, {Opt(kPs, "auto")}, kFilters,
+                       {Opt(E.at), Opt(kDisableDirObject), Opt(E.mf), Opt(E.copyOutput, "xxx"), Opt(kCpd, "xxx"),
+                        Opt(shared::kConfig, "xxx")}}),
                 kDownloadTails},
                {"Syntax 6:",
-                "vltutil cp vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-crr] [-vlength] [-vmd5] [-p=1] "
-                "[-threshold=52428800] [-versionId=xxx] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] "
-                "[-fr] [-o=xxx]",
+                Words({{"vlt://srcbucket/key", "vlt://dstbucket/[dest]", Opt(E.dryRun), Opt(kU), Opt(E.crr)}, kVerify,
+                       kParts, {Opt(kVersionId, "xxx")}, kObjectParts,
+                       {Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.copyOutput, "xxx")}}),
                 kObjectTails},
                {"Syntax 7:",
-                "vltutil cp vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-crr] "
-                "[-vlength] [-vmd5] [-flat] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] "
-                "[-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
+                Words({{"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Req(kR), Opt(E.dryRun),
+                        Opt(kF), Opt(kU), Opt(E.crr)},
+                       kVerify, {Opt(kFlat), Opt(E.copyJobs, "1")}, kParts, kObjectParts, kFilters,
+                       {Opt(E.mf), Opt(E.copyOutput, "xxx"), Opt(kCpd, "xxx")}}),
                 kObjectTails},
                {.heading = "Syntax 8:",
-                .words = "vltutil cp -recover=xxx [-dryRun] [-crr] [-f] [-u] [-vlength] [-vmd5] [-j=1] [-p=1] "
-                         "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-                         "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-arcDir=xxx] [-tempFileDir=xxx] [-o=xxx] "
-                         "[-cpd=xxx]",
+                .words = Words({{Req(kRecover, "xxx"), Opt(E.dryRun), Opt(E.crr), Opt(kF), Opt(kU)}, kVerify,
+                                {Opt(E.copyJobs, "1")}, kParts, kObjectParts, kFilters,
+                                {Opt(E.mf), Opt(E.arcDir, "xxx"), Opt(kTempFileDir, "xxx"), Opt(E.copyOutput, "xxx"),
+                                 Opt(kCpd, "xxx")}}),
                 .options = kObjectTails,
                 .featureKey = "recover"}},
     .options = WithTransferOptions({&E.dryRun,

@@ -56,14 +56,16 @@ const CommandSpec kMv{
     .usage = {"cloud_url cloud_url [options...]"},
     .summary = "move objects",
     .syntax = {{"Syntax 1:",
-                "vltutil mv vlt://srcbucket/key vlt://dstbucket/[dest] [-dryRun] [-u] [-p=1] [-threshold=52428800] "
-                "[-versionId=xxx] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-o=xxx]",
-                {"sc", "config", "credentials", "payer"}},
+                {"vlt://srcbucket/key", "vlt://dstbucket/[dest]", Opt(E.dryRun), Opt(kU), Opt(kP, "1"),
+                 Opt(kThreshold, "52428800"), Opt(kVersionId, "xxx"), Opt(kAcl, "xxx"), Opt(kMeta, "aaa:bbb#ccc:ddd"),
+                 Opt(kPs, "auto"), Opt(kCpd, "xxx"), Opt(E.fr), Opt(kO, "xxx")},
+                {&kSc, &shared::kConfig, &shared::kCredentials, &shared::kPayer}},
                {"Syntax 2:",
-                "vltutil mv vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] -r [-dryRun] [-f] [-u] [-flat] "
-                "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-                "[-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-cpd=xxx] [-o=xxx]",
-                {"sc", "config", "credentials", "payer"}}},
+                {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Req(kR), Opt(E.dryRun), Opt(kF),
+                 Opt(kU), Opt(kFlat), Opt(kJ, "1"), Opt(kP, "1"), Opt(kThreshold, "52428800"), Opt(kAcl, "xxx"),
+                 Opt(kMeta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto"), Opt(kInclude, "*.xxx"), Opt(kExclude, "*.xxx"),
+                 Opt(kTimeRange, "time1-time2"), Opt(E.mf), Opt(kCpd, "xxx"), Opt(kO, "xxx")},
+                {&kSc, &shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
     .options = WithTransferOptions({&E.dryRun,
                                     &kR,
                                     &kF,

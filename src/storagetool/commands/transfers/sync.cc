@@ -97,6 +97,13 @@ const OptionSpec kDeleteForce{
 const OptionSpec kO = Described(shared::OutputDir(), "the output dir, used to record the synchronization results");
 const OptionSpec kPayer = TransferOptions().hiddenPayer;
 
+// Runs of words the lines share.
+const std::vector<SyntaxWord> kVerify = {Opt(E.vlength), Opt(E.vmd5)};
+const std::vector<SyntaxWord> kParts = {Opt(kP, "1"), Opt(kThreshold, "52428800")};
+const std::vector<SyntaxWord> kObjectParts = {Opt(E.acl, "xxx"), Opt(E.meta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto")};
+const std::vector<SyntaxWord> kFilters = {Opt(E.include, "*.xxx"), Opt(E.exclude, "*.xxx"),
+                                          Opt(E.timeRange, "time1-time2")};
+
 }  // namespace
 
 const CommandSpec kSync{
@@ -105,25 +112,25 @@ const CommandSpec kSync{
     .usage = TransferUsages(),
     .summary = "synchronize objects from the source to the destination",
     .syntax = {{"Syntax 1:",
-                "vltutil sync file_url vlt://bucket[/key] [-dryRun] [-link] [-vlength] [-vmd5] [-p=1] "
-                "[-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-cpd=xxx] [-fr] [-arcDir=xxx] "
-                "[-o=xxx]",
-                {"sc", "config", "credentials"}},
+                Words({{"file_url", "vlt://bucket[/key]", Opt(E.dryRun), Opt(E.link)}, kVerify, kParts, kObjectParts,
+                       {Opt(kCpd, "xxx"), Opt(E.fr), Opt(E.arcDir, "xxx"), Opt(kO, "xxx")}}),
+                {&E.sc, &shared::kConfig, &shared::kCredentials}},
                {"Syntax 2:",
-                "vltutil sync folder_url vlt://bucket[/prefix] [-dryRun] [-link] [-delete] [-f] [-vlength] [-vmd5] "
-                "[-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] [-include=*.xxx] "
-                "[-exclude=*.xxx] [-timeRange=time1-time2] [-at] [-mf] [-arcDir=xxx] [-o=xxx] [-cpd=xxx]",
-                {"sc", "config", "credentials"}},
+                Words({{"folder_url", "vlt://bucket[/prefix]", Opt(E.dryRun), Opt(E.link), Opt(kDelete),
+                        Opt(kDeleteForce)},
+                       kVerify, {Opt(kJ, "1")}, kParts, kObjectParts, kFilters,
+                       {Opt(E.at), Opt(E.mf), Opt(E.arcDir, "xxx"), Opt(kO, "xxx"), Opt(kCpd, "xxx")}}),
+                {&E.sc, &shared::kConfig, &shared::kCredentials}},
                {"Syntax 3:",
-                "vltutil sync vlt://bucket[/prefix] folder_url [-dryRun] [-tempFileDir=xxx] [-vlength] [-vmd5] [-j=1] "
-                "[-p=1] [-threshold=52428800] [-ps=auto] [-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] "
-                "[-mf] [-o=xxx] [-cpd=xxx] [-config=xxx]",
-                {"credentials"}},
+                Words({{"vlt://bucket[/prefix]", "folder_url", Opt(E.dryRun), Opt(kTempFileDir, "xxx")}, kVerify,
+                       {Opt(kJ, "1")}, kParts, {Opt(kPs, "auto")}, kFilters,
+                       {Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx"), Opt(shared::kConfig, "xxx")}}),
+                {&shared::kCredentials}},
                {"Syntax 4:",
-                "vltutil sync vlt://srcbucket[/src_prefix] vlt://dstbucket[/dest_prefix] [-dryRun] [-crr] [-vlength] "
-                "[-vmd5] [-j=1] [-p=1] [-threshold=52428800] [-acl=xxx] [-meta=aaa:bbb#ccc:ddd] [-ps=auto] "
-                "[-include=*.xxx] [-exclude=*.xxx] [-timeRange=time1-time2] [-mf] [-o=xxx] [-cpd=xxx]",
-                {"sc", "config", "credentials"}}},
+                Words({{"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(E.crr)},
+                       kVerify, {Opt(kJ, "1")}, kParts, kObjectParts, kFilters,
+                       {Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx")}}),
+                {&E.sc, &shared::kConfig, &shared::kCredentials}}},
     .options = WithTransferOptions({&E.dryRun,
                                     &kTempFileDir,
                                     &E.link,
