@@ -89,6 +89,17 @@ cli() { timeout "$(left)" ceph --connect-timeout 10 "$@"; }
 # What a step ended by the time-out adds to its failure.
 late() { [[ "$1" == 124 ]] && echo " in ${RGW_START_TIMEOUT:-120} s (RGW_START_TIMEOUT)"; }
 
+# Waits until daemon $1 listens on port $2; fails past the deadline ($3 names
+# it, $4 is its log). Returns non-zero when the daemon ended first (a port
+# taken in between), so that the caller can start it on another.
+await_listening() {
+  until listens "$(cat "$dir/run/$1.pid")" "$2"; do
+    alive "$1" || return 1
+    ((SECONDS < deadline)) || fail "$3 did not listen on 127.0.0.1:$2$(late 124)" "$4"
+    sleep 0.1
+  done
+}
+
 write_conf() {
   local mon_port="$1" rgw_port="$2"
   cat >"$conf" <<EOF
@@ -170,12 +181,7 @@ for attempt in 1 2 3; do
   timeout "$(left)" ceph-mon --mkfs -i a --monmap "$dir/run/monmap" >"$dir/log/mon-mkfs.out" 2>&1 ||
     fail "the monitor's store was not made$(late $?)" "$dir/log/mon-mkfs.out"
   daemon mon ceph-mon -i a
-  until listens "$(cat "$dir/run/mon.pid")" "$mon_port"; do
-    alive mon || break
-    ((SECONDS < deadline)) || fail "the monitor did not listen on 127.0.0.1:$mon_port$(late 124)" "$dir/log/mon.a.log"
-    sleep 0.1
-  done
-  alive mon && break
+  await_listening mon "$mon_port" "the monitor" "$dir/log/mon.a.log" && break
   [[ $attempt -lt 3 ]] || fail "the monitor did not start" "$dir/log/mon.a.log"
 done
 cli -s >/dev/null 2>"$dir/log/cli.out" || fail "the monitor did not answer$(late $?)" "$dir/log/mon.a.log"
@@ -206,12 +212,7 @@ done
 # The gateway; a port taken in between ends it, and it starts on another.
 for attempt in 1 2 3; do
   daemon rgw radosgw -n client.rgw
-  until listens "$(cat "$dir/run/rgw.pid")" "$rgw_port"; do
-    alive rgw || break
-    ((SECONDS < deadline)) || fail "the gateway did not listen on 127.0.0.1:$rgw_port$(late 124)" "$dir/log/client.rgw.log"
-    sleep 0.1
-  done
-  alive rgw && break
+  await_listening rgw "$rgw_port" "the gateway" "$dir/log/client.rgw.log" && break
   [[ $attempt -lt 3 ]] || fail "the gateway did not start" "$dir/log/client.rgw.log"
   rgw_port="$(free_port)"
   sed -i "s/^rgw_frontends = .*/rgw_frontends = beast endpoint=127.0.0.1:$rgw_port tcp_nodelay=1/" "$conf"
