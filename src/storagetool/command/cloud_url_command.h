@@ -5,27 +5,25 @@
 #include <string>
 
 #include "storagetool/command/default_command.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
 
-struct BucketAndKey {
-  std::string bucket, key;
-};
-
-// Splits a URL into bucket and key and checks the bucket name. Errors:
-// "cloud_url [%s] is not in well format", "bucket [%s] in cloud_url [%s] is
-// not in well format".
-common::Result<BucketAndKey> splitCloudUrl(std::string_view url);
-
-class CloudUrlCommand : public DefaultCommand {
+class CloudUrlCommand : public DefaultCommand, public CommandLine {
  public:
   using DefaultCommand::DefaultCommand;
 
   // The URL among the positional words, then the options typed after it.
   // Errors: EmptyArgsError (with emptyArgsAction), "Invalid args, please
   // refer to help doc", "cloud_url [%s] is not in well format", checkArgs's.
-  common::Result<std::string> prepareCloudUrl();
+  common::Result<std::string> prepareCloudUrl() override;
+  const std::vector<std::string>& Args() const override { return flagSet.Args(); }
+  common::Result<> checkArgs(const std::vector<std::string>& words) override {
+    return DefaultCommand::checkArgs(words);
+  }
+  void showHelp() override { DefaultCommand::showHelp(); }
 
   // The bucket exists: without configured keys nothing is asked; a status of
   // 300 to 499 other than 404 and 408 counts as present. Error: "Check the
@@ -36,6 +34,10 @@ class CloudUrlCommand : public DefaultCommand {
   // telling. Error (the status then is "unknown"): "Check the fs status of
   // bucket [%s] failed, %s".
   common::Result<std::string> checkBucketFSStatus(const std::string& bucket);
+
+  // This run's context: the command line, the process's client,
+  // configuration and counters.
+  RunContext context();
 
   // The request-payer option of every request the command sends.
   std::vector<vltclient::extensionOptions> payerOptions() const;

@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/typed_args.h"
 
 namespace orvex::storagetool::command {
 
@@ -155,6 +156,19 @@ struct Invocation {
   }
 };
 
+// What runs a declared command: a function of its argument struct and the
+// run's context, or a handler of the command object's form.
+struct CommandRun {
+  CommandRun() = default;
+  CommandRun(common::Result<> (*invoke)(Invocation&)) : invoke(invoke) {}  // NOLINT: declared as `.run = f`
+  template <typename Args>
+  CommandRun(common::Result<> (*fn)(const Args&, RunContext&)) : typed(RunsOn(fn)) {}  // NOLINT: as above
+  explicit operator bool() const { return invoke || typed.run; }
+
+  common::Result<> (*invoke)(Invocation&) = nullptr;
+  TypedRun typed;
+};
+
 struct CommandSpec {
   std::string_view word;
   Group group = Group::Basic;
@@ -163,7 +177,7 @@ struct CommandSpec {
   std::vector<std::string_view> usage;  // the usage page's words after the name
   std::string_view summary;  // the help page's summary, a help key
   std::vector<SyntaxSpec> syntax;
-  std::vector<const OptionSpec*> options;  // in help page order
+  std::vector<DeclaredOption> options;  // in help page order
   // The entries follow the syntax blocks without an "Options:" heading.
   bool headlessOptions = false;
   // A blank line follows the "Options:" heading.
@@ -171,7 +185,7 @@ struct CommandSpec {
   bool skipCheckAkSk = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
-  common::Result<> (*run)(Invocation&) = nullptr;
+  CommandRun run;
   // Builds the command of a handler that needs a base with logic of its own
   // (reports, recursion); the plain adapter when empty.
   std::shared_ptr<Command> (*make)(const CommandSpec&) = nullptr;

@@ -105,7 +105,7 @@ TEST(DeclarationTest, BoundOptionsAreParsedIntoTheirFields) {
   values.Bind("r", &recursive);
   values.Bind("o", &wrongType);
   FlagSet flags;
-  DeclareOptions(kBatchSpec, {}, {}, values, flags);
+  DeclareOptions(kBatchSpec, {}, {}, values, nullptr, flags);
   ASSERT_TRUE(flags.Parse({"-r", "-j=3", "-o=out", "vlt://b/p"}));
   EXPECT_TRUE(recursive);
   EXPECT_TRUE(values.Flag("r"));
@@ -241,7 +241,7 @@ TEST(DeclarationTest, GapAfterAnOptionAddsOneBlankLine) {
   const OptionSpec last{.name = "b", .type = OptionType::Bool, .help = {{"-b", "second"}}};
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
   struct Case {
-    std::vector<const OptionSpec*> options;
+    std::vector<DeclaredOption> options;
     std::string want;
   } cases[] = {
       {{&gapped, &last}, "  -a\n    first\n\n\n  -b\n    second\n\n"},

@@ -1,8 +1,13 @@
 #include "storagetool/command/declared_command.h"
 
 #include <charconv>
+#include <type_traits>
+#include <variant>
+
+#include <fmt/format.h>
 
 #include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -24,31 +29,93 @@ void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap
   globals = constraints.globals;
 }
 
+namespace {
+
+// The type an option's target must have.
+bool Fits(OptionType type, const OptionTarget& target) {
+  switch (type) {
+    case OptionType::Bool: return std::holds_alternative<bool*>(target);
+    case OptionType::Text: return std::holds_alternative<std::string*>(target);
+    case OptionType::Texts: return std::holds_alternative<std::vector<std::string>*>(target);
+    case OptionType::Int: return std::holds_alternative<int*>(target);
+    case OptionType::Int64: return std::holds_alternative<int64_t*>(target);
+    case OptionType::None: return false;
+  }
+  return false;
+}
+
+void Declare(FlagSet& f, const OptionSpec& o, const OptionTarget& target) {
+  const std::string name(o.name);
+  std::visit(
+      [&](auto* field) {
+        using T = std::remove_pointer_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, bool>) f.Bool(field, name, o.dflt == "true", "");
+        if constexpr (std::is_same_v<T, std::string>) f.String(field, name, o.dflt, "");
+        if constexpr (std::is_same_v<T, std::vector<std::string>>) f.Strings(field, name, "");
+        if constexpr (std::is_same_v<T, int>) f.Int(field, name, Number<int>(o.dflt), "");
+        if constexpr (std::is_same_v<T, int64_t>) f.Int64(field, name, Number<int64_t>(o.dflt), "");
+      },
+      target);
+}
+
+// The run set-up reads these itself, whatever the command.
+bool ReadBySetUp(const OptionSpec& o) { return &o == &shared::kPayer; }
+
+}  // namespace
+
 void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, FlagSet& f) {
-  for (const OptionSpec* o : spec.options) {
-    if (o->type == OptionType::None || !Declared(*o, params, globals)) continue;
-    const std::string name(o->name);
-    switch (o->type) {
+                    OptionValues& values, void* args, FlagSet& f) {
+  for (const DeclaredOption& entry : spec.options) {
+    const OptionSpec& o = *entry.spec;
+    if (o.type == OptionType::None || !Declared(o, params, globals)) continue;
+    const std::string name(o.name);
+    if (entry.slot && args && entry.args == spec.run.typed.args) {
+      const OptionTarget target = entry.slot(args);
+      if (Fits(o.type, target)) {
+        Declare(f, o, target);
+        continue;
+      }
+    }
+    switch (o.type) {
       case OptionType::Bool:
-        f.Bool(values.FlagSlot(name), name, o->dflt == "true", "");
+        Declare(f, o, values.FlagSlot(name));
         break;
       case OptionType::Text:
-        f.String(values.TextSlot(name), name, o->dflt, "");
+        Declare(f, o, values.TextSlot(name));
         break;
       case OptionType::Texts:
-        f.Strings(values.TextsSlot(name), name, "");
+        Declare(f, o, values.TextsSlot(name));
         break;
       case OptionType::Int:
-        f.Int(values.IntSlot(name), name, Number<int>(o->dflt), "");
+        Declare(f, o, values.IntSlot(name));
         break;
       case OptionType::Int64:
-        f.Int64(values.Int64Slot(name), name, Number<int64_t>(o->dflt), "");
+        Declare(f, o, values.Int64Slot(name));
         break;
       case OptionType::None:
         break;
     }
   }
+}
+
+std::vector<std::string> BindingFaults(const CommandSpec& spec) {
+  std::vector<std::string> faults;
+  const bool typed = static_cast<bool>(spec.run.typed.run);
+  for (const DeclaredOption& entry : spec.options) {
+    const OptionSpec& o = *entry.spec;
+    const std::string where = fmt::format("{} -{}", spec.word, o.name);
+    if (entry.slot) {
+      if (!typed || entry.args != spec.run.typed.args) {
+        faults.push_back(where + ": bound to another command's arguments");
+        continue;
+      }
+      auto fresh = spec.run.typed.make();
+      if (!Fits(o.type, entry.slot(fresh.get()))) faults.push_back(where + ": bound to a field of another type");
+    } else if (typed && o.type != OptionType::None && !ReadBySetUp(o)) {
+      faults.push_back(where + ": parsed but bound to no field");
+    }
+  }
+  return faults;
 }
 
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) {

@@ -17,9 +17,15 @@ namespace orvex::storagetool::command {
 void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap& globals);
 
 // Declares each typed option of `spec` that the row and the tool-wide
-// features do not withhold, parsed into `values`.
+// features do not withhold, parsed into its member of `args` (the
+// command's argument struct) or, without one, into `values`.
 void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, FlagSet& flags);
+                    OptionValues& values, void* args, FlagSet& flags);
+
+// What is wrong with the option list of `spec`: an option bound to another
+// command's argument struct, or one of a typed command that is parsed but
+// bound to nothing. Empty when sound.
+std::vector<std::string> BindingFaults(const CommandSpec& spec);
 
 // The adapter over a command base: CloudUrlCommand, or a base below it whose
 // own logic the handler calls (reports, recursion, transfers).
@@ -39,7 +45,8 @@ class DeclaredAs : public Base, public HasSpec {
 
   void defineOptions(FlagSet& flags) override {
     if (beforeDefine) beforeDefine();
-    DeclareOptions(spec_, params_, globals_, values_, flags);
+    if (spec_.run.typed.make) args_ = spec_.run.typed.make();
+    DeclareOptions(spec_, params_, globals_, values_, args_.get(), flags);
   }
   bool printHelp() override {
     PrintHelpPage(spec_, helpPrinter(), params_, globals_);
@@ -47,8 +54,12 @@ class DeclaredAs : public Base, public HasSpec {
   }
   bool hasAction() const override { return static_cast<bool>(spec_.run); }
   common::Result<> runAction() override {
+    if (spec_.run.typed.run) {
+      RunContext ctx = this->context();
+      return spec_.run.typed.run(args_.get(), ctx);
+    }
     Invocation call{*this, values_};
-    return spec_.run(call);
+    return spec_.run.invoke(call);
   }
 
  protected:
@@ -57,6 +68,8 @@ class DeclaredAs : public Base, public HasSpec {
   OptionValues values_;
 
  private:
+  // The argument struct of a typed command, fresh at every parse.
+  std::shared_ptr<void> args_;
   const CommandSpec& spec_;
   ConstraintMap params_, globals_;
 };

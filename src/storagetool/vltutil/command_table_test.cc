@@ -65,6 +65,15 @@ TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
   }
 }
 
+// Every option a command parses fills a field of that command's own
+// argument struct, of the option's type; a typed command reads no option by
+// name.
+TEST(CommandTableTest, OptionsAreBoundToTheirCommandsArguments) {
+  for (const command::CommandSpec* spec : CommandTable()) {
+    for (const std::string& fault : command::BindingFaults(*spec)) ADD_FAILURE() << fault;
+  }
+}
+
 // The translation check reads the declarations too: every help text a
 // declared command prints is in the catalogue, but for the few that the pages have
 // always shown in English.

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/declaration.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
@@ -13,31 +13,36 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Invocation;
+using command::On;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
+using command::RunContext;
 
-common::Result<> RunMb(Invocation& in) {
-  auto& cmd = in.command;
-  auto url = command::preparedUrl(cmd);
+struct MbArgs {
+  bool fs = false;
+  std::string az, sc, acl, location, epid, kms;
+};
+
+common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
+  auto url = command::preparedUrl(ctx.line);
   if (!url) return common::Fail(url.error());
-  cmd.printStart();
+  ctx.printStart();
   vltclient::CreateBucketInput input;
   input.Bucket = url->substr(6);
-  if (!in.options.Text("location").empty()) input.BucketLocation.Location = in.options.Text("location");
-  if (!in.options.Text("epid").empty()) input.Epid = in.options.Text("epid");
-  const auto acl = command::getBucketAclType(in.options.Text("acl"));
+  if (!args.location.empty()) input.BucketLocation.Location = args.location;
+  if (!args.epid.empty()) input.Epid = args.epid;
+  const auto acl = command::getBucketAclType(args.acl);
   if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto sc = command::getStorageClassType(in.options.Text("sc"));
+  const auto sc = command::getStorageClassType(args.sc);
   if (!sc) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto az = command::getAvailableZoneType(in.options.Text("az"));
+  const auto az = command::getAvailableZoneType(args.az);
   if (!az) return assist::FailNamed(common::ErrKind::InvalidArgs);
   input.ACL = *acl;
   input.StorageClass = *sc;
   input.AvailableZone = *az;
-  input.IsFSFileInterface = in.options.Flag("fs");
-  auto created = command::vltClient()->CreateBucket(&input);
+  input.IsFSFileInterface = args.fs;
+  auto created = ctx.client->CreateBucket(&input);
   if (!created) {
     command::logError(created.error(), command::Level::INFO, fmt::format("Create bucket [{}] failed", input.Bucket));
     return assist::FailNamed(common::ErrKind::Executed);
@@ -49,12 +54,12 @@ common::Result<> RunMb(Invocation& in) {
       "Notice: If the configured endpoint is a global domain name, you may need to wait serveral minutes before "
       "performing uploading operations on the created bucket. Therefore, configure the endpoint to a regional "
       "domain name if you want instant uploading operations on the bucket.");
-  if (in.options.Text("kms").empty()) return {};
+  if (args.kms.empty()) return {};
   vltclient::SetBucketEncryptionInput encryption;
   encryption.Bucket = input.Bucket;
   encryption.SSEAlgorithm = "kms";
-  encryption.KMSMasterKeyID = in.options.Text("kms");
-  auto set = command::vltClient()->SetBucketEncryption(&encryption);
+  encryption.KMSMasterKeyID = args.kms;
+  auto set = ctx.client->SetBucketEncryption(&encryption);
   if (!set) {
     command::logError(set.error(), command::Level::INFO,
                       fmt::format("Set bucket [{}] Encryption failed", input.Bucket));
@@ -93,8 +98,9 @@ const command::CommandSpec kMb{
     .syntax = {{"Syntax:",
                 {"vlt://bucket"},
                 {&kAcl, &kLocation, &kAz, &kFs, &kSc, &command::shared::kConfig, &command::shared::kCredentials}}},
-    .options = {&kFs, &kAz, &kSc, &kAcl, &kLocation, &kEpid, &kKms, &command::shared::kConfig,
-                &command::shared::kCredentials},
+    .options = {On(kFs, &MbArgs::fs), On(kAz, &MbArgs::az), On(kSc, &MbArgs::sc), On(kAcl, &MbArgs::acl),
+                On(kLocation, &MbArgs::location), On(kEpid, &MbArgs::epid), On(kKms, &MbArgs::kms),
+                &command::shared::kConfig, &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
     .run = RunMb,
 };

@@ -5,16 +5,18 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
-common::Result<> RunVersion(command::Invocation& in) {
-  const auto& args = in.command.flagSet.Args();
+struct VersionArgs {};
+
+common::Result<> RunVersion(const VersionArgs&, command::RunContext& ctx) {
+  const auto& args = ctx.line.Args();
   if (!args.empty()) {
-    in.command.showHelp();
+    ctx.line.showHelp();
     command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }

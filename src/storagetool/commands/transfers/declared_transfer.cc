@@ -106,8 +106,8 @@ const TransferOptionSet& TransferOptions() {
   return set;
 }
 
-std::vector<const OptionSpec*> WithTransferOptions(std::vector<const OptionSpec*> shown) {
-  std::vector<const OptionSpec*> out = shown;
+std::vector<command::DeclaredOption> WithTransferOptions(std::vector<const OptionSpec*> shown) {
+  std::vector<command::DeclaredOption> out(shown.begin(), shown.end());
   for (const OptionSpec* o : TransferOptions().all) {
     const bool listed =
         std::any_of(shown.begin(), shown.end(), [o](const OptionSpec* s) { return s->name == o->name; });

@@ -28,7 +28,7 @@ const TransferOptionSet& TransferOptions();
 // another name: parsed, but not on the page. While the program starts the
 // values of other files may not be built yet, so the names compared are
 // those of this folder's values; a command lists the payer itself.
-std::vector<const command::OptionSpec*> WithTransferOptions(std::vector<const command::OptionSpec*> shown);
+std::vector<command::DeclaredOption> WithTransferOptions(std::vector<const command::OptionSpec*> shown);
 
 // `option` shown on the page as `text` (its name as typed, "-p=1") with the
 // help key `help`.

@@ -1,0 +1,29 @@
+#include "storagetool/command/run_context.h"
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/times.h"
+#include "storagetool/command/console.h"
+
+namespace orvex::storagetool::command {
+
+std::vector<vltclient::extensionOptions> RunContext::payerOptions() const {
+  return {vltclient::WithReqPaymentHeader(payer)};
+}
+
+const std::string& RunContext::configValue(std::string_view key) const {
+  static const std::string none;
+  auto it = config.find(std::string(key));
+  return it == config.end() ? none : it->second;
+}
+
+bool RunContext::configIsTrue(std::string_view key) const { return configValue(key) == "true"; }
+
+std::chrono::system_clock::time_point RunContext::printStart() const {
+  if (!configIsTrue("showStartTime")) return {};
+  const auto at = now();
+  printLine(fmt::format("Start at {}\n", assist::FormatStartTime(at, assist::GetLoggerTimeLoc(config))));
+  return at;
+}
+
+}  // namespace orvex::storagetool::command

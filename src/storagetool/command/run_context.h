@@ -1,0 +1,60 @@
+// What one run of a storage command reaches outside its own arguments: its
+// command line after parsing, the storage client, the configuration it was
+// set up with, the progress counters and the clock. Given to the command's
+// function, so a test can hand it its own.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "storagetool/command/config_state.h"
+#include "vltclient/client.h"
+
+namespace orvex::storagetool::progress {
+struct Context;
+}
+
+namespace orvex::storagetool::command {
+
+// The command line of a run once its options are parsed.
+class CommandLine {
+ public:
+  virtual ~CommandLine() = default;
+  // The words from the first one that is no option on.
+  virtual const std::vector<std::string>& Args() const = 0;
+  // Parses `words` again (options typed after the positional ones); refuses
+  // leftover words with "Invalid args \"[a b]\", please refer to help doc".
+  virtual common::Result<> checkArgs(const std::vector<std::string>& words) = 0;
+  // The command's help page.
+  virtual void showHelp() = 0;
+  // The URL among the positional words, then the options typed after it.
+  // Errors: "Invalid args, please refer to help doc", "cloud_url [%s] is not
+  // in well format", checkArgs's.
+  virtual common::Result<std::string> prepareCloudUrl() = 0;
+};
+
+struct RunContext {
+  CommandLine& line;
+  // The storage client of the run; null when none is set up.
+  vltclient::VltClient* client = nullptr;
+  // The configuration the run was set up with.
+  const ConfigMap& config;
+  progress::Context& counters;
+  // -payer of the command line.
+  std::string payer;
+  std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+
+  // The request-payer option of every request the run sends.
+  std::vector<vltclient::extensionOptions> payerOptions() const;
+  // The configuration's value of `key` ("" when absent), and whether it is
+  // "true".
+  const std::string& configValue(std::string_view key) const;
+  bool configIsTrue(std::string_view key) const;
+  // Prints "Start at ..." when showStartTime is on; the time printed.
+  std::chrono::system_clock::time_point printStart() const;
+};
+
+}  // namespace orvex::storagetool::command
