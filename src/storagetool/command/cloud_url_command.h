@@ -23,6 +23,7 @@ class CloudUrlCommand : public DefaultCommand, public CommandLine {
   common::Result<> checkArgs(const std::vector<std::string>& words) override {
     return DefaultCommand::checkArgs(words);
   }
+  common::Result<> parseAgain(const std::vector<std::string>& words) override { return flagSet.Parse(words); }
   void showHelp() override { DefaultCommand::showHelp(); }
 
   // The bucket exists: without configured keys nothing is asked; a status of

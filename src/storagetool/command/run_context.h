@@ -28,6 +28,8 @@ class CommandLine {
   // Parses `words` again (options typed after the positional ones); refuses
   // leftover words with "Invalid args \"[a b]\", please refer to help doc".
   virtual common::Result<> checkArgs(const std::vector<std::string>& words) = 0;
+  // Parses `words` again; the positional words among them are Args() after.
+  virtual common::Result<> parseAgain(const std::vector<std::string>& words) = 0;
   // The command's help page.
   virtual void showHelp() = 0;
   // The URL among the positional words, then the options typed after it.
