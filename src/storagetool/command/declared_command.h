@@ -33,7 +33,7 @@ template <typename Base>
 class DeclaredAs : public Base, public HasSpec {
  public:
   explicit DeclaredAs(const CommandSpec& spec)
-      : Base(std::string(spec.word), spec.group == Group::Additional),
+      : Base(std::string(spec.word), spec.group == Group::Additional, spec.setUp),
         spec_(spec) {
     LoadConstraints(spec.word, params_, globals_);
     this->skipCheckAkSk = spec.skipCheckAkSk;

@@ -21,12 +21,8 @@ namespace orvex::storagetool::command {
 namespace {
 
 // The per-run values the current client and configuration were loaded with.
-struct PerRun {
-  std::string ak, sk, token, endpoint, cname, proxy, noProxy;
-  bool operator==(const PerRun&) const = default;
-};
-PerRun& LoadedWith() {
-  static PerRun loaded;
+SetUpArgs& LoadedWith() {
+  static SetUpArgs loaded;
   return loaded;
 }
 
@@ -48,35 +44,16 @@ void DefaultCommand::showHelp() {
   if (!printHelp()) usage();
 }
 
-void DefaultCommand::setCommonFlagSet() {
-  const bool refresh = features::GlobalEnabled("refreshAKSK");
-  if (refresh) {
-    flagSet.String(&configAk, "i", "", "");
-    flagSet.String(&configSk, "k", "", "");
-    flagSet.String(&configToken, key_ == "restore" ? "token" : "t", "", "");
-  }
-  flagSet.String(&configBucketCname, "bucket-cname", "", "");
-  flagSet.String(&configProxyUrl, "proxy-url", "", "");
-  flagSet.String(&configNoProxyUrl, "no-proxy-url", "", "");
-  flagSet.String(&configEndpoint, key_ == "sign" ? "endpoint" : "e", "", "");
-}
-
 common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   flagSet = FlagSet();
-  for (std::string* f : {&configAk, &configSk, &configToken, &configEndpoint, &configBucketCname, &configUrl,
-                         &configProxyUrl, &configNoProxyUrl}) {
-    f->clear();
-  }
   defineOptions(flagSet);
-  flagSet.String(&configUrl, "config", "", "");
-  if (key_ != "config") setCommonFlagSet();
+  DeclareSetUpOptions(setUpNames_, features::GlobalEnabled("refreshAKSK"), setUp, flagSet);
   if (auto r = flagSet.Parse(words); !r) {
     showHelp();
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (auto r = getConfigURL(); !r) return r;
-  if (auto r = getCommonConfigValue(); !r) return r;
+  if (auto r = ReadSetUpOptionsAfterWords(setUpNames_, flagSet.Args(), setUp); !r) return r;
   if (!hasAction()) return {};
 
   ConfigState& st = Config();
@@ -84,7 +61,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   if (reload) {
     doClean();
     // The config command replaces credentials that no longer decrypt.
-    auto config = readConfigFile(key_ != "config");
+    auto config = readConfigFile(setUpNames_.parsed);
     if (!config) {
       printError(config.error());
       return assist::FailNamed(common::ErrKind::Initializing);
@@ -96,8 +73,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
     setCurrentLanguage();
     // The elements were set up before any configuration was read.
     progress::SetColourful(ConfigIsTrue("colorfulProgress"));
-    LoadedWith() = PerRun{configAk, configSk, configToken, configEndpoint, configBucketCname, configProxyUrl,
-                          configNoProxyUrl};
+    LoadedWith() = setUp;
   }
   const bool autoChoose = ConfigIsTrue("autoChooseSecurityProvider");
   if (!additional_ && !skipCheckAkSk) {
@@ -108,59 +84,10 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   return runAction();
 }
 
-common::Result<> DefaultCommand::getConfigURL() {
-  if (!configUrl.empty()) return {};
-  auto found = getFlagValue("-config", "-config=", "url");
-  if (!found) return common::Fail(found.error());
-  configUrl = *found;
-  return {};
-}
-
-common::Result<std::string> DefaultCommand::getFlagValue(std::string_view option, std::string_view prefix,
-                                                         std::string_view label) {
-  const auto& args = flagSet.Args();
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view word = common::TrimSpace(args[i]);
-    // Two dashes mean one, as while parsing; the program's own start moves
-    // options such as --config=x behind the positional words.
-    if (word.starts_with("--") && word.size() > 2) word.remove_prefix(1);
-    if (word == option) {
-      if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-')) return args[i + 1];
-      printLine(fmt::format("Error: The config {} is not set correctly!", label));
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
-    if (word.starts_with(prefix)) return std::string(word.substr(prefix.size()));
-  }
-  return std::string();
-}
-
-common::Result<> DefaultCommand::getCommonConfigValue() {
-  const bool restore = key_ == "restore", sign = key_ == "sign";
-  struct Field {
-    std::string* target;
-    std::string option, label;
-  };
-  const Field fields[] = {
-      {&configAk, "-i", "Access key"},
-      {&configSk, "-k", "Secret key"},
-      {&configToken, restore ? "-token" : "-t", "Security token"},
-      {&configEndpoint, sign ? "-endpoint" : "-e", "Endpoint"},
-      {&configBucketCname, "-bucket-cname", "Bucket custom domain name"},
-      {&configProxyUrl, "-proxy-url", "Proxy URL"},
-      {&configNoProxyUrl, "-no-proxy-url", "No Proxy URL"},
-  };
-  for (const Field& f : fields) {
-    if (!f.target->empty()) continue;
-    auto v = getFlagValue(f.option, f.option + "=", f.label);
-    if (!v) return common::Fail(v.error());
-    *f.target = *v;
-  }
-  return {};
-}
-
 bool DefaultCommand::getNeedReload() {
   ConfigState& st = Config();
   bool reload = false;
+  const std::string& configUrl = setUp.config;
   if (configUrl.empty()) {
     if (st.configFileUrl != st.originConfigFileUrl) {
       st.configFileUrl = st.originConfigFileUrl;
@@ -172,9 +99,7 @@ bool DefaultCommand::getNeedReload() {
   }
   // Credentials or an endpoint given for one run, or dropped again, change
   // what the client must be built with.
-  const PerRun now{configAk, configSk, configToken, configEndpoint, configBucketCname, configProxyUrl,
-                   configNoProxyUrl};
-  if (!(now == LoadedWith())) reload = true;
+  if (!setUp.SameClient(LoadedWith())) reload = true;
   if (!st.loaded || !vltClient()) reload = true;
   if (!reload && st.configFileInfo) {
     bool isDir = false;
@@ -188,23 +113,23 @@ bool DefaultCommand::getNeedReload() {
 common::Result<> DefaultCommand::getConfigFile(bool autoChoose) {
   ConfigMap& config = Config().configMap;
   if (!autoChoose) {
-    if (Config().configFileAbsent && (configAk.empty() || configSk.empty() || configEndpoint.empty())) {
+    if (Config().configFileAbsent && (setUp.ak.empty() || setUp.sk.empty() || setUp.endpoint.empty())) {
       printLine("Warn: Please set ak, sk and endpoint in the configuration file!");
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
-    if (features::GlobalEnabled("refreshAKSK") && (!configAk.empty() || !configSk.empty() || !configToken.empty())) {
-      config["ak"] = configAk;
-      config["sk"] = configSk;
-      config["token"] = configToken;
+    if (features::GlobalEnabled("refreshAKSK") && (!setUp.ak.empty() || !setUp.sk.empty() || !setUp.token.empty())) {
+      config["ak"] = setUp.ak;
+      config["sk"] = setUp.sk;
+      config["token"] = setUp.token;
     }
   }
-  if (!configEndpoint.empty()) config["endpoint"] = configEndpoint;
-  if (!configBucketCname.empty()) {
-    config["endpoint"] = configBucketCname;
+  if (!setUp.endpoint.empty()) config["endpoint"] = setUp.endpoint;
+  if (!setUp.bucketCname.empty()) {
+    config["endpoint"] = setUp.bucketCname;
     config["cname"] = "true";
   }
-  if (!configProxyUrl.empty()) config["proxyUrl"] = configProxyUrl;
-  if (!configNoProxyUrl.empty()) config["noProxyUrl"] = configNoProxyUrl;
+  if (!setUp.proxyUrl.empty()) config["proxyUrl"] = setUp.proxyUrl;
+  if (!setUp.noProxyUrl.empty()) config["noProxyUrl"] = setUp.noProxyUrl;
   // With the automatic choice the keys may come from the environment or the
   // virtual server, so there is nothing to check here.
   if (autoChoose) return {};

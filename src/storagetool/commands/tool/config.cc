@@ -103,6 +103,7 @@ const command::CommandSpec kConfig{
                 "refreshAKSK"}},
     .options = {&kEndpoint, &kAk, &kSk, &kToken, &kInteractive, &command::shared::kCredentials, &kCrr,
                 &command::shared::kConfig},
+    .setUp = {.parsed = false},
     .run = RunConfig,
 };
 
