@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/times.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
@@ -45,16 +46,7 @@ std::chrono::system_clock::time_point DefaultCommand::printStart() {
 }
 
 common::Result<> DefaultCommand::checkArgs(const std::vector<std::string>& words) {
-  if (auto r = flagSet.Parse(words); !r) {
-    showHelp();
-    return r;
-  }
-  if (!flagSet.Args().empty()) {
-    showHelp();
-    return common::Fail(common::CliErrorType{
-        fmt::format("Invalid args \"[{}]\", please refer to help doc", common::Join(flagSet.Args(), " "))});
-  }
-  return {};
+  return ParseWithoutLeftovers(flagSet, words, [this] { showHelp(); });
 }
 
 }  // namespace orvex::storagetool::command

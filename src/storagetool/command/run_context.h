@@ -47,6 +47,9 @@ struct RunContext {
   progress::Context& counters;
   // -payer of the command line.
   std::string payer;
+  // The configuration's fastFailThreshold: failures a batch takes before its
+  // abort rule applies; -1 for none.
+  int64_t fastFailThreshold = -1;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   // The request-payer option of every request the run sends.
