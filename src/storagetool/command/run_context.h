@@ -45,8 +45,9 @@ struct RunContext {
   // The configuration the run was set up with.
   const ConfigMap& config;
   progress::Context& counters;
-  // -payer of the command line.
-  std::string payer;
+  // -payer of the command line, as parsed so far: a -payer typed after the
+  // URL counts once prepareCloudUrl or checkArgs has read it.
+  std::string& payer;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   // The request-payer option of every request the run sends.
