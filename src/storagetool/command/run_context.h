@@ -38,9 +38,6 @@ class CommandLine {
   virtual common::Result<std::string> prepareCloudUrl() = 0;
 };
 
-// The payer of a run that has none.
-inline const std::string kNoPayer;
-
 struct RunContext {
   CommandLine& line;
   // The storage client of the run; null when none is set up.
@@ -51,7 +48,7 @@ struct RunContext {
   // -payer of the command line, as parsed last: a -payer typed after the URL
   // is parsed when the run prepares the URL, so this is the command's own
   // value, not a copy.
-  const std::string& payer = kNoPayer;
+  std::string& payer;
   // The configuration's fastFailThreshold: failures a batch takes before its
   // abort rule applies; -1 for none.
   int64_t fastFailThreshold = -1;
