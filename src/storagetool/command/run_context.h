@@ -38,6 +38,9 @@ class CommandLine {
   virtual common::Result<std::string> prepareCloudUrl() = 0;
 };
 
+// The payer of a run that has none.
+inline const std::string kNoPayer;
+
 struct RunContext {
   CommandLine& line;
   // The storage client of the run; null when none is set up.
@@ -45,8 +48,10 @@ struct RunContext {
   // The configuration the run was set up with.
   const ConfigMap& config;
   progress::Context& counters;
-  // -payer of the command line.
-  std::string payer;
+  // -payer of the command line, as parsed last: a -payer typed after the URL
+  // is parsed when the run prepares the URL, so this is the command's own
+  // value, not a copy.
+  const std::string& payer = kNoPayer;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   // The request-payer option of every request the run sends.
