@@ -89,8 +89,9 @@ const command::CommandSpec kBucketpolicy{
                 {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {command::On(kRuleMethod, &BucketpolicyArgs::method), command::On(kLocalfile, &BucketpolicyArgs::localfile),
-                &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {command::On(kRuleMethod, &BucketpolicyArgs::method),
+                command::On(kLocalfile, &BucketpolicyArgs::localfile), &command::shared::kCredentials,
+                &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
     .run = RunBucketpolicy,
 };

@@ -6,7 +6,6 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
@@ -89,16 +88,6 @@ common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::strin
   return RunOnBucket(ctx, [&ctx, &method, &steps, printsEmptyText](const std::string& bucket) {
     return runChosenStep(ctx, method, steps, bucket, printsEmptyText);
   });
-}
-
-common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& steps) {
-  auto ctx = in.command.context();
-  return RunMethodSteps(ctx, in.options.Text("method"), steps);
-}
-
-common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText) {
-  auto ctx = in.command.context();
-  return RunBucketMethodSteps(ctx, in.options.Text("method"), steps, printsEmptyText);
 }
 
 std::optional<StepError> exportText(const std::string& localfile, const std::string& text, bool& written) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "storagetool/command/declaration.h"
+#include "common/errors.h"
 #include "storagetool/command/run_context.h"
 #include "vltclient/client_error.h"
 
@@ -39,9 +39,10 @@ struct MethodSteps {
   Step get, put, remove;
 };
 
-// The run of the commands that take any bucket URL: `method` (the -method
-// typed) picks the step; URL errors end the run with their own text; every
-// step text is printed, even an empty one.
+// The run of the commands that take any bucket URL: `method`, the command's
+// -method, picks the step; it is read once the URL is prepared, as options
+// typed after the URL are parsed then. URL errors end the run with their own
+// text; every step text is printed, even an empty one.
 common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps);
 
 // The run of the commands whose URL is a bare bucket: URL errors are invalid
@@ -49,10 +50,6 @@ common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& met
 // unless `printsEmptyText`.
 common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
                                       bool printsEmptyText);
-
-// The old form's runs, while commands move off it.
-common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& steps);
-common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText);
 
 // Writes `text` to `localfile` whole, after asking when a file is there.
 // Absent when the user keeps the old file (`written` stays false). Error:
