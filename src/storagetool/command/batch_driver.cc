@@ -17,7 +17,7 @@ common::Result<> RecursiveCommand::recursiveAction(
   const auto start = recordStartFn ? recordStartFn() : recordStart();
   jobs = CountOrConfigured(jobs, "defaultJobs");
   concurrent::RoutinePool pool(jobs, JobsCacheCount());
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Without -f the bar waits for the listing, so prompts are not overdrawn.
   bool started = false;
@@ -27,7 +27,7 @@ common::Result<> RecursiveCommand::recursiveAction(
   }
   const Submitted submitted = submitter(pool, *bar);
   doLog(Level::INFO, fmt::format("Total number is [{}]", submitted.count));
-  progress::Counters().TotalCount = submitted.count;
+  counters.TotalCount = submitted.count;
   bar->SetTotalCount(submitted.count);
   if (!started) bar->Start();
   pool.ShutDown();
@@ -41,7 +41,7 @@ common::Result<> RecursiveCommand::recursiveAction(
     if (onListError) onListError(*submitted.listError);
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (progress::Counters().FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+  if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
 }
 

@@ -51,7 +51,7 @@ RecursiveCommand::Submitted RecursiveCommand::submitListObjectsTask(
           continue;
         }
         ++out.count;
-        pool.ExecuteFunc([this, &bar, action, bucket, key = c.Key] { handleResult(action(bucket, key), bar); });
+        pool.ExecuteFunc([this, &bar, action, bucket, key = c.Key] { handleResult(action(bucket, key), counters, bar); });
       }
       if (isPosix) {
         for (const std::string& sub : page->CommonPrefixes) {
@@ -84,7 +84,8 @@ RecursiveCommand::Submitted RecursiveCommand::submitListVersionsTask(
       return;
     }
     ++out.count;
-    pool.ExecuteFunc([this, &bar, action, bucket, key, versionId] { handleResult(action(bucket, key, versionId), bar); });
+    pool.ExecuteFunc(
+        [this, &bar, action, bucket, key, versionId] { handleResult(action(bucket, key, versionId), counters, bar); });
   };
   std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)
       -> std::optional<vltclient::Error> {
@@ -182,7 +183,6 @@ common::Result<> RecursiveCommand::chooseActionWithForceRecord(const std::string
   if (auto r = chooseActionMakeEnsure(bucket); !r) return r;
   const auto start = actions.recordStart ? actions.recordStart() : recordStart();
   auto result = actions.single(bucket, key, 1);
-  auto& counters = progress::Counters();
   if (result) {
     ++counters.SucceedCount;
   } else {

@@ -42,7 +42,6 @@ class BatchListingTest : public ::testing::Test {
                                                       sender_);
     ASSERT_TRUE(client);
     SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
-    progress::ResetContext();
     cmd_.force = true;
     cmd_.failedCount = 5;
     cmd_.init();

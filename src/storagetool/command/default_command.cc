@@ -22,6 +22,7 @@ void DefaultCommand::showHelp() {
 }
 
 common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
+  counters.reset();
   flagSet = FlagSet();
   defineOptions(flagSet);
   DeclareSetUpOptions(setUpNames_, features::GlobalEnabled("refreshAKSK"), setUp, flagSet);

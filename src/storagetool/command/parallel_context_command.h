@@ -49,12 +49,12 @@ class ParallelContextCommand : public RecursiveCommand {
   // download, "src size" for a recovery).
   std::chrono::system_clock::time_point recordStartWithTitles(const std::string& sizeTitle);
 
-  // Counts one finished task in the shared counters: finished +1; a
+  // Counts one finished task in the run's counters: finished +1; a
   // result of 2 is a skip; 1 a success, which adds `size` to the succeed
   // bytes when it made requests; anything else a failure. `requests` (when
   // above 0) is added to the transactions of a success or failure. Returns
   // `result`.
-  static int handleExecResultTransAction(int result, int64_t size, int64_t requests);
+  int handleExecResultTransAction(int result, int64_t size, int64_t requests);
   // Adds a task's cost to the cost statistics of a batch: the total, and
   // the maximum and minimum cost.
   void recordCost(int64_t cost);

@@ -70,7 +70,6 @@ namespace {
 TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   testing_support::TempDir dir;
   Config().configMap = {{"recordBackups", "1024"}, {"defaultJobs", "4"}, {"showProgressBar", "false"}};
-  progress::ResetContext();
   auto cmd = Make();
   cmd.failedCount = 5;
   cmd.outDir = dir.path();
@@ -94,7 +93,7 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
                   (res ? cmd.succeedLogger : cmd.failedLogger)->doRecord(fmt::format("key{}", i));
                 },
                 nullptr);
-            handleResult(ok, bar);
+            handleResult(ok, cmd.counters, bar);
           });
         }
         s.listError = vltclient::Error::Client("page 3 failed");
@@ -107,9 +106,9 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   EXPECT_EQ(r.error().Error(), "UncompeletedError");
   EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
   EXPECT_EQ(listed, "page 3 failed");
-  EXPECT_EQ(progress::Counters().TotalCount, 20);
-  EXPECT_EQ(progress::Counters().SucceedCount, 18);
-  EXPECT_EQ(progress::Counters().FailedCount, 2);
+  EXPECT_EQ(cmd.counters.TotalCount, 20);
+  EXPECT_EQ(cmd.counters.SucceedCount, 18);
+  EXPECT_EQ(cmd.counters.FailedCount, 2);
   EXPECT_NE(out.find("Succeed count:      18        Failed count:       2"), std::string::npos) << out;
   EXPECT_NE(out.find("Metrics [max cost:"), std::string::npos) << out;
   const std::string failed = testing_support::ReadFile(cmd.failedReportFile);

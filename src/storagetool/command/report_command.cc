@@ -144,7 +144,7 @@ common::Result<> ReportCommand::endLogger(common::Result<> result) {
     RemoveInterruptCloser(closerId_);
     closerId_ = 0;
   }
-  const auto& c = progress::Counters();
+  const auto& c = counters;
   struct Report {
     std::unique_ptr<Recorder>& logger;
     const std::string& file;
@@ -170,7 +170,7 @@ common::Result<> ReportCommand::endLogger(common::Result<> result) {
 }
 
 void ReportCommand::printTaskId() const {
-  const auto& c = progress::Counters();
+  const auto& c = counters;
   if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
 }
 
@@ -192,7 +192,7 @@ int64_t ReportCommand::recordEnd(std::chrono::system_clock::time_point start) {
 }
 
 void ReportCommand::recordCnt() {
-  const auto& c = progress::Counters();
+  const auto& c = counters;
   const int64_t s = c.SucceedCount, k = c.SkipCount, f = c.FailedCount, w = c.WarningCount;
   const int64_t total = s + k + f;
   if (total == 0) {
@@ -238,7 +238,7 @@ int64_t ReportCommand::recordEndWithMetrics(std::chrono::system_clock::time_poin
 
 void ReportCommand::recordCntV2() {
   recordCnt();
-  const auto& c = progress::Counters();
+  const auto& c = counters;
   if (c.WarningCount > 0) warningLogger->doRecord(fmt::format("Warning count: {}", c.WarningCount.load()));
   if (c.DeleteSucceedCount > 0 || c.DeleteFailedCount > 0) {
     printLine(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Delete succeed: ", c.DeleteSucceedCount.load(),
@@ -259,7 +259,7 @@ int64_t ReportCommand::recordEndAndCntV2(std::chrono::system_clock::time_point s
 int64_t ReportCommand::recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks,
                                               int64_t succeedBytes, int64_t totalBytes) {
   const int64_t cost = recordEndAndCntV2(start, succeedBytes, totalBytes);
-  const double tps = cost < 1 ? 0.0 : double(progress::Counters().Transaction) / double(cost) * 1000;
+  const double tps = cost < 1 ? 0.0 : double(counters.Transaction) / double(cost) * 1000;
   printMetrics(cost, tasks, tps, assist::NormalizeBytes(succeedBytes, "B"));
   return cost;
 }
@@ -337,7 +337,7 @@ void ReportCommand::recordWarning(const std::string& warning) {
 void ReportCommand::recordWarnMessage(const std::string& warning, const std::string& record) {
   doLog(Level::WARN, warning);
   recordWarning(warning);
-  progress::Counters().WarningCount += 1;
+  counters.WarningCount += 1;
   warningLogger->doRecord(record);
 }
 

@@ -21,7 +21,6 @@ class ReportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Config().configMap = {{"recordBackups", "1024"}, {"recordMaxLogSize", "30MB"}};
-    progress::ResetContext();
     cmd_.outDir = dir_.path();
     cmd_.failedCount = 5;
     cmd_.resetReports();
@@ -48,7 +47,7 @@ TEST_F(ReportCommandTest, ReportsOfARunAndTheirCleanUp) {
   ASSERT_TRUE(cmd_.startLogger(false));
   const auto start = cmd_.recordStart();
   cmd_.succeedLogger->doRecord("vlt://b/k1");
-  progress::Counters().SucceedCount = 1;
+  cmd_.counters.SucceedCount = 1;
   testing::internal::CaptureStdout();
   cmd_.recordEndAndCnt(start);
   cmd_.endLogger();
@@ -92,7 +91,7 @@ TEST_F(ReportCommandTest, ReportsOffAndBadFolders) {
 TEST_F(ReportCommandTest, NoTaskAndSkippedTasksSummaries) {
   testing::internal::CaptureStdout();
   cmd_.recordCnt();
-  progress::Counters().SkipCount = 2;
+  cmd_.counters.SkipCount = 2;
   cmd_.recordCnt();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Warn: No task to run\n"), std::string::npos);
@@ -119,7 +118,7 @@ TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
     return -1;
   });
   cmd_.failedLogger->doRecord("n/a, vlt://b/k --> /tmp/k, n/a");
-  progress::Counters().FailedCount = 1;
+  cmd_.counters.FailedCount = 1;
   struct Case {
     common::Result<> result;
     common::ErrKind expected;  // the run's exit code follows it
@@ -185,7 +184,7 @@ TEST_F(ReportCommandTest, FirstWarningOfARunFromAnyThread) {
 TEST_F(ReportCommandTest, TransferSummary) {
   ASSERT_TRUE(cmd_.ensureOutputDirectory());
   ASSERT_TRUE(cmd_.startLogger(true));
-  auto& c = progress::Counters();
+  auto& c = cmd_.counters;
   c.SucceedCount = 2;
   c.WarningCount = 1;
   c.DeleteSucceedCount = 3;

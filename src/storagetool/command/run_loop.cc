@@ -26,7 +26,6 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/unexpected_failure.h"
 #include "storagetool/command/update_command.h"
-#include "storagetool/progress/context.h"
 #include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
@@ -93,7 +92,6 @@ void HandleShellLine(const std::string& line) {
   }
   const std::vector<std::string> typed = words;
   if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
-  progress::ResetContext();
   SetLastError(runCommand(words, [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
 }
 

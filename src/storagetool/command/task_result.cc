@@ -1,11 +1,8 @@
 #include "storagetool/command/task_result.h"
 
-#include "storagetool/progress/context.h"
-
 namespace orvex::storagetool::command {
 
-bool handleResult(bool ok, progress::SingleBarChan& bar) {
-  auto& c = progress::Counters();
+bool handleResult(bool ok, progress::Context& c, progress::SingleBarChan& bar) {
   ++c.FinishedCount;
   ++c.Transaction;
   if (ok) {

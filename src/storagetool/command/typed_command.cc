@@ -37,10 +37,12 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
   auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials);
   if (!budget) return common::Fail(budget.error());
+  // Every run counts on its own: a line of the shell starts from none.
+  progress::Context counters;
   RunContext ctx{.line = *this,
                  .client = vltClient().get(),
                  .config = Config().configMap,
-                 .counters = progress::Counters(),
+                 .counters = counters,
                  .payer = payer_,
                  .fastFailThreshold = *budget};
   return spec_.run.typed.run(args_.get(), ctx);

@@ -90,7 +90,7 @@ struct Abort {
           }
           ++out.count;
           pool.ExecuteFunc([this, bucket, key = u.Key, id = u.UploadId, &bar] {
-            command::handleResult(abortMultipartUploadNew(bucket, key, id, 2), bar);
+            command::handleResult(abortMultipartUploadNew(bucket, key, id, 2), cmd.counters, bar);
           });
         }
         if (!page->IsTruncated) {

@@ -57,7 +57,7 @@ class ArchiveUpload : public command::TransferCommand {
   ArchiveUpload() : TransferCommand("cp", false) {}
 };
 
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip);
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters);
 common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where);
 
 std::string programFolder() {
@@ -96,7 +96,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(zip.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  const int64_t items = pack(records, **zip);
+  const int64_t items = pack(records, **zip, cmd.counters);
   auto closed = (*zip)->Close();
   if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
   if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -109,7 +109,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (progress::Counters().SucceedCount.load() != items) {
+  if (cmd.counters.SucceedCount.load() != items) {
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
@@ -120,22 +120,22 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
 
 // Walks every record on this task while one pool worker writes the zip;
 // returns the item count once the worker is done.
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip) {
-  progress::ResetContext();
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters) {
+  counters.reset();
   auto pool = concurrent::NewRoutinePool(1, JobsCacheCount());
-  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", counters);
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   bar->Start();
   // The worker's tasks refer to their walk until the pool is shut down.
   std::deque<ArchiveWalk> walks;
   int64_t items = 0;
   for (const logRecord& r : records) {
-    ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, r.filePattern);
+    ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, counters, r.filePattern);
     doCompress(r.logDir, "", walk);
     items += walk.items;
   }
   bar->SetTotalCount(items);
-  progress::Counters().TotalCount = items;
+  counters.TotalCount = items;
   pool->ShutDown();
   bar->WaitToFinished();
   return items;
@@ -147,7 +147,7 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
     printError(assist::SystemError("stat", zipPath, errno));
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
-  progress::ResetContext();
+  // The upload record counts on counters of its own, which start fresh.
   ArchiveUpload upload;
   upload.init();
   if (!upload.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);

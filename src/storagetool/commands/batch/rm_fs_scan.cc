@@ -53,7 +53,7 @@ struct RmScan {
     const bool keep = g->declined.load() && !cmd.force;
     if (IsFolder(g->folder) && !keep) {
       ++count;
-      handleResult(cmd.deleteObjectNew(bucket, g->folder, "", 2), bar);
+      handleResult(cmd.deleteObjectNew(bucket, g->folder, "", 2), cmd.counters, bar);
     }
     if (g->parent) {
       if (keep) g->parent->declined = true;
@@ -67,7 +67,7 @@ struct RmScan {
     ++g->outstanding;
     ++count;
     tasks.ExecuteFunc([this, g, key, vid] {
-      handleResult(cmd.deleteObjectNew(bucket, key, vid, 2), bar);
+      handleResult(cmd.deleteObjectNew(bucket, key, vid, 2), cmd.counters, bar);
       release(g);
     });
   }

@@ -26,7 +26,7 @@ class RmFolderScanOnServer : public ::testing::Test {
                           {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
                           {"maxRetryCount", "0"}};
     ASSERT_TRUE(initClientAndLog(false));
-    progress::ResetContext();
+    cmd_.counters.reset();
     cmd_.init();
     cmd_.failedCount = 5;
   }
@@ -63,13 +63,13 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bucket);
-    progress::ResetContext();
+    cmd_.counters.reset();
     cmd_.force = true;
     Lay(c.bucket, "'a/', 'a/b', 'a/c/', 'a/c/d', 'ab/x', 'b'");
     EXPECT_TRUE(cmd_.dropFolderNew(c.bucket, c.prefix));
     EXPECT_EQ(Left(c.bucket), c.left + "\n");
-    EXPECT_EQ(progress::Counters().TotalCount, c.total);
-    EXPECT_EQ(progress::Counters().FailedCount, 0);
+    EXPECT_EQ(cmd_.counters.TotalCount, c.total);
+    EXPECT_EQ(cmd_.counters.FailedCount, 0);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveI
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
-  EXPECT_EQ(progress::Counters().TotalCount, 1);
+  EXPECT_EQ(cmd_.counters.TotalCount, 1);
 }
 
 }  // namespace

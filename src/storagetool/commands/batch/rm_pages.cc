@@ -151,7 +151,6 @@ void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& pag
   const auto start = std::chrono::steady_clock::now();
   auto out = vltClient()->DeleteObjects(&input, payerOptions());
   const int64_t cost = assist::MillisSince(start);
-  auto& counters = progress::Counters();
   counters.FinishedCount += int64_t(page.size());
   if (!out) {
     ++counters.Transaction;

@@ -54,11 +54,10 @@ class SignRun {
     input.Key = key;
     input.Expires = expires_;
     auto out = vltClient()->CreateSignedUrl(&input, cmd_.payerOptions());
-    auto& counters = progress::Counters();
     if (out) {
       const std::string link = DownloadUrl(out->SignedUrl);
       if (batch) {
-        ++counters.SucceedCount;
+        ++cmd_.counters.SucceedCount;
         cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
       } else {
         printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
@@ -67,7 +66,7 @@ class SignRun {
       return true;
     }
     if (batch) {
-      ++counters.FailedCount;
+      ++cmd_.counters.FailedCount;
       cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
     } else {
       printLine(
@@ -129,7 +128,7 @@ class SignRun {
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
       result = assist::FailNamed(common::ErrKind::Uncompleted);
-    } else if (progress::Counters().FailedCount >= 1) {
+    } else if (cmd_.counters.FailedCount >= 1) {
       result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
     printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));

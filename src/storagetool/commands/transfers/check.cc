@@ -141,7 +141,6 @@ class CheckCommand : public TransferCommand {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, 1, nullptr);
-      auto& counters = progress::Counters();
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
       recordEnd(start);
@@ -288,7 +287,7 @@ class CheckCommand : public TransferCommand {
                                              s.key, s.bucket, bigfileThreshold, kDownloadLimit);
         warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
-        ++progress::Counters().WarningCount;
+        ++counters.WarningCount;
         recordWarning(skip);
         return std::nullopt;
       }
@@ -325,7 +324,7 @@ class CheckCommand : public TransferCommand {
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
     concurrent::RoutinePool pool(jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
@@ -359,7 +358,7 @@ class CheckCommand : public TransferCommand {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), counters, *bar);
           });
         }
         if (isPosix) {
@@ -387,7 +386,6 @@ class CheckCommand : public TransferCommand {
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    auto& counters = progress::Counters();
     counters.TotalCount = count;
     bar->SetTotalCount(count);
     counters.TotalStream = -1;
