@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/set_up_options.h"
 #include "storagetool/command/typed_args.h"
 
 namespace orvex::storagetool::command {
@@ -183,6 +184,12 @@ struct CommandSpec {
   // A blank line follows the "Options:" heading.
   bool gapUnderOptionsHeading = false;
   bool skipCheckAkSk = false;
+  // The names of the set-up options (credentials, endpoint, proxy) on this
+  // command line.
+  SetUpNames setUp;
+  // A line without a URL is not refused with the help page: the run gets
+  // EmptyArgsError from prepareCloudUrl and decides (ls lists the buckets).
+  bool runsWithoutUrl = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
   CommandRun run;

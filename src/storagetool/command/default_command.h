@@ -9,6 +9,7 @@
 
 #include "storagetool/command/command.h"
 #include "storagetool/command/flag_set.h"
+#include "storagetool/command/set_up_options.h"
 
 namespace orvex::storagetool::command {
 
@@ -16,12 +17,13 @@ class DefaultCommand : public Command {
  public:
   // `additional`: exempt from the credential check (the commands listed
   // under "Other commands:").
-  DefaultCommand(std::string key, bool additional) : key_(std::move(key)), additional_(additional) {}
+  DefaultCommand(std::string key, bool additional, SetUpNames setUpNames = {})
+      : key_(std::move(key)), additional_(additional), setUpNames_(setUpNames) {}
 
   const std::string& getKey() const override { return key_; }
   bool isSkipCheckAkSk() const override { return skipCheckAkSk; }
   bool printHelp() override;
-  common::Result<> parse(const std::vector<std::string>& words) override;
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) override;
 
   // The command's help, or the tool's usage page when it has none.
   void showHelp();
@@ -42,20 +44,18 @@ class DefaultCommand : public Command {
   bool skipCheckAkSk = false;
 
   FlagSet flagSet;
-  std::string configAk, configSk, configToken, configEndpoint, configBucketCname, configUrl, configProxyUrl,
-      configNoProxyUrl;
+  // The set-up options of the last parse.
+  SetUpArgs setUp;
   int64_t failedCount = -1;
 
  private:
-  void setCommonFlagSet();
-  common::Result<> getConfigURL();
-  common::Result<> getCommonConfigValue();
-  common::Result<std::string> getFlagValue(std::string_view option, std::string_view prefix, std::string_view label);
-  bool getNeedReload();
-  common::Result<> getConfigFile(bool autoChoose);
-
   std::string key_;
   bool additional_;
+  SetUpNames setUpNames_;
+
+ protected:
+  // The clients of the last parse; null before one.
+  StorageClients* clients_ = nullptr;
 };
 
 }  // namespace orvex::storagetool::command

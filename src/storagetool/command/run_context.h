@@ -19,6 +19,8 @@ struct Context;
 
 namespace orvex::storagetool::command {
 
+class StorageClients;
+
 // The command line of a run once its options are parsed.
 class CommandLine {
  public:
@@ -42,11 +44,18 @@ struct RunContext {
   CommandLine& line;
   // The storage client of the run; null when none is set up.
   vltclient::VltClient* client = nullptr;
+  // The clients it belongs to: the cross-region client is built on demand.
+  StorageClients* clients = nullptr;
   // The configuration the run was set up with.
   const ConfigMap& config;
   progress::Context& counters;
-  // -payer of the command line.
-  std::string payer;
+  // -payer of the command line, as parsed last: a -payer typed after the URL
+  // is parsed when the run prepares the URL, so this is the command's own
+  // value, not a copy.
+  std::string& payer;
+  // The configuration's fastFailThreshold: failures a batch takes before its
+  // abort rule applies; -1 for none.
+  int64_t fastFailThreshold = -1;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   // The request-payer option of every request the run sends.

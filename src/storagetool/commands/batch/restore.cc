@@ -212,6 +212,7 @@ const command::CommandSpec kRestore{
                 {&shared::kConfig, &kRestoreCredentials, &shared::kPayer}}},
     .options = {&kR, &kF, &kFr, &kV, &kDays, &kSkipCheckRestore, &kJ, &kVersionId, &kTier, &kO, &shared::EncodingType(),
                 &shared::kConfig, &kRestoreCredentials, &shared::kPayer, &kFs},
+    .setUp = {.token = "token"},
     .run = RunRestore,
     .make = command::MakeDeclaredRecursive,
 };

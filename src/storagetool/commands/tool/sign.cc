@@ -240,6 +240,7 @@ const command::CommandSpec kSign{
                 {&kSignCredentials, &command::shared::kPayer}}},
     .options = {&kR, &kExpires, &kInclude, &kExclude, &kTimeRange, &kO, &command::shared::EncodingType(),
                 &command::shared::kConfig, &kSignCredentials, &command::shared::kPayer},
+    .setUp = {.endpoint = "endpoint"},
     .run = RunSign,
     .make = command::MakeDeclaredRecursive,
 };
