@@ -87,6 +87,7 @@ void StartInterruptWatcher(bool shell) {
 
 void OnCommandFound(const std::vector<std::string>& words, const std::shared_ptr<Command>& c) {
   logUserInput(words);
+  SetInterruptRecorder(nullptr);
   std::atomic_store(&g_currentCommand, c);
 }
 
