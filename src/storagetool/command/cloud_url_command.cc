@@ -18,8 +18,9 @@ std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
 }
 
 RunContext CloudUrlCommand::context() {
-  return RunContext{.line = *this, .client = vltClient().get(), .config = Config().configMap,
-                    .counters = counters, .payer = payer, .fastFailThreshold = failedCount};
+  StorageClients& clients = clients_ ? *clients_ : ProcessClients();
+  return RunContext{.line = *this, .client = clients.main(), .clients = &clients, .config = Config().configMap,
+                    .counters = runCounters, .payer = payer, .fastFailThreshold = failedCount};
 }
 
 common::Result<> CloudUrlCommand::ensureBucket(const std::string& bucket) {

@@ -24,7 +24,7 @@ class DefaultCommand : public Command {
   const std::string& getKey() const override { return key_; }
   bool isSkipCheckAkSk() const override { return skipCheckAkSk; }
   bool printHelp() override;
-  common::Result<> parse(const std::vector<std::string>& words) override;
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) override;
 
   // The command's help, or the tool's usage page when it has none.
   void showHelp();
@@ -50,12 +50,16 @@ class DefaultCommand : public Command {
   int64_t failedCount = -1;
   // The progress counters of the run: fresh at each parse, so a line of the
   // shell starts from none.
-  progress::Context counters;
+  progress::Context runCounters;
 
  private:
   std::string key_;
   bool additional_;
   SetUpNames setUpNames_;
+
+ protected:
+  // The clients of the last parse; null before one.
+  StorageClients* clients_ = nullptr;
 };
 
 }  // namespace orvex::storagetool::command

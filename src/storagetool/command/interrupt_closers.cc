@@ -41,4 +41,33 @@ void RunInterruptClosers() {
   for (auto& [id, close] : all) close();
 }
 
+namespace {
+
+struct Kept {
+  std::mutex mu;
+  std::shared_ptr<const TaskRecorder> recorder;  // guarded by mu
+};
+Kept& TheKept() {
+  static Kept* k = new Kept;  // used by the watcher until the process ends
+  return *k;
+}
+
+}  // namespace
+
+void SetInterruptRecorder(std::shared_ptr<const TaskRecorder> recorder) {
+  Kept& k = TheKept();
+  std::lock_guard lock(k.mu);
+  k.recorder = std::move(recorder);
+}
+
+void WithInterruptRecorder(const std::function<void(const TaskRecorder&)>& fn) {
+  std::shared_ptr<const TaskRecorder> recorder;
+  {
+    Kept& k = TheKept();
+    std::lock_guard lock(k.mu);
+    recorder = k.recorder;
+  }
+  if (recorder) fn(*recorder);
+}
+
 }  // namespace orvex::storagetool::command

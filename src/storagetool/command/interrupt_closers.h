@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "storagetool/command/command.h"
 
 namespace orvex::storagetool::command {
 
@@ -11,5 +14,12 @@ int AddInterruptCloser(std::function<void()> close);
 void RemoveInterruptCloser(int id);
 // Runs every registered closer once.
 void RunInterruptClosers();
+
+// The task id of the last reports made, which the watcher prints when the
+// running command is no TaskRecorder itself (a command run as a function):
+// kept until the next command starts (null).
+void SetInterruptRecorder(std::shared_ptr<const TaskRecorder> recorder);
+// Runs `fn` on the recorder kept, if any.
+void WithInterruptRecorder(const std::function<void(const TaskRecorder&)>& fn);
 
 }  // namespace orvex::storagetool::command

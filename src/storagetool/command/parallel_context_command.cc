@@ -177,7 +177,7 @@ std::chrono::system_clock::time_point ParallelContextCommand::recordStartWithTit
 }
 
 int ParallelContextCommand::handleExecResultTransAction(int result, int64_t size, int64_t requests) {
-  auto& c = counters;
+  auto& c = runCounters;
   c.FinishedCount += 1;
   if (result == 2) {
     c.SkipCount += 1;

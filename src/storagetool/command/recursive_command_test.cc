@@ -34,8 +34,8 @@ TEST(RecursiveCommandTest, TimeRange) {
     EXPECT_EQ(cmd.checkTimeRange(), c.ok) << c.range;
     const std::string out = testing::internal::GetCapturedStdout();
     if (c.ok) {
-      EXPECT_EQ(cmd.gt, c.gt) << c.range;
-      EXPECT_EQ(cmd.lt, c.lt) << c.range;
+      EXPECT_EQ(cmd.filter.gt, c.gt) << c.range;
+      EXPECT_EQ(cmd.filter.lt, c.lt) << c.range;
     } else {
       EXPECT_TRUE(out.starts_with("Error: The timeRange pattern [" + std::string(c.range) + "] is not well-formed, "))
           << out;
@@ -93,7 +93,7 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
                   (res ? cmd.succeedLogger : cmd.failedLogger)->doRecord(fmt::format("key{}", i));
                 },
                 nullptr);
-            handleResult(ok, cmd.counters, bar);
+            handleResult(ok, cmd.runCounters, bar);
           });
         }
         s.listError = vltclient::Error::Client("page 3 failed");
@@ -106,9 +106,9 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   EXPECT_EQ(r.error().Error(), "UncompeletedError");
   EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
   EXPECT_EQ(listed, "page 3 failed");
-  EXPECT_EQ(cmd.counters.TotalCount, 20);
-  EXPECT_EQ(cmd.counters.SucceedCount, 18);
-  EXPECT_EQ(cmd.counters.FailedCount, 2);
+  EXPECT_EQ(cmd.runCounters.TotalCount, 20);
+  EXPECT_EQ(cmd.runCounters.SucceedCount, 18);
+  EXPECT_EQ(cmd.runCounters.FailedCount, 2);
   EXPECT_NE(out.find("Succeed count:      18        Failed count:       2"), std::string::npos) << out;
   EXPECT_NE(out.find("Metrics [max cost:"), std::string::npos) << out;
   const std::string failed = testing_support::ReadFile(cmd.failedReportFile);

@@ -47,7 +47,7 @@ TEST_F(ReportCommandTest, ReportsOfARunAndTheirCleanUp) {
   ASSERT_TRUE(cmd_.startLogger(false));
   const auto start = cmd_.recordStart();
   cmd_.succeedLogger->doRecord("vlt://b/k1");
-  cmd_.counters.SucceedCount = 1;
+  cmd_.runCounters.SucceedCount = 1;
   testing::internal::CaptureStdout();
   cmd_.recordEndAndCnt(start);
   cmd_.endLogger();
@@ -91,7 +91,7 @@ TEST_F(ReportCommandTest, ReportsOffAndBadFolders) {
 TEST_F(ReportCommandTest, NoTaskAndSkippedTasksSummaries) {
   testing::internal::CaptureStdout();
   cmd_.recordCnt();
-  cmd_.counters.SkipCount = 2;
+  cmd_.runCounters.SkipCount = 2;
   cmd_.recordCnt();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Warn: No task to run\n"), std::string::npos);
@@ -118,7 +118,7 @@ TEST_F(ReportCommandTest, AReportThatLostRecordsFailsTheRun) {
     return -1;
   });
   cmd_.failedLogger->doRecord("n/a, vlt://b/k --> /tmp/k, n/a");
-  cmd_.counters.FailedCount = 1;
+  cmd_.runCounters.FailedCount = 1;
   struct Case {
     common::Result<> result;
     common::ErrKind expected;  // the run's exit code follows it
@@ -184,7 +184,7 @@ TEST_F(ReportCommandTest, FirstWarningOfARunFromAnyThread) {
 TEST_F(ReportCommandTest, TransferSummary) {
   ASSERT_TRUE(cmd_.ensureOutputDirectory());
   ASSERT_TRUE(cmd_.startLogger(true));
-  auto& c = cmd_.counters;
+  auto& c = cmd_.runCounters;
   c.SucceedCount = 2;
   c.WarningCount = 1;
   c.DeleteSucceedCount = 3;

@@ -64,13 +64,18 @@ void StartInterruptWatcher(bool shell) {
     unsigned char b = 0;
     while (::read(g_signalPipe[0], &b, 1) < 0 && errno == EINTR) {
     }
-    auto current = std::atomic_load(&g_currentCommand);
-    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
+    auto tell = [shell](const TaskRecorder& recorder) {
       if (!shell) {
-        recorder->printTaskId();
-      } else if (std::string id = recorder->getTaskId(); !id.empty()) {
+        recorder.printTaskId();
+      } else if (std::string id = recorder.getTaskId(); !id.empty()) {
         printLine(fmt::format("\nTask id is: {}", id));
       }
+    };
+    auto current = std::atomic_load(&g_currentCommand);
+    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
+      tell(*recorder);
+    } else {
+      WithInterruptRecorder(tell);
     }
     // Records written so far reach their files.
     RunInterruptClosers();
@@ -81,6 +86,7 @@ void StartInterruptWatcher(bool shell) {
 
 void OnCommandFound(const std::vector<std::string>& words, const std::shared_ptr<Command>& c) {
   logUserInput(words);
+  SetInterruptRecorder(nullptr);
   std::atomic_store(&g_currentCommand, c);
 }
 
@@ -92,7 +98,7 @@ void HandleShellLine(const std::string& line) {
   }
   const std::vector<std::string> typed = words;
   if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
-  SetLastError(runCommand(words, [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
+  SetLastError(runCommand(words, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
 }
 
 void RunShell() {
@@ -106,7 +112,7 @@ void RunShell() {
 void RunOneShot(const std::vector<std::string>& args) {
   if (Config().enableFeatureControl == "true" && getFeatureConfig(true)) initCommands();
   StartInterruptWatcher(false);
-  SetLastError(runCommand(args, [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
+  SetLastError(runCommand(args, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
 }
 
 void OnUnexpectedFailure(std::string_view failure) {
@@ -119,7 +125,7 @@ void OnUnexpectedFailure(std::string_view failure) {
 
 void CleanUpOnce() {
   int32_t idle = 0;
-  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) doClean();
+  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) ProcessClients().clean();
 }
 
 void CheckErrorAndExit(std::optional<common::ErrKind> finalError) {

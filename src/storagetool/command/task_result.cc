@@ -2,16 +2,24 @@
 
 namespace orvex::storagetool::command {
 
-bool handleResult(bool ok, progress::Context& c, progress::SingleBarChan& bar) {
+bool handleResult(bool ok, progress::Context& counters, progress::SingleBarChan& bar) {
+  return handleResult(ok ? ObjectResult(Done{}) : ObjectResult(Failed{}), counters, bar);
+}
+
+bool handleResult(const ObjectResult& result, progress::Context& c, progress::SingleBarChan& bar) {
   ++c.FinishedCount;
+  if (IsSkipped(result)) {
+    ++c.SkipCount;
+    return true;
+  }
   ++c.Transaction;
-  if (ok) {
+  if (IsDone(result)) {
     bar.Send64(1);
     ++c.SucceedCount;
-  } else {
-    ++c.FailedCount;
+    return true;
   }
-  return ok;
+  ++c.FailedCount;
+  return false;
 }
 
 }  // namespace orvex::storagetool::command

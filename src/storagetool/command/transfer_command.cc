@@ -29,7 +29,7 @@ transfer::TransferSettings TransferCommand::engineSettings() const {
 }
 
 transfer::Engine TransferCommand::makeEngine() {
-  transfer::Engine engine(*vltClient(), counters, engineSettings(), ToolSink());
+  transfer::Engine engine(*vltClient(), runCounters, engineSettings(), ToolSink());
   if (crr) engine.crrClient = vltClientCrr().get();
   engine.setWarningSink(
       [this](const std::string& warning, const std::string& record) { recordWarnMessage(warning, record); });
@@ -56,7 +56,7 @@ void TransferCommand::ensureParentFolder(const std::string& bucket, const std::s
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*vltClient(), counters, engineSettings(), ToolSink());
+  transfer::Engine engine(*vltClient(), runCounters, engineSettings(), ToolSink());
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;

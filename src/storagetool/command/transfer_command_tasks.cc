@@ -59,7 +59,7 @@ int reportSkip(TransferCommand& c, int batchFlag, const std::string& size, const
     return 0;
   }
   if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
-  c.counters.FinishedStream += bytes;
+  c.runCounters.FinishedStream += bytes;
   if (batchFlag > kConsoleOnly) {
     c.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
@@ -74,7 +74,7 @@ int reportDryRun(TransferCommand& c, int batchFlag, const std::string& verb, con
                  const std::string& md5, const std::string& route, int64_t bytes,
                  progress::SingleBarChan* bar = nullptr) {
   if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
-  c.counters.FinishedStream += bytes;
+  c.runCounters.FinishedStream += bytes;
   if (batchFlag > kConsoleOnly) {
     c.succeedLogger->doRecord(
         fmt::format("{}, {}, {}, n/a, n/a, success message [dry run done], n/a", size, orNa(md5), route));

@@ -21,7 +21,7 @@ bool TypedCommand::printHelp() {
   return true;
 }
 
-common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
+common::Result<> TypedCommand::parse(const std::vector<std::string>& words, StorageClients& clients) {
   flags_ = FlagSet();
   args_ = spec_.run.typed.make();
   payer_.clear();
@@ -35,12 +35,13 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
   }
   if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
-  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials);
+  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
   if (!budget) return common::Fail(budget.error());
   // Every run counts on its own: a line of the shell starts from none.
   progress::Context counters;
   RunContext ctx{.line = *this,
-                 .client = vltClient().get(),
+                 .client = clients.main(),
+                 .clients = &clients,
                  .config = Config().configMap,
                  .counters = counters,
                  .payer = payer_,

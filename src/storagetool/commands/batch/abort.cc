@@ -57,7 +57,7 @@ struct Abort {
       logError(error, Level::INFO,
                fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost));
     };
-    return command::RunObjectTask(cmd, mode, task);
+    return command::IsDone(command::RunObjectTask(cmd, mode, task));
   }
 
   Submitted submitAbortTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
@@ -90,7 +90,7 @@ struct Abort {
           }
           ++out.count;
           pool.ExecuteFunc([this, bucket, key = u.Key, id = u.UploadId, &bar] {
-            command::handleResult(abortMultipartUploadNew(bucket, key, id, 2), cmd.counters, bar);
+            command::handleResult(abortMultipartUploadNew(bucket, key, id, 2), cmd.runCounters, bar);
           });
         }
         if (!page->IsTruncated) {

@@ -96,7 +96,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(zip.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  const int64_t items = pack(records, **zip, cmd.counters);
+  const int64_t items = pack(records, **zip, cmd.runCounters);
   auto closed = (*zip)->Close();
   if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
   if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -109,7 +109,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (cmd.counters.SucceedCount.load() != items) {
+  if (cmd.runCounters.SucceedCount.load() != items) {
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }

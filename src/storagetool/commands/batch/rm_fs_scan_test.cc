@@ -4,6 +4,7 @@
 
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/progress/context.h"
@@ -26,9 +27,7 @@ class RmFolderScanOnServer : public ::testing::Test {
                           {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
                           {"maxRetryCount", "0"}};
     ASSERT_TRUE(initClientAndLog(false));
-    cmd_.counters.reset();
-    cmd_.init();
-    cmd_.failedCount = 5;
+    line_.failedCount = 5;
   }
   void TearDown() override {
     assist::SetInputForTest(nullptr);
@@ -46,7 +45,16 @@ class RmFolderScanOnServer : public ::testing::Test {
                                       "').get('Contents', [])))");
   }
 
-  RmCommand cmd_{"rm", false};
+  // Drops the folders under `prefix` as rm -r does on a file-system bucket.
+  common::Result<> Drop(const std::string& bucket, const std::string& prefix, bool force) {
+    RunContext ctx = line_.context();
+    RunReports reports(ctx, "rm");
+    BatchArgs args{.force = force};
+    RmRun run{ObjectBatch{ctx, reports, args}};
+    return run.dropFolders(bucket, prefix);
+  }
+
+  CloudUrlCommand line_{"rm", false};  // Drop runs on its context and counters
 };
 
 TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
@@ -63,28 +71,26 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bucket);
-    cmd_.counters.reset();
-    cmd_.force = true;
+    line_.runCounters.reset();
     Lay(c.bucket, "'a/', 'a/b', 'a/c/', 'a/c/d', 'ab/x', 'b'");
-    EXPECT_TRUE(cmd_.dropFolderNew(c.bucket, c.prefix));
+    EXPECT_TRUE(Drop(c.bucket, c.prefix, true));
     EXPECT_EQ(Left(c.bucket), c.left + "\n");
-    EXPECT_EQ(cmd_.counters.TotalCount, c.total);
-    EXPECT_EQ(cmd_.counters.FailedCount, 0);
+    EXPECT_EQ(line_.runCounters.TotalCount, c.total);
+    EXPECT_EQ(line_.runCounters.FailedCount, 0);
   }
 }
 
 TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
   Lay("scan-declined", "'a/', 'a/b', 'a/c/', 'a/c/d'");
-  cmd_.force = false;
   // The scan of a/ asks for a/b before it hands a/c/ on: yes, then no.
   std::istringstream in("y\nn\n");
   assist::SetInputForTest(&in);
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(cmd_.dropFolderNew("scan-declined", "a/"));
+  EXPECT_TRUE(Drop("scan-declined", "a/", false));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
-  EXPECT_EQ(cmd_.counters.TotalCount, 1);
+  EXPECT_EQ(line_.runCounters.TotalCount, 1);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine whole(*vltClient(), reports.counters, options.transfer, ToolSink());
+  transfer::Engine whole(*vltClient(), reports.runCounters, options.transfer, ToolSink());
   whole.setWarningSink(
       [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
@@ -89,7 +89,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   // What an object not transferred still counts on the bar.
   auto passOver = [&] {
     if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
-    reports.counters.FinishedStream += meta->Size;
+    reports.runCounters.FinishedStream += meta->Size;
   };
   if (options.update && !meta) {
     // Without the object's state the change test cannot decide: the object

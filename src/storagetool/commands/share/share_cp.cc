@@ -143,7 +143,7 @@ common::Result<> ShareCp::downloadDir(const ShareCommand::Access& access, const 
                                  parts ? parts->hostPort : "", folder));
   const auto start = cmd.recordStartFuncForDownload();
   concurrent::RoutinePool pool(std::max(cmd.jobs, 1), JobsCacheCount());
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), cmd.counters);
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), cmd.runCounters);
   bar->SetBytes(true);
   bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
                    "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
@@ -152,7 +152,7 @@ common::Result<> ShareCp::downloadDir(const ShareCommand::Access& access, const 
   const Listed listed = submitDownloadTasks(request, prefixes, folder, listing, pool, *bar);
   doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
                                  listed.bytes));
-  auto& c = cmd.counters;
+  auto& c = cmd.runCounters;
   c.TotalCount = listed.count;
   c.TotalStream = listed.bytes;
   bar->SetTotalCount(listed.units);

@@ -57,7 +57,7 @@ class SignRun {
     if (out) {
       const std::string link = DownloadUrl(out->SignedUrl);
       if (batch) {
-        ++cmd_.counters.SucceedCount;
+        ++cmd_.runCounters.SucceedCount;
         cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
       } else {
         printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
@@ -66,7 +66,7 @@ class SignRun {
       return true;
     }
     if (batch) {
-      ++cmd_.counters.FailedCount;
+      ++cmd_.runCounters.FailedCount;
       cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
     } else {
       printLine(
@@ -128,7 +128,7 @@ class SignRun {
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
       result = assist::FailNamed(common::ErrKind::Uncompleted);
-    } else if (cmd_.counters.FailedCount >= 1) {
+    } else if (cmd_.runCounters.FailedCount >= 1) {
       result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
     printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));

@@ -141,8 +141,8 @@ class CheckCommand : public TransferCommand {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, 1, nullptr);
-      ++counters.FinishedCount;
-      ok ? ++counters.SucceedCount : ++counters.FailedCount;
+      ++runCounters.FinishedCount;
+      ok ? ++runCounters.SucceedCount : ++runCounters.FailedCount;
       recordEnd(start);
       if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
@@ -287,7 +287,7 @@ class CheckCommand : public TransferCommand {
                                              s.key, s.bucket, bigfileThreshold, kDownloadLimit);
         warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
-        ++counters.WarningCount;
+        ++runCounters.WarningCount;
         recordWarning(skip);
         return std::nullopt;
       }
@@ -324,7 +324,7 @@ class CheckCommand : public TransferCommand {
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
     concurrent::RoutinePool pool(jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
+    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), runCounters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
@@ -358,7 +358,7 @@ class CheckCommand : public TransferCommand {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), counters, *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), runCounters, *bar);
           });
         }
         if (isPosix) {
@@ -386,18 +386,18 @@ class CheckCommand : public TransferCommand {
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    counters.TotalCount = count;
+    runCounters.TotalCount = count;
     bar->SetTotalCount(count);
-    counters.TotalStream = -1;
+    runCounters.TotalStream = -1;
     if (!force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
-    recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
+    recordEndWithMetricsV2(start, count, runCounters.SucceedStream, runCounters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
       return assist::FailNamed(common::ErrKind::Uncompleted);
     }
-    if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+    if (runCounters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 

@@ -128,7 +128,7 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
         const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
                                                     params.acl, params.storageClass};
         const transfer::Engine engine = makeEngine();
-        const auto& c = counters;
+        const auto& c = runCounters;
         if (byObject) {
           // Each entry decides its skip; a dry run writes nothing.
           auto done = uploadListByObject(engine, target.bucket, target.key, paths, attributes);

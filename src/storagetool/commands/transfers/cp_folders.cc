@@ -83,7 +83,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
     handleExecResultTransAction(2, 0, 0);
-    counters.FinishedStream += size;
+    runCounters.FinishedStream += size;
     succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
         normalizeBytes(size), path, bucket, key));
@@ -100,7 +100,7 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
         const auto start = recordStartWithTitles(shape.sizeTitle);
         const transfer::Engine engine = makeEngine();
         auto result = transfer(engine);
-        const auto& c = counters;
+        const auto& c = runCounters;
         if (shape.bytesSummary) {
           recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         } else {
@@ -205,7 +205,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
-      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && counters.FailedCount == 0) {
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && runCounters.FailedCount == 0) {
         printLine("Error: " + done.error().message);
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }

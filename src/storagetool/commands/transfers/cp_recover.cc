@@ -54,7 +54,7 @@ void CpRecover::failNow(Run& run, const std::string& record) {
   run.tasks += 1;
   run.barAmount += 1;
   run.bar->Send(1);
-  auto& c = counters;
+  auto& c = runCounters;
   c.FinishedCount += 1;
   c.FailedCount += 1;
   if (!record.empty()) failedLogger->doRecord(record);
@@ -126,7 +126,7 @@ common::Result<> CpRecover::doRecover() {
                     params->storageClass};
   recoverTasks(run, *files);
   common::Result<> result;
-  if (counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
+  if (runCounters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
   result = endLogger(std::move(result));
   // A dry run keeps the reports it read.
   if (clear && !dryRun) {
@@ -145,7 +145,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles("src size");
   const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
   concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", counters);
+  const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", runCounters);
   taskLimiter = transfer::createRateLimiter(engineSettings());
   const transfer::Engine engine = makeEngine();
   run.engine = &engine;
@@ -193,7 +193,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
       failNow(run, "");
     }
   }
-  auto& c = counters;
+  auto& c = runCounters;
   if (run.unitMode) {
     doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", run.tasks.load()));
     bar->SetTotalCount(run.volume);

@@ -94,7 +94,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), runCounters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
   if (force) bar->Start();
@@ -138,7 +138,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to move [{}]", submitted.load()));
-    auto& c = counters;
+    auto& c = runCounters;
     c.TotalCount = submitted.load();
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
@@ -149,7 +149,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   if (request.isPosix && !aborted() && !dryRun) {
     if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
   }
-  const auto& c = counters;
+  const auto& c = runCounters;
   recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
     logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));

@@ -117,7 +117,7 @@ DeleteContext CpFolders::deleteContext(const std::string& commandName, bool dele
   ctx.outDir = outDir;
   ctx.payer = payer;
   ctx.jobs = jobs;
-  ctx.counters = &counters;
+  ctx.counters = &runCounters;
   ctx.taskId = taskId;
   ctx.readyOutputDirectory = [this](std::string_view folder) { return readyOutputDirectory(folder); };
   return ctx;
