@@ -54,10 +54,11 @@ class SignRun {
     input.Key = key;
     input.Expires = expires_;
     auto out = vltClient()->CreateSignedUrl(&input, cmd_.payerOptions());
+    auto& counters = cmd_.runCounters;
     if (out) {
       const std::string link = DownloadUrl(out->SignedUrl);
       if (batch) {
-        ++cmd_.runCounters.SucceedCount;
+        ++counters.SucceedCount;
         cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
       } else {
         printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
@@ -66,7 +67,7 @@ class SignRun {
       return true;
     }
     if (batch) {
-      ++cmd_.runCounters.FailedCount;
+      ++counters.FailedCount;
       cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
     } else {
       printLine(

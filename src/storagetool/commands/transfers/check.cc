@@ -141,8 +141,9 @@ class CheckCommand : public TransferCommand {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, 1, nullptr);
-      ++runCounters.FinishedCount;
-      ok ? ++runCounters.SucceedCount : ++runCounters.FailedCount;
+      auto& counters = runCounters;
+      ++counters.FinishedCount;
+      ok ? ++counters.SucceedCount : ++counters.FailedCount;
       recordEnd(start);
       if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
@@ -386,18 +387,19 @@ class CheckCommand : public TransferCommand {
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    runCounters.TotalCount = count;
+    auto& counters = runCounters;
+    counters.TotalCount = count;
     bar->SetTotalCount(count);
-    runCounters.TotalStream = -1;
+    counters.TotalStream = -1;
     if (!force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
-    recordEndWithMetricsV2(start, count, runCounters.SucceedStream, runCounters.TotalStream);
+    recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
       return assist::FailNamed(common::ErrKind::Uncompleted);
     }
-    if (runCounters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+    if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 
