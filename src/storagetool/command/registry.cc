@@ -8,7 +8,6 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -56,21 +55,6 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
   std::atomic_store(&Slots().additional, std::move(additional));
 }
 
-common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook) {
-  const std::string name = words.empty() ? std::string() : words[0];
-  auto map = commandMap();
-  if (map) {
-    if (auto it = map->find(name); it != map->end()) {
-      std::shared_ptr<Command> command = MakeDeclared(*it->second);
-      if (hook) hook(command);
-      return command->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
-    }
-  }
-  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
-}
-
 namespace {
 
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
@@ -103,7 +87,5 @@ void usage() {
   p->Printf("Other commands:");
   if (auto additional = additionalCommands()) printCommands(*additional, *p);
 }
-
-void setCurrentLanguage() { i18n::SetCurrentLanguage(common::ToLower(ConfigValue("helpLanguage"))); }
 
 }  // namespace orvex::storagetool::command

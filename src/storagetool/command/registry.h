@@ -39,18 +39,8 @@ std::shared_ptr<const CommandList> additionalCommands();
 void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<const CommandList> basic,
                      std::shared_ptr<const CommandList> additional);
 
-// Runs the command the first word names, a new one for each run: `hook`
-// (when given) once it is made, then its parse with the remaining words. Unknown name:
-// "Error: No such command: \"%s\", please try \"help\" for more
-// information!" and InvalidArgsError.
-common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook);
-
 // Prints the usage page with the current language, from the declarations
 // of the commands built.
 void usage();
-
-// Sets the help language from the configuration's helpLanguage.
-void setCurrentLanguage();
 
 }  // namespace orvex::storagetool::command

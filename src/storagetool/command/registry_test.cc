@@ -4,6 +4,7 @@
 
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/dispatch.h"
 #include "storagetool/command/init_commands.h"
 
 namespace orvex::storagetool::command {

@@ -5,7 +5,7 @@
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/config_state.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/run_set_up.h"
 #include "storagetool/progress/context.h"
