@@ -123,6 +123,12 @@ std::vector<std::string> BindingFaults(const CommandSpec& spec) {
   return faults;
 }
 
+void PrintHelpOf(const CommandSpec& spec) {
+  ConstraintMap params, globals;
+  LoadConstraints(spec.word, params, globals);
+  PrintHelpPage(spec, helpPrinter(), params, globals);
+}
+
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) {
   if (spec.make) return spec.make(spec);
   if (spec.run.typed.run) return std::make_shared<TypedCommand>(spec);

@@ -78,6 +78,9 @@ class DeclaredAs : public Base, public HasSpec {
 
 using DeclaredCommand = DeclaredAs<CloudUrlCommand>;
 
+// Prints the help page of `spec` for the row and tool-wide features now.
+void PrintHelpOf(const CommandSpec& spec);
+
 // A new command of `spec` (the registry builds one per run): `spec.make`'s,
 // else the plain adapter.
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec);

@@ -8,6 +8,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -61,8 +62,9 @@ common::Result<> runCommand(const std::vector<std::string>& words, StorageClient
   auto map = commandMap();
   if (map) {
     if (auto it = map->find(name); it != map->end()) {
-      if (hook) hook(it->second);
-      return it->second->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
+      std::shared_ptr<Command> command = MakeDeclared(*it->second);
+      if (hook) hook(command);
+      return command->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
     }
   }
   printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
@@ -72,9 +74,7 @@ common::Result<> runCommand(const std::vector<std::string>& words, StorageClient
 namespace {
 
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
-  for (const auto& c : commands) {
-    const CommandSpec* declared = SpecOf(*c);
-    if (!declared) continue;  // the registry builds only declared commands
+  for (const CommandSpec* declared : commands) {
     const CommandSpec& spec = *declared;
     const auto& usages = spec.usage;
     // A name that fills its column would run into its usage: one blank

@@ -39,7 +39,7 @@ TEST_F(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
   EXPECT_TRUE(map->contains("help"));
   EXPECT_FALSE(map->contains("cors")) << "disabled by the feature configuration";
   ASSERT_EQ(basicCommands()->size(), 2u);
-  EXPECT_EQ((*basicCommands())[0]->getKey(), "bucket-tagging");
+  EXPECT_EQ((*basicCommands())[0]->word, "bucket-tagging");
   ASSERT_EQ(additionalCommands()->size(), 1u);
   testing::internal::CaptureStdout();
   usage();
