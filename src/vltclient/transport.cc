@@ -49,6 +49,9 @@ int64_t nowMs() {
       .count();
 }
 
+// An https URL, its scheme in any case.
+bool isTls(std::string_view url) { return common::ToLower(url.substr(0, 8)) == "https://"; }
+
 TransportFault faultOf(CURLcode c) {
   switch (c) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -275,8 +278,9 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (settings_.disableKeepAlive) api->easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
   api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, settings_.sslVerify ? 1L : 0L);
   api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, settings_.sslVerify ? 2L : 0L);
-  // The same roots as the API caller: SSL_CERT_FILE and SSL_CERT_DIR, then the configured PEM roots.
-  util::TrustCertificatesFromEnvironment(*api, h);
+  // The same roots as the API caller: SSL_CERT_FILE and SSL_CERT_DIR, then the configured PEM roots. Only
+  // TLS reads them: plain http to the service and its proxy skips the look at the file on every request.
+  if (isTls(req.url) || isTls(*proxy)) util::TrustCertificatesFromEnvironment(*api, h);
   curl_blob roots{const_cast<char*>(settings_.pemCerts.data()), settings_.pemCerts.size(), CURL_BLOB_COPY};
   if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
   if (settings_.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
