@@ -31,6 +31,11 @@ TEST(DownloadTemporary, TheNameFollowsTheTarget) {
   const std::string away = temporaryPathOfTarget(target, dir / "tmp");
   EXPECT_EQ(fs::path(away).parent_path(), fs::path(dir / "tmp"));
   EXPECT_EQ(fs::path(away).filename(), fs::path(beside).filename());
+  // The name a file left by an earlier version of the program has, to be
+  // found again: the first half of SHA-256 of the clean absolute target.
+  for (const char* same : {"/x/y.bin", "/x/./y.bin", "//x/y.bin"}) {
+    EXPECT_EQ(temporaryPathOfTarget(same, ""), "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp") << same;
+  }
 }
 
 TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {
