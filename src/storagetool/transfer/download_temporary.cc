@@ -100,13 +100,17 @@ Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sin
   return placed;
 }
 
-std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder) {
+std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder,
+                                                         bool makeFolder) {
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
   const std::string path = temporaryPathOfTarget(target, "");
   if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  const std::string parent = std::filesystem::path(path).parent_path().string();
   // The mode of every downloaded file; nobody can open it before it is named.
-  const int fd = ::open(std::filesystem::path(path).parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  int fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  if (fd < 0 && errno == ENOENT && makeFolder && assist::MkdirAll(parent, 0777))
+    fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
   return UnnamedTemporary(fd, path);
 }
