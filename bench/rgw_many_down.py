@@ -7,7 +7,7 @@ than one orvex binary (say, before and after a change) take their turns in
 the same rounds. The tree is uploaded once (by rclone); every download is
 checked.
 
-    bench/rgw_many_down.py path/to/orvex [more orvex ...] [--files 20000] [--rounds 5] [--jobs 10]
+    bench/rgw_many_down.py path/to/orvex [more orvex ...] [--files 20000] [--file-kb 1] [--rounds 5] [--jobs 10]
                            [--orvex-args "-j=10 -p=10"] [--rgw-dir build/rgw-many]
                            [--reuse]   (a gateway already up in --rgw-dir)
 """
@@ -48,6 +48,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("orvex", nargs="+")
     p.add_argument("--files", type=int, default=20000)
+    p.add_argument("--file-kb", type=int, default=1)
     p.add_argument("--rounds", type=int, default=5)
     p.add_argument("--jobs", type=int, default=10)
     p.add_argument("--orvex-args", default=None, help="orvex's concurrency flags; default -j=JOBS -p=JOBS")
@@ -68,7 +69,7 @@ def main():
                         server.secret_key)
         bucket = f"many-{os.getpid()}"
         tree = os.path.join(work, "tree")
-        make_tree(tree, args.files, 1024)
+        make_tree(tree, args.files, args.file_kb * 1024)
         subprocess.run(["rclone", "mkdir", rclone._remote(bucket)], env=rclone.env, check=True)
         status, took, _, _ = timed(rclone.put_tree(tree, bucket, "many"), rclone.env)
         print(f"uploaded {args.files} files by rclone in {took:.1f} s (exit {status})", flush=True)
@@ -93,7 +94,7 @@ def main():
                       f"{'' if ok else ' FAILED'} (load {before})", flush=True)
         med = {n: (statistics.median(f[0] for f in v), statistics.median(f[1] for f in v)) for n, v in figures.items()}
         uptime = subprocess.run(["uptime"], stdout=subprocess.PIPE, text=True).stdout.strip()
-        print(f"{args.files} x 1 KB down, medians of {args.rounds} ({uptime}):")
+        print(f"{args.files} x {args.file_kb} KB down, medians of {args.rounds} ({uptime}):")
         for name, (took, cpu) in med.items():
             ratio = "" if name == "rclone" else f", over rclone {took / med['rclone'][0]:.2f}"
             failed = sum(not f[3] for f in figures[name])

@@ -15,8 +15,7 @@ std::string Sha256Hex(std::string_view data) {
 }
 
 std::string HmacSha256(std::string_view key, std::string_view data) {
-  const util::Sha256Digest md = util::HmacSha256(key, data);
-  return std::string(reinterpret_cast<const char*>(md.data()), md.size());
+  return util::DigestBytes(util::HmacSha256(key, data));
 }
 
 common::Result<std::string> HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,

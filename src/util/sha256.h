@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace orvex::util {
@@ -15,5 +16,10 @@ Sha256Digest Sha256(std::string_view data);
 
 // HMAC-SHA256 (RFC 2104) of `data` under `key`; any key length, empty too.
 Sha256Digest HmacSha256(std::string_view key, std::string_view data);
+
+// The digest as a string of its 32 raw bytes.
+inline std::string DigestBytes(const Sha256Digest& md) {
+  return std::string(reinterpret_cast<const char*>(md.data()), md.size());
+}
 
 }  // namespace orvex::util

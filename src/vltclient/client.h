@@ -33,11 +33,15 @@ class HttpSender {
   virtual void CloseIdleConnections() {}
 };
 
-// Per-request options: a header setter, or a progress listener for the
-// object operations that report progress.
+// Per-request options: a header setter, a progress listener for the object
+// operations that report progress, or work of the caller's to do while the
+// reply is awaited.
 using extensionHeaders = std::function<Result<void>(HeaderMap& headers, bool isVlt)>;
 using extensionProgressListener = std::function<std::shared_ptr<ProgressListener>()>;
-using extensionOptions = std::variant<extensionHeaders, extensionProgressListener>;
+struct extensionWhileAwaitingReply {
+  std::function<void()> work;
+};
+using extensionOptions = std::variant<extensionHeaders, extensionProgressListener, extensionWhileAwaitingReply>;
 
 // Sets "request-payer" under the dialect's prefix; with an empty payer it
 // only fails with "set header request-payer with empty value".
@@ -46,6 +50,11 @@ extensionOptions WithReqPaymentHeader(std::string payer);
 extensionOptions WithProgress(std::shared_ptr<ProgressListener> listener);
 // The listener of the first progress option, or null.
 std::shared_ptr<ProgressListener> progressListenerOf(const std::vector<extensionOptions>& options);
+// Runs `work` at most once, on the calling thread, while the first
+// attempt is on its way (its request sent, or its connection being made)
+// and before its reply is awaited. When that attempt ends sooner, nothing
+// runs it: the caller does what is undone.
+extensionOptions WhileAwaitingReply(std::function<void()> work);
 
 class VltClient {
  public:
@@ -100,7 +109,8 @@ class VltClient {
   // One request through the send loop: a reply below 300, or the error.
   Result<HttpReply> doHTTP(const std::string& method, const std::string& bucket, const std::string& key,
                            const QueryParams& params, const HeaderMap& headers, const RequestBody& body,
-                           bool repeatable, ProgressListener* listener);
+                           bool repeatable, ProgressListener* listener,
+                           std::function<void()> whileAwaitingReply = nullptr);
   // One attempt over a URL signed elsewhere: no signing, retry or redirect.
   Result<void> doHTTPWithSignedURL(const std::string& action, const std::string& method, const std::string& signedUrl,
                                    HeaderMap headers, BodyReader* body, BaseModel* output, bool isXml);

@@ -5,6 +5,7 @@
 
 #include "util/base64.h"
 #include "util/hex.h"
+#include "util/sha256.h"
 #include "vltclient/log.h"
 
 namespace orvex::vltclient {
@@ -35,12 +36,14 @@ std::string hmac(const EVP_MD* md, std::string_view key, std::string_view data, 
 }  // namespace
 
 std::string Md5(std::string_view data) { return evpDigest(EVP_md5(), data, "MD5 failed to write"); }
-std::string Sha256Hash(std::string_view data) { return evpDigest(EVP_sha256(), data, "Sha256Hash failed to write"); }
+// SHA-256 on the block routines: every signed request hashes and keys
+// several times, and an EVP call looks its algorithm up each time.
+std::string Sha256Hash(std::string_view data) { return util::DigestBytes(util::Sha256(data)); }
 std::string HmacSha1(std::string_view key, std::string_view data) {
   return hmac(EVP_sha1(), key, data, "HmacSha1 failed to write");
 }
 std::string HmacSha256(std::string_view key, std::string_view data) {
-  return hmac(EVP_sha256(), key, data, "HmacSha256 failed to write");
+  return util::DigestBytes(util::HmacSha256(key, data));
 }
 
 std::string HexSha256(std::string_view data) { return util::HexEncode(Sha256Hash(data)); }

@@ -157,7 +157,36 @@ std::string FormatUtcToRfc1123(TimePoint t) {
                      kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+namespace {
+
+// "Tue, 27 Mar 2007 19:36:42 GMT" exactly as servers and FormatUtcToRfc1123
+// write it: read without sscanf, which every reply's dates would pay for.
+// Nullopt for any other layout, which the general reading then judges.
+std::optional<TimePoint> parseCanonicalRfc1123(std::string_view t) {
+  constexpr std::string_view layout = "Ddd, 00 Mmm 0000 00:00:00 ZZZ";
+  if (t.size() != layout.size()) return std::nullopt;
+  for (size_t i = 0; i < layout.size(); ++i) {
+    const char want = layout[i], c = t[i];
+    const bool ok = want == '0' ? c >= '0' && c <= '9' : want >= 'A' && want <= 'Z' ? c > ' ' : c == want;
+    if (!ok) return std::nullopt;
+  }
+  const std::string_view zone = t.substr(26), mon = t.substr(8, 3);
+  if (zone != "GMT" && zone != "UTC") return std::nullopt;
+  auto it = std::find_if(std::begin(kMonths), std::end(kMonths), [&](const char* n) { return mon == n; });
+  if (it == std::end(kMonths)) return std::nullopt;
+  auto num = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  return fromUtcFields(num(12, 4), static_cast<int>(it - std::begin(kMonths)) + 1, num(5, 2), num(17, 2), num(20, 2),
+                       num(23, 2));
+}
+
+}  // namespace
+
 std::optional<TimePoint> ParseRfc1123(std::string_view text) {
+  if (auto t = parseCanonicalRfc1123(text)) return t;
   char day[4] = {}, mon[4] = {}, zone[4] = {};
   int d = 0, y = 0, h = 0, m = 0, s = 0, used = 0;
   std::string copy(text);

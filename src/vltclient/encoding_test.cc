@@ -46,8 +46,15 @@ TEST(Dates, Rfc1123AndLongDate) {
   EXPECT_EQ(FormatLongDate(t), "20070327T193642Z");
   EXPECT_EQ(FormatShortDate(t), "20070327");
   EXPECT_EQ(ParseLongDate("20070327T193642Z"), t);
+  // Looser layouts than the servers' read the same.
+  for (const char* loose : {"Tue, 27 Mar 2007 19:36:42 UTC", "Tue,  27 Mar 2007 19:36:42 GMT",
+                            "Tue, 27 Mar 2007 19:36:42  GMT", "Tue, 27 Mar 2007 19:36:042 GMT"}) {
+    EXPECT_EQ(ParseRfc1123(loose), t) << loose;
+  }
+  EXPECT_EQ(ParseRfc1123("Tue, 7 Mar 2007 19:36:42 GMT"), t - days(20));
   for (const char* bad : {"", "Tue 27 Mar 2007 19:36:42 GMT", "Tue, 27 Foo 2007 19:36:42 GMT",
-                          "Tue, 27 Mar 2007 19:36:42 CET"}) {
+                          "Tue, 27 Mar 2007 19:36:42 CET", "Tue, 31 Feb 2007 19:36:42 GMT",
+                          "Tue, 27 Mar 2007 19:36:42 GMTX", "Tue, 27 Mar 2007 19:36:4x GMT"}) {
     EXPECT_FALSE(ParseRfc1123(bad).has_value()) << bad;
   }
   for (const char* bad : {"20070327193642Z", "2007032XT193642Z", "20071327T193642Z"}) {

@@ -36,6 +36,10 @@ extensionOptions WithProgress(std::shared_ptr<ProgressListener> listener) {
   return extensionProgressListener([listener = std::move(listener)] { return listener; });
 }
 
+extensionOptions WhileAwaitingReply(std::function<void()> work) {
+  return extensionWhileAwaitingReply{std::move(work)};
+}
+
 std::shared_ptr<ProgressListener> progressListenerOf(const std::vector<extensionOptions>& options) {
   for (const auto& o : options) {
     if (const auto* p = std::get_if<extensionProgressListener>(&o)) return (*p)();
@@ -83,15 +87,19 @@ Result<void> VltClient::doAction(const std::string& action, const std::string& m
   bool native = conf_.Native();
   TransResult t = input.trans(native);
   if (t.error) return Fail(*t.error);
+  std::function<void()> whileAwaitingReply;
   for (const auto& o : options) {
     if (const auto* set = std::get_if<extensionHeaders>(&o)) {
       if (auto r = (*set)(t.headers, native); !r) doLog(LEVEL_INFO, "set header with error: %v", r.error());
+    } else if (const auto* work = std::get_if<extensionWhileAwaitingReply>(&o)) {
+      whileAwaitingReply = work->work;
     } else {
       doLog(LEVEL_INFO, "Unsupported extensionOptions");
     }
   }
   Result<void> result;
-  auto reply = doHTTP(method, bucket, key, t.params, prepareHeaders(t.headers), t.body, repeatable, listener);
+  auto reply = doHTTP(method, bucket, key, t.params, prepareHeaders(t.headers), t.body, repeatable, listener,
+                      std::move(whileAwaitingReply));
   if (!reply) {
     doLog(LEVEL_WARN, "Do http request with error: %v", reply.error());
     result = Fail(reply.error());

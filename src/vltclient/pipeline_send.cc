@@ -66,7 +66,8 @@ void VltClient::pause(int attempt) {
 
 Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::string& bucketIn, const std::string& key,
                                     const QueryParams& params, const HeaderMap& headersIn, const RequestBody& body,
-                                    bool repeatable, ProgressListener* listener) {
+                                    bool repeatable, ProgressListener* listener,
+                                    std::function<void()> whileAwaitingReply) {
   if (!httpClient_) return FailClient("the storage client is closed");
   const std::string bucket(common::TrimSpace(bucketIn));
   const std::string method = common::ToUpper(methodIn);
@@ -121,6 +122,9 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
     req.method = method;
     req.url = url;
     req.contentLength = length;
+    // Once: the first attempt that is sent takes it.
+    req.whileAwaitingReply = std::move(whileAwaitingReply);
+    whileAwaitingReply = nullptr;
     if (stream && !(method == "PUT" && length == 0)) req.body = &tee;
     for (auto it = headers.begin(); it != headers.end();) {
       if (it->first == "Content-Length") {

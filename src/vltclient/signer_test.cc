@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "util/hex.h"
 #include "vltclient/digest.h"
 #include "vltclient/log.h"
 
@@ -43,7 +44,11 @@ TEST(V2StringToSign, CanonicalStrings) {
   EXPECT_EQ(v2Signature("secretkey", "GET\n\n\n" + kDate + "\n/b/k?acl"), "KoH1fzq7qSSpNO8tI6tQjSD+etM=");
 }
 
-TEST(V4Signature, PublishedGetObjectExample) {
+// The published GET example: its string to sign, secret and signature.
+const std::string kExampleSecret = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+const std::string kExampleSignature = "f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41";
+
+std::string exampleStringToSign() {
   HeaderMap headers = {{"Host", {"examplebucket.s3.amazonaws.com"}},
                        {"Range", {"bytes=0-9"}},
                        {"x-amz-content-sha256", {HexSha256("")}},
@@ -52,9 +57,30 @@ TEST(V4Signature, PublishedGetObjectExample) {
   std::string canonical = getV4CanonicalRequest("GET", "/test.txt", "", sh, HexSha256(""));
   auto [credential, scope] = getCredential("AKIAIOSFODNN7EXAMPLE", "us-east-1", "20130524");
   EXPECT_EQ(credential, "AKIAIOSFODNN7EXAMPLE/20130524/us-east-1/s3/aws4_request");
-  std::string sts = getV4StringToSign(canonical, scope, "20130524T000000Z");
-  EXPECT_EQ(getSignature(sts, "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY", "us-east-1", "20130524"),
-            "f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41");
+  return getV4StringToSign(canonical, scope, "20130524T000000Z");
+}
+
+TEST(V4Signature, PublishedGetObjectExample) {
+  EXPECT_EQ(getSignature(exampleStringToSign(), kExampleSecret, "us-east-1", "20130524"), kExampleSignature);
+}
+
+// One thread signs under other secrets, regions and days in turn: each
+// signature is its own key's, never the one derived for the request before.
+TEST(V4Signature, EachSignatureUsesItsOwnSecretRegionAndDay) {
+  const std::string sts = exampleStringToSign();
+  struct Case {
+    std::string secret, region, day;
+  } cases[] = {{"another secret", "us-east-1", "20130524"},
+               {kExampleSecret, "eu-west-1", "20130524"},
+               {kExampleSecret, "us-east-1", "20130525"}};
+  for (const auto& c : cases) {
+    std::string key = HmacSha256("AWS4" + c.secret, c.day);
+    for (const char* part : {c.region.c_str(), "s3", "aws4_request"}) key = HmacSha256(key, part);
+    const std::string want = util::HexEncode(HmacSha256(key, sts));
+    EXPECT_EQ(getSignature(sts, c.secret, c.region, c.day), want) << c.secret << " " << c.region << " " << c.day;
+    EXPECT_EQ(getSignature(sts, kExampleSecret, "us-east-1", "20130524"), kExampleSignature);
+    EXPECT_NE(want, kExampleSignature);
+  }
 }
 
 TEST(V4Signature, HeadersWithSeveralValuesGiveSeveralLines) {

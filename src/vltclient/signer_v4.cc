@@ -1,4 +1,6 @@
 // The V4 canonical request, string to sign and derived-key signature.
+#include <openssl/crypto.h>
+
 #include "common/text.h"
 #include "vltclient/digest.h"
 #include "util/hex.h"
@@ -66,13 +68,36 @@ std::string getV4StringToSign(const std::string& canonicalRequest, const std::st
   return "AWS4-HMAC-SHA256\n" + longDate + "\n" + scope + "\n" + HexSha256(canonicalRequest);
 }
 
+namespace {
+
+// The key of a day, region and secret: four keyed hashes that every request
+// of the day would otherwise repeat. One per thread, so no lock.
+const std::string& signingKey(const std::string& sk, const std::string& region, const std::string& shortDate) {
+  struct Derived {
+    std::string sk, region, shortDate, key;
+    ~Derived() {
+      OPENSSL_cleanse(key.data(), key.size());
+      OPENSSL_cleanse(sk.data(), sk.size());
+    }
+  };
+  thread_local Derived last;
+  if (last.key.empty() || last.shortDate != shortDate || last.region != region || last.sk != sk) {
+    std::string k = HmacSha256("AWS4" + sk, shortDate);
+    k = HmacSha256(k, region);
+    k = HmacSha256(k, "s3");
+    last.key = HmacSha256(k, "aws4_request");
+    last.sk = sk;
+    last.region = region;
+    last.shortDate = shortDate;
+  }
+  return last.key;
+}
+
+}  // namespace
+
 std::string getSignature(const std::string& stringToSign, const std::string& sk, const std::string& region,
                          const std::string& shortDate) {
-  std::string k = HmacSha256("AWS4" + sk, shortDate);
-  k = HmacSha256(k, region);
-  k = HmacSha256(k, "s3");
-  k = HmacSha256(k, "aws4_request");
-  return util::HexEncode(HmacSha256(k, stringToSign));
+  return util::HexEncode(HmacSha256(signingKey(sk, region, shortDate), stringToSign));
 }
 
 }  // namespace orvex::vltclient

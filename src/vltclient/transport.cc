@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "common/text.h"
 #include "vltclient/log.h"
@@ -49,6 +50,9 @@ int64_t nowMs() {
       .count();
 }
 
+// An https URL, its scheme in any case.
+bool isTls(std::string_view url) { return common::ToLower(url.substr(0, 8)) == "https://"; }
+
 TransportFault faultOf(CURLcode c) {
   switch (c) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -86,6 +90,7 @@ struct Transfer {
   bool timedOut = false;
   CURLcode result = CURLE_OK;
   char errbuf[CURL_ERROR_SIZE] = {};
+  std::function<void()> whileAwaitingReply;  // taken by the first wait
 
   ~Transfer() {
     if (slot) {
@@ -100,6 +105,12 @@ struct Transfer {
     if (timedOut) return Error::Transport("timeout awaiting response headers", TransportFault::Timeout);
     std::string why = errbuf[0] ? errbuf : api->easy_strerror(result);
     return Error::Transport(why, faultOf(result));
+  }
+
+  // The request's head has gone to the connection.
+  bool requestSent() const {
+    long bytes = 0;
+    return api->easy_getinfo(slot->easy, CURLINFO_REQUEST_SIZE, &bytes) == CURLE_OK && bytes > 0;
   }
 
   // Runs libcurl once and waits for activity for at most 200 ms.
@@ -118,6 +129,11 @@ struct Transfer {
       timedOut = true;
       finished = true;
       result = CURLE_OPERATION_TIMEDOUT;
+      return;
+    }
+    if (whileAwaitingReply && requestSent()) {
+      // Instead of this wait: libcurl looks again at once afterwards.
+      std::exchange(whileAwaitingReply, nullptr)();
       return;
     }
     if (!paused) api->multi_poll(slot->multi, nullptr, 0, 200, nullptr);
@@ -275,8 +291,9 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (settings_.disableKeepAlive) api->easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
   api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, settings_.sslVerify ? 1L : 0L);
   api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, settings_.sslVerify ? 2L : 0L);
-  // The same roots as the API caller: SSL_CERT_FILE and SSL_CERT_DIR, then the configured PEM roots.
-  util::TrustCertificatesFromEnvironment(*api, h);
+  // The same roots as the API caller: SSL_CERT_FILE and SSL_CERT_DIR, then the configured PEM roots. Only
+  // TLS reads them: plain http to the service and its proxy skips the look at the file on every request.
+  if (isTls(req.url) || isTls(*proxy)) util::TrustCertificatesFromEnvironment(*api, h);
   curl_blob roots{const_cast<char*>(settings_.pemCerts.data()), settings_.pemCerts.size(), CURL_BLOB_COPY};
   if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
   if (settings_.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
@@ -314,8 +331,10 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (!agent) t->headers = api->slist_append(t->headers, "User-Agent:");
   api->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
 
+  t->whileAwaitingReply = req.whileAwaitingReply;
   api->multi_add_handle(t->slot->multi, h);
   while (!t->head.Done() && !t->finished) t->pump();
+  t->whileAwaitingReply = nullptr;  // not while the body is read
   if (!t->head.Done()) return Fail(t->failure());
   // The body reader is the caller's and may be gone once this returns: a
   // service that answered before reading all of it gets no more of it.

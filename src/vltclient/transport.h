@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +39,10 @@ struct HttpRequest {
   HeaderMap headers;   // sent as written; "Host" sets the host the request names
   BodyReader* body = nullptr;  // read while the request is sent; not owned
   int64_t contentLength = -1;  // -1: unknown (sent chunked when there is a body)
+  // Run once on the sending thread when the request has gone to the
+  // connection (or while it is being made), before the reply is awaited:
+  // the caller's own work then overlaps the service's.
+  std::function<void()> whileAwaitingReply;
 };
 
 struct HttpReply {

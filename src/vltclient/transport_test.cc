@@ -35,24 +35,26 @@ class LargeBody : public BodyReader {
   int64_t sent_ = 0;
 };
 
-// A service that answers a request as soon as its head has arrived, then
-// reads (and drops) the rest of its body once `drain` is set.
-class EarlyAnswer {
+// A one-request service. Answering early, it answers as soon as the
+// request's head has arrived, then reads (and drops) the rest of its body
+// once let go; else it answers only once let go.
+class OneAnswer {
  public:
-  EarlyAnswer() {
+  explicit OneAnswer(bool early) : early_(early) {
     fd_ = testing_support::ListenOnLoopback(1, port_);
-    thread_ = std::thread([this, go = drain.get_future()]() mutable { serve(std::move(go)); });
+    thread_ = std::thread([this, go = letGo_.get_future()]() mutable { serve(std::move(go)); });
   }
-  ~EarlyAnswer() {
-    if (!drained_) drain.set_value();
+  ~OneAnswer() {
+    if (!goneOn_) letGo();
     thread_.join();
     close(fd_);
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/b/k"; }
-  void startDraining() {
-    drained_ = true;
-    drain.set_value();
+  void letGo() {
+    goneOn_ = true;
+    letGo_.set_value();
   }
+  std::promise<void> headArrived;
 
  private:
   void serve(std::future<void> go) {
@@ -65,18 +67,21 @@ class EarlyAnswer {
       if (n <= 0) break;
       head.append(buf, static_cast<size_t>(n));
     }
+    headArrived.set_value();
     const std::string reply = "HTTP/1.1 200 OK\r\nx-amz-request-id: early\r\nContent-Length: 2\r\n\r\nok";
+    if (!early_) go.wait();
     send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-    go.wait();
+    if (early_) go.wait();
     while (recv(c, buf, sizeof buf, 0) > 0) {
     }
     close(c);
   }
 
+  bool early_;
   int fd_ = -1;
   int port_ = 0;
-  std::promise<void> drain;
-  bool drained_ = false;
+  std::promise<void> letGo_;
+  bool goneOn_ = false;
   std::thread thread_;
 };
 
@@ -84,7 +89,7 @@ class EarlyAnswer {
 // the caller's body is never read again (reading it kept a pointer to a body
 // that was gone, and crashed).
 TEST(Transport, NeverReadsTheBodyAfterTheReplyHasBeenHandedOut) {
-  EarlyAnswer service;
+  OneAnswer service(true);
   Transport t(TransportSettings{});
   LargeBody body;
   HttpRequest req;
@@ -97,11 +102,42 @@ TEST(Transport, NeverReadsTheBodyAfterTheReplyHasBeenHandedOut) {
   EXPECT_EQ(reply->statusCode, 200);
   EXPECT_EQ(reply->headers["x-amz-request-id"], std::vector<std::string>{"early"});
   body.released = true;
-  service.startDraining();
+  service.letGo();
   auto rest = ReadAll(*reply->body, 1024);
   EXPECT_EQ(body.readsAfterRelease, 0);
   ASSERT_FALSE(rest.has_value());
   EXPECT_EQ(rest.error().Message(), "the reply came before the request body was sent");
+}
+
+// The caller's work runs once, on its own thread, while the service holds
+// the request: the reply the service sends only after the work has begun
+// is still the one Send returns.
+TEST(Transport, RunsTheCallersWorkOnceWhileTheReplyIsAwaited) {
+  OneAnswer service(false);
+  Transport t(TransportSettings{});
+  HttpRequest req;
+  req.method = "GET";
+  req.url = service.url();
+  int runs = 0;
+  std::thread::id ranOn;
+  bool headWasThere = false;
+  auto arrived = service.headArrived.get_future();
+  req.whileAwaitingReply = [&] {
+    ++runs;
+    ranOn = std::this_thread::get_id();
+    headWasThere = arrived.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    service.letGo();
+  };
+  auto reply = t.Send(req);
+  ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(headWasThere);
+  EXPECT_EQ(reply->statusCode, 200);
+  auto body = ReadAll(*reply->body, 1024);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(*body, "ok");
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(Transport, RefusesBeforeSending) {

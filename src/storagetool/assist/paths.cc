@@ -78,7 +78,28 @@ common::Result<std::string> Home() {
 
 void ResetHomeForTest() { HomeCache().clear(); }
 
+namespace {
+
+// An absolute path with nothing to clean: no empty, "." or ".." segment and
+// no trailing "/". Every download names its files in this form already, and
+// cleaning one through std::filesystem costs more than the file's request.
+bool isCleanAbsolute(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  if (path.size() == 1) return true;
+  for (size_t start = 1; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string NormalizeFilePath(std::string_view path) {
+  if (isCleanAbsolute(path)) return std::string(path);
   std::error_code ec;
   fs::path abs = fs::absolute(fs::path(path), ec);
   if (ec) return std::string(path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/test_support.h"
 
 namespace orvex::storagetool::assist {
@@ -12,6 +14,20 @@ TEST(PathsTest, PathListNested) {
   EXPECT_EQ(PathListNested({"/a", "/a/b"}).error().Error(), "The path [/a/b] is nested with path [/a]");
   EXPECT_EQ(PathListNested({"/a/b", "/a"}).error().Error(), "The path [/a/b] is nested with path [/a]");
   EXPECT_FALSE(PathListNested({"/x", "/x"}));
+}
+
+TEST(PathsTest, NormalizeFilePathCleansWhatNeedsIt) {
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"/", "/"},           {"/a/b c/d.txt", "/a/b c/d.txt"}, {"/a/.../b", "/a/.../b"}, {"/a/b/", "/a/b"},
+      {"//a//b", "/a/b"},   {"/a/./b", "/a/b"},               {"/a/b/.", "/a/b"},       {"/a/../b", "/b"},
+      {"/a/b/..", "/a"},    {"/..", "/"},                     {"/a/.b/..c", "/a/.b/..c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizeFilePath(c.in), c.want) << c.in;
+  const std::string cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(NormalizeFilePath("x/./y/"), cwd + "/x/y");
 }
 
 TEST(PathsTest, DigestsAndLines) {

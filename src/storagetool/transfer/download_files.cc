@@ -121,7 +121,10 @@ Result<OpenedFile> OpenedFile::OpenTemporary(const std::string& path) {
 Result<OpenedFile> OpenedFile::OpenWrite(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return Fail(systemError("open", path, errno));
-  return OpenedFile(fd, path);
+  OpenedFile file(fd, path);
+  struct stat st{};
+  file.device_ = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+  return file;
 }
 
 OpenedFile::~OpenedFile() {
@@ -143,7 +146,7 @@ Result<> OpenedFile::Close(bool fsync) {
 CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& counters, vltclient::BodyReader& body,
                         const OpenedFile& file, int64_t offset, int64_t limit, assist::Digest* digest,
                         progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-  const bool device = isDeviceTarget(file.path());
+  const bool device = file.device();
   const int64_t configured = settings.writeBufferIoSize;
   const size_t writerSize = size_t(configured > 0 ? configured : 4096);
   std::string pending;

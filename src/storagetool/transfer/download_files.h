@@ -47,17 +47,22 @@ class OpenedFile {
   // Error: "Cannot create the parent folder [%s] due to a same file exits",
   // the system's.
   static Result<OpenedFile> Create(const std::string& path);     // new only (O_EXCL), 0600, parents made
-  static Result<OpenedFile> OpenWrite(const std::string& path);  // existing, not truncated
+  // Existing, not truncated; written in sequence when it is a device.
+  static Result<OpenedFile> OpenWrite(const std::string& path);
   // An existing temporary file, not truncated, when isReusableTemporary;
   // else the error "The temp file [%s] is not a private file of this user".
   static Result<OpenedFile> OpenTemporary(const std::string& path);
   // Takes over `fd`, open for writing on `path`.
   static OpenedFile Adopt(int fd, std::string path) { return OpenedFile(fd, std::move(path)); }
-  OpenedFile(OpenedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+  OpenedFile(OpenedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), device_(other.device_) {
+    other.fd_ = -1;
+  }
   OpenedFile(const OpenedFile&) = delete;
   ~OpenedFile();
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
+  // A character or block device (OpenWrite only): no offsets.
+  bool device() const { return device_; }
   // Flushes to disk when `fsync` (fsyncForDownload), then closes.
   Result<> Close(bool fsync);
 
@@ -65,6 +70,7 @@ class OpenedFile {
   OpenedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_;
   std::string path_;
+  bool device_ = false;
 };
 
 // What copying a body did: bytes read, and whether a failure may be retried.

@@ -53,6 +53,26 @@ TEST_F(DownloadFiles, ARangeIsWrittenAtItsOffsetAndALongerReplyIsRefused) {
   }
 }
 
+// Where the bytes go in sequence: a device opened for writing, never a file.
+TEST_F(DownloadFiles, OnlyADeviceOpenedForWritingIsWrittenInSequence) {
+  const std::string file = (dir / "f").string();
+  std::ofstream(file) << "x";
+  auto device = OpenedFile::OpenWrite("/dev/null");
+  ASSERT_TRUE(device);
+  EXPECT_TRUE(device->device());
+  vltclient::StringReader body("abc");
+  progress::Context counters;
+  CopyResult r = copyBodyInto(TransferSettings{}, counters, body, *device, 4, 3, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(r.error.has_value());
+  EXPECT_EQ(r.read, 3);
+  auto plain = OpenedFile::OpenWrite(file);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->device());
+  auto made = OpenedFile::Create((dir / "g").string());
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->device());
+}
+
 TEST_F(DownloadFiles, PlacingReplacesTheTargetWholeFromBesideOrFromAnotherFolder) {
   std::string target = (dir / "target").string();
   std::ofstream(target) << "old";

@@ -57,17 +57,33 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   in.Bucket = bucket;
   in.Key = key;
   in.VersionId = versionId;
-  auto got = send ? send(in) : engine.client().GetObject(&in, engine.requestOptions());
+  // What the target is and, where it is no device, the file with no name
+  // yet: looked at and made while the request is on its way, since that
+  // leaves nothing behind when the request fails. Held until the file is on
+  // the target or removed; an unnamed one goes with its descriptor.
+  std::optional<bool> targetIsDevice;
+  std::optional<UnnamedTemporary> unnamed;
+  auto prepare = [&] {
+    if (targetIsDevice) return;
+    targetIsDevice = isDeviceTarget(target);
+    if (*targetIsDevice) return;
+    if (auto made = UnnamedTemporary::create(target, engine.settings().tempFileDir)) unnamed.emplace(std::move(*made));
+  };
+  auto options = engine.requestOptions();
+  options.push_back(vltclient::WhileAwaitingReply(prepare));
+  auto got = send ? send(in) : engine.client().GetObject(&in, options);
   if (!got) {
     TransferError e = TransferError::Of(got.error());
     return {Fail(e), !isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks), 0};
   }
   const std::string id = got->RequestId;
-  const bool device = isDeviceTarget(target);
-  // Held until the file is on the target or removed; an unnamed one goes
-  // with its descriptor.
-  std::optional<UnnamedTemporary> unnamed =
-      device ? std::nullopt : UnnamedTemporary::create(target, engine.settings().tempFileDir);
+  prepare();
+  const bool device = *targetIsDevice;
+  // The object is there: its folder may be made now, as a named temporary
+  // file's would be (the first file of a folder, mostly).
+  if (!device && !unnamed) {
+    if (auto made = UnnamedTemporary::create(target, engine.settings().tempFileDir, true)) unnamed.emplace(std::move(*made));
+  }
   std::optional<ClaimedTemporary> claimed;
   if (!device && !unnamed) {
     auto claim = ClaimedTemporary::claim(target, engine.settings().tempFileDir);

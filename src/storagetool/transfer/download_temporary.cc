@@ -1,7 +1,6 @@
 #include "storagetool/transfer/download_temporary.h"
 
 #include <fcntl.h>
-#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "storagetool/assist/paths.h"
 #include "util/hex.h"
+#include "util/sha256.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -19,10 +19,8 @@ namespace {
 // The first 16 bytes of SHA-256 of the absolute target, in the 8-4-4-4-12
 // form of a UUID.
 std::string idOf(const std::string& target) {
-  const std::string absolute = assist::NormalizeFilePath(target);
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
-  const std::string hex = util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest), 16));
+  const util::Sha256Digest digest = util::Sha256(assist::NormalizeFilePath(target));
+  const std::string hex = util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest.data()), 16));
   return fmt::format("{}-{}-{}-{}-{}", hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4), hex.substr(16, 4),
                      hex.substr(20));
 }
@@ -102,13 +100,17 @@ Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sin
   return placed;
 }
 
-std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder) {
+std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder,
+                                                         bool makeFolder) {
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
   const std::string path = temporaryPathOfTarget(target, "");
   if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  const std::string parent = std::filesystem::path(path).parent_path().string();
   // The mode of every downloaded file; nobody can open it before it is named.
-  const int fd = ::open(std::filesystem::path(path).parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  int fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  if (fd < 0 && errno == ENOENT && makeFolder && assist::MkdirAll(parent, 0777))
+    fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
   return UnnamedTemporary(fd, path);
 }

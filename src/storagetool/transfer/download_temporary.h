@@ -59,9 +59,12 @@ class UnnamedTemporary {
   Result<> placeOnto(const TransferSettings& settings, const Sink& sink, const std::string& target) const;
 
   // None with a temporary folder, where the system makes no such files (or
-  // has no /proc to name them by), where the folder is missing, or where a
-  // file sits at the derived temporary name (ClaimedTemporary takes it over).
-  static std::optional<UnnamedTemporary> create(const std::string& target, const std::string& folder);
+  // has no /proc to name them by), where the folder is missing (unless
+  // `makeFolder`: then it is made first, as a named file's would be), or
+  // where a file sits at the derived temporary name (ClaimedTemporary takes
+  // it over).
+  static std::optional<UnnamedTemporary> create(const std::string& target, const std::string& folder,
+                                                bool makeFolder = false);
 
  private:
   UnnamedTemporary(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -31,6 +31,11 @@ TEST(DownloadTemporary, TheNameFollowsTheTarget) {
   const std::string away = temporaryPathOfTarget(target, dir / "tmp");
   EXPECT_EQ(fs::path(away).parent_path(), fs::path(dir / "tmp"));
   EXPECT_EQ(fs::path(away).filename(), fs::path(beside).filename());
+  // The name a file left by an earlier version of the program has, to be
+  // found again: the first half of SHA-256 of the clean absolute target.
+  for (const char* same : {"/x/y.bin", "/x/./y.bin", "//x/y.bin"}) {
+    EXPECT_EQ(temporaryPathOfTarget(same, ""), "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp") << same;
+  }
 }
 
 TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {
@@ -177,6 +182,22 @@ TEST(DownloadTemporary, TheNamedFileIsUsedWhereAnUnnamedOneWouldNotDo) {
   EXPECT_FALSE(UnnamedTemporary::create(dir / "missing/out.bin", "")) << "the folder is not there yet";
   WriteFile(temporaryPathOfTarget(target, ""), "left by a killed run");
   EXPECT_FALSE(UnnamedTemporary::create(target, "")) << "the claim takes the file over";
+  EXPECT_FALSE(UnnamedTemporary::create(target, "", true)) << "nor with the folder to make";
+  WriteFile(dir / "file", "x");
+  EXPECT_FALSE(UnnamedTemporary::create(dir / "file/sub/out.bin", "", true)) << "a file where a folder would go";
+}
+
+// Asked to, the unnamed file makes the target's missing folders first, as the
+// named file would have; nothing else appears in them before it is placed.
+TEST(DownloadTemporary, AnUnnamedFileMayMakeTheMissingFolder) {
+  TempDir dir;
+  const std::string target = dir / "a/b/out.bin";
+  auto unnamed = UnnamedTemporary::create(target, "", true);
+  ASSERT_TRUE(unnamed);
+  EXPECT_TRUE(fs::is_directory(dir / "a/b"));
+  EXPECT_TRUE(fs::is_empty(dir / "a/b"));
+  ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, target));
+  EXPECT_EQ(ReadFile(target), "");
 }
 
 }  // namespace
