@@ -20,17 +20,19 @@ void BindRecursiveOptions(RecursiveCommand& c, OptionValues& values) {
 }
 
 void BindParallelOptions(ParallelContextCommand& c, OptionValues& values) {
-  values.Bind("dryRun", &c.dryRun);
-  values.Bind("vlength", &c.verifyLength);
-  values.Bind("vmd5", &c.verifyMd5);
-  values.Bind("vsha256", &c.verifySha256);
-  values.Bind("u", &c.update);
-  values.Bind("p", &c.parallel);
-  values.Bind("threshold", &c.bigfileThresholdStr);
-  values.Bind("ps", &c.partSizeStr);
-  values.Bind("cpd", &c.checkpointDir);
-  values.Bind("arcDir", &c.arcDir);
-  values.Bind("tempFileDir", &c.tempFileDir);
+  TransferOptions& o = c.transferOptions;
+  values.Bind("dryRun", &o.dryRun);
+  values.Bind("vlength", &o.settings.verifyLength);
+  values.Bind("vmd5", &o.settings.verifyMd5);
+  values.Bind("vsha256", &o.settings.verifySha256);
+  values.Bind("u", &o.update);
+  values.Bind("p", &o.settings.parallel);
+  values.Bind("threshold", &o.threshold);
+  values.Bind("ps", &o.partSize);
+  values.Bind("cpd", &o.settings.checkpointDir);
+  values.Bind("arcDir", &o.arcDir);
+  values.Bind("tempFileDir", &o.settings.tempFileDir);
+  values.Bind("copy-metadata", &o.settings.copyMetadata);
   values.Bind("mf", &c.matchFolder);
 }
 

@@ -17,8 +17,8 @@ void BindRecursiveOptions(RecursiveCommand& command, OptionValues& values);
 
 // Binds the options the parallel base reads to its fields: -dryRun,
 // -vlength, -vmd5, -vsha256, -u, -p, -threshold, -ps, -cpd, -arcDir,
-// -tempFileDir, and -mf for its filters. A command parses only those it
-// declares.
+// -tempFileDir, -copy-metadata into its transfer options, and -mf for its
+// filters. A command parses only those it declares.
 void BindParallelOptions(ParallelContextCommand& command, OptionValues& values);
 
 // A declared command on RecursiveCommand or a base below it whose own

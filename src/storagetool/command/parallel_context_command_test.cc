@@ -28,7 +28,7 @@ class ParallelContextTest : public ::testing::Test {
   // A probe with its checkpoint folder in the test's own folder.
   std::unique_ptr<Probe> probe() {
     auto p = std::make_unique<Probe>();
-    p->checkpointDir = folder_ + "/cp";
+    p->transferOptions.settings.checkpointDir = folder_ + "/cp";
     return p;
   }
 
@@ -50,11 +50,11 @@ TEST_F(ParallelContextTest, PartSizesFromOptionAndConfiguration) {
   };
   for (const auto& c : cases) {
     Config().configMap["defaultPartSize"] = c.configured;
-    auto p = probe();
-    p->partSizeStr = c.typed;
-    EXPECT_EQ(p->preparePartSize(), c.ok) << c.typed << "/" << c.configured;
+    TransferOptions o;
+    o.partSize = c.typed;
+    EXPECT_EQ(resolveParts(o), c.ok) << c.typed << "/" << c.configured;
     if (c.ok) {
-      EXPECT_EQ(p->partSize, c.partSize) << c.typed << "/" << c.configured;
+      EXPECT_EQ(o.settings.partSize, c.partSize) << c.typed << "/" << c.configured;
     }
   }
 }
@@ -65,26 +65,24 @@ TEST_F(ParallelContextTest, CountsThresholdAndFoldersResolve) {
   Config().configMap["defaultBigfileThreshold"] = "1KB";
   auto p = probe();
   ASSERT_TRUE(p->prepareOptions());
-  EXPECT_EQ(p->parallel, 5);
+  EXPECT_EQ(p->transferOptions.settings.parallel, 5);
   EXPECT_EQ(p->jobs, 1);
-  EXPECT_EQ(p->bigfileThreshold, 1024);
-  EXPECT_EQ(p->tempFileDir, "");
+  EXPECT_EQ(p->transferOptions.settings.bigfileThreshold, 1024);
+  EXPECT_EQ(p->transferOptions.settings.tempFileDir, "");
   for (const char* kind : {"/upload", "/download", "/copy"}) {
     struct stat st {};
     EXPECT_EQ(::stat((folder_ + "/cp" + kind).c_str(), &st), 0) << kind;
   }
 
   auto typed = probe();
-  typed->bigfileThresholdStr = "nonsense";
+  typed->transferOptions.threshold = "nonsense";
   EXPECT_FALSE(typed->prepareOptions());
 
   std::ofstream(folder_ + "/file") << "x";
   auto blocked = probe();
-  blocked->tempFileDir = folder_ + "/file";
+  blocked->transferOptions.settings.tempFileDir = folder_ + "/file";
   EXPECT_FALSE(blocked->prepareOptions());
-  auto cpBlocked = probe();
-  cpBlocked->checkpointDir = folder_ + "/file";
-  auto err = cpBlocked->ensureCheckpointDirectory();
+  auto err = ensureCheckpointDirectory(folder_ + "/file");
   ASSERT_FALSE(err);
   EXPECT_EQ(err.error().Error(), "The specified checkpoint folder [" + folder_ + "/file] is a file, not a folder");
 }

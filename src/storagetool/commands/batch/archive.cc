@@ -22,7 +22,9 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
-#include "storagetool/command/transfer_command.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/object_transfers.h"
+#include "storagetool/command/transfer_options.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
@@ -49,13 +51,6 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
   if (!IsFolder(file.parent_path().string())) return;
   out.push_back({type, file.parent_path().string(), file.filename().string()});
 }
-
-// The record the upload runs on: the transfer base with the configured
-// defaults and no typed options.
-class ArchiveUpload : public command::TransferCommand {
- public:
-  ArchiveUpload() : TransferCommand("cp", false) {}
-};
 
 int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip);
 common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where);
@@ -148,14 +143,17 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
   progress::ResetContext();
-  ArchiveUpload upload;
-  upload.init();
-  if (!upload.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  // The configured defaults: the upload takes no typed option.
+  TransferOptions options;
+  if (!resolveParts(options) || !resolveThreshold(options) || !resolveFolders(options)) {
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
-  upload.printParams(false, false, false, false);
-  const transfer::Engine engine = upload.makeEngine();
+  printTransferBanner(options, {.jobs = CountOrConfigured(0, "defaultJobs")});
+  const transfer::Engine engine(*vltClient(), engineSettings(options, "", ""), ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
-  if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::kConsoleOnly) != 1) {
+  const ObjectTransfers objects{.counters = progress::Counters()};
+  if (!isDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
   ::unlink(zipPath.c_str());

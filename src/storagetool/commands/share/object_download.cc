@@ -56,7 +56,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
 }  // namespace
 
 DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command) {
-  return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
+  return DownloadOptions{command.transferOptions.dryRun, command.transferOptions.update, command.transferSettings()};
 }
 
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
@@ -73,16 +73,17 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-int downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
-                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
-                   DownloadMode mode, progress::SingleBarChan* bar) {
+command::ObjectResult downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options,
+                                     const RequestUrl& request, const std::string& key, const std::string& local,
+                                     const std::optional<MetaContext>& listed, DownloadMode mode,
+                                     progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
   const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
   if (mode == DownloadMode::Batch && reports.aborted()) {
     reports.failedLogger->doRecord(
         fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
                     listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
-    return 0;
+    return command::failedWith("Task is aborted");
   }
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
@@ -103,7 +104,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
           objectUrl, local));
     }
-    return 0;
+    return command::Failed{meta.error()};
   }
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
@@ -116,7 +117,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
           objectUrl, local));
     }
-    return 2;
+    return command::Skipped{};
   }
   if (options.dryRun && meta) {
     passOver();
@@ -128,7 +129,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
       reports.succeedLogger->doRecord(
           fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
     }
-    return 1;
+    return command::Done{};
   }
   if (options.dryRun) {
     if (print)
@@ -139,7 +140,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
                       objectUrl, local, transfer::errorText(meta.error())));
     }
-    return 0;
+    return command::Failed{meta.error()};
   }
   const auto start = std::chrono::steady_clock::now();
   transfer::Result<transfer::DownloadOutcome> got =
@@ -150,7 +151,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   if (mode == DownloadMode::Batch) {
     // An object without metadata or a folder object moved no bytes worth a
     // maximum or minimum.
-    if (meta && !key.ends_with("/")) reports.recordCost(spent);
+    if (meta && !key.ends_with("/")) command::recordCost(reports, spent);
     else reports.totalCost += spent;
   }
   if (!got) {
@@ -165,7 +166,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
           objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
-    return 0;
+    return command::Failed{e};
   }
   // An empty object reads no byte but is one unit of the bar.
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
@@ -180,27 +181,27 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
         objectUrl, local, spent, got->status, got->requestId));
   }
-  return 1;
+  return command::Done{};
 }
 
 common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
-  auto outcome = [](int result) {
-    return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  auto outcome = [](const command::ObjectResult& result) {
+    return command::isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
   if (command.forceRecord) {
     return command.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
           command.printParams(true, true, false, true);
           command.recordStartFuncForDownload();
-          const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          command::ParallelContextCommand::handleExecResultTransAction(result, 0, 0);
+          const command::ObjectResult result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
+          command::countResult(progress::Counters(), result, 0, 0);
           return outcome(result);
         },
         true);
   }
   command.printParams(false, true, false, true);
-  const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
+  const command::ObjectResult result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
   if (const std::string warning = command.firstWarning(); !warning.empty()) {
     printWarn(common::CliErrorType{warning});
   }

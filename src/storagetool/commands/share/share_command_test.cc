@@ -104,15 +104,15 @@ TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheParallelFields) {
     cmd->flagSet = FlagSet();
     cmd->defineOptions(cmd->flagSet);
     ASSERT_TRUE(cmd->flagSet.Parse(r.words));
-    EXPECT_EQ(cmd->dryRun, r.dryRun);
-    EXPECT_EQ(cmd->update, r.update);
-    EXPECT_EQ(cmd->verifyLength, r.verifyLength);
-    EXPECT_EQ(cmd->verifyMd5, r.verifyMd5);
-    EXPECT_EQ(cmd->parallel, r.parallel);
-    EXPECT_EQ(cmd->partSizeStr, r.partSize);
-    EXPECT_EQ(cmd->bigfileThresholdStr, r.threshold);
-    EXPECT_EQ(cmd->checkpointDir, r.checkpointDir);
-    EXPECT_EQ(cmd->tempFileDir, r.tempFileDir);
+    EXPECT_EQ(cmd->transferOptions.dryRun, r.dryRun);
+    EXPECT_EQ(cmd->transferOptions.update, r.update);
+    EXPECT_EQ(cmd->transferOptions.settings.verifyLength, r.verifyLength);
+    EXPECT_EQ(cmd->transferOptions.settings.verifyMd5, r.verifyMd5);
+    EXPECT_EQ(cmd->transferOptions.settings.parallel, r.parallel);
+    EXPECT_EQ(cmd->transferOptions.partSize, r.partSize);
+    EXPECT_EQ(cmd->transferOptions.threshold, r.threshold);
+    EXPECT_EQ(cmd->transferOptions.settings.checkpointDir, r.checkpointDir);
+    EXPECT_EQ(cmd->transferOptions.settings.tempFileDir, r.tempFileDir);
   }
 }
 

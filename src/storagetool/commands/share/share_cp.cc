@@ -94,7 +94,7 @@ common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std:
   struct stat st {};
   if (lstat(absolute.c_str(), &st) != 0) {
     // A dry run writes nothing, not even the target folder.
-    if (auto r = cmd.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+    if (auto r = cmd.transferOptions.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
       printError(r.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
@@ -213,11 +213,11 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
           cmd.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
                                              normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
                                              refusal));
-          cmd.handleExecResultTransAction(0, 0, 0);
+          command::countResult(progress::Counters(), command::failedWith(refusal), 0, 0);
           return;
         }
-        const int result = downloadObject(cmd, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
-        cmd.handleExecResultTransAction(result, meta.Size, key.ends_with("/") ? 0 : 1);
+        const command::ObjectResult result = downloadObject(cmd, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
+        command::countResult(progress::Counters(), result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
     if (!page.IsTruncated) {

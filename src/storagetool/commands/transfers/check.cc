@@ -79,7 +79,7 @@ class CheckCommand : public TransferCommand {
       printError(r.error());
       return invalid();
     }
-    if (int(verifyLength) + int(verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
+    if (int(transferOptions.settings.verifyLength) + int(transferOptions.settings.verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
@@ -174,7 +174,7 @@ class CheckCommand : public TransferCommand {
                                          size, s.url(), d.url()));
       return false;
     }
-    if (dryRun) return checkDryRun(s, d, readError, mode, bar, size);
+    if (transferOptions.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = std::chrono::steady_clock::now();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
@@ -240,7 +240,7 @@ class CheckCommand : public TransferCommand {
   std::string addlSuccessMsg(const Side& s) const {
     if (vdownload_) return fmt::format(", hash: [{}]", s.hash);
     if (vetag_) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
-    if (verifyMd5) {
+    if (transferOptions.settings.verifyMd5) {
       std::string sum;
       if (s.meta) {
         if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
@@ -273,7 +273,7 @@ class CheckCommand : public TransferCommand {
       auto it = m.Metadata.find("md5chksum");
       return it == m.Metadata.end() ? std::string() : it->second;
     };
-    if (verifyMd5) {
+    if (transferOptions.settings.verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
       if (md5Of(*s.meta) != md5Of(*d.meta)) {
@@ -283,9 +283,9 @@ class CheckCommand : public TransferCommand {
     } else if (vetag_) {
       return compareEtags(s.meta->ETag, d.meta->ETag);
     } else if (vdownload_) {
-      if (s.meta->Size > bigfileThreshold || s.meta->Size > kDownloadLimit) {
+      if (s.meta->Size > transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
-                                             s.key, s.bucket, bigfileThreshold, kDownloadLimit);
+                                             s.key, s.bucket, transferOptions.settings.bigfileThreshold, kDownloadLimit);
         warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
         ++progress::Counters().WarningCount;
@@ -405,9 +405,9 @@ class CheckCommand : public TransferCommand {
 
   void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(bigfileThreshold, "B"),
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(transferOptions.settings.bigfileThreshold, "B"),
                           "Jobs:", jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", verifyLength, "VerifyMd5:", verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", transferOptions.settings.verifyLength, "VerifyMd5:", transferOptions.settings.verifyMd5));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", vdownload_, "VerifyEtag:", vetag_));
     if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(outDir)));
     if (!taskId.empty()) printLine(fmt::format("\nTask id: {}", taskId));

@@ -42,7 +42,7 @@ common::Result<> CpFolders::checkCopyArgsWithNoCrr() const {
     printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
     return invalid();
   }
-  if (parallel > kMaxCopyJobs) {
+  if (transferOptions.settings.parallel > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
     return invalid();
   }
@@ -71,7 +71,7 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
-    if (verifyMd5 || verifySha256) checkBucketVersion(to->bucket);
+    if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(to->bucket);
   }
   if (recursive && sameEndpoint && from->bucket == to->bucket &&
       (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
@@ -96,9 +96,9 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
   if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
   return single(
       {from->bucket, to->bucket},
-      [&](int batchFlag) {
+      [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
+        return objects().copy(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, how);
       },
       crr, false, "object size");
 }

@@ -114,11 +114,11 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
   if (!checked) return invalid();
   auto& [params, target] = *checked;
   if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
-  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
+  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(target.bucket);
   printStart();
   ensureParentFolder(target.bucket, target.key, params.acl);
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = update || dryRun;
+  const bool byObject = transferOptions.update || transferOptions.dryRun;
   if (byObject && !openSnapshot()) return invalid();
   auto result = ensureBucketsAndStartAction(
       {target.bucket},
@@ -181,9 +181,9 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
   }
   return single(
       {from->bucket},
-      [&](int batchFlag) {
+      [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return downloadFile(engine, from->bucket, from->key, versionId, target, batchFlag);
+        return objects().download(engine, from->bucket, from->key, versionId, target, how);
       },
       true, true, "object size");
 }

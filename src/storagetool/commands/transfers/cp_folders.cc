@@ -38,7 +38,7 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 }  // namespace
 
 void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
-  handleExecResultTransAction(0, 0, 0);
+  countResult(progress::Counters(), Failed{error}, 0, 0);
   if (error.kind == transfer::FailureKind::Aborted) {
     failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
@@ -58,7 +58,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   options.jobs = jobs;
   options.flat = flat;
   options.link = link;
-  options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+  options.archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(transferOptions.arcDir);
   options.attributes = attributes;
   options.filters = filtersOf(*this);
   options.snapshot = snapshot;
@@ -72,17 +72,20 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   options.uploadOne = [this, &engine, bucket, attributes](const std::string& key, const std::string& archive,
                                                           const transfer::LocalFile& file, progress::SingleBarChan* bar,
                                                           const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-    const int result = uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive, bar, limiter);
-    return handleExecResultTransAction(result, file.size, 1);
+    return memberOutcome(countResult(
+        progress::Counters(),
+        objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive, bar, limiter),
+        file.size, 1));
   };
   options.uploadFolderOne = [this, &engine, bucket, attributes](const std::string& path, const std::string& key,
                                                                 const std::string& archive,
                                                                 progress::SingleBarChan* bar) {
-    const int result = uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive, bar);
-    return handleExecResultTransAction(result, 0, 1);
+    return memberOutcome(countResult(
+        progress::Counters(),
+        objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar), 0, 1));
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    handleExecResultTransAction(2, 0, 0);
+    countResult(progress::Counters(), Skipped{}, 0, 0);
     progress::Counters().FinishedStream += size;
     succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
@@ -148,7 +151,7 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
 common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& commandName) {
   auto urls = prepareUrls();
   if (!urls) return urls;
-  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, update, recursive, del,
+  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, transferOptions.update, recursive, del,
                                          assist::NormalizeFilePath(urls->source));
       !ok) {
     return common::Fail(ok.error());
@@ -163,7 +166,7 @@ common::Result<> CpFolders::checkEncodingType() const {
 }
 
 common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
-                                   const std::function<int(int batchFlag)>& task, bool showVerify,
+                                   const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
                                    bool showTempFileDir, const std::string& sizeTitle) {
   if (forceRecord) {
     return ensureBucketsAndStartAction(
@@ -171,16 +174,15 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
         [&]() -> common::Result<> {
           printParams(true, showVerify, false, showTempFileDir);
           recordStartWithTitles(sizeTitle);
-          const int result = task(kConsoleAndRecord);
-          handleExecResultTransAction(result, 0, 0);
-          return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+          const ObjectResult result = countResult(progress::Counters(), task(Reporting::ConsoleAndRecord), 0, 0);
+          return isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
   printParams(false, showVerify, false, showTempFileDir);
-  const int result = task(kConsoleOnly);
+  const ObjectResult result = task(Reporting::ConsoleOnly);
   if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  return isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
 common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
@@ -188,14 +190,14 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
+  if (!transferOptions.arcDir.empty() && assist::NormalizeFilePath(transferOptions.arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = update || dryRun;
+  const bool byObject = transferOptions.update || transferOptions.dryRun;
   if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const ReportShape shape{"file size", false, !byObject};
   auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
@@ -225,16 +227,16 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
                           refusalEnd));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const ReportShape shape{"object size", true, !update && !dryRun};
+  const ReportShape shape{"object size", true, !transferOptions.update && !transferOptions.dryRun};
   return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
-    if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (!transferOptions.dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
         printError(made.error());
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
     }
-    if (!update && !dryRun) {
+    if (!transferOptions.update && !transferOptions.dryRun) {
       transfer::FolderDownloadOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -247,11 +249,11 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
         // A key with no local path fails as its download.
         const transfer::Result<MetaContext> meta =
             path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
-        const int result = downloadFileWithMetaContext(engine, bucket, key, "", path ? *path : folder, meta,
-                                                       kRecordOnly, bar, limiter);
+        const ObjectResult result = objects().downloadWithMeta(engine, bucket, key, "", path ? *path : folder, meta,
+                                                               Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
-        return handleExecResultTransAction(result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1);
+        return memberOutcome(countResult(progress::Counters(), result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
@@ -272,15 +274,15 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
         // A folder key is a local folder: the listing says all it needs.
         MetaContext listed = assist::metaContextOf(e);
         listed.Size = 0;
-        const int result = downloadFileWithMetaContext(engine, bucket, e.Key, "", *path, listed, kRecordOnly, nullptr);
-        handleExecResultTransAction(result, 0, 0);
+        const ObjectResult result = objects().downloadWithMeta(engine, bucket, e.Key, "", *path, listed, Reporting::RecordOnly, nullptr);
+        countResult(progress::Counters(), result, 0, 0);
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
-          if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          handleExecResultTransAction(
-              downloadFileWithMetaContext(engine, bucket, key, "", target, listed, kRecordOnly, nullptr), 0, 0);
+          if (!transferOptions.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          countResult(progress::Counters(), 
+              objects().downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
         });
       }
       return true;
@@ -296,9 +298,9 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
-  const ReportShape shape{"object size", false, crr || (!update && !dryRun)};
+  const ReportShape shape{"object size", false, crr || (!transferOptions.update && !transferOptions.dryRun)};
   return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (engine.crrClient || (!update && !dryRun)) {
+    if (engine.crrClient || (!transferOptions.update && !transferOptions.dryRun)) {
       transfer::FolderCopyOptions options;
       options.jobs = jobs;
       options.flat = flat;
@@ -312,12 +314,12 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
             aborted()         ? transfer::Result<MetaContext>(member.listed)
             : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
                                : transfer::listedCopySource(engine, sourceBucket, member, attributes);
-        const int result = copyObjectWithMetaContext(engine, sourceBucket, member.from, "", meta, bucket, member.to,
-                                                     attributes, kRecordOnly, member.bar, member.limiter,
+        const ObjectResult result = objects().copyWithMeta(engine, sourceBucket, member.from, "", meta, bucket, member.to,
+                                                     attributes, Reporting::RecordOnly, member.bar, member.limiter,
                                                      member.barCountsParts);
         // A bar of objects and parts counts no bytes.
-        handleExecResultTransAction(result, member.barCountsParts ? 0 : member.listed.Size, 1);
-        return result != 0;
+        countResult(progress::Counters(), result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        return !isFailed(result);
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
         return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -334,8 +336,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            const int result = copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly);
-            handleExecResultTransAction(result, 0, 0);
+            const ObjectResult result = objects().copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
+            countResult(progress::Counters(), result, 0, 0);
           });
           return true;
         });

@@ -94,7 +94,7 @@ class CpFolders : public command::TransferCommand {
   // ExecutedError when the task failed.
   // `sizeTitle` names the first column of the report headers ("file size"
   // of an upload, "object size").
-  common::Result<> single(const std::vector<std::string>& buckets, const std::function<int(int batchFlag)>& task,
+  common::Result<> single(const std::vector<std::string>& buckets, const std::function<command::ObjectResult(command::Reporting how)>& task,
                           bool showVerify, bool showTempFileDir, const std::string& sizeTitle);
 
   // Told the key of every file and folder the -u upload walk meets, before

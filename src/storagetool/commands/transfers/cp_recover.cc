@@ -66,7 +66,7 @@ void CpRecover::recordFolderTask(const std::string& route, const std::string& ve
   } else {
     failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
   }
-  handleExecResultTransAction(error.empty() ? 1 : 0, 0, verb == "upload" ? 1 : 0);
+  countResult(progress::Counters(), error.empty() ? ObjectResult(Done{}) : failedWith(error), 0, verb == "upload" ? 1 : 0);
 }
 
 void CpRecover::setBarchByMode(Run& run) {
@@ -129,7 +129,7 @@ common::Result<> CpRecover::doRecover() {
   if (progress::Counters().FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
   result = endLogger(std::move(result));
   // A dry run keeps the reports it read.
-  if (clear && !dryRun) {
+  if (clear && !transferOptions.dryRun) {
     for (const std::string& file : *files) {
       if (::unlink(file.c_str()) != 0) {
         doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));

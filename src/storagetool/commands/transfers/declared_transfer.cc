@@ -122,7 +122,6 @@ void BindTransferOptions(TransferCommand& c, OptionValues& values) {
   values.Bind("crr", &c.crr);
   values.Bind("strict-url", &c.strictUrl);
   values.Bind("last-modify-only", &c.lastModifyOnly);
-  values.Bind("copy-metadata", &c.copyMetadata);
   values.Bind("acl", &c.acl);
   values.Bind("meta", &c.metadata);
   values.Bind("sc", &c.sc);

@@ -55,10 +55,10 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheBase) {
     cmd->flagSet = FlagSet();
     cmd->defineOptions(cmd->flagSet);
     ASSERT_TRUE(cmd->flagSet.Parse(r.words));
-    EXPECT_EQ(cmd->dryRun, r.dryRun);
-    EXPECT_EQ(cmd->verifyLength, r.vlength);
+    EXPECT_EQ(cmd->transferOptions.dryRun, r.dryRun);
+    EXPECT_EQ(cmd->transferOptions.settings.verifyLength, r.vlength);
     EXPECT_EQ(cmd->recursive, r.recursive);
-    EXPECT_EQ(cmd->parallel, r.parallel);
+    EXPECT_EQ(cmd->transferOptions.settings.parallel, r.parallel);
     EXPECT_EQ(cmd->includes, r.includes);
     EXPECT_EQ(cmd->sc, r.sc);
   }

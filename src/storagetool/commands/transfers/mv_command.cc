@@ -61,7 +61,7 @@ common::Result<> MvCommand::run() {
   // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
   request.isPosix = *status == "enabled";
   request.canRename = request.isPosix && request.src.bucket == request.dst.bucket;
-  if (auto ok = checkMoveLimits(jobs, parallel); !ok) return ok;
+  if (auto ok = checkMoveLimits(jobs, transferOptions.settings.parallel); !ok) return ok;
   if (!recursive) return moveWithoutRecursive(std::move(request), *urls);
   if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
     printLine("The source cloud_url and the destination cloud_url are nested");
@@ -109,7 +109,7 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
   ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
   return single(
       {source.bucket, destination.bucket},
-      [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
+      [&](Reporting mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
       "object size");
 }
 

@@ -47,11 +47,12 @@ class MvCommand : public CpFolders {
   // UncompeletedError after the clean-up's listing failed.
   common::Result<> cleanFolders(const MoveRequest& request);
 
-  // One object: 1 moved (or would be), 2 unchanged under -u, 0 failed. A
-  // listed object brings its metadata; the bar (may be null) advances by
-  // the object's weight once it is done.
-  int moveObject(const transfer::Engine& engine, const MoveRequest& request,
-                 const std::optional<command::MetaContext>& listed, int mode, progress::SingleBarChan* bar);
+  // One object: moved (or would be), skipped as unchanged under -u, or
+  // failed. A listed object brings its metadata; the bar (may be null)
+  // advances by the object's weight once it is done.
+  command::ObjectResult moveObject(const transfer::Engine& engine, const MoveRequest& request,
+                                   const std::optional<command::MetaContext>& listed, command::Reporting mode,
+                                   progress::SingleBarChan* bar);
   // Removes the source after its copy; on a refusal the copy this run made
   // is taken back. The error of the failed source delete.
   std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,

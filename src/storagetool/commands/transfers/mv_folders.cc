@@ -56,7 +56,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
     return {};
   }
   const std::string route = routeOf(request);
-  if (dryRun) {
+  if (transferOptions.dryRun) {
     printLine("\nMove dry run done, " + route);
     doLog(Level::DEBUG, "Move dry run done, " + route);
     return {};
@@ -120,14 +120,14 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
             return true;
           }
           const command::MetaContext meta = assist::metaContextOf(e);
-          weights += progressWeight(e.Size, partSize, bigfileThreshold);
+          weights += progressWeight(e.Size, transferOptions.settings.partSize, transferOptions.settings.bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;
           MoveRequest task = listing;
           task.src.key = e.Key;
           task.dst.key = *target;
           pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            handleExecResultTransAction(moveObject(engine, task, meta, kRecordOnly, barPtr), 0, 1);
+            countResult(progress::Counters(), moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
@@ -146,7 +146,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
     pool.ShutDown();
   }
   bar->WaitToFinished();
-  if (request.isPosix && !aborted() && !dryRun) {
+  if (request.isPosix && !aborted() && !transferOptions.dryRun) {
     if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
   }
   const auto& c = progress::Counters();

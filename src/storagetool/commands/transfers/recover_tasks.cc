@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
@@ -38,8 +39,8 @@ int64_t secondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
 
 // A task whose bytes never reached the bar (skipped, dry run, empty, or one
 // request without a bar) still completes its share.
-void settleBar(progress::SingleBarChan& bar, int result, int64_t size, bool dryRun, bool streamed) {
-  if (result == 2 || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
+void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t size, bool dryRun, bool streamed) {
+  if (isSkipped(result) || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ bool CpRecover::isSkipByMatch(const std::string& key, int64_t lastModified) cons
 }
 
 void CpRecover::recoverTask(Run& run, const RecoveredTask& t) {
-  if (verifyMd5 || verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
+  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
   if (t.mode == 0) return recoverUploadTask(run, t);
   if (t.mode == 1) return recoverDownloadTask(run, t);
   recoverCopyTask(run, t);
@@ -76,7 +77,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     return failed(statError(t.local, errno));
   }
   const std::string archive =
-      arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir)) + "/" + lastSegment(t.local);
+      transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir)) + "/" + lastSegment(t.local);
   const int64_t when = at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
     if (disableDirObject) return;
@@ -89,7 +90,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     run.barAmount += 1;
     run.submit([this, &run, t, path, route, archive] {
       std::string error;
-      if (!dryRun) {
+      if (!transferOptions.dryRun) {
         auto up = transfer::uploadFolder(*run.engine, t.bucket, t.key, run.attributes);
         if (up && !archive.empty()) transfer::archiveFolderCommit(*run.engine, archive, path);
         if (!up) error = up.error().message;
@@ -109,9 +110,9 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
   run.barAmount += std::max<int64_t>(file.size, 1);
   run.tasks += 1;
   run.submit([this, &run, t, file, archive] {
-    const int result = uploadFile(*run.engine, t.bucket, t.key, file, run.attributes, kRecordOnly, archive, run.bar);
-    handleExecResultTransAction(result, file.size, 1);
-    settleBar(*run.bar, result, file.size, dryRun, true);
+    const ObjectResult result = objects().upload(*run.engine, t.bucket, t.key, file, run.attributes, Reporting::RecordOnly, archive, run.bar);
+    countResult(progress::Counters(), result, file.size, 1);
+    settleBar(*run.bar, result, file.size, transferOptions.dryRun, true);
   });
 }
 
@@ -136,7 +137,7 @@ void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
     run.tasks += 1;
     run.submit([this, &run, t, source] {
       std::string error;
-      if (!dryRun) {
+      if (!transferOptions.dryRun) {
         if (auto made = assist::MkdirAll(t.local, 0777); !made) error = made.error().errMessage;
       }
       recordFolderTask(source + " --> " + t.local, "download", error);
@@ -155,10 +156,10 @@ void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
   run.tasks += 1;
   run.barAmount += std::max<int64_t>(size, 1);
   run.submit([this, &run, t, meta = *meta, size] {
-    const int result =
-        downloadFileWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, kRecordOnly, run.bar);
-    handleExecResultTransAction(result, size, 1);
-    settleBar(*run.bar, result, size, dryRun, true);
+    const ObjectResult result =
+        objects().downloadWithMeta(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, run.bar);
+    countResult(progress::Counters(), result, size, 1);
+    settleBar(*run.bar, result, size, transferOptions.dryRun, true);
   });
 }
 
@@ -178,7 +179,7 @@ void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
     return;
   }
   const int64_t size = meta->Size;
-  const int64_t units = copyUnits(size, bigfileThreshold, partSize);
+  const int64_t units = copyUnits(size, transferOptions.settings.bigfileThreshold, transferOptions.settings.partSize);
   run.volume += crr || ConfigValue("showBytesForCopy") == "true" ? size : units;
   run.barAmount += std::max<int64_t>(size, 1);
   run.tasks += 1;
@@ -186,17 +187,17 @@ void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
     if (run.unitMode) {
       // The bar counts parts here, never bytes.
       progress::NilSingleBarChan bytes;
-      const int result = copyObjectWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                   t.dstKey, run.attributes, kRecordOnly, &bytes);
-      handleExecResultTransAction(result, 0, 1);
+      const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
+                                                   t.dstKey, run.attributes, Reporting::RecordOnly, &bytes);
+      countResult(progress::Counters(), result, 0, 1);
       run.bar->Send(units);
       return;
     }
-    const int result = copyObjectWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                 t.dstKey, run.attributes, kRecordOnly, run.bar);
-    handleExecResultTransAction(result, crr ? size : 0, 1);
+    const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
+                                                 t.dstKey, run.attributes, Reporting::RecordOnly, run.bar);
+    countResult(progress::Counters(), result, crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
-    settleBar(*run.bar, result, size, dryRun, crr || size >= bigfileThreshold);
+    settleBar(*run.bar, result, size, transferOptions.dryRun, crr || size >= transferOptions.settings.bigfileThreshold);
   });
 }
 

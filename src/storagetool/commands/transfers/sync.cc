@@ -32,7 +32,7 @@ class SyncCommand : public CpFolders {
     beginTransferRun();
     // Every run walks the whole source, asks nothing per object, never
     // puts the source folder's name in front and skips what is unchanged.
-    recursive = force = flat = update = true;
+    recursive = force = flat = transferOptions.update = true;
   }
   void bindOptions(OptionValues& values) {
     bindFolderOptions(values);

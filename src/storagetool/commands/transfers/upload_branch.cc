@@ -28,7 +28,7 @@ std::string withSlash(std::string path) {
 
 bool CpFolders::openSnapshot() {
   if (snapshot.empty()) return true;
-  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, dryRun);
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, transferOptions.dryRun);
   if (!opened) {
     printError(opened.error());
     return false;
@@ -62,9 +62,9 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
     printLine("Error: Must pass -r to upload folder!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
+  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(target->bucket);
   printStart();
-  const std::string archive = arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir));
+  const std::string archive = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
   if (!archive.empty() && !force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
@@ -90,9 +90,9 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   if (!openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto result = single(
       {target->bucket},
-      [&](int batchFlag) {
+      [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag, archivePath);
+        return objects().upload(engine, target->bucket, key, file, attributes, how, archivePath);
       },
       true, false, "file size");
   closeSnapshot();
@@ -110,7 +110,7 @@ DeleteContext CpFolders::deleteContext(const std::string& commandName, bool dele
   DeleteContext ctx;
   ctx.client = command::vltClient().get();
   ctx.commandName = commandName;
-  ctx.dryRun = dryRun;
+  ctx.dryRun = transferOptions.dryRun;
   ctx.force = deleteForce;
   ctx.posix = isPosix;
   ctx.encodingType = encodingType;
