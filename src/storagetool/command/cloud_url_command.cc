@@ -6,22 +6,12 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
 common::Result<std::string> CloudUrlCommand::prepareCloudUrl() {
-  const std::vector<std::string> args = flagSet.Args();
-  if (args.empty()) {
-    if (emptyArgsAction) return assist::FailNamed(common::ErrKind::EmptyArgs);
-    showHelp();
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
-  }
-  const std::string& url = args[0];
-  if (!url.starts_with("vlt://") || url.size() <= 6 || (additionalValidate && !additionalValidate(url))) {
-    return common::Fail(NotWellFormatted(url));
-  }
-  if (auto r = checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) return common::Fail(r.error());
-  return url;
+  return CloudUrlOf(*this, static_cast<bool>(emptyArgsAction), additionalValidate);
 }
 
 std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
@@ -30,7 +20,7 @@ std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
 
 RunContext CloudUrlCommand::context() {
   return RunContext{.line = *this, .client = vltClient().get(), .config = Config().configMap,
-                    .counters = progress::Counters(), .payer = payer};
+                    .counters = progress::Counters(), .payer = payer, .fastFailThreshold = failedCount};
 }
 
 common::Result<> CloudUrlCommand::ensureBucket(const std::string& bucket) {

@@ -187,6 +187,9 @@ struct CommandSpec {
   // The names of the set-up options (credentials, endpoint, proxy) on this
   // command line.
   SetUpNames setUp;
+  // A line without a URL is not refused with the help page: the run gets
+  // EmptyArgsError from prepareCloudUrl and decides (ls lists the buckets).
+  bool runsWithoutUrl = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
   CommandRun run;

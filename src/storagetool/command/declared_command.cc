@@ -8,6 +8,7 @@
 
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/typed_command.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -64,11 +65,15 @@ bool ReadBySetUp(const OptionSpec& o) { return &o == &shared::kPayer; }
 }  // namespace
 
 void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, void* args, FlagSet& f) {
+                    OptionValues& values, void* args, FlagSet& f, std::string* payer) {
   for (const DeclaredOption& entry : spec.options) {
     const OptionSpec& o = *entry.spec;
     if (o.type == OptionType::None || !Declared(o, params, globals)) continue;
     const std::string name(o.name);
+    if (payer && ReadBySetUp(o)) {
+      Declare(f, o, payer);
+      continue;
+    }
     if (entry.slot && args && entry.args == spec.run.typed.args) {
       const OptionTarget target = entry.slot(args);
       if (Fits(o.type, target)) {
@@ -120,6 +125,7 @@ std::vector<std::string> BindingFaults(const CommandSpec& spec) {
 
 std::shared_ptr<Command> MakeDeclared(const CommandSpec& spec) {
   if (spec.make) return spec.make(spec);
+  if (spec.run.typed.run) return std::make_shared<TypedCommand>(spec);
   return std::make_shared<DeclaredCommand>(spec);
 }
 

@@ -49,9 +49,6 @@ class DefaultCommand : public Command {
   int64_t failedCount = -1;
 
  private:
-  bool getNeedReload();
-  common::Result<> getConfigFile(bool autoChoose);
-
   std::string key_;
   bool additional_;
   SetUpNames setUpNames_;

@@ -45,8 +45,13 @@ struct RunContext {
   // The configuration the run was set up with.
   const ConfigMap& config;
   progress::Context& counters;
-  // -payer of the command line.
-  std::string payer;
+  // -payer of the command line, as parsed last: a -payer typed after the URL
+  // is parsed when the run prepares the URL, so this is the command's own
+  // value, not a copy.
+  std::string& payer;
+  // The configuration's fastFailThreshold: failures a batch takes before its
+  // abort rule applies; -1 for none.
+  int64_t fastFailThreshold = -1;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
   // The request-payer option of every request the run sends.

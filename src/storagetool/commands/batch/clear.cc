@@ -14,11 +14,9 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declaration.h"
-#include "storagetool/command/default_command.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
@@ -62,14 +60,14 @@ bool IsEntry(const std::string& path, bool wantFolder) {
 
 // Whether the recorded upload is gone: aborted now, or already unknown to
 // the service (404). Any other refusal keeps the record for a later run.
-bool abortMultipartUploadNew(const std::string& bucket, const std::string& key, const std::string& uploadId,
-                             const char* during) {
+bool abortRecordedUpload(vltclient::VltClient& client, const std::string& bucket, const std::string& key,
+                         const std::string& uploadId, const char* during) {
   if (bucket.empty() || key.empty() || uploadId.empty()) return true;
   vltclient::AbortMultipartUploadInput input;
   input.Bucket = bucket;
   input.Key = key;
   input.UploadId = uploadId;
-  auto out = vltClient()->AbortMultipartUpload(&input);
+  auto out = client.AbortMultipartUpload(&input);
   if (out) {
     doLog(Level::DEBUG, fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, request id [{}]", key,
                                     bucket, out->RequestId));
@@ -86,7 +84,7 @@ bool abortMultipartUploadNew(const std::string& bucket, const std::string& key, 
 }
 
 // One record file: clean up what it names, then delete it.
-bool clearOne(const std::string& path, Kind kind) {
+bool clearOne(vltclient::VltClient& client, const std::string& path, Kind kind) {
   // A record that cannot be read or parsed names nothing: only the file goes.
   const char* during = Words(kind).during;
   if (kind == Kind::Download) {
@@ -100,13 +98,13 @@ bool clearOne(const std::string& path, Kind kind) {
   } else if (kind == Kind::Copy) {
     transfer::CopyObjectCheckpoint record;
     if (transfer::loadCheckpoint(path, record) &&
-        !abortMultipartUploadNew(record.DestinationBucket, record.DestinationKey, record.UploadId, during)) {
+        !abortRecordedUpload(client, record.DestinationBucket, record.DestinationKey, record.UploadId, during)) {
       return false;
     }
   } else {
     transfer::UploadFileCheckpoint record;
     if (transfer::loadCheckpoint(path, record) &&
-        !abortMultipartUploadNew(record.Bucket, record.Key, record.UploadId, during)) {
+        !abortRecordedUpload(client, record.Bucket, record.Key, record.UploadId, during)) {
       return false;
     }
   }
@@ -134,18 +132,18 @@ common::Result<std::vector<std::string>> walk(const std::string& sub) {
   return files;
 }
 
-common::Result<> clearCheckpointDirNew(DefaultCommand& cmd, const std::string& sub, Kind kind) {
-  cmd.printStart();
+common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kind kind) {
+  ctx.printStart();
   concurrent::RoutinePool pool(CountOrConfigured(0, "defaultJobs"), JobsCacheCount());
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"));
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   auto files = walk(sub);
   const std::vector<std::string> paths = files ? *files : std::vector<std::string>{};
   std::vector<char> ok(paths.size(), 0);
-  auto& counters = progress::Counters();
+  auto& counters = ctx.counters;
   for (size_t i = 0; i < paths.size(); ++i) {
     pool.ExecuteFunc([&, i] {
-      ok[i] = clearOne(paths[i], kind);
+      ok[i] = clearOne(*ctx.client, paths[i], kind);
       ++counters.FinishedCount;
       if (ok[i]) {
         ++counters.SucceedCount;
@@ -176,19 +174,24 @@ common::Result<> clearCheckpointDirNew(DefaultCommand& cmd, const std::string& s
   return {};
 }
 
-common::Result<> RunClear(Invocation& in) {
-  auto& cmd = in.command;
+struct ClearArgs {
+  bool upload = false, download = false, copy = false;
+};
+
+// The modes typed after the folder are read when the words after it are
+// parsed again, so `args` is read after that.
+common::Result<> RunClear(const ClearArgs& args, RunContext& ctx) {
   const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
   std::string folder;
-  if (const auto args = cmd.flagSet.Args(); !args.empty()) {
-    folder = args[0];
-    if (auto r = cmd.flagSet.Parse({args.begin() + 1, args.end()}); !r) {
-      cmd.showHelp();
+  if (const auto typed = ctx.line.Args(); !typed.empty()) {
+    folder = typed[0];
+    if (auto r = ctx.line.parseAgain({typed.begin() + 1, typed.end()}); !r) {
+      ctx.line.showHelp();
       printError(r.error());
       return invalid();
     }
-    if (!cmd.flagSet.Args().empty()) {
-      cmd.showHelp();
+    if (!ctx.line.Args().empty()) {
+      ctx.line.showHelp();
       printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
@@ -204,7 +207,7 @@ common::Result<> RunClear(Invocation& in) {
     printError(common::CliErrorType{fmt::format("The specified checkpoint folder [{}] is a file", folder)});
     return invalid();
   }
-  const bool upload = in.options.Flag("u"), download = in.options.Flag("d"), copy = in.options.Flag("c");
+  const bool upload = args.upload, download = args.download, copy = args.copy;
   if (!upload && !download && !copy) {
     printLine("Error: No mode specified!");
     return invalid();
@@ -217,7 +220,7 @@ common::Result<> RunClear(Invocation& in) {
     printLine(fmt::format("Error: Clear checkpoint files for {} failed, [{}] is not a valid folder", words.gerund, sub));
     return invalid();
   }
-  return clearCheckpointDirNew(cmd, sub, kind);
+  return clearCheckpointDir(ctx, sub, kind);
 }
 
 const OptionSpec kUpload{
@@ -251,7 +254,8 @@ const CommandSpec kClear{
     .syntax = {{"Syntax 1:",
                 {"[checkpoint_dir]"},
                 {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
-    .options = {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
+    .options = {On(kUpload, &ClearArgs::upload), On(kDownload, &ClearArgs::download), On(kCopy, &ClearArgs::copy),
+                &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .run = RunClear,
 };
 

@@ -3,18 +3,19 @@
 #include <fmt/format.h>
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::batch {
 namespace {
 
-using command::Invocation;
 using command::printLine;
+using command::RunContext;
 
 common::Result<> makeLocal(const std::string& word) {
   const std::string path = assist::NormalizeFilePath(word);
@@ -31,12 +32,12 @@ void created(const std::string& bucket, const std::string& key, const std::strin
   command::doLogAndPrint(command::Level::INFO, line);
 }
 
-common::Result<> makeAtOnce(command::CloudUrlCommand& cmd, const std::string& bucket, const std::string& key) {
+common::Result<> makeAtOnce(const RunContext& ctx, const std::string& bucket, const std::string& key) {
   printLine(fmt::format("The bucket [{}] supports POSIX, create folder(s) directly", bucket));
   vltclient::NewFolderInput input;
   input.Bucket = bucket;
   input.Key = key;
-  auto r = command::vltClient()->NewFolder(&input, cmd.payerOptions());
+  auto r = ctx.client->NewFolder(&input, ctx.payerOptions());
   if (!r) {
     command::logError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
     return assist::FailNamed(common::ErrKind::Executed);
@@ -45,13 +46,13 @@ common::Result<> makeAtOnce(command::CloudUrlCommand& cmd, const std::string& bu
   return {};
 }
 
-common::Result<> makeByLevels(command::CloudUrlCommand& cmd, const std::string& bucket, const std::string& key) {
+common::Result<> makeByLevels(const RunContext& ctx, const std::string& bucket, const std::string& key) {
   bool allDone = true;
   for (const std::string& level : folderLevels(key)) {
     vltclient::PutObjectInput input;
     input.Bucket = bucket;
     input.Key = level;
-    auto r = command::vltClient()->PutObject(&input, cmd.payerOptions());
+    auto r = ctx.client->PutObject(&input, ctx.payerOptions());
     if (!r) {
       command::logError(r.error(), command::Level::INFO,
                         fmt::format("Create folder [vlt://{}/{}] failed", bucket, level));
@@ -64,11 +65,12 @@ common::Result<> makeByLevels(command::CloudUrlCommand& cmd, const std::string& 
   return {};
 }
 
-common::Result<> RunMkdir(Invocation& in) {
-  auto& cmd = in.command;
+struct MkdirArgs {};
+
+common::Result<> RunMkdir(const MkdirArgs&, RunContext& ctx) {
   // The words as typed: the URL check parses the words after the first again.
-  const std::vector<std::string> args = cmd.flagSet.Args();
-  auto url = cmd.prepareCloudUrl();
+  const std::vector<std::string> args = ctx.line.Args();
+  auto url = ctx.line.prepareCloudUrl();
   if (!url) {
     // A word of the cloud's scheme is never taken for a local path.
     if (args.empty() || args[0].starts_with("vlt://")) {
@@ -82,22 +84,22 @@ common::Result<> RunMkdir(Invocation& in) {
     command::printError(parts.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!command::getRequestPayerType(cmd.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (!command::getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (parts->key.empty()) {
     printLine(fmt::format("Error: No folder(s) specified to create in the bucket [{}]", parts->bucket));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  auto status = cmd.checkBucketFSStatus(parts->bucket);
+  auto status = command::checkBucketFSStatus(ctx, parts->bucket);
   if (!status) {
     command::printError(status.error());
     return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
-  if (*status == "enabled") return makeAtOnce(cmd, parts->bucket, parts->key);
+  if (*status == "enabled") return makeAtOnce(ctx, parts->bucket, parts->key);
   printLine(fmt::format(fmt::runtime(*status == "disabled"
                             ? "The bucket [{}] does not support POSIX, create folder(s) step by step"
                             : "Can not identify whether the bucket [{}] supports POSIX, create folder(s) step by step"),
                         parts->bucket));
-  return makeByLevels(cmd, parts->bucket, parts->key);
+  return makeByLevels(ctx, parts->bucket, parts->key);
 }
 
 }  // namespace

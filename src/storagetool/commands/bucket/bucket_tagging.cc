@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tag_option.h"
@@ -13,15 +11,20 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Invocation;
 using command::Level;
+using command::RunContext;
+
+struct BucketTaggingArgs {
+  std::string method;
+  std::vector<std::string> tags;
+};
 
 void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
   command::doLog(Level::ERROR, fmt::format("{} tagging failed for bucket [{}], error: [{}]", step, bucket, error));
 }
 
-StepResult getTags(Invocation& in, const std::string& bucket) {
-  auto r = command::vltClient()->GetBucketTagging(bucket, in.command.payerOptions());
+StepResult getTags(const RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->GetBucketTagging(bucket, ctx.payerOptions());
   if (!r) {
     logFailure("get", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -31,8 +34,8 @@ StepResult getTags(Invocation& in, const std::string& bucket) {
                      r->Tags.size());
 }
 
-StepResult putTags(Invocation& in, const std::string& bucket) {
-  auto tags = command::checkVltTaggingParamter(in.options.Texts("tag"));
+StepResult putTags(const RunContext& ctx, const std::vector<std::string>& typed, const std::string& bucket) {
+  auto tags = command::checkVltTaggingParamter(typed);
   if (!tags) {
     logFailure("put", bucket, tags.error().Error());
     return std::unexpected(stepError(tags.error().Error()));
@@ -40,7 +43,7 @@ StepResult putTags(Invocation& in, const std::string& bucket) {
   vltclient::SetBucketTaggingInput input;
   input.Bucket = bucket;
   input.Tags = std::move(*tags);
-  auto r = command::vltClient()->SetBucketTagging(&input, in.command.payerOptions());
+  auto r = ctx.client->SetBucketTagging(&input, ctx.payerOptions());
   if (!r) {
     logFailure("put", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -48,8 +51,8 @@ StepResult putTags(Invocation& in, const std::string& bucket) {
   return fmt::format("Put tagging succeed for bucket [{}], requestId is [{}]", bucket, r->RequestId);
 }
 
-StepResult deleteTags(Invocation& in, const std::string& bucket) {
-  auto r = command::vltClient()->DeleteBucketTagging(bucket, in.command.payerOptions());
+StepResult deleteTags(const RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->DeleteBucketTagging(bucket, ctx.payerOptions());
   if (!r) {
     logFailure("delete", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -57,10 +60,11 @@ StepResult deleteTags(Invocation& in, const std::string& bucket) {
   return fmt::format("Delete tagging succeed for bucket [{}], requestId is [{}]", bucket, r->RequestId);
 }
 
-common::Result<> RunBucketTagging(Invocation& in) {
-  return RunMethodSteps(in, {[&in](const std::string& b) { return getTags(in, b); },
-                             [&in](const std::string& b) { return putTags(in, b); },
-                             [&in](const std::string& b) { return deleteTags(in, b); }});
+common::Result<> RunBucketTagging(const BucketTaggingArgs& args, RunContext& ctx) {
+  return RunMethodSteps(ctx, args.method,
+                        {[&ctx](const std::string& b) { return getTags(ctx, b); },
+                         [&ctx, &args](const std::string& b) { return putTags(ctx, args.tags, b); },
+                         [&ctx](const std::string& b) { return deleteTags(ctx, b); }});
 }
 
 const command::OptionSpec kMethod{
@@ -85,7 +89,8 @@ const command::CommandSpec kBucketTagging{
                 {"vlt://bucket", command::Req(kMethod, "xxx"), command::Opt(kTag, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kMethod, &kTag, &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {command::On(kMethod, &BucketTaggingArgs::method), command::On(kTag, &BucketTaggingArgs::tags),
+                &command::shared::kCredentials, &command::shared::kPayer},
     .run = RunBucketTagging,
 };
 

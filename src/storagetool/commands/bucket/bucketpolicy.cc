@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
@@ -17,14 +15,17 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Invocation;
+using command::RunContext;
+
+struct BucketpolicyArgs {
+  std::string method, localfile;
+};
 
 std::unexpected<StepError> failed(const vltclient::Error& e) { return std::unexpected(stepError(e)); }
 std::unexpected<StepError> failed(std::string text) { return std::unexpected(stepError(std::move(text))); }
 
-StepResult getBucketPolicy(Invocation& in, const std::string& bucket) {
-  const std::string& localfile = in.options.Text("localfile");
-  auto reply = command::vltClient()->GetBucketPolicy(bucket, in.command.payerOptions());
+StepResult getBucketPolicy(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
+  auto reply = ctx.client->GetBucketPolicy(bucket, ctx.payerOptions());
   if (!reply) return failed(reply.error());
   // The policy is checked before any file is touched: a reply that is not
   // JSON leaves an existing file as it was and fails the command.
@@ -44,30 +45,29 @@ StepResult getBucketPolicy(Invocation& in, const std::string& bucket) {
   return fmt::format("Export bucketPolicy to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
 }
 
-StepResult putBucketPolicy(Invocation& in, const std::string& bucket) {
-  const std::string& localfile = in.options.Text("localfile");
+StepResult putBucketPolicy(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
   if (localfile.empty()) return failed("localFile should be set");
   auto text = transferFileToByte(localfile);
   if (!text) return failed(text.error().Error());
   vltclient::SetBucketPolicyInput input;
   input.Bucket = bucket;
   input.Policy = std::move(*text);
-  auto reply = command::vltClient()->SetBucketPolicy(&input, in.command.payerOptions());
+  auto reply = ctx.client->SetBucketPolicy(&input, ctx.payerOptions());
   if (!reply) return failed(reply.error());
   return fmt::format("Put bucketPolicy succeed, requestId is [{}]", reply->RequestId);
 }
 
-StepResult deleteBucketPolicy(Invocation& in, const std::string& bucket) {
-  auto reply = command::vltClient()->DeleteBucketPolicy(bucket, in.command.payerOptions());
+StepResult deleteBucketPolicy(const RunContext& ctx, const std::string& bucket) {
+  auto reply = ctx.client->DeleteBucketPolicy(bucket, ctx.payerOptions());
   if (!reply) return failed(reply.error());
   return fmt::format("Delete bucketPolicy succeed, requestId is [{}]", reply->RequestId);
 }
 
-common::Result<> RunBucketpolicy(Invocation& in) {
-  return RunBucketMethodSteps(in,
-                              {[&in](const std::string& b) { return getBucketPolicy(in, b); },
-                               [&in](const std::string& b) { return putBucketPolicy(in, b); },
-                               [&in](const std::string& b) { return deleteBucketPolicy(in, b); }},
+common::Result<> RunBucketpolicy(const BucketpolicyArgs& args, RunContext& ctx) {
+  return RunBucketMethodSteps(ctx, args.method,
+                              {[&ctx, &args](const std::string& b) { return getBucketPolicy(ctx, args.localfile, b); },
+                               [&ctx, &args](const std::string& b) { return putBucketPolicy(ctx, args.localfile, b); },
+                               [&ctx](const std::string& b) { return deleteBucketPolicy(ctx, b); }},
                               false);
 }
 
@@ -89,7 +89,9 @@ const command::CommandSpec kBucketpolicy{
                 {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {command::On(kRuleMethod, &BucketpolicyArgs::method),
+                command::On(kLocalfile, &BucketpolicyArgs::localfile), &command::shared::kCredentials,
+                &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
     .run = RunBucketpolicy,
 };

@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/cors.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/commands/bucket/file_config.h"
 #include "vltclient/xml_bodies.h"
 
@@ -11,27 +10,29 @@ FileConfigKind Kind() {
   using Options = FileConfigKind::Options;
   FileConfigKind kind;
   kind.noun = "cors configuration";
-  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
-    auto r = command::vltClient()->GetBucketCors(bucket, options);
+  kind.fetch = [](vltclient::VltClient& client, const std::string& bucket,
+                  const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = client.GetBucketCors(bucket, options);
     if (!r) return std::unexpected(r.error());
     return FileConfigKind::Fetched{vltclient::BucketCorsToXml(*r), r->RequestId};
   };
   kind.load = xmlRecordLoader<vltclient::GetBucketCorsOutput, vltclient::BucketCors>("CORSConfiguration");
-  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+  kind.store = [](vltclient::VltClient& client, const std::string& bucket, const std::any& payload,
+                  const Options& options) {
     vltclient::SetBucketCorsInput input;
     static_cast<vltclient::BucketCors&>(input) = std::any_cast<const vltclient::BucketCors&>(payload);
     input.Bucket = bucket;
-    return requestIdOf(command::vltClient()->SetBucketCors(&input, options));
+    return requestIdOf(client.SetBucketCors(&input, options));
   };
-  kind.remove = [](const std::string& bucket, const Options& options) {
-    return requestIdOf(command::vltClient()->DeleteBucketCors(bucket, options));
+  kind.remove = [](vltclient::VltClient& client, const std::string& bucket, const Options& options) {
+    return requestIdOf(client.DeleteBucketCors(bucket, options));
   };
   return kind;
 }
 
-common::Result<> RunCors(command::Invocation& in) {
+common::Result<> RunCors(const FileConfigArgs& args, command::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
-  return RunFileConfig(in, kind);
+  return RunFileConfig(args, ctx, kind);
 }
 
 const command::OptionSpec kLocalfile = LocalfileOption(

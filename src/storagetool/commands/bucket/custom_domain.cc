@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
@@ -13,19 +11,24 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Invocation;
 using command::Level;
+using command::On;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
+using command::RunContext;
+
+struct CustomDomainArgs {
+  std::string method, cname, certificateName, certificateId, certificate, certificateChain, privateKey;
+};
 
 void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
   command::doLog(Level::ERROR,
                  fmt::format("{} customDomain configuration failed for bucket [{}], error: [{}]", step, bucket, error));
 }
 
-StepResult getDomains(Invocation& in, const std::string& bucket) {
-  auto r = command::vltClient()->GetBucketCustomDomain(bucket, in.command.payerOptions());
+StepResult getDomains(const RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->GetBucketCustomDomain(bucket, ctx.payerOptions());
   if (!r) {
     logFailure("get", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -41,9 +44,8 @@ StepResult getDomains(Invocation& in, const std::string& bucket) {
                      bucket, r->RequestId, r->Domains.size());
 }
 
-StepResult putDomain(Invocation& in, const std::string& bucket) {
-  const auto& o = in.options;
-  const std::string& cname = o.Text("cname");
+StepResult putDomain(const RunContext& ctx, const CustomDomainArgs& args, const std::string& bucket) {
+  const std::string& cname = args.cname;
   if (cname.empty()) {
     logFailure("put", bucket, "the cname is not specified");
     return std::unexpected(stepError("the cname is not specified"));
@@ -51,12 +53,12 @@ StepResult putDomain(Invocation& in, const std::string& bucket) {
   vltclient::SetBucketCustomDomainInput input;
   input.Bucket = bucket;
   input.CustomDomain = cname;
-  if (!o.Text("certificateName").empty()) {
+  if (!args.certificateName.empty()) {
     input.CustomDomainConfiguration =
-        vltclient::CustomDomainConfiguration{o.Text("certificateName"), o.Text("certificateId"), o.Text("certificate"),
-                                             o.Text("certificateChain"), o.Text("privateKey")};
+        vltclient::CustomDomainConfiguration{args.certificateName, args.certificateId, args.certificate,
+                                             args.certificateChain, args.privateKey};
   }
-  auto r = command::vltClient()->SetBucketCustomDomain(&input, in.command.payerOptions());
+  auto r = ctx.client->SetBucketCustomDomain(&input, ctx.payerOptions());
   if (!r) {
     logFailure("put", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -65,14 +67,13 @@ StepResult putDomain(Invocation& in, const std::string& bucket) {
                      bucket, cname, r->RequestId);
 }
 
-StepResult deleteDomain(Invocation& in, const std::string& bucket) {
-  const std::string& cname = in.options.Text("cname");
+StepResult deleteDomain(const RunContext& ctx, const std::string& cname, const std::string& bucket) {
   if (cname.empty()) {
     logFailure("delete", bucket, "the cname is not specified");
     return std::unexpected(stepError("the cname is not specified"));
   }
   vltclient::DeleteBucketCustomDomainInput input{bucket, cname};
-  auto r = command::vltClient()->DeleteBucketCustomDomain(&input, in.command.payerOptions());
+  auto r = ctx.client->DeleteBucketCustomDomain(&input, ctx.payerOptions());
   if (!r) {
     logFailure("delete", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
@@ -81,10 +82,11 @@ StepResult deleteDomain(Invocation& in, const std::string& bucket) {
                      bucket, cname, r->RequestId);
 }
 
-common::Result<> RunCustomDomain(Invocation& in) {
-  return RunMethodSteps(in, {[&in](const std::string& b) { return getDomains(in, b); },
-                             [&in](const std::string& b) { return putDomain(in, b); },
-                             [&in](const std::string& b) { return deleteDomain(in, b); }});
+common::Result<> RunCustomDomain(const CustomDomainArgs& args, RunContext& ctx) {
+  return RunMethodSteps(ctx, args.method,
+                        {[&ctx](const std::string& b) { return getDomains(ctx, b); },
+                         [&ctx, &args](const std::string& b) { return putDomain(ctx, args, b); },
+                         [&ctx, &args](const std::string& b) { return deleteDomain(ctx, args.cname, b); }});
 }
 
 // The page has never listed -method, though the command takes it.
@@ -115,8 +117,12 @@ const command::CommandSpec kCustomDomain{
                  command::Opt(kCertificate, "xxx"), command::Opt(kCertificateChain, "xxx"),
                  command::Opt(kPrivateKey, "xxx"), command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kMethod, &kCname, &kCertificateName, &kCertificateId, &kCertificate, &kCertificateChain, &kPrivateKey,
-                &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {On(kMethod, &CustomDomainArgs::method), On(kCname, &CustomDomainArgs::cname),
+                On(kCertificateName, &CustomDomainArgs::certificateName),
+                On(kCertificateId, &CustomDomainArgs::certificateId), On(kCertificate, &CustomDomainArgs::certificate),
+                On(kCertificateChain, &CustomDomainArgs::certificateChain),
+                On(kPrivateKey, &CustomDomainArgs::privateKey), &command::shared::kCredentials,
+                &command::shared::kPayer},
     .run = RunCustomDomain,
 };
 

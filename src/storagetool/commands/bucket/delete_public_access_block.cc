@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -13,15 +12,19 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::Invocation&, const std::string& bucket) {
-  auto r = command::vltClient()->DeleteBucketPublicAccessBlock(bucket);
+common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
+  auto r = client.DeleteBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
   command::printLine(assist::TerminalText(
       fmt::format("Delete public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }
 
-common::Result<> RunDeletePublicAccessBlock(command::Invocation& in) { return RunOnBucket(in, Request); }
+struct DeletePublicAccessBlockArgs {};
+
+common::Result<> RunDeletePublicAccessBlock(const DeletePublicAccessBlockArgs&, command::RunContext& ctx) {
+  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+}
 
 }  // namespace
 

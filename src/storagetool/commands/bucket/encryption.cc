@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/encryption.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/commands/bucket/file_config.h"
 #include "vltclient/xml_bodies.h"
 
@@ -11,8 +10,9 @@ FileConfigKind Kind() {
   using Options = FileConfigKind::Options;
   FileConfigKind kind;
   kind.noun = "encryption configuration";
-  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
-    auto r = command::vltClient()->GetBucketEncryption(bucket, options);
+  kind.fetch = [](vltclient::VltClient& client, const std::string& bucket,
+                  const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = client.GetBucketEncryption(bucket, options);
     if (!r) return std::unexpected(r.error());
     // The document as the S3 dialect writes it: the algorithm names stay as read.
     return FileConfigKind::Fetched{vltclient::ConvertEncryptionConfigurationToXml(*r, false, false).data,
@@ -20,22 +20,23 @@ FileConfigKind Kind() {
   };
   kind.load = xmlRecordLoader<vltclient::GetBucketEncryptionOutput, vltclient::BucketEncryptionConfiguration>(
       "ServerSideEncryptionConfiguration");
-  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+  kind.store = [](vltclient::VltClient& client, const std::string& bucket, const std::any& payload,
+                  const Options& options) {
     vltclient::SetBucketEncryptionInput input;
     static_cast<vltclient::BucketEncryptionConfiguration&>(input) =
         std::any_cast<const vltclient::BucketEncryptionConfiguration&>(payload);
     input.Bucket = bucket;
-    return requestIdOf(command::vltClient()->SetBucketEncryption(&input, options));
+    return requestIdOf(client.SetBucketEncryption(&input, options));
   };
-  kind.remove = [](const std::string& bucket, const Options& options) {
-    return requestIdOf(command::vltClient()->DeleteBucketEncryption(bucket, options));
+  kind.remove = [](vltclient::VltClient& client, const std::string& bucket, const Options& options) {
+    return requestIdOf(client.DeleteBucketEncryption(bucket, options));
   };
   return kind;
 }
 
-common::Result<> RunEncryption(command::Invocation& in) {
+common::Result<> RunEncryption(const FileConfigArgs& args, command::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
-  return RunFileConfig(in, kind);
+  return RunFileConfig(args, ctx, kind);
 }
 
 const command::OptionSpec kLocalfile = LocalfileOption(

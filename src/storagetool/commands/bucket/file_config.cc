@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -20,11 +19,11 @@ using command::Level;
 // One run of a file configuration command.
 class FileConfigRun {
  public:
-  FileConfigRun(command::Invocation& in, const FileConfigKind& kind)
-      : in_(in), kind_(kind), localfile_(in.options.Text("localfile")) {}
+  FileConfigRun(const command::RunContext& ctx, const FileConfigKind& kind, const std::string& localfile)
+      : ctx_(ctx), kind_(kind), localfile_(localfile) {}
 
   StepResult get(const std::string& bucket) {
-    auto fetched = kind_.fetch(bucket, in_.command.payerOptions());
+    auto fetched = kind_.fetch(*ctx_.client, bucket, ctx_.payerOptions());
     if (!fetched) {
       logFailure("get", bucket, fetched.error().Message());
       return std::unexpected(stepError(fetched.error()));
@@ -66,7 +65,7 @@ class FileConfigRun {
       }
       return std::unexpected(stepError(payload.error().Error()));
     }
-    auto stored = kind_.store(bucket, *payload, in_.command.payerOptions());
+    auto stored = kind_.store(*ctx_.client, bucket, *payload, ctx_.payerOptions());
     if (!stored) {
       logFailure("put", bucket, stored.error().Message());
       return std::unexpected(stepError(stored.error()));
@@ -75,7 +74,7 @@ class FileConfigRun {
   }
 
   StepResult remove(const std::string& bucket) {
-    auto removed = kind_.remove(bucket, in_.command.payerOptions());
+    auto removed = kind_.remove(*ctx_.client, bucket, ctx_.payerOptions());
     if (!removed) {
       logFailure("delete", bucket, removed.error().Message());
       return std::unexpected(stepError(removed.error()));
@@ -93,18 +92,19 @@ class FileConfigRun {
     return fmt::format("{} {} succeed for bucket [{}], requestId is [{}]", step, kind_.noun, bucket, requestId);
   }
 
-  command::Invocation& in_;
+  const command::RunContext& ctx_;
   const FileConfigKind& kind_;
   const std::string& localfile_;
 };
 
 }  // namespace
 
-common::Result<> RunFileConfig(command::Invocation& in, const FileConfigKind& kind) {
-  FileConfigRun run(in, kind);
-  return RunMethodSteps(in, {[&run](const std::string& b) { return run.get(b); },
-                             [&run](const std::string& b) { return run.put(b); },
-                             [&run](const std::string& b) { return run.remove(b); }});
+common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& ctx, const FileConfigKind& kind) {
+  FileConfigRun run(ctx, kind, args.localfile);
+  return RunMethodSteps(ctx, args.method,
+                        {[&run](const std::string& b) { return run.get(b); },
+                         [&run](const std::string& b) { return run.put(b); },
+                         [&run](const std::string& b) { return run.remove(b); }});
 }
 
 command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
@@ -117,7 +117,9 @@ command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
                   {"vlt://bucket", command::Req(kFileMethod, "xxx"), command::Opt(*page.localfile, "xxx"),
                    command::Opt(command::shared::kConfig, "xxx")},
                   {&command::shared::kCredentials, &command::shared::kPayer}}},
-      .options = {&kFileMethod, page.localfile, &command::shared::kCredentials, &command::shared::kPayer},
+      .options = {command::On(kFileMethod, &FileConfigArgs::method),
+                  command::On(*page.localfile, &FileConfigArgs::localfile), &command::shared::kCredentials,
+                  &command::shared::kPayer},
       .run = page.run,
   };
 }

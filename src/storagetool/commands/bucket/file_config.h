@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/command/declaration.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "vltclient/client.h"
 #include "vltclient/xml_reader.h"
@@ -22,22 +24,30 @@ struct FileConfigKind {
     std::string document;  // compact XML, or the JSON as received
     std::string requestId;
   };
-  std::function<vltclient::Result<Fetched>(const std::string& bucket, const Options&)> fetch;
+  // Each request is sent by the run's client.
+  using Client = vltclient::VltClient;
+  std::function<vltclient::Result<Fetched>(Client&, const std::string& bucket, const Options&)> fetch;
   // The local file as the record `store` sends. Error: the reader's.
   std::function<common::Result<std::any>(const std::string& path)> load;
-  std::function<vltclient::Result<std::string>(const std::string& bucket, const std::any& payload, const Options&)>
+  std::function<vltclient::Result<std::string>(Client&, const std::string& bucket, const std::any& payload,
+                                               const Options&)>
       store;
-  std::function<vltclient::Result<std::string>(const std::string& bucket, const Options&)> remove;
+  std::function<vltclient::Result<std::string>(Client&, const std::string& bucket, const Options&)> remove;
+};
+
+// The arguments every file configuration command takes.
+struct FileConfigArgs {
+  std::string method, localfile;
 };
 
 // Runs the step -method names for `kind`.
-common::Result<> RunFileConfig(command::Invocation& in, const FileConfigKind& kind);
+common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& ctx, const FileConfigKind& kind);
 
 // What the declarations of the file configuration commands do not share.
 struct FileConfigPage {
   std::string_view word, description;
   const command::OptionSpec* localfile;
-  common::Result<> (*run)(command::Invocation&);
+  common::Result<> (*run)(const FileConfigArgs&, command::RunContext&);
 };
 // A file configuration command: -method, -localfile, the credentials and
 // -payer, on one syntax line; the description is its summary too.

@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/get_bucket_public_status.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
@@ -9,15 +8,19 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::Invocation&, const std::string& bucket) {
-  auto r = command::vltClient()->GetBucketPublicStatus(bucket);
+common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
+  auto r = client.GetBucketPublicStatus(bucket);
   if (!r) return requestFailed(r.error());
   printField("Bucket:", "vlt://" + bucket);
   printField("BucketStatusIsPublic:", r->IsPublic ? "true" : "false");
   return {};
 }
 
-common::Result<> RunGetBucketPublicStatus(command::Invocation& in) { return RunOnBucket(in, Request); }
+struct GetBucketPublicStatusArgs {};
+
+common::Result<> RunGetBucketPublicStatus(const GetBucketPublicStatusArgs&, command::RunContext& ctx) {
+  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+}
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/get_public_access_block.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
@@ -9,8 +8,8 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::Invocation&, const std::string& bucket) {
-  auto r = command::vltClient()->GetBucketPublicAccessBlock(bucket);
+common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
+  auto r = client.GetBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
   printField("Bucket:", "vlt://" + bucket);
   printField("BlockPublicAcls:", r->BlockPublicAcls ? "true" : "false");
@@ -20,7 +19,11 @@ common::Result<> Request(command::Invocation&, const std::string& bucket) {
   return {};
 }
 
-common::Result<> RunGetPublicAccessBlock(command::Invocation& in) { return RunOnBucket(in, Request); }
+struct GetPublicAccessBlockArgs {};
+
+common::Result<> RunGetPublicAccessBlock(const GetPublicAccessBlockArgs&, command::RunContext& ctx) {
+  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+}
 
 }  // namespace
 

@@ -4,9 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
@@ -19,12 +17,15 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Invocation;
 using command::Level;
+using command::RunContext;
 
-StepResult getLifecycles(Invocation& in, const std::string& bucket) {
-  const std::string& localfile = in.options.Text("localfile");
-  auto reply = command::vltClient()->GetBucketLifecycleConfiguration(bucket, in.command.payerOptions());
+struct LifecycleArgs {
+  std::string method, localfile;
+};
+
+StepResult getLifecycles(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
+  auto reply = ctx.client->GetBucketLifecycleConfiguration(bucket, ctx.payerOptions());
   if (!reply) return std::unexpected(stepError(reply.error()));
   const std::string rules = lifecycleRulesToJson(reply->LifecycleRules);
   if (localfile.empty()) {
@@ -38,8 +39,7 @@ StepResult getLifecycles(Invocation& in, const std::string& bucket) {
   return fmt::format("Export lifecycle rules to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
 }
 
-StepResult putLifecycle(Invocation& in, const std::string& bucket) {
-  const std::string& localfile = in.options.Text("localfile");
+StepResult putLifecycle(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
   if (localfile.empty()) return std::unexpected(stepError("localFile should be set"));
   auto text = transferFileToByte(localfile);
   if (!text) return std::unexpected(stepError(text.error().Error()));
@@ -52,7 +52,7 @@ StepResult putLifecycle(Invocation& in, const std::string& bucket) {
   vltclient::SetBucketLifecycleConfigurationInput input;
   input.Bucket = bucket;
   input.LifecycleRules = std::move(*rules);
-  auto reply = command::vltClient()->SetBucketLifecycleConfiguration(&input, in.command.payerOptions());
+  auto reply = ctx.client->SetBucketLifecycleConfiguration(&input, ctx.payerOptions());
   if (!reply) {
     command::doLog(Level::ERROR, fmt::format("set bucket lifecycle failed, {}", reply.error().Message()));
     return std::unexpected(stepError(reply.error()));
@@ -60,17 +60,17 @@ StepResult putLifecycle(Invocation& in, const std::string& bucket) {
   return fmt::format("Put lifecycle rules succeed, requestId is [{}]", reply->RequestId);
 }
 
-StepResult deleteLifecycles(Invocation& in, const std::string& bucket) {
-  auto reply = command::vltClient()->DeleteBucketLifecycleConfiguration(bucket, in.command.payerOptions());
+StepResult deleteLifecycles(const RunContext& ctx, const std::string& bucket) {
+  auto reply = ctx.client->DeleteBucketLifecycleConfiguration(bucket, ctx.payerOptions());
   if (!reply) return std::unexpected(stepError(reply.error()));
   return fmt::format("Delete lifecycle rules succeed, requestId is [{}]", reply->RequestId);
 }
 
-common::Result<> RunLifecycle(Invocation& in) {
-  return RunBucketMethodSteps(in,
-                              {[&in](const std::string& b) { return getLifecycles(in, b); },
-                               [&in](const std::string& b) { return putLifecycle(in, b); },
-                               [&in](const std::string& b) { return deleteLifecycles(in, b); }},
+common::Result<> RunLifecycle(const LifecycleArgs& args, RunContext& ctx) {
+  return RunBucketMethodSteps(ctx, args.method,
+                              {[&ctx, &args](const std::string& b) { return getLifecycles(ctx, args.localfile, b); },
+                               [&ctx, &args](const std::string& b) { return putLifecycle(ctx, args.localfile, b); },
+                               [&ctx](const std::string& b) { return deleteLifecycles(ctx, b); }},
                               true);
 }
 
@@ -92,7 +92,8 @@ const command::CommandSpec kLifecycle{
                 {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kRuleMethod, &kLocalfile, &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {command::On(kRuleMethod, &LifecycleArgs::method), command::On(kLocalfile, &LifecycleArgs::localfile),
+                &command::shared::kCredentials, &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
     .run = RunLifecycle,
 };

@@ -6,7 +6,6 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
@@ -23,19 +22,19 @@ common::Result<> invalidArgs() {
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
-// The step `-method` names; none when the method or the payer is not one
+// The step `method` names; none when the method or the payer is not one
 // the tool knows.
-const Step* chosenStep(command::Invocation& in, const MethodSteps& steps) {
-  const auto m = command::getMethod(in.options.Text("method"));
-  if (!m || !command::getRequestPayerType(in.command.payer)) return nullptr;
+const Step* chosenStep(const command::RunContext& ctx, const std::string& method, const MethodSteps& steps) {
+  const auto m = command::getMethod(method);
+  if (!m || !command::getRequestPayerType(ctx.payer)) return nullptr;
   return *m == "get" ? &steps.get : *m == "put" ? &steps.put : &steps.remove;
 }
 
-// Runs the step `-method` names on `bucket`; an empty text is printed only
+// Runs the step `method` names on `bucket`; an empty text is printed only
 // when `printsEmptyText`.
-common::Result<> runChosenStep(command::Invocation& in, const MethodSteps& steps, const std::string& bucket,
-                               bool printsEmptyText) {
-  const Step* step = chosenStep(in, steps);
+common::Result<> runChosenStep(const command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
+                               const std::string& bucket, bool printsEmptyText) {
+  const Step* step = chosenStep(ctx, method, steps);
   if (!step) return invalidArgs();
   StepResult done = (*step)(bucket);
   if (!done) return printStepError(done.error());
@@ -46,11 +45,11 @@ common::Result<> runChosenStep(command::Invocation& in, const MethodSteps& steps
 
 }  // namespace
 
-common::Result<> RunOnBucket(command::Invocation& in, const BucketRequest& request) {
-  auto url = command::preparedUrl(in.command);
+common::Result<> RunOnBucket(command::RunContext& ctx, const BucketRequest& request) {
+  auto url = command::preparedUrl(ctx.line);
   if (!url) return common::Fail(url.error());
-  in.command.printStart();
-  return request(in, url->substr(6));
+  ctx.printStart();
+  return request(url->substr(6));
 }
 
 common::Result<> requestFailed(const vltclient::Error& e) {
@@ -69,9 +68,8 @@ common::Result<> printStepError(const StepError& error) {
   return common::Fail(common::CliErrorType{error.text});
 }
 
-common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& steps) {
-  auto& cmd = in.command;
-  auto url = cmd.prepareCloudUrl();
+common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps) {
+  auto url = ctx.line.prepareCloudUrl();
   if (!url) {
     command::printError(url.error());
     return common::Fail(url.error());
@@ -81,13 +79,14 @@ common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& step
     command::printError(parts.error());
     return common::Fail(parts.error());
   }
-  cmd.printStart();
-  return runChosenStep(in, steps, parts->bucket, true);
+  ctx.printStart();
+  return runChosenStep(ctx, method, steps, parts->bucket, true);
 }
 
-common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText) {
-  return RunOnBucket(in, [&steps, printsEmptyText](command::Invocation& run, const std::string& bucket) {
-    return runChosenStep(run, steps, bucket, printsEmptyText);
+common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
+                                      bool printsEmptyText) {
+  return RunOnBucket(ctx, [&ctx, &method, &steps, printsEmptyText](const std::string& bucket) {
+    return runChosenStep(ctx, method, steps, bucket, printsEmptyText);
   });
 }
 

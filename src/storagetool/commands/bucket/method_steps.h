@@ -7,16 +7,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "storagetool/command/declaration.h"
+#include "common/errors.h"
+#include "storagetool/command/run_context.h"
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-using BucketRequest = std::function<common::Result<>(command::Invocation&, const std::string& bucket)>;
+using BucketRequest = std::function<common::Result<>(const std::string& bucket)>;
 // Checks the bare bucket URL (its errors are invalid arguments), prints the
 // start line and runs `request` on the bucket.
-common::Result<> RunOnBucket(command::Invocation& in, const BucketRequest& request);
+common::Result<> RunOnBucket(command::RunContext& ctx, const BucketRequest& request);
 // Prints the service's failure; the run's final error.
 common::Result<> requestFailed(const vltclient::Error& e);
 
@@ -37,14 +39,17 @@ struct MethodSteps {
   Step get, put, remove;
 };
 
-// The run of the commands that take any bucket URL: URL errors end the run
-// with their own text; every step text is printed, even an empty one.
-common::Result<> RunMethodSteps(command::Invocation& in, const MethodSteps& steps);
+// The run of the commands that take any bucket URL: `method`, the command's
+// -method, picks the step; it is read once the URL is prepared, as options
+// typed after the URL are parsed then. URL errors end the run with their own
+// text; every step text is printed, even an empty one.
+common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps);
 
 // The run of the commands whose URL is a bare bucket: URL errors are invalid
 // arguments; an empty step text (the user kept the old file) prints nothing
 // unless `printsEmptyText`.
-common::Result<> RunBucketMethodSteps(command::Invocation& in, const MethodSteps& steps, bool printsEmptyText);
+common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
+                                      bool printsEmptyText);
 
 // Writes `text` to `localfile` whole, after asking when a file is there.
 // Absent when the user keeps the old file (`written` stays false). Error:

@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/mirror_back_to_source.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/commands/bucket/file_config.h"
 #include "storagetool/commands/bucket/config_files.h"
 
@@ -12,8 +11,9 @@ FileConfigKind Kind() {
   FileConfigKind kind;
   kind.noun = "mirrorBackToSource rule";
   kind.json = true;
-  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
-    auto r = command::vltClient()->GetBucketMirrorBackToSource(bucket, options);
+  kind.fetch = [](vltclient::VltClient& client, const std::string& bucket,
+                  const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = client.GetBucketMirrorBackToSource(bucket, options);
     if (!r) return std::unexpected(r.error());
     return FileConfigKind::Fetched{r->Rules, r->RequestId};
   };
@@ -23,21 +23,22 @@ FileConfigKind Kind() {
     if (!bytes) return common::Fail(bytes.error());
     return std::any(std::move(*bytes));
   };
-  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+  kind.store = [](vltclient::VltClient& client, const std::string& bucket, const std::any& payload,
+                  const Options& options) {
     vltclient::SetBucketMirrorBackToSourceInput input;
     input.Bucket = bucket;
     input.Rules = std::any_cast<const std::string&>(payload);
-    return requestIdOf(command::vltClient()->SetBucketMirrorBackToSource(input, options));
+    return requestIdOf(client.SetBucketMirrorBackToSource(input, options));
   };
-  kind.remove = [](const std::string& bucket, const Options& options) {
-    return requestIdOf(command::vltClient()->DeleteBucketMirrorBackToSource(bucket, options));
+  kind.remove = [](vltclient::VltClient& client, const std::string& bucket, const Options& options) {
+    return requestIdOf(client.DeleteBucketMirrorBackToSource(bucket, options));
   };
   return kind;
 }
 
-common::Result<> RunMirrorBackToSource(command::Invocation& in) {
+common::Result<> RunMirrorBackToSource(const FileConfigArgs& args, command::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
-  return RunFileConfig(in, kind);
+  return RunFileConfig(args, ctx, kind);
 }
 
 const command::OptionSpec kLocalfile = LocalfileOption(

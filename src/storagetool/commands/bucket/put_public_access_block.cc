@@ -4,7 +4,6 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -14,8 +13,12 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::Invocation& in, const std::string& bucket) {
-  auto config = parseBucketPublicAccessBlockConfig(in.options.Text("public-access-block-configuration"));
+struct PutPublicAccessBlockArgs {
+  std::string configuration;
+};
+
+common::Result<> Request(vltclient::VltClient& client, const std::string& typed, const std::string& bucket) {
+  auto config = parseBucketPublicAccessBlockConfig(typed);
   if (!config) {
     command::printError(config.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -23,14 +26,16 @@ common::Result<> Request(command::Invocation& in, const std::string& bucket) {
   vltclient::PutBucketPublicAccessBlockInput input;
   static_cast<vltclient::PublicAccessBlockConfiguration&>(input) = *config;
   input.Bucket = bucket;
-  auto r = command::vltClient()->PutBucketPublicAccessBlock(&input);
+  auto r = client.PutBucketPublicAccessBlock(&input);
   if (!r) return requestFailed(r.error());
   command::printLine(assist::TerminalText(
       fmt::format("Set the public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }
 
-common::Result<> RunPutPublicAccessBlock(command::Invocation& in) { return RunOnBucket(in, Request); }
+common::Result<> RunPutPublicAccessBlock(const PutPublicAccessBlockArgs& args, command::RunContext& ctx) {
+  return RunOnBucket(ctx, [&](const std::string& bucket) { return Request(*ctx.client, args.configuration, bucket); });
+}
 
 const command::OptionSpec kConfiguration{
     .name = "public-access-block-configuration",
@@ -55,7 +60,7 @@ const command::CommandSpec kPutPublicAccessBlock{
                               "RestrictPublicBuckets=true|false\""),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&command::shared::kCredentials}}},
-    .options = {&kConfiguration, &command::shared::kCredentials},
+    .options = {command::On(kConfiguration, &PutPublicAccessBlockArgs::configuration), &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
     .run = RunPutPublicAccessBlock,
 };

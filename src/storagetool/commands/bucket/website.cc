@@ -1,6 +1,5 @@
 #include "storagetool/commands/bucket/website.h"
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/commands/bucket/file_config.h"
 #include "vltclient/xml_bodies.h"
 
@@ -11,29 +10,31 @@ FileConfigKind Kind() {
   using Options = FileConfigKind::Options;
   FileConfigKind kind;
   kind.noun = "website configuration";
-  kind.fetch = [](const std::string& bucket, const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
-    auto r = command::vltClient()->GetBucketWebsiteConfiguration(bucket, options);
+  kind.fetch = [](vltclient::VltClient& client, const std::string& bucket,
+                  const Options& options) -> vltclient::Result<FileConfigKind::Fetched> {
+    auto r = client.GetBucketWebsiteConfiguration(bucket, options);
     if (!r) return std::unexpected(r.error());
     return FileConfigKind::Fetched{vltclient::ConvertWebsiteConfigurationToXml(*r, false).data, r->RequestId};
   };
   kind.load = xmlRecordLoader<vltclient::GetBucketWebsiteConfigurationOutput, vltclient::BucketWebsiteConfiguration>(
       "WebsiteConfiguration");
-  kind.store = [](const std::string& bucket, const std::any& payload, const Options& options) {
+  kind.store = [](vltclient::VltClient& client, const std::string& bucket, const std::any& payload,
+                  const Options& options) {
     vltclient::SetBucketWebsiteConfigurationInput input;
     static_cast<vltclient::BucketWebsiteConfiguration&>(input) =
         std::any_cast<const vltclient::BucketWebsiteConfiguration&>(payload);
     input.Bucket = bucket;
-    return requestIdOf(command::vltClient()->SetBucketWebsiteConfiguration(&input, options));
+    return requestIdOf(client.SetBucketWebsiteConfiguration(&input, options));
   };
-  kind.remove = [](const std::string& bucket, const Options& options) {
-    return requestIdOf(command::vltClient()->DeleteBucketWebsiteConfiguration(bucket, options));
+  kind.remove = [](vltclient::VltClient& client, const std::string& bucket, const Options& options) {
+    return requestIdOf(client.DeleteBucketWebsiteConfiguration(bucket, options));
   };
   return kind;
 }
 
-common::Result<> RunWebsite(command::Invocation& in) {
+common::Result<> RunWebsite(const FileConfigArgs& args, command::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
-  return RunFileConfig(in, kind);
+  return RunFileConfig(args, ctx, kind);
 }
 
 const command::OptionSpec kLocalfile = LocalfileOption(

@@ -6,9 +6,8 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -25,19 +24,20 @@ void printTooLarge(int64_t size) {
   printLine(fmt::format("Error: The file size [{}] is too large, the supported maximum size is 10MB", size));
 }
 
-common::Result<> RunCat(command::Invocation& in) {
-  auto& cmd = in.command;
-  auto parts = command::preparedBucketAndKey(cmd);
+struct CatArgs {};
+
+common::Result<> RunCat(const CatArgs&, command::RunContext& ctx) {
+  auto parts = command::preparedBucketAndKey(ctx.line);
   if (!parts) return common::Fail(parts.error());
   if (parts->key.empty()) {
     printLine("Error: The key is not specified");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!command::getRequestPayerType(cmd.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (!command::getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   vltclient::GetObjectInput input;
   input.Bucket = parts->bucket;
   input.Key = parts->key;
-  auto reply = command::vltClient()->GetObject(&input, cmd.payerOptions());
+  auto reply = ctx.client->GetObject(&input, ctx.payerOptions());
   if (!reply) {
     command::printError(reply.error());
     return assist::FailNamed(common::ErrKind::Executed);

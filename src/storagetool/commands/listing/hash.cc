@@ -8,8 +8,8 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/run_context.h"
 #include "util/base64.h"
 #include "util/hex.h"
 
@@ -20,15 +20,19 @@ using command::printLine;
 
 void hashLine(std::string_view label, std::string_view value) { printLine(fmt::format("{:<20}{}", label, value)); }
 
-common::Result<> RunHash(command::Invocation& in) {
-  auto& cmd = in.command;
-  const std::string& algorithmType = in.options.Text("type");
-  const std::vector<std::string> args = cmd.flagSet.Args();
-  if (args.empty()) {
+struct HashArgs {
+  std::string type;
+};
+
+common::Result<> RunHash(const HashArgs& args, command::RunContext& ctx) {
+  const std::string& algorithmType = args.type;
+  // A copy: checkArgs parses the words after the path again.
+  const std::vector<std::string> words = ctx.line.Args();
+  if (words.empty()) {
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const std::string path = assist::NormalizeFilePath(args[0]);
+  const std::string path = assist::NormalizeFilePath(words[0]);
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
     command::printError(assist::SystemError("lstat", path, errno));
@@ -48,7 +52,7 @@ common::Result<> RunHash(command::Invocation& in) {
     printLine(fmt::format("Error: The file url [{}] is a folder, not a valid file", path));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (auto r = cmd.checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) {
+  if (auto r = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 1, words.end())); !r) {
     command::printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -92,7 +96,7 @@ const command::CommandSpec kHash{
     .usage = {"file_url [options...]"},
     .summary = "caculate the md5 or crc64 hash code of a local file",
     .syntax = {{"Syntax:", {"file_url", command::Opt(kType, "xxx")}}},
-    .options = {&kType},
+    .options = {command::On(kType, &HashArgs::type)},
     .gapUnderOptionsHeading = true,
     .skipCheckAkSk = true,
     .run = RunHash,

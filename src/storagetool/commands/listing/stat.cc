@@ -5,10 +5,9 @@
 #include "storagetool/assist/etags.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -18,10 +17,16 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::Invocation;
+using command::On;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
+using command::RunContext;
+
+struct StatArgs {
+  bool acl = false;
+  std::string bytesFormat;
+};
 
 // Values come from the service (or name what it holds): control characters
 // are escaped on a terminal.
@@ -30,21 +35,20 @@ void field(std::string_view label, std::string_view value) {
   printLine(fmt::format("  {}", assist::TerminalText(value)));
 }
 
-common::Result<> getBucketAttribute(Invocation& in, const std::string& bucket) {
-  auto& cmd = in.command;
-  auto& client = *command::vltClient();
+common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx, const std::string& bucket) {
+  auto& client = *ctx.client;
   vltclient::GetBucketMetadataInput input;
   input.Bucket = bucket;
-  auto meta = client.GetBucketMetadata(input, cmd.payerOptions());
+  auto meta = client.GetBucketMetadata(input, ctx.payerOptions());
   if (!meta) {
     command::printError(meta.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  auto info = client.GetBucketStorageInfo(bucket, cmd.payerOptions());
-  auto quota = client.GetBucketQuota(bucket, cmd.payerOptions());
+  auto info = client.GetBucketStorageInfo(bucket, ctx.payerOptions());
+  auto quota = client.GetBucketQuota(bucket, ctx.payerOptions());
   std::string aclText;
-  if (in.options.Flag("acl")) {
-    auto acl = client.GetBucketAcl(bucket, cmd.payerOptions());
+  if (args.acl) {
+    auto acl = client.GetBucketAcl(bucket, ctx.payerOptions());
     if (acl) {
       aclText = parseAccessControlPolicy(*acl);
     } else {
@@ -59,7 +63,7 @@ common::Result<> getBucketAttribute(Invocation& in, const std::string& bucket) {
   field("BucketType:", meta->FSStatus == "Enabled" ? "POSIX" : "OBJECT");
   if (info) {
     field("ObjectNumber:", std::to_string(info->ObjectNumber));
-    field("Size:", command::normalizeBytesByBytesFormat(in.options.Text("bf"), info->Size));
+    field("Size:", command::normalizeBytesByBytesFormat(args.bytesFormat, info->Size));
   } else {
     command::doLogError(info.error(), command::Level::INFO,
                         fmt::format("Get the storage info of bucket [{}] failed", bucket));
@@ -73,23 +77,23 @@ common::Result<> getBucketAttribute(Invocation& in, const std::string& bucket) {
   return {};
 }
 
-common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, const std::string& key) {
-  auto& cmd = in.command;
-  auto& client = *command::vltClient();
+common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx, const std::string& bucket,
+                                    const std::string& key) {
+  auto& client = *ctx.client;
   vltclient::GetAttributeInput input;
   input.Bucket = bucket;
   input.Key = key;
-  auto attr = client.GetAttribute(&input, cmd.payerOptions());
+  auto attr = client.GetAttribute(&input, ctx.payerOptions());
   if (!attr) {
     command::printError(attr.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
   std::string aclText;
-  if (in.options.Flag("acl")) {
+  if (args.acl) {
     vltclient::GetObjectAclInput aclInput;
     aclInput.Bucket = bucket;
     aclInput.Key = key;
-    auto acl = client.GetObjectAcl(&aclInput, cmd.payerOptions());
+    auto acl = client.GetObjectAcl(&aclInput, ctx.payerOptions());
     if (acl) {
       aclText = parseAccessControlPolicy(*acl);
     } else {
@@ -99,7 +103,7 @@ common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, c
   }
   field("Key:", fmt::format("vlt://{}/{}", bucket, key));
   field("LastModified:", command::ListingTime(attr->LastModified));
-  field("Size:", command::normalizeBytesByBytesFormat(in.options.Text("bf"), attr->ContentLength));
+  field("Size:", command::normalizeBytesByBytesFormat(args.bytesFormat, attr->ContentLength));
   field("StorageClass:", command::StorageClassWord(attr->StorageClass));
   const auto md5 = attr->Metadata.find("md5chksum");
   if (md5 != attr->Metadata.end()) field("MD5:", md5->second);
@@ -117,20 +121,20 @@ common::Result<> getObjectAttribute(Invocation& in, const std::string& bucket, c
   return {};
 }
 
-common::Result<> RunStat(Invocation& in) {
-  auto& cmd = in.command;
-  auto parts = command::preparedBucketAndKey(cmd);
+common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
+  auto parts = command::preparedBucketAndKey(ctx.line);
   if (!parts) return common::Fail(parts.error());
-  if (!command::getRequestPayerType(cmd.payer)) {
+  if (!command::getRequestPayerType(ctx.payer)) {
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!in.options.Text("bf").empty() && in.options.Text("bf") != "human-readable" && in.options.Text("bf") != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", in.options.Text("bf")));
+  if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
+    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", args.bytesFormat));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  cmd.printStart();
-  return parts->key.empty() ? getBucketAttribute(in, parts->bucket) : getObjectAttribute(in, parts->bucket, parts->key);
+  ctx.printStart();
+  return parts->key.empty() ? getBucketAttribute(args, ctx, parts->bucket)
+                            : getObjectAttribute(args, ctx, parts->bucket, parts->key);
 }
 
 const OptionSpec kAcl{
@@ -161,7 +165,7 @@ const command::CommandSpec kStat{
                {"Syntax 2:",
                 {"vlt://bucket/key"},
                 {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kAcl, &kBytesFormat, &command::shared::kConfig, &command::shared::kCredentials,
+    .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
     .run = RunStat,
 };

@@ -11,9 +11,10 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/share/share_code.h"
 #include "storagetool/commands/share/share_options.h"
@@ -36,10 +37,10 @@ common::Result<> Executed(std::string message) {
   return assist::FailNamed(common::ErrKind::Executed);
 }
 
-std::string getBucketVersion(const CloudUrlCommand& cmd, const std::string& bucket) {
+std::string getBucketVersion(const RunContext& ctx, const std::string& bucket) {
   vltclient::GetBucketMetadataInput input;
   input.Bucket = bucket;
-  auto out = vltClient()->GetBucketMetadata(input, cmd.payerOptions());
+  auto out = ctx.client->GetBucketMetadata(input, ctx.payerOptions());
   return out ? out->Version : "unknown";
 }
 
@@ -72,24 +73,27 @@ common::Result<> saveResult(const std::string& downloadUrl, const std::vector<st
   return {};
 }
 
-common::Result<> RunCreateShare(Invocation& in) {
-  auto& cmd = in.command;
-  auto url = cmd.prepareCloudUrl();
+struct CreateShareArgs {
+  std::string accessCode, validityPeriod, resultUrl;
+};
+
+common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
+  auto url = ctx.line.prepareCloudUrl();
   if (!url) return InvalidArgs(url.error());
   auto target = splitCloudUrl(*url);
   if (!target) return InvalidArgs(target.error());
   const std::string bucket = target->bucket, prefix = target->key;
-  auto payerType = getRequestPayerType(cmd.payer);
+  auto payerType = getRequestPayerType(ctx.payer);
   if (!payerType) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  cmd.payer = *payerType;
-  std::string accessCode = in.options.Text("ac");
+  ctx.payer = *payerType;
+  std::string accessCode = args.accessCode;
   if (accessCode.empty()) {
     auto typed = getUserInput("Please input your access code:");
     if (!typed) return InvalidArgs(typed.error());
     accessCode = *typed;
   }
   if (auto r = isValidAccessLength(accessCode); !r) return InvalidArgs(r.error());
-  auto seconds = parseValidityPeriod(in.options.Text("vp"));
+  auto seconds = parseValidityPeriod(args.validityPeriod);
   if (!seconds) return InvalidArgs(seconds.error());
   // A V4 URL carries no policy: it would expire in 300 s and name no
   // prefix, and the receivers could not use it.
@@ -97,7 +101,7 @@ common::Result<> RunCreateShare(Invocation& in) {
     printLine("Error: Signature v4 cannot support to create authorization code for sharing");
     return assist::FailNamed(common::ErrKind::Unsupported);
   }
-  const std::string version = getBucketVersion(cmd, bucket);
+  const std::string version = getBucketVersion(ctx, bucket);
   if (version == "unknown") {
     printLine(fmt::format(
         "Error: Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed",
@@ -108,7 +112,7 @@ common::Result<> RunCreateShare(Invocation& in) {
     printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
     return assist::FailNamed(common::ErrKind::Unsupported);
   }
-  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
+  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.now()) +
                       std::chrono::seconds(*seconds);
   vltclient::CreateSignedUrlInput input;
   input.Method = "GET";
@@ -116,7 +120,7 @@ common::Result<> RunCreateShare(Invocation& in) {
   input.Key = prefix;
   input.Policy = sharePolicy(expiry, bucket, prefix);
   if (!prefix.empty()) input.QueryParams["prefix"] = prefix;
-  auto signedUrl = vltClient()->CreateSignedUrl(&input);
+  auto signedUrl = ctx.client->CreateSignedUrl(&input);
   if (!signedUrl) {
     printLine("Error: " + assist::TerminalText(signedUrl.error().Message()));
     return assist::FailNamed(common::ErrKind::Executed);
@@ -126,8 +130,8 @@ common::Result<> RunCreateShare(Invocation& in) {
                  : aesEncryptV2Token(signedUrl->SignedUrl, accessCode);
   if (!code) return Executed(v1 ? "Try to encrypt access url failed, " + code.error().Error() : code.error().Error());
   const std::string printed = fmt::format("{}?{}={}", shareSettings().console, v1 ? "token" : "v2token", *code);
-  return saveResult(in.options.Text("dst"), {"Authorization Code:", printed, "\nAccess Code:", accessCode, "\nValid Until:",
-                     localExpiry(expiry)});
+  return saveResult(args.resultUrl, {"Authorization Code:", printed, "\nAccess Code:", accessCode, "\nValid Until:",
+                                     localExpiry(expiry)});
 }
 
 const OptionSpec kValidityPeriod{
@@ -155,7 +159,8 @@ const command::CommandSpec kCreateShare{
                 {"vlt://bucket[/prefix]"},
                 {&kAccessCode, &kValidityPeriod, &kResultUrl, &command::shared::kConfig, &command::shared::kCredentials,
                  &command::shared::kPayer}}},
-    .options = {&kAccessCode, &kValidityPeriod, &kResultUrl, &command::shared::kConfig, &command::shared::kCredentials,
+    .options = {On(kAccessCode, &CreateShareArgs::accessCode), On(kValidityPeriod, &CreateShareArgs::validityPeriod),
+                On(kResultUrl, &CreateShareArgs::resultUrl), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
     .run = RunCreateShare,
 };

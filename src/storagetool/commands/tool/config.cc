@@ -4,19 +4,27 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/credentials.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/shared_options.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
+using command::On;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
+
+// The keys typed on the command line; each is "n/a" when not typed, and
+// empty when not taken.
+struct ConfigArgs {
+  std::string endpoint, ak, sk, token;
+  bool interactive = false, crr = false;
+};
 
 void Ask(std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
   const std::string prompt = fmt::format("Please input your {}{}:", what, suffix);
@@ -24,19 +32,18 @@ void Ask(std::string_view what, std::string& target, bool hidden, std::string_vi
   if (answer && !answer->empty()) target = *answer;
 }
 
-common::Result<> RunConfig(command::Invocation& in) {
-  auto& cmd = in.command;
-  if (!cmd.flagSet.Args().empty()) {
-    cmd.showHelp();
-    printLine(fmt::format("Error: Invalid args: [{}]", common::Join(cmd.flagSet.Args(), " ")));
+common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
+  if (const auto& words = ctx.line.Args(); !words.empty()) {
+    ctx.line.showHelp();
+    printLine(fmt::format("Error: Invalid args: [{}]", common::Join(words, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Not taken while refreshAKSK is off: then nothing is typed ("n/a").
   const bool typed = command::features::GlobalEnabled("refreshAKSK");
-  auto value = [&](std::string_view name) { return typed ? in.options.Text(name) : std::string("n/a"); };
-  std::string endpoint = value("e"), ak = value("i"), sk = value("k"), token = value("t");
-  const std::string suffix = in.options.Flag("crr") ? "Crr" : "";
-  if (in.options.Flag("interactive")) {
+  auto value = [&](const std::string& given) { return typed ? given : std::string("n/a"); };
+  std::string endpoint = value(args.endpoint), ak = value(args.ak), sk = value(args.sk), token = value(args.token);
+  const std::string suffix = args.crr ? "Crr" : "";
+  if (args.interactive) {
     Ask("ak", ak, false, suffix);
     Ask("sk", sk, true, suffix);
     Ask("endpoint", endpoint, false, suffix);
@@ -101,8 +108,9 @@ const command::CommandSpec kConfig{
                  command::Opt(kToken, "xxx"), command::Opt(kCrr), command::Opt(command::shared::kConfig, "xxx")},
                 {},
                 "refreshAKSK"}},
-    .options = {&kEndpoint, &kAk, &kSk, &kToken, &kInteractive, &command::shared::kCredentials, &kCrr,
-                &command::shared::kConfig},
+    .options = {On(kEndpoint, &ConfigArgs::endpoint), On(kAk, &ConfigArgs::ak), On(kSk, &ConfigArgs::sk),
+                On(kToken, &ConfigArgs::token), On(kInteractive, &ConfigArgs::interactive),
+                &command::shared::kCredentials, On(kCrr, &ConfigArgs::crr), &command::shared::kConfig},
     .setUp = {.parsed = false},
     .run = RunConfig,
 };

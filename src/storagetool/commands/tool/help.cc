@@ -3,24 +3,26 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/command/registry.h"
+#include "storagetool/command/run_context.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
 using command::printLine;
 
-common::Result<> RunHelp(command::Invocation& in) {
-  const auto& args = in.command.flagSet.Args();
+struct HelpArgs {};
+
+common::Result<> RunHelp(const HelpArgs&, command::RunContext& ctx) {
+  const auto& args = ctx.line.Args();
   if (args.empty()) {
     command::usage();
     return {};
   }
   if (args.size() > 1) {
-    in.command.printHelp();
+    ctx.line.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }

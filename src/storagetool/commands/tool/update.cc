@@ -8,19 +8,25 @@
 
 #include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/command/update_command.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
+using command::On;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
 
-common::Result<> RunUpdate(command::Invocation& in) {
-  const int retryTime = in.options.Int("retrytimes");
+struct UpdateArgs {
+  bool force = false;
+  int retryTimes = 3;
+};
+
+common::Result<> RunUpdate(const UpdateArgs& args, command::RunContext&) {
+  const int retryTime = args.retryTimes;
   auto paths = command::getUpdateFilePath();
   if (!paths) {
     command::printError(paths.error());
@@ -43,7 +49,7 @@ common::Result<> RunUpdate(command::Invocation& in) {
   }
   printLine(fmt::format("Current version is: {}, the latest version is: {}", command::kToolVersion,
                         assist::TerminalText(*latest)));
-  if (!in.options.Flag("f") && !command::confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
+  if (!args.force && !command::confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
     std::fputs("operation is canceled.", stdout);
     return {};
   }
@@ -67,7 +73,7 @@ const command::CommandSpec kUpdate{
     .usage = {"cloud_url [options...]"},
     .summary = "check and update to latest version",
     .syntax = {{"Syntax:", {command::Opt(kForce, "xxx"), command::Opt(kRetryTimes, "xxx")}}},
-    .options = {&kForce, &kRetryTimes},
+    .options = {On(kForce, &UpdateArgs::force), On(kRetryTimes, &UpdateArgs::retryTimes)},
     .run = RunUpdate,
 };
 

@@ -1,0 +1,20 @@
+// What a run needs before its command runs: the configuration file (read
+// again when another one is named, it changed, or the set-up options differ
+// from the last run's), the credential check, the storage client and the
+// tool log.
+#pragma once
+
+#include <cstdint>
+
+#include "common/errors.h"
+#include "storagetool/command/set_up_options.h"
+
+namespace orvex::storagetool::command {
+
+// Sets the run up; `checkCredentials`: refuse a run without keys and
+// endpoint ("Warn: Please set ak, sk and endpoint in the configuration
+// file!"). The fast-fail budget of the configuration (-1 for none). Errors
+// printed: InitializingError, InvalidArgsError.
+common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials);
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,57 @@
+#include "storagetool/command/typed_command.h"
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/command_line_checks.h"
+#include "storagetool/command/config_state.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/declared_command.h"
+#include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/run_set_up.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command {
+
+TypedCommand::TypedCommand(const CommandSpec& spec) : spec_(spec), word_(spec.word) {
+  LoadConstraints(spec.word, params_, globals_);
+}
+
+bool TypedCommand::printHelp() {
+  PrintHelpPage(spec_, helpPrinter(), params_, globals_);
+  return true;
+}
+
+common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
+  flags_ = FlagSet();
+  args_ = spec_.run.typed.make();
+  payer_.clear();
+  OptionValues unbound;  // a typed command binds every option it parses
+  DeclareOptions(spec_, params_, globals_, unbound, args_.get(), flags_, &payer_);
+  DeclareSetUpOptions(spec_.setUp, features::GlobalEnabled("refreshAKSK"), setUp_, flags_);
+  if (auto r = flags_.Parse(words); !r) {
+    showHelp();
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
+  const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
+  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials);
+  if (!budget) return common::Fail(budget.error());
+  RunContext ctx{.line = *this,
+                 .client = vltClient().get(),
+                 .config = Config().configMap,
+                 .counters = progress::Counters(),
+                 .payer = payer_,
+                 .fastFailThreshold = *budget};
+  return spec_.run.typed.run(args_.get(), ctx);
+}
+
+common::Result<> TypedCommand::checkArgs(const std::vector<std::string>& words) {
+  return ParseWithoutLeftovers(flags_, words, [this] { showHelp(); });
+}
+
+common::Result<std::string> TypedCommand::prepareCloudUrl() {
+  return CloudUrlOf(*this, spec_.runsWithoutUrl, spec_.validateUrl);
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,45 @@
+// The command the registry holds for a declaration with an argument struct:
+// it parses the set-up options and the command's own into a fresh struct,
+// sets the run up and calls the command's function with the run's context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storagetool/command/command.h"
+#include "storagetool/command/declaration.h"
+#include "storagetool/command/flag_set.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/set_up_options.h"
+
+namespace orvex::storagetool::command {
+
+class TypedCommand : public Command, public HasSpec, public CommandLine {
+ public:
+  // REQUIRES: `spec.run` is typed.
+  explicit TypedCommand(const CommandSpec& spec);
+
+  const CommandSpec& spec() const override { return spec_; }
+  const std::string& getKey() const override { return word_; }
+  bool isSkipCheckAkSk() const override { return spec_.skipCheckAkSk; }
+  bool printHelp() override;
+  common::Result<> parse(const std::vector<std::string>& words) override;
+
+  const std::vector<std::string>& Args() const override { return flags_.Args(); }
+  common::Result<> checkArgs(const std::vector<std::string>& words) override;
+  common::Result<> parseAgain(const std::vector<std::string>& words) override { return flags_.Parse(words); }
+  void showHelp() override { printHelp(); }
+  common::Result<std::string> prepareCloudUrl() override;
+
+ private:
+  const CommandSpec& spec_;
+  std::string word_;
+  ConstraintMap params_, globals_;
+  FlagSet flags_;
+  SetUpArgs setUp_;
+  std::string payer_;
+  std::shared_ptr<void> args_;
+};
+
+}  // namespace orvex::storagetool::command
