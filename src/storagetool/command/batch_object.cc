@@ -34,7 +34,7 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
                      bucket, key, detail);
 }
 
-std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third) {
+std::chrono::system_clock::time_point RecordStartWithHeaders(RunReports& cmd, const std::string& third) {
   const auto start = cmd.recordStart();
   cmd.succeedLogger->doRecord(
       fmt::format("[{}, {}, {}, {}, {}, {}]", "bucket name", "object key", third, "cost(ms)", "status code", "request id"));
@@ -43,11 +43,11 @@ std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd,
   return start;
 }
 
-bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
+ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task) {
   const std::string detail = task.detail.empty() ? VersionText(task.versionId) : task.detail;
   std::optional<vltclient::Result<vltclient::BaseModel>> out;
-  return cmd.simpleAction(
-      mode, [&] { cmd.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
+  const bool ok = reports.simpleAction(
+      mode, [&] { reports.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
       [&]() -> common::Result<> {
         out = task.call();
         if (!*out) return common::Fail(ToolError(out->error()));
@@ -56,11 +56,11 @@ bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
       [&](int64_t cost, const common::Result<>&) {
         if (!*out) {
           const ErrorInfo info = getErrorInfo(out->error());
-          cmd.checkAbort(info, task.abortStatuses);
-          cmd.failedLogger->doRecord(FailedRecord(task.bucket, task.key, detail, cost, info));
+          reports.checkAbort(info, task.abortStatuses);
+          reports.failedLogger->doRecord(FailedRecord(task.bucket, task.key, detail, cost, info));
           return;
         }
-        cmd.succeedLogger->doRecord(
+        reports.succeedLogger->doRecord(
             SucceedRecord(task.bucket, task.key, detail, cost, (*out)->StatusCode, (*out)->RequestId));
       },
       [&](int64_t cost, const common::Result<>&) {
@@ -70,6 +70,9 @@ bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task) {
           task.printOk(cost, **out);
         }
       });
+  if (ok) return Done{};
+  if (!out) return Failed{common::CliErrorType{"Task is aborted"}};
+  return Failed{ToolError(out->error())};
 }
 
 }  // namespace orvex::storagetool::command

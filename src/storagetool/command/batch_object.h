@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "storagetool/command/report_command.h"
+#include "storagetool/command/object_result.h"
+#include "storagetool/command/run_reports.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/assist/object_meta.h"
 #include "vltclient/client_error.h"
@@ -33,7 +34,8 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
 
 // One object task of a batch command through simpleAction: the aborted,
 // failed and succeed records ("version id [%s]" or "n/a" as detail), the
-// abort rule on a failure, and the command's own console lines.
+// abort rule on a failure, and the command's own console lines. Failed
+// carries the call's error (or the abort's).
 struct ObjectTask {
   std::string bucket, key, versionId;
   std::string detail;  // the records' third field; empty: VersionText(versionId)
@@ -42,11 +44,11 @@ struct ObjectTask {
   std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
   std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
 };
-bool RunObjectTask(ReportCommand& cmd, int mode, const ObjectTask& task);
+ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task);
 
 // The report start: "Start at", then the column headers of the succeed
 // and failed reports, `third` naming the third column ("version id").
-std::chrono::system_clock::time_point RecordStartWithHeaders(ReportCommand& cmd, const std::string& third);
+std::chrono::system_clock::time_point RecordStartWithHeaders(RunReports& reports, const std::string& third);
 
 // The first page's request of a listing under `prefix`: at most 1000
 // entries, "/" as delimiter when asked, "url" encoding with -encoding-type.

@@ -41,4 +41,35 @@ void RunInterruptClosers() {
   for (auto& [id, close] : all) close();
 }
 
+namespace {
+
+struct Running {
+  std::mutex mu;
+  const TaskRecorder* recorder = nullptr;  // guarded by mu
+};
+Running& TheRunning() {
+  static Running* r = new Running;  // used by the watcher until the process ends
+  return *r;
+}
+
+}  // namespace
+
+void SetInterruptRecorder(const TaskRecorder* recorder) {
+  Running& r = TheRunning();
+  std::lock_guard lock(r.mu);
+  r.recorder = recorder;
+}
+
+void ForgetInterruptRecorder(const TaskRecorder* recorder) {
+  Running& r = TheRunning();
+  std::lock_guard lock(r.mu);
+  if (r.recorder == recorder) r.recorder = nullptr;
+}
+
+void WithInterruptRecorder(const std::function<void(const TaskRecorder&)>& fn) {
+  Running& r = TheRunning();
+  std::lock_guard lock(r.mu);
+  if (r.recorder) fn(*r.recorder);
+}
+
 }  // namespace orvex::storagetool::command

@@ -1,12 +1,5 @@
 #include "storagetool/command/recursive_command.h"
 
-#include <fmt/format.h>
-
-#include "common/text.h"
-#include "storagetool/assist/times.h"
-#include "storagetool/assist/wildcards.h"
-#include "storagetool/command/console.h"
-
 namespace orvex::storagetool::command {
 
 void RecursiveCommand::init() {
@@ -14,72 +7,52 @@ void RecursiveCommand::init() {
   scanPool.reset();
   scanErrorFlag = 0;
   scanError.reset();
-  includeRegexs.clear();
-  excludeRegexs.clear();
+  filter = ObjectFilter();
 }
 
-bool RecursiveCommand::compile(const std::vector<std::string>& patterns,
-                               std::vector<std::shared_ptr<const re2::RE2>>& out, const char* kind) {
-  for (const std::string& p : patterns) {
-    auto re = assist::CompileWildcardInput(p);
-    if (!re) {
-      printLine(fmt::format("Error: The {} pattern [{}] is not well-formed, {}", kind, p, re.error().Error()));
-      return false;
-    }
-    out.push_back(*re);
-  }
-  return true;
+namespace {
+
+ObjectResult Outcome(bool ok) { return ok ? ObjectResult(Done{}) : ObjectResult(Failed{}); }
+
+}  // namespace
+
+common::Result<> RecursiveCommand::recursiveAction(
+    const Submitter& submitter, const std::function<void(const vltclient::Error&)>& onListError,
+    const std::function<std::chrono::system_clock::time_point()>& recordStart, bool metrics) {
+  RunContext ctx = context();
+  return command::recursiveAction(ObjectBatch{ctx, *this, batch}, submitter, onListError, recordStart, metrics);
 }
 
-bool RecursiveCommand::checkInclude() { return compile(includes, includeRegexs, "include"); }
-bool RecursiveCommand::checkExclude() { return compile(excludes, excludeRegexs, "exclude"); }
-
-bool RecursiveCommand::checkTimeRange() {
-  if (timeRange.empty()) return true;
-  const auto parts = common::Split(timeRange, '-');
-  if (parts.size() != 2) {
-    printLine(fmt::format("Error: The timeRange pattern [{}] is not well-formed, must be time1-time2", timeRange));
-    return false;
-  }
-  auto start = assist::Str2Timestamp(parts[0], 0);
-  auto end = start ? assist::Str2Timestamp(parts[1], std::numeric_limits<int64_t>::max()) : start;
-  if (!start || !end) {
-    const auto& err = !start ? start.error() : end.error();
-    printLine(fmt::format("Error: The timeRange pattern [{}] is not well-formed, {}", timeRange, err.Error()));
-    return false;
-  }
-  gt = *start;
-  lt = *end;
-  if (lt < gt) {
-    printLine(fmt::format("Error: The timeRange pattern [{}] is not well-formed, start time greater than end time.",
-                          timeRange));
-    return false;
-  }
-  return true;
+Submitted RecursiveCommand::submitListObjectsTask(
+    const std::string& bucket, const std::string& prefix, const std::string& actionName, concurrent::Pool& pool,
+    progress::SingleBarChan& bar, const std::function<bool(const std::string&, const std::string&)>& action,
+    const std::function<bool(const vltclient::Content&)>& skip) {
+  RunContext ctx = context();
+  return command::submitListObjectsTask(
+      ObjectBatch{ctx, *this, batch}, bucket, prefix, actionName, pool, bar,
+      [action](const std::string& b, const std::string& k) { return Outcome(action(b, k)); }, skip);
 }
 
-bool RecursiveCommand::matchInclude(std::string_view path) const {
-  if (includeRegexs.empty()) return true;
-  for (const auto& re : includeRegexs) {
-    if (re2::RE2::FullMatch(path, *re)) return true;
-  }
-  return false;
+Submitted RecursiveCommand::submitListVersionsTask(
+    const std::string& bucket, const std::string& prefix, const std::string& actionName, concurrent::Pool& pool,
+    progress::SingleBarChan& bar,
+    const std::function<bool(const std::string&, const std::string&, const std::string&)>& action,
+    const std::function<bool(const vltclient::Version&)>& skipVersion,
+    const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker, bool withDeleteMarkers) {
+  RunContext ctx = context();
+  return command::submitListVersionsTask(
+      ObjectBatch{ctx, *this, batch}, bucket, prefix, actionName, pool, bar,
+      [action](const std::string& b, const std::string& k, const std::string& v) { return Outcome(action(b, k, v)); },
+      skipVersion, skipMarker, withDeleteMarkers);
 }
 
-bool RecursiveCommand::matchExclude(std::string_view path) const {
-  for (const auto& re : excludeRegexs) {
-    if (re2::RE2::FullMatch(path, *re)) return true;
-  }
-  return false;
+common::Result<> RecursiveCommand::handlePosixBucketWithVersion(const std::string& bucket) {
+  return command::handlePosixBucketWithVersion(context(), bucket, version);
 }
 
-bool RecursiveCommand::matchLastModifiedTime(int64_t unixSeconds) const {
-  if (timeRange.empty()) return true;
-  return unixSeconds >= gt && unixSeconds <= lt;
-}
-
-bool RecursiveCommand::ifNotMatchDownload(std::string_view key, int64_t lastModified) const {
-  return matchExclude(key) || !matchInclude(key) || !matchLastModifiedTime(lastModified);
+common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
+  RunContext ctx = context();
+  return command::chooseAction(ObjectBatch{ctx, *this, batch}, actions);
 }
 
 }  // namespace orvex::storagetool::command

@@ -1,25 +1,19 @@
-// The base of commands that act on one object or, with -r, on every object
-// under a prefix: recursion switches, name and time filters, the state of
-// parallel folder scans.
+// The recursive base of the commands still built as classes: the batch
+// options as fields, the filters (ObjectFilter), the bucket-version cache
+// and the state of parallel folder scans.
 #pragma once
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <cstdint>
-#include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <re2/re2.h>
-
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/object_filter.h"
 #include "storagetool/command/report_command.h"
 #include "storagetool/concurrent/pool.h"
-#include "storagetool/progress/bar.h"
-#include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command {
 
@@ -30,79 +24,51 @@ class RecursiveCommand : public ReportCommand {
   // The per-run reset before the command runs.
   void init();
 
-  // Compile -include / -exclude; print "Error: The include pattern [%s] is
-  // not well-formed, %s" (exclude alike) and answer false on a bad one.
-  bool checkInclude();
-  bool checkExclude();
-  // Reads -timeRange "time1-time2" ("*" open) into gt and lt.
-  bool checkTimeRange();
+  // The filters of includes, excludes and timeRange (ObjectFilter's).
+  bool checkInclude() { return filter.checkInclude(includes); }
+  bool checkExclude() { return filter.checkExclude(excludes); }
+  bool checkTimeRange() { return filter.checkTimeRange(timeRange); }
+  bool matchInclude(std::string_view path) const { return filter.matchInclude(path); }
+  bool matchExclude(std::string_view path) const { return filter.matchExclude(path); }
+  bool matchLastModifiedTime(int64_t unixSeconds) const { return filter.matchLastModifiedTime(unixSeconds); }
+  bool ifNotMatchDownload(std::string_view key, int64_t lastModified) const {
+    return filter.ifNotMatchDownload(key, lastModified);
+  }
 
-  // No include pattern, or one matches.
-  bool matchInclude(std::string_view path) const;
-  // An exclude pattern matches.
-  bool matchExclude(std::string_view path) const;
-  // Within [gt, lt] (whole Unix seconds), or no time range.
-  bool matchLastModifiedTime(int64_t unixSeconds) const;
-  // The object is excluded, not included or outside the time range.
-  bool ifNotMatchDownload(std::string_view key, int64_t lastModified) const;
+  std::string checkBucketVersion(const std::string& bucket) { return versions_.checkBucketVersion(context(), bucket); }
 
-  // The batch: submits one task per object through `submitter` to a pool of
-  // -j workers, waits for them, writes the summary. UncompeletedError when
-  // the listing failed (its error handed to `onListError`) or a task failed.
-  struct Submitted {
-    int64_t count = 0;
-    std::optional<vltclient::Error> listError;
-  };
-  using Submitter = std::function<Submitted(concurrent::Pool&, progress::SingleBarChan&)>;
+  // The batch options the fields below stand for; the options typed after
+  // the URL are parsed into them once the run has started.
+  BatchArgs batch;
+
+  // The batch functions of object_batch.h over the fields (until the batch
+  // commands run as functions); actions answer success.
+  using Submitted = command::Submitted;
+  using Actions = command::Actions;
   common::Result<> recursiveAction(const Submitter& submitter,
                                    const std::function<void(const vltclient::Error&)>& onListError,
                                    const std::function<std::chrono::system_clock::time_point()>& recordStart,
                                    bool metrics);
-
-  // Paged listings on the command thread; one task per object (confirmed
-  // one by one unless -f) submitted to `pool`. Returns the number submitted
-  // and the listing's error.
-  using ObjectAction = std::function<bool(const std::string& bucket, const std::string& key)>;
-  using VersionAction =
-      std::function<bool(const std::string& bucket, const std::string& key, const std::string& versionId)>;
   Submitted submitListObjectsTask(const std::string& bucket, const std::string& prefix, const std::string& actionName,
-                                  concurrent::Pool& pool, progress::SingleBarChan& bar, const ObjectAction& action,
+                                  concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                  const std::function<bool(const std::string&, const std::string&)>& action,
                                   const std::function<bool(const vltclient::Content&)>& skip);
-  Submitted submitListVersionsTask(const std::string& bucket, const std::string& prefix,
-                                   const std::string& actionName, concurrent::Pool& pool,
-                                   progress::SingleBarChan& bar, const VersionAction& action,
-                                   const std::function<bool(const vltclient::Version&)>& skipVersion,
-                                   const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker,
-                                   bool withDeleteMarkers);
-
-  // The bucket's version text, asked once per bucket ("unknown" on failure).
-  std::string checkBucketVersion(const std::string& bucket);
-  // CheckBucketStatusError when the file-system status cannot be read; warns
-  // that -v is ignored for a file-system bucket.
+  Submitted submitListVersionsTask(
+      const std::string& bucket, const std::string& prefix, const std::string& actionName, concurrent::Pool& pool,
+      progress::SingleBarChan& bar,
+      const std::function<bool(const std::string&, const std::string&, const std::string&)>& action,
+      const std::function<bool(const vltclient::Version&)>& skipVersion,
+      const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker, bool withDeleteMarkers);
   common::Result<> handlePosixBucketWithVersion(const std::string& bucket);
-
-  // The command's entry: one object, a whole bucket, or with -r a batch.
-  struct Actions {
-    std::function<bool(const std::string& key)> checkParam;                      // may be empty
-    std::function<common::Result<>(const std::string& bucket)> bucketAction;    // may be empty
-    std::function<bool(const std::string& bucket, const std::string& key)> confirmSingle;  // may be empty
-    std::function<common::Result<>(const std::string& bucket, const std::string& key, int mode)> single;
-    std::function<common::Result<>(const std::string& bucket, const std::string& prefix)> batch;
-    std::function<std::chrono::system_clock::time_point()> recordStart;
-  };
   common::Result<> chooseAction(const Actions& actions);
-  common::Result<> chooseActionMakeEnsure(const std::string& bucket);
-  common::Result<> chooseActionWithForceRecord(const std::string& bucket, const std::string& key,
-                                               const Actions& actions);
 
-  bool recursive = false, force = false, matchFolder = false, at = false, disableDirObject = false;
-  bool isPosix = false, version = false;
-  int jobs = 0;
-  std::map<std::string, std::string> bucketsVersionMap;
-  std::string timeRange, encodingType, versionId;
-  int64_t gt = 0, lt = std::numeric_limits<int64_t>::max();
+  bool &recursive = batch.recursive, &force = batch.force, &isPosix = batch.posix, &version = batch.versions;
+  int& jobs = batch.jobs;
+  std::string &encodingType = batch.encodingType, &versionId = batch.versionId;
+  bool matchFolder = false, at = false, disableDirObject = false;
+  std::string timeRange;
   std::vector<std::string> includes, excludes;
-  std::vector<std::shared_ptr<const re2::RE2>> includeRegexs, excludeRegexs;
+  ObjectFilter filter;
 
   // Parallel folder scans.
   std::shared_ptr<concurrent::Pool> scanPool;
@@ -110,8 +76,7 @@ class RecursiveCommand : public ReportCommand {
   std::optional<vltclient::Error> scanError;
 
  private:
-  bool compile(const std::vector<std::string>& patterns, std::vector<std::shared_ptr<const re2::RE2>>& out,
-               const char* kind);
+  BucketVersions versions_;
 };
 
 }  // namespace orvex::storagetool::command

@@ -34,8 +34,8 @@ TEST(RecursiveCommandTest, TimeRange) {
     EXPECT_EQ(cmd.checkTimeRange(), c.ok) << c.range;
     const std::string out = testing::internal::GetCapturedStdout();
     if (c.ok) {
-      EXPECT_EQ(cmd.gt, c.gt) << c.range;
-      EXPECT_EQ(cmd.lt, c.lt) << c.range;
+      EXPECT_EQ(cmd.filter.gt, c.gt) << c.range;
+      EXPECT_EQ(cmd.filter.lt, c.lt) << c.range;
     } else {
       EXPECT_TRUE(out.starts_with("Error: The timeRange pattern [" + std::string(c.range) + "] is not well-formed, "))
           << out;

@@ -1,108 +1,21 @@
-// The base of commands that run object tasks and report on each: three
-// report files per run (succeed, failed, warning), the task id, the cost
-// statistics, the abort rule and the summary.
+// The report base of the commands still built as classes: a command that is
+// the reports of its own run (RunReports), over the globals of the process.
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "storagetool/assist/service_errors.h"
 #include "storagetool/command/cloud_url_command.h"
-#include "storagetool/command/command.h"
-#include "storagetool/command/recorder.h"
+#include "storagetool/command/run_reports.h"
 
 namespace orvex::storagetool::command {
 
-using assist::ErrorInfo;
-
-// The report folder: defaultOutputDirectory, else ~/.vltutil_output.
-common::Result<std::string> getOutputDirectory();
-
-class ReportCommand : public CloudUrlCommand, public TaskRecorder {
+class ReportCommand : public CloudUrlCommand, public RunReports {
  public:
-  using CloudUrlCommand::CloudUrlCommand;
-  ~ReportCommand() override;
+  ReportCommand(std::string key, bool additional);
 
-  // The per-run reset; REQUIRES: parse has set failedCount.
-  void resetReports();
-
-  // The folder (trimmed; empty: getOutputDirectory), created 0750. An empty
-  // result with no error means reports are off (recordBackups <= 0).
-  // Errors: "output directory [%s] is a file", the system's.
-  common::Result<std::string> readyOutputDirectory(std::string_view folder);
-  // Creates the three empty report files of the run under a new task id.
-  common::Result<> ensureOutputDirectory();
-  // Opens the writers; an interrupt closes them so their records survive.
-  common::Result<> startLogger(bool withWarning);
-  // Closes the writers, removes reports that got no task, prints the task id.
-  // A report that lost records is printed as an error, and `result`, when
-  // it is a success, becomes UncompeletedError; otherwise `result`.
-  common::Result<> endLogger(common::Result<> result = {});
-  // Creates the reports and opens their writers (InitializingError, printed,
-  // when either fails), runs `action` (recording the end line when
-  // `recordEndLine`), closes them; `action`'s result.
-  common::Result<> ensureOutputAndStartLogger(const std::function<common::Result<>()>& action, bool recordEndLine);
-
-  // Keeps the first warning of the run (any thread); cleared per run.
-  void recordWarning(const std::string& warning);
-  std::string firstWarning();
-  // One warning of a task: logged at WARN, kept as the first, counted, and
-  // `record` written to the warning report.
-  void recordWarnMessage(const std::string& warning, const std::string& record);
-
-  std::chrono::system_clock::time_point recordStart();
-  int64_t recordEnd(std::chrono::system_clock::time_point start);
-  void recordCnt();
-  int64_t recordEndAndCnt(std::chrono::system_clock::time_point start);
-  int64_t recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks);
-  // The transfer commands' forms: the warning count into the warning
-  // report, the delete-phase counts, succeeded bytes and the transferred
-  // size in the metrics.
-  void recordCntV2();
-  int64_t recordEndAndCntV2(std::chrono::system_clock::time_point start, int64_t succeedBytes, int64_t totalBytes);
-  int64_t recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks, int64_t succeedBytes,
-                                 int64_t totalBytes);
-
-  // The abort rule: failures past the fast-fail budget whose status is in
-  // `statuses` abort the batch.
-  void checkAbort(const ErrorInfo& error, const std::vector<int>& statuses);
-  bool aborted() const { return abort_ == 1; }
-
-  // Runs one task in mode 0 (single, printed), 1 (single, reported) or 2
-  // (one of a batch: reported, costs counted, skipped once aborted).
-  using TaskFn = std::function<common::Result<>()>;
-  using ReportFn = std::function<void(int64_t cost, const common::Result<>& result)>;
-  bool simpleAction(int mode, const std::function<void()>& recordAborted, const TaskFn& task,
-                    const ReportFn& record, const ReportFn& print);
-
-  std::string getTaskId() const override { return taskId; }
-  void printTaskId() const override;
-
-  std::string succeedReportFile, failedReportFile, warningReportFile, taskId, outDir;
-  std::unique_ptr<Recorder> succeedLogger = std::make_unique<NilRecorder>();
-  std::unique_ptr<Recorder> failedLogger = std::make_unique<NilRecorder>();
-  std::unique_ptr<Recorder> warningLogger = std::make_unique<NilRecorder>();
-  std::atomic<int64_t> maxCost{-1}, minCost{9999999}, totalCost{0};
-  bool forceRecord = false;
-  bool autoCleanRecord = true;
-
- private:
-  void printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred);
-
-  std::mutex warnMu_;
-  std::string warn_;  // guarded by warnMu_
-  std::atomic<int32_t> abort_{0};
-  // The fast-fail budget, taken from failedCount at the run's first
-  // failure: the per-run reset comes before parse reads the setting.
-  std::mutex budgetMu_;
-  bool budgetArmed_ = false;  // guarded by budgetMu_
-  int64_t budget_ = 0;        // guarded by budgetMu_
-  int closerId_ = 0;
+ protected:
+  // The setting parse has read.
+  int64_t fastFailThreshold() const override { return failedCount; }
 };
 
 }  // namespace orvex::storagetool::command

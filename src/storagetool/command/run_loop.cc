@@ -65,13 +65,18 @@ void StartInterruptWatcher(bool shell) {
     unsigned char b = 0;
     while (::read(g_signalPipe[0], &b, 1) < 0 && errno == EINTR) {
     }
-    auto current = std::atomic_load(&g_currentCommand);
-    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
+    auto tell = [shell](const TaskRecorder& recorder) {
       if (!shell) {
-        recorder->printTaskId();
-      } else if (std::string id = recorder->getTaskId(); !id.empty()) {
+        recorder.printTaskId();
+      } else if (std::string id = recorder.getTaskId(); !id.empty()) {
         printLine(fmt::format("\nTask id is: {}", id));
       }
+    };
+    auto current = std::atomic_load(&g_currentCommand);
+    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
+      tell(*recorder);
+    } else {
+      WithInterruptRecorder(tell);
     }
     // Records written so far reach their files.
     RunInterruptClosers();

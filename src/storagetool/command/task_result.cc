@@ -5,16 +5,23 @@
 namespace orvex::storagetool::command {
 
 bool handleResult(bool ok, progress::SingleBarChan& bar) {
-  auto& c = progress::Counters();
+  return handleResult(ok ? ObjectResult(Done{}) : ObjectResult(Failed{}), progress::Counters(), bar);
+}
+
+bool handleResult(const ObjectResult& result, progress::Context& c, progress::SingleBarChan& bar) {
   ++c.FinishedCount;
+  if (IsSkipped(result)) {
+    ++c.SkipCount;
+    return true;
+  }
   ++c.Transaction;
-  if (ok) {
+  if (IsDone(result)) {
     bar.Send64(1);
     ++c.SucceedCount;
-  } else {
-    ++c.FailedCount;
+    return true;
   }
-  return ok;
+  ++c.FailedCount;
+  return false;
 }
 
 }  // namespace orvex::storagetool::command

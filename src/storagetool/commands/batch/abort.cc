@@ -57,7 +57,7 @@ struct Abort {
       logError(error, Level::INFO,
                fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost));
     };
-    return command::RunObjectTask(cmd, mode, task);
+    return command::IsDone(command::RunObjectTask(cmd, mode, task));
   }
 
   Submitted submitAbortTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,

@@ -44,7 +44,7 @@ struct ApiRun {
                         fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key,
                                     withVersion, bucket, cost));
     };
-    return command::RunObjectTask(cmd, mode, task);
+    return command::IsDone(command::RunObjectTask(cmd, mode, task));
   }
 
   common::Result<> actionObjectsFunc(const std::string& bucket, const std::string& prefix) {

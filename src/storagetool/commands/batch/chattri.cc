@@ -223,7 +223,7 @@ struct Chattri {
       logError(error, Level::INFO,
                fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last));
     };
-    return RunObjectTask(cmd, mode, task);
+    return IsDone(RunObjectTask(cmd, mode, task));
   }
 
   common::Result<> prefixStep(const std::string& bucket, const std::string& prefix) {

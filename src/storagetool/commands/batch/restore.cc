@@ -91,7 +91,7 @@ struct Restore {
                fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
                            bucket, cost));
     };
-    return command::RunObjectTask(cmd, mode, task);
+    return command::IsDone(command::RunObjectTask(cmd, mode, task));
   }
 
   bool isSkipFunc(const std::string& bucket, const std::string& key, const std::string& vid,

@@ -63,7 +63,7 @@ bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& ke
     logError(error, Level::INFO,
              fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost));
   };
-  return RunObjectTask(*this, mode, task);
+  return IsDone(RunObjectTask(*this, mode, task));
 }
 
 namespace {

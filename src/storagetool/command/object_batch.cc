@@ -1,0 +1,266 @@
+#include "storagetool/command/object_batch.h"
+
+#include <atomic>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/times.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_options.h"
+#include "storagetool/command/task_result.h"
+#include "storagetool/command/tool_log.h"
+#include "storagetool/command/url_args.h"
+#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/progress/context.h"
+#include "vltclient/bucket_inputs.h"
+
+namespace orvex::storagetool::command {
+namespace {
+
+void LogAbort() {
+  doLog(Level::ERROR,
+        "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
+}
+
+}  // namespace
+
+common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& submitter,
+                                 const std::function<void(const vltclient::Error&)>& onListError,
+                                 const std::function<std::chrono::system_clock::time_point()>& recordStartFn,
+                                 bool metrics) {
+  RunReports& reports = batch.reports;
+  const auto start = recordStartFn ? recordStartFn() : reports.recordStart();
+  concurrent::RoutinePool pool(CountOrConfigured(batch.args.jobs, "defaultJobs"), JobsCacheCount());
+  auto bar = progress::NewBar(batch.ctx.configIsTrue("showProgressBar"));
+  bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
+  // Without -f the bar waits for the listing, so prompts are not overdrawn.
+  bool started = false;
+  if (batch.args.force) {
+    bar->Start();
+    started = true;
+  }
+  const Submitted submitted = submitter(pool, *bar);
+  doLog(Level::INFO, fmt::format("Total number is [{}]", submitted.count));
+  batch.ctx.counters.TotalCount = submitted.count;
+  bar->SetTotalCount(submitted.count);
+  if (!started) bar->Start();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  if (metrics) {
+    reports.recordEndWithMetrics(start, submitted.count);
+  } else {
+    reports.recordEndAndCnt(start);
+  }
+  if (submitted.listError) {
+    if (onListError) onListError(*submitted.listError);
+    return assist::FailNamed(common::ErrKind::Uncompleted);
+  }
+  if (batch.ctx.counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+  return {};
+}
+
+Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& bucket, const std::string& prefix,
+                                const std::string& actionName, concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                const ObjectAction& action,
+                                const std::function<bool(const vltclient::Content&)>& skip) {
+  Submitted out;
+  const RunReports& reports = batch.reports;
+  progress::Context& counters = batch.ctx.counters;
+  std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)
+      -> std::optional<vltclient::Error> {
+    auto input =
+        FirstListingPage<vltclient::ListObjectsInput>(bucket, folder, batch.args.posix, batch.args.encodingType);
+    assist::ListingMarkers markers(input.Marker);
+    for (;;) {
+      if (reports.aborted()) return std::nullopt;
+      const auto start = std::chrono::steady_clock::now();
+      auto page = batch.ctx.client->ListObjects(&input, batch.ctx.payerOptions());
+      if (!page) return page.error();
+      doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
+                                      bucket, actionName, assist::MillisSince(start), page->RequestId));
+      for (const vltclient::Content& c : page->Contents) {
+        if (reports.aborted()) return std::nullopt;
+        if (skip && skip(c)) continue;
+        if (!batch.args.force &&
+            !confirm(fmt::format("Do you want {} object [{}] ? Please input (y/n) to confirm:", actionName, c.Key))) {
+          continue;
+        }
+        ++out.count;
+        pool.ExecuteFunc(
+            [&counters, &bar, action, bucket, key = c.Key] { handleResult(action(bucket, key), counters, bar); });
+      }
+      if (batch.args.posix) {
+        for (const std::string& sub : page->CommonPrefixes) {
+          if (auto err = walk(sub)) return err;
+        }
+      }
+      if (!page->IsTruncated) break;
+      const std::string next = NextPageMarker(*page);
+      if (!markers.advance(next)) return vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
+      input.Marker = next;
+    }
+    doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", actionName,
+                                   bucket, folder, input.Marker));
+    return std::nullopt;
+  };
+  out.listError = walk(prefix);
+  if (reports.aborted()) LogAbort();
+  return out;
+}
+
+Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bucket, const std::string& prefix,
+                                 const std::string& actionName, concurrent::Pool& pool,
+                                 progress::SingleBarChan& bar, const VersionAction& action,
+                                 const std::function<bool(const vltclient::Version&)>& skipVersion,
+                                 const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker,
+                                 bool withDeleteMarkers) {
+  Submitted out;
+  const RunReports& reports = batch.reports;
+  progress::Context& counters = batch.ctx.counters;
+  auto offer = [&](const std::string& key, const std::string& versionId) {
+    if (!batch.args.force &&
+        !confirm(fmt::format("Do you want {} object [{}] with version id [{}] ? Please input (y/n) to confirm:",
+                             actionName, key, versionId))) {
+      return;
+    }
+    ++out.count;
+    pool.ExecuteFunc([&counters, &bar, action, bucket, key, versionId] {
+      handleResult(action(bucket, key, versionId), counters, bar);
+    });
+  };
+  std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)
+      -> std::optional<vltclient::Error> {
+    auto input =
+        FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, batch.args.posix, batch.args.encodingType);
+    assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
+    while (!reports.aborted()) {
+      const auto start = std::chrono::steady_clock::now();
+      auto page = batch.ctx.client->ListVersions(&input, batch.ctx.payerOptions());
+      if (!page) return page.error();
+      doLog(Level::INFO,
+            fmt::format("List versioning objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
+                        bucket, actionName, assist::MillisSince(start), page->RequestId));
+      for (const vltclient::Version& v : page->Versions) {
+        if (reports.aborted()) return std::nullopt;
+        if (!skipVersion || !skipVersion(v)) offer(v.Key, v.VersionId);
+      }
+      if (withDeleteMarkers) {
+        for (const vltclient::DeleteMarker& m : page->DeleteMarkers) {
+          if (reports.aborted()) return std::nullopt;
+          if (!skipMarker || !skipMarker(m)) offer(m.Key, m.VersionId);
+        }
+      }
+      if (batch.args.posix) {
+        for (const std::string& sub : page->CommonPrefixes) {
+          if (auto err = walk(sub)) return err;
+        }
+      }
+      if (!page->IsTruncated) {
+        doLog(Level::INFO, fmt::format("List versioning objects to {} finished, bucket [{}], prefix [{}], marker [{}], "
+                                       "versionIdMarker [{}]",
+                                       actionName, bucket, folder, input.KeyMarker, input.VersionIdMarker));
+        return std::nullopt;
+      }
+      if (!markers.advance(page->NextKeyMarker, page->NextVersionIdMarker)) {
+        return vltclient::Error::Client(assist::keyMarkerRepeatedText(bucket, input.KeyMarker));
+      }
+      input.KeyMarker = page->NextKeyMarker;
+      input.VersionIdMarker = page->NextVersionIdMarker;
+    }
+    return std::nullopt;
+  };
+  out.listError = walk(prefix);
+  if (reports.aborted()) LogAbort();
+  return out;
+}
+
+std::string BucketVersions::checkBucketVersion(const RunContext& ctx, const std::string& bucket) {
+  if (auto it = bucketsVersionMap.find(bucket); it != bucketsVersionMap.end()) return it->second;
+  std::string version = "unknown";
+  vltclient::GetBucketMetadataInput input;
+  input.Bucket = bucket;
+  if (auto r = ctx.client ? ctx.client->GetBucketMetadata(input, ctx.payerOptions())
+                          : vltclient::Result<vltclient::GetBucketMetadataOutput>(
+                                vltclient::FailClient("the storage client is not set up"));
+      r) {
+    version = r->Version;
+  } else {
+    doLog(Level::WARN, fmt::format("Check the status of bucket [{}] failed, set bucket version to [{}], {}", bucket,
+                                   "unknown", r.error().Message()));
+  }
+  bucketsVersionMap[bucket] = version;
+  return version;
+}
+
+common::Result<> handlePosixBucketWithVersion(const RunContext& ctx, const std::string& bucket, bool versions) {
+  auto status = checkBucketFSStatus(ctx, bucket);
+  if (!status) {
+    printError(status.error());
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+  }
+  if (*status == "enabled" && versions) printLine("the '-v' is ignored, because the bucket type is posix.");
+  return {};
+}
+
+common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::string& bucket) {
+  if (auto r = ensureBucket(batch.ctx, bucket); !r) {
+    printError(r.error());
+    doLog(Level::ERROR, r.error().Error());
+    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+  }
+  if (auto r = batch.reports.ensureOutputDirectory(); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::Initializing);
+  }
+  if (auto r = batch.reports.startLogger(false); !r) {
+    printError(r.error());
+    return assist::FailNamed(common::ErrKind::Initializing);
+  }
+  return {};
+}
+
+common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std::string& bucket,
+                                             const std::string& key, const Actions& actions) {
+  RunReports& reports = batch.reports;
+  if (!reports.forceRecord) return actions.single(bucket, key, 0);
+  if (auto r = chooseActionMakeEnsure(batch, bucket); !r) return r;
+  const auto start = actions.recordStart ? actions.recordStart() : reports.recordStart();
+  auto result = actions.single(bucket, key, 1);
+  if (result) {
+    ++batch.ctx.counters.SucceedCount;
+  } else {
+    ++batch.ctx.counters.FailedCount;
+  }
+  reports.recordEnd(start);
+  return reports.endLogger(std::move(result));
+}
+
+common::Result<> chooseAction(const ObjectBatch& batch, const Actions& actions) {
+  auto parts = preparedBucketAndKey(batch.ctx.line);
+  if (!parts) return common::Fail(parts.error());
+  if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const std::string& encodingType = batch.args.encodingType;
+  if (!encodingType.empty() && encodingType != "url") {
+    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  batch.ctx.printStart();
+  if (batch.args.recursive) {
+    if (auto r = chooseActionMakeEnsure(batch, parts->bucket); !r) return r;
+    auto result = actions.batch(parts->bucket, parts->key);
+    return batch.reports.endLogger(std::move(result));
+  }
+  if (!parts->key.empty() || !actions.bucketAction) {
+    if (!batch.args.force && actions.confirmSingle && !actions.confirmSingle(parts->bucket, parts->key)) return {};
+    return chooseActionWithForceRecord(batch, parts->bucket, parts->key, actions);
+  }
+  return actions.bucketAction(parts->bucket);
+}
+
+}  // namespace orvex::storagetool::command

@@ -1,0 +1,102 @@
+// A command that acts on one object or, with -r, on every object under a
+// prefix: the batch options, the paged listings that submit one task per
+// object to a pool, the batch's summary, the entry that chooses between one
+// object, a bucket and a batch, and the bucket-version cache.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "common/errors.h"
+#include "storagetool/command/object_result.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/run_reports.h"
+#include "storagetool/concurrent/pool.h"
+#include "storagetool/progress/bar.h"
+#include "vltclient/model_object.h"
+
+namespace orvex::storagetool::command {
+
+// -r, -f, -v, -fs, -j, -versionId, -encoding-type and the report options.
+struct BatchArgs {
+  bool recursive = false, force = false, versions = false, posix = false;
+  int jobs = 0;
+  std::string versionId, encodingType;
+  ReportArgs reports;
+};
+
+// What a batch reaches: the run, its reports and its options.
+struct ObjectBatch {
+  RunContext& ctx;
+  RunReports& reports;
+  const BatchArgs& args;
+};
+
+// What a listing handed to the pool: the number of tasks and the listing's
+// error.
+struct Submitted {
+  int64_t count = 0;
+  std::optional<vltclient::Error> listError;
+};
+using Submitter = std::function<Submitted(concurrent::Pool&, progress::SingleBarChan&)>;
+
+// The batch: submits one task per object through `submitter` to a pool of
+// -j workers, waits for them, writes the summary. UncompeletedError when
+// the listing failed (its error handed to `onListError`) or a task failed.
+common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& submitter,
+                                 const std::function<void(const vltclient::Error&)>& onListError,
+                                 const std::function<std::chrono::system_clock::time_point()>& recordStart,
+                                 bool metrics);
+
+// Paged listings on the command thread; one task per object (confirmed one
+// by one unless -f) submitted to `pool`, its outcome counted on the run's
+// counters. Returns the number submitted and the listing's error.
+using ObjectAction = std::function<ObjectResult(const std::string& bucket, const std::string& key)>;
+using VersionAction =
+    std::function<ObjectResult(const std::string& bucket, const std::string& key, const std::string& versionId)>;
+Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& bucket, const std::string& prefix,
+                                const std::string& actionName, concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                const ObjectAction& action,
+                                const std::function<bool(const vltclient::Content&)>& skip);
+Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bucket, const std::string& prefix,
+                                 const std::string& actionName, concurrent::Pool& pool,
+                                 progress::SingleBarChan& bar, const VersionAction& action,
+                                 const std::function<bool(const vltclient::Version&)>& skipVersion,
+                                 const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker,
+                                 bool withDeleteMarkers);
+
+// The buckets' version texts of a run, each asked once.
+class BucketVersions {
+ public:
+  // The bucket's version text ("unknown" on failure, logged at WARN).
+  std::string checkBucketVersion(const RunContext& ctx, const std::string& bucket);
+
+ private:
+  std::map<std::string, std::string> bucketsVersionMap;
+};
+
+// CheckBucketStatusError when the file-system status cannot be read; warns
+// that -v is ignored for a file-system bucket.
+common::Result<> handlePosixBucketWithVersion(const RunContext& ctx, const std::string& bucket, bool versions);
+
+// The command's entry: one object, a whole bucket, or with -r a batch.
+struct Actions {
+  std::function<bool(const std::string& key)> checkParam;                      // may be empty
+  std::function<common::Result<>(const std::string& bucket)> bucketAction;    // may be empty
+  std::function<bool(const std::string& bucket, const std::string& key)> confirmSingle;  // may be empty
+  // mode as simpleAction's: 0 printed, 1 reported (-fr)
+  std::function<common::Result<>(const std::string& bucket, const std::string& key, int mode)> single;
+  std::function<common::Result<>(const std::string& bucket, const std::string& prefix)> batch;
+  std::function<std::chrono::system_clock::time_point()> recordStart;  // may be empty
+};
+common::Result<> chooseAction(const ObjectBatch& batch, const Actions& actions);
+// The bucket is there and the reports are open (without a warning report).
+common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::string& bucket);
+// One object, reported with -fr.
+common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std::string& bucket,
+                                             const std::string& key, const Actions& actions);
+
+}  // namespace orvex::storagetool::command
