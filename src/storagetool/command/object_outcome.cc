@@ -6,11 +6,11 @@ namespace orvex::storagetool::command {
 
 ObjectResult countResult(progress::Context& c, ObjectResult result, int64_t size, int64_t requests) {
   c.FinishedCount += 1;
-  if (isSkipped(result)) {
+  if (IsSkipped(result)) {
     c.SkipCount += 1;
     return result;
   }
-  if (isDone(result)) {
+  if (IsDone(result)) {
     c.SucceedCount += 1;
     if (requests > 0 && size > 0) c.SucceedStream += size;
   } else {

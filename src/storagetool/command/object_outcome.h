@@ -1,10 +1,11 @@
-// What became of one object of a transfer command: moved (a dry run too),
-// skipped as unchanged, or failed with its error.
+// The transfer commands' side of an object's outcome: a transfer's failure
+// as the outcome's error, the counts of a finished object, the engine's view
+// of an outcome, and how a per-object transfer reports.
 #pragma once
 
 #include <cstdint>
-#include <variant>
 
+#include "storagetool/command/object_result.h"
 #include "storagetool/transfer/member_outcome.h"
 #include "storagetool/transfer/transfer_error.h"
 
@@ -14,19 +15,12 @@ struct Context;
 
 namespace orvex::storagetool::command {
 
-struct Done {};
-struct Skipped {};
-struct Failed {
-  transfer::TransferError error;
-};
-using ObjectResult = std::variant<Done, Skipped, Failed>;
-
-inline bool isDone(const ObjectResult& r) { return std::holds_alternative<Done>(r); }
-inline bool isSkipped(const ObjectResult& r) { return std::holds_alternative<Skipped>(r); }
-inline bool isFailed(const ObjectResult& r) { return std::holds_alternative<Failed>(r); }
-
-// A failure whose error was recorded where it happened.
-inline ObjectResult failedWith(std::string message) { return Failed{transfer::TransferError::Plain(std::move(message))}; }
+// A transfer that failed with `error`, in the tool's words.
+inline ObjectResult failedOf(const transfer::TransferError& error) {
+  return Failed{common::CliErrorType{transfer::errorText(error)}};
+}
+// A failure told by its message.
+inline ObjectResult failedWith(std::string message) { return Failed{common::CliErrorType{std::move(message)}}; }
 
 // Counts one finished object in `counters`: finished +1, then a skip, a
 // success (which adds `size` to the succeeded bytes when it made requests)
@@ -36,8 +30,8 @@ ObjectResult countResult(progress::Context& counters, ObjectResult result, int64
 
 // The engine's view of `result` (a folder transfer's member).
 inline transfer::MemberOutcome memberOutcome(const ObjectResult& result) {
-  if (isDone(result)) return transfer::MemberOutcome::Done;
-  return isSkipped(result) ? transfer::MemberOutcome::Skipped : transfer::MemberOutcome::Failed;
+  if (IsDone(result)) return transfer::MemberOutcome::Done;
+  return IsSkipped(result) ? transfer::MemberOutcome::Skipped : transfer::MemberOutcome::Failed;
 }
 
 // How a per-object transfer reports: its console line only, its console

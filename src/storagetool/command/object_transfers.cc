@@ -60,7 +60,7 @@ ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size,
     if (prints(how)) {
       printLine(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
     }
-    return Failed{changed.error()};
+    return failedOf(changed.error());
   }
   if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
   counters.FinishedStream += bytes;
@@ -445,10 +445,10 @@ ObjectResult ObjectTransfers::reportFailure(Reporting how, const std::string& li
   }
   if (!prints(how)) {
     recordCost(*reports, cost);
-    return Failed{e};
+    return failedOf(e);
   }
   transfer::logError(ToolSink(), e, Level::INFO, head);
-  return Failed{e};
+  return failedOf(e);
 }
 
 }  // namespace orvex::storagetool::command

@@ -153,7 +153,7 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
   const transfer::Engine engine(*vltClient(), engineSettings(options, "", ""), ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
   const ObjectTransfers objects{.counters = progress::Counters()};
-  if (!isDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
+  if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
   ::unlink(zipPath.c_str());

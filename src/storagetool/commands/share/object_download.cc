@@ -104,7 +104,7 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
           "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
           objectUrl, local));
     }
-    return command::Failed{meta.error()};
+    return command::failedOf(meta.error());
   }
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
@@ -140,7 +140,7 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
                       objectUrl, local, transfer::errorText(meta.error())));
     }
-    return command::Failed{meta.error()};
+    return command::failedOf(meta.error());
   }
   const auto start = std::chrono::steady_clock::now();
   transfer::Result<transfer::DownloadOutcome> got =
@@ -166,7 +166,7 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
           objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
-    return command::Failed{e};
+    return command::failedOf(e);
   }
   // An empty object reads no byte but is one unit of the bar.
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
@@ -187,7 +187,7 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
 common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](const command::ObjectResult& result) {
-    return command::isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+    return command::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
   if (command.forceRecord) {
     return command.ensureOutputAndStartLogger(

@@ -38,7 +38,7 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 }  // namespace
 
 void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
-  countResult(progress::Counters(), Failed{error}, 0, 0);
+  countResult(progress::Counters(), failedOf(error), 0, 0);
   if (error.kind == transfer::FailureKind::Aborted) {
     failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
@@ -175,14 +175,14 @@ common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
           printParams(true, showVerify, false, showTempFileDir);
           recordStartWithTitles(sizeTitle);
           const ObjectResult result = countResult(progress::Counters(), task(Reporting::ConsoleAndRecord), 0, 0);
-          return isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+          return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
   printParams(false, showVerify, false, showTempFileDir);
   const ObjectResult result = task(Reporting::ConsoleOnly);
   if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return isFailed(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
 common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
@@ -319,7 +319,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
                                                      member.barCountsParts);
         // A bar of objects and parts counts no bytes.
         countResult(progress::Counters(), result, member.barCountsParts ? 0 : member.listed.Size, 1);
-        return !isFailed(result);
+        return !FailureOf(result);
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
         return assist::FailNamed(common::ErrKind::Uncompleted);

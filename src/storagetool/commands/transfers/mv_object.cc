@@ -142,7 +142,7 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
         doLog(Level::INFO, line);
         printLine(assist::TerminalLine(line));
       }
-      return Failed{meta.error()};
+      return failedOf(meta.error());
     }
     advance();
     if (mode != Reporting::ConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));

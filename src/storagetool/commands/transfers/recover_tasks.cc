@@ -40,7 +40,7 @@ int64_t secondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
 // A task whose bytes never reached the bar (skipped, dry run, empty, or one
 // request without a bar) still completes its share.
 void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t size, bool dryRun, bool streamed) {
-  if (isSkipped(result) || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
+  if (IsSkipped(result) || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
 }
 
 }  // namespace
