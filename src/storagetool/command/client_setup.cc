@@ -18,15 +18,6 @@
 namespace orvex::storagetool::command {
 namespace {
 
-struct Clients {
-  std::optional<ClientSettings> settings;
-  std::shared_ptr<vltclient::VltClient> main, crr;
-};
-Clients& Slots() {
-  static Clients clients;
-  return clients;
-}
-
 void CloseClient(std::shared_ptr<vltclient::VltClient>& client) {
   if (client) client->Close();
   client.reset();
@@ -77,9 +68,6 @@ ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose) {
   return c;
 }
 
-const std::optional<ClientSettings>& clientSettings() { return Slots().settings; }
-const std::shared_ptr<vltclient::VltClient>& vltClient() { return Slots().main; }
-const std::shared_ptr<vltclient::VltClient>& vltClientCrr() { return Slots().crr; }
 
 common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& c, const std::string& suffix) {
   std::vector<vltclient::ConfigOption> options = {
@@ -108,13 +96,11 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
   return std::shared_ptr<vltclient::VltClient>(std::move(*client));
 }
 
-void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client) { Slots().main = std::move(client); }
-
-common::Result<> refreshVltClientCrr(bool autoChoose) {
-  CloseClient(Slots().crr);
+common::Result<> StorageClients::refreshCrr(bool autoChoose) {
+  CloseClient(crr_);
   auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
   if (!client) return common::Fail(client.error());
-  Slots().crr = *client;
+  crr_ = *client;
   return {};
 }
 
@@ -123,16 +109,16 @@ std::string SdkLogPath(const std::string& configured) {
   return configured + "-v3";
 }
 
-bool initClientAndLog(bool autoChoose) {
-  CloseClient(Slots().main);
-  Slots().settings = createVltClientV3("", autoChoose);
-  auto client = BuildClient(*Slots().settings, "");
+bool StorageClients::initClientAndLog(bool autoChoose) {
+  CloseClient(main_);
+  settings_ = createVltClientV3("", autoChoose);
+  auto client = BuildClient(*settings_, "");
   if (!client) {
-    Slots().settings.reset();
+    settings_.reset();
     printError(client.error());
     return false;
   }
-  Slots().main = *client;
+  main_ = *client;
   const assist::FixedZone zone = assist::GetLoggerTimeLoc(Config().configMap);
   const std::string sdkLogPath(common::TrimSpace(ConfigValue("sdkLogPath")));
   if (!sdkLogPath.empty()) {
@@ -159,12 +145,27 @@ bool initClientAndLog(bool autoChoose) {
   return true;
 }
 
-void doClean() {
+void StorageClients::clean() {
   closeLog();
-  CloseClient(Slots().main);
-  CloseClient(Slots().crr);
-  Slots().settings.reset();
+  CloseClient(main_);
+  CloseClient(crr_);
+  settings_.reset();
   vltclient::CloseLog();
 }
+
+StorageClients& ProcessClients() {
+  static StorageClients clients;
+  return clients;
+}
+
+const std::optional<ClientSettings>& clientSettings() { return ProcessClients().settings(); }
+const std::shared_ptr<vltclient::VltClient>& vltClient() { return ProcessClients().mainOwner(); }
+const std::shared_ptr<vltclient::VltClient>& vltClientCrr() { return ProcessClients().crrOwner(); }
+common::Result<> refreshVltClientCrr(bool autoChoose) { return ProcessClients().refreshCrr(autoChoose); }
+void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client) {
+  ProcessClients().setMainForTest(std::move(client));
+}
+bool initClientAndLog(bool autoChoose) { return ProcessClients().initClientAndLog(autoChoose); }
+void doClean() { ProcessClients().clean(); }
 
 }  // namespace orvex::storagetool::command

@@ -36,15 +36,52 @@ std::string getSignatureFromConfig();
 // The settings of the main client ("") or the cross-region client ("Crr").
 ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose);
 
-// The settings the current main client was built from; absent until built.
-const std::optional<ClientSettings>& clientSettings();
+// The storage clients of the runs: the main and the cross-region client,
+// built at a run's set-up from the configuration and kept for the next run
+// of the shell while nothing they were built from changed. Shared read-only
+// by every task of a command.
+class StorageClients {
+ public:
+  StorageClients() = default;
+  StorageClients(const StorageClients&) = delete;
+  StorageClients& operator=(const StorageClients&) = delete;
 
-// The main and the cross-region client of the run, null until built; shared
-// read-only by every task of a command.
+  // Null until built.
+  vltclient::VltClient* main() const { return main_.get(); }
+  vltclient::VltClient* crr() const { return crr_.get(); }
+  // The settings the main client was built from; absent until built.
+  const std::optional<ClientSettings>& settings() const { return settings_; }
+  // The same clients, for a task that must keep one alive.
+  const std::shared_ptr<vltclient::VltClient>& mainOwner() const { return main_; }
+  const std::shared_ptr<vltclient::VltClient>& crrOwner() const { return crr_; }
+
+  // Rebuilds the main client and opens the tool log. False when the client
+  // could not be built (its error printed).
+  bool initClientAndLog(bool autoChoose);
+  // Rebuilds the cross-region client (suffix "Crr"). Error: the library's.
+  common::Result<> refreshCrr(bool autoChoose);
+  // Closes the tool log and both clients.
+  void clean();
+
+  // Test seam: the main client.
+  void setMainForTest(std::shared_ptr<vltclient::VltClient> client) { main_ = std::move(client); }
+
+ private:
+  std::optional<ClientSettings> settings_;
+  std::shared_ptr<vltclient::VltClient> main_, crr_;
+};
+
+// The clients of this process's runs, which the run loop hands to each
+// command. Transitional: the commands that still reach them through the
+// accessors below read the same value.
+StorageClients& ProcessClients();
+const std::optional<ClientSettings>& clientSettings();
 const std::shared_ptr<vltclient::VltClient>& vltClient();
 const std::shared_ptr<vltclient::VltClient>& vltClientCrr();
-// Rebuilds the cross-region client (suffix "Crr"). Error: the library's.
 common::Result<> refreshVltClientCrr(bool autoChoose);
+void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client);
+bool initClientAndLog(bool autoChoose);
+void doClean();
 
 // A client from `settings`. Error: the library's (an unusable endpoint).
 common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,
@@ -52,15 +89,5 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
 
 // The storage library's log path: "-v3" before ".log", else appended.
 std::string SdkLogPath(const std::string& configured);
-
-// Test seam: the main client of the run.
-void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client);
-
-// Rebuilds the main client and opens the tool log. False when the client
-// could not be built (its error printed).
-bool initClientAndLog(bool autoChoose);
-
-// Closes the tool log and both clients.
-void doClean();
 
 }  // namespace orvex::storagetool::command

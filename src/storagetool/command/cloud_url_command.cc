@@ -19,7 +19,8 @@ std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
 }
 
 RunContext CloudUrlCommand::context() {
-  return RunContext{.line = *this, .client = vltClient().get(), .config = Config().configMap,
+  StorageClients& clients = clients_ ? *clients_ : ProcessClients();
+  return RunContext{.line = *this, .client = clients.main(), .clients = &clients, .config = Config().configMap,
                     .counters = progress::Counters(), .payer = payer, .fastFailThreshold = failedCount};
 }
 

@@ -9,6 +9,8 @@
 
 namespace orvex::storagetool::command {
 
+class StorageClients;
+
 class Command {
  public:
   virtual ~Command() = default;
@@ -17,8 +19,8 @@ class Command {
   virtual bool isSkipCheckAkSk() const = 0;
   // Prints the command's own help page; false when it has none.
   virtual bool printHelp() = 0;
-  // Parses the words after the name and runs the command.
-  virtual common::Result<> parse(const std::vector<std::string>& words) = 0;
+  // Parses the words after the name and runs the command with `clients`.
+  virtual common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) = 0;
 };
 
 // What the interrupt watchers ask of a command that writes report files.

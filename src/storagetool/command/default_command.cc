@@ -21,7 +21,8 @@ void DefaultCommand::showHelp() {
   if (!printHelp()) usage();
 }
 
-common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
+common::Result<> DefaultCommand::parse(const std::vector<std::string>& words, StorageClients& clients) {
+  clients_ = &clients;
   flagSet = FlagSet();
   defineOptions(flagSet);
   DeclareSetUpOptions(setUpNames_, features::GlobalEnabled("refreshAKSK"), setUp, flagSet);
@@ -32,7 +33,7 @@ common::Result<> DefaultCommand::parse(const std::vector<std::string>& words) {
   }
   if (auto r = ReadSetUpOptionsAfterWords(setUpNames_, flagSet.Args(), setUp); !r) return r;
   if (!hasAction()) return {};
-  auto budget = SetUpRun(setUp, setUpNames_, !additional_ && !skipCheckAkSk);
+  auto budget = SetUpRun(setUp, setUpNames_, !additional_ && !skipCheckAkSk, clients);
   if (!budget) return common::Fail(budget.error());
   failedCount = *budget;
   return runAction();

@@ -23,7 +23,7 @@ class DefaultCommand : public Command {
   const std::string& getKey() const override { return key_; }
   bool isSkipCheckAkSk() const override { return skipCheckAkSk; }
   bool printHelp() override;
-  common::Result<> parse(const std::vector<std::string>& words) override;
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) override;
 
   // The command's help, or the tool's usage page when it has none.
   void showHelp();
@@ -52,6 +52,10 @@ class DefaultCommand : public Command {
   std::string key_;
   bool additional_;
   SetUpNames setUpNames_;
+
+ protected:
+  // The clients of the last parse; null before one.
+  StorageClients* clients_ = nullptr;
 };
 
 }  // namespace orvex::storagetool::command

@@ -22,7 +22,7 @@ class Probe : public DefaultCommand {
   explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), false) {}
   bool hasAction() const override { return true; }
   common::Result<> runAction() override {
-    seen = clientSettings();
+    seen = clients_->settings();
     args = flagSet.Args();
     return {};
   }
@@ -44,23 +44,24 @@ class DefaultCommandTest : public ::testing::Test {
     ASSERT_TRUE(InitConfigFile({}, true));
   }
   void TearDown() override {
-    doClean();
+    clients_.clean();
     Config() = ConfigState{};
     assist::ResetHomeForTest();
   }
 
+  StorageClients clients_;
   TempDir dir_;
   testing_support::EnvGuard home_{"HOME", dir_.path().c_str()};
 };
 
 TEST_F(DefaultCommandTest, PerRunCredentialsServeOneLineOnly) {
   Probe cmd;
-  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK");
-  ASSERT_TRUE(cmd.parse({"-i=RUN-AK", "-k=RUN-SK", "-e=http://run", "vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({"-i=RUN-AK", "-k=RUN-SK", "-e=http://run", "vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "RUN-AK");
   EXPECT_EQ(cmd.seen->endpoint, "http://run");
-  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "the next line goes back to the file's credentials";
   EXPECT_EQ(cmd.seen->endpoint, "http://file");
 }
@@ -68,22 +69,22 @@ TEST_F(DefaultCommandTest, PerRunCredentialsServeOneLineOnly) {
 TEST_F(DefaultCommandTest, NewKeysWithTheSameConfigReachTheClient) {
   Probe cmd;
   const std::string other = "-config=" + (dir_ / "other.cfg");
-  ASSERT_TRUE(cmd.parse({other, "-i=A1", "-k=S1", "vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({other, "-i=A1", "-k=S1", "vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "A1");
-  ASSERT_TRUE(cmd.parse({other, "-i=A2", "-k=S2", "vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({other, "-i=A2", "-k=S2", "vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "A2");
   EXPECT_EQ(cmd.seen->sk, "S2");
-  ASSERT_TRUE(cmd.parse({"vlt://bucket"}));
+  ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "back to the start-up file";
 }
 
 TEST_F(DefaultCommandTest, OptionsAfterThePositionalWords) {
   Probe cmd;
-  ASSERT_TRUE(cmd.parse({"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}));
+  ASSERT_TRUE(cmd.parse({"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}, clients_));
   EXPECT_EQ(cmd.seen->endpoint, "http://other");
   EXPECT_EQ(cmd.args, (std::vector<std::string>{"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}));
   testing::internal::CaptureStdout();
-  auto r = cmd.parse({"vlt://bucket", "-e"});
+  auto r = cmd.parse({"vlt://bucket", "-e"}, clients_);
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "InvalidArgsError");
@@ -94,14 +95,14 @@ TEST_F(DefaultCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   testing_support::WriteFile(dir_ / "empty.cfg", "endpoint=http://e\nutilLogPath=\nsdkLogPath=\n");
   Probe cmd;
   testing::internal::CaptureStdout();
-  auto r = cmd.parse({"-config=" + (dir_ / "empty.cfg"), "vlt://bucket"});
+  auto r = cmd.parse({"-config=" + (dir_ / "empty.cfg"), "vlt://bucket"}, clients_);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warn: Please set ak, sk and endpoint in the configuration file!\n");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "InvalidArgsError");
 
   testing_support::WriteFile(dir_ / "auto.cfg", "autoChooseSecurityProvider=true\nendpoint=http://file\n"
                                                 "utilLogPath=\nsdkLogPath=\n");
-  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "auto.cfg"), "-e=http://run", "-proxy-url=http://proxy:1", "vlt://b"}));
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "auto.cfg"), "-e=http://run", "-proxy-url=http://proxy:1", "vlt://b"}, clients_));
   EXPECT_EQ(cmd.seen->endpoint, "http://run") << "per-run endpoint and proxy apply with the automatic choice";
   EXPECT_EQ(cmd.seen->proxyUrl, "http://proxy:1");
   EXPECT_TRUE(cmd.seen->autoChooseSecurityProvider);
@@ -111,9 +112,9 @@ TEST_F(DefaultCommandTest, FastFailThreshold) {
   Probe cmd;
   testing_support::WriteFile(dir_ / "ff.cfg", "ak=a\nsk=s\nendpoint=http://e\nfastFailThreshold=x\nutilLogPath=\n"
                                               "sdkLogPath=\n");
-  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "ff.cfg"), "vlt://b"}));
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "ff.cfg"), "vlt://b"}, clients_));
   EXPECT_EQ(cmd.failedCount, -1);
-  ASSERT_TRUE(cmd.parse({"vlt://b"}));
+  ASSERT_TRUE(cmd.parse({"vlt://b"}, clients_));
   EXPECT_EQ(cmd.failedCount, 5);
 }
 
@@ -125,9 +126,9 @@ TEST_F(DefaultCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfigurat
   progress::Counters().FinishedCount = 1;
   progress::Counters().TotalCount = 10;
   Probe cmd;
-  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "colour.cfg"), "vlt://b"}));
+  ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "colour.cfg"), "vlt://b"}, clients_));
   EXPECT_EQ(progress::ColourCode("tpsBarColor"), 31);
-  ASSERT_TRUE(cmd.parse({"vlt://b"}));
+  ASSERT_TRUE(cmd.parse({"vlt://b"}, clients_));
   EXPECT_EQ(progress::ColourCode("tpsBarColor"), 37) << "a file without the key draws without colour";
   progress::ResetContext();
 }

@@ -43,33 +43,31 @@ void RunInterruptClosers() {
 
 namespace {
 
-struct Running {
+struct Kept {
   std::mutex mu;
-  const TaskRecorder* recorder = nullptr;  // guarded by mu
+  std::shared_ptr<const TaskRecorder> recorder;  // guarded by mu
 };
-Running& TheRunning() {
-  static Running* r = new Running;  // used by the watcher until the process ends
-  return *r;
+Kept& TheKept() {
+  static Kept* k = new Kept;  // used by the watcher until the process ends
+  return *k;
 }
 
 }  // namespace
 
-void SetInterruptRecorder(const TaskRecorder* recorder) {
-  Running& r = TheRunning();
-  std::lock_guard lock(r.mu);
-  r.recorder = recorder;
-}
-
-void ForgetInterruptRecorder(const TaskRecorder* recorder) {
-  Running& r = TheRunning();
-  std::lock_guard lock(r.mu);
-  if (r.recorder == recorder) r.recorder = nullptr;
+void SetInterruptRecorder(std::shared_ptr<const TaskRecorder> recorder) {
+  Kept& k = TheKept();
+  std::lock_guard lock(k.mu);
+  k.recorder = std::move(recorder);
 }
 
 void WithInterruptRecorder(const std::function<void(const TaskRecorder&)>& fn) {
-  Running& r = TheRunning();
-  std::lock_guard lock(r.mu);
-  if (r.recorder) fn(*r.recorder);
+  std::shared_ptr<const TaskRecorder> recorder;
+  {
+    Kept& k = TheKept();
+    std::lock_guard lock(k.mu);
+    recorder = k.recorder;
+  }
+  if (recorder) fn(*recorder);
 }
 
 }  // namespace orvex::storagetool::command

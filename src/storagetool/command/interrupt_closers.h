@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "storagetool/command/command.h"
 
@@ -14,12 +15,11 @@ void RemoveInterruptCloser(int id);
 // Runs every registered closer once.
 void RunInterruptClosers();
 
-// The reports of the running command, whose task id the watcher prints when
-// the command object is no TaskRecorder itself; the last one set.
-void SetInterruptRecorder(const TaskRecorder* recorder);
-// Forgets `recorder` when it is the one set.
-void ForgetInterruptRecorder(const TaskRecorder* recorder);
-// Runs `fn` on the recorder set, if any, while it cannot be forgotten.
+// The task id of the last reports made, which the watcher prints when the
+// running command is no TaskRecorder itself (a command run as a function):
+// kept until the next command starts (null).
+void SetInterruptRecorder(std::shared_ptr<const TaskRecorder> recorder);
+// Runs `fn` on the recorder kept, if any.
 void WithInterruptRecorder(const std::function<void(const TaskRecorder&)>& fn);
 
 }  // namespace orvex::storagetool::command

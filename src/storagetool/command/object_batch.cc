@@ -241,9 +241,8 @@ common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std
   return reports.endLogger(std::move(result));
 }
 
-common::Result<> chooseAction(const ObjectBatch& batch, const Actions& actions) {
-  auto parts = preparedBucketAndKey(batch.ctx.line);
-  if (!parts) return common::Fail(parts.error());
+common::Result<> chooseAction(const ObjectBatch& batch, const BucketAndKey& url, const Actions& actions) {
+  const BucketAndKey* parts = &url;
   if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const std::string& encodingType = batch.args.encodingType;
   if (!encodingType.empty() && encodingType != "url") {

@@ -14,18 +14,19 @@
 #include "storagetool/command/object_result.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/run_reports.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command {
 
-// -r, -f, -v, -fs, -j, -versionId, -encoding-type and the report options.
+// -r, -f, -v, -fs, -j, -versionId and -encoding-type (the report options
+// are ReportArgs).
 struct BatchArgs {
   bool recursive = false, force = false, versions = false, posix = false;
   int jobs = 0;
   std::string versionId, encodingType;
-  ReportArgs reports;
 };
 
 // What a batch reaches: the run, its reports and its options.
@@ -92,7 +93,9 @@ struct Actions {
   std::function<common::Result<>(const std::string& bucket, const std::string& prefix)> batch;
   std::function<std::chrono::system_clock::time_point()> recordStart;  // may be empty
 };
-common::Result<> chooseAction(const ObjectBatch& batch, const Actions& actions);
+// `url`: the command line's, prepared before the reports are made (the
+// options typed after it are parsed by then).
+common::Result<> chooseAction(const ObjectBatch& batch, const BucketAndKey& url, const Actions& actions);
 // The bucket is there and the reports are open (without a warning report).
 common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::string& bucket);
 // One object, reported with -fr.

@@ -51,8 +51,10 @@ common::Result<> RecursiveCommand::handlePosixBucketWithVersion(const std::strin
 }
 
 common::Result<> RecursiveCommand::chooseAction(const Actions& actions) {
+  auto url = preparedBucketAndKey(*this);
+  if (!url) return common::Fail(url.error());
   RunContext ctx = context();
-  return command::chooseAction(ObjectBatch{ctx, *this, batch}, actions);
+  return command::chooseAction(ObjectBatch{ctx, *this, batch}, *url, actions);
 }
 
 }  // namespace orvex::storagetool::command

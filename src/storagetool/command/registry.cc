@@ -55,14 +55,14 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
   std::atomic_store(&Slots().additional, std::move(additional));
 }
 
-common::Result<> runCommand(const std::vector<std::string>& words,
+common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
                             const std::function<void(const std::shared_ptr<Command>&)>& hook) {
   const std::string name = words.empty() ? std::string() : words[0];
   auto map = commandMap();
   if (map) {
     if (auto it = map->find(name); it != map->end()) {
       if (hook) hook(it->second);
-      return it->second->parse(std::vector<std::string>(words.begin() + 1, words.end()));
+      return it->second->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
     }
   }
   printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));

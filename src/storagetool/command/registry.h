@@ -42,7 +42,7 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
 // found, then its parse with the remaining words. Unknown name:
 // "Error: No such command: \"%s\", please try \"help\" for more
 // information!" and InvalidArgsError.
-common::Result<> runCommand(const std::vector<std::string>& words,
+common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
                             const std::function<void(const std::shared_ptr<Command>&)>& hook);
 
 // Prints the usage page with the current language, from the declarations

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/command/client_setup.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/init_commands.h"
 
@@ -51,7 +52,8 @@ TEST_F(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
   EXPECT_NE(out.find("  bucketpolicy                                \n"), std::string::npos) << out;
   EXPECT_LT(out.find("bucketpolicy"), out.find("Other commands:"));
   EXPECT_GT(out.find("  help"), out.find("Other commands:"));
-  auto r = runCommand({"cors"}, nullptr);
+  StorageClients clients;
+  auto r = runCommand({"cors"}, clients, nullptr);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Error(), "InvalidArgsError");
 }

@@ -5,7 +5,7 @@
 
 namespace orvex::storagetool::command {
 
-ReportCommand::ReportCommand(std::string key, bool additional, SetUpNames setUp)
-    : CloudUrlCommand(key, additional, std::move(setUp)), RunReports(ReportEnv{key, Config().configMap, progress::Counters()}) {}
+ReportCommand::ReportCommand(std::string key, bool additional, SetUpNames setUpNames)
+    : CloudUrlCommand(key, additional, std::move(setUpNames)), RunReports(ReportEnv{key, Config().configMap, progress::Counters()}) {}
 
 }  // namespace orvex::storagetool::command

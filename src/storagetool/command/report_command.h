@@ -11,7 +11,7 @@ namespace orvex::storagetool::command {
 
 class ReportCommand : public CloudUrlCommand, public RunReports {
  public:
-  ReportCommand(std::string key, bool additional, SetUpNames setUp = {});
+  ReportCommand(std::string key, bool additional, SetUpNames setUpNames = {});
 
  protected:
   // The setting parse has read.

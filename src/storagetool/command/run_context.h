@@ -19,6 +19,8 @@ struct Context;
 
 namespace orvex::storagetool::command {
 
+class StorageClients;
+
 // The command line of a run once its options are parsed.
 class CommandLine {
  public:
@@ -42,6 +44,8 @@ struct RunContext {
   CommandLine& line;
   // The storage client of the run; null when none is set up.
   vltclient::VltClient* client = nullptr;
+  // The clients it belongs to: the cross-region client is built on demand.
+  StorageClients* clients = nullptr;
   // The configuration the run was set up with.
   const ConfigMap& config;
   progress::Context& counters;

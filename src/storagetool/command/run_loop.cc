@@ -87,6 +87,7 @@ void StartInterruptWatcher(bool shell) {
 
 void OnCommandFound(const std::vector<std::string>& words, const std::shared_ptr<Command>& c) {
   logUserInput(words);
+  SetInterruptRecorder(nullptr);
   std::atomic_store(&g_currentCommand, c);
 }
 
@@ -99,7 +100,7 @@ void HandleShellLine(const std::string& line) {
   const std::vector<std::string> typed = words;
   if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
   progress::ResetContext();
-  SetLastError(runCommand(words, [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
+  SetLastError(runCommand(words, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
 }
 
 void RunShell() {
@@ -113,7 +114,7 @@ void RunShell() {
 void RunOneShot(const std::vector<std::string>& args) {
   if (Config().enableFeatureControl == "true" && getFeatureConfig(true)) initCommands();
   StartInterruptWatcher(false);
-  SetLastError(runCommand(args, [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
+  SetLastError(runCommand(args, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
 }
 
 void OnUnexpectedFailure(std::string_view failure) {
@@ -126,7 +127,7 @@ void OnUnexpectedFailure(std::string_view failure) {
 
 void CleanUpOnce() {
   int32_t idle = 0;
-  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) doClean();
+  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) ProcessClients().clean();
 }
 
 void CheckErrorAndExit(std::optional<common::ErrKind> finalError) {

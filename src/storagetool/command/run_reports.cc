@@ -36,6 +36,22 @@ int64_t RecordBackups(const ConfigMap& config) {
 
 assist::FixedZone Zone(const ConfigMap& config) { return assist::GetLoggerTimeLoc(config); }
 
+void PrintTaskId(const std::string& taskId, const progress::Context& c) {
+  if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
+}
+
+// The task id of a run's reports as the interrupt watcher keeps it.
+class TaskIdOf : public TaskRecorder {
+ public:
+  TaskIdOf(std::string taskId, const progress::Context& counters) : taskId_(std::move(taskId)), counters_(counters) {}
+  std::string getTaskId() const override { return taskId_; }
+  void printTaskId() const override { PrintTaskId(taskId_, counters_); }
+
+ private:
+  std::string taskId_;
+  const progress::Context& counters_;
+};
+
 }  // namespace
 
 common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
@@ -47,20 +63,15 @@ common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
 }
 
 RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.now}, args) {}
+    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, ctx.now}, args) {}
 
 RunReports::RunReports(ReportEnv env, const ReportArgs& args)
     : outDir(args.outDir), forceRecord(args.forceRecord), env_(std::move(env)) {}
 
 std::string RunReports::configValue(std::string_view key) const { return ValueOf(env_.config, key); }
 
-int64_t RunReports::fastFailThreshold() const {
-  return assist::ParseDecimal(configValue("fastFailThreshold")).value_or(-1);
-}
-
 RunReports::~RunReports() {
   if (closerId_) RemoveInterruptCloser(closerId_);
-  if (asked_) ForgetInterruptRecorder(this);
 }
 
 void RunReports::resetReports() {
@@ -129,10 +140,7 @@ common::Result<> RunReports::ensureOutputDirectory() {
   failedReportFile = failed;
   succeedReportFile = succeed;
   warningReportFile = warning;
-  if (!asked_) {
-    SetInterruptRecorder(this);
-    asked_ = true;
-  }
+  SetInterruptRecorder(std::make_shared<TaskIdOf>(taskId, env_.counters));
   return {};
 }
 
@@ -191,10 +199,7 @@ common::Result<> RunReports::endLogger(common::Result<> result) {
   return result;
 }
 
-void RunReports::printTaskId() const {
-  const auto& c = env_.counters;
-  if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
-}
+void RunReports::printTaskId() const { PrintTaskId(taskId, env_.counters); }
 
 std::chrono::system_clock::time_point RunReports::recordStart() {
   const auto now = env_.now();

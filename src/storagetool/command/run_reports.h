@@ -39,6 +39,8 @@ struct ReportEnv {
   std::string word;  // the command's, in the report files' names
   const ConfigMap& config;
   progress::Context& counters;
+  // Failures a batch takes before its abort rule applies; -1 for none.
+  int64_t fastFailThreshold = -1;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 };
 
@@ -117,9 +119,8 @@ class RunReports : public TaskRecorder {
   bool autoCleanRecord = true;
 
  protected:
-  // The fast-fail budget: fastFailThreshold of the configuration (-1 when
-  // it is no decimal integer), read at the run's first failure.
-  virtual int64_t fastFailThreshold() const;
+  // The fast-fail budget, read at the run's first failure.
+  virtual int64_t fastFailThreshold() const { return env_.fastFailThreshold; }
 
  private:
   std::string configValue(std::string_view key) const;
@@ -133,7 +134,6 @@ class RunReports : public TaskRecorder {
   bool budgetArmed_ = false;  // guarded by budgetMu_
   int64_t budget_ = 0;        // guarded by budgetMu_
   int closerId_ = 0;
-  bool asked_ = false;  // told the interrupt watcher of the task id
 };
 
 }  // namespace orvex::storagetool::command

@@ -13,12 +13,12 @@ namespace {
 
 // The reports of a run read only what they are given: their own
 // configuration and counters, not the process's.
-TEST(RunReportsTest, ReadsTheRunsConfigurationCountersAndClock) {
+TEST(RunReportsTest, ReadsTheRunsConfigurationCountersAndBudget) {
   testing_support::TempDir dir;
-  const ConfigMap config = {{"recordBackups", "1024"}, {"fastFailThreshold", "1"}};
+  const ConfigMap config = {{"recordBackups", "1024"}};
   progress::Context counters;
   const auto at = std::chrono::system_clock::from_time_t(1700000000);
-  RunReports reports(ReportEnv{"restore", config, counters, [at] { return at; }}, ReportArgs{.outDir = dir.path()});
+  RunReports reports(ReportEnv{"restore", config, counters, 1, [at] { return at; }}, ReportArgs{.outDir = dir.path()});
   ASSERT_TRUE(reports.ensureOutputDirectory());
   const std::string name = std::filesystem::path(reports.failedReportFile).filename().string();
   EXPECT_TRUE(name.starts_with("restore_failed_report_")) << name;
@@ -38,8 +38,8 @@ TEST(RunReportsTest, ReadsTheRunsConfigurationCountersAndClock) {
 }
 
 // A command that is no recorder itself is still asked for its task id on an
-// interrupt, through the reports it opened, until they are gone.
-TEST(RunReportsTest, TheInterruptWatcherFindsTheOpenReports) {
+// interrupt, through the reports it made, until the next command starts.
+TEST(RunReportsTest, TheInterruptWatcherKeepsTheLastTaskId) {
   testing_support::TempDir dir;
   const ConfigMap config = {{"recordBackups", "1024"}};
   progress::Context counters;
@@ -48,14 +48,18 @@ TEST(RunReportsTest, TheInterruptWatcherFindsTheOpenReports) {
     seen.clear();
     WithInterruptRecorder([&](const TaskRecorder& r) { seen = r.getTaskId(); });
   };
+  SetInterruptRecorder(nullptr);
+  std::string taskId;
   {
     RunReports reports(ReportEnv{"rm", config, counters}, ReportArgs{.outDir = dir.path()});
     ask();
     EXPECT_EQ(seen, "") << "no task id before the reports exist";
     ASSERT_TRUE(reports.ensureOutputDirectory());
-    ask();
-    EXPECT_EQ(seen, reports.taskId);
+    taskId = reports.taskId;
   }
+  ask();
+  EXPECT_EQ(seen, taskId) << "an interrupt after the run names it";
+  SetInterruptRecorder(nullptr);  // what the next command's start does
   ask();
   EXPECT_EQ(seen, "");
 }

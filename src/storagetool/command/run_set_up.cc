@@ -34,7 +34,7 @@ std::optional<timespec> ModTime(const std::string& path, bool& isDir) {
   return st.st_mtim;
 }
 
-bool NeedReload(const SetUpArgs& setUp) {
+bool NeedReload(const SetUpArgs& setUp, const StorageClients& clients) {
   ConfigState& st = Config();
   bool reload = false;
   const std::string& configUrl = setUp.config;
@@ -50,7 +50,7 @@ bool NeedReload(const SetUpArgs& setUp) {
   // Credentials or an endpoint given for one run, or dropped again, change
   // what the client must be built with.
   if (!setUp.SameClient(LoadedWith())) reload = true;
-  if (!st.loaded || !vltClient()) reload = true;
+  if (!st.loaded || !clients.main()) reload = true;
   if (!reload && st.configFileInfo) {
     bool isDir = false;
     if (auto mtime = ModTime(st.configFileUrl, isDir); mtime && !isDir) {
@@ -94,11 +94,12 @@ common::Result<> CheckCredentials(const SetUpArgs& setUp, bool autoChoose) {
 
 }  // namespace
 
-common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials) {
+common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
+                                 StorageClients& clients) {
   ConfigState& st = Config();
-  const bool reload = NeedReload(setUp);
+  const bool reload = NeedReload(setUp, clients);
   if (reload) {
-    doClean();
+    clients.clean();
     // The config command replaces credentials that no longer decrypt.
     auto config = readConfigFile(names.parsed);
     if (!config) {
@@ -118,7 +119,7 @@ common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names
   if (checkCredentials) {
     if (auto r = CheckCredentials(setUp, autoChoose); !r) return common::Fail(r.error());
   }
-  if (reload && !initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
+  if (reload && !clients.initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
   return assist::ParseDecimal(ConfigValue("fastFailThreshold")).value_or(-1);
 }
 

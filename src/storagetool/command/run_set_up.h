@@ -7,14 +7,16 @@
 #include <cstdint>
 
 #include "common/errors.h"
+#include "storagetool/command/client_setup.h"
 #include "storagetool/command/set_up_options.h"
 
 namespace orvex::storagetool::command {
 
-// Sets the run up; `checkCredentials`: refuse a run without keys and
+// Sets the run up, building `clients` again when needed; `checkCredentials`: refuse a run without keys and
 // endpoint ("Warn: Please set ak, sk and endpoint in the configuration
 // file!"). The fast-fail budget of the configuration (-1 for none). Errors
 // printed: InitializingError, InvalidArgsError.
-common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials);
+common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
+                                 StorageClients& clients);
 
 }  // namespace orvex::storagetool::command

@@ -65,6 +65,16 @@ std::vector<DeclaredOption> Within(Group Outer::*group, const std::vector<Declar
   return out;
 }
 
+// The option `spec` parsed into `member` of the group struct held in
+// `group` of Args: one entry of a shared group among the command's own.
+template <typename Args, typename Group, typename T>
+DeclaredOption On(const OptionSpec& spec, Group Args::*group, T Group::*member) {
+  static_assert(std::is_constructible_v<OptionTarget, T*>, "an option fills a bool, a text, texts or a number");
+  return DeclaredOption(&spec, typeid(Args), [group, member](void* args) -> OptionTarget {
+    return &((static_cast<Args*>(args)->*group).*member);
+  });
+}
+
 // Option lists joined in order.
 std::vector<DeclaredOption> Joined(std::initializer_list<std::vector<DeclaredOption>> lists);
 

@@ -21,7 +21,7 @@ bool TypedCommand::printHelp() {
   return true;
 }
 
-common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
+common::Result<> TypedCommand::parse(const std::vector<std::string>& words, StorageClients& clients) {
   flags_ = FlagSet();
   args_ = spec_.run.typed.make();
   payer_.clear();
@@ -35,10 +35,11 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words) {
   }
   if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
-  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials);
+  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
   if (!budget) return common::Fail(budget.error());
   RunContext ctx{.line = *this,
-                 .client = vltClient().get(),
+                 .client = clients.main(),
+                 .clients = &clients,
                  .config = Config().configMap,
                  .counters = progress::Counters(),
                  .payer = payer_,

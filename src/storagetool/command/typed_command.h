@@ -24,7 +24,7 @@ class TypedCommand : public Command, public HasSpec, public CommandLine {
   const std::string& getKey() const override { return word_; }
   bool isSkipCheckAkSk() const override { return spec_.skipCheckAkSk; }
   bool printHelp() override;
-  common::Result<> parse(const std::vector<std::string>& words) override;
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) override;
 
   const std::vector<std::string>& Args() const override { return flags_.Args(); }
   common::Result<> checkArgs(const std::vector<std::string>& words) override;

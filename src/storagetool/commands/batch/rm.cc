@@ -4,9 +4,11 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/batch_object.h"
+#include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "vltclient/object_inputs.h"
@@ -15,21 +17,22 @@ namespace orvex::storagetool::commands::batch {
 
 using namespace command;
 
-common::Result<> RmCommand::batch(const std::string& bucket, const std::string& prefix) {
-  auto status = checkBucketFSStatus(bucket);
+common::Result<> RmRun::deleteAll(const std::string& bucket, const std::string& prefix) {
+  auto status = checkBucketFSStatus(batch.ctx, bucket);
   if (!status) {
     printError(status.error());
     return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
-  if (*status == "disabled") return deleteObjectsNew(bucket, prefix);
-  return dropFolderNew(bucket, prefix);
+  if (*status == "disabled") return deleteByPages(bucket, prefix);
+  return dropFolders(bucket, prefix);
 }
 
-bool RmCommand::deleteBucketNew(const std::string& bucket) {
-  if (!force && !confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
+bool RmRun::deleteBucket(const std::string& bucket) {
+  if (!batch.args.force &&
+      !confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
     return false;
   }
-  auto r = vltClient()->DeleteBucket(bucket, payerOptions());
+  auto r = batch.ctx.client->DeleteBucket(bucket, batch.ctx.payerOptions());
   if (!r) {
     logError(r.error(), Level::INFO, fmt::format("Delete bucket [{}] failed", bucket));
     return false;
@@ -39,8 +42,8 @@ bool RmCommand::deleteBucketNew(const std::string& bucket) {
   return true;
 }
 
-bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& key, const std::string& versionId,
-                                int mode) {
+ObjectResult RmRun::deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
+                                 int mode) {
   const std::string withVersion = versionId.empty() ? "" : fmt::format("with version id [{}] ", versionId);
   ObjectTask task{bucket, key, versionId};
   task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
@@ -48,7 +51,7 @@ bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& ke
     input.Bucket = bucket;
     input.Key = key;
     input.VersionId = versionId;
-    auto out = vltClient()->DeleteObject(&input, payerOptions());
+    auto out = batch.ctx.client->DeleteObject(&input, batch.ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     return vltclient::BaseModel(*out);
   };
@@ -63,30 +66,43 @@ bool RmCommand::deleteObjectNew(const std::string& bucket, const std::string& ke
     logError(error, Level::INFO,
              fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost));
   };
-  return IsDone(RunObjectTask(*this, mode, task));
+  return RunObjectTask(batch.reports, mode, task);
 }
 
 namespace {
 
-common::Result<> RunRm(Invocation& in) {
-  auto& cmd = in.As<RmCommand>();
-  RecursiveCommand::Actions a;
-  a.checkParam = [&cmd](const std::string&) { return CheckPayer(cmd.payer); };
-  a.bucketAction = [&cmd](const std::string& bucket) -> common::Result<> {
-    if (!cmd.deleteBucketNew(bucket)) return assist::FailNamed(common::ErrKind::Executed);
+constexpr std::string_view kWord = "rm";
+
+struct RmArgs {
+  BatchArgs batch;
+  ReportArgs reports;
+};
+
+common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
+  auto url = preparedBucketAndKey(ctx.line);
+  if (!url) return common::Fail(url.error());
+  RunReports reports(ctx, kWord, args.reports);
+  RmRun run{ObjectBatch{ctx, reports, args.batch}};
+  Actions a;
+  a.checkParam = [&ctx](const std::string&) { return CheckPayer(ctx.payer); };
+  a.bucketAction = [&run](const std::string& bucket) -> common::Result<> {
+    if (!run.deleteBucket(bucket)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
   a.confirmSingle = [](const std::string& bucket, const std::string& key) {
     return confirm(
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
-  a.single = [&cmd](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!cmd.deleteObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
+    // The task has printed its failure.
+    if (!IsDone(run.deleteObject(bucket, key, args.batch.versionId, mode))) {
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
     return {};
   };
-  a.batch = [&cmd](const std::string& bucket, const std::string& prefix) { return cmd.batch(bucket, prefix); };
-  a.recordStart = [&cmd] { return RecordStartWithHeaders(cmd, "version id"); };
-  return cmd.chooseAction(a);
+  a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.deleteAll(bucket, prefix); };
+  a.recordStart = [&reports] { return RecordStartWithHeaders(reports, "version id"); };
+  return chooseAction(run.batch, *url, a);
 }
 
 const OptionSpec kRecursive = Described(shared::Recursive(), "batch delete objects by prefix");
@@ -105,7 +121,7 @@ const OptionSpec kPosix{.name = "fs", .type = OptionType::Bool};
 }  // namespace
 
 const CommandSpec kRm{
-    .word = "rm",
+    .word = kWord,
     .availability = Availability::AlwaysOn,
     .description = "delete a bucket or objects in a bucket",
     .usage = {"cloud_url [options...]"},
@@ -119,10 +135,14 @@ const CommandSpec kRm{
                 {"vlt://bucket/[prefix]"},
                 {&kRecursive, &kJobs, &kForce, &kVersions, &kOutputDir, &shared::kConfig, &shared::kCredentials,
                  &shared::kPayer}}},
-    .options = {&kRecursive, &kForce, &kForceRecord, &kVersions, &kVersionId, &kJobs, &kOutputDir,
-                &shared::EncodingType(), &shared::kConfig, &shared::kCredentials, &shared::kPayer, &kPosix},
+    .options = {On(kRecursive, &RmArgs::batch, &BatchArgs::recursive), On(kForce, &RmArgs::batch, &BatchArgs::force),
+                On(kForceRecord, &RmArgs::reports, &ReportArgs::forceRecord),
+                On(kVersions, &RmArgs::batch, &BatchArgs::versions),
+                On(kVersionId, &RmArgs::batch, &BatchArgs::versionId), On(kJobs, &RmArgs::batch, &BatchArgs::jobs),
+                On(kOutputDir, &RmArgs::reports, &ReportArgs::outDir),
+                On(shared::EncodingType(), &RmArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
+                &shared::kCredentials, &shared::kPayer, On(kPosix, &RmArgs::batch, &BatchArgs::posix)},
     .run = RunRm,
-    .make = MakeDeclaredRecursiveAs<RmCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::batch

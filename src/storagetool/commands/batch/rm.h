@@ -4,47 +4,45 @@
 // it.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "storagetool/command/batch_object.h"
 #include "storagetool/command/declaration.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_batch.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::commands::batch {
 
-class RmCommand : public command::RecursiveCommand {
- public:
-  using RecursiveCommand::RecursiveCommand;
+// One run of rm over its batch.
+struct RmRun {
+  command::ObjectBatch batch;
 
-  bool deleteBucketNew(const std::string& bucket);
+  bool deleteBucket(const std::string& bucket);
   // One object; mode as simpleAction's.
-  bool deleteObjectNew(const std::string& bucket, const std::string& key, const std::string& versionId, int mode);
+  command::ObjectResult deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
+                                     int mode);
+  // -r on either kind of bucket.
+  common::Result<> deleteAll(const std::string& bucket, const std::string& prefix);
   // The batch on an ordinary bucket: one delete request per listing page.
-  common::Result<> deleteObjectsNew(const std::string& bucket, const std::string& prefix);
+  common::Result<> deleteByPages(const std::string& bucket, const std::string& prefix);
   // The batch on a file-system bucket: folder by folder.
-  common::Result<> dropFolderNew(const std::string& bucket, const std::string& prefix);
+  common::Result<> dropFolders(const std::string& bucket, const std::string& prefix);
 
   // One page task: the records of every entry, the counters.
-  void deleteMultiObjectsNew(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
-                             progress::SingleBarChan& bar);
-
-  // -r on either kind of bucket.
-  common::Result<> batch(const std::string& bucket, const std::string& prefix);
+  void deleteMultiObjects(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
+                          progress::SingleBarChan& bar);
 
  private:
-  Submitted submitDeleteTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+  command::Submitted submitDeleteTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+                                      progress::SingleBarChan& bar);
+  std::optional<vltclient::Error> submitDeleteObjectsTask(const std::string& bucket, const std::string& prefix,
+                                                          concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                                          int64_t& counter);
+  std::optional<vltclient::Error> submitDeleteVersionsTask(const std::string& bucket, const std::string& prefix,
+                                                           concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                                           int64_t& counter);
+  command::Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                 progress::SingleBarChan& bar);
-  std::optional<vltclient::Error> submitDeleteObjectsTaskNew(const std::string& bucket, const std::string& prefix,
-                                                                 concurrent::Pool& pool, progress::SingleBarChan& bar,
-                                                                 int64_t& counter);
-  std::optional<vltclient::Error> submitDeleteVersionsTaskNew(const std::string& bucket, const std::string& prefix,
-                                                                  concurrent::Pool& pool, progress::SingleBarChan& bar,
-                                                                  int64_t& counter);
-  Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
-                       progress::SingleBarChan& bar);
 };
 
 extern const command::CommandSpec kRm;

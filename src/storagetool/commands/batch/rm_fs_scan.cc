@@ -13,7 +13,7 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/client_setup.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/command/service_errors.h"
@@ -41,19 +41,21 @@ struct FolderGroup {
 }  // namespace
 
 struct RmScan {
-  RmCommand& cmd;
+  RmRun& run;
   std::string bucket;
   concurrent::Pool& tasks;
   progress::SingleBarChan& bar;
   std::shared_ptr<concurrent::Pool> scans;
   std::atomic<int64_t> count{0};
+  std::atomic<int32_t> errorFlag{0};
+  std::optional<vltclient::Error> error;
 
   void release(const std::shared_ptr<FolderGroup>& g) {
     if (--g->outstanding != 0) return;
-    const bool keep = g->declined.load() && !cmd.force;
+    const bool keep = g->declined.load() && !run.batch.args.force;
     if (IsFolder(g->folder) && !keep) {
       ++count;
-      handleResult(cmd.deleteObjectNew(bucket, g->folder, "", 2), bar);
+      handleResult(run.deleteObject(bucket, g->folder, "", 2), run.batch.ctx.counters, bar);
     }
     if (g->parent) {
       if (keep) g->parent->declined = true;
@@ -67,7 +69,7 @@ struct RmScan {
     ++g->outstanding;
     ++count;
     tasks.ExecuteFunc([this, g, key, vid] {
-      handleResult(cmd.deleteObjectNew(bucket, key, vid, 2), bar);
+      handleResult(run.deleteObject(bucket, key, vid, 2), run.batch.ctx.counters, bar);
       release(g);
     });
   }
@@ -78,7 +80,7 @@ struct RmScan {
     g->parent = parent;
     if (parent) ++parent->outstanding;
     scans->ExecuteFunc([this, g] {
-      if (cmd.version) {
+      if (run.batch.args.versions) {
         scanVersions(g);
       } else {
         scanObjects(g);
@@ -87,35 +89,36 @@ struct RmScan {
     });
   }
 
+  // The first listing error of the scans.
   void listFailed(const vltclient::Error& err) {
     int32_t unset = 0;
-    if (cmd.scanErrorFlag.compare_exchange_strong(unset, 1)) cmd.scanError = err;
+    if (errorFlag.compare_exchange_strong(unset, 1)) error = err;
   }
 
   bool offer(const std::shared_ptr<FolderGroup>& g, const std::string& prompt) {
-    if (cmd.force || confirm(prompt)) return true;
+    if (run.batch.args.force || confirm(prompt)) return true;
     g->declined = true;
     return false;
   }
 
   void scanObjects(const std::shared_ptr<FolderGroup>& g) {
-    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, g->folder, true, cmd.encodingType);
+    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, g->folder, true, run.batch.args.encodingType);
     assist::ListingMarkers markers(input.Marker);
-    while (!cmd.aborted()) {
+    while (!run.batch.reports.aborted()) {
       const auto start = std::chrono::steady_clock::now();
-      auto page = vltClient()->ListObjects(&input, cmd.payerOptions());
+      auto page = run.batch.ctx.client->ListObjects(&input, run.batch.ctx.payerOptions());
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                      bucket, assist::MillisSince(start), page->RequestId));
       for (const auto& c : page->Contents) {
-        if (cmd.aborted()) return;
+        if (run.batch.reports.aborted()) return;
         if (IsFolder(c.Key)) continue;
         if (offer(g, fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
           submitDelete(g, c.Key, "");
         }
       }
       for (const auto& sub : page->CommonPrefixes) {
-        if (cmd.aborted()) return;
+        if (run.batch.reports.aborted()) return;
         submitScan(sub, g);
       }
       if (!page->IsTruncated) {
@@ -132,18 +135,18 @@ struct RmScan {
   }
 
   void scanVersions(const std::shared_ptr<FolderGroup>& g) {
-    auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, g->folder, true, cmd.encodingType);
+    auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, g->folder, true, run.batch.args.encodingType);
     assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     for (;;) {
-      if (cmd.aborted()) return;
+      if (run.batch.reports.aborted()) return;
       const auto start = std::chrono::steady_clock::now();
-      auto page = vltClient()->ListVersions(&input, cmd.payerOptions());
+      auto page = run.batch.ctx.client->ListVersions(&input, run.batch.ctx.payerOptions());
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List versioning objects in the bucket [{}] to delete successfully, cost [{}], "
                                      "request id [{}]",
                                      bucket, assist::MillisSince(start), page->RequestId));
       auto each = [&](const std::string& kind, const std::string& key, const std::string& vid) {
-        if (cmd.aborted() || IsFolder(key)) return;
+        if (run.batch.reports.aborted() || IsFolder(key)) return;
         if (offer(g, fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to confirm:",
                                  kind, key, vid))) {
           submitDelete(g, key, vid);
@@ -152,7 +155,7 @@ struct RmScan {
       for (const auto& v : page->Versions) each("object", v.Key, v.VersionId);
       for (const auto& m : page->DeleteMarkers) each("marker", m.Key, m.VersionId);
       for (const auto& sub : page->CommonPrefixes) {
-        if (cmd.aborted()) return;
+        if (run.batch.reports.aborted()) return;
         submitScan(sub, g);
       }
       if (!page->IsTruncated) break;
@@ -168,9 +171,9 @@ struct RmScan {
   }
 };
 
-RecursiveCommand::Submitted RmCommand::scanSubmit(const std::string& bucket, const std::string& prefix,
-                                                  concurrent::Pool& pool, progress::SingleBarChan& bar) {
-  scanPool = std::make_shared<concurrent::NoChanPool>(int(std::max(1u, std::thread::hardware_concurrency())));
+Submitted RmRun::scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+                            progress::SingleBarChan& bar) {
+  auto scanPool = std::make_shared<concurrent::NoChanPool>(int(std::max(1u, std::thread::hardware_concurrency())));
   RmScan scan{*this, bucket, pool, bar, scanPool};
   std::promise<void> done;
   auto root = std::make_shared<FolderGroup>();
@@ -179,20 +182,20 @@ RecursiveCommand::Submitted RmCommand::scanSubmit(const std::string& bucket, con
   scan.release(root);  // the root's own unit: the scan of the prefix holds the rest
   done.get_future().wait();
   scanPool->ShutDown();
-  if (aborted()) {
+  if (batch.reports.aborted()) {
     doLog(Level::ERROR,
           "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
   }
-  return Submitted{scan.count.load(), scanError};
+  return Submitted{scan.count.load(), scan.error};
 }
 
-common::Result<> RmCommand::dropFolderNew(const std::string& bucket, const std::string& prefix) {
+common::Result<> RmRun::dropFolders(const std::string& bucket, const std::string& prefix) {
   return recursiveAction(
-      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
+      batch, [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
       [&](const vltclient::Error& err) {
         logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
       },
-      [this] { return RecordStartWithHeaders(*this, "version id"); }, true);
+      [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, true);
 }
 
 }  // namespace orvex::storagetool::commands::batch

@@ -4,6 +4,7 @@
 
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/progress/context.h"
@@ -27,8 +28,6 @@ class RmFolderScanOnServer : public ::testing::Test {
                           {"maxRetryCount", "0"}};
     ASSERT_TRUE(initClientAndLog(false));
     progress::ResetContext();
-    cmd_.init();
-    cmd_.failedCount = 5;
   }
   void TearDown() override {
     assist::SetInputForTest(nullptr);
@@ -46,7 +45,16 @@ class RmFolderScanOnServer : public ::testing::Test {
                                       "').get('Contents', [])))");
   }
 
-  RmCommand cmd_{"rm", false};
+  // Drops the folders under `prefix` as rm -r does on a file-system bucket.
+  common::Result<> Drop(const std::string& bucket, const std::string& prefix, bool force) {
+    CloudUrlCommand line("rm", false);
+    line.failedCount = 5;
+    RunContext ctx = line.context();
+    RunReports reports(ctx, "rm");
+    BatchArgs args{.force = force};
+    RmRun run{ObjectBatch{ctx, reports, args}};
+    return run.dropFolders(bucket, prefix);
+  }
 };
 
 TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
@@ -64,9 +72,8 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bucket);
     progress::ResetContext();
-    cmd_.force = true;
     Lay(c.bucket, "'a/', 'a/b', 'a/c/', 'a/c/d', 'ab/x', 'b'");
-    EXPECT_TRUE(cmd_.dropFolderNew(c.bucket, c.prefix));
+    EXPECT_TRUE(Drop(c.bucket, c.prefix, true));
     EXPECT_EQ(Left(c.bucket), c.left + "\n");
     EXPECT_EQ(progress::Counters().TotalCount, c.total);
     EXPECT_EQ(progress::Counters().FailedCount, 0);
@@ -75,12 +82,11 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
 
 TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
   Lay("scan-declined", "'a/', 'a/b', 'a/c/', 'a/c/d'");
-  cmd_.force = false;
   // The scan of a/ asks for a/b before it hands a/c/ on: yes, then no.
   std::istringstream in("y\nn\n");
   assist::SetInputForTest(&in);
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(cmd_.dropFolderNew("scan-declined", "a/"));
+  EXPECT_TRUE(Drop("scan-declined", "a/", false));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");

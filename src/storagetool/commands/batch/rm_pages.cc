@@ -6,7 +6,7 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/client_setup.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/command/service_errors.h"
@@ -22,56 +22,55 @@ using Page = std::vector<vltclient::ObjectToDelete>;
 
 }  // namespace
 
-common::Result<> RmCommand::deleteObjectsNew(const std::string& bucket, const std::string& prefix) {
+common::Result<> RmRun::deleteByPages(const std::string& bucket, const std::string& prefix) {
   return recursiveAction(
+      batch,
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
-        return submitDeleteTaskNew(bucket, prefix, pool, bar);
+        return submitDeleteTask(bucket, prefix, pool, bar);
       },
       [&](const vltclient::Error& err) {
         logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
       },
-      [this] { return RecordStartWithHeaders(*this, "version id"); }, false);
+      [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, false);
 }
 
-RecursiveCommand::Submitted RmCommand::submitDeleteTaskNew(const std::string& bucket, const std::string& prefix,
-                                                           concurrent::Pool& pool, progress::SingleBarChan& bar) {
+Submitted RmRun::submitDeleteTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+                                  progress::SingleBarChan& bar) {
   Submitted out;
-  out.listError = version ? submitDeleteVersionsTaskNew(bucket, prefix, pool, bar, out.count)
-                          : submitDeleteObjectsTaskNew(bucket, prefix, pool, bar, out.count);
-  if (aborted()) {
+  out.listError = batch.args.versions ? submitDeleteVersionsTask(bucket, prefix, pool, bar, out.count)
+                                      : submitDeleteObjectsTask(bucket, prefix, pool, bar, out.count);
+  if (batch.reports.aborted()) {
     doLog(Level::ERROR,
           "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
   }
   return out;
 }
 
-std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std::string& bucket,
-                                                                          const std::string& prefix,
-                                                                          concurrent::Pool& pool,
-                                                                          progress::SingleBarChan& bar,
-                                                                          int64_t& counter) {
-  auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, isPosix, encodingType);
+std::optional<vltclient::Error> RmRun::submitDeleteObjectsTask(const std::string& bucket, const std::string& prefix,
+                                                               concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                                               int64_t& counter) {
+  auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, batch.args.posix, batch.args.encodingType);
   assist::ListingMarkers markers(input.Marker);
-  while (!aborted()) {
+  while (!batch.reports.aborted()) {
     const auto start = std::chrono::steady_clock::now();
-    auto listed = vltClient()->ListObjects(&input, payerOptions());
+    auto listed = batch.ctx.client->ListObjects(&input, batch.ctx.payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     for (const auto& c : listed->Contents) {
-      if (!force && !confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
+      if (!batch.args.force && !confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
         continue;
       }
       ++counter;
       page.push_back({c.Key, ""});
     }
     if (!page.empty()) {
-      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjectsNew(bucket, page, bar); });
+      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjects(bucket, page, bar); });
     }
-    if (isPosix) {
+    if (batch.args.posix) {
       for (const std::string& sub : listed->CommonPrefixes) {
-        if (auto err = submitDeleteObjectsTaskNew(bucket, sub, pool, bar, counter)) return err;
+        if (auto err = submitDeleteObjectsTask(bucket, sub, pool, bar, counter)) return err;
       }
     }
     if (!listed->IsTruncated) {
@@ -87,22 +86,20 @@ std::optional<vltclient::Error> RmCommand::submitDeleteObjectsTaskNew(const std:
   return std::nullopt;
 }
 
-std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std::string& bucket,
-                                                                           const std::string& prefix,
-                                                                           concurrent::Pool& pool,
-                                                                           progress::SingleBarChan& bar,
-                                                                           int64_t& counter) {
-  auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, prefix, isPosix, encodingType);
+std::optional<vltclient::Error> RmRun::submitDeleteVersionsTask(const std::string& bucket, const std::string& prefix,
+                                                                concurrent::Pool& pool, progress::SingleBarChan& bar,
+                                                                int64_t& counter) {
+  auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, prefix, batch.args.posix, batch.args.encodingType);
   assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
-  while (!aborted()) {
+  while (!batch.reports.aborted()) {
     const auto start = std::chrono::steady_clock::now();
-    auto listed = vltClient()->ListVersions(&input, payerOptions());
+    auto listed = batch.ctx.client->ListVersions(&input, batch.ctx.payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
                                    bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     auto offer = [&](const std::string& kind, const std::string& key, const std::string& vid) {
-      if (!force && !confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
+      if (!batch.args.force && !confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
                                          "confirm:",
                                          kind, key, vid))) {
         return;
@@ -113,11 +110,11 @@ std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std
     for (const auto& v : listed->Versions) offer("object", v.Key, v.VersionId);
     for (const auto& m : listed->DeleteMarkers) offer("marker", m.Key, m.VersionId);
     if (!page.empty()) {
-      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjectsNew(bucket, page, bar); });
+      pool.ExecuteFunc([this, bucket, page = std::move(page), &bar] { deleteMultiObjects(bucket, page, bar); });
     }
-    if (isPosix) {
+    if (batch.args.posix) {
       for (const std::string& sub : listed->CommonPrefixes) {
-        if (auto err = submitDeleteVersionsTaskNew(bucket, sub, pool, bar, counter)) return err;
+        if (auto err = submitDeleteVersionsTask(bucket, sub, pool, bar, counter)) return err;
       }
     }
     if (!listed->IsTruncated) {
@@ -135,10 +132,10 @@ std::optional<vltclient::Error> RmCommand::submitDeleteVersionsTaskNew(const std
   return std::nullopt;
 }
 
-void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& page, progress::SingleBarChan& bar) {
-  if (aborted()) {
+void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, progress::SingleBarChan& bar) {
+  if (batch.reports.aborted()) {
     for (const auto& e : page) {
-      failedLogger->doRecord(fmt::format("Bucket [{}], Key [{}], {}, n/a, n/a, error code [AbortError], error message "
+      batch.reports.failedLogger->doRecord(fmt::format("Bucket [{}], Key [{}], {}, n/a, n/a, error code [AbortError], error message "
                                          "[Task is aborted], n/a",
                                          bucket, e.Key, VersionText(e.VersionId)));
     }
@@ -147,18 +144,18 @@ void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& pag
   vltclient::DeleteObjectsInput input;
   input.Bucket = bucket;
   input.Objects = page;
-  if (encodingType == "url") input.EncodingType = "url";
+  if (batch.args.encodingType == "url") input.EncodingType = "url";
   const auto start = std::chrono::steady_clock::now();
-  auto out = vltClient()->DeleteObjects(&input, payerOptions());
+  auto out = batch.ctx.client->DeleteObjects(&input, batch.ctx.payerOptions());
   const int64_t cost = assist::MillisSince(start);
-  auto& counters = progress::Counters();
+  auto& counters = batch.ctx.counters;
   counters.FinishedCount += int64_t(page.size());
   if (!out) {
     ++counters.Transaction;
     counters.FailedCount += int64_t(page.size());
     const ErrorInfo info = getErrorInfo(out.error());
-    checkAbort(info, {400, 401, 405, 403});
-    for (const auto& e : page) failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, info));
+    batch.reports.checkAbort(info, {400, 401, 405, 403});
+    for (const auto& e : page) batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, info));
     return;
   }
   counters.Transaction += int64_t(out->Deleteds.size() + out->Errors.size());
@@ -166,11 +163,11 @@ void RmCommand::deleteMultiObjectsNew(const std::string& bucket, const Page& pag
   counters.FailedCount += int64_t(out->Errors.size());
   bar.Send64(int64_t(out->Deleteds.size()));
   for (const auto& d : out->Deleteds) {
-    succeedLogger->doRecord(
+    batch.reports.succeedLogger->doRecord(
         SucceedRecord(bucket, d.Key, VersionText(d.VersionId), cost, out->StatusCode, out->RequestId));
   }
   for (const auto& e : out->Errors) {
-    failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), cost,
+    batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), cost,
                                         ErrorInfo{out->StatusCode, e.Code, e.Message, out->RequestId}));
   }
 }

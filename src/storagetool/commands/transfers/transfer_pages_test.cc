@@ -9,6 +9,7 @@
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/printer.h"
 #include "storagetool/commands/transfers/cp.h"
+#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_command.h"
 #include "storagetool/commands/transfers/mv.h"
@@ -200,7 +201,7 @@ TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
   for (const Case& c : cases) {
     auto command = c.make();
     common::Result<> result;
-    const std::string out = Capture([&] { result = command->parse(c.words); });
+    const std::string out = Capture([&] { result = command->parse(c.words, command::ProcessClients()); });
     ASSERT_FALSE(result) << c.words[0];
     EXPECT_EQ(result.error().Error(), "InvalidArgsError") << c.words[0];
     EXPECT_TRUE(out.starts_with("Summary:")) << out;
