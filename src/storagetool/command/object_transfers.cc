@@ -13,7 +13,7 @@
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/object_transfers.h"
-#include "storagetool/command/report_command.h"
+#include "storagetool/command/run_reports.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
@@ -380,7 +380,7 @@ bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize,
 
 bool meansMissing(int status) { return status >= 300 && status <= 499 && status != 408; }
 
-void recordCost(ReportCommand& reports, int64_t cost) {
+void recordCost(RunReports& reports, int64_t cost) {
   reports.totalCost += cost;
   for (int64_t seen = reports.maxCost.load(); cost > seen && !reports.maxCost.compare_exchange_weak(seen, cost);) {
   }

@@ -19,7 +19,7 @@
 
 namespace orvex::storagetool::command {
 
-class ReportCommand;
+class RunReports;
 
 // Whether a file with (size, modified second) differs from an object with
 // (size, last-modified second): a different size unless only times count,
@@ -33,7 +33,7 @@ bool meansMissing(int status);
 
 // Adds a task's cost to the cost statistics of a batch: the total, and the
 // maximum and minimum cost.
-void recordCost(ReportCommand& reports, int64_t cost);
+void recordCost(RunReports& reports, int64_t cost);
 
 // The metadata of a copy's source, through the cross-region client when the
 // engine has one.
@@ -42,7 +42,7 @@ transfer::Result<MetaContext> copySourceMeta(const transfer::Engine& engine, con
 
 struct ObjectTransfers {
   // The reports of a recording run; null when every transfer only prints.
-  ReportCommand* reports = nullptr;
+  RunReports* reports = nullptr;
   progress::Context& counters;
   bool dryRun = false, update = false, lastModifyOnly = false;
   // Loaded by a folder upload with -snapshot; null otherwise.

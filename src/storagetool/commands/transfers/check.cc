@@ -19,11 +19,12 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/transfers/customer_key_options.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
-#include "storagetool/command/transfer_command.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
@@ -50,52 +51,52 @@ struct Side {
   std::string url() const { return fmt::format("vlt://{}/{}", bucket, key); }
 };
 
-class CheckCommand : public TransferCommand {
- public:
-  using TransferCommand::TransferCommand;
+// The transfer options check has no use for (-p, -include, ...) are
+// accepted and ignored, as on every transfer command.
+struct CheckArgs {
+  TransferArgs transfer;
+  bool vetag = false, vdownload = false;
+  CustomerKeyOptions customerKey;
+};
 
-  void beginRun() { init(); }
-  // The transfer options check has no use for (-p, -include, ...) are
-  // accepted and ignored, as on every transfer command.
-  void bindOptions(OptionValues& values) {
-    values.Bind("vetag", &vetag_);
-    values.Bind("vdownload", &vdownload_);
-    customerKey_.bind(values);
-  }
+class CheckRun : public TransferRun {
+ public:
+  CheckRun(RunContext& ctx, const CheckArgs& typed) : TransferRun(ctx, "check", typed.transfer), own_(typed) {}
 
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-    const std::vector<std::string> args = flagSet.Args();
-    if (args.size() < 2) {
-      showHelp();
+    const std::vector<std::string> words = ctx.line.Args();
+    if (words.size() < 2) {
+      ctx.line.showHelp();
       printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
-    if (!args[0].starts_with("vlt://") || !args[1].starts_with("vlt://")) {
+    if (!words[0].starts_with("vlt://") || !words[1].starts_with("vlt://")) {
       printError(common::CliErrorType{"Missing a valid cloud_url"});
       return invalid();
     }
-    if (auto r = checkArgs({args.begin() + 2, args.end()}); !r) {
+    if (auto r = ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
       printError(r.error());
       return invalid();
     }
-    if (int(transferOptions.settings.verifyLength) + int(transferOptions.settings.verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
+    takeArgs();
+    if (int(transferOptions.settings.verifyLength) + int(transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
-    if (!CheckPayer(payer)) return invalid();
+    if (!CheckPayer(ctx.payer)) return invalid();
     if (!encodingType.empty() && encodingType != "url") {
       printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
       return invalid();
     }
     if (!prepareThresholdAndJobs()) return invalid();
-    auto src = splitCloudUrl(args[0]);
-    auto dst = src ? splitCloudUrl(args[1]) : src;
+    auto src = splitCloudUrl(words[0]);
+    auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {
       printError(!src ? src.error() : dst.error());
       return invalid();
     }
-    printStart();
+    ctx.printStart();
     if (!recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
   }
@@ -104,21 +105,21 @@ class CheckCommand : public TransferCommand {
   common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
                                     const std::function<common::Result<>()>& step) {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
-      if (auto r = ensureBucket(bucket); !r) {
+      if (auto r = ensureBucket(ctx, bucket); !r) {
         printError(r.error());
         return assist::FailNamed(common::ErrKind::CheckBucketStatus);
       }
     }
-    return ensureOutputAndStartLogger(step, false);
+    return reports.ensureOutputAndStartLogger(step, false);
   }
 
   std::chrono::system_clock::time_point recordStartFuncForCheck() {
-    const auto start = recordStart();
-    succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
+    const auto start = reports.recordStart();
+    reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
                                         "cost(ms)", "status code", "success message"));
-    failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
+    reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
                                        "status code", "error code", "error message", "request id"));
-    warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
+    reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
     return start;
   }
 
@@ -132,7 +133,7 @@ class CheckCommand : public TransferCommand {
       dst.key += at == std::string::npos ? src.key : src.key.substr(at + 1);
     }
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
-    if (!forceRecord) {
+    if (!reports.forceRecord) {
       printCheckParams(false);
       if (checkObject(s, d, 0, nullptr)) return {};
       return assist::FailNamed(common::ErrKind::Executed);
@@ -141,17 +142,17 @@ class CheckCommand : public TransferCommand {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, 1, nullptr);
-      auto& counters = progress::Counters();
+      auto& counters = ctx.counters;
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
-      recordEnd(start);
+      reports.recordEnd(start);
       if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     });
   }
 
   vltclient::Result<MetaContext> metadata(const std::string& bucket, const std::string& key) {
-    return getObjectMetadataByClient(bucket, key, "", *vltClient(), payer, customerKey_.header());
+    return getObjectMetadataByClient(bucket, key, "", *ctx.client, ctx.payer, own_.customerKey.header());
   }
 
   bool checkObject(Side& s, Side& d, int mode, progress::SingleBarChan* bar) {
@@ -168,8 +169,8 @@ class CheckCommand : public TransferCommand {
   bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, int mode,
                                   progress::SingleBarChan* bar, bool sourceBlamed) {
     const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
-    if (mode == 2 && aborted()) {
-      failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
+    if (mode == 2 && reports.aborted()) {
+      reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
                                          size, s.url(), d.url()));
       return false;
@@ -184,22 +185,22 @@ class CheckCommand : public TransferCommand {
     if (mode == 1 || mode == 2) {
       if (err) {
         const ErrorInfo info = getErrorInfo(*err);
-        checkAbort(info, {400, 401, 405});
-        failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
+        reports.checkAbort(info, {400, 401, 405});
+        reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
                                            "request id [{}]",
                                            size, s.url(), d.url(), cost, info.status, info.code, info.message,
                                            info.requestId));
       } else {
-        succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
+        reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
                                             s.url(), d.url(), cost, suffix));
       }
     }
     if (mode == 2) {
-      for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+      for (int64_t seen = reports.maxCost; cost > seen && !reports.maxCost.compare_exchange_weak(seen, cost);) {
       }
-      for (int64_t seen = minCost; cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
+      for (int64_t seen = reports.minCost; cost < seen && !reports.minCost.compare_exchange_weak(seen, cost);) {
       }
-      totalCost += cost;
+      reports.totalCost += cost;
     } else if (err) {
       const Side& blamed = sourceBlamed ? s : d;
       logError(*err, Level::INFO,
@@ -210,7 +211,7 @@ class CheckCommand : public TransferCommand {
                                            cost, suffix);
       printLine("\n" + line);
       doLog(Level::DEBUG, line);
-      if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+      if (const std::string warning = reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
     }
     return !err;
   }
@@ -219,7 +220,7 @@ class CheckCommand : public TransferCommand {
                    progress::SingleBarChan* bar, const std::string& size) {
     if (readError) {
       if (mode != 0) {
-        failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
+        reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
       if (mode != 2) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
@@ -227,7 +228,7 @@ class CheckCommand : public TransferCommand {
     }
     if (bar) bar->Send64(1);
     if (mode != 0) {
-      succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
+      reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
                                           s.url(), d.url()));
     }
     if (mode != 2) {
@@ -238,8 +239,8 @@ class CheckCommand : public TransferCommand {
   }
 
   std::string addlSuccessMsg(const Side& s) const {
-    if (vdownload_) return fmt::format(", hash: [{}]", s.hash);
-    if (vetag_) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
+    if (own_.vdownload) return fmt::format(", hash: [{}]", s.hash);
+    if (own_.vetag) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
     if (transferOptions.settings.verifyMd5) {
       std::string sum;
       if (s.meta) {
@@ -280,16 +281,16 @@ class CheckCommand : public TransferCommand {
         return Mismatch(fmt::format("the md5chksum of {}'s metadata is [{}], but {}'s is [{}]", s.url(),
                                     md5Of(*s.meta), d.url(), md5Of(*d.meta)));
       }
-    } else if (vetag_) {
+    } else if (own_.vetag) {
       return compareEtags(s.meta->ETag, d.meta->ETag);
-    } else if (vdownload_) {
+    } else if (own_.vdownload) {
       if (s.meta->Size > transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
                                              s.key, s.bucket, transferOptions.settings.bigfileThreshold, kDownloadLimit);
-        warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
+        reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
-        ++progress::Counters().WarningCount;
-        recordWarning(skip);
+        ++ctx.counters.WarningCount;
+        reports.recordWarning(skip);
         return std::nullopt;
       }
       for (Side* side : {&s, &d}) {
@@ -308,8 +309,8 @@ class CheckCommand : public TransferCommand {
     input.Bucket = side.bucket;
     input.Key = side.key;
     // The reply's encryption header holds no key: the GET needs the one given.
-    input.SseHeader = customerKey_.header();
-    auto out = vltClient()->GetObject(&input, payerOptions());
+    input.SseHeader = own_.customerKey.header();
+    auto out = ctx.client->GetObject(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     auto sum = assist::Md5Reader(*out->Body);
     out->Body->Close();
@@ -336,9 +337,9 @@ class CheckCommand : public TransferCommand {
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
       auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, isPosix, encodingType);
       assist::ListingMarkers markers(input.Marker);
-      while (!aborted()) {
+      while (!reports.aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
-        auto page = vltClient()->ListObjects(&input);
+        auto page = ctx.client->ListObjects(&input);
         if (!page) return page.error();
         doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [check] successfully, cost [{}], request "
                                        "id [{}]",
@@ -348,7 +349,7 @@ class CheckCommand : public TransferCommand {
                                            .count(),
                                        page->RequestId));
         for (const auto& c : page->Contents) {
-          if (aborted()) return std::nullopt;
+          if (reports.aborted()) return std::nullopt;
           const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat);
           if (dkey.empty()) continue;
           if (!force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
@@ -382,19 +383,19 @@ class CheckCommand : public TransferCommand {
       return std::nullopt;
     };
     const auto listError = walk(listing);
-    if (aborted()) {
+    if (reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    auto& counters = progress::Counters();
+    auto& counters = ctx.counters;
     counters.TotalCount = count;
     bar->SetTotalCount(count);
     counters.TotalStream = -1;
     if (!force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
-    recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
+    reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
       return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -408,17 +409,19 @@ class CheckCommand : public TransferCommand {
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(transferOptions.settings.bigfileThreshold, "B"),
                           "Jobs:", jobs));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", transferOptions.settings.verifyLength, "VerifyMd5:", transferOptions.settings.verifyMd5));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", vdownload_, "VerifyEtag:", vetag_));
-    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(outDir)));
-    if (!taskId.empty()) printLine(fmt::format("\nTask id: {}", taskId));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
+    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(reports.outDir)));
+    if (!reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", reports.taskId));
     printLine("");
   }
 
-  bool vetag_ = false, vdownload_ = false;
-  CustomerKeyOptions customerKey_;
+  const CheckArgs& own_;
 };
 
-common::Result<> RunCheck(Invocation& in) { return in.As<CheckCommand>().run(); }
+common::Result<> RunCheck(const CheckArgs& args, RunContext& ctx) {
+  CheckRun run(ctx, args);
+  return run.run();
+}
 
 const TransferOptionSet& T = TransferOptions();
 const TransferEntries& E = Entries();
@@ -450,11 +453,14 @@ const CommandSpec kCheck{
                 {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(kUShown),
                  Opt(E.copyOutput, "xxx")},
                 {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
-                                    &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
-                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5, &kUShown}),
+    .options = TransferOptionsOf(
+        &CheckArgs::transfer,
+        {&kVlength, &kVmd5, On(kVetag, &CheckArgs::vetag), On(kVdownload, &CheckArgs::vdownload), &E.dryRun,
+         &shared::EncodingType(), &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
+         &shared::kPayer, &kR, &kF, &kFlat, On(kSSec, &CheckArgs::customerKey, &CustomerKeyOptions::algorithm),
+         On(kSSecKey, &CheckArgs::customerKey, &CustomerKeyOptions::key),
+         On(kSSecKeyMd5, &CheckArgs::customerKey, &CustomerKeyOptions::keyMd5), &kUShown}),
     .run = RunCheck,
-    .make = MakeDeclaredTransfer<CheckCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::transfers

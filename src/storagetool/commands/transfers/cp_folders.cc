@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 
 #include "storagetool/transfer/folder_filters.h"
 
@@ -37,22 +37,22 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 
 }  // namespace
 
-void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
-  countResult(progress::Counters(), failedOf(error), 0, 0);
+void TransferRun::recordFailure(const std::string& route, const transfer::TransferError& error) {
+  countResult(ctx.counters, failedOf(error), 0, 0);
   if (error.kind == transfer::FailureKind::Aborted) {
-    failedLogger->doRecord(
+    reports.failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
     return;
   }
   // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(error);
   // Past the fast-fail budget these statuses stop the folder's scan.
-  checkAbort(info, {400, 401, 405});
-  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+  reports.checkAbort(info, {400, 401, 405});
+  reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
                                      route, info.status, info.code, info.message, info.requestId));
 }
 
-transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
+transfer::FolderUploadOptions TransferRun::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
                                                              const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
   options.jobs = jobs;
@@ -60,10 +60,10 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   options.link = link;
   options.archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(transferOptions.arcDir);
   options.attributes = attributes;
-  options.filters = filtersOf(*this);
+  options.filters = folderFilters();
   options.snapshot = snapshot;
   options.disableDirObject = disableDirObject;
-  options.aborted = [this] { return aborted(); };
+  options.aborted = [this] { return reports.aborted(); };
   // What failed before its upload began: the files and folders uploaded
   // write their own records.
   options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
@@ -73,7 +73,7 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
                                                           const transfer::LocalFile& file, progress::SingleBarChan* bar,
                                                           const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
     return memberOutcome(countResult(
-        progress::Counters(),
+        ctx.counters,
         objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive, bar, limiter),
         file.size, 1));
   };
@@ -81,20 +81,20 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
                                                                 const std::string& archive,
                                                                 progress::SingleBarChan* bar) {
     return memberOutcome(countResult(
-        progress::Counters(),
+        ctx.counters,
         objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar), 0, 1));
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    countResult(progress::Counters(), Skipped{}, 0, 0);
-    progress::Counters().FinishedStream += size;
-    succeedLogger->doRecord(fmt::format(
+    countResult(ctx.counters, Skipped{}, 0, 0);
+    ctx.counters.FinishedStream += size;
+    reports.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
         normalizeBytes(size), path, bucket, key));
   };
   return options;
 }
 
-common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
+common::Result<> TransferRun::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
                                       const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
   return ensureBucketsAndStartAction(
       buckets,
@@ -103,11 +103,11 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
         const auto start = recordStartWithTitles(shape.sizeTitle);
         const transfer::Engine engine = makeEngine();
         auto result = transfer(engine);
-        const auto& c = progress::Counters();
+        const auto& c = ctx.counters;
         if (shape.bytesSummary) {
-          recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+          reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         } else {
-          recordEndWithMetrics(start, c.FinishedCount);
+          reports.recordEndWithMetrics(start, c.FinishedCount);
         }
         if (!result) return result;
         if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -116,30 +116,20 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
       false);
 }
 
-void CpFolders::beginTransferRun() {
-  init();
-  snapshotMap.reset();
-  taskLimiter.reset();
-}
-
-void CpFolders::bindFolderOptions(OptionValues& values) {
-  values.Bind("snapshot", &snapshot);
-  values.Bind("delete", &del);
-}
-
-common::Result<TransferUrls> CpFolders::prepareUrls() {
-  const std::vector<std::string>& words = flagSet.Args();
+common::Result<TransferUrls> TransferRun::prepareUrls() {
+  const std::vector<std::string>& words = ctx.line.Args();
   if (words.size() < 2) {
-    showHelp();
+    ctx.line.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
   if (urls) {
-    if (auto rest = checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
+    if (auto rest = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
       urls = common::Fail(rest.error());
     }
   }
+  takeArgs();
   if (!urls) {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -148,7 +138,7 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
   return urls;
 }
 
-common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& commandName) {
+common::Result<TransferUrls> TransferRun::prepareUrlsForDelete(const std::string& commandName) {
   auto urls = prepareUrls();
   if (!urls) return urls;
   if (auto ok = checkDeletePrerequisites(commandName, urls->mode, transferOptions.update, recursive, del,
@@ -159,33 +149,33 @@ common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& 
   return urls;
 }
 
-common::Result<> CpFolders::checkEncodingType() const {
+common::Result<> TransferRun::checkEncodingType() const {
   if (encodingType.empty() || encodingType == "url") return {};
   printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
-common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
+common::Result<> TransferRun::single(const std::vector<std::string>& buckets,
                                    const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
                                    bool showTempFileDir, const std::string& sizeTitle) {
-  if (forceRecord) {
+  if (reports.forceRecord) {
     return ensureBucketsAndStartAction(
         buckets,
         [&]() -> common::Result<> {
           printParams(true, showVerify, false, showTempFileDir);
           recordStartWithTitles(sizeTitle);
-          const ObjectResult result = countResult(progress::Counters(), task(Reporting::ConsoleAndRecord), 0, 0);
+          const ObjectResult result = countResult(ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0);
           return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
   printParams(false, showVerify, false, showTempFileDir);
   const ObjectResult result = task(Reporting::ConsoleOnly);
-  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  if (const std::string warning = reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
   return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
-common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
+common::Result<> TransferRun::uploadFolderTree(const FolderTarget& target,
                                              const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
@@ -207,7 +197,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
-      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && progress::Counters().FailedCount == 0) {
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && ctx.counters.FailedCount == 0) {
         printLine("Error: " + done.error().message);
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
@@ -219,7 +209,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   return result;
 }
 
-common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
+common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, const std::string& prefix,
                                                const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
@@ -241,8 +231,8 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
       options.jobs = jobs;
       options.flat = flat;
       options.byFolder = isPosix;
-      options.filters = filtersOf(*this);
-      options.aborted = [this] { return aborted(); };
+      options.filters = folderFilters();
+      options.aborted = [this] { return reports.aborted(); };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
@@ -253,7 +243,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
                                                                Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
-        return memberOutcome(countResult(progress::Counters(), result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
+        return memberOutcome(countResult(ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
@@ -263,7 +253,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
     Workers workers(jobs);
-    const transfer::FolderFilters filters = filtersOf(*this);
+    const transfer::FolderFilters filters = folderFilters();
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
       auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key, e.Size);
@@ -275,13 +265,13 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
         MetaContext listed = assist::metaContextOf(e);
         listed.Size = 0;
         const ObjectResult result = objects().downloadWithMeta(engine, bucket, e.Key, "", *path, listed, Reporting::RecordOnly, nullptr);
-        countResult(progress::Counters(), result, 0, 0);
+        countResult(ctx.counters, result, 0, 0);
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
           if (!transferOptions.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          countResult(progress::Counters(), 
+          countResult(ctx.counters, 
               objects().downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
         });
       }
@@ -292,7 +282,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
   });
 }
 
-common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
+common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
                                            const std::string& bucket, const std::string& prefix,
                                            const transfer::ObjectAttributes& attributes) {
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
@@ -306,19 +296,19 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       options.flat = flat;
       options.strictUrl = strictUrl;
       options.attributes = attributes;
-      options.filters = filtersOf(*this);
-      options.aborted = [this] { return aborted(); };
+      options.filters = folderFilters();
+      options.aborted = [this] { return reports.aborted(); };
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
         const transfer::Result<MetaContext> meta =
-            aborted()         ? transfer::Result<MetaContext>(member.listed)
+            reports.aborted()         ? transfer::Result<MetaContext>(member.listed)
             : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
                                : transfer::listedCopySource(engine, sourceBucket, member, attributes);
         const ObjectResult result = objects().copyWithMeta(engine, sourceBucket, member.from, "", meta, bucket, member.to,
                                                      attributes, Reporting::RecordOnly, member.bar, member.limiter,
                                                      member.barCountsParts);
         // A bar of objects and parts counts no bytes.
-        countResult(progress::Counters(), result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        countResult(ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
         return !FailureOf(result);
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
@@ -327,7 +317,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
-    const transfer::FolderFilters filters = filtersOf(*this);
+    const transfer::FolderFilters filters = folderFilters();
     Workers workers(jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
@@ -337,7 +327,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
             const ObjectResult result = objects().copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
-            countResult(progress::Counters(), result, 0, 0);
+            countResult(ctx.counters, result, 0, 0);
           });
           return true;
         });

@@ -5,6 +5,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -25,10 +26,10 @@ constexpr int kFolderMode = 0x4000;
 
 }  // namespace
 
-common::Result<> MvCommand::run() {
+common::Result<> MvRun::run() {
   auto urls = prepareUrls();
   if (!urls) return common::Fail(urls.error());
-  if (!CheckPayer(payer)) return invalid();
+  if (!CheckPayer(ctx.payer)) return invalid();
   if (urls->mode != TransferMode::Copy) {
     printLine(fmt::format("Error: The source url [{}] or the destination url [{}] is not the valid cloud_url!",
                           urls->source, urls->destination));
@@ -52,8 +53,8 @@ common::Result<> MvCommand::run() {
   MoveRequest request;
   request.src = {from->bucket, from->key, versionId};
   request.dst = {to->bucket, to->key, ""};
-  printStart();
-  auto status = checkBucketFSStatus(request.src.bucket);
+  ctx.printStart();
+  auto status = checkBucketFSStatus(ctx, request.src.bucket);
   if (!status) {
     printError(status.error());
     return assist::FailNamed(common::ErrKind::CheckBucketStatus);
@@ -67,13 +68,13 @@ common::Result<> MvCommand::run() {
     printLine("The source cloud_url and the destination cloud_url are nested");
     return invalid();
   }
-  if (!compareLocation(*vltClient(), request.src.bucket, request.dst.bucket, payerOptions())) return invalid();
+  if (!compareLocation(*ctx.client, request.src.bucket, request.dst.bucket, ctx.payerOptions())) return invalid();
   ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
-  if (request.canRename && includes.empty() && excludes.empty() && timeRange.empty()) return moveIfCanRename(request);
+  if (request.canRename && args.filters.includes.empty() && args.filters.excludes.empty() && args.filters.timeRange.empty()) return moveIfCanRename(request);
   return startMoveDir(request);
 }
 
-common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
+common::Result<> MvRun::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
   Side& source = request.src;
   Side& destination = request.dst;
   if (source.key.empty()) {
@@ -84,8 +85,8 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
     vltclient::GetAttributeInput in;
     in.Bucket = source.bucket;
     in.Key = source.key;
-    in.RequestPayer = payer;
-    auto attributes = vltClient()->GetAttribute(&in, payerOptions());
+    in.RequestPayer = ctx.payer;
+    auto attributes = ctx.client->GetAttribute(&in, ctx.payerOptions());
     if (!attributes) {
       printError(attributes.error());
       return assist::FailNamed(common::ErrKind::Executed);
@@ -103,7 +104,7 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
                           urls.destination));
     return invalid();
   }
-  if (forceRecord && !compareLocation(*vltClient(), source.bucket, destination.bucket, payerOptions())) {
+  if (reports.forceRecord && !compareLocation(*ctx.client, source.bucket, destination.bucket, ctx.payerOptions())) {
     return invalid();
   }
   ensureParentFolder(destination.bucket, destination.key, attributes_.acl);

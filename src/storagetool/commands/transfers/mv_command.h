@@ -9,17 +9,16 @@
 #include <string>
 
 #include "storagetool/command/declaration.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-// The run of mv (its declaration, kMv, is in mv.h).
-class MvCommand : public CpFolders {
+// The run of mv (its declaration, kMv, is in mv.h): the transfer run and
+// the moves of objects and folders.
+class MvRun : public TransferRun {
  public:
-  using CpFolders::CpFolders;
+  MvRun(command::RunContext& ctx, const TransferArgs& typed) : TransferRun(ctx, "mv", typed) {}
 
-  void beginRun() { init(); }
-  void bindOptions(command::OptionValues&) {}
   common::Result<> run();
 
   struct Side {

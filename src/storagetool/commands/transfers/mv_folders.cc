@@ -14,6 +14,7 @@
 #include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -33,13 +34,13 @@ using namespace command;
 
 namespace {
 
-std::string routeOf(const MvCommand::MoveRequest& r) {
+std::string routeOf(const MvRun::MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
 }
 
 }  // namespace
 
-common::Result<> MvCommand::moveIfCanRename(const MoveRequest& request) {
+common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
   auto target = renameFolderTarget(request.src.key, request.dst.key, flat);
   if (!target) return startMoveDir(request);
   MoveRequest renamed = request;
@@ -47,7 +48,7 @@ common::Result<> MvCommand::moveIfCanRename(const MoveRequest& request) {
   return movePosixDir(renamed);
 }
 
-common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
+common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
   const Side& from = request.src;
   const Side& to = request.dst;
   if (!force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
@@ -62,7 +63,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
     return {};
   }
   const auto started = std::chrono::steady_clock::now();
-  auto renamed = doRenameDir(*vltClient(), {from.bucket, from.key, to.key, payer}, payerOptions());
+  auto renamed = doRenameDir(*ctx.client, {from.bucket, from.key, to.key, ctx.payer}, ctx.payerOptions());
   const int64_t cost = assist::MillisSince(started);
   if (!renamed) {
     logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
@@ -75,7 +76,7 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvCommand::startMoveDir(const MoveRequest& request) {
+common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
   return ensureBucketsAndStartAction(
       {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
@@ -88,8 +89,8 @@ common::Result<> MvCommand::startMoveDir(const MoveRequest& request) {
       false);
 }
 
-common::Result<> MvCommand::moveDir(const MoveRequest& request) {
-  const auto start = recordStartFuncForDownload();
+common::Result<> MvRun::moveDir(const MoveRequest& request) {
+  const auto start = recordStartWithTitles("object size");
   const transfer::Engine engine = makeEngine();
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, request.src.key);
   MoveRequest listing = request;
@@ -105,11 +106,11 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
     concurrent::RoutinePool pool(std::max(jobs, 1), queue);
     const ScanListing scan{listing.src.bucket, listing.src.key, "move", encodingType, isPosix};
     listed = scanVltDirAndDoAction2(
-        *vltClient(), scan, listing.src.key,
+        *ctx.client, scan, listing.src.key,
         [&](const vltclient::Content& e) {
-          if (aborted()) return false;
+          if (reports.aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
-          if ((!folderKey || matchFolder) && ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+          if ((!folderKey || matchFolder) && filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
             return true;
           }
           auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, flat);
@@ -127,18 +128,18 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
           task.src.key = e.Key;
           task.dst.key = *target;
           pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            countResult(progress::Counters(), moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
+            countResult(ctx.counters, moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
         },
-        [this] { return aborted(); });
-    if (aborted()) {
+        [this] { return reports.aborted(); });
+    if (reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to move [{}]", submitted.load()));
-    auto& c = progress::Counters();
+    auto& c = ctx.counters;
     c.TotalCount = submitted.load();
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
@@ -146,11 +147,11 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
     pool.ShutDown();
   }
   bar->WaitToFinished();
-  if (request.isPosix && !aborted() && !transferOptions.dryRun) {
+  if (request.isPosix && !reports.aborted() && !transferOptions.dryRun) {
     if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
   }
-  const auto& c = progress::Counters();
-  recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
+  const auto& c = ctx.counters;
+  reports.recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
     logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -159,7 +160,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
+common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
   std::atomic<int64_t> folders{0};
   vltclient::Result<> cleaned;
   {
@@ -169,7 +170,7 @@ common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
       return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
     };
     hint.Start();
-    cleaned = cleanEmptyDir(*vltClient(), {request.src.bucket, request.src.key, encodingType, payerOptions()}, folders);
+    cleaned = cleanEmptyDir(*ctx.client, {request.src.bucket, request.src.key, encodingType, ctx.payerOptions()}, folders);
   }
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,

@@ -8,6 +8,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -36,7 +37,7 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 
 }  // namespace
 
-std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
+std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                                        bool copyMade) {
   const Side& from = request.src;
   const Side& to = request.dst;
@@ -67,7 +68,7 @@ std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& e
   return gone.error();
 }
 
-ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& request,
+ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest& request,
                           const std::optional<command::MetaContext>& listed, Reporting mode,
                                    progress::SingleBarChan* bar) {
   const Side& from = request.src;
@@ -86,18 +87,18 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
   // A rename or copy that failed (or its source that could not be read).
   auto fail = [&](const std::string& message, int64_t cost, const ErrorInfo& info) {
     if (mode != Reporting::ConsoleOnly) {
-      checkAbort(info, {400, 401, 405});
-      failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
+      reports.checkAbort(info, {400, 401, 405});
+      reports.failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
-    if (mode == Reporting::RecordOnly) recordCost(*this, cost);
+    if (mode == Reporting::RecordOnly) recordCost(reports, cost);
     else printLine(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
     return failedWith(message);
   };
   // A -u decision that ended the move.
   auto refuse = [&](const std::string& message) {
     if (mode != Reporting::ConsoleOnly) {
-      failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
+      reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
     }
     if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return failedWith(message);
@@ -124,7 +125,7 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
       }
       advance();
       if (mode != Reporting::ConsoleOnly) {
-        succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
+        reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
       }
       if (mode != Reporting::RecordOnly) {
         printLine(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
@@ -135,7 +136,7 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
   if (transferOptions.dryRun) {
     if (!meta) {
       if (mode != Reporting::ConsoleOnly) {
-        failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
+        reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
       }
       if (mode != Reporting::RecordOnly) {
         const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
@@ -145,7 +146,7 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
       return failedOf(meta.error());
     }
     advance();
-    if (mode != Reporting::ConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
+    if (mode != Reporting::ConsoleOnly) reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     if (mode != Reporting::RecordOnly) {
       printLine(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
     }
@@ -159,7 +160,7 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
   int status = 0;
   std::string requestId;
   if (request.canRename && !from.key.ends_with("/")) {
-    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, payer}, engine.requestOptions());
+    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, ctx.payer}, engine.requestOptions());
     if (!renamed) return fail(renamed.error().Message(), elapsed(), getErrorInfo(renamed.error()));
     status = renamed->StatusCode;
     requestId = renamed->RequestId;
@@ -182,11 +183,11 @@ ObjectResult MvCommand::moveObject(const transfer::Engine& engine, const MoveReq
   advance();
   const int64_t cost = elapsed();
   if (mode != Reporting::ConsoleOnly) {
-    succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
+    reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
                                         size, route, cost, status, requestId));
   }
   if (mode == Reporting::RecordOnly) {
-    recordCost(*this, cost);
+    recordCost(reports, cost);
   } else {
     const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
                                          route, cost, status, requestId);

@@ -15,7 +15,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -45,18 +45,18 @@ void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t
 
 }  // namespace
 
-bool CpRecover::isSkipByMatch(const std::string& key, int64_t lastModified) const {
-  return ifNotMatchDownload(key, lastModified);
+bool TransferRun::isSkipByMatch(const std::string& key, int64_t lastModified) const {
+  return filter.ifNotMatchDownload(key, lastModified);
 }
 
-void CpRecover::recoverTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverTask(Recovery& run, const RecoveredTask& t) {
   if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
   if (t.mode == 0) return recoverUploadTask(run, t);
   if (t.mode == 1) return recoverDownloadTask(run, t);
   recoverCopyTask(run, t);
 }
 
-void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
   const std::string route = fmt::format("{} --> vlt://{}/{}", t.local, t.bucket, t.key);
   const auto failed = [&](const std::string& message) {
     failNow(run, fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, message));
@@ -81,7 +81,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
   const int64_t when = at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
     if (disableDirObject) return;
-    if (matchFolder && (matchExclude(path) || !matchInclude(path) || !matchLastModifiedTime(when))) return;
+    if (matchFolder && (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when))) return;
     if (!force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                        path, t.bucket))) {
       return;
@@ -100,7 +100,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     });
     return;
   }
-  if (matchExclude(path) || !matchInclude(path) || !matchLastModifiedTime(when)) return;
+  if (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when)) return;
   if (!force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                      path, t.bucket))) {
     return;
@@ -111,12 +111,12 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
   run.tasks += 1;
   run.submit([this, &run, t, file, archive] {
     const ObjectResult result = objects().upload(*run.engine, t.bucket, t.key, file, run.attributes, Reporting::RecordOnly, archive, run.bar);
-    countResult(progress::Counters(), result, file.size, 1);
+    countResult(ctx.counters, result, file.size, 1);
     settleBar(*run.bar, result, file.size, transferOptions.dryRun, true);
   });
 }
 
-void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
   auto meta = transfer::statObject(*run.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
@@ -158,12 +158,12 @@ void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
   run.submit([this, &run, t, meta = *meta, size] {
     const ObjectResult result =
         objects().downloadWithMeta(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, run.bar);
-    countResult(progress::Counters(), result, size, 1);
+    countResult(ctx.counters, result, size, 1);
     settleBar(*run.bar, result, size, transferOptions.dryRun, true);
   });
 }
 
-void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
   auto meta = copySourceMeta(*run.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
@@ -189,13 +189,13 @@ void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
       progress::NilSingleBarChan bytes;
       const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
                                                    t.dstKey, run.attributes, Reporting::RecordOnly, &bytes);
-      countResult(progress::Counters(), result, 0, 1);
+      countResult(ctx.counters, result, 0, 1);
       run.bar->Send(units);
       return;
     }
     const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
                                                  t.dstKey, run.attributes, Reporting::RecordOnly, run.bar);
-    countResult(progress::Counters(), result, crr ? size : 0, 1);
+    countResult(ctx.counters, result, crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
     settleBar(*run.bar, result, size, transferOptions.dryRun, crr || size >= transferOptions.settings.bigfileThreshold);
   });

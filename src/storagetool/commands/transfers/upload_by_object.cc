@@ -13,7 +13,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/progress/context.h"
@@ -36,12 +36,12 @@ std::string realPathOf(const std::string& path) {
 
 }  // namespace
 
-common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
+common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
                                                const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  const transfer::FolderFilters filters = filtersOf(*this);
+  const transfer::FolderFilters filters = folderFilters();
   Workers workers(jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
@@ -53,7 +53,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     workers.run([&, key, path, archive] {
       const ObjectResult result =
           objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
-      countResult(progress::Counters(), result, 0, 1);
+      countResult(ctx.counters, result, 0, 1);
     });
   };
   // The folder's own object, as the plain folder upload puts it: with
@@ -109,7 +109,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
-      countResult(progress::Counters(), objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0, 0);
+      countResult(ctx.counters, objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0, 0);
     });
   }
   workers.wait();
@@ -121,7 +121,7 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   return {};
 }
 
-common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
+common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
                                                const std::string& keyPrefix, const std::vector<std::string>& paths,
                                                const transfer::ObjectAttributes& attributes) {
   const std::string archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
@@ -152,7 +152,7 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
     workers.run([&, file, name] {
       const ObjectResult result = objects().upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
                                     archiveDir.empty() ? "" : archiveDir + "/" + name);
-      countResult(progress::Counters(), result, 0, 0);
+      countResult(ctx.counters, result, 0, 0);
     });
   }
   workers.wait();

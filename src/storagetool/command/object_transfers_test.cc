@@ -1,4 +1,4 @@
-#include "storagetool/command/transfer_command.h"
+#include "storagetool/command/object_transfers.h"
 
 #include <gtest/gtest.h>
 
