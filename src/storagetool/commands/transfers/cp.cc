@@ -8,7 +8,6 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/shared_options.h"

@@ -1,3 +1,4 @@
+#include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/transfer_run.h"
 
 #include "storagetool/transfer/folder_filters.h"

@@ -1,3 +1,4 @@
+#include "storagetool/commands/transfers/recover_records.h"
 #include "storagetool/commands/transfers/transfer_run.h"
 
 #include <fmt/format.h>

@@ -15,6 +15,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
+#include "storagetool/commands/transfers/recover_records.h"
 #include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"

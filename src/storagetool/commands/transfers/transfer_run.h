@@ -20,13 +20,13 @@
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
-#include "storagetool/commands/transfers/delete_phase.h"
-#include "storagetool/commands/transfers/recover_records.h"
 #include "storagetool/commands/transfers/transfer_args.h"
-#include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::commands::transfers {
+
+struct DeleteContext;
+struct RecoveredTask;
 
 // A local folder to upload and where it goes.
 struct FolderTarget {

@@ -11,7 +11,9 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/command/engine_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
