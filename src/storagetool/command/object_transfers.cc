@@ -380,6 +380,16 @@ bool isChangedWithMeta(int64_t fileSize, int64_t fileSecond, int64_t objectSize,
 
 bool meansMissing(int status) { return status >= 300 && status <= 499 && status != 408; }
 
+std::chrono::system_clock::time_point recordStartWithTitles(RunReports& reports, const std::string& sizeTitle) {
+  const auto start = reports.recordStart();
+  reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "md5 value", "src --> dst",
+                                              "cost(ms)", "status code", "success message", "request id"));
+  reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "src --> dst", "cost(ms)",
+                                             "status code", "error code", "error message", "request id"));
+  reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", sizeTitle, "src --> dst", "warn message"));
+  return start;
+}
+
 void recordCost(RunReports& reports, int64_t cost) {
   reports.totalCost += cost;
   for (int64_t seen = reports.maxCost.load(); cost > seen && !reports.maxCost.compare_exchange_weak(seen, cost);) {

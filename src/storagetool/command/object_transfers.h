@@ -4,6 +4,7 @@
 // the abort rule of the batch.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,11 @@ bool meansMissing(int status);
 // Adds a task's cost to the cost statistics of a batch: the total, and the
 // maximum and minimum cost.
 void recordCost(RunReports& reports, int64_t cost);
+
+// Starts the task clock of `reports` and writes their three headers, with
+// `sizeTitle` naming the first column ("file size" of an upload, "object
+// size" of a download or a copy, "src size" of a recovery).
+std::chrono::system_clock::time_point recordStartWithTitles(RunReports& reports, const std::string& sizeTitle);
 
 // The metadata of a copy's source, through the cross-region client when the
 // engine has one.

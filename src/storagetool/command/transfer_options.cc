@@ -9,6 +9,8 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_reports.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 
@@ -129,6 +131,16 @@ common::Result<std::string> ensureTempFileDirectory(std::string_view typed) {
   return tempFileDir;
 }
 
+bool prepareTransferOptions(TransferOptions& options, int& jobs, ObjectFilter& filter, const FilterArgs& filters) {
+  if (!resolveParts(options) || !resolveThreshold(options)) return false;
+  jobs = CountOrConfigured(jobs, "defaultJobs");
+  if (!filter.checkInclude(filters.includes) || !filter.checkExclude(filters.excludes) ||
+      !filter.checkTimeRange(filters.timeRange)) {
+    return false;
+  }
+  return resolveFolders(options);
+}
+
 transfer::TransferSettings engineSettings(const TransferOptions& options, const std::string& payer,
                                           const std::string& encodingType) {
   transfer::TransferSettings s = options.settings;
@@ -157,6 +169,20 @@ void printTransferBanner(const TransferOptions& o, const TransferBanner& b) {
   if (b.showTempFileDir) printLine(fmt::format("{}{:<30}", "TempFileDir: ", s.tempFileDir));
   if (b.showArcDir && !o.arcDir.empty()) printLine(fmt::format("{}{:<30}", "ArcDir: ", o.arcDir));
   printLine("");
+}
+
+void printRunBanner(const TransferOptions& options, int jobs, const FilterArgs& filters, const RunReports& reports,
+                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
+  printTransferBanner(options, {.jobs = jobs,
+                                .excludes = filters.excludes,
+                                .includes = filters.includes,
+                                .timeRange = filters.timeRange,
+                                .taskId = reports.taskId,
+                                .outDir = reports.outDir,
+                                .showOutputDir = showOutputDir,
+                                .showVerify = showVerify,
+                                .showArcDir = showArcDir,
+                                .showTempFileDir = showTempFileDir});
 }
 
 }  // namespace orvex::storagetool::command

@@ -11,6 +11,10 @@
 
 namespace orvex::storagetool::command {
 
+class ObjectFilter;
+class RunReports;
+struct FilterArgs;
+
 struct TransferOptions {
   // Nothing typed: the counts and sizes are 0, left to the configuration.
   static transfer::TransferSettings untyped() {
@@ -47,6 +51,11 @@ common::Result<std::string> ensureCheckpointDirectory(std::string_view typed);
 // folder".
 common::Result<std::string> ensureTempFileDirectory(std::string_view typed);
 
+// The whole resolution of a transfer run in the order its errors are
+// told: -p and -ps, -threshold, -j (against defaultJobs), the object
+// filter of `filters`, the folders. False after printing the first failure.
+bool prepareTransferOptions(TransferOptions& options, int& jobs, ObjectFilter& filter, const FilterArgs& filters);
+
 // The settings an engine of the run takes: `options.settings` with the
 // request payer, the encoding type, the job pool's room and the
 // configuration's values of the engines' keys.
@@ -61,5 +70,9 @@ struct TransferBanner {
   bool showOutputDir = false, showVerify = false, showArcDir = false, showTempFileDir = false;
 };
 void printTransferBanner(const TransferOptions& options, const TransferBanner& banner);
+// The banner of a run with -j `jobs`, its filters and its reports' task id
+// and output folder.
+void printRunBanner(const TransferOptions& options, int jobs, const FilterArgs& filters, const RunReports& reports,
+                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
 
 }  // namespace orvex::storagetool::command

@@ -31,7 +31,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextCommand& reports,
+transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
@@ -42,7 +42,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine whole(*vltClient(), options.transfer, ToolSink());
+  transfer::Engine whole(*options.client, options.transfer, ToolSink());
   whole.setWarningSink(
       [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
@@ -55,8 +55,9 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
 
 }  // namespace
 
-DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command) {
-  return DownloadOptions{command.transferOptions.dryRun, command.transferOptions.update, command.transferSettings()};
+DownloadOptions downloadOptionsOf(const ShareRun& run) {
+  return DownloadOptions{run.ctx.client, run.args.transfer.dryRun, run.args.transfer.update,
+                         command::engineSettings(run.args.transfer, "", "")};
 }
 
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
@@ -73,7 +74,7 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-command::ObjectResult downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options,
+command::ObjectResult downloadObject(command::RunReports& reports, const DownloadOptions& options,
                                      const RequestUrl& request, const std::string& key, const std::string& local,
                                      const std::optional<MetaContext>& listed, DownloadMode mode,
                                      progress::SingleBarChan* bar) {
@@ -85,12 +86,12 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
                     listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
     return command::failedWith("Task is aborted");
   }
-  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
+  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(*options.client, request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   // What an object not transferred still counts on the bar.
   auto passOver = [&] {
     if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
-    progress::Counters().FinishedStream += meta->Size;
+    reports.counters().FinishedStream += meta->Size;
   };
   if (options.update && !meta) {
     // Without the object's state the change test cannot decide: the object
@@ -184,25 +185,25 @@ command::ObjectResult downloadObject(command::ParallelContextCommand& reports, c
   return command::Done{};
 }
 
-common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(ShareRun& run, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](const command::ObjectResult& result) {
     return command::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
-  if (command.forceRecord) {
-    return command.ensureOutputAndStartLogger(
+  if (run.reports.forceRecord) {
+    return run.reports.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
-          command.printParams(true, true, false, true);
-          command.recordStartFuncForDownload();
-          const command::ObjectResult result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          command::countResult(progress::Counters(), result, 0, 0);
+          run.printParams(true, true, false, true);
+          command::recordStartWithTitles(run.reports, "object size");
+          const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::SingleReported);
+          command::countResult(run.ctx.counters, result, 0, 0);
           return outcome(result);
         },
         true);
   }
-  command.printParams(false, true, false, true);
-  const command::ObjectResult result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
-  if (const std::string warning = command.firstWarning(); !warning.empty()) {
+  run.printParams(false, true, false, true);
+  const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = run.reports.firstWarning(); !warning.empty()) {
     printWarn(common::CliErrorType{warning});
   }
   return outcome(result);

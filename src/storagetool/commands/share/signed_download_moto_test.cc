@@ -59,7 +59,7 @@ class SignedDownloadOnServer : public transfer::testing::TransferOnServer {
   }
   transfer::Result<transfer::DownloadOutcome> download(transfer::Engine& engine, const RequestUrl& request,
                                                        const std::string& key, const std::string& target) {
-    auto meta = getObjectMetadata(request, keyOf(request, key));
+    auto meta = getObjectMetadata(engine.client(), request, keyOf(request, key));
     if (!meta) return transfer::Fail(meta.error());
     return downloadOverUrl(engine, request, keyOf(request, key), target, *meta, nullptr);
   }

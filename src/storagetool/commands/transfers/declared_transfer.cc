@@ -153,6 +153,10 @@ constexpr std::pair<std::string_view, Slot> kSlots[] = {
 
 }  // namespace
 
+Slot TransferSlotOf(const OptionSpec& option) {
+  return option.type == OptionType::None ? nullptr : TransferSlot(option.name);
+}
+
 Slot TransferSlot(std::string_view name) {
   for (const auto& [n, slot] : kSlots) {
     if (n == name) return slot;

@@ -53,6 +53,9 @@ struct TransferArgs {
 // The member of TransferArgs the transfer option `name` fills; null for an
 // option of the command's own.
 command::OptionTarget (*TransferSlot(std::string_view name))(TransferArgs&);
+// The same for the declared option `option` (by its name; none for a
+// page-only one).
+command::OptionTarget (*TransferSlotOf(const command::OptionSpec& option))(TransferArgs&);
 
 // The option list of a transfer command whose arguments hold the group at
 // `group`: `shown` in page order, each transfer option among them bound to
@@ -64,21 +67,12 @@ command::OptionTarget (*TransferSlot(std::string_view name))(TransferArgs&);
 template <typename Args>
 std::vector<command::DeclaredOption> TransferOptionsOf(TransferArgs Args::*group,
                                                        std::vector<command::DeclaredOption> shown) {
-  auto bind = [group](const command::OptionSpec* o) -> command::DeclaredOption {
-    auto slot = TransferSlot(o->name);
-    if (!slot || o->type == command::OptionType::None) return o;
-    return command::DeclaredOption(o, typeid(Args), [group, slot](void* args) {
-      return slot(static_cast<Args*>(args)->*group);
-    });
-  };
-  std::vector<command::DeclaredOption> out;
-  for (const command::DeclaredOption& o : shown) out.push_back(o.slot ? o : bind(o.spec));
   for (const command::OptionSpec* o : TransferOptions().all) {
     const bool listed = std::any_of(shown.begin(), shown.end(),
                                     [o](const command::DeclaredOption& s) { return s->name == o->name; });
-    if (!listed) out.push_back(bind(o));
+    if (!listed) shown.emplace_back(o);
   }
-  return out;
+  return command::BoundInto(group, &TransferSlotOf, shown);
 }
 
 // The usage-page words of cp and sync.

@@ -32,14 +32,7 @@ bool TransferRun::prepareThresholdAndJobs() {
   return true;
 }
 
-bool TransferRun::prepareOptions() {
-  if (!resolveParts(transferOptions) || !prepareThresholdAndJobs()) return false;
-  if (!filter.checkInclude(args.filters.includes) || !filter.checkExclude(args.filters.excludes) ||
-      !filter.checkTimeRange(args.filters.timeRange)) {
-    return false;
-  }
-  return resolveFolders(transferOptions);
-}
+bool TransferRun::prepareOptions() { return prepareTransferOptions(transferOptions, jobs, filter, args.filters); }
 
 transfer::TransferSettings TransferRun::engineSettings() const {
   return command::engineSettings(transferOptions, ctx.payer, encodingType);
@@ -70,26 +63,11 @@ transfer::FolderFilters TransferRun::folderFilters() const {
 }
 
 void TransferRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printTransferBanner(transferOptions, {.jobs = jobs,
-                                        .excludes = args.filters.excludes,
-                                        .includes = args.filters.includes,
-                                        .timeRange = args.filters.timeRange,
-                                        .taskId = reports.taskId,
-                                        .outDir = reports.outDir,
-                                        .showOutputDir = showOutputDir,
-                                        .showVerify = showVerify,
-                                        .showArcDir = showArcDir,
-                                        .showTempFileDir = showTempFileDir});
+  printRunBanner(transferOptions, jobs, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
 std::chrono::system_clock::time_point TransferRun::recordStartWithTitles(const std::string& sizeTitle) {
-  const auto start = reports.recordStart();
-  reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "md5 value", "src --> dst",
-                                              "cost(ms)", "status code", "success message", "request id"));
-  reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", sizeTitle, "src --> dst", "cost(ms)",
-                                             "status code", "error code", "error message", "request id"));
-  reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", sizeTitle, "src --> dst", "warn message"));
-  return start;
+  return command::recordStartWithTitles(reports, sizeTitle);
 }
 
 common::Result<> TransferRun::ensureBucketsAndStartAction(const std::vector<std::string>& buckets,

@@ -1,4 +1,4 @@
-#include "storagetool/command/parallel_context_command.h"
+#include "storagetool/command/transfer_options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,16 +7,14 @@
 
 #include "common/test_support.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_reports.h"
+#include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-class Probe : public ParallelContextCommand {
- public:
-  Probe() : ParallelContextCommand("probe", false) {}
-};
-
-class ParallelContextTest : public ::testing::Test {
+class TransferOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Config().configMap;
@@ -25,11 +23,19 @@ class ParallelContextTest : public ::testing::Test {
   }
   void TearDown() override { Config().configMap = saved_; }
 
-  // A probe with its checkpoint folder in the test's own folder.
-  std::unique_ptr<Probe> probe() {
-    auto p = std::make_unique<Probe>();
-    p->transferOptions.settings.checkpointDir = folder_ + "/cp";
-    return p;
+  // Options with their checkpoint folder in the test's own folder.
+  TransferOptions options() {
+    TransferOptions o;
+    o.settings.checkpointDir = folder_ + "/cp";
+    return o;
+  }
+  // The whole resolution of `o` with -j 0 and no filters; the jobs resolved.
+  bool prepared(TransferOptions& o, int* jobs = nullptr) {
+    int j = 0;
+    ObjectFilter filter;
+    const bool ok = prepareTransferOptions(o, j, filter, {});
+    if (jobs) *jobs = j;
+    return ok;
   }
 
   ConfigMap saved_;
@@ -37,7 +43,7 @@ class ParallelContextTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(ParallelContextTest, PartSizesFromOptionAndConfiguration) {
+TEST_F(TransferOptionsTest, PartSizesFromOptionAndConfiguration) {
   const struct {
     std::string typed, configured;
     bool ok;
@@ -59,44 +65,46 @@ TEST_F(ParallelContextTest, PartSizesFromOptionAndConfiguration) {
   }
 }
 
-TEST_F(ParallelContextTest, CountsThresholdAndFoldersResolve) {
+TEST_F(TransferOptionsTest, CountsThresholdAndFoldersResolve) {
   Config().configMap["defaultParallels"] = "x";
   Config().configMap["defaultJobs"] = "0";
   Config().configMap["defaultBigfileThreshold"] = "1KB";
-  auto p = probe();
-  ASSERT_TRUE(p->prepareOptions());
-  EXPECT_EQ(p->transferOptions.settings.parallel, 5);
-  EXPECT_EQ(p->jobs, 1);
-  EXPECT_EQ(p->transferOptions.settings.bigfileThreshold, 1024);
-  EXPECT_EQ(p->transferOptions.settings.tempFileDir, "");
+  TransferOptions p = options();
+  int jobs = 0;
+  ASSERT_TRUE(prepared(p, &jobs));
+  EXPECT_EQ(p.settings.parallel, 5);
+  EXPECT_EQ(jobs, 1);
+  EXPECT_EQ(p.settings.bigfileThreshold, 1024);
+  EXPECT_EQ(p.settings.tempFileDir, "");
   for (const char* kind : {"/upload", "/download", "/copy"}) {
     struct stat st {};
     EXPECT_EQ(::stat((folder_ + "/cp" + kind).c_str(), &st), 0) << kind;
   }
 
-  auto typed = probe();
-  typed->transferOptions.threshold = "nonsense";
-  EXPECT_FALSE(typed->prepareOptions());
+  TransferOptions typed = options();
+  typed.threshold = "nonsense";
+  EXPECT_FALSE(prepared(typed));
 
   std::ofstream(folder_ + "/file") << "x";
-  auto blocked = probe();
-  blocked->transferOptions.settings.tempFileDir = folder_ + "/file";
-  EXPECT_FALSE(blocked->prepareOptions());
+  TransferOptions blocked = options();
+  blocked.settings.tempFileDir = folder_ + "/file";
+  EXPECT_FALSE(prepared(blocked));
   auto err = ensureCheckpointDirectory(folder_ + "/file");
   ASSERT_FALSE(err);
   EXPECT_EQ(err.error().Error(), "The specified checkpoint folder [" + folder_ + "/file] is a file, not a folder");
 }
 
-TEST_F(ParallelContextTest, OnlyTheFirstWarningIsKept) {
-  auto p = probe();
-  p->recordWarning("first");
-  p->recordWarning("second");
-  EXPECT_EQ(p->firstWarning(), "first");
-  p->init();
-  EXPECT_EQ(p->firstWarning(), "");
+TEST_F(TransferOptionsTest, OnlyTheFirstWarningIsKept) {
+  progress::Context counters;
+  RunReports p(ReportEnv{"probe", Config().configMap, counters});
+  p.recordWarning("first");
+  p.recordWarning("second");
+  EXPECT_EQ(p.firstWarning(), "first");
+  p.resetReports();
+  EXPECT_EQ(p.firstWarning(), "");
 }
 
-TEST_F(ParallelContextTest, EngineSettingsCarryTheJobsCacheCount) {
+TEST_F(TransferOptionsTest, EngineSettingsCarryTheJobsCacheCount) {
   // The waiting room of a folder's job pool; a bad or negative value keeps the default.
   const struct {
     std::string configured;
@@ -104,7 +112,7 @@ TEST_F(ParallelContextTest, EngineSettingsCarryTheJobsCacheCount) {
   } cases[] = {{"", 1000000}, {"1", 1}, {"250", 250}, {"-3", 1000000}, {"x", 1000000}};
   for (const auto& c : cases) {
     Config().configMap["defaultJobsCacheCount"] = c.configured;
-    EXPECT_EQ(probe()->transferSettings().jobsCacheCount, c.expected) << c.configured;
+    EXPECT_EQ(engineSettings(options(), "", "").jobsCacheCount, c.expected) << c.configured;
   }
 }
 
