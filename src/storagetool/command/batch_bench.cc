@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_filter.h"
 #include "storagetool/concurrent/routine_pool.h"
 
 namespace fs = std::filesystem;
@@ -46,11 +46,7 @@ const fs::path& Tree() {
 
 void BM_WalkWithFilters(benchmark::State& state) {
   const fs::path& root = Tree();
-  RecursiveCommand cmd("cp", false);
-  cmd.includes = {"*.txt", "*.log"};
-  cmd.excludes = {"*/9?/*", "*file1??.*"};
-  cmd.checkInclude();
-  cmd.checkExclude();
+  const ObjectFilter filter = *ObjectFilter::Of({.includes = {"*.txt", "*.log"}, .excludes = {"*/9?/*", "*file1??.*"}});
   int64_t matched = 0;
   for (auto _ : state) {
     concurrent::RoutinePool pool(64, 1000);
@@ -59,7 +55,7 @@ void BM_WalkWithFilters(benchmark::State& state) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       const std::string path = entry.path().string();
-      if (cmd.matchExclude(path) || !cmd.matchInclude(path)) continue;
+      if (filter.matchExclude(path) || !filter.matchInclude(path)) continue;
       ++matched;
       pool.ExecuteFunc([&done] { ++done; });
     }

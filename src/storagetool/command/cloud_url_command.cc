@@ -7,7 +7,6 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/command_line_checks.h"
-#include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
 common::Result<std::string> CloudUrlCommand::prepareCloudUrl() {
@@ -21,7 +20,7 @@ std::vector<vltclient::extensionOptions> CloudUrlCommand::payerOptions() const {
 RunContext CloudUrlCommand::context() {
   StorageClients& clients = clients_ ? *clients_ : ProcessClients();
   return RunContext{.line = *this, .client = clients.main(), .clients = &clients, .config = Config().configMap,
-                    .counters = progress::Counters(), .payer = payer, .fastFailThreshold = failedCount};
+                    .counters = runCounters, .payer = payer, .fastFailThreshold = failedCount};
 }
 
 common::Result<> CloudUrlCommand::ensureBucket(const std::string& bucket) {

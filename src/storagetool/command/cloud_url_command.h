@@ -36,8 +36,8 @@ class CloudUrlCommand : public DefaultCommand, public CommandLine {
   // bucket [%s] failed, %s".
   common::Result<std::string> checkBucketFSStatus(const std::string& bucket);
 
-  // This run's context: the command line, the process's client,
-  // configuration and counters.
+  // This run's context: the command line, the process's client and
+  // configuration, and the run's counters.
   RunContext context();
 
   // The request-payer option of every request the command sends.

@@ -10,23 +10,9 @@
 #include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declaration.h"
+#include "storagetool/command/declared_options.h"
 
 namespace orvex::storagetool::command {
-
-// The row constraints and tool-wide features of the command `word`.
-void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap& globals);
-
-// Declares each typed option of `spec` that the row and the tool-wide
-// features do not withhold, parsed into its member of `args` (the
-// command's argument struct) or, without one, into `values`.
-// -payer, read by the run's set-up, goes to `payer` when given.
-void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, void* args, FlagSet& flags, std::string* payer = nullptr);
-
-// What is wrong with the option list of `spec`: an option bound to another
-// command's argument struct, or one of a typed command that is parsed but
-// bound to nothing. Empty when sound.
-std::vector<std::string> BindingFaults(const CommandSpec& spec);
 
 // The adapter over a command base: CloudUrlCommand, or a base below it whose
 // own logic the handler calls (reports, recursion, transfers).

@@ -22,6 +22,7 @@ void DefaultCommand::showHelp() {
 }
 
 common::Result<> DefaultCommand::parse(const std::vector<std::string>& words, StorageClients& clients) {
+  runCounters.reset();
   clients_ = &clients;
   flagSet = FlagSet();
   defineOptions(flagSet);

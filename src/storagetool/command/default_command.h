@@ -10,6 +10,7 @@
 #include "storagetool/command/command.h"
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/set_up_options.h"
+#include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
 
@@ -47,6 +48,9 @@ class DefaultCommand : public Command {
   // The set-up options of the last parse.
   SetUpArgs setUp;
   int64_t failedCount = -1;
+  // The progress counters of the run: fresh at each parse, so a line of the
+  // shell starts from none.
+  progress::Context runCounters;
 
  private:
   std::string key_;

@@ -122,15 +122,14 @@ TEST_F(DefaultCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfigurat
   testing_support::WriteFile(dir_ / "colour.cfg", "ak=a\nsk=s\nendpoint=http://e\ncolorfulProgress=true\n"
                                                   "utilLogPath=\nsdkLogPath=\n");
   progress::InitCustomizeElements(false);
-  progress::ResetContext();
-  progress::Counters().FinishedCount = 1;
-  progress::Counters().TotalCount = 10;
+  progress::Context counters;
+  counters.FinishedCount = 1;
+  counters.TotalCount = 10;
   Probe cmd;
   ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "colour.cfg"), "vlt://b"}, clients_));
-  EXPECT_EQ(progress::ColourCode("tpsBarColor"), 31);
+  EXPECT_EQ(progress::ColourCode("tpsBarColor", counters), 31);
   ASSERT_TRUE(cmd.parse({"vlt://b"}, clients_));
-  EXPECT_EQ(progress::ColourCode("tpsBarColor"), 37) << "a file without the key draws without colour";
-  progress::ResetContext();
+  EXPECT_EQ(progress::ColourCode("tpsBarColor", counters), 37) << "a file without the key draws without colour";
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ void initCommands() {
   auto basic = std::make_shared<CommandList>();
   auto additional = std::make_shared<CommandList>();
   for (const auto& [name, spec] : enabled) {
-    std::shared_ptr<Command> c = MakeDeclared(*spec);
-    (*map)[name] = c;
-    (spec->group == Group::Additional ? additional : basic)->push_back(c);
+    (*map)[name] = spec;
+    (spec->group == Group::Additional ? additional : basic)->push_back(spec);
   }
   publishCommands(map, basic, additional);
 }

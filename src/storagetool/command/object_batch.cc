@@ -37,7 +37,7 @@ common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& subm
   RunReports& reports = batch.reports;
   const auto start = recordStartFn ? recordStartFn() : reports.recordStart();
   concurrent::RoutinePool pool(CountOrConfigured(batch.args.jobs, "defaultJobs"), JobsCacheCount());
-  auto bar = progress::NewBar(batch.ctx.configIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(batch.ctx.configIsTrue("showProgressBar"), batch.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Without -f the bar waits for the listing, so prompts are not overdrawn.
   bool started = false;

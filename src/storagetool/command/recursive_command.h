@@ -1,6 +1,8 @@
-// The recursive base of the commands still built as classes: the batch
-// options as fields, the filters (ObjectFilter), the bucket-version cache
-// and the state of parallel folder scans.
+// The recursive base of the commands still built as classes (the transfer
+// commands): the batch options as fields, the filters (ObjectFilter), the
+// bucket-version cache and the state of parallel folder scans. A command run
+// as a function takes BatchArgs, an ObjectFilter and the batch functions of
+// object_batch.h instead.
 #pragma once
 
 #include <atomic>
@@ -41,26 +43,6 @@ class RecursiveCommand : public ReportCommand {
   // the URL are parsed into them once the run has started.
   BatchArgs batch;
 
-  // The batch functions of object_batch.h over the fields (until the batch
-  // commands run as functions); actions answer success.
-  using Submitted = command::Submitted;
-  using Actions = command::Actions;
-  common::Result<> recursiveAction(const Submitter& submitter,
-                                   const std::function<void(const vltclient::Error&)>& onListError,
-                                   const std::function<std::chrono::system_clock::time_point()>& recordStart,
-                                   bool metrics);
-  Submitted submitListObjectsTask(const std::string& bucket, const std::string& prefix, const std::string& actionName,
-                                  concurrent::Pool& pool, progress::SingleBarChan& bar,
-                                  const std::function<bool(const std::string&, const std::string&)>& action,
-                                  const std::function<bool(const vltclient::Content&)>& skip);
-  Submitted submitListVersionsTask(
-      const std::string& bucket, const std::string& prefix, const std::string& actionName, concurrent::Pool& pool,
-      progress::SingleBarChan& bar,
-      const std::function<bool(const std::string&, const std::string&, const std::string&)>& action,
-      const std::function<bool(const vltclient::Version&)>& skipVersion,
-      const std::function<bool(const vltclient::DeleteMarker&)>& skipMarker, bool withDeleteMarkers);
-  common::Result<> handlePosixBucketWithVersion(const std::string& bucket);
-  common::Result<> chooseAction(const Actions& actions);
 
   bool &recursive = batch.recursive, &force = batch.force, &isPosix = batch.posix, &version = batch.versions;
   int& jobs = batch.jobs;

@@ -55,26 +55,10 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
   std::atomic_store(&Slots().additional, std::move(additional));
 }
 
-common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook) {
-  const std::string name = words.empty() ? std::string() : words[0];
-  auto map = commandMap();
-  if (map) {
-    if (auto it = map->find(name); it != map->end()) {
-      if (hook) hook(it->second);
-      return it->second->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
-    }
-  }
-  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
-}
-
 namespace {
 
 void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
-  for (const auto& c : commands) {
-    const CommandSpec* declared = SpecOf(*c);
-    if (!declared) continue;  // the registry builds only declared commands
+  for (const CommandSpec* declared : commands) {
     const CommandSpec& spec = *declared;
     const auto& usages = spec.usage;
     // A name that fills its column would run into its usage: one blank
@@ -103,7 +87,5 @@ void usage() {
   p->Printf("Other commands:");
   if (auto additional = additionalCommands()) printCommands(*additional, *p);
 }
-
-void setCurrentLanguage() { i18n::SetCurrentLanguage(common::ToLower(ConfigValue("helpLanguage"))); }
 
 }  // namespace orvex::storagetool::command

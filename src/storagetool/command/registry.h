@@ -27,10 +27,11 @@ const std::vector<RegistryRow>& CommandRegistry();
 // The cloud type of the process ("osk" until the entry sets it).
 std::string& cloudType();
 
-using CommandMap = std::map<std::string, std::shared_ptr<Command>>;
-using CommandList = std::vector<std::shared_ptr<Command>>;
-// The commands of the last initCommands, and its two lists in byte order of
-// their names. Each is published whole; readers take one snapshot per use.
+using CommandMap = std::map<std::string, const CommandSpec*, std::less<>>;
+using CommandList = std::vector<const CommandSpec*>;
+// The commands the last initCommands enabled, and its two lists in byte
+// order of their names. Each is published whole; readers take one snapshot
+// per use.
 std::shared_ptr<const CommandMap> commandMap();
 std::shared_ptr<const CommandList> basicCommands();
 std::shared_ptr<const CommandList> additionalCommands();
@@ -38,18 +39,8 @@ std::shared_ptr<const CommandList> additionalCommands();
 void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<const CommandList> basic,
                      std::shared_ptr<const CommandList> additional);
 
-// Runs the command the first word names: `hook` (when given) once it is
-// found, then its parse with the remaining words. Unknown name:
-// "Error: No such command: \"%s\", please try \"help\" for more
-// information!" and InvalidArgsError.
-common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook);
-
 // Prints the usage page with the current language, from the declarations
 // of the commands built.
 void usage();
-
-// Sets the help language from the configuration's helpLanguage.
-void setCurrentLanguage();
 
 }  // namespace orvex::storagetool::command

@@ -4,6 +4,7 @@
 
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/dispatch.h"
 #include "storagetool/command/init_commands.h"
 
 namespace orvex::storagetool::command {
@@ -39,7 +40,7 @@ TEST_F(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
   EXPECT_TRUE(map->contains("help"));
   EXPECT_FALSE(map->contains("cors")) << "disabled by the feature configuration";
   ASSERT_EQ(basicCommands()->size(), 2u);
-  EXPECT_EQ((*basicCommands())[0]->getKey(), "bucket-tagging");
+  EXPECT_EQ((*basicCommands())[0]->word, "bucket-tagging");
   ASSERT_EQ(additionalCommands()->size(), 1u);
   testing::internal::CaptureStdout();
   usage();

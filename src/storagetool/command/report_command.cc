@@ -6,6 +6,7 @@
 namespace orvex::storagetool::command {
 
 ReportCommand::ReportCommand(std::string key, bool additional, SetUpNames setUpNames)
-    : CloudUrlCommand(key, additional, std::move(setUpNames)), RunReports(ReportEnv{key, Config().configMap, progress::Counters()}) {}
+    : CloudUrlCommand(key, additional, std::move(setUpNames)),
+      RunReports(ReportEnv{key, Config().configMap, runCounters}) {}
 
 }  // namespace orvex::storagetool::command

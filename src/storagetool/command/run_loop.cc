@@ -22,11 +22,12 @@
 #include "storagetool/command/init_commands.h"
 #include "storagetool/command/input_log.h"
 #include "storagetool/command/interrupt_closers.h"
+#include "storagetool/command/dispatch.h"
 #include "storagetool/command/registry.h"
+#include "storagetool/command/run_set_up.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/unexpected_failure.h"
 #include "storagetool/command/update_command.h"
-#include "storagetool/progress/context.h"
 #include "storagetool/progress/elements.h"
 
 namespace orvex::storagetool::command {
@@ -99,7 +100,6 @@ void HandleShellLine(const std::string& line) {
   }
   const std::vector<std::string> typed = words;
   if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
-  progress::ResetContext();
   SetLastError(runCommand(words, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/text.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/client_setup.h"
@@ -11,7 +12,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/registry.h"
+#include "storagetool/command/i18n/printer.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/elements.h"
 
@@ -122,5 +123,7 @@ common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names
   if (reload && !clients.initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
   return assist::ParseDecimal(ConfigValue("fastFailThreshold")).value_or(-1);
 }
+
+void setCurrentLanguage() { i18n::SetCurrentLanguage(common::ToLower(ConfigValue("helpLanguage"))); }
 
 }  // namespace orvex::storagetool::command

@@ -19,4 +19,7 @@ namespace orvex::storagetool::command {
 common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
                                  StorageClients& clients);
 
+// Sets the help language from the configuration's helpLanguage.
+void setCurrentLanguage();
+
 }  // namespace orvex::storagetool::command

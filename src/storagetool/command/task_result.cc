@@ -1,11 +1,9 @@
 #include "storagetool/command/task_result.h"
 
-#include "storagetool/progress/context.h"
-
 namespace orvex::storagetool::command {
 
-bool handleResult(bool ok, progress::SingleBarChan& bar) {
-  return handleResult(ok ? ObjectResult(Done{}) : ObjectResult(Failed{}), progress::Counters(), bar);
+bool handleResult(bool ok, progress::Context& counters, progress::SingleBarChan& bar) {
+  return handleResult(ok ? ObjectResult(Done{}) : ObjectResult(Failed{}), counters, bar);
 }
 
 bool handleResult(const ObjectResult& result, progress::Context& c, progress::SingleBarChan& bar) {

@@ -3,18 +3,15 @@
 
 #include "storagetool/command/object_result.h"
 #include "storagetool/progress/bar.h"
-
-namespace orvex::storagetool::progress {
-struct Context;
-}
+#include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::command {
 
-// Adds the task to the finished and transaction counts and to the succeed
-// or failed count; a success steps the bar. Returns `ok`.
-bool handleResult(bool ok, progress::SingleBarChan& bar);
+// Adds the task to the run's finished and transaction counts and to the
+// succeed or failed count; a success steps the bar. Returns `ok`.
+bool handleResult(bool ok, progress::Context& counters, progress::SingleBarChan& bar);
 
-// The same on the run's counters; a skipped task adds to the finished and
+// The same for a task's outcome; a skipped task adds to the finished and
 // skip counts only. Returns whether the task did not fail.
 bool handleResult(const ObjectResult& result, progress::Context& counters, progress::SingleBarChan& bar);
 

@@ -5,7 +5,7 @@
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/config_state.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/run_set_up.h"
 #include "storagetool/progress/context.h"
@@ -37,11 +37,13 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words, Stor
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
   auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
   if (!budget) return common::Fail(budget.error());
+  // Every run counts on its own: a line of the shell starts from none.
+  progress::Context counters;
   RunContext ctx{.line = *this,
                  .client = clients.main(),
                  .clients = &clients,
                  .config = Config().configMap,
-                 .counters = progress::Counters(),
+                 .counters = counters,
                  .payer = payer_,
                  .fastFailThreshold = *budget};
   return spec_.run.typed.run(args_.get(), ctx);

@@ -9,7 +9,8 @@
 
 namespace orvex::storagetool::progress {
 
-DefaultSingleBarChan::DefaultSingleBarChan() : onTerminal_(::isatty(STDOUT_FILENO) == 1) {}
+DefaultSingleBarChan::DefaultSingleBarChan(const Context& counters)
+    : onTerminal_(::isatty(STDOUT_FILENO) == 1), counters_(counters) {}
 
 DefaultSingleBarChan::~DefaultSingleBarChan() { WaitToFinished(); }
 
@@ -22,7 +23,7 @@ void DefaultSingleBarChan::Draw(bool finished) {
   std::lock_guard lock(mu_);
   const std::string templ = template_.empty() ? "{{bar . }} {{percent . }} {{speed .}} {{rtime . }}" : template_;
   const BarState state{++drawings_, BarClock::now(), start_, finished, total_, current_, isBytes_, width_};
-  const std::string line = RenderTemplate(templ, state);
+  const std::string line = RenderTemplate(templ, state, counters_);
   std::fprintf(stdout, "\r%s", line.c_str());
   std::fflush(stdout);
 }
@@ -66,8 +67,8 @@ void DefaultSingleBarChan::WaitToFinished() {
   std::fputs("\n", stdout);
 }
 
-std::unique_ptr<SingleBarChan> NewBar(bool show) {
-  if (show) return std::make_unique<DefaultSingleBarChan>();
+std::unique_ptr<SingleBarChan> NewBar(bool show, const Context& counters) {
+  if (show) return std::make_unique<DefaultSingleBarChan>(counters);
   return std::make_unique<NilSingleBarChan>();
 }
 

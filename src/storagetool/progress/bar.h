@@ -42,7 +42,8 @@ class NilSingleBarChan : public SingleBarChan {
 
 class DefaultSingleBarChan : public SingleBarChan {
  public:
-  DefaultSingleBarChan();
+  // Its elements read the run's `counters`, which outlive the bar.
+  explicit DefaultSingleBarChan(const Context& counters);
   ~DefaultSingleBarChan() override;
   void Send(int64_t amount) override { current_ += amount; }
   void Send64(int64_t amount) override { current_ += amount; }
@@ -80,6 +81,7 @@ class DefaultSingleBarChan : public SingleBarChan {
   uint64_t drawings_ = 0;  // guarded by mu_
   int width_ = 0;          // fixed by Start
   std::string template_;
+  const Context& counters_;
 };
 
 // Columns of a bar's line: `configured` when above 0; else from the
@@ -87,7 +89,8 @@ class DefaultSingleBarChan : public SingleBarChan {
 // minus 1 below 80, and 79 when the terminal gives none.
 int BarWidth(int configured, std::optional<int> columns);
 
-// A drawn bar when showProgressBar is on, else the no-op bar.
-std::unique_ptr<SingleBarChan> NewBar(bool show);
+// A drawn bar over the run's `counters` when showProgressBar is on, else
+// the no-op bar.
+std::unique_ptr<SingleBarChan> NewBar(bool show, const Context& counters);
 
 }  // namespace orvex::storagetool::progress

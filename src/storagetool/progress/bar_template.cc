@@ -44,9 +44,9 @@ int VisibleWidth(std::string_view text) {
   return width;
 }
 
-std::string Coloured(std::string text, std::string_view colour) {
+std::string Coloured(std::string text, std::string_view colour, const Context& counters) {
   if (colour.empty()) return text;
-  if (std::optional<int> code = ColourCode(colour)) return fmt::format("\033[{}m{}\033[0m", *code, text);
+  if (std::optional<int> code = ColourCode(colour, counters)) return fmt::format("\033[{}m{}\033[0m", *code, text);
   return text;
 }
 
@@ -72,15 +72,15 @@ std::string ElapsedText(const BarState& s) {
 
 // "crtime": the elapsed time once finished, else what is left over the rate
 // the first word picks.
-std::string CustomRemaining(const std::vector<std::string_view>& words, const BarState& s) {
+std::string CustomRemaining(const std::vector<std::string_view>& words, const BarState& s, const Context& c) {
   if (s.finished) return ElapsedText(s);
-  const auto& c = Counters();
   if (words.empty()) return Remaining(TpsSpeed(s), s.total - s.current);
-  if (words[0] == "stream") return Remaining(CustomSpeed(s), s.total - s.current);
-  return Remaining(Tps(s), c.TotalCount - c.FinishedCount);
+  if (words[0] == "stream") return Remaining(CustomSpeed(s, c), s.total - s.current);
+  return Remaining(Tps(s, c), c.TotalCount - c.FinishedCount);
 }
 
-std::string Element(std::string_view name, const std::vector<std::string_view>& words, const BarState& s) {
+std::string Element(std::string_view name, const std::vector<std::string_view>& words, const BarState& s,
+                    const Context& c) {
   const bool stream = !words.empty() && words[0] == "stream";
   if (name == "percent") {
     return fmt::format("{:.2f}%", s.total > 0 ? std::min(100.0, 100.0 * double(s.current) / double(s.total)) : 0.0);
@@ -96,10 +96,10 @@ std::string Element(std::string_view name, const std::vector<std::string_view>& 
     if (s.finished) return ElapsedText(s);
     return Remaining(secs > 0 ? double(s.current) / secs : 0.0, s.total - s.current);
   }
-  if (name == "cspeed") return SpeedText(CustomSpeed(s));
-  if (name == "tps") return fmt::format("tps:{:.2f}", Tps(s));
-  if (name == "counter") return CounterText(stream);
-  if (name == "crtime") return CustomRemaining(words, s);
+  if (name == "cspeed") return SpeedText(CustomSpeed(s, c));
+  if (name == "tps") return fmt::format("tps:{:.2f}", Tps(s, c));
+  if (name == "counter") return CounterText(c, stream);
+  if (name == "crtime") return CustomRemaining(words, s, c);
   return "";
 }
 
@@ -119,8 +119,7 @@ std::string DurationText(std::chrono::milliseconds d) {
   return out + seconds + "s";
 }
 
-std::string CounterText(bool stream) {
-  const auto& c = Counters();
+std::string CounterText(const Context& c, bool stream) {
   if (stream) {
     const int64_t total = c.TotalStream;
     return fmt::format("{}/{}", assist::NormalizeBytes(c.FinishedStream, "B"),
@@ -131,7 +130,7 @@ std::string CounterText(bool stream) {
                      total < 0 ? std::string("?") : assist::NormalizeCount(total, ""));
 }
 
-std::string RenderTemplate(std::string_view templ, const BarState& state) {
+std::string RenderTemplate(std::string_view templ, const BarState& state, const Context& counters) {
   // The bar takes the columns the rest of the line leaves, so the other
   // elements are drawn first and the bars filled in after.
   struct Piece {
@@ -167,7 +166,7 @@ std::string RenderTemplate(std::string_view templ, const BarState& state) {
       if (name == "bar") {
         pieces.push_back({"", true, colour});
       } else {
-        pieces.push_back({Coloured(Element(name, words, state), colour)});
+        pieces.push_back({Coloured(Element(name, words, state, counters), colour, counters)});
       }
     }
     pos = close + 2;
@@ -181,7 +180,7 @@ std::string RenderTemplate(std::string_view templ, const BarState& state) {
       continue;
     }
     const std::string cells = BarCells(state, (state.width - used) / bars);
-    if (!cells.empty()) out += Coloured(cells, p.colour);
+    if (!cells.empty()) out += Coloured(cells, p.colour, counters);
   }
   return out;
 }

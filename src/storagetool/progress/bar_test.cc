@@ -17,6 +17,7 @@ namespace orvex::storagetool::progress {
 namespace {
 
 TEST(BarTest, DefaultTemplateFillsTheLine) {
+  const Context counters;
   BarState half;
   half.start = BarClock::now();
   half.time = half.start + std::chrono::milliseconds(2000);
@@ -24,11 +25,11 @@ TEST(BarTest, DefaultTemplateFillsTheLine) {
   half.total = 10;
   half.bytes = true;
   half.width = 40;
-  EXPECT_EQ(RenderTemplate("{{bar . }} {{percent . }} {{speed .}} {{rtime . }}", half),
+  EXPECT_EQ(RenderTemplate("{{bar . }} {{percent . }} {{speed .}} {{rtime . }}", half, counters),
             "[===========>           ] 50.00% 3B/s 2s\r")
       << "the bar takes the 25 columns the rest leaves";
   half.bytes = false;
-  EXPECT_EQ(RenderTemplate("{{speed .}}", half), "3/s") << "a count bar shows no bytes";
+  EXPECT_EQ(RenderTemplate("{{speed .}}", half, counters), "3/s") << "a count bar shows no bytes";
 }
 
 TEST(BarTest, WidthByTerminal) {
@@ -60,7 +61,7 @@ size_t Visible(const std::string& line) {
 
 TEST(BarTest, BarTakesWhatTheLineLeaves) {
   InitCustomizeElements(true);
-  ResetContext();
+  Context counters;
   BarState s;
   s.start = BarClock::now();
   s.time = s.start;
@@ -80,17 +81,17 @@ TEST(BarTest, BarTakesWhatTheLineLeaves) {
   };
   for (const auto& c : cases) {
     s.width = c.width;
-    EXPECT_EQ(Visible(RenderTemplate(c.templ, s)), c.want) << c.templ << " at " << c.width;
+    EXPECT_EQ(Visible(RenderTemplate(c.templ, s, counters)), c.want) << c.templ << " at " << c.width;
   }
   s.width = 12;
-  EXPECT_EQ(RenderTemplate("{{bar .}}", s), "[=======>  ]");
+  EXPECT_EQ(RenderTemplate("{{bar .}}", s, counters), "[=======>  ]");
 }
 
 TEST(BarTest, QuotedWords) {
-  ResetContext();
-  Counters().FinishedStream = 2048;
+  Context counters;
+  counters.FinishedStream = 2048;
   BarState s;
-  EXPECT_EQ(RenderTemplate(R"({{counter . "stream"}})", s), "2.00KB/?");
+  EXPECT_EQ(RenderTemplate(R"({{counter . "stream"}})", s, counters), "2.00KB/?");
 }
 
 // Runs `body` with standard output on a fresh terminal of `columns` columns
@@ -136,7 +137,8 @@ TEST(BarTest, DrawnToTheTerminalsWidth) {
   for (const auto& c : cases) {
     int64_t drawnValue = 0, afterValue = 0;
     const std::string out = OnTerminal(c.columns, [&] {
-      DefaultSingleBarChan bar;
+      const Context counters;
+      DefaultSingleBarChan bar(counters);
       bar.Width = c.configured;
       bar.RefreshRate = std::chrono::hours(1);
       bar.SetTemplate("{{bar . }}");
@@ -162,7 +164,8 @@ TEST(BarTest, DrawnToTheTerminalsWidth) {
 TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
   testing::internal::CaptureStdout();
   {
-    DefaultSingleBarChan bar;
+    const Context counters;
+    DefaultSingleBarChan bar(counters);
     bar.SetTotalCount(3);
     bar.Start();
     bar.Send64(3);
@@ -172,12 +175,14 @@ TEST(BarTest, NothingIsDrawnWhenOutputIsNotATerminal) {
 }
 
 TEST(ContextTest, ResetGivesUnknownTotals) {
-  Counters().TotalCount = 9;
-  Counters().SucceedCount = 4;
-  ResetContext();
-  EXPECT_EQ(Counters().TotalCount, -1);
-  EXPECT_EQ(Counters().TotalStream, -1);
-  EXPECT_EQ(Counters().SucceedCount, 0);
+  Context counters;
+  counters.TotalCount = 9;
+  counters.TotalStream = 7;
+  counters.SucceedCount = 4;
+  counters.reset();
+  EXPECT_EQ(counters.TotalCount, -1);
+  EXPECT_EQ(counters.TotalStream, -1);
+  EXPECT_EQ(counters.SucceedCount, 0);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ vltclient::Result<size_t> SingleProgressReader::Read(char* buf, size_t n) {
   auto r = CheckSumReader::Read(buf, n);
   if (r && *r > 0) {
     const int64_t got = int64_t(*r);
-    Counters().EffectiveStream += got;
-    Counters().FinishedStream += got;
+    counters_.EffectiveStream += got;
+    counters_.FinishedStream += got;
     counted_ += got;
     if (bar_) bar_->Send64(got);
   }
@@ -49,8 +49,8 @@ vltclient::Result<void> SingleProgressReader::Rewind() {
   if (auto r = CheckSumReader::Rewind(); !r) return r;
   if (counted_ > 0) {
     if (bar_) bar_->Send64(-counted_);
-    Counters().EffectiveStream -= counted_;
-    Counters().FinishedStream -= counted_;
+    counters_.EffectiveStream -= counted_;
+    counters_.FinishedStream -= counted_;
   }
   counted_ = 0;
   return {};

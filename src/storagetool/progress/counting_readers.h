@@ -9,6 +9,7 @@
 
 #include "storagetool/assist/digests.h"
 #include "storagetool/progress/bar.h"
+#include "storagetool/progress/context.h"
 #include "vltclient/body_reader.h"
 
 namespace orvex::storagetool::progress {
@@ -35,19 +36,20 @@ class CheckSumReader : public vltclient::BodyReader {
   std::optional<assist::Digest> md5_;
 };
 
-// A CheckSumReader whose bytes also count as transferred (EffectiveStream,
-// FinishedStream) and step `bar` (may be null).
+// A CheckSumReader whose bytes also count as transferred on the run's
+// `counters` (EffectiveStream, FinishedStream) and step `bar` (may be null).
 class SingleProgressReader : public CheckSumReader {
  public:
   SingleProgressReader(std::shared_ptr<vltclient::BodyReader> inner, int64_t totalCount, bool md5,
-                       SingleBarChan* bar)
-      : CheckSumReader(std::move(inner), totalCount, md5), bar_(bar) {}
+                       SingleBarChan* bar, Context& counters)
+      : CheckSumReader(std::move(inner), totalCount, md5), bar_(bar), counters_(counters) {}
   vltclient::Result<size_t> Read(char* buf, size_t n) override;
   // Rewinds and takes back what was counted.
   vltclient::Result<void> Rewind() override;
 
  private:
   SingleBarChan* bar_;
+  Context& counters_;
   int64_t counted_ = 0;
 };
 

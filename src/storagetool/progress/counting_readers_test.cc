@@ -35,16 +35,16 @@ TEST(CountingReadersTest, BoundAndChecksum) {
 }
 
 TEST(CountingReadersTest, RewindTakesTheCountedBytesBack) {
-  ResetContext();
+  Context counters;
   CountingBar bar;
-  SingleProgressReader r(std::make_shared<vltclient::StringReader>("hello world"), -1, true, &bar);
+  SingleProgressReader r(std::make_shared<vltclient::StringReader>("hello world"), -1, true, &bar, counters);
   char buf[5];
   ASSERT_EQ(*r.Read(buf, 5), 5u);
-  EXPECT_EQ(Counters().EffectiveStream, 5);
+  EXPECT_EQ(counters.EffectiveStream, 5);
   EXPECT_EQ(bar.total, 5);
   ASSERT_TRUE(r.Rewind());
-  EXPECT_EQ(Counters().EffectiveStream, 0);
-  EXPECT_EQ(Counters().FinishedStream, 0);
+  EXPECT_EQ(counters.EffectiveStream, 0);
+  EXPECT_EQ(counters.FinishedStream, 0);
   EXPECT_EQ(bar.total, 0);
   EXPECT_EQ(Drain(r, 3), "hello world");
   EXPECT_EQ(r.HexMd5(), "5eb63bbbe01eeed093cb22bb8f5acdc3") << "the MD5 covers only what followed the rewind";
@@ -56,7 +56,8 @@ class OneWayReader : public vltclient::BodyReader {
 };
 
 TEST(CountingReadersTest, AReaderThatCannotRewind) {
-  SingleProgressReader r(std::make_shared<OneWayReader>(), -1, false, nullptr);
+  Context counters;
+  SingleProgressReader r(std::make_shared<OneWayReader>(), -1, false, nullptr, counters);
   auto e = r.Rewind();
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().Message(), "UnsupportResetError");

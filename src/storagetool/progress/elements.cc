@@ -88,10 +88,10 @@ void SetColourful(bool colourful) {
   e.colourful = colourful;
 }
 
-double CustomSpeed(const BarState& state) {
+double CustomSpeed(const BarState& state, const Context& counters) {
   Elements& e = Shared();
   std::lock_guard lock(e.mu);
-  return Sample(e.speed, state, Counters().EffectiveStream);
+  return Sample(e.speed, state, counters.EffectiveStream);
 }
 
 double TpsSpeed(const BarState& state) {
@@ -100,23 +100,23 @@ double TpsSpeed(const BarState& state) {
   return Sample(e.tpsSpeed, state, state.current);
 }
 
-double Tps(const BarState& state) {
+double Tps(const BarState& state, const Context& counters) {
   Elements& e = Shared();
   std::lock_guard lock(e.mu);
   if (state.id == 1) e.tps.startTime = state.time;
   const auto since = state.time - e.tps.startTime;
   if (since < std::chrono::nanoseconds(1)) return 0;
-  return double(Counters().Transaction) / Seconds(since);
+  return double(counters.Transaction) / Seconds(since);
 }
 
-std::optional<int> ColourCode(std::string_view function) {
+std::optional<int> ColourCode(std::string_view function, const Context& counters) {
   constexpr int kWhite = 37;
   const bool known = function == "tpsBarColor" || function == "speedBarColor" || function == "speedColor";
   if (!known) return std::nullopt;
   Elements& e = Shared();
   std::lock_guard lock(e.mu);
   if (!e.colourful) return kWhite;
-  const Context& c = Counters();
+  const Context& c = counters;
   if (function == "tpsBarColor") return RatioColour(double(c.FinishedCount), double(c.TotalCount));
   if (function == "speedBarColor") return RatioColour(double(c.FinishedStream), double(c.TotalStream));
   if (!e.speed.ewma) return kWhite;

@@ -14,6 +14,8 @@ namespace orvex::storagetool::progress {
 using BarClock = std::chrono::steady_clock;
 
 // What a bar hands its elements at each drawing.
+struct Context;
+
 struct BarState {
   uint64_t id = 1;  // drawing number, 1 for the bar's first drawing
   BarClock::time_point time{}, start{};
@@ -31,20 +33,20 @@ void InitCustomizeElements(bool colourful);
 // kept; the tool calls it whenever it loads its configuration.
 void SetColourful(bool colourful);
 
-// "cspeed": bytes per second of EffectiveStream, a moving average sampled at
-// most every 500 ms; the whole-run average once the bar is finished; 0 on a
-// bar's first drawing.
-double CustomSpeed(const BarState& state);
+// "cspeed": bytes per second of the counters' EffectiveStream, a moving
+// average sampled at most every 500 ms; the whole-run average once the bar
+// is finished; 0 on a bar's first drawing.
+double CustomSpeed(const BarState& state, const Context& counters);
 
 // The same over the bar's own current value (the rate of "crtime" without
 // words).
 double TpsSpeed(const BarState& state);
 
-// "tps": Transaction per second since the bar's first drawing.
-double Tps(const BarState& state);
+// "tps": the counters' Transaction per second since the bar's first drawing.
+double Tps(const BarState& state, const Context& counters);
 
-// The ANSI colour code colour function `function` gives now; none for a name
-// that is no colour function.
-std::optional<int> ColourCode(std::string_view function);
+// The ANSI colour code colour function `function` gives now over
+// `counters`; none for a name that is no colour function.
+std::optional<int> ColourCode(std::string_view function, const Context& counters);
 
 }  // namespace orvex::storagetool::progress

@@ -36,8 +36,7 @@ TEST(SimpleEWMATest, FirstSampleIsTakenAsItIs) {
 
 TEST(CustomSpeedTest, SamplesEveryHalfSecondAndAveragesTheWholeRunAtTheEnd) {
   InitCustomizeElements(false);
-  ResetContext();
-  Context& c = Counters();
+  Context c;
   const struct {
     uint64_t id;
     int ms;
@@ -57,7 +56,7 @@ TEST(CustomSpeedTest, SamplesEveryHalfSecondAndAveragesTheWholeRunAtTheEnd) {
   };
   for (const auto& step : steps) {
     c.EffectiveStream = step.effective;
-    EXPECT_DOUBLE_EQ(CustomSpeed(At(step.id, milliseconds(step.ms), step.finished)), step.speed) << step.why;
+    EXPECT_DOUBLE_EQ(CustomSpeed(At(step.id, milliseconds(step.ms), step.finished), c), step.speed) << step.why;
   }
 }
 
@@ -77,25 +76,25 @@ TEST(CustomSpeedTest, TpsSpeedFollowsTheBarAndASmallerDrawingNumberIsANewBar) {
 
 TEST(TpsTest, TransactionsPerSecondSinceTheFirstDrawing) {
   InitCustomizeElements(false);
-  ResetContext();
-  Counters().Transaction = 4;
-  EXPECT_EQ(Tps(At(1, milliseconds(1000))), 0) << "no time since the first drawing";
-  EXPECT_DOUBLE_EQ(Tps(At(2, milliseconds(3000))), 2);
+  Context counters;
+  counters.Transaction = 4;
+  EXPECT_EQ(Tps(At(1, milliseconds(1000)), counters), 0) << "no time since the first drawing";
+  EXPECT_DOUBLE_EQ(Tps(At(2, milliseconds(3000)), counters), 2);
 }
 
 // Gives the cspeed average the value `v` through one sample of 1 s.
 void SetAverage(double v) {
-  ResetContext();
-  CustomSpeed(At(1, milliseconds(0)));
-  Counters().EffectiveStream = int64_t(v);
-  CustomSpeed(At(2, milliseconds(1000)));
+  Context counters;
+  CustomSpeed(At(1, milliseconds(0)), counters);
+  counters.EffectiveStream = int64_t(v);
+  CustomSpeed(At(2, milliseconds(1000)), counters);
 }
 
 TEST(ColourTest, ColourFunctions) {
   InitCustomizeElements(true);
-  ResetContext();
-  EXPECT_EQ(ColourCode("speedColor"), 37) << "no average yet";
-  EXPECT_EQ(ColourCode("nosuch"), std::nullopt);
+  Context c;
+  EXPECT_EQ(ColourCode("speedColor", c), 37) << "no average yet";
+  EXPECT_EQ(ColourCode("nosuch", c), std::nullopt);
   const struct {
     const char* function;
     int64_t done, total;
@@ -106,10 +105,9 @@ TEST(ColourTest, ColourFunctions) {
       {"speedBarColor", 1, 2, 33},  {"speedBarColor", 9, 10, 32}, {"speedBarColor", 0, -1, 31},
   };
   for (const auto& r : ratios) {
-    Context& c = Counters();
     (std::string_view(r.function) == "tpsBarColor" ? c.FinishedCount : c.FinishedStream) = r.done;
     (std::string_view(r.function) == "tpsBarColor" ? c.TotalCount : c.TotalStream) = r.total;
-    EXPECT_EQ(ColourCode(r.function), r.code) << r.function << " " << r.done << "/" << r.total;
+    EXPECT_EQ(ColourCode(r.function, c), r.code) << r.function << " " << r.done << "/" << r.total;
   }
   const struct {
     double average;
@@ -117,17 +115,18 @@ TEST(ColourTest, ColourFunctions) {
   } speeds[] = {{1024, 31}, {1025, 33}, {1048576, 33}, {1048577, 36}, {1073741824, 36}, {1073741825, 32}};
   for (const auto& s : speeds) {
     SetAverage(s.average);
-    EXPECT_EQ(ColourCode("speedColor"), s.code) << s.average;
+    EXPECT_EQ(ColourCode("speedColor", c), s.code) << s.average;
   }
 }
 
 TEST(ColourTest, WhiteWithTheFlagOff) {
   InitCustomizeElements(false);
   SetAverage(5);
-  Counters().FinishedCount = 1;
-  Counters().TotalCount = 10;
+  Context c;
+  c.FinishedCount = 1;
+  c.TotalCount = 10;
   for (const char* function : {"tpsBarColor", "speedBarColor", "speedColor"}) {
-    EXPECT_EQ(ColourCode(function), 37) << function;
+    EXPECT_EQ(ColourCode(function, c), 37) << function;
   }
 }
 

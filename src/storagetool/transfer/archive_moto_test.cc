@@ -29,7 +29,7 @@ class ArchiveOnServer : public testing::TransferOnServer {
 };
 
 TEST_F(ArchiveOnServer, FilesMoveOnlyWhenUnchangedAndNeverOntoAFile) {
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   engine.setWarningSink([this](const std::string& w, const std::string&) { warnings.push_back(w); });
   fs::create_directories(dir / "src" / "sub");
   std::string a = makeFile("src/sub/a", 100, 1);

@@ -113,10 +113,10 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
   auto lengthOf = [](const CopyPart& part) { return part.RangeEnd - part.RangeStart + 1; };
   sendPendingParts(
       engine, run, run.record.CopyParts, ownBar,
-      [&run, &lengthOf](const CopyPart& part) {
+      [&engine, &run, &lengthOf](const CopyPart& part) {
         const int64_t length = lengthOf(part);
         if (run.bar) run.bar->Send64(run.countParts ? 1 : length);
-        if (!run.countParts) progress::Counters().FinishedStream += length;
+        if (!run.countParts) engine.counters().FinishedStream += length;
       },
       [&engine, &run, &lengthOf, &keepError](const CopyPart& part) {
         const int64_t length = lengthOf(part);
@@ -139,8 +139,8 @@ void copyBigObjectConcurrent(const Engine& engine, CopyRun& run, progress::Singl
           if (run.bar) run.bar->Send64(1);
         } else if (!run.crossRegion) {
           if (run.bar) run.bar->Send64(length);
-          progress::Counters().EffectiveStream += length;
-          progress::Counters().FinishedStream += length;
+          engine.counters().EffectiveStream += length;
+          engine.counters().FinishedStream += length;
         }
       });
 }
@@ -169,7 +169,7 @@ Result<CopyOutcome> copyInParts(const Engine& engine, const CopySource& source, 
   run.countParts = countParts && bar;
   // One limiter for every part of the object, unless the folder gave one.
   if (crossRegion) run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());
-  const auto ownBar = ownBarUnlessGiven(engine.settings(), source.meta.Size, bar);
+  const auto ownBar = ownBarUnlessGiven(engine, source.meta.Size, bar);
   run.bar = bar;
   copyBigObjectConcurrent(engine, run, ownBar.get());
   if (ownBar) ownBar->WaitToFinished();

@@ -66,8 +66,8 @@ Result<CopyOutcome> withRetries(const Engine& engine, progress::SingleBarChan* b
     if (!a.retry || i + 1 >= attempts) return Fail(*a.error);
     if (a.read > 0) {
       if (bar) bar->Send64(-a.read);
-      progress::Counters().FinishedStream -= a.read;
-      progress::Counters().EffectiveStream -= a.read;
+      engine.counters().FinishedStream -= a.read;
+      engine.counters().EffectiveStream -= a.read;
     }
     engine.doLog(Level::WARN, fmt::format("Failed to {} and will try again, err:{}", what, a.error->message));
     engine.pauseBeforeRetry(i);
@@ -83,7 +83,7 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
   if (!limiter) limiter = createRateLimiter(engine.settings());
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && source.meta.Size > 0) {
-    ownBar = newObjectBar(engine.settings(), source.meta.Size);
+    ownBar = newObjectBar(engine, source.meta.Size);
     bar = ownBar.get();
     bar->Start();
   }
@@ -98,7 +98,8 @@ Result<CopyOutcome> copySmallObjectCrr(const Engine& engine, const CopySource& s
                                                source.meta.Size, got->ContentLength, got->RequestId)),
               false};
     auto counted = std::make_shared<progress::SingleProgressReader>(std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)),
-                                                                    source.meta.Size, engine.settings().verifyMd5, bar);
+                                                                    source.meta.Size, engine.settings().verifyMd5, bar,
+                                                                    engine.counters());
     MergedAttributes merged = ensureObjectAttributes(source.meta, attributes, engine.settings().copyMetadata);
     vltclient::PutObjectInput in;
     applyAttributes(in, bucket, key, merged, attributes.acl);
@@ -188,7 +189,8 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
                                    FailureKind::Other, got->RequestId),
               true};
     auto counted = std::make_shared<progress::SingleProgressReader>(
-        std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)), length, engine.settings().verifyMd5, bar);
+        std::shared_ptr<vltclient::BodyReader>(std::move(got->Body)), length, engine.settings().verifyMd5, bar,
+        engine.counters());
     vltclient::UploadPartInput in;
     in.Bucket = bucket;
     in.Key = key;

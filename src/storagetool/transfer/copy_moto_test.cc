@@ -42,7 +42,7 @@ class CopyOnServer : public testing::TransferOnServer {
 };
 
 TEST_F(CopyOnServer, SmallAndMultipartCopiesHoldTheSourceBytesAndAttributes) {
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   struct Case {
     const char* from;
     int64_t size;
@@ -68,7 +68,7 @@ TEST_F(CopyOnServer, SmallAndMultipartCopiesHoldTheSourceBytesAndAttributes) {
 
 TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
   std::string source = putObject("src", 11 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   ASSERT_FALSE(copy(engine, "src", "dst"));
   CopyObjectCheckpoint kept;
@@ -87,7 +87,7 @@ TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
 
 TEST_F(CopyOnServer, CheckpointWithPartsThatDoNotFitStartsAfresh) {
   std::string source = putObject("src", 11 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   ASSERT_FALSE(copy(engine, "src", "dst"));
   CopyObjectCheckpoint kept;
@@ -107,7 +107,7 @@ TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
   settings.checkSourceChange = false;  // the pin holds without it
   putObject("src", 11 * kMiB, 1);
   settings.parallel = 1;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({}, [&](int part) {
     if (part == 2) putObject("src", 11 * kMiB, 2);
   });
@@ -122,7 +122,7 @@ TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
 TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
   settings.checkSourceChange = false;
   putObject("src", 1000, 1);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "src", "");
   ASSERT_TRUE(meta);
   putObject("src", 1000, 2);
@@ -136,7 +136,7 @@ TEST_F(CopyOnServer, FolderCopyWithStrictUrlKeepsDistinctKeysDistinct) {
   std::string k = putObject("p/k", 100, 1);
   std::string kk = putObject("p//k", 200, 2);
   std::string big = putObject("p/big", 6 * kMiB, 3);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   FolderCopyOptions options;
   options.flat = true;
   options.strictUrl = true;
@@ -153,7 +153,7 @@ TEST_F(CopyOnServer, FolderCopyTakesFilteredAndConfirmedKeysOnly) {
   ASSERT_EQ(oracle("for k in ['p/a.txt', 'p/b.log', 'p/c.txt', 'p/f/']:\n"
                    "    s3.put_object(Bucket=b, Key=k, Body=b'x')\nprint('ok')"),
             "ok\n");
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   FolderCopyOptions options;
   options.flat = true;
   options.jobs = 1;
@@ -182,7 +182,7 @@ class SummingBar : public progress::NilSingleBarChan {
 
 TEST_F(CopyOnServer, MultipartCopyAdvancesTheBarByBytesOrByParts) {
   putObject("src", 11 * kMiB + 3);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "src", "");
   ASSERT_TRUE(meta);
   const CopySource source{bucket, "src", "", *meta};
@@ -208,12 +208,12 @@ TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.showBytesForCopy);
     settings.showBytesForCopy = c.showBytesForCopy;
-    Engine engine(*client, settings, {}, seams());
+    Engine engine(*client, counters, settings, {}, seams());
     FolderCopyOptions options;
     options.flat = true;
     ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
-    EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
-    EXPECT_EQ(progress::Counters().TotalStream.load(), c.totalStream);
+    EXPECT_EQ(counters.TotalCount.load(), 3);
+    EXPECT_EQ(counters.TotalStream.load(), c.totalStream);
   }
   EXPECT_EQ(copyBarUnits(11 * kMiB, 5 * kMiB, 5 * kMiB), 3);
   EXPECT_EQ(copyBarUnits(100, 5 * kMiB, 5 * kMiB), 1);
@@ -227,7 +227,7 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   putObject("far/b", 200, 2);
   putObject("far/c", 0, 3);
   settings.rateLimitThreshold = 1048576;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   engine.crrClient = crr->get();
   std::set<progress::SingleBarChan*> bars;
   std::set<ratelimit::RateLimiter*> limiters;
@@ -253,8 +253,8 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   EXPECT_NE(*limiters.begin(), nullptr);
   EXPECT_GT(asked.load(), 1);
   // The bar of a cross-region folder counts bytes.
-  EXPECT_EQ(progress::Counters().TotalCount.load(), 3);
-  EXPECT_EQ(progress::Counters().TotalStream.load(), 300);
+  EXPECT_EQ(counters.TotalCount.load(), 3);
+  EXPECT_EQ(counters.TotalStream.load(), 300);
   EXPECT_EQ(objectMd5("near/b"), objectMd5("far/b"));
   // Without its per-object copy a cross-region folder copy sends nothing.
   EXPECT_FALSE(copyDir(engine, bucket, "far", bucket, "other", FolderCopyOptions{}));
@@ -270,7 +270,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   std::string big = putObject("crr/big", 11 * kMiB + 1, 2);
   settings.maxRetryCount = 0;
   settings.verifyMd5 = true;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   engine.crrClient = crr->get();
   std::vector<std::string> warnings;
   engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
@@ -317,7 +317,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
     TransferSettings checked = settings;
     checked.verifyMd5 = md5;
     checked.verifyLength = true;
-    Engine lengths(*client, checked);
+    Engine lengths(*client, counters, checked);
     lengths.crrClient = crr->get();
     auto small = copySmallObjectCrr(lengths, sourceOf("crr/small"), bucket, "out/len-small", {}, nullptr);
     ASSERT_TRUE(small) << small.error().message << " md5 " << md5;
@@ -329,7 +329,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   // A destination of another length is deleted and the copy fails.
   TransferSettings checked = settings;
   checked.verifyLength = true;
-  Engine lengths(*client, checked);
+  Engine lengths(*client, counters, checked);
   CopySource claimed = sourceOf("crr/small");
   claimed.meta.Size = 999;
   auto wrong = checkLengthCrr(lengths, claimed, bucket, "out/len-small", {"id", 200});
@@ -348,7 +348,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   EXPECT_EQ(lost.error().kind, FailureKind::VerifyLength);
   EXPECT_EQ(lost.error().requestId, "id");
 
-  Engine without(*client, settings);
+  Engine without(*client, counters, settings);
   auto refused = copySmallObjectCrr(without, sourceOf("crr/small"), bucket, "out/x", {}, nullptr);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "No cross-region client");

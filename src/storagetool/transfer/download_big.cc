@@ -89,10 +89,10 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
   auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
   sendPendingParts(
       engine, run, run.record.DownloadParts, ownBar,
-      [&run](const DownloadPart& part) {
+      [&engine, &run](const DownloadPart& part) {
         const int64_t length = part.RangeEnd - part.RangeStart + 1;
         if (run.bar) run.bar->Send64(length);
-        progress::Counters().FinishedStream += length;
+        engine.counters().FinishedStream += length;
       },
       [&engine, &run, &keepError](const DownloadPart& part) {
         auto fetched = downloadPart(engine, run, part);
@@ -147,7 +147,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
   }
 
   DownloadRun run{record, path};
-  const auto ownBar = ownBarUnlessGiven(engine.settings(), object.Size, bar);
+  const auto ownBar = ownBarUnlessGiven(engine, object.Size, bar);
   run.bar = bar;
   run.send = send;
   run.limiter = limiter ? std::move(limiter) : createRateLimiter(engine.settings());

@@ -140,9 +140,9 @@ Result<> OpenedFile::Close(bool fsync) {
   return {};
 }
 
-CopyResult copyBodyInto(const TransferSettings& settings, vltclient::BodyReader& body, const OpenedFile& file,
-                        int64_t offset, int64_t limit, assist::Digest* digest, progress::SingleBarChan* bar,
-                        const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& counters, vltclient::BodyReader& body,
+                        const OpenedFile& file, int64_t offset, int64_t limit, assist::Digest* digest,
+                        progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const bool device = isDeviceTarget(file.path());
   const int64_t configured = settings.writeBufferIoSize;
   const size_t writerSize = size_t(configured > 0 ? configured : 4096);
@@ -182,8 +182,8 @@ CopyResult copyBodyInto(const TransferSettings& settings, vltclient::BodyReader&
       return result;
     }
     result.read += int64_t(*n);
-    progress::Counters().FinishedStream += int64_t(*n);
-    progress::Counters().EffectiveStream += int64_t(*n);
+    counters.FinishedStream += int64_t(*n);
+    counters.EffectiveStream += int64_t(*n);
     if (bar) bar->Send64(int64_t(*n));
     if (digest) digest->Update(std::string_view(chunk, *n));
     pending.append(chunk, *n);

@@ -42,12 +42,14 @@ TEST_F(DownloadFiles, ARangeIsWrittenAtItsOffsetAndALongerReplyIsRefused) {
     auto file = OpenedFile::OpenWrite(path);
     ASSERT_TRUE(file);
     vltclient::StringReader body(c.body);
-    CopyResult r = copyBodyInto(TransferSettings{}, body, *file, c.offset, c.limit, nullptr, nullptr, nullptr);
+    progress::Context counters;
+    CopyResult r = copyBodyInto(TransferSettings{}, counters, body, *file, c.offset, c.limit, nullptr, nullptr, nullptr);
     ASSERT_TRUE(file->Close(false));
     EXPECT_EQ(r.error.has_value(), c.fails) << c.body;
     if (c.fails) EXPECT_TRUE(r.retry) << c.body;
     else EXPECT_EQ(r.read, int64_t(c.body.size())) << c.body;
     EXPECT_EQ(slurp(path), c.after) << c.body;
+    EXPECT_EQ(counters.FinishedStream, r.read) << c.body;
   }
 }
 

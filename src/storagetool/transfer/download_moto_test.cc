@@ -60,7 +60,7 @@ TEST_F(DownloadOnServer, ObjectsComeBackByteIdenticalOverALongerOldFile) {
     const char* key;
     int64_t size;
   } cases[] = {{"empty", 0}, {"d/small.bin", 1000}, {"d/one-below", kMiB - 1}, {"d/ranged.bin", 3 * kMiB + 5}};
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   for (const Case& c : cases) {
     std::string source = putObject(c.key, c.size, unsigned(c.size % 97 + 1));
     std::string target = (dir / "out").string();
@@ -85,7 +85,7 @@ TEST_F(DownloadOnServer, InterruptedRangedDownloadResumesAndLeavesTheOldTargetUn
   std::string source = putObject("k", 3 * kMiB + 5);
   std::string target = (dir / "out").string();
   std::ofstream(target) << "old content";
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({2});
   auto first = download(engine, "k", target);
   ASSERT_FALSE(first);
@@ -115,7 +115,7 @@ TEST_F(DownloadOnServer, EditedCheckpointsStartAfreshAndTouchNoOtherFile) {
   fs::create_directories(dir / "elsewhere");
   const std::string outside = (dir / "elsewhere" / "precious.vlt.temp").string();
   const std::string precious(size_t(3 * kMiB + 5), 'p');
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   // Each edit is made to the record an interrupted run left.
   const struct {
     const char* name;
@@ -169,10 +169,10 @@ TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
     if (!in.IfMatch.empty()) headers["If-Match"] = {in.IfMatch};
     return client->GetObjectWithSignedUrl(url, headers);
   };
-  auto meta = statObject(Engine(*client, settings), bucket, "s/k", "");
+  auto meta = statObject(Engine(*client, counters, settings), bucket, "s/k", "");
   ASSERT_TRUE(meta);
   std::string target = (dir / "signed").string();
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   // A share names no bucket: its checkpoint goes by the key alone.
   ASSERT_FALSE(downloadBigFile(engine, "", "s/k", "", target, *meta, nullptr, nullptr, send));
@@ -202,13 +202,13 @@ TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
   const std::string sum = fileMd5(makeFile("src-9", 2 * kMiB, 9));
   putObject("h", 2 * kMiB, 9, "{'md5chksum': '" + sum + "'}");
   settings.verifyMd5 = true;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "h", "");
   ASSERT_TRUE(meta);
   for (bool ownBar : {true, false}) {
-    auto batchBar = progress::NewBar(false);
+    auto batchBar = progress::NewBar(false, counters);
     testing::CapturedOutput seen;
-    Engine hinted(*client, settings, seen.sink());
+    Engine hinted(*client, counters, settings, seen.sink());
     ::testing::internal::CaptureStdout();
     auto done = downloadBigFile(hinted, bucket, "h", "", (dir / "h-out").string(), *meta,
                                 ownBar ? nullptr : batchBar.get(), nullptr);
@@ -234,7 +234,7 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
   putObject("k", 3 * kMiB + 5, 1);
   std::string target = (dir / "out").string();
   std::ofstream(target) << "old content";
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   bool replaced = false;
   gate({}, [&](int part) {
     std::lock_guard lock(mu);
@@ -244,7 +244,7 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
     }
   });
   settings.parallel = 1;
-  Engine serial(*client, settings, {}, seams());
+  Engine serial(*client, counters, settings, {}, seams());
   auto done = download(serial, "k", target);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Source object [k] in the bucket [" + bucket + "] changed");
@@ -255,7 +255,7 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
 
 TEST_F(DownloadOnServer, WrongMd5LeavesTheTargetAlone) {
   settings.verifyMd5 = true;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   for (int64_t size : {int64_t(1000), 3 * kMiB}) {
     std::string key = "bad-" + std::to_string(size);
     putObject(key, size, 3, "{'md5chksum': '00000000000000000000000000000000'}");
@@ -281,7 +281,7 @@ TEST_F(DownloadOnServer, ReadOnlyTargetFailsAndStaysWhole) {
   std::string target = (dir / "ro").string();
   std::ofstream(target) << "keep";
   fs::permissions(target, fs::perms::owner_read);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   if (::access(target.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   ASSERT_FALSE(download(engine, "k", target));
   EXPECT_EQ(fileMd5(target), assist::HexMd5("keep"));
@@ -295,7 +295,7 @@ TEST_F(DownloadOnServer, FolderDownloadRecreatesTheTreeAndRefusesUnsafeKeys) {
   ASSERT_EQ(oracle("s3.put_object(Bucket=b, Key='d/empty/', Body=b'')\nprint('ok')"), "ok\n");
   fs::path out = dir / "out";
   fs::create_directories(out);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   std::mutex reportMu;
   std::map<std::string, std::string> outcomes;
   FolderDownloadOptions options;

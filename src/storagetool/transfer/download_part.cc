@@ -52,7 +52,8 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
   auto file = OpenedFile::OpenTemporary(r.TempFileInfo.TempFileUrl);
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false};
   CopyResult copied =
-      copyBodyInto(engine.settings(), *got->Body, *file, part.RangeStart, length, nullptr, run.bar, run.limiter);
+      copyBodyInto(engine.settings(), engine.counters(), *got->Body, *file, part.RangeStart, length, nullptr, run.bar,
+                   run.limiter);
   got->Body->Close();
   auto closed = file->Close(engine.settings().fsyncForDownload);
   if (copied.error) return {Fail(std::move(*copied.error).withRequestId(id)), copied.retry, copied.read};
@@ -87,8 +88,8 @@ Result<> downloadPart(const Engine& engine, DownloadRun& run, const DownloadPart
     if (last.done || !last.retry || i + 1 >= attempts || run.abort.load() == 1) break;
     if (last.read > 0) {
       if (run.bar) run.bar->Send64(-last.read);
-      progress::Counters().FinishedStream -= last.read;
-      progress::Counters().EffectiveStream -= last.read;
+      engine.counters().FinishedStream -= last.read;
+      engine.counters().EffectiveStream -= last.read;
     }
     engine.doLog(Level::WARN,
                  fmt::format("Failed to download part and will try again, err:{}", last.done.error().message));

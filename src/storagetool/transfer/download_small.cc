@@ -85,7 +85,8 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   std::optional<assist::Digest> md5;
   if (!expected.empty()) md5 = assist::Digest::Md5();
   CopyResult copied =
-      copyBodyInto(engine.settings(), *got->Body, *file, 0, meta.Size, md5 ? &*md5 : nullptr, bar, limiter);
+      copyBodyInto(engine.settings(), engine.counters(), *got->Body, *file, 0, meta.Size, md5 ? &*md5 : nullptr, bar,
+                   limiter);
   got->Body->Close();
   auto closed = file->Close(engine.settings().fsyncForDownload);
   if (copied.error) {
@@ -138,7 +139,7 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
                                           std::shared_ptr<ratelimit::RateLimiter> limiter, const GetSender& send) {
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && meta.Size > 0) {
-    ownBar = newObjectBar(engine.settings(), meta.Size);
+    ownBar = newObjectBar(engine, meta.Size);
     bar = ownBar.get();
     bar->Start();
   }
@@ -150,8 +151,8 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
     if (last.outcome || !last.retry || i + 1 >= attempts) break;
     if (last.read > 0) {
       if (bar) bar->Send64(-last.read);
-      progress::Counters().FinishedStream -= last.read;
-      progress::Counters().EffectiveStream -= last.read;
+      engine.counters().FinishedStream -= last.read;
+      engine.counters().EffectiveStream -= last.read;
     }
     engine.doLog(Level::WARN,
                  fmt::format("Failed to download object and will try again, err:{}", last.outcome.error().message));

@@ -72,19 +72,19 @@ std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings
   return std::make_shared<ratelimit::RateLimiter>(capacity, std::min(rate, kMostCapacity));
 }
 
-std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total) {
-  auto bar = progress::NewBar(settings.showProgressBar);
+std::unique_ptr<progress::SingleBarChan> newObjectBar(const Engine& engine, int64_t total) {
+  auto bar = progress::NewBar(engine.settings().showProgressBar, engine.counters());
   bar->SetBytes(true);
   bar->SetTemplate(R"({{bar . | speedBarColor }} {{percent . }} {{cspeed . | speedColor }} {{counter . "stream"}} {{crtime . "stream"}})");
   bar->SetTotalCount(total);
-  progress::Counters().TotalStream = total;
+  engine.counters().TotalStream = total;
   return bar;
 }
 
-std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const Engine& engine, int64_t total,
                                                            progress::SingleBarChan*& bar) {
   if (bar) return nullptr;
-  auto own = newObjectBar(settings, total);
+  auto own = newObjectBar(engine, total);
   bar = own.get();
   return own;
 }

@@ -1,6 +1,7 @@
 // What every transfer of one command shares: the storage client, the
 // command's transfer settings (its options and the configuration values the
-// engines weigh) and the sink of its log lines, console lines and warnings.
+// engines weigh), the sink of its log lines, console lines and warnings, and
+// the run's progress counters.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "storagetool/progress/bar.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/ratelimit/rate_limiter.h"
 #include "storagetool/transfer/sink.h"
 #include "storagetool/transfer/transfer_error.h"
@@ -84,14 +86,22 @@ struct TestSeams {
 
 class Engine {
  public:
-  Engine(vltclient::VltClient& client, TransferSettings settings, Sink sink = {}, TestSeams seams = {})
-      : client_(client), settings_(std::move(settings)), sink_(std::move(sink)), seams_(std::move(seams)) {}
+  // `counters` are the run's; they outlive the engine.
+  Engine(vltclient::VltClient& client, progress::Context& counters, TransferSettings settings, Sink sink = {},
+         TestSeams seams = {})
+      : client_(client),
+        counters_(&counters),
+        settings_(std::move(settings)),
+        sink_(std::move(sink)),
+        seams_(std::move(seams)) {}
 
   vltclient::VltClient& client() const { return client_; }
   // The client of the source region of cross-region copies; null when none
   // was made.
   vltclient::VltClient* crrClient = nullptr;
   const TransferSettings& settings() const { return settings_; }
+  // The run's progress counters, which every transfer of the engine adds to.
+  progress::Context& counters() const { return *counters_; }
   const Sink& sink() const { return sink_; }
   // Where warnings go (the command's warning report): the warning and its
   // record line; the tool log when unset.
@@ -127,6 +137,7 @@ class Engine {
 
  private:
   vltclient::VltClient& client_;
+  progress::Context* counters_;
   TransferSettings settings_;
   Sink sink_;
   TestSeams seams_;
@@ -148,12 +159,13 @@ TransferError deleteMismatchedObject(const Engine& engine, const std::string& bu
 // the rate; none below 10240.
 std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings& settings);
 
-// A bar for one object of `total` bytes: drawn when showProgressBar is on.
-std::unique_ptr<progress::SingleBarChan> newObjectBar(const TransferSettings& settings, int64_t total);
+// A bar for one object of `total` bytes over the engine's counters, which
+// take `total` as their total stream: drawn when showProgressBar is on.
+std::unique_ptr<progress::SingleBarChan> newObjectBar(const Engine& engine, int64_t total);
 
 // The multipart engines' bar: none of their own when the caller gave `bar`;
 // else a new object bar, which `bar` then points at.
-std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const TransferSettings& settings, int64_t total,
+std::unique_ptr<progress::SingleBarChan> ownBarUnlessGiven(const Engine& engine, int64_t total,
                                                            progress::SingleBarChan*& bar);
 
 // The six standard content headers (exact names) out of `metadata`; the

@@ -50,7 +50,8 @@ TEST(EngineWarnings, GoToTheWarningSinkWithTheObjectsHeadElseToTheLog) {
   };
   for (const Case& c : cases) {
     testing::CapturedOutput output;
-    Engine batch(**client, TransferSettings{}, output.sink());
+    progress::Context counters;
+    Engine batch(**client, counters, TransferSettings{}, output.sink());
     std::vector<std::string> records;
     if (c.warningSink) {
       batch.setWarningSink([&](const std::string& w, const std::string& r) { records.push_back(w + "|" + r); });

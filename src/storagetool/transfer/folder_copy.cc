@@ -33,9 +33,8 @@ namespace {
 
 // The bar of a folder copy: bytes (streamed across regions, or counted on
 // one endpoint), or objects and parts.
-std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(const TransferSettings& settings, bool crossRegion,
-                                                          bool countBytes) {
-  auto bar = progress::NewBar(settings.showProgressBar);
+std::unique_ptr<progress::SingleBarChan> newFolderCopyBar(const Engine& engine, bool crossRegion, bool countBytes) {
+  auto bar = progress::NewBar(engine.settings().showProgressBar, engine.counters());
   bar->SetBytes(countBytes);
   bar->SetTemplate(
       crossRegion
@@ -70,7 +69,7 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   const bool crossRegion = engine.crrClient != nullptr;
   if (crossRegion && !options.copyOne) return Fail(TransferError::Plain("No copy of one cross-region object"));
   const bool countBytes = crossRegion || engine.settings().showBytesForCopy;
-  auto bar = newFolderCopyBar(engine.settings(), crossRegion, countBytes);
+  auto bar = newFolderCopyBar(engine, crossRegion, countBytes);
   const std::shared_ptr<ratelimit::RateLimiter> limiter = crossRegion ? createRateLimiter(engine.settings()) : nullptr;
   if (options.filters.force) bar->Start();
   std::atomic<int64_t> failed{0};
@@ -145,8 +144,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   if (!listed) listingError = listed.error();
   if (stopped) logScanAborted(engine.sink());
   engine.doLog(Level::INFO, fmt::format("Number of objects to copy [{}]", objects));
-  progress::Counters().TotalCount = objects;
-  progress::Counters().TotalStream = countBytes ? units : -1;
+  engine.counters().TotalCount = objects;
+  engine.counters().TotalStream = countBytes ? units : -1;
   bar->SetTotalCount(countBytes ? bytes : units);
   // Questions and the bar would share the console: without -f it waits.
   if (!options.filters.force) bar->Start();

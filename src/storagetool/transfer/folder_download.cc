@@ -87,7 +87,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
                      const std::string& folder, const FolderDownloadOptions& options) {
   RelativePrefix rp = getRelativePrefix(options.flat, prefix);
   auto limiter = createRateLimiter(engine.settings());
-  auto bar = progress::NewBar(engine.settings().showProgressBar);
+  auto bar = progress::NewBar(engine.settings().showProgressBar, engine.counters());
   bar->SetBytes(true);
   bar->SetTemplate(
       R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} {{counter . "stream"}} {{crtime . "stream" }})");
@@ -148,8 +148,8 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   if (stopped) logScanAborted(engine.sink());
   engine.doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]",
                                         objects.load(), bytes.load()));
-  progress::Counters().TotalCount = objects.load();
-  progress::Counters().TotalStream = bytes.load();
+  engine.counters().TotalCount = objects.load();
+  engine.counters().TotalStream = bytes.load();
   bar->SetTotalCount(units.load());
   // Questions and the bar would share the console: without -f it waits.
   if (!options.filters.force) bar->Start();

@@ -36,7 +36,7 @@ class FolderDownloadOnServer : public testing::TransferOnServer {
     return names;
   }
   Result<> run(FolderDownloadOptions options, const std::string& prefix = "d/") {
-    Engine engine(*client, settings);
+    Engine engine(*client, counters, settings);
     options.report = [&](const std::string& key, const std::string&, const Result<DownloadOutcome>& outcome) {
       std::lock_guard lock(mu);
       outcomes[key] = outcome ? "ok" : outcome.error().message;

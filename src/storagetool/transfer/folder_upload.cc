@@ -62,7 +62,7 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
 }
 
 std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk) {
-  auto bar = progress::NewBar(walk.engine().settings().showProgressBar);
+  auto bar = progress::NewBar(walk.engine().settings().showProgressBar, walk.engine().counters());
   bar->SetBytes(true);
   bar->SetTemplate(R"({{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} )"
                    R"({{counter . "stream"}} {{crtime . "stream" }})");
@@ -75,8 +75,8 @@ std::unique_ptr<progress::SingleBarChan> startUploadBar(UploadWalk& walk) {
 void drainUploads(UploadWalk& walk, concurrent::Pool& jobs, progress::SingleBarChan& bar) {
   walk.engine().doLog(Level::INFO, fmt::format("Number of files to upload [{}], total size to upload [{}(B)]",
                                                walk.fileCount(), walk.totalSize()));
-  progress::Counters().TotalCount = walk.fileCount();
-  progress::Counters().TotalStream = walk.totalSize();
+  walk.engine().counters().TotalCount = walk.fileCount();
+  walk.engine().counters().TotalStream = walk.totalSize();
   bar.SetTotalCount(walk.progressUnits());
   if (!walk.filters.force) bar.Start();
   jobs.ShutDown();

@@ -37,7 +37,7 @@ TEST_F(FolderUploadOnServer, TreeArrivesWithLinksJudgedByTheirTargets) {
   makeFile("root/c\\d.txt", 7, 3);
   fs::create_symlink(a, dir / "root" / "link-to-a");
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = reporting();
   auto uploaded = uploadDir(engine, bucket, "backup", (dir / "root").string(), options);
   ASSERT_TRUE(uploaded) << uploaded.error().message << " " << ::testing::PrintToString(outcomes);
@@ -53,7 +53,7 @@ TEST_F(FolderUploadOnServer, FollowedLinkLoopIsRefusedAndFlatDropsTheRoot) {
   fs::create_directories(dir / "root" / "sub");
   makeFile("root/sub/x", 10, 1);
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = reporting();
   options.link = true;
   options.flat = true;
@@ -72,7 +72,7 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
   std::string first = makeFile("one/same.txt", 10, 1);
   std::string second = makeFile("two/same.txt", 20, 2);
   makeFile("tree/in/t", 5, 3);
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   std::vector<std::string> warnings;
   engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
   FolderUploadOptions options = reporting();
@@ -126,7 +126,7 @@ TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::CapturedOutput seen;
-    Engine engine(*client, settings, seen.sink());
+    Engine engine(*client, counters, settings, seen.sink());
     FolderUploadOptions options = reporting();
     options.recursive = false;
     auto done = uploadMultiFilesOrFolders(engine, bucket, "", c.list, options);
@@ -153,7 +153,7 @@ TEST_F(FolderUploadOnServer, LinkNamedInAListIsNamedByItsTargetOnlyWhenFollowed)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     oracle("for o in s3.list_objects(Bucket=b).get('Contents', []):\n    s3.delete_object(Bucket=b, Key=o['Key'])\n");
-    Engine engine(*client, settings);
+    Engine engine(*client, counters, settings);
     FolderUploadOptions options = reporting();
     options.link = c.link;
     outcomes.clear();
@@ -180,7 +180,7 @@ TEST_F(FolderUploadOnServer, CycleWithPanicOnStopsTheWalkWithTheCycleError) {
   makeFile("root/z", 3, 3);
   fs::create_symlink(dir / "root", dir / "root" / "sub" / "loop");
   settings.panicForSymbolicLinkCircle = true;
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = reporting();
   options.jobs = 1;
   options.link = true;
@@ -219,7 +219,7 @@ TEST_F(FolderUploadOnServer, FiltersAndQuestionsChooseTheEntries) {
     filter.range("20100101000000-*");
     filter.matchFolder = c.matchFolder;
     filter.force = c.refuse.empty();
-    Engine engine(*client, settings);
+    Engine engine(*client, counters, settings);
     FolderUploadOptions options = reporting();
     options.filters = testing::filtersOf(filter);
     options.filters.ask = [&](std::string_view prompt) { return prompt.find(c.refuse) == std::string_view::npos; };

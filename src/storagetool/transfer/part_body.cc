@@ -73,9 +73,9 @@ Result<std::shared_ptr<vltclient::BodyReader>> openAt(const std::string& path, i
 
 }  // namespace
 
-Result<PartBody> openPartBody(const TransferSettings& settings, const std::string& path, int64_t offset, int64_t length,
-                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter,
-                              Resend resend) {
+Result<PartBody> openPartBody(const TransferSettings& settings, progress::Context& counters, const std::string& path,
+                              int64_t offset, int64_t length, bool md5, progress::SingleBarChan* bar,
+                              std::shared_ptr<ratelimit::RateLimiter> limiter, Resend resend) {
   auto file = openAt(path, offset);
   if (!file) return Fail(file.error());
   int buffer = static_cast<int>(settings.readBufferFor(std::max<int64_t>(length, 16)));
@@ -83,7 +83,7 @@ Result<PartBody> openPartBody(const TransferSettings& settings, const std::strin
   auto whole = std::make_shared<WholeRegion>(buffered, length, path);
   PartBody part;
   part.endedEarly = whole->endedEarly;
-  part.counted = std::make_shared<progress::SingleProgressReader>(whole, length, md5, bar);
+  part.counted = std::make_shared<progress::SingleProgressReader>(whole, length, md5, bar, counters);
   std::shared_ptr<vltclient::BodyReader> top = part.counted;
   if (limiter) top = std::make_shared<ratelimit::RateLimitReader>(top, std::move(limiter));
   part.body = resend == Resend::FromTheStart ? top : std::make_shared<SendOnce>(top);

@@ -35,9 +35,9 @@ enum class Resend { Never, FromTheStart };
 // may be empty. The buffer follows readBufferIoSize, the fault-tolerant
 // form faultTolerantMode. With Resend::FromTheStart the body can be rewound
 // for a retry: the bar, the counters and the MD5 take back what was read.
-Result<PartBody> openPartBody(const TransferSettings& settings, const std::string& path, int64_t offset, int64_t length,
-                              bool md5, progress::SingleBarChan* bar, std::shared_ptr<ratelimit::RateLimiter> limiter,
-                              Resend resend = Resend::Never);
+Result<PartBody> openPartBody(const TransferSettings& settings, progress::Context& counters, const std::string& path,
+                              int64_t offset, int64_t length, bool md5, progress::SingleBarChan* bar,
+                              std::shared_ptr<ratelimit::RateLimiter> limiter, Resend resend = Resend::Never);
 
 // The raw digest of [offset, offset + length) of `path`, read once and
 // counted nowhere. Error: the read's, or "Source file [%s] changed" when

@@ -24,7 +24,6 @@ class PartBodyTest : public ::testing::Test {
     fs::create_directories(dir);
     path = (dir / "f").string();
     std::ofstream(path, std::ios::binary) << "0123456789";
-    progress::ResetContext();
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -42,23 +41,24 @@ class PartBodyTest : public ::testing::Test {
   fs::path dir;
   std::string path;
   TransferSettings settings;
+  progress::Context counters;
 };
 
 TEST_F(PartBodyTest, AWholeFileBodyStartsOverAndTakesBackWhatItCounted) {
-  auto body = openPartBody(settings, path, 0, 10, true, nullptr, nullptr, Resend::FromTheStart);
+  auto body = openPartBody(settings, counters, path, 0, 10, true, nullptr, nullptr, Resend::FromTheStart);
   ASSERT_TRUE(body);
   ASSERT_TRUE(body->body->Rewindable());
   char buf[4];
   ASSERT_EQ(*body->body->Read(buf, 4), 4u);
-  EXPECT_EQ(progress::Counters().FinishedStream, 4);
+  EXPECT_EQ(counters.FinishedStream, 4);
   ASSERT_TRUE(body->body->Rewind());
-  EXPECT_EQ(progress::Counters().FinishedStream, 0);
+  EXPECT_EQ(counters.FinishedStream, 0);
   EXPECT_EQ(drain(*body->body).value(), "0123456789");
   EXPECT_EQ(body->counted->HexMd5(), "781e5e245d69b566979b86e28d23f2c7");
-  EXPECT_EQ(progress::Counters().FinishedStream, 10);
+  EXPECT_EQ(counters.FinishedStream, 10);
 
   // A part is sent once: the request pipeline cannot restart it.
-  auto part = openPartBody(settings, path, 4, 3, false, nullptr, nullptr);
+  auto part = openPartBody(settings, counters, path, 4, 3, false, nullptr, nullptr);
   ASSERT_TRUE(part);
   EXPECT_FALSE(part->body->Rewindable());
   EXPECT_EQ(drain(*part->body).value(), "456");
@@ -68,7 +68,7 @@ TEST_F(PartBodyTest, AWholeFileBodyStartsOverAndTakesBackWhatItCounted) {
 TEST_F(PartBodyTest, AFileCutShortFailsTheReadAtOnce) {
   for (Resend resend : {Resend::Never, Resend::FromTheStart}) {
     std::ofstream(path, std::ios::binary) << "0123456789";
-    auto body = openPartBody(settings, path, 4, 6, false, nullptr, nullptr, resend);
+    auto body = openPartBody(settings, counters, path, 4, 6, false, nullptr, nullptr, resend);
     ASSERT_TRUE(body);
     ASSERT_EQ(::truncate(path.c_str(), 7), 0);
     auto read = drain(*body->body);

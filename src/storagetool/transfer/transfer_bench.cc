@@ -71,7 +71,8 @@ void BM_UploadThenDownload(benchmark::State& state) {
       out << block;
     }
   }
-  Engine engine(*s.client, s.settings);
+  progress::Context counters;
+  Engine engine(*s.client, counters, s.settings);
   for (auto _ : state) {
     auto file = statLocalFile(path);
     auto up = uploadBigFile(engine, s.bucket, "k", *file, {}, nullptr, nullptr);

@@ -172,6 +172,7 @@ class TransferOnServer : public ::testing::Test {
   testing_support::TempDir tmp_;
   fs::path dir;
   TransferSettings settings;
+  progress::Context counters;  // the run's, which the engines add to
   CapturedOutput output;  // for the engines made with output.sink()
   std::mutex mu;
   std::set<int> sent;

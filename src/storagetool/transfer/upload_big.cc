@@ -152,9 +152,9 @@ namespace {
 void uploadBigFileConcurrent(const Engine& engine, UploadRun& run, progress::SingleBarChan* ownBar) {
   sendPendingParts(
       engine, run, run.record.UploadParts, ownBar,
-      [&run](const UploadPart& part) {
+      [&engine, &run](const UploadPart& part) {
         if (run.bar) run.bar->Send64(part.PartSize);
-        progress::Counters().FinishedStream += part.PartSize;
+        engine.counters().FinishedStream += part.PartSize;
       },
       [&engine, &run](const UploadPart& part) {
         Result<> handled = handleUploadPartResult(run, uploadPart(engine, run, part));
@@ -175,7 +175,7 @@ Result<> sendParts(const Engine& engine, const std::string& bucket, const std::s
   if (!planned) return Fail(planned.error());
 
   UploadRun run{record, path};
-  const auto ownBar = ownBarUnlessGiven(engine.settings(), file.size, bar);
+  const auto ownBar = ownBarUnlessGiven(engine, file.size, bar);
   run.bar = bar;
   run.limiter = limiter;
   uploadBigFileConcurrent(engine, run, ownBar.get());
@@ -278,7 +278,7 @@ Result<UploadOutcome> uploadBigFile(const Engine& engine, const std::string& buc
     engine.doLog(Level::WARN, fmt::format("{}; {}, upload the file [{}] again", unusable.message, why, file.path));
     // The bar counted the whole file; it counts it again.
     if (bar) bar->Send64(-file.size);
-    progress::Counters().FinishedStream -= file.size;
+    engine.counters().FinishedStream -= file.size;
   }
 }
 

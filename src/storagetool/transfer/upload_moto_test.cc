@@ -38,7 +38,7 @@ TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {
     int64_t size;
   } cases[] = {{"empty", 0}, {"small.bin", 1000}, {"dir/one-below.bin", 5 * kMiB - 1}, {"big.bin", 11 * kMiB + 7}};
   settings.verifyMd5 = true;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   for (const Case& c : cases) {
     std::string path = makeFile(std::string("f-") + std::to_string(c.size), c.size);
     auto done = upload(engine, path, c.key);
@@ -54,7 +54,7 @@ TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {
 
 TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({2});
   auto first = upload(engine, path, "k");
   ASSERT_FALSE(first);
@@ -80,7 +80,7 @@ TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
 
 TEST_F(UploadOnServer, SourceChangedSinceTheCheckpointStartsAfresh) {
   std::string path = makeFile("f", 11 * kMiB, 1);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
   UploadFileCheckpoint stale;
@@ -104,7 +104,7 @@ TEST_F(UploadOnServer, WithVmd5PartsOfAFileRewrittenInPlaceAreSentAgain) {
   struct stat before{};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   settings.verifyMd5 = true;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
 
@@ -128,7 +128,7 @@ TEST_F(UploadOnServer, WithVmd5AFileThatKeepsChangingFailsAndLeavesNoObject) {
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   settings.verifyMd5 = true;
   settings.parallel = 1;
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   unsigned seed = 2;
   // Rewritten in place whenever the last part has gone: every plan is mixed.
   gate({}, [&](int part) {
@@ -149,7 +149,7 @@ TEST_F(UploadOnServer, WithVmd5AFileThatKeepsChangingFailsAndLeavesNoObject) {
 
 TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
   std::string path = makeFile("f", 6 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   {
     std::ofstream(checkpointOf("garbage")) << "<UploadFileCheckpoint><Bucket>";
     auto done = upload(engine, path, "garbage");
@@ -190,7 +190,7 @@ TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) 
   edited.FileUrl = path;
   edited.UploadId = elsewhere;
   ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), edited));
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   auto done = upload(engine, path, "k");
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
@@ -200,7 +200,7 @@ TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) 
 
 TEST_F(UploadOnServer, RecordedPartsTheServiceRefusesStartTheUploadAfresh) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
   // Part 1 of the open upload now holds other bytes: its recorded entity
@@ -237,7 +237,7 @@ TEST_F(UploadOnServer, AFileChangedWhilePartsAreSentIsNeverCompleted) {
   };
   for (const Case& c : cases) {
     std::string path = makeFile("f", 11 * kMiB);
-    Engine engine(*client, settings, {}, seams());
+    Engine engine(*client, counters, settings, {}, seams());
     gate({}, [&](int part) {
       if (part == 2) c.change(path);
     });
@@ -253,7 +253,7 @@ TEST_F(UploadOnServer, AFileChangedWhilePartsAreSentIsNeverCompleted) {
 
 TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   gate({2});
   ASSERT_FALSE(upload(engine, path, "k"));
   // The upload vanishes on the service; this server then answers the next
@@ -272,7 +272,7 @@ TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
 
 TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, settings, {}, {.beforePart = [&](int part) -> vltclient::Result<void> {
+  Engine engine(*client, counters, settings, {}, {.beforePart = [&](int part) -> vltclient::Result<void> {
                   if (part == 2) {
                     struct utimbuf later{time(nullptr) + 50, time(nullptr) + 50};
                     ::utime(path.c_str(), &later);
@@ -289,7 +289,7 @@ TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
 
 TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
   std::string path = makeFile("f", 1000);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   ASSERT_TRUE(upload(engine, path, "k"));
   auto file = statLocalFile(path);
   ASSERT_TRUE(file);
@@ -323,7 +323,7 @@ TEST_F(UploadOnServer, SourcesThatAreNoRegularFileAreRefusedUnopened) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string link = (dir / "null-link").string();
   fs::create_symlink("/dev/null", link);
-  Engine engine(*client, settings, {}, seams());
+  Engine engine(*client, counters, settings, {}, seams());
   // A size as a caller could have taken it: an empty one, or one above the
   // threshold that would start a multipart upload.
   const struct Case {

@@ -36,7 +36,8 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
   if (auto gate = engine.beforePart(part.PartNumber); !gate) return logged(TransferError::Of(gate.error()));
   auto digests = digestHeaders(r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, s.verifySha256);
   if (!digests) return Fail(digests.error());
-  auto body = openPartBody(s, r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, run.bar, run.limiter);
+  auto body =
+      openPartBody(s, engine.counters(), r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, run.bar, run.limiter);
   if (!body) return Fail(body.error());
 
   vltclient::UploadPartInput in;

@@ -81,7 +81,7 @@ TEST_F(UploadScanOnServer, ParallelScanFindsWhatTheSequentialWalkFinds) {
   for (const char* memoryEconomical : {"true", "false"}) {
     SCOPED_TRACE(memoryEconomical);
     settings.memoryEconomicalScanForUpload = memoryEconomical == std::string("true");
-    Engine engine(*client, settings);
+    Engine engine(*client, counters, settings);
     FolderUploadOptions options = counting();
     options.filters = filters;
     const std::string prefix = std::string("walk-") + memoryEconomical;
@@ -89,8 +89,8 @@ TEST_F(UploadScanOnServer, ParallelScanFindsWhatTheSequentialWalkFinds) {
     ASSERT_TRUE(done) << failures();
     EXPECT_EQ(keys(prefix + "/"), fmt::format(fmt::runtime(expected), prefix));
     // The totals count what was handed over, a link by its target.
-    EXPECT_EQ(progress::Counters().TotalCount.load(), 12);
-    EXPECT_EQ(progress::Counters().TotalStream.load(), 10 + 12 + 13 + 14 + 16);
+    EXPECT_EQ(counters.TotalCount.load(), 12);
+    EXPECT_EQ(counters.TotalStream.load(), 10 + 12 + 13 + 14 + 16);
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(UploadScanOnServer, DeepTreeWithOneWorkerAndATinyQueueFinishes) {
   }
   settings.memoryEconomicalScanForUpload = false;
   settings.jobsCacheCount = 1;
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = counting();
   options.jobs = 1;
   options.flat = true;
@@ -165,7 +165,7 @@ TEST_F(UploadScanOnServer, FolderWideAccessTimeRuleDecidesForTheWholeFolder) {
     testing::FilterOptions filter;
     filter.range("*-20200101000000").accessTime = true;
     testing::CapturedOutput seen;
-    Engine engine(*client, settings, seen.sink());
+    Engine engine(*client, counters, settings, seen.sink());
     FolderUploadOptions options = counting();
     options.filters = testing::filtersOf(filter);
     auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
@@ -185,7 +185,7 @@ TEST_F(UploadScanOnServer, SnapshotSkipsWhatWasUploadedAndNotChangedSince) {
     fs::remove_all(snap);
     emptyBucket();
     settings.memoryEconomicalScanForUpload = memoryEconomical == std::string("true");
-    Engine engine(*client, settings, output.sink());
+    Engine engine(*client, counters, settings, output.sink());
     FolderUploadOptions options = counting();
     options.snapshot = snap;
     ASSERT_TRUE(uploadDir(engine, bucket, "", (dir / "root").string(), options));
@@ -225,7 +225,7 @@ TEST_F(UploadScanOnServer, AbortedCommandUploadsNothingMoreAndTheWalkRecordsEver
     emptyBucket();
     outcomes.clear();
     settings.memoryEconomicalScanForUpload = c.memoryEconomical == std::string("true");
-    Engine engine(*client, settings);
+    Engine engine(*client, counters, settings);
     FolderUploadOptions options = counting();
     options.aborted = [] { return true; };
     (void)uploadDir(engine, bucket, "", (dir / "root").string(), options);
@@ -239,7 +239,7 @@ TEST_F(UploadScanOnServer, SnapshotThatCannotBeOpenedStopsBeforeAnyUpload) {
   fs::create_directories(dir / "root");
   makeFile("root/a.txt", 5, 1);
   std::ofstream(dir / "snap-file") << "a file";
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = counting();
   options.snapshot = (dir / "snap-file").string();
   auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
@@ -253,7 +253,7 @@ TEST_F(UploadScanOnServer, NamedFilesOfAListAreNotFiltered) {
   std::string named = makeFile("named.log", 3, 1);
   makeFile("tree/in.txt", 4, 2);
   makeFile("tree/in.log", 5, 3);
-  Engine engine(*client, settings);
+  Engine engine(*client, counters, settings);
   FolderUploadOptions options = counting();
   // Not forced, and asked nothing: the user named it.
   options.filters = testing::filtersOf({.excludes = {"*.log"}, .force = false});
@@ -275,7 +275,7 @@ TEST_F(UploadScanOnServer, ListWithSnapshotRecordsTheJobsOfEveryFolder) {
     for (int i = 0; i < 8; ++i) makeFile(fmt::format("{}/f{}", folder, i), 3, unsigned(i + 1));
   }
   settings.memoryEconomicalScanForUpload = true;
-  Engine engine(*client, settings, output.sink());
+  Engine engine(*client, counters, settings, output.sink());
   FolderUploadOptions options = counting();
   options.jobs = 1;  // the first folder's uploads still wait when the second folder loads the snapshot again
   options.snapshot = (dir / "snap").string();

@@ -55,7 +55,7 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
 
   std::unique_ptr<progress::SingleBarChan> ownBar;
   if (!bar && file.size > 0) {
-    ownBar = newObjectBar(engine.settings(), file.size);
+    ownBar = newObjectBar(engine, file.size);
     bar = ownBar.get();
   }
   PartBody sent;
@@ -67,7 +67,8 @@ Result<UploadOutcome> uploadSmallFile(const Engine& engine, const std::string& b
     if (!limiter) limiter = createRateLimiter(engine.settings());
     // The file can be read again: a throttled or failed request is retried
     // as the client retries any body it can start over.
-    auto body = openPartBody(s, file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter), Resend::FromTheStart);
+    auto body = openPartBody(s, engine.counters(), file.path, 0, file.size, s.verifyMd5, bar, std::move(limiter),
+                             Resend::FromTheStart);
     if (!body) return Fail(body.error());
     in.Body = body->body;
     sent = std::move(*body);

@@ -9,10 +9,10 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_result.h"
@@ -28,15 +28,24 @@ using command::logError;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
-using command::RecursiveCommand;
-using command::vltClient;
-using Submitted = RecursiveCommand::Submitted;
+using command::BatchArgs;
+using command::On;
+using command::ReportArgs;
+using command::Submitted;
 
-// One run of abort: the command and its -u.
+constexpr std::string_view kWord = "abort";
+
+struct AbortArgs {
+  std::string uploadId;
+  BatchArgs batch;
+  ReportArgs reports;
+};
+
+// One run of abort over its batch.
 struct Abort {
-  RecursiveCommand& cmd;
+  const command::ObjectBatch& batch;
 
-  bool abortMultipartUploadNew(const std::string& bucket, const std::string& key, const std::string& upload, int mode) {
+  command::ObjectResult abortMultipartUpload(const std::string& bucket, const std::string& key, const std::string& upload, int mode) {
     command::ObjectTask task{bucket, key, ""};
     task.detail = fmt::format("upload id [{}]", upload);
     task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
@@ -44,7 +53,7 @@ struct Abort {
       input.Bucket = bucket;
       input.Key = key;
       input.UploadId = upload;
-      return vltClient()->AbortMultipartUpload(&input, cmd.payerOptions());
+      return batch.ctx.client->AbortMultipartUpload(&input, batch.ctx.payerOptions());
     };
     task.printOk = [&](int64_t cost, const vltclient::BaseModel& reply) {
       const std::string line = fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, cost [{}], "
@@ -57,22 +66,22 @@ struct Abort {
       logError(error, Level::INFO,
                fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost));
     };
-    return command::IsDone(command::RunObjectTask(cmd, mode, task));
+    return command::RunObjectTask(batch.reports, mode, task);
   }
 
-  Submitted submitAbortTaskNew(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+  Submitted submitAbortTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                progress::SingleBarChan& bar) {
     Submitted out;
     vltclient::ListMultipartUploadsInput input;
     input.Bucket = bucket;
     input.Prefix = prefix;
     input.MaxUploads = 1000;
-    if (cmd.encodingType == "url") input.EncodingType = "url";
+    if (batch.args.encodingType == "url") input.EncodingType = "url";
     [&] {
       assist::ListingMarkers markers;
-      while (!cmd.aborted()) {
+      while (!batch.reports.aborted()) {
         const auto start = std::chrono::steady_clock::now();
-        auto page = vltClient()->ListMultipartUploads(&input, cmd.payerOptions());
+        auto page = batch.ctx.client->ListMultipartUploads(&input, batch.ctx.payerOptions());
         if (!page) {
           out.listError = page.error();
           return;
@@ -83,14 +92,14 @@ struct Abort {
                           assist::MillisSince(start),
                           page->RequestId));
         for (const auto& u : page->Uploads) {
-          if (cmd.aborted()) return;
-          if (!cmd.force && !command::confirm(fmt::format("Do you want abort multipart upload [{}] ? Please input (y/n) to confirm:",
+          if (batch.reports.aborted()) return;
+          if (!batch.args.force && !command::confirm(fmt::format("Do you want abort multipart upload [{}] ? Please input (y/n) to confirm:",
                                              u.Key))) {
             continue;
           }
           ++out.count;
           pool.ExecuteFunc([this, bucket, key = u.Key, id = u.UploadId, &bar] {
-            command::handleResult(abortMultipartUploadNew(bucket, key, id, 2), bar);
+            command::handleResult(abortMultipartUpload(bucket, key, id, 2), batch.ctx.counters, bar);
           });
         }
         if (!page->IsTruncated) {
@@ -107,7 +116,7 @@ struct Abort {
         input.UploadIdMarker = page->NextUploadIdMarker;
       }
     }();
-    if (cmd.aborted()) {
+    if (batch.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
@@ -115,32 +124,36 @@ struct Abort {
   }
 };
 
-common::Result<> RunAbort(command::Invocation& in) {
-  auto& cmd = in.As<RecursiveCommand>();
-  Abort run{cmd};
-  // Still filled by the options typed after the URL.
-  const std::string& uploadId = in.options.Text("u");
-  RecursiveCommand::Actions a;
-  a.checkParam = [&cmd](const std::string&) { return command::CheckPayer(cmd.payer); };
+common::Result<> RunAbort(const AbortArgs& args, command::RunContext& ctx) {
+  auto url = command::preparedBucketAndKey(ctx.line);
+  if (!url) return common::Fail(url.error());
+  command::RunReports reports(ctx, kWord, args.reports);
+  const command::ObjectBatch batch{ctx, reports, args.batch};
+  Abort run{batch};
+  command::Actions a;
+  a.checkParam = [&ctx](const std::string&) { return command::CheckPayer(ctx.payer); };
   a.confirmSingle = [](const std::string& bucket, const std::string& key) {
     return command::confirm(fmt::format("Do you want abort multipart upload [{}] in the bucket [{}] ? Please input "
                                         "(y/n) to confirm:",
                                         key, bucket));
   };
-  a.single = [&run, &uploadId](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.abortMultipartUploadNew(bucket, key, uploadId, mode)) return assist::FailNamed(common::ErrKind::Executed);
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
+    if (!command::IsDone(run.abortMultipartUpload(bucket, key, args.uploadId, mode))) {
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
     return {};
   };
-  a.batch = [&run, &cmd](const std::string& bucket, const std::string& prefix) {
-    return cmd.recursiveAction(
-        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return run.submitAbortTaskNew(bucket, prefix, pool, bar); },
+  a.batch = [&run, &batch, &reports](const std::string& bucket, const std::string& prefix) {
+    return command::recursiveAction(
+        batch,
+        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return run.submitAbortTask(bucket, prefix, pool, bar); },
         [&](const vltclient::Error& err) {
           logError(err, Level::ERROR, fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket));
         },
-        [&cmd] { return command::RecordStartWithHeaders(cmd, "upload id"); }, true);
+        [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); }, true);
   };
-  a.recordStart = [&cmd] { return command::RecordStartWithHeaders(cmd, "upload id"); };
-  return cmd.chooseAction(a);
+  a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); };
+  return command::chooseAction(batch, *url, a);
 }
 
 const OptionSpec kUploadId{.name = "u",
@@ -158,7 +171,7 @@ const OptionSpec kO = command::Described(shared::OutputDir(), "the output dir, u
 }  // namespace
 
 const command::CommandSpec kAbort{
-    .word = "abort",
+    .word = kWord,
     .description = "abort multipart uploads",
     .usage = {"cloud_url [options...]"},
     .summary = "abort multipart uploads",
@@ -170,10 +183,12 @@ const command::CommandSpec kAbort{
                 {"vlt://bucket/[prefix]", command::Req(kR), command::Opt(kF), command::Opt(kO, "xxx"),
                  command::Opt(kJ, "1")},
                 {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = {&kUploadId, &kR, &kF, &kFr, &kJ, &kO, &shared::EncodingType(), &shared::kConfig, &shared::kCredentials,
-                &shared::kPayer},
+    .options = {On(kUploadId, &AbortArgs::uploadId), On(kR, &AbortArgs::batch, &BatchArgs::recursive),
+                On(kF, &AbortArgs::batch, &BatchArgs::force), On(kFr, &AbortArgs::reports, &ReportArgs::forceRecord),
+                On(kJ, &AbortArgs::batch, &BatchArgs::jobs), On(kO, &AbortArgs::reports, &ReportArgs::outDir),
+                On(shared::EncodingType(), &AbortArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
+                &shared::kCredentials, &shared::kPayer},
     .run = RunAbort,
-    .make = command::MakeDeclaredRecursive,
 };
 
 }  // namespace orvex::storagetool::commands::batch

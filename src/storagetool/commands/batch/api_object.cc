@@ -14,16 +14,16 @@ namespace {
 using command::doLog;
 using command::Level;
 using command::printLine;
-using command::RecursiveCommand;
 
-// One run: the command, its calls and the action's words.
+// One run: the batch, its calls and the action's words.
 struct ApiRun {
-  RecursiveCommand& cmd;
+  const command::ObjectBatch& batch;
+  std::string_view word;
   const ApiObjectCalls& calls;
 
-  std::string actionText() const { return ApiActionText(cmd.getKey(), calls.method); }
+  std::string actionText() const { return ApiActionText(word, calls.method); }
 
-  bool actionObjectFunc(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+  command::ObjectResult actionObjectFunc(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
     const std::string action = actionText();
     const std::string withVersion = vid.empty() ? "" : fmt::format(" with version id [{}]", vid);
     command::ObjectTask task{bucket, key, vid};
@@ -44,26 +44,27 @@ struct ApiRun {
                         fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key,
                                     withVersion, bucket, cost));
     };
-    return command::IsDone(command::RunObjectTask(cmd, mode, task));
+    return command::RunObjectTask(batch.reports, mode, task);
   }
 
   common::Result<> actionObjectsFunc(const std::string& bucket, const std::string& prefix) {
     const std::string action = actionText();
-    return cmd.recursiveAction(
-        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> RecursiveCommand::Submitted {
+    return command::recursiveAction(
+        batch,
+        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> command::Submitted {
           auto skip = [this](const std::string& b, const std::string& k, const std::string& v) {
             return calls.skip && calls.skip(b, k, v);
           };
-          if (cmd.version) {
-            return cmd.submitListVersionsTask(
-                bucket, prefix, action, pool, bar,
+          if (batch.args.versions) {
+            return command::submitListVersionsTask(
+                batch, bucket, prefix, action, pool, bar,
                 [this](const std::string& b, const std::string& k, const std::string& v) {
                   return actionObjectFunc(b, k, v, 2);
                 },
                 [&](const vltclient::Version& v) { return skip(bucket, v.Key, v.VersionId); }, nullptr, false);
           }
-          return cmd.submitListObjectsTask(
-              bucket, prefix, action, pool, bar,
+          return command::submitListObjectsTask(
+              batch, bucket, prefix, action, pool, bar,
               [this](const std::string& b, const std::string& k) { return actionObjectFunc(b, k, "", 2); },
               [&](const vltclient::Content& c) { return skip(bucket, c.Key, ""); });
         },
@@ -71,7 +72,7 @@ struct ApiRun {
           command::logError(err, Level::ERROR,
                             fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, action));
         },
-        [this] { return command::RecordStartWithHeaders(cmd, "version id"); }, true);
+        [this] { return command::RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
@@ -83,18 +84,21 @@ std::string ApiActionText(std::string_view word, std::string_view method) {
   return fmt::format("{} {}", method, name);
 }
 
-common::Result<> RunApiObject(RecursiveCommand& cmd, const ApiObjectCalls& calls) {
-  ApiRun run{cmd, calls};
-  RecursiveCommand::Actions a;
+common::Result<> RunApiObject(const command::ObjectBatch& batch, const command::BucketAndKey& url,
+                              std::string_view word, const ApiObjectCalls& calls) {
+  ApiRun run{batch, word, calls};
+  command::Actions a;
   a.checkParam = [&calls](const std::string& key) { return !calls.check || calls.check(key); };
   a.single = [&run](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.actionObjectFunc(bucket, key, run.cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
+    if (!command::IsDone(run.actionObjectFunc(bucket, key, run.batch.args.versionId, mode))) {
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
     return {};
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) {
     return run.actionObjectsFunc(bucket, prefix);
   };
-  return cmd.chooseAction(a);
+  return command::chooseAction(batch, url, a);
 }
 
 }  // namespace orvex::storagetool::commands::batch

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_batch.h"
 #include "vltclient/model_base.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -17,8 +17,7 @@ namespace orvex::storagetool::commands::batch {
 struct ApiObjectCalls {
   using Call = std::function<vltclient::Result<vltclient::BaseModel>(const std::string& bucket, const std::string& key,
                                                                      const std::string& versionId)>;
-  // get, put or delete. A reference: the options typed after the URL are
-  // parsed only once the run has started.
+  // get, put or delete.
   const std::string& method;
   Call get, set, remove;
   // Objects of a batch left alone; may be empty.
@@ -30,8 +29,9 @@ struct ApiObjectCalls {
 // "<method> <word without "object-">", e.g. "put tagging".
 std::string ApiActionText(std::string_view word, std::string_view method);
 
-// Runs the call of `calls.method` on the object, or on every object (or
-// version) under the prefix with -r.
-common::Result<> RunApiObject(command::RecursiveCommand& cmd, const ApiObjectCalls& calls);
+// Runs the call of `calls.method` on the object of `url`, or on every object
+// (or version) under the prefix with -r; `word` is the command's.
+common::Result<> RunApiObject(const command::ObjectBatch& batch, const command::BucketAndKey& url,
+                              std::string_view word, const ApiObjectCalls& calls);
 
 }  // namespace orvex::storagetool::commands::batch

@@ -52,15 +52,15 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
   out.push_back({type, file.parent_path().string(), file.filename().string()});
 }
 
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip);
-common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where);
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters);
+common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where);
 
 std::string programFolder() {
   auto paths = getUpdateFilePath();
   return paths ? fs::path(paths->executable).parent_path().string() : std::string(".");
 }
 
-common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::optional<BucketAndKey>& upload) {
+common::Result<> doArchive(RunContext& ctx, std::string target, const std::optional<BucketAndKey>& upload) {
   target = assist::NormalizeFilePath(target);
   if (!target.ends_with(".zip")) target += ".zip";
   if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
@@ -83,7 +83,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(assist::SystemError("open", target, errno));
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  cmd.printStart();
+  ctx.printStart();
   auto zip = util::ZipWriter::Open(fd);
   if (!zip) {
     ::close(fd);
@@ -91,7 +91,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(zip.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  const int64_t items = pack(records, **zip);
+  const int64_t items = pack(records, **zip, ctx.counters);
   auto closed = (*zip)->Close();
   if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
   if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -104,45 +104,46 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (progress::Counters().SucceedCount.load() != items) {
+  if (ctx.counters.SucceedCount.load() != items) {
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   printLine(fmt::format("Succeed to archive log files to [{}]", target));
-  if (upload) return uploadZip(target, *upload);
+  if (upload) return uploadZip(ctx, target, *upload);
   return {};
 }
 
 // Walks every record on this task while one pool worker writes the zip;
 // returns the item count once the worker is done.
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip) {
-  progress::ResetContext();
+int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters) {
+  counters.reset();
   auto pool = concurrent::NewRoutinePool(1, JobsCacheCount());
-  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true");
+  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", counters);
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   bar->Start();
   // The worker's tasks refer to their walk until the pool is shut down.
   std::deque<ArchiveWalk> walks;
   int64_t items = 0;
   for (const logRecord& r : records) {
-    ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, r.filePattern);
+    ArchiveWalk& walk = walks.emplace_back(zip, *pool, *bar, counters, r.filePattern);
     doCompress(r.logDir, "", walk);
     items += walk.items;
   }
   bar->SetTotalCount(items);
-  progress::Counters().TotalCount = items;
+  counters.TotalCount = items;
   pool->ShutDown();
   bar->WaitToFinished();
   return items;
 }
 
-common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
+common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where) {
   struct stat st {};
   if (::lstat(zipPath.c_str(), &st) != 0) {
     printError(assist::SystemError("stat", zipPath, errno));
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
-  progress::ResetContext();
+  // The upload counts on counters of its own, which start fresh.
+  progress::Context counters;
   // The configured defaults: the upload takes no typed option.
   TransferOptions options;
   if (!resolveParts(options) || !resolveThreshold(options) || !resolveFolders(options)) {
@@ -150,9 +151,9 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
   }
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
   printTransferBanner(options, {.jobs = CountOrConfigured(0, "defaultJobs")});
-  const transfer::Engine engine(*vltClient(), engineSettings(options, "", ""), ToolSink());
+  const transfer::Engine engine(*ctx.client, counters, engineSettings(options, "", ""), ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
-  const ObjectTransfers objects{.counters = progress::Counters()};
+  const ObjectTransfers objects{.counters = counters};
   if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
@@ -160,21 +161,22 @@ common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
   return {};
 }
 
-common::Result<> RunArchive(Invocation& in) {
-  auto& cmd = in.command;
-  // No word: the zip goes beside the program.
-  cmd.emptyArgsAction = [] { return common::Result<>(); };
+// The archive takes no option of its own.
+struct ArchiveArgs {};
+
+common::Result<> RunArchive(const ArchiveArgs&, RunContext& ctx) {
   // Taken before prepareCloudUrl parses the words after the first again.
-  const std::vector<std::string> args = cmd.flagSet.Args();
-  auto url = cmd.prepareCloudUrl();
-  if (args.empty()) return doArchive(cmd, programFolder() + "/" + kDefaultName, std::nullopt);
+  const std::vector<std::string> args = ctx.line.Args();
+  auto url = ctx.line.prepareCloudUrl();
+  // No word: the zip goes beside the program.
+  if (args.empty()) return doArchive(ctx, programFolder() + "/" + kDefaultName, std::nullopt);
   if (url) {
     auto parts = splitCloudUrl(*url);
     if (!parts) {
       printError(parts.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
-    return doArchive(cmd, programFolder() + "/" + kDefaultName, *parts);
+    return doArchive(ctx, programFolder() + "/" + kDefaultName, *parts);
   }
   // A word meant as a cloud URL never becomes a local file name.
   if (args[0].empty() || args[0].starts_with("vlt://")) {
@@ -182,11 +184,11 @@ common::Result<> RunArchive(Invocation& in) {
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Options after a local path are checked too: a bad one writes nothing.
-  if (auto rest = cmd.checkArgs({args.begin() + 1, args.end()}); !rest) {
+  if (auto rest = ctx.line.checkArgs({args.begin() + 1, args.end()}); !rest) {
     printError(rest.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  return doArchive(cmd, ArchiveTarget(args[0]), std::nullopt);
+  return doArchive(ctx, ArchiveTarget(args[0]), std::nullopt);
 }
 
 }  // namespace
@@ -202,6 +204,7 @@ const CommandSpec kArchive{
         {{"Syntax 1:", {"[file_url|folder_url]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}},
          {"Syntax 2:", {"vlt://bucket[/prefix]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
+    .runsWithoutUrl = true,
     .run = RunArchive,
 };
 

@@ -21,15 +21,15 @@ bool IsFolderEntry(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void countDone(progress::SingleBarChan& bar) {
-  bar.Send(1);
-  progress::Counters().SucceedCount += 1;
-  progress::Counters().FinishedCount += 1;
+void countDone(ArchiveWalk& walk) {
+  walk.bar.Send(1);
+  walk.counters.SucceedCount += 1;
+  walk.counters.FinishedCount += 1;
 }
 
 void countFailed(ArchiveWalk& walk) {
   walk.items += 1;
-  progress::Counters().FailedCount += 1;
+  walk.counters.FailedCount += 1;
 }
 
 // Packs one log file. Opened non-blocking, so a named pipe cannot stall the
@@ -59,13 +59,13 @@ void doCompress(const std::string& path, const std::string& prefix, ArchiveWalk&
     walk.items += 1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0) {
-      progress::Counters().FailedCount += 1;
+      walk.counters.FailedCount += 1;
       return;
     }
     if (doCompressFolder(fd, path, prefix, walk)) {
-      countDone(walk.bar);
+      countDone(walk);
     } else {
-      progress::Counters().FailedCount += 1;
+      walk.counters.FailedCount += 1;
     }
     ::close(fd);
     return;
@@ -77,9 +77,9 @@ void doCompress(const std::string& path, const std::string& prefix, ArchiveWalk&
   // would run out of descriptors on a large log folder.
   walk.pool.ExecuteFunc([path, prefix, &walk] {
     if (packFile(path, prefix, walk.zip)) {
-      countDone(walk.bar);
+      countDone(walk);
     } else {
-      progress::Counters().FailedCount += 1;
+      walk.counters.FailedCount += 1;
     }
   });
 }

@@ -8,6 +8,7 @@
 
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
+#include "storagetool/progress/context.h"
 #include "util/zip_writer.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -15,12 +16,13 @@ namespace orvex::storagetool::commands::batch {
 // What one walk shares between the command's task and the pool's worker.
 // Only the worker touches `zip`; `items` counts every folder entered and
 // every file handed over. Each packed file and each walked folder adds one
-// to the shared succeed and finished counters and one bar step; a file that
-// fails to pack adds one to the shared failed counter.
+// to the run's succeed and finished counters and one bar step; a file that
+// fails to pack adds one to the run's failed counter.
 struct ArchiveWalk {
   util::ZipWriter& zip;
   concurrent::Pool& pool;
   progress::SingleBarChan& bar;
+  progress::Context& counters;
   std::string pattern;
   std::atomic<int64_t> items{0};
 };

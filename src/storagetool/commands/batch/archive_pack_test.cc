@@ -47,13 +47,13 @@ std::vector<std::string> EntryNames(const std::string& zip) {
 
 // Walks `logs` with `pattern` into a zip written through `fd`, on a pool of
 // one worker, as archive does; returns the item count.
-int64_t Walk(int fd, const std::string& logs, const std::string& pattern, CountingBar& bar, bool& closed) {
-  progress::ResetContext();
+int64_t Walk(int fd, const std::string& logs, const std::string& pattern, CountingBar& bar,
+             progress::Context& counters, bool& closed) {
   auto zip = util::ZipWriter::Open(fd);
   EXPECT_TRUE(zip);
   if (!zip) return -1;
   auto pool = concurrent::NewRoutinePool(1, 1000);
-  ArchiveWalk walk{**zip, *pool, bar, pattern};
+  ArchiveWalk walk{**zip, *pool, bar, counters, pattern};
   doCompress(logs, "", walk);
   pool->ShutDown();
   closed = bool((*zip)->Close());
@@ -61,10 +61,11 @@ int64_t Walk(int fd, const std::string& logs, const std::string& pattern, Counti
 }
 
 // The same into a new zip file at `zip`; -1 when the zip could not be closed.
-int64_t WalkIntoZip(const std::string& zip, const std::string& logs, const std::string& pattern, CountingBar& bar) {
+int64_t WalkIntoZip(const std::string& zip, const std::string& logs, const std::string& pattern, CountingBar& bar,
+                    progress::Context& counters) {
   const int fd = ::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
   bool closed = false;
-  const int64_t items = Walk(fd, logs, pattern, bar, closed);
+  const int64_t items = Walk(fd, logs, pattern, bar, counters, closed);
   ::close(fd);
   return closed ? items : -1;
 }
@@ -82,13 +83,14 @@ TEST(ArchivePackTest, FilesGoInWalkOrderAndFoldersCountWithoutEntries) {
   std::filesystem::create_directory_symlink(logs, logs + "/b/loop.vltutil.log");
   const std::string zip = dir / "out.zip";
   CountingBar bar;
-  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar);
+  progress::Context counters;
+  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar, counters);
   ASSERT_GE(items, 0);
   // logs, a and b, then the three files.
   EXPECT_EQ(items, 6);
-  EXPECT_EQ(progress::Counters().SucceedCount, 6);
-  EXPECT_EQ(progress::Counters().FinishedCount, 6);
-  EXPECT_EQ(progress::Counters().FailedCount, 0);
+  EXPECT_EQ(counters.SucceedCount, 6);
+  EXPECT_EQ(counters.FinishedCount, 6);
+  EXPECT_EQ(counters.FailedCount, 0);
   EXPECT_EQ(bar.steps, 6);
   EXPECT_EQ(EntryNames(zip),
             (std::vector<std::string>{"logs/b/vltutil.log.2", "logs/vltutil.log", "logs/vltutil.log.1"}));
@@ -107,12 +109,13 @@ TEST(ArchivePackTest, AFileThatCannotBePackedIsCountedFailed) {
   WriteFile(dir / "out.zip", "");
   const int fd = ::open((dir / "out.zip").c_str(), O_RDONLY);
   CountingBar bar;
+  progress::Context counters;
   bool closed = true;
-  const int64_t items = Walk(fd, logs, "vltutil.log", bar, closed);
+  const int64_t items = Walk(fd, logs, "vltutil.log", bar, counters, closed);
   ::close(fd);
   EXPECT_EQ(items, 2);
-  EXPECT_EQ(progress::Counters().FailedCount, 1);
-  EXPECT_EQ(progress::Counters().SucceedCount, 1);  // the folder only
+  EXPECT_EQ(counters.FailedCount, 1);
+  EXPECT_EQ(counters.SucceedCount, 1);  // the folder only
   EXPECT_EQ(bar.steps, 1);
   EXPECT_FALSE(closed);
 }
@@ -129,11 +132,12 @@ TEST(ArchivePackTest, EntriesThatCannotBePackedAreCountedFailed) {
   std::filesystem::create_symlink(logs + "/absent", logs + "/vltutil.log.gone");
   const std::string zip = dir / "out.zip";
   CountingBar bar;
-  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar);
+  progress::Context counters;
+  const int64_t items = WalkIntoZip(zip, logs, "vltutil.log", bar, counters);
   ASSERT_GE(items, 0);
   EXPECT_EQ(items, 5);  // the folder and the four named entries
-  EXPECT_EQ(progress::Counters().SucceedCount, 2);
-  EXPECT_EQ(progress::Counters().FailedCount, 3);
+  EXPECT_EQ(counters.SucceedCount, 2);
+  EXPECT_EQ(counters.FailedCount, 3);
   EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"logs/vltutil.log"}));
 }
 
@@ -147,14 +151,14 @@ TEST(ArchivePackTest, AWalkFarAheadOfTheWorkerHoldsNoFileOpen) {
   for (int i = 0; i < kFiles; ++i) WriteFile(logs + "/vltutil.log." + std::to_string(i), "line");
   const std::string zip = dir / "out.zip";
   const int fd = ::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
-  progress::ResetContext();
+  progress::Context counters;
   auto writer = util::ZipWriter::Open(fd);
   ASSERT_TRUE(writer);
   auto pool = concurrent::NewRoutinePool(1, 1000);
   std::promise<void> walked;
   pool->ExecuteFunc([done = walked.get_future().share()] { done.wait(); });
   CountingBar bar;
-  ArchiveWalk walk{**writer, *pool, bar, "vltutil.log"};
+  ArchiveWalk walk{**writer, *pool, bar, counters, "vltutil.log"};
 
   const auto opened = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
   rlimit before{};
@@ -169,8 +173,8 @@ TEST(ArchivePackTest, AWalkFarAheadOfTheWorkerHoldsNoFileOpen) {
   ASSERT_TRUE((*writer)->Close());
   ::close(fd);
   EXPECT_EQ(walk.items, kFiles + 1);
-  EXPECT_EQ(progress::Counters().FailedCount, 0);
-  EXPECT_EQ(progress::Counters().SucceedCount, kFiles + 1);
+  EXPECT_EQ(counters.FailedCount, 0);
+  EXPECT_EQ(counters.SucceedCount, kFiles + 1);
   EXPECT_EQ(EntryNames(zip).size(), size_t(kFiles));
 }
 

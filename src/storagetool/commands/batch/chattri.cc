@@ -5,10 +5,10 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/value_maps.h"
@@ -24,21 +24,30 @@ namespace {
 
 using Metadata = std::map<std::string, std::string>;
 
-// One run of chattri: the command, its options and the property they ask
-// for. Options are read when used: those typed after the URL are parsed
-// once the run has started.
+constexpr std::string_view kWord = "chattri";
+
+struct ChattriArgs {
+  std::string sc, acl, aclXml, meta, direct;
+  BatchArgs batch;
+  ReportArgs reports;
+};
+
+// One run of chattri: its batch, its options and the property they ask for.
 struct Chattri {
-  RecursiveCommand& cmd;
-  const OptionValues& options;
+  const ObjectBatch& batch;
+  const ChattriArgs& args;
   std::string scType, aclType;
   std::optional<AclDocument> doc;
   std::optional<Metadata> meta;
+  BucketVersions versions;
 
-  const std::string& sc() const { return options.Text("sc"); }
-  const std::string& acl() const { return options.Text("acl"); }
-  const std::string& aclXml() const { return options.Text("aclXml"); }
-  const std::string& metadata() const { return options.Text("meta"); }
-  const std::string& direct() const { return options.Text("direct"); }
+  const std::string& sc() const { return args.sc; }
+  const std::string& acl() const { return args.acl; }
+  const std::string& aclXml() const { return args.aclXml; }
+  const std::string& metadata() const { return args.meta; }
+  const std::string& direct() const { return args.direct; }
+  vltclient::VltClient& client() const { return *batch.ctx.client; }
+  std::vector<vltclient::extensionOptions> payerOptions() const { return batch.ctx.payerOptions(); }
 
   bool checkParams(const std::string& key) {
     scType.clear();
@@ -50,14 +59,14 @@ struct Chattri {
       printLine("Error: Invalid options, must provide only one of [sc|acl|aclXml|meta]");
       return false;
     }
-    if (!CheckPayer(cmd.payer)) return false;
+    if (!CheckPayer(batch.ctx.payer)) return false;
     if (!sc().empty()) {
       auto t = getStorageClassType(sc());
       if (!t) return false;
       scType = *t;
     }
     if (!acl().empty()) {
-      auto t = !key.empty() || cmd.recursive ? getObjectAclType(acl()) : getBucketAclType(acl());
+      auto t = !key.empty() || batch.args.recursive ? getObjectAclType(acl()) : getBucketAclType(acl());
       if (!t) return false;
       aclType = *t;
     }
@@ -93,7 +102,7 @@ struct Chattri {
       vltclient::SetBucketStoragePolicyInput input;
       input.Bucket = bucket;
       input.StorageClass = scType;
-      auto out = vltClient()->SetBucketStoragePolicy(&input, cmd.payerOptions());
+      auto out = client().SetBucketStoragePolicy(&input, payerOptions());
       if (!out) {
         logError(out.error(), Level::INFO,
                  fmt::format("Set the default storage class of bucket [{}] to [{}] failed", bucket, sc()));
@@ -114,7 +123,7 @@ struct Chattri {
       input.ACL = aclType;
     }
     const std::string suffix = aclType.empty() ? "" : fmt::format(" to [{}]", aclType);
-    auto out = vltClient()->SetBucketAcl(&input, cmd.payerOptions());
+    auto out = client().SetBucketAcl(&input, payerOptions());
     if (!out) {
       logError(out.error(), Level::INFO, fmt::format("Set the acl of bucket [{}]{} failed", bucket, suffix));
       return executed(false);
@@ -128,19 +137,19 @@ struct Chattri {
   std::string ownerOf(const std::string& bucket, const std::string& key, const std::string& vid) {
     if (std::string id(common::TrimSpace(doc->OwnerID)); !id.empty()) return id;
     if (key.empty()) {
-      auto acl = vltClient()->GetBucketAcl(bucket, cmd.payerOptions());
+      auto acl = client().GetBucketAcl(bucket, payerOptions());
       return acl ? acl->Owner.ID : "";
     }
     vltclient::GetObjectAclInput input;
     input.Bucket = bucket;
     input.Key = key;
     input.VersionId = vid;
-    auto acl = vltClient()->GetObjectAcl(&input, cmd.payerOptions());
+    auto acl = client().GetObjectAcl(&input, payerOptions());
     return acl ? acl->Owner.ID : "";
   }
 
   common::Result<> isNewVersionBucket(const std::string& bucket) {
-    const std::string v = cmd.checkBucketVersion(bucket);
+    const std::string v = versions.checkBucketVersion(batch.ctx, bucket);
     if (v < "3.0") {
       return common::Fail(common::CliErrorType{
           fmt::format("Bucket [{}] cannot support setObjectMetadata interface, skip the storage class action", bucket)});
@@ -161,11 +170,11 @@ struct Chattri {
         return assist::FailNamed(common::ErrKind::Unsupported);
       }
     }
-    return executed(objectTask(bucket, key, cmd.versionId, mode));
+    return executed(IsDone(objectTask(bucket, key, batch.args.versionId, mode)));
   }
 
   // The one object call the run's property asks for.
-  bool objectTask(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+  ObjectResult objectTask(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
     const std::string withVersion = vid.empty() ? "" : fmt::format("with version id [{}] ", vid);
     std::string what, last;
     ObjectTask task{bucket, key, vid};
@@ -179,7 +188,7 @@ struct Chattri {
         input.VersionId = vid;
         input.StorageClass = scType;
         input.MetadataDirective = "REPLACE_NEW";
-        auto out = vltClient()->SetObjectMetadata(&input, cmd.payerOptions());
+        auto out = client().SetObjectMetadata(&input, payerOptions());
         if (!out) return std::unexpected(out.error());
         return vltclient::BaseModel(*out);
       };
@@ -197,7 +206,7 @@ struct Chattri {
         } else {
           input.ACL = aclType;
         }
-        return vltClient()->SetObjectAcl(&input, cmd.payerOptions());
+        return client().SetObjectAcl(&input, payerOptions());
       };
     } else {
       what = "metadata";
@@ -209,7 +218,7 @@ struct Chattri {
         input.VersionId = vid;
         input.MetadataDirective = direct();
         input.Metadata = GetHttpHeader(*meta, input.HttpHeader);
-        auto out = vltClient()->SetObjectMetadata(&input, cmd.payerOptions());
+        auto out = client().SetObjectMetadata(&input, payerOptions());
         if (!out) return std::unexpected(out.error());
         return vltclient::BaseModel(*out);
       };
@@ -223,7 +232,7 @@ struct Chattri {
       logError(error, Level::INFO,
                fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last));
     };
-    return IsDone(RunObjectTask(cmd, mode, task));
+    return RunObjectTask(batch.reports, mode, task);
   }
 
   common::Result<> prefixStep(const std::string& bucket, const std::string& prefix) {
@@ -237,44 +246,51 @@ struct Chattri {
     } else if (!aclType.empty() || doc) {
       actionName = failText = "change the acl";
     }
-    return cmd.recursiveAction(
-        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> RecursiveCommand::Submitted {
-          if (auto r = cmd.handlePosixBucketWithVersion(bucket); !r) return RecursiveCommand::Submitted{0, vltclient::Error::Client(r.error().Error())};
+    return recursiveAction(
+        batch,
+        [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
+          if (auto r = handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
+            return Submitted{0, vltclient::Error::Client(r.error().Error())};
+          }
           const std::string target = common::ToLower(scType);
-          if (cmd.version) {
-            return cmd.submitListVersionsTask(
-                bucket, prefix, actionName, pool, bar,
+          if (batch.args.versions) {
+            return submitListVersionsTask(
+                batch, bucket, prefix, actionName, pool, bar,
                 [this](const std::string& b, const std::string& k, const std::string& v) { return objectTask(b, k, v, 2); },
                 [&](const vltclient::Version& v) { return !scType.empty() && v.StorageClass == scType; }, nullptr,
                 false);
           }
-          return cmd.submitListObjectsTask(
-              bucket, prefix, actionName, pool, bar,
+          return submitListObjectsTask(
+              batch, bucket, prefix, actionName, pool, bar,
               [this](const std::string& b, const std::string& k) { return objectTask(b, k, "", 2); },
               [&](const vltclient::Content& c) {
                 if (scType.empty()) return false;
-                if (cmd.isPosix && c.Key.ends_with("/")) return true;
+                if (batch.args.posix && c.Key.ends_with("/")) return true;
                 return StorageClassWord(c.StorageClass) == target;
               });
         },
         [&](const vltclient::Error& err) {
           logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, failText));
         },
-        [this] { return RecordStartWithHeaders(cmd, "version id"); }, true);
+        [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
-common::Result<> RunChattri(Invocation& in) {
-  Chattri run{in.As<RecursiveCommand>(), in.options};
-  RecursiveCommand::Actions a;
+common::Result<> RunChattri(const ChattriArgs& args, RunContext& ctx) {
+  auto url = preparedBucketAndKey(ctx.line);
+  if (!url) return common::Fail(url.error());
+  RunReports reports(ctx, kWord, args.reports);
+  const ObjectBatch batch{ctx, reports, args.batch};
+  Chattri run{batch, args};
+  Actions a;
   a.checkParam = [&run](const std::string& key) { return run.checkParams(key); };
   a.bucketAction = [&run](const std::string& bucket) { return run.bucketStep(bucket); };
   a.single = [&run](const std::string& bucket, const std::string& key, int mode) {
     return run.objectStep(bucket, key, mode);
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.prefixStep(bucket, prefix); };
-  a.recordStart = [&run] { return RecordStartWithHeaders(run.cmd, "version id"); };
-  return run.cmd.chooseAction(a);
+  a.recordStart = [&reports] { return RecordStartWithHeaders(reports, "version id"); };
+  return chooseAction(batch, *url, a);
 }
 
 std::string StorageClasses() { return getDefaultStorageClassTypeString(); }
@@ -334,7 +350,7 @@ const OptionSpec kDirect{.name = "direct", .type = OptionType::Text};
 }  // namespace
 
 const CommandSpec kChattri{
-    .word = "chattri",
+    .word = kWord,
     .description = "set bucket or object properties",
     .usage = {"cloud_url [options...]"},
     .summary = "set bucket or object properties",
@@ -349,11 +365,18 @@ const CommandSpec kChattri{
                 {"vlt://bucket/[prefix]"},
                 {&kRecursive, &kForce, &kVersions, &kStorageClass, &kAcl, &kAclXml, &kOutputDir, &kJobs, &kPosix,
                  &kEncodingType, &shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = {&kRecursive, &kForce, &kVersions, &kJobs, &kStorageClass, &kAcl, &kAclXml, &kForceRecord,
-                &kEncodingType, &kPosix, &kVersionId, &kOutputDir, &shared::kConfig, &shared::kCredentials,
-                &shared::kPayer, &kMeta, &kDirect},
+    .options = {On(kRecursive, &ChattriArgs::batch, &BatchArgs::recursive),
+                On(kForce, &ChattriArgs::batch, &BatchArgs::force),
+                On(kVersions, &ChattriArgs::batch, &BatchArgs::versions),
+                On(kJobs, &ChattriArgs::batch, &BatchArgs::jobs), On(kStorageClass, &ChattriArgs::sc),
+                On(kAcl, &ChattriArgs::acl), On(kAclXml, &ChattriArgs::aclXml),
+                On(kForceRecord, &ChattriArgs::reports, &ReportArgs::forceRecord),
+                On(kEncodingType, &ChattriArgs::batch, &BatchArgs::encodingType),
+                On(kPosix, &ChattriArgs::batch, &BatchArgs::posix),
+                On(kVersionId, &ChattriArgs::batch, &BatchArgs::versionId),
+                On(kOutputDir, &ChattriArgs::reports, &ReportArgs::outDir), &shared::kConfig, &shared::kCredentials,
+                &shared::kPayer, On(kMeta, &ChattriArgs::meta), On(kDirect, &ChattriArgs::direct)},
     .run = RunChattri,
-    .make = MakeDeclaredRecursive,
 };
 
 }  // namespace orvex::storagetool::commands::batch

@@ -135,7 +135,7 @@ common::Result<std::vector<std::string>> walk(const std::string& sub) {
 common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kind kind) {
   ctx.printStart();
   concurrent::RoutinePool pool(CountOrConfigured(0, "defaultJobs"), JobsCacheCount());
-  auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   auto files = walk(sub);
   const std::vector<std::string> paths = files ? *files : std::vector<std::string>{};

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tag_option.h"
 #include "storagetool/command/value_maps.h"
@@ -21,7 +21,8 @@ namespace shared = command::shared;
 using command::OptionSpec;
 using command::OptionType;
 using command::printLine;
-using command::RecursiveCommand;
+using command::BatchArgs;
+using command::On;
 using command::checkVltTaggingParamter;
 using Reply = vltclient::Result<vltclient::BaseModel>;
 
@@ -49,42 +50,52 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
   return true;
 }
 
-common::Result<> RunObjectTagging(command::Invocation& in) {
-  auto& cmd = in.As<RecursiveCommand>();
-  const std::vector<std::string>& tags = in.options.Texts("tag");
-  ApiObjectCalls calls{.method = in.options.Text("method")};
+constexpr std::string_view kWord = "object-tagging";
+
+struct ObjectTaggingArgs {
+  std::string method;
+  std::vector<std::string> tags;
+  command::BatchArgs batch;
+};
+
+common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunContext& ctx) {
+  auto url = command::preparedBucketAndKey(ctx.line);
+  if (!url) return common::Fail(url.error());
+  command::RunReports reports(ctx, kWord);
+  const command::ObjectBatch batch{ctx, reports, args.batch};
+  ApiObjectCalls calls{.method = args.method};
   std::vector<vltclient::Tag> parsedTags;  // by check, which runs before any object is set
-  calls.check = [&](const std::string&) { return check(calls.method, tags, cmd.recursive, parsedTags); };
-  calls.get = [&cmd](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+  calls.check = [&](const std::string&) { return check(args.method, args.tags, args.batch.recursive, parsedTags); };
+  calls.get = [&ctx](const std::string& b, const std::string& k, const std::string& v) -> Reply {
     vltclient::GetObjectTaggingInput input;
     input.Bucket = b;
     input.Key = k;
     input.VersionId = v;
-    auto out = command::vltClient()->GetObjectTagging(&input, cmd.payerOptions());
+    auto out = ctx.client->GetObjectTagging(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     if (!out->Tags.empty()) command::printObjectTaggingListResult(out->Tags);
     return vltclient::BaseModel(*out);
   };
-  calls.set = [&cmd, &parsedTags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+  calls.set = [&ctx, &parsedTags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
     vltclient::SetObjectTaggingInput input;
     input.Bucket = b;
     input.Key = k;
     input.VersionId = v;
     input.Tags = parsedTags;
-    auto out = command::vltClient()->SetObjectTagging(&input, cmd.payerOptions());
+    auto out = ctx.client->SetObjectTagging(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     return vltclient::BaseModel(*out);
   };
-  calls.remove = [&cmd](const std::string& b, const std::string& k, const std::string& v) -> Reply {
+  calls.remove = [&ctx](const std::string& b, const std::string& k, const std::string& v) -> Reply {
     vltclient::DeleteObjectTaggingInput input;
     input.Bucket = b;
     input.Key = k;
     input.VersionId = v;
-    auto out = command::vltClient()->DeleteObjectTagging(&input, cmd.payerOptions());
+    auto out = ctx.client->DeleteObjectTagging(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     return vltclient::BaseModel(*out);
   };
-  return RunApiObject(cmd, calls);
+  return RunApiObject(batch, *url, kWord, calls);
 }
 
 // The same option, on the page only: the command never took it.
@@ -111,17 +122,20 @@ const OptionSpec kForce = Described(shared::Force(), "force mode");
 }  // namespace
 
 const command::CommandSpec kObjectTagging{
-    .word = "object-tagging",
+    .word = kWord,
     .description = "set, get, delete, batch-set or batch-delete the tagging of an object",
     .usage = {"cloud_url [options...]"},
     .summary = "set, get, delete, batch-set or batch-delete the tagging of an object",
     .syntax = {{"Syntax:",
                 {"vlt://bucket/key"},
                 {&kMethod, &kTag, &shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = {&kMethod, &kTag, &kVersionId, &kVersions, &kOutputDir, &kEncodingType, &kRecursive, &kForce,
-                &shared::kConfig, &shared::kCredentials, &shared::kPayer},
+    .options = {On(kMethod, &ObjectTaggingArgs::method), On(kTag, &ObjectTaggingArgs::tags),
+                On(kVersionId, &ObjectTaggingArgs::batch, &BatchArgs::versionId),
+                On(kVersions, &ObjectTaggingArgs::batch, &BatchArgs::versions), &kOutputDir, &kEncodingType,
+                On(kRecursive, &ObjectTaggingArgs::batch, &BatchArgs::recursive),
+                On(kForce, &ObjectTaggingArgs::batch, &BatchArgs::force), &shared::kConfig, &shared::kCredentials,
+                &shared::kPayer},
     .run = RunObjectTagging,
-    .make = command::MakeDeclaredRecursive,
 };
 
 }  // namespace orvex::storagetool::commands::batch

@@ -5,11 +5,11 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/declared_recursive.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "vltclient/object_inputs.h"
@@ -19,6 +19,9 @@ namespace orvex::storagetool::commands::batch {
 namespace shared = command::shared;
 using command::OptionSpec;
 using command::OptionType;
+using command::BatchArgs;
+using command::On;
+using command::ReportArgs;
 
 std::optional<std::string> RestoreTier(const std::string& typed) {
   if (typed.empty()) return "";
@@ -37,37 +40,39 @@ using command::doLog;
 using command::Level;
 using command::logError;
 using command::printLine;
-using command::RecursiveCommand;
-using command::vltClient;
-using Submitted = RecursiveCommand::Submitted;
+using command::Submitted;
 
-// One run of restore: the command, its options and the checked -d and -t.
+constexpr std::string_view kWord = "restore";
+
+struct RestoreArgs {
+  int days = 1;
+  bool skipCheckRestore = false;
+  std::string tier;
+  command::BatchArgs batch;
+  command::ReportArgs reports;
+};
+
+// One run of restore: its batch, its options and the checked -t.
 struct Restore {
-  RecursiveCommand& cmd;
-  const command::OptionValues& options;
-  int days_ = 1;
-  bool skipCheckRestore_ = false;
-  std::string tierTyped_, tier_;
+  const command::ObjectBatch& batch;
+  const RestoreArgs& args;
+  std::string tier_;
 
-  // Read once the URL's trailing options are parsed too.
   bool check() {
-    days_ = options.Int("d");
-    skipCheckRestore_ = options.Flag("skip-check-restore");
-    tierTyped_ = options.Text("t");
-    if (days_ < 1 || days_ > 30) {
-      printLine(fmt::format("Error: Invalid d [{}], the range is [1, 30]", days_));
+    if (args.days < 1 || args.days > 30) {
+      printLine(fmt::format("Error: Invalid d [{}], the range is [1, 30]", args.days));
       return false;
     }
-    auto tier = RestoreTier(tierTyped_);
+    auto tier = RestoreTier(args.tier);
     if (!tier) {
-      printLine(fmt::format("Error: Invalid t [{}], possible values are [standard|expedited]", tierTyped_));
+      printLine(fmt::format("Error: Invalid t [{}], possible values are [standard|expedited]", args.tier));
       return false;
     }
     tier_ = *tier;
-    return command::CheckPayer(cmd.payer);
+    return command::CheckPayer(batch.ctx.payer);
   }
 
-  bool restoreObjectNew(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+  command::ObjectResult restoreObject(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
     const std::string withVersion = vid.empty() ? "" : fmt::format(" with version id [{}]", vid);
     command::ObjectTask task{bucket, key, vid};
     task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
@@ -75,9 +80,9 @@ struct Restore {
       input.Bucket = bucket;
       input.Key = key;
       input.VersionId = vid;
-      input.Days = days_;
+      input.Days = args.days;
       input.Tier = tier_;
-      return vltClient()->RestoreObject(&input, cmd.payerOptions());
+      return batch.ctx.client->RestoreObject(&input, batch.ctx.payerOptions());
     };
     task.printOk = [&](int64_t cost, const vltclient::BaseModel& reply) {
       const std::string line =
@@ -91,14 +96,14 @@ struct Restore {
                fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
                            bucket, cost));
     };
-    return command::IsDone(command::RunObjectTask(cmd, mode, task));
+    return command::RunObjectTask(batch.reports, mode, task);
   }
 
   bool isSkipFunc(const std::string& bucket, const std::string& key, const std::string& vid,
                   const std::string& storageClass) {
     if (!IsArchiveClass(storageClass)) return true;
-    if (skipCheckRestore_) return false;
-    auto meta = command::getObjectMetadataByClient(bucket, key, vid, *vltClient(), cmd.payer);
+    if (args.skipCheckRestore) return false;
+    auto meta = command::getObjectMetadataByClient(bucket, key, vid, *batch.ctx.client, batch.ctx.payer);
     if (!meta) {
       doLog(Level::WARN, fmt::format("Failed to get object metadata [{}] with version id [{}] in the bucket [{}], "
                                      "unable to determine restoration status, falling back to using the object's "
@@ -119,43 +124,51 @@ struct Restore {
     return false;
   }
 
-  common::Result<> restoreObjectsNew(const std::string& bucket, const std::string& prefix) {
-    return cmd.recursiveAction(
+  common::Result<> restoreObjects(const std::string& bucket, const std::string& prefix) {
+    return command::recursiveAction(
+        batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
-          if (auto r = cmd.handlePosixBucketWithVersion(bucket); !r) return Submitted{0, vltclient::Error::Client(r.error().Error())};
-          if (cmd.version) {
-            return cmd.submitListVersionsTask(
-                bucket, prefix, "restore", pool, bar,
+          if (auto r = command::handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
+            return Submitted{0, vltclient::Error::Client(r.error().Error())};
+          }
+          if (batch.args.versions) {
+            return command::submitListVersionsTask(
+                batch, bucket, prefix, "restore", pool, bar,
                 [this](const std::string& b, const std::string& k, const std::string& v) {
-                  return restoreObjectNew(b, k, v, 2);
+                  return restoreObject(b, k, v, 2);
                 },
                 [&](const vltclient::Version& v) { return isSkipFunc(bucket, v.Key, v.VersionId, v.StorageClass); },
                 nullptr, false);
           }
-          return cmd.submitListObjectsTask(
-              bucket, prefix, "restore", pool, bar,
-              [this](const std::string& b, const std::string& k) { return restoreObjectNew(b, k, "", 2); },
+          return command::submitListObjectsTask(
+              batch, bucket, prefix, "restore", pool, bar,
+              [this](const std::string& b, const std::string& k) { return restoreObject(b, k, "", 2); },
               [&](const vltclient::Content& c) { return isSkipFunc(bucket, c.Key, "", c.StorageClass); });
         },
         [&](const vltclient::Error& err) {
           logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to restore failed", bucket));
         },
-        [this] { return command::RecordStartWithHeaders(cmd, "version id"); }, true);
+        [this] { return command::RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
-common::Result<> RunRestore(command::Invocation& in) {
-  auto& cmd = in.As<RecursiveCommand>();
-  Restore run{cmd, in.options};
-  RecursiveCommand::Actions a;
+common::Result<> RunRestore(const RestoreArgs& args, command::RunContext& ctx) {
+  auto url = command::preparedBucketAndKey(ctx.line);
+  if (!url) return common::Fail(url.error());
+  command::RunReports reports(ctx, kWord, args.reports);
+  const command::ObjectBatch batch{ctx, reports, args.batch};
+  Restore run{batch, args};
+  command::Actions a;
   a.checkParam = [&run](const std::string&) { return run.check(); };
-  a.single = [&run, &cmd](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!run.restoreObjectNew(bucket, key, cmd.versionId, mode)) return assist::FailNamed(common::ErrKind::Executed);
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
+    if (!command::IsDone(run.restoreObject(bucket, key, args.batch.versionId, mode))) {
+      return assist::FailNamed(common::ErrKind::Executed);
+    }
     return {};
   };
-  a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjectsNew(bucket, prefix); };
-  a.recordStart = [&cmd] { return command::RecordStartWithHeaders(cmd, "version id"); };
-  return cmd.chooseAction(a);
+  a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjects(bucket, prefix); };
+  a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "version id"); };
+  return command::chooseAction(batch, *url, a);
 }
 
 const OptionSpec kR = command::Described(shared::Recursive(), "batch restore objects by prefix");
@@ -198,7 +211,7 @@ const OptionSpec kRestoreCredentials{
 }  // namespace
 
 const command::CommandSpec kRestore{
-    .word = "restore",
+    .word = kWord,
     .description = "restore objects in a bucket to be readable",
     .usage = {"cloud_url [options...]"},
     .summary = "restore objects in a bucket to be readable",
@@ -210,11 +223,16 @@ const command::CommandSpec kRestore{
                 {"vlt://bucket/[prefix]", command::Req(kR), command::Opt(kF), command::Opt(kV),
                  command::Opt(kDays, "1"), command::Opt(kTier, "xxx"), command::Opt(kO, "xxx"), command::Opt(kJ, "1")},
                 {&shared::kConfig, &kRestoreCredentials, &shared::kPayer}}},
-    .options = {&kR, &kF, &kFr, &kV, &kDays, &kSkipCheckRestore, &kJ, &kVersionId, &kTier, &kO, &shared::EncodingType(),
-                &shared::kConfig, &kRestoreCredentials, &shared::kPayer, &kFs},
+    .options = {On(kR, &RestoreArgs::batch, &BatchArgs::recursive), On(kF, &RestoreArgs::batch, &BatchArgs::force),
+                On(kFr, &RestoreArgs::reports, &ReportArgs::forceRecord),
+                On(kV, &RestoreArgs::batch, &BatchArgs::versions), On(kDays, &RestoreArgs::days),
+                On(kSkipCheckRestore, &RestoreArgs::skipCheckRestore), On(kJ, &RestoreArgs::batch, &BatchArgs::jobs),
+                On(kVersionId, &RestoreArgs::batch, &BatchArgs::versionId), On(kTier, &RestoreArgs::tier),
+                On(kO, &RestoreArgs::reports, &ReportArgs::outDir),
+                On(shared::EncodingType(), &RestoreArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
+                &kRestoreCredentials, &shared::kPayer, On(kFs, &RestoreArgs::batch, &BatchArgs::posix)},
     .setUp = {.token = "token"},
     .run = RunRestore,
-    .make = command::MakeDeclaredRecursive,
 };
 
 }  // namespace orvex::storagetool::commands::batch

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::commands::listing {
@@ -16,34 +18,18 @@ common::Result<> invalidArgs() { return assist::FailNamed(common::ErrKind::Inval
 
 }  // namespace
 
-LsCommand::LsCommand(const command::CommandSpec& spec) : DeclaredAs(spec) {
-  for (auto [name, field] : {std::pair{"s", &short_}, {"d", &dir_}, {"m", &multipart_}, {"a", &all_}, {"v", &version_},
-                             {"du", &du_}, {"fs", &isPosix_}, {"sc", &storageClass_}, {"failed", &failedFr_}}) {
-    values_.Bind(name, field);
-  }
-  for (auto [name, field] : {std::pair{"marker", &marker_}, {"versionIdMarker", &versionIdMarker_},
-                             {"uploadIdMarker", &uploadIdMarker_}, {"bf", &bytesFormat_},
-                             {"encoding-type", &encodingType_}, {"o", &outDir_}, {"format", &format_}}) {
-    values_.Bind(name, field);
-  }
-  values_.Bind("limit", &limit_);
-  values_.Bind("j", &jobs_);
-  emptyArgsAction = [this]() -> common::Result<> {
-    printStart();
-    if (failedFr_) return listFailedFr();
-    return listBucketsNew();
-  };
-}
-
-common::Result<> LsCommand::run() {
-  auto url = prepareCloudUrl();
+common::Result<> LsRun::run() {
+  auto url = ctx_.line.prepareCloudUrl();
   // The format is checked first, also for the bucket listing.
-  if (!format_.empty() && format_ != "default") {
-    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format_));
+  if (!args_.format.empty() && args_.format != "default") {
+    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", args_.format));
     return invalidArgs();
   }
   if (!url) {
-    if (url.error().kind == common::ErrKind::EmptyArgs) return emptyArgsAction();
+    if (url.error().kind == common::ErrKind::EmptyArgs) {
+      ctx_.printStart();
+      return args_.failed ? listFailedReports() : listBuckets();
+    }
     command::printError(url.error());
     return invalidArgs();
   }
@@ -52,38 +38,38 @@ common::Result<> LsCommand::run() {
     command::printError(parts.error());
     return invalidArgs();
   }
-  if (!command::getRequestPayerType(payer)) return invalidArgs();
-  if (!encodingType_.empty() && encodingType_ != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType_));
+  if (!command::getRequestPayerType(ctx_.payer)) return invalidArgs();
+  if (!args_.encodingType.empty() && args_.encodingType != "url") {
+    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args_.encodingType));
     return invalidArgs();
   }
-  if (!bytesFormat_.empty() && bytesFormat_ != "human-readable" && bytesFormat_ != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat_));
+  if (!args_.bytesFormat.empty() && args_.bytesFormat != "human-readable" && args_.bytesFormat != "raw") {
+    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", args_.bytesFormat));
     return invalidArgs();
   }
-  printStart();
-  auto status = checkBucketFSStatus(parts->bucket);
+  ctx_.printStart();
+  auto status = command::checkBucketFSStatus(ctx_, parts->bucket);
   if (!status) {
     command::printError(status.error());
     return assist::FailNamed(common::ErrKind::CheckBucketStatus);
   }
-  if (all_) {
+  if (args_.all) {
     if (auto r = listObjectsOrVersions(parts->bucket, parts->key, *status); !r) return r;
     printLine("");
-    return listMultipartUploadsNew(parts->bucket, parts->key);
+    return listMultipartUploads(parts->bucket, parts->key);
   }
-  if (multipart_) return listMultipartUploadsNew(parts->bucket, parts->key);
+  if (args_.multipart) return listMultipartUploads(parts->bucket, parts->key);
   return listObjectsOrVersions(parts->bucket, parts->key, *status);
 }
 
-common::Result<> LsCommand::listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
+common::Result<> LsRun::listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
                                                   const std::string& fsStatus) {
   if (fsStatus == "enabled") {
-    if (version_) printLine("the '-v' is ignored, because the bucket type is posix.");
-  } else if (version_) {
-    return listVersionsNew(bucket, prefix);
+    if (args_.versions) printLine("the '-v' is ignored, because the bucket type is posix.");
+  } else if (args_.versions) {
+    return listVersions(bucket, prefix);
   }
-  return listObjectsNew(bucket, prefix);
+  return listObjectsOfPrefix(bucket, prefix);
 }
 
 namespace {
@@ -91,9 +77,9 @@ namespace {
 using command::OptionSpec;
 using command::OptionType;
 
-common::Result<> RunLs(command::Invocation& in) { return in.As<LsCommand>().run(); }
+common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) { return LsRun(args, ctx).run(); }
 
-std::shared_ptr<command::Command> MakeLs(const command::CommandSpec& spec) { return std::make_shared<LsCommand>(spec); }
+using command::On;
 
 const OptionSpec kS{.name = "s", .type = OptionType::Bool, .help = {{"-s", "show results in brief mode"}}};
 const OptionSpec kSc{.name = "sc", .type = OptionType::Bool, .syntax = " [-sc]",
@@ -160,11 +146,15 @@ const command::CommandSpec kLs{
                  command::Opt(kA), command::Opt(kUploadIdMarker, "xxx"), command::Opt(kMarker, "xxx"),
                  command::Opt(kVersionIdMarker, "xxx"), command::Opt(kLimit, "1")},
                 {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&kS, &kSc, &kJ, &kD, &kV, &kFormat, &kM, &kA, &kDu, &kFs, &kMarker, &kVersionIdMarker,
-                &kUploadIdMarker, &kBf, &kLimit, &command::shared::kConfig, &kO, &command::shared::EncodingType(),
-                &kFailed, &command::shared::kCredentials, &command::shared::kPayer},
+    .options = {On(kS, &LsArgs::brief), On(kSc, &LsArgs::storageClass), On(kJ, &LsArgs::jobs), On(kD, &LsArgs::dir),
+                On(kV, &LsArgs::versions), On(kFormat, &LsArgs::format), On(kM, &LsArgs::multipart),
+                On(kA, &LsArgs::all), On(kDu, &LsArgs::du), On(kFs, &LsArgs::posix), On(kMarker, &LsArgs::marker),
+                On(kVersionIdMarker, &LsArgs::versionIdMarker), On(kUploadIdMarker, &LsArgs::uploadIdMarker),
+                On(kBf, &LsArgs::bytesFormat), On(kLimit, &LsArgs::limit), &command::shared::kConfig,
+                On(kO, &LsArgs::outDir), On(command::shared::EncodingType(), &LsArgs::encodingType),
+                On(kFailed, &LsArgs::failed), &command::shared::kCredentials, &command::shared::kPayer},
+    .runsWithoutUrl = true,
     .run = RunLs,
-    .make = MakeLs,
 };
 
 }  // namespace orvex::storagetool::commands::listing

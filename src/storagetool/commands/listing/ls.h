@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/cloud_url_command.h"
-#include "storagetool/command/declared_command.h"
 #include "storagetool/command/declaration.h"
+#include "storagetool/command/run_context.h"
 #include "storagetool/commands/listing/list_pages.h"
 #include "storagetool/commands/listing/object_listing.h"
 #include "vltclient/model_bucket.h"
@@ -29,24 +28,31 @@ void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const
 void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
                                   const std::map<std::string, std::string>& classes);
 
-// The command ls runs as: its options are parsed into the fields its
-// listings read.
-class LsCommand : public command::DeclaredAs<command::CloudUrlCommand> {
+struct LsArgs {
+  bool brief = false, storageClass = false, dir = false, posix = false, multipart = false, all = false,
+       versions = false, du = false, failed = false;
+  int jobs = 0;
+  int64_t limit = 1000;
+  std::string bytesFormat, marker, versionIdMarker, uploadIdMarker, outDir, format, encodingType;
+};
+
+// One run of ls: its options and the run's context.
+class LsRun {
  public:
-  explicit LsCommand(const command::CommandSpec& spec = kLs);
+  LsRun(const LsArgs& args, command::RunContext& ctx) : args_(args), ctx_(ctx) {}
   // Lists what the URL and the options ask.
   common::Result<> run();
 
   // The account's buckets. Error: ExecutedError.
-  common::Result<> listBucketsNew();
+  common::Result<> listBuckets();
   // Objects under the prefix as the options ask. Error: UncompeletedError.
-  common::Result<> listObjectsNew(const std::string& bucket, const std::string& prefix);
+  common::Result<> listObjectsOfPrefix(const std::string& bucket, const std::string& prefix);
   // Versions and delete markers under the prefix. Error: UncompeletedError.
-  common::Result<> listVersionsNew(const std::string& bucket, const std::string& prefix);
+  common::Result<> listVersions(const std::string& bucket, const std::string& prefix);
   // Multipart uploads in progress under the prefix. Error: UncompeletedError.
-  common::Result<> listMultipartUploadsNew(const std::string& bucket, const std::string& prefix);
+  common::Result<> listMultipartUploads(const std::string& bucket, const std::string& prefix);
   // The newest failure reports of cp and sync under -o, with their task ids.
-  common::Result<> listFailedFr();
+  common::Result<> listFailedReports();
 
   struct LevelResult {
     std::string nextMarker;
@@ -63,11 +69,8 @@ class LsCommand : public command::DeclaredAs<command::CloudUrlCommand> {
                                          const std::string& fsStatus);
   std::map<std::string, std::string> queryStorageClasses(const std::vector<vltclient::Bucket>& buckets);
 
-  bool short_ = false, storageClass_ = false, dir_ = false, isPosix_ = false, multipart_ = false, all_ = false,
-       version_ = false, du_ = false, failedFr_ = false;
-  int jobs_ = 0;
-  int64_t limit_ = 1000;
-  std::string bytesFormat_, marker_, versionIdMarker_, uploadIdMarker_, outDir_, format_, encodingType_;
+  const LsArgs& args_;
+  command::RunContext& ctx_;
 };
 
 }  // namespace orvex::storagetool::commands::listing

@@ -3,7 +3,6 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
@@ -78,42 +77,41 @@ void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets,
   }
 }
 
-common::Result<> LsCommand::listBucketsNew() {
-  if (limit_ == 0) {
+common::Result<> LsRun::listBuckets() {
+  if (args_.limit == 0) {
     printLine("Bucket Number: 0");
     return {};
   }
   vltclient::ListBucketsInput input;
   input.QueryLocation = true;
-  auto reply = command::vltClient()->ListBuckets(&input);
+  auto reply = ctx_.client->ListBuckets(&input);
   if (!reply) {
     command::logError(reply.error(), command::Level::INFO, "List buckets failed");
     return assist::FailNamed(common::ErrKind::Executed);
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
-  if (limit_ > 0 && static_cast<size_t>(limit_) < buckets.size()) buckets.resize(static_cast<size_t>(limit_));
-  if (short_) {
+  if (args_.limit > 0 && static_cast<size_t>(args_.limit) < buckets.size()) buckets.resize(static_cast<size_t>(args_.limit));
+  if (args_.brief) {
     for (const auto& b : buckets) printLine(urlOf(b));
-  } else if (storageClass_) {
-    printListBucketsResultWithSC(buckets, format_, queryStorageClasses(buckets));
+  } else if (args_.storageClass) {
+    printListBucketsResultWithSC(buckets, args_.format, queryStorageClasses(buckets));
   } else {
-    printListBucketsResult(buckets, format_);
+    printListBucketsResult(buckets, args_.format);
   }
   printLine(fmt::format("Bucket number: {}", buckets.size()));
   return {};
 }
 
-std::map<std::string, std::string> LsCommand::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
-  jobs_ = command::CountOrConfigured(jobs_, "defaultJobs");
+std::map<std::string, std::string> LsRun::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
   std::map<std::string, std::string> classes;
-  concurrent::RoutinePool pool(jobs_, command::JobsCacheCount());
+  concurrent::RoutinePool pool(command::CountOrConfigured(args_.jobs, "defaultJobs"), command::JobsCacheCount());
   assist::HintV2 hint;
   hint.Message = "Querying the storage classes of buckets";
   hint.Start();
   std::vector<std::shared_ptr<concurrent::Future>> futures;
   futures.reserve(buckets.size());
-  const auto client = command::vltClient();
-  const auto options = payerOptions();
+  vltclient::VltClient* client = ctx_.client;
+  const auto options = ctx_.payerOptions();
   for (const auto& b : buckets) {
     auto future = pool.Submit([client, options, name = b.Name]() -> std::any {
       vltclient::GetBucketMetadataInput input;

@@ -9,7 +9,7 @@
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/report_command.h"
+#include "storagetool/command/run_reports.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
@@ -41,9 +41,9 @@ std::string reportTimeText(const struct timespec& t) {
                      local.tm_zone ? local.tm_zone : "");
 }
 
-common::Result<> LsCommand::listFailedFr() {
-  command::ReportCommand reports{"ls", false};
-  auto folder = reports.readyOutputDirectory(outDir_);
+common::Result<> LsRun::listFailedReports() {
+  command::RunReports reports(ctx_, "ls");
+  auto folder = reports.readyOutputDirectory(args_.outDir);
   if (!folder) return common::Fail(folder.error());
   if (folder->empty()) return {};
   const std::string dir = assist::NormalizeFilePath(*folder);
@@ -68,7 +68,7 @@ common::Result<> LsCommand::listFailedFr() {
     const auto& y = entries[b].modified;
     return x.tv_sec != y.tv_sec ? x.tv_sec < y.tv_sec : x.tv_nsec < y.tv_nsec;
   });
-  size_t budget = limit_ > 0 && static_cast<size_t>(limit_) < entries.size() ? static_cast<size_t>(limit_) : entries.size();
+  size_t budget = args_.limit > 0 && static_cast<size_t>(args_.limit) < entries.size() ? static_cast<size_t>(args_.limit) : entries.size();
   static const re2::RE2 cp("cp_failed_report_.+?_(.+?).txt");
   static const re2::RE2 sync("sync_failed_report_.+?_(.+?).txt");
   struct Taken {

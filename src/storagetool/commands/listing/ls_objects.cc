@@ -4,7 +4,6 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/object_meta.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
@@ -12,14 +11,14 @@
 
 namespace orvex::storagetool::commands::listing {
 
-common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std::string& prefix) {
+common::Result<> LsRun::listObjectsOfPrefix(const std::string& bucket, const std::string& prefix) {
   command::ListingView view;
-  view.shortForm = short_;
-  view.dir = dir_;
-  view.format = format_;
+  view.shortForm = args_.brief;
+  view.dir = args_.dir;
+  view.format = args_.format;
   view.bucket = bucket;
   view.prefix = prefix;
-  view.bytesFormat = bytesFormat_;
+  view.bytesFormat = args_.bytesFormat;
   ObjectListing listing(std::move(view));
   std::atomic<int64_t> counter{0};
   assist::HintV2 hint;
@@ -28,14 +27,14 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
     return fmt::format("Listing objects {}", n > 0 ? fmt::format("[{}]", n) : "");
   };
   hint.Start();
-  auto result = listObjects(bucket, prefix, marker_, limit_, listing, counter);
+  auto result = listObjects(bucket, prefix, args_.marker, args_.limit, listing, counter);
   hint.End();
   if (!result) {
     command::printError(result.error());
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (du_) {
-    command::printResultWithDu(result->total, prefix, bytesFormat_);
+  if (args_.du) {
+    command::printResultWithDu(result->total, prefix, args_.bytesFormat);
     return {};
   }
   if (auto printed = listing.print(result->nextMarker); !printed) {
@@ -45,7 +44,7 @@ common::Result<> LsCommand::listObjectsNew(const std::string& bucket, const std:
   return {};
 }
 
-vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::string& bucket,
+vltclient::Result<LsRun::LevelResult> LsRun::listObjects(const std::string& bucket,
                                                                   const std::string& prefix,
                                                                   const std::string& marker, int64_t limit,
                                                                   ObjectListing& into,
@@ -54,12 +53,12 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
   input.Bucket = bucket;
   input.Prefix = prefix;
   input.Marker = marker;
-  if (encodingType_ == "url") input.EncodingType = "url";
-  if (dir_) {
+  if (args_.encodingType == "url") input.EncodingType = "url";
+  if (args_.dir) {
     input.Delimiter = '/';
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
-  if (isPosix_) {
+  if (args_.posix) {
     input.Delimiter = '/';
     input.Marker.clear();
   }
@@ -72,13 +71,13 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
   int64_t remaining = limit;
   assist::ListingMarkers markers(input.Marker);
   while (true) {
-    const PageLimit page = handleListLimit(remaining, isPosix_ || du_);
+    const PageLimit page = handleListLimit(remaining, args_.posix || args_.du);
     remaining = page.remaining;
     input.MaxKeys = page.maxKeys;
-    auto reply = command::vltClient()->ListObjects(&input, payerOptions());
+    auto reply = ctx_.client->ListObjects(&input, ctx_.payerOptions());
     if (!reply) return std::unexpected(reply.error());
     counter += pageEntryCount(*reply, input.Prefix);
-    if (du_) {
+    if (args_.du) {
       for (const auto& c : reply->Contents) out.total += c.Size;
     } else {
       into.addPage(*reply);
@@ -87,7 +86,7 @@ vltclient::Result<LsCommand::LevelResult> LsCommand::listObjects(const std::stri
     // keeps one page per level, not its entries.
     reply->Contents.clear();
     reply->Contents.shrink_to_fit();
-    if (isPosix_ && !dir_) {
+    if (args_.posix && !args_.dir) {
       for (const auto& sub : subFoldersToWalk(*reply, input.Prefix)) {
         auto deeper = listObjects(bucket, sub, "", 0, into, counter);
         if (!deeper) return deeper;

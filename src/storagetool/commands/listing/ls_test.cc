@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/cloud_url_command.h"
 #include "storagetool/command/config_file.h"
 #include "vltclient/fake_sender.h"
 
@@ -64,11 +65,11 @@ class ListObjectsTest : public ::testing::Test {
     command::SetVltClientForTest(nullptr);
     command::Config().configMap.clear();
   }
-  // Parses `options` into the command, then lists "dir/" from no marker.
-  vltclient::Result<LsCommand::LevelResult> List(const std::vector<std::string>& options, int64_t limit) {
-    cmd_.defineOptions(cmd_.flagSet);
-    EXPECT_TRUE(cmd_.flagSet.Parse(options));
-    return cmd_.listObjects("b", "dir/", "", limit, listing_, counter_);
+  // Lists "dir/" from no marker with `args`.
+  vltclient::Result<LsRun::LevelResult> List(const LsArgs& args, int64_t limit) {
+    command::CloudUrlCommand line("ls", false);
+    command::RunContext ctx = line.context();
+    return LsRun(args, ctx).listObjects("b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
   // What the listing prints (brief form, -d: no total line).
@@ -79,7 +80,6 @@ class ListObjectsTest : public ::testing::Test {
   }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
-  LsCommand cmd_;
   ObjectListing listing_{[] {
     command::ListingView v;
     v.shortForm = true;
@@ -114,7 +114,7 @@ TEST_F(ListObjectsTest, FileSystemWalkSkipsTheListedPrefixAmongItsCommonPrefixes
   // The service repeats the listed folder as a common prefix of itself.
   sender_->Push({200, {}, Page({"dir/", {"dir/a"}, {"dir/", "dir/sub/"}, false, ""})});
   sender_->Push({200, {}, Page({"dir/sub/", {"dir/sub/x"}, {}, false, ""})});
-  auto r = List({"-fs"}, 1000);
+  auto r = List({.posix = true}, 1000);
   ASSERT_TRUE(r) << r.error().Message();
   ASSERT_EQ(sender_->sent.size(), 2u);
   EXPECT_NE(Query(1).find("prefix=dir%2Fsub%2F"), std::string::npos) << Query(1);
@@ -137,7 +137,7 @@ TEST_F(ListObjectsTest, LimitStopsAtTheLastAllowedPageWithItsMarker) {
 TEST_F(ListObjectsTest, FoldersStayUniqueAcrossPages) {
   sender_->Push({200, {}, Page({"dir/", {"dir/f/", "dir/a"}, {"dir/f/"}, true, "dir/f/"})});
   sender_->Push({200, {}, Page({"dir/", {}, {"dir/f/", "dir/g/"}, false, ""})});
-  auto r = List({"-d"}, -1);
+  auto r = List({.dir = true}, -1);
   ASSERT_TRUE(r);
   EXPECT_EQ(Printed(), "Folder list:\nvlt://b/dir/f/\nvlt://b/dir/g/\n\nObject list:\nvlt://b/dir/a\n\n"
                        "Folder number: 2\nFile number: 1\n");

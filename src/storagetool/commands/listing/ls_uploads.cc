@@ -4,7 +4,6 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
@@ -44,13 +43,13 @@ std::string uploadEntryText(const std::string& bucket, bool brief, const std::st
 
 }  // namespace
 
-common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, const std::string& prefix) {
+common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const std::string& prefix) {
   vltclient::ListMultipartUploadsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
-  input.KeyMarker = marker_;
-  input.UploadIdMarker = uploadIdMarker_;
-  if (dir_) {
+  input.KeyMarker = args_.marker;
+  input.UploadIdMarker = args_.uploadIdMarker;
+  if (args_.dir) {
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
@@ -63,13 +62,13 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
   hint.MessageFunc = [&counter] { return fmt::format("Listing multipart uploads [{}]", counter.load()); };
   hint.Start();
   std::optional<vltclient::Error> failure;
-  int64_t remaining = limit_;
+  int64_t remaining = args_.limit;
   assist::ListingMarkers markers(input.KeyMarker, input.UploadIdMarker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, false);
     remaining = page.remaining;
     input.MaxUploads = page.maxKeys;
-    auto reply = command::vltClient()->ListMultipartUploads(&input, payerOptions());
+    auto reply = ctx_.client->ListMultipartUploads(&input, ctx_.payerOptions());
     if (!reply) {
       failure = reply.error();
       break;
@@ -84,7 +83,7 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
     }
     for (const auto& u : reply->Uploads) {
       if (u.Key.ends_with('/')) continue;
-      uploads.addRaw(uploadEntryText(bucket, short_, format_, u));
+      uploads.addRaw(uploadEntryText(bucket, args_.brief, args_.format, u));
       ++uploadCount;
     }
     if (!reply->IsTruncated) break;
@@ -115,13 +114,13 @@ common::Result<> LsCommand::listMultipartUploadsNew(const std::string& bucket, c
   }
   if (printed && uploadCount > 0) {
     printLine("Upload list:");
-    if (!short_) {
-      printLine(!format_.empty()
+    if (!args_.brief) {
+      printLine(!args_.format.empty()
                     ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
                     : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
     }
     printed = uploads.replay(stdout);
-    if (short_) printLine("");
+    if (args_.brief) printLine("");
   }
   if (!printed) {
     command::printError(printed.error());

@@ -4,7 +4,6 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/service_errors.h"
@@ -72,14 +71,14 @@ common::Result<> printSection(std::string_view heading, std::string_view header,
 
 }  // namespace
 
-common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std::string& prefix) {
+common::Result<> LsRun::listVersions(const std::string& bucket, const std::string& prefix) {
   vltclient::ListVersionsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
-  input.KeyMarker = marker_;
-  input.VersionIdMarker = versionIdMarker_;
-  if (encodingType_ == "url") input.EncodingType = "url";
-  if (dir_) {
+  input.KeyMarker = args_.marker;
+  input.VersionIdMarker = args_.versionIdMarker;
+  if (args_.encodingType == "url") input.EncodingType = "url";
+  if (args_.dir) {
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
@@ -92,19 +91,19 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   };
   hint.Start();
   std::optional<vltclient::Error> failure;
-  int64_t remaining = limit_;
+  int64_t remaining = args_.limit;
   assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
   while (true) {
-    const PageLimit page = handleListLimit(remaining, du_);
+    const PageLimit page = handleListLimit(remaining, args_.du);
     remaining = page.remaining;
     input.MaxKeys = page.maxKeys;
-    auto reply = command::vltClient()->ListVersions(&input, payerOptions());
+    auto reply = ctx_.client->ListVersions(&input, ctx_.payerOptions());
     if (!reply) {
       failure = reply.error();
       break;
     }
     counter += static_cast<int64_t>(reply->Versions.size() + reply->DeleteMarkers.size() + reply->CommonPrefixes.size());
-    if (du_) {
+    if (args_.du) {
       for (const auto& v : reply->Versions) got.total += v.Size;
     } else {
       for (const auto& p : reply->CommonPrefixes) got.folders.add(ListingUrl(bucket, p));
@@ -116,19 +115,19 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
       }
       for (const auto& v : reply->Versions) {
         if (v.Key.ends_with('/')) continue;
-        if (short_) {
+        if (args_.brief) {
           got.versions.add(ListingUrl(bucket, v.Key));
         } else {
-          got.versions.addRaw(versionEntryText(bucket, format_, bytesFormat_, v));
+          got.versions.addRaw(versionEntryText(bucket, args_.format, args_.bytesFormat, v));
         }
         ++got.versionCount;
         got.total += v.Size;
       }
       for (const auto& m : reply->DeleteMarkers) {
-        if (short_) {
+        if (args_.brief) {
           got.markers.add(ListingUrl(bucket, m.Key));
         } else {
-          got.markers.addRaw(markerEntryText(bucket, format_, m));
+          got.markers.addRaw(markerEntryText(bucket, args_.format, m));
         }
       }
       got.markerCount += reply->DeleteMarkers.size();
@@ -151,28 +150,28 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
     command::printError(*failure);
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (du_) {
-    command::printResultWithDu(got.total, prefix, bytesFormat_);
+  if (args_.du) {
+    command::printResultWithDu(got.total, prefix, args_.bytesFormat);
     return {};
   }
   const std::string versionHeader =
-      short_ ? std::string()
-      : !format_.empty()
+      args_.brief ? std::string()
+      : !args_.format.empty()
           ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
                         "VersionId", "Key")
           : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
                         "StorageClass", "ETag");
   const std::string markerHeader =
-      short_ ? std::string()
-      : !format_.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
+      args_.brief ? std::string()
+      : !args_.format.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
                          : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = got.folders.failure();
   if (printed) printed = got.versions.failure();
   if (printed) printed = got.markers.failure();
   if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
-  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, short_);
-  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, short_);
+  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, args_.brief);
+  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, args_.brief);
   if (!printed) {
     command::printError(printed.error());
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -181,9 +180,9 @@ common::Result<> LsCommand::listVersionsNew(const std::string& bucket, const std
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
     printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
     printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
-  } else if (!dir_) {
+  } else if (!args_.dir) {
     printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
-                          command::normalizeBytesByBytesFormat(bytesFormat_, total)));
+                          command::normalizeBytesByBytesFormat(args_.bytesFormat, total)));
   }
   printLine(fmt::format("Folder number: {}", got.folderCount));
   printLine(fmt::format("Versioning file number: {}", got.versionCount));

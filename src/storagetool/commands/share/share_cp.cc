@@ -147,7 +147,7 @@ common::Result<> ShareCp::downloadDir(const ShareRun::Access& access, const std:
                                  parts ? parts->hostPort : "", folder));
   const auto start = command::recordStartWithTitles(run.reports, "object size");
   concurrent::RoutinePool pool(std::max(run.args.batch.jobs, 1), JobsCacheCount());
-  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetBytes(true);
   bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
                    "{{counter . \"stream\"}} {{crtime . \"stream\" }}");

@@ -93,7 +93,7 @@ TEST_F(SignedDownloadOnServer, BothUrlFormsFetchRangesOrOneRequestByteIdentical)
       const std::string key = "big/obj-" + std::to_string(c.size);
       const std::string source = putObject(key, c.size, unsigned(c.size % 89 + 1));
       const RequestUrl request = parsed ? listingUrl() : textUrl(key);
-      transfer::Engine engine(*shared, settings, {}, seams());
+      transfer::Engine engine(*shared, counters, settings, {}, seams());
       gate({});
       const std::string target = oldTarget();
       auto done = download(engine, request, key, target);
@@ -113,7 +113,7 @@ TEST_F(SignedDownloadOnServer, ACutRunResumesWithTheMissingRangesUnderARenewedSi
     const RequestUrl first = parsed ? listingUrl("s1") : textUrl(key, "s1");
     const RequestUrl renewed = parsed ? listingUrl("s2") : textUrl(key, "s2");
     const std::string target = oldTarget();
-    transfer::Engine engine(*shared, settings, {}, seams());
+    transfer::Engine engine(*shared, counters, settings, {}, seams());
     gate({2, 5});
     auto cut = download(engine, first, key, target);
     ASSERT_FALSE(cut) << "parsed=" << parsed;
@@ -140,7 +140,7 @@ TEST_F(SignedDownloadOnServer, AnObjectReplacedBetweenRangesFailsAndLeavesTheOld
     putObject(key, 4 * kMiB, 3);
     const RequestUrl request = parsed ? listingUrl() : textUrl(key);
     const std::string target = oldTarget();
-    transfer::Engine engine(*shared, settings, {}, seams());
+    transfer::Engine engine(*shared, counters, settings, {}, seams());
     // Same size, other bytes: only the entity tag tells them apart.
     const std::string other = makeFile("other", 4 * kMiB, 4);
     gate({}, [&](int part) {
@@ -163,7 +163,7 @@ TEST_F(SignedDownloadOnServer, ACheckpointPathThatIsAFolderFailsTheObject) {
   const RequestUrl request = textUrl(key);
   fs::create_directories(checkpointOf(request, key));
   const std::string target = oldTarget();
-  transfer::Engine engine(*shared, settings, {}, seams());
+  transfer::Engine engine(*shared, counters, settings, {}, seams());
   auto done = download(engine, request, key, target);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Checkpoint file for downloading [" + keyOf(request, key) + "] is a folder");

@@ -28,9 +28,9 @@ common::Result<> RunHelp(const HelpArgs&, command::RunContext& ctx) {
   }
   auto map = command::commandMap();
   if (map) {
-    // The page of the declaration, for the row the command was built for.
-    if (auto it = map->find(args[0]); it != map->end() && command::SpecOf(*it->second)) {
-      it->second->printHelp();
+    // The page of the declaration, for the cloud type's row.
+    if (auto it = map->find(args[0]); it != map->end()) {
+      command::PrintHelpOf(*it->second);
       return {};
     }
   }

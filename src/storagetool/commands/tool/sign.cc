@@ -11,10 +11,11 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/run_reports.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
@@ -33,7 +34,6 @@ using command::OptionSpec;
 using command::OptionType;
 using command::printError;
 using command::printLine;
-using command::vltClient;
 
 constexpr const char* kAction = "generate download url(s)";
 
@@ -42,24 +42,37 @@ std::string DownloadUrl(std::string url) {
   return url;
 }
 
-// One run of sign: the recursive base for the URL, filters and reports.
+constexpr std::string_view kWord = "sign";
+
+struct SignArgs {
+  bool recursive = false;
+  int expires = 300;
+  std::string encodingType;
+  command::FilterArgs filters;
+  command::ReportArgs reports;
+};
+
+// One run of sign: its context, options, reports and filter.
 class SignRun {
  public:
-  SignRun(command::RecursiveCommand& cmd, int expires) : cmd_(cmd), expires_(expires) {}
+  SignRun(command::RunContext& ctx, const SignArgs& args, command::RunReports& reports)
+      : ctx_(ctx), args_(args), reports_(reports) {}
+
+  command::ObjectFilter filter;
 
   bool generateDownloadUrl(const std::string& bucket, const std::string& key, bool batch) {
     vltclient::CreateSignedUrlInput input;
     input.Method = "GET";
     input.Bucket = bucket;
     input.Key = key;
-    input.Expires = expires_;
-    auto out = vltClient()->CreateSignedUrl(&input, cmd_.payerOptions());
-    auto& counters = progress::Counters();
+    input.Expires = args_.expires;
+    auto out = ctx_.client->CreateSignedUrl(&input, ctx_.payerOptions());
+    auto& counters = ctx_.counters;
     if (out) {
       const std::string link = DownloadUrl(out->SignedUrl);
       if (batch) {
         ++counters.SucceedCount;
-        cmd_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
+        reports_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
       } else {
         printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
         printLine(fmt::format("  {}", assist::TerminalText(link)));
@@ -68,7 +81,7 @@ class SignRun {
     }
     if (batch) {
       ++counters.FailedCount;
-      cmd_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
+      reports_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
     } else {
       printLine(
           assist::TerminalText(fmt::format("Error: Generate the download url of [vlt://{}/{}] failed", bucket, key)));
@@ -78,7 +91,7 @@ class SignRun {
   }
 
   common::Result<> generateDownloadUrls(const std::string& bucket, const std::string& prefix) {
-    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, cmd_.encodingType);
+    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, args_.encodingType);
     std::atomic<int64_t> handled{0};
     std::optional<vltclient::Error> listError;
     assist::ListingMarkers markers(input.Marker);
@@ -91,7 +104,7 @@ class SignRun {
       hint.Start();
       for (;;) {
         const auto start = std::chrono::steady_clock::now();
-        auto page = vltClient()->ListObjects(&input, cmd_.payerOptions());
+        auto page = ctx_.client->ListObjects(&input, ctx_.payerOptions());
         if (!page) {
           listError = page.error();
           break;
@@ -103,7 +116,7 @@ class SignRun {
                           page->RequestId));
         for (const auto& c : page->Contents) {
           if (c.Key.ends_with("/") ||
-              cmd_.ifNotMatchDownload(
+              filter.ifNotMatchDownload(
                   c.Key,
                   std::chrono::duration_cast<std::chrono::seconds>(c.LastModified.time_since_epoch()).count())) {
             continue;
@@ -129,33 +142,30 @@ class SignRun {
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
       result = assist::FailNamed(common::ErrKind::Uncompleted);
-    } else if (progress::Counters().FailedCount >= 1) {
+    } else if (ctx_.counters.FailedCount >= 1) {
       result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
     printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));
     return result;
   }
 
-
  private:
-  command::RecursiveCommand& cmd_;
-  int expires_;
+  command::RunContext& ctx_;
+  const SignArgs& args_;
+  command::RunReports& reports_;
 };
 
-common::Result<> RunSign(command::Invocation& in) {
-  auto& cmd = in.As<command::RecursiveCommand>();
+common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
   const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
   // The options typed after the URL are parsed here: read them after it.
-  auto url = cmd.prepareCloudUrl();
+  auto url = ctx.line.prepareCloudUrl();
   if (!url) {
     printError(url.error());
     return invalid();
   }
-  const int expires = in.options.Int("e");
-  cmd.includes = in.options.Texts("include");
-  cmd.excludes = in.options.Texts("exclude");
-  SignRun run(cmd, expires);
-  if (expires < 60) {
+  command::RunReports reports(ctx, kWord, args.reports);
+  SignRun run(ctx, args, reports);
+  if (args.expires < 60) {
     printLine("Error: The value of expiration time must greater than 60");
     return invalid();
   }
@@ -164,12 +174,12 @@ common::Result<> RunSign(command::Invocation& in) {
     printError(parts.error());
     return invalid();
   }
-  if (!command::CheckPayer(cmd.payer)) return invalid();
-  if (!cmd.encodingType.empty() && cmd.encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", cmd.encodingType));
+  if (!command::CheckPayer(ctx.payer)) return invalid();
+  if (!args.encodingType.empty() && args.encodingType != "url") {
+    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args.encodingType));
     return invalid();
   }
-  if (!cmd.recursive) {
+  if (!args.recursive) {
     if (parts->key.empty()) {
       printLine("Error: No key specified to generate the download url");
       return invalid();
@@ -177,17 +187,19 @@ common::Result<> RunSign(command::Invocation& in) {
     if (!run.generateDownloadUrl(parts->bucket, parts->key, false)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   }
-  if (!cmd.checkInclude() || !cmd.checkExclude() || !cmd.checkTimeRange()) return invalid();
-  if (auto r = cmd.ensureOutputDirectory(); !r) {
+  auto filter = command::ObjectFilter::Of(args.filters);
+  if (!filter) return invalid();
+  run.filter = std::move(*filter);
+  if (auto r = reports.ensureOutputDirectory(); !r) {
     printError(r.error());
     return invalid();
   }
-  if (auto r = cmd.startLogger(true); !r) {
+  if (auto r = reports.startLogger(true); !r) {
     printError(r.error());
     return invalid();
   }
   auto result = run.generateDownloadUrls(parts->bucket, parts->key);
-  return cmd.endLogger(std::move(result));
+  return reports.endLogger(std::move(result));
 }
 
 const OptionSpec kR = command::Described(command::shared::Recursive(), "batch generate the download url(s) of objects by prefix");
@@ -224,7 +236,7 @@ const OptionSpec kSignCredentials =
 }  // namespace
 
 const command::CommandSpec kSign{
-    .word = "sign",
+    .word = kWord,
     .availability = command::Availability::AlwaysOn,
     .description = "generate the download url(s) for the objects in a specified bucket",
     .usage = {"cloud_url [options...]"},
@@ -238,11 +250,15 @@ const command::CommandSpec kSign{
                  command::Opt(kTimeRange, "time1-time2"), command::Opt(kO, "xxx"),
                  command::Opt(command::shared::kConfig, "xxx")},
                 {&kSignCredentials, &command::shared::kPayer}}},
-    .options = {&kR, &kExpires, &kInclude, &kExclude, &kTimeRange, &kO, &command::shared::EncodingType(),
-                &command::shared::kConfig, &kSignCredentials, &command::shared::kPayer},
+    .options = {command::On(kR, &SignArgs::recursive), command::On(kExpires, &SignArgs::expires),
+                command::On(kInclude, &SignArgs::filters, &command::FilterArgs::includes),
+                command::On(kExclude, &SignArgs::filters, &command::FilterArgs::excludes),
+                command::On(kTimeRange, &SignArgs::filters, &command::FilterArgs::timeRange),
+                command::On(kO, &SignArgs::reports, &command::ReportArgs::outDir),
+                command::On(command::shared::EncodingType(), &SignArgs::encodingType), &command::shared::kConfig,
+                &kSignCredentials, &command::shared::kPayer},
     .setUp = {.endpoint = "endpoint"},
     .run = RunSign,
-    .make = command::MakeDeclaredRecursive,
 };
 
 }  // namespace orvex::storagetool::commands::tool

@@ -62,7 +62,7 @@ struct Run {
     std::vector<vltclient::extensionOptions> requestOptions;
     if (!options.payer.empty()) requestOptions.push_back(vltclient::WithReqPaymentHeader(options.payer));
     const int64_t length = static_cast<int64_t>(chunk.end - chunk.begin);
-    auto& counters = progress::Counters();
+    progress::Context& counters = *options.counters;
     for (int attempt = 0;; ++attempt) {
       const auto started = std::chrono::steady_clock::now();
       auto out = client.DeleteObjects(&in, requestOptions);

@@ -21,6 +21,7 @@ struct BatchDeleteOptions {
   std::string payer;
   // The pause before repeat `n` (from 0); tests shorten it.
   std::function<void(int n)> sleepBeforeRetry;
+  progress::Context* counters = nullptr;  // the run's, which every outcome adds to
 };
 
 // Deletes `keys` (their order kept within and across chunks); key i's

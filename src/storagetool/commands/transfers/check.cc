@@ -326,7 +326,7 @@ class CheckRun : public TransferRun {
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
     concurrent::RoutinePool pool(jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
@@ -360,7 +360,7 @@ class CheckRun : public TransferRun {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), ctx.counters, *bar);
           });
         }
         if (isPosix) {

@@ -145,7 +145,7 @@ void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& fi
   const auto start = recordStartWithTitles("src size");
   const int64_t cache = assist::ParseDecimal(ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
   concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"));
+  const auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
   taskLimiter = transfer::createRateLimiter(engineSettings());
   const transfer::Engine engine = makeEngine();
   run.engine = &engine;

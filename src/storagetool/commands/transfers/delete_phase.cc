@@ -166,15 +166,15 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
     }
     doLog(Level::INFO, fmt::format("{}_DELETE confirmed: manual input: y", NAME));
   }
-  progress::ResetContext();
-  auto& counters = progress::Counters();
+  progress::Context& counters = *ctx.counters;
+  counters.reset();
   counters.TotalCount = static_cast<int64_t>(keys.size());
   counters.TotalStream = -1;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   bar->SetTotalCount(static_cast<int64_t>(keys.size()));
   bar->Start();
-  BatchDeleteOptions options{ctx.encodingType, ctx.jobs, ctx.payer, ctx.sleepBeforeRetry};
+  BatchDeleteOptions options{ctx.encodingType, ctx.jobs, ctx.payer, ctx.sleepBeforeRetry, &counters};
   vltclient::Result<void> deleted;
   if (ctx.posix) {
     printLine(fmt::format("[Step 5/6] Deleting {} objects from POSIX bucket vlt://{}/{} ...", keys.size(), bucket, prefix));

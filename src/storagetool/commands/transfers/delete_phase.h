@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "storagetool/commands/transfers/key_listing.h"
+#include "storagetool/progress/context.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -23,6 +24,7 @@ struct DeleteContext {
   bool dryRun = false, force = false, posix = false;
   std::string encodingType, outDir, payer, taskId;
   int jobs = 0;
+  progress::Context* counters = nullptr;  // the run's; the delete counts on them afresh
   // The report folder of -o (the command's readyOutputDirectory).
   std::function<common::Result<std::string>(std::string_view)> readyOutputDirectory;
   // Seams: the prompt, the free-space query and the pause between repeats.

@@ -24,6 +24,7 @@ class DeletePhaseOnServer : public transfer::testing::TransferOnServer {
     oracle("for k in ['p/a/1.txt', 'p/a/', 'p/b/', 'p/c/3.txt', 'p/c/', 'p/e/', 'p/f.txt', 'p2/y', 'other/x']:\n"
            "    s3.put_object(Bucket=b, Key=k, Body=b'' if k.endswith('/') else b'x')\n");
     ctx.client = &*client;
+    ctx.counters = &counters;
     ctx.commandName = "sync";
     ctx.force = true;
     ctx.outDir = (dir / "out").string();

@@ -95,7 +95,7 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"));
+  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
   if (force) bar->Start();

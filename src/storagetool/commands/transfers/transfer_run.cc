@@ -39,7 +39,7 @@ transfer::TransferSettings TransferRun::engineSettings() const {
 }
 
 transfer::Engine TransferRun::makeEngine() {
-  transfer::Engine engine(*ctx.client, engineSettings(), ToolSink());
+  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
   if (crr && ctx.clients) engine.crrClient = ctx.clients->crr();
   engine.setWarningSink(
       [this](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
@@ -91,7 +91,7 @@ void TransferRun::ensureParentFolder(const std::string& bucket, const std::strin
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*ctx.client, engineSettings(), ToolSink());
+  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;

@@ -112,6 +112,7 @@ TransferRun::FolderUpload TransferRun::folderUploadFor(const std::string& comman
 DeleteContext TransferRun::deleteContext(const std::string& commandName, bool deleteForce) {
   DeleteContext phase;
   phase.client = ctx.client;
+  phase.counters = &ctx.counters;
   phase.commandName = commandName;
   phase.dryRun = transferOptions.dryRun;
   phase.force = deleteForce;

@@ -5,12 +5,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "common/test_support.h"
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/object_batch.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/task_result.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/fake_sender.h"
@@ -42,26 +45,25 @@ class BatchListingTest : public ::testing::Test {
                                                       sender_);
     ASSERT_TRUE(client);
     SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
-    progress::ResetContext();
-    cmd_.force = true;
-    cmd_.failedCount = 5;
-    cmd_.init();
+    line_.failedCount = 5;
   }
   void TearDown() override {
     SetVltClientForTest(nullptr);
     Config().configMap.clear();
   }
 
-  RecursiveCommand::Submitted List(std::set<std::string>& seen) {
+  Submitted List(std::set<std::string>& seen) {
     concurrent::NoChanPool pool(2);
     progress::NilSingleBarChan bar;
     std::mutex mu;
-    auto s = cmd_.submitListObjectsTask(
-        "bucket", "dir/", "delete", pool, bar,
-        [&](const std::string&, const std::string& key) {
+    RunContext ctx = line_.context();
+    RunReports reports(ctx, "rm");
+    auto s = submitListObjectsTask(
+        ObjectBatch{ctx, reports, args_}, "bucket", "dir/", "delete", pool, bar,
+        [&](const std::string&, const std::string& key) -> ObjectResult {
           std::lock_guard lock(mu);
           seen.insert(key);
-          return true;
+          return Done{};
         },
         [](const vltclient::Content& c) { return c.Key.ends_with(".bin"); });
     pool.ShutDown();
@@ -69,7 +71,8 @@ class BatchListingTest : public ::testing::Test {
   }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
-  RecursiveCommand cmd_{"rm", false};
+  CloudUrlCommand line_{"rm", false};
+  BatchArgs args_{.force = true};
 };
 
 TEST_F(BatchListingTest, PagesAreFollowedAndFilteredObjectsSkipped) {
@@ -96,7 +99,7 @@ TEST_F(BatchListingTest, AFailedPageEndsTheListingButKeepsWhatWasSubmitted) {
 }
 
 TEST_F(BatchListingTest, PromptsDecidePerObject) {
-  cmd_.force = false;
+  args_.force = false;
   sender_->Push({200, {}, Page({"dir/a.txt", "dir/b.txt", "dir/c.txt"}, "")});
   std::istringstream in("y\nn\n\n");
   assist::SetInputForTest(&in);
@@ -112,21 +115,21 @@ TEST_F(BatchListingTest, PromptsDecidePerObject) {
 
 TEST_F(BatchListingTest, BucketChecks) {
   sender_->Push({200, {}, ""});
-  EXPECT_TRUE(cmd_.ensureBucket("bucket"));
+  EXPECT_TRUE(line_.ensureBucket("bucket"));
   sender_->Push({403, {}, ""});
-  EXPECT_TRUE(cmd_.ensureBucket("bucket")) << "refused access: the bucket exists";
+  EXPECT_TRUE(line_.ensureBucket("bucket")) << "refused access: the bucket exists";
   sender_->Push({404, {}, ""});
-  auto missing = cmd_.ensureBucket("bucket");
+  auto missing = line_.ensureBucket("bucket");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().Error().starts_with("Check the status of bucket [bucket] failed, ")) << missing.error().Error();
   Config().configMap = {};
-  EXPECT_TRUE(cmd_.ensureBucket("bucket")) << "without keys nothing is asked";
+  EXPECT_TRUE(line_.ensureBucket("bucket")) << "without keys nothing is asked";
   sender_->Push({200, {{"x-amz-fs-file-interface", {"Enabled"}}}, ""});
-  auto fs = cmd_.checkBucketFSStatus("bucket");
+  auto fs = line_.checkBucketFSStatus("bucket");
   ASSERT_TRUE(fs);
   EXPECT_EQ(*fs, "enabled");
   sender_->Push({200, {}, ""});
-  EXPECT_EQ(*cmd_.checkBucketFSStatus("bucket"), "disabled");
+  EXPECT_EQ(*line_.checkBucketFSStatus("bucket"), "disabled");
 }
 
 TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
@@ -150,6 +153,58 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   EXPECT_EQ(logError(missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
   EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Head object failed, status [404], error code ["));
   EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
+}
+
+TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
+  testing_support::TempDir dir;
+  Config().configMap = {{"recordBackups", "1024"}, {"defaultJobs", "4"}, {"showProgressBar", "false"}};
+  CloudUrlCommand line("rm", false);
+  line.failedCount = 5;
+  RunContext ctx = line.context();
+  RunReports cmd(ctx, "rm", {.outDir = dir.path()});
+  const BatchArgs args;
+  ASSERT_TRUE(cmd.ensureOutputDirectory());
+  ASSERT_TRUE(cmd.startLogger(false));
+  std::string listed;
+  testing::internal::CaptureStdout();
+  auto r = recursiveAction(
+      ObjectBatch{ctx, cmd, args},
+      [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
+        Submitted s;
+        for (int i = 0; i < 20; ++i) {
+          ++s.count;
+          pool.ExecuteFunc([&cmd, &ctx, &bar, i] {
+            const bool ok = cmd.simpleAction(
+                2, nullptr, [i]() -> common::Result<> {
+                  if (i % 10 == 3) return common::Fail(common::CliErrorType{"boom"});
+                  return {};
+                },
+                [&cmd, i](int64_t, const common::Result<>& res) {
+                  (res ? cmd.succeedLogger : cmd.failedLogger)->doRecord(fmt::format("key{}", i));
+                },
+                nullptr);
+            handleResult(ok, ctx.counters, bar);
+          });
+        }
+        s.listError = vltclient::Error::Client("page 3 failed");
+        return s;
+      },
+      [&](const vltclient::Error& e) { listed = e.Message(); }, nullptr, true);
+  cmd.endLogger();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "UncompeletedError");
+  EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
+  EXPECT_EQ(listed, "page 3 failed");
+  EXPECT_EQ(ctx.counters.TotalCount, 20);
+  EXPECT_EQ(ctx.counters.SucceedCount, 18);
+  EXPECT_EQ(ctx.counters.FailedCount, 2);
+  EXPECT_NE(out.find("Succeed count:      18        Failed count:       2"), std::string::npos) << out;
+  EXPECT_NE(out.find("Metrics [max cost:"), std::string::npos) << out;
+  const std::string failed = testing_support::ReadFile(cmd.failedReportFile);
+  EXPECT_NE(failed.find("ZZ key3\n"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("ZZ Failed count: 2/20\n"), std::string::npos) << failed;
+  Config().configMap.clear();
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Runs one command line of the storage tool: the command its first word
+// names, made afresh for the run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "storagetool/command/command.h"
+
+namespace orvex::storagetool::command {
+
+// Runs the command the first word names, a new one for each run: `hook`
+// (when given) once it is made, then its parse with the remaining words. Unknown name:
+// "Error: No such command: \"%s\", please try \"help\" for more
+// information!" and InvalidArgsError.
+common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
+                            const std::function<void(const std::shared_ptr<Command>&)>& hook);
+
+}  // namespace orvex::storagetool::command
