@@ -135,13 +135,13 @@ class CheckRun : public TransferRun {
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
     if (!reports.forceRecord) {
       printCheckParams(false);
-      if (checkObject(s, d, 0, nullptr)) return {};
+      if (checkObject(s, d, Reporting::ConsoleOnly, nullptr)) return {};
       return assist::FailNamed(common::ErrKind::Executed);
     }
     return startWithBuckets(src, dst, [&]() -> common::Result<> {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
-      const bool ok = checkObject(s, d, 1, nullptr);
+      const bool ok = checkObject(s, d, Reporting::ConsoleAndRecord, nullptr);
       auto& counters = ctx.counters;
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
@@ -155,7 +155,7 @@ class CheckRun : public TransferRun {
     return getObjectMetadataByClient(bucket, key, "", *ctx.client, ctx.payer, own_.customerKey.header());
   }
 
-  bool checkObject(Side& s, Side& d, int mode, progress::SingleBarChan* bar) {
+  bool checkObject(Side& s, Side& d, Reporting mode, progress::SingleBarChan* bar) {
     auto meta = metadata(s.bucket, s.key);
     std::optional<vltclient::Error> err;
     if (meta) {
@@ -166,10 +166,10 @@ class CheckRun : public TransferRun {
     return checkObjectWithMetaContext(s, d, err, mode, bar, !meta);
   }
 
-  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, int mode,
+  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                                   progress::SingleBarChan* bar, bool sourceBlamed) {
     const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
-    if (mode == 2 && reports.aborted()) {
+    if (mode == Reporting::RecordOnly && reports.aborted()) {
       reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
                                          size, s.url(), d.url()));
@@ -182,7 +182,7 @@ class CheckRun : public TransferRun {
     const int64_t cost =
         assist::MillisSince(start);
     const std::string suffix = addlSuccessMsg(s);
-    if (mode == 1 || mode == 2) {
+    if (records(mode)) {
       if (err) {
         const ErrorInfo info = getErrorInfo(*err);
         reports.checkAbort(info, {400, 401, 405});
@@ -195,7 +195,7 @@ class CheckRun : public TransferRun {
                                             s.url(), d.url(), cost, suffix));
       }
     }
-    if (mode == 2) {
+    if (mode == Reporting::RecordOnly) {
       for (int64_t seen = reports.maxCost; cost > seen && !reports.maxCost.compare_exchange_weak(seen, cost);) {
       }
       for (int64_t seen = reports.minCost; cost < seen && !reports.minCost.compare_exchange_weak(seen, cost);) {
@@ -216,22 +216,22 @@ class CheckRun : public TransferRun {
     return !err;
   }
 
-  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, int mode,
+  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                    progress::SingleBarChan* bar, const std::string& size) {
     if (readError) {
-      if (mode != 0) {
+      if (records(mode)) {
         reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
-      if (mode != 2) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
+      if (prints(mode)) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
       return false;
     }
     if (bar) bar->Send64(1);
-    if (mode != 0) {
+    if (records(mode)) {
       reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
                                           s.url(), d.url()));
     }
-    if (mode != 2) {
+    if (prints(mode)) {
       printLine(
           assist::TerminalLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url())));
     }
@@ -360,7 +360,7 @@ class CheckRun : public TransferRun {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), ctx.counters, *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), ctx.counters, *bar);
           });
         }
         if (isPosix) {
