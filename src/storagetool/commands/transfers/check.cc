@@ -59,15 +59,16 @@ struct CheckArgs {
   CustomerKeyOptions customerKey;
 };
 
-class CheckRun : public TransferRun {
+// The checks of one run of check over the transfer run.
+class CheckRun {
  public:
-  CheckRun(RunContext& ctx, const CheckArgs& typed) : TransferRun(ctx, "check", typed.transfer), own_(typed) {}
+  CheckRun(TransferRun& run, const CheckArgs& typed) : run_(run), own_(typed) {}
 
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-    const std::vector<std::string> words = ctx.line.Args();
+    const std::vector<std::string> words = run_.ctx.line.Args();
     if (words.size() < 2) {
-      ctx.line.showHelp();
+      run_.ctx.line.showHelp();
       printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
@@ -75,29 +76,29 @@ class CheckRun : public TransferRun {
       printError(common::CliErrorType{"Missing a valid cloud_url"});
       return invalid();
     }
-    if (auto r = ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
+    if (auto r = run_.ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
       printError(r.error());
       return invalid();
     }
-    takeArgs();
-    if (int(transferOptions.settings.verifyLength) + int(transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
+    run_.takeArgs();
+    if (int(run_.transferOptions.settings.verifyLength) + int(run_.transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
-    if (!CheckPayer(ctx.payer)) return invalid();
-    if (!encodingType.empty() && encodingType != "url") {
-      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+    if (!CheckPayer(run_.ctx.payer)) return invalid();
+    if (!run_.encodingType.empty() && run_.encodingType != "url") {
+      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.encodingType));
       return invalid();
     }
-    if (!prepareThresholdAndJobs()) return invalid();
+    if (!run_.prepareThresholdAndJobs()) return invalid();
     auto src = splitCloudUrl(words[0]);
     auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {
       printError(!src ? src.error() : dst.error());
       return invalid();
     }
-    ctx.printStart();
-    if (!recursive) return single(*src, *dst);
+    run_.ctx.printStart();
+    if (!run_.recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
   }
 
@@ -105,21 +106,21 @@ class CheckRun : public TransferRun {
   common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
                                     const std::function<common::Result<>()>& step) {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
-      if (auto r = ensureBucket(ctx, bucket); !r) {
+      if (auto r = ensureBucket(run_.ctx, bucket); !r) {
         printError(r.error());
         return assist::FailNamed(common::ErrKind::CheckBucketStatus);
       }
     }
-    return reports.ensureOutputAndStartLogger(step, false);
+    return run_.reports.ensureOutputAndStartLogger(step, false);
   }
 
   std::chrono::system_clock::time_point recordStartFuncForCheck() {
-    const auto start = reports.recordStart();
-    reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
+    const auto start = run_.reports.recordStart();
+    run_.reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
                                         "cost(ms)", "status code", "success message"));
-    reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
+    run_.reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
                                        "status code", "error code", "error message", "request id"));
-    reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
+    run_.reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
     return start;
   }
 
@@ -133,7 +134,7 @@ class CheckRun : public TransferRun {
       dst.key += at == std::string::npos ? src.key : src.key.substr(at + 1);
     }
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
-    if (!reports.forceRecord) {
+    if (!run_.reports.forceRecord) {
       printCheckParams(false);
       if (checkObject(s, d, Reporting::ConsoleOnly, nullptr)) return {};
       return assist::FailNamed(common::ErrKind::Executed);
@@ -142,17 +143,17 @@ class CheckRun : public TransferRun {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
       const bool ok = checkObject(s, d, Reporting::ConsoleAndRecord, nullptr);
-      auto& counters = ctx.counters;
+      auto& counters = run_.ctx.counters;
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
-      reports.recordEnd(start);
+      run_.reports.recordEnd(start);
       if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     });
   }
 
   vltclient::Result<MetaContext> metadata(const std::string& bucket, const std::string& key) {
-    return getObjectMetadataByClient(bucket, key, "", *ctx.client, ctx.payer, own_.customerKey.header());
+    return getObjectMetadataByClient(bucket, key, "", *run_.ctx.client, run_.ctx.payer, own_.customerKey.header());
   }
 
   bool checkObject(Side& s, Side& d, Reporting mode, progress::SingleBarChan* bar) {
@@ -169,13 +170,13 @@ class CheckRun : public TransferRun {
   bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                                   progress::SingleBarChan* bar, bool sourceBlamed) {
     const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
-    if (mode == Reporting::RecordOnly && reports.aborted()) {
-      reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
+    if (mode == Reporting::RecordOnly && run_.reports.aborted()) {
+      run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
                                          size, s.url(), d.url()));
       return false;
     }
-    if (transferOptions.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
+    if (run_.transferOptions.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = std::chrono::steady_clock::now();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
@@ -185,22 +186,22 @@ class CheckRun : public TransferRun {
     if (records(mode)) {
       if (err) {
         const ErrorInfo info = getErrorInfo(*err);
-        reports.checkAbort(info, {400, 401, 405});
-        reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
+        run_.reports.checkAbort(info, {400, 401, 405});
+        run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
                                            "request id [{}]",
                                            size, s.url(), d.url(), cost, info.status, info.code, info.message,
                                            info.requestId));
       } else {
-        reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
+        run_.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
                                             s.url(), d.url(), cost, suffix));
       }
     }
     if (mode == Reporting::RecordOnly) {
-      for (int64_t seen = reports.maxCost; cost > seen && !reports.maxCost.compare_exchange_weak(seen, cost);) {
+      for (int64_t seen = run_.reports.maxCost; cost > seen && !run_.reports.maxCost.compare_exchange_weak(seen, cost);) {
       }
-      for (int64_t seen = reports.minCost; cost < seen && !reports.minCost.compare_exchange_weak(seen, cost);) {
+      for (int64_t seen = run_.reports.minCost; cost < seen && !run_.reports.minCost.compare_exchange_weak(seen, cost);) {
       }
-      reports.totalCost += cost;
+      run_.reports.totalCost += cost;
     } else if (err) {
       const Side& blamed = sourceBlamed ? s : d;
       logError(*err, Level::INFO,
@@ -211,7 +212,7 @@ class CheckRun : public TransferRun {
                                            cost, suffix);
       printLine("\n" + line);
       doLog(Level::DEBUG, line);
-      if (const std::string warning = reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+      if (const std::string warning = run_.reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
     }
     return !err;
   }
@@ -220,7 +221,7 @@ class CheckRun : public TransferRun {
                    progress::SingleBarChan* bar, const std::string& size) {
     if (readError) {
       if (records(mode)) {
-        reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
+        run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
       if (prints(mode)) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
@@ -228,7 +229,7 @@ class CheckRun : public TransferRun {
     }
     if (bar) bar->Send64(1);
     if (records(mode)) {
-      reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
+      run_.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
                                           s.url(), d.url()));
     }
     if (prints(mode)) {
@@ -241,7 +242,7 @@ class CheckRun : public TransferRun {
   std::string addlSuccessMsg(const Side& s) const {
     if (own_.vdownload) return fmt::format(", hash: [{}]", s.hash);
     if (own_.vetag) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
-    if (transferOptions.settings.verifyMd5) {
+    if (run_.transferOptions.settings.verifyMd5) {
       std::string sum;
       if (s.meta) {
         if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
@@ -274,7 +275,7 @@ class CheckRun : public TransferRun {
       auto it = m.Metadata.find("md5chksum");
       return it == m.Metadata.end() ? std::string() : it->second;
     };
-    if (transferOptions.settings.verifyMd5) {
+    if (run_.transferOptions.settings.verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
       if (md5Of(*s.meta) != md5Of(*d.meta)) {
@@ -284,13 +285,13 @@ class CheckRun : public TransferRun {
     } else if (own_.vetag) {
       return compareEtags(s.meta->ETag, d.meta->ETag);
     } else if (own_.vdownload) {
-      if (s.meta->Size > transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
+      if (s.meta->Size > run_.transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
-                                             s.key, s.bucket, transferOptions.settings.bigfileThreshold, kDownloadLimit);
-        reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
+                                             s.key, s.bucket, run_.transferOptions.settings.bigfileThreshold, kDownloadLimit);
+        run_.reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
-        ++ctx.counters.WarningCount;
-        reports.recordWarning(skip);
+        ++run_.ctx.counters.WarningCount;
+        run_.reports.recordWarning(skip);
         return std::nullopt;
       }
       for (Side* side : {&s, &d}) {
@@ -310,7 +311,7 @@ class CheckRun : public TransferRun {
     input.Key = side.key;
     // The reply's encryption header holds no key: the GET needs the one given.
     input.SseHeader = own_.customerKey.header();
-    auto out = ctx.client->GetObject(&input, ctx.payerOptions());
+    auto out = run_.ctx.client->GetObject(&input, run_.ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     auto sum = assist::Md5Reader(*out->Body);
     out->Body->Close();
@@ -325,21 +326,21 @@ class CheckRun : public TransferRun {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    concurrent::RoutinePool pool(jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), ctx.counters);
+    concurrent::RoutinePool pool(run_.jobs, JobsCacheCount());
+    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
-    if (force) bar->Start();
-    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
+    if (run_.force) bar->Start();
+    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.flat, src.key);
     const std::string& relative = prefixes.strip;
     const std::string& listing = prefixes.listing;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
-      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, isPosix, encodingType);
+      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.isPosix, run_.encodingType);
       assist::ListingMarkers markers(input.Marker);
-      while (!reports.aborted()) {
+      while (!run_.reports.aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
-        auto page = ctx.client->ListObjects(&input);
+        auto page = run_.ctx.client->ListObjects(&input);
         if (!page) return page.error();
         doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [check] successfully, cost [{}], request "
                                        "id [{}]",
@@ -349,10 +350,10 @@ class CheckRun : public TransferRun {
                                            .count(),
                                        page->RequestId));
         for (const auto& c : page->Contents) {
-          if (reports.aborted()) return std::nullopt;
-          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat);
+          if (run_.reports.aborted()) return std::nullopt;
+          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.flat);
           if (dkey.empty()) continue;
-          if (!force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+          if (!run_.force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                              "[{}] ? Please input (y/n) to confirm:",
                                              c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
@@ -360,10 +361,10 @@ class CheckRun : public TransferRun {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), ctx.counters, *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), run_.ctx.counters, *bar);
           });
         }
-        if (isPosix) {
+        if (run_.isPosix) {
           for (const std::string& sub : page->CommonPrefixes) {
             if (auto err = walk(sub)) return err;
           }
@@ -383,19 +384,19 @@ class CheckRun : public TransferRun {
       return std::nullopt;
     };
     const auto listError = walk(listing);
-    if (reports.aborted()) {
+    if (run_.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    auto& counters = ctx.counters;
+    auto& counters = run_.ctx.counters;
     counters.TotalCount = count;
     bar->SetTotalCount(count);
     counters.TotalStream = -1;
-    if (!force) bar->Start();
+    if (!run_.force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
-    reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
+    run_.reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
       return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -406,21 +407,22 @@ class CheckRun : public TransferRun {
 
   void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(transferOptions.settings.bigfileThreshold, "B"),
-                          "Jobs:", jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", transferOptions.settings.verifyLength, "VerifyMd5:", transferOptions.settings.verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(run_.transferOptions.settings.bigfileThreshold, "B"),
+                          "Jobs:", run_.jobs));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.transferOptions.settings.verifyLength, "VerifyMd5:", run_.transferOptions.settings.verifyMd5));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
-    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(reports.outDir)));
-    if (!reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", reports.taskId));
+    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
+    if (!run_.reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", run_.reports.taskId));
     printLine("");
   }
 
+  TransferRun& run_;
   const CheckArgs& own_;
 };
 
 common::Result<> RunCheck(const CheckArgs& args, RunContext& ctx) {
-  CheckRun run(ctx, args);
-  return run.run();
+  TransferRun run(ctx, "check", args.transfer);
+  return CheckRun(run, args).run();
 }
 
 const TransferOptionSet& T = TransferOptions();

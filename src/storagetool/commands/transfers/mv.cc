@@ -16,8 +16,8 @@ struct MvArgs {
 };
 
 common::Result<> RunMv(const MvArgs& args, RunContext& ctx) {
-  MvRun run(ctx, args.transfer);
-  return run.run();
+  TransferRun run(ctx, "mv", args.transfer);
+  return MvRun(run).move();
 }
 
 const TransferOptionSet& T = TransferOptions();

@@ -13,13 +13,14 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-// The run of mv (its declaration, kMv, is in mv.h): the transfer run and
-// the moves of objects and folders.
-class MvRun : public TransferRun {
+// The moves of one run of mv (its declaration, kMv, is in mv.h) over the
+// transfer run.
+class MvRun {
  public:
-  MvRun(command::RunContext& ctx, const TransferArgs& typed) : TransferRun(ctx, "mv", typed) {}
+  explicit MvRun(TransferRun& run) : run(run) {}
 
-  common::Result<> run();
+  // The whole command line.
+  common::Result<> move();
 
   struct Side {
     std::string bucket, key, versionId;
@@ -57,6 +58,7 @@ class MvRun : public TransferRun {
   std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                               bool copyMade);
 
+  TransferRun& run;
   transfer::ObjectAttributes attributes_;
 };
 

@@ -80,52 +80,52 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   const int64_t weight =
-      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, transferOptions.settings.partSize, transferOptions.settings.bigfileThreshold);
+      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
   // A rename or copy that failed (or its source that could not be read).
   auto fail = [&](const std::string& message, int64_t cost, const ErrorInfo& info) {
     if (mode != Reporting::ConsoleOnly) {
-      reports.checkAbort(info, {400, 401, 405});
-      reports.failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
+      run.reports.checkAbort(info, {400, 401, 405});
+      run.reports.failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
-    if (mode == Reporting::RecordOnly) recordCost(reports, cost);
+    if (mode == Reporting::RecordOnly) recordCost(run.reports, cost);
     else printLine(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
     return failedWith(message);
   };
   // A -u decision that ended the move.
   auto refuse = [&](const std::string& message) {
     if (mode != Reporting::ConsoleOnly) {
-      reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
+      run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
     }
     if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return failedWith(message);
   };
-  if (objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
+  if (run.objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
-  if (transferOptions.update) {
+  if (run.transferOptions.update) {
     bool changed = true;
     if (!meta) {
       // A source the service says is not there goes on, to fail below.
       if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
     } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
       changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
-                                  vltclient::UnixSeconds(target->LastModified), lastModifyOnly);
+                                  vltclient::UnixSeconds(target->LastModified), run.lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
       return refuse("skip since the status of source is unknown");
     }
     if (!changed) {
       // The destination is as new: only the source goes, and the
       // destination is never taken back, since this run did not write it.
-      if (!transferOptions.dryRun && !keepSource) {
+      if (!run.transferOptions.dryRun && !keepSource) {
         if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
       }
       advance();
       if (mode != Reporting::ConsoleOnly) {
-        reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
+        run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
       }
       if (mode != Reporting::RecordOnly) {
         printLine(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
@@ -133,10 +133,10 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       return Skipped{};
     }
   }
-  if (transferOptions.dryRun) {
+  if (run.transferOptions.dryRun) {
     if (!meta) {
       if (mode != Reporting::ConsoleOnly) {
-        reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
+        run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
       }
       if (mode != Reporting::RecordOnly) {
         const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
@@ -146,7 +146,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       return failedOf(meta.error());
     }
     advance();
-    if (mode != Reporting::ConsoleOnly) reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
+    if (mode != Reporting::ConsoleOnly) run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     if (mode != Reporting::RecordOnly) {
       printLine(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
     }
@@ -160,7 +160,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
   int status = 0;
   std::string requestId;
   if (request.canRename && !from.key.ends_with("/")) {
-    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, ctx.payer}, engine.requestOptions());
+    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, run.ctx.payer}, engine.requestOptions());
     if (!renamed) return fail(renamed.error().Message(), elapsed(), getErrorInfo(renamed.error()));
     status = renamed->StatusCode;
     requestId = renamed->RequestId;
@@ -183,11 +183,11 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
   advance();
   const int64_t cost = elapsed();
   if (mode != Reporting::ConsoleOnly) {
-    reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
+    run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
                                         size, route, cost, status, requestId));
   }
   if (mode == Reporting::RecordOnly) {
-    recordCost(reports, cost);
+    recordCost(run.reports, cost);
   } else {
     const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
                                          route, cost, status, requestId);
