@@ -1,0 +1,59 @@
+// A run's context for tests: a command line of given positional words, the
+// test's own clients, counters, payer and configuration.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storagetool/command/client_setup.h"
+#include "storagetool/command/config_state.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/progress/context.h"
+
+namespace orvex::storagetool::command::testing_support {
+
+class FixedLine : public CommandLine {
+ public:
+  explicit FixedLine(std::vector<std::string> words = {}) : words_(std::move(words)) {}
+  const std::vector<std::string>& Args() const override { return words_; }
+  common::Result<> checkArgs(const std::vector<std::string>& words) override {
+    if (words.empty()) return {};
+    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+  }
+  common::Result<> parseAgain(const std::vector<std::string>& words) override {
+    words_ = words;
+    return {};
+  }
+  void showHelp() override {}
+  common::Result<std::string> prepareCloudUrl() override {
+    if (words_.empty()) return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+    return words_.front();
+  }
+
+ private:
+  std::vector<std::string> words_;
+};
+
+// The parts of a run a test sets up; `context()` hands them out.
+struct TestRun {
+  FixedLine line;
+  StorageClients clients;
+  progress::Context counters;
+  std::string payer;
+  ConfigMap config;
+  int64_t fastFailThreshold = -1;
+
+  void useClient(std::shared_ptr<vltclient::VltClient> client) { clients.setMainForTest(std::move(client)); }
+  RunContext context() {
+    return RunContext{.line = line,
+                      .client = clients.main(),
+                      .clients = &clients,
+                      .config = config,
+                      .counters = counters,
+                      .payer = payer,
+                      .fastFailThreshold = fastFailThreshold};
+  }
+};
+
+}  // namespace orvex::storagetool::command::testing_support
