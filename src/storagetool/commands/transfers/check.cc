@@ -327,7 +327,7 @@ class CheckRun {
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
     concurrent::RoutinePool pool(run_.jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), run_.ctx.counters);
+    auto bar = progress::NewBar(run_.ctx.configIsTrue("showProgressBar"), run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (run_.force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.flat, src.key);

@@ -52,7 +52,7 @@ common::Result<> TransferRun::checkCopyArgsWithNoCrr() const {
 common::Result<> TransferRun::doCopy(const std::string& source, const std::string& destination) {
   if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !crr || ConfigValue("endpointCrr") == ConfigValue("endpoint");
+  const bool sameEndpoint = !crr || ctx.configValue("endpointCrr") == ctx.configValue("endpoint");
   if (sameEndpoint && source == destination) {
     printLine("Error: The source url and the destination url are same!");
     return invalid();

@@ -95,14 +95,14 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), run.ctx.counters);
+  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
   if (run.force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
-    const int64_t queue = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
+    const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
     concurrent::RoutinePool pool(std::max(run.jobs, 1), queue);
     const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.encodingType, run.isPosix};
     listed = scanVltDirAndDoAction2(

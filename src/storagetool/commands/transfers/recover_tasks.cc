@@ -181,7 +181,7 @@ void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
   }
   const int64_t size = meta->Size;
   const int64_t units = copyUnits(size, transferOptions.settings.bigfileThreshold, transferOptions.settings.partSize);
-  run.volume += crr || ConfigValue("showBytesForCopy") == "true" ? size : units;
+  run.volume += crr || ctx.configIsTrue("showBytesForCopy") ? size : units;
   run.barAmount += std::max<int64_t>(size, 1);
   run.tasks += 1;
   run.submit([this, &run, t, meta = *meta, size, units] {
