@@ -170,6 +170,29 @@ struct CommandRun {
   TypedRun typed;
 };
 
+// The entries of `shown` bound into the group at `group` of Args: `slotOf`
+// names the member of the group each option fills (null for one it does
+// not know); entries bound already and unknown ones stay as they are. A
+// group many commands share declares its members once this way. While the
+// program starts the options of other files may not be built yet: `slotOf`
+// only reads the values of its own file.
+template <typename Args, typename Group>
+std::vector<DeclaredOption> BoundInto(Group Args::*group, OptionTarget (*(*slotOf)(const OptionSpec&))(Group&),
+                                        const std::vector<DeclaredOption>& shown) {
+  std::vector<DeclaredOption> out;
+  out.reserve(shown.size());
+  for (const DeclaredOption& o : shown) {
+    auto slot = o.slot ? nullptr : slotOf(*o.spec);
+    if (!slot) {
+      out.push_back(o);
+      continue;
+    }
+    out.emplace_back(o.spec, typeid(Args),
+                     [group, slot](void* args) { return slot(static_cast<Args*>(args)->*group); });
+  }
+  return out;
+}
+
 struct CommandSpec {
   std::string_view word;
   Group group = Group::Basic;

@@ -58,8 +58,9 @@ void Declare(FlagSet& f, const OptionSpec& o, const OptionTarget& target) {
       target);
 }
 
-// The run set-up reads these itself, whatever the command.
-bool ReadBySetUp(const OptionSpec& o) { return &o == &shared::kPayer; }
+// The run set-up reads these itself, whatever the command: -payer, also
+// where a page keeps it hidden (sync).
+bool ReadBySetUp(const OptionSpec& o) { return o.name == shared::kPayer.name; }
 
 }  // namespace
 

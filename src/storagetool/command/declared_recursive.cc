@@ -19,19 +19,4 @@ void BindRecursiveOptions(RecursiveCommand& c, OptionValues& values) {
   values.Bind("disableDirObject", &c.disableDirObject);
 }
 
-void BindParallelOptions(ParallelContextCommand& c, OptionValues& values) {
-  values.Bind("dryRun", &c.dryRun);
-  values.Bind("vlength", &c.verifyLength);
-  values.Bind("vmd5", &c.verifyMd5);
-  values.Bind("vsha256", &c.verifySha256);
-  values.Bind("u", &c.update);
-  values.Bind("p", &c.parallel);
-  values.Bind("threshold", &c.bigfileThresholdStr);
-  values.Bind("ps", &c.partSizeStr);
-  values.Bind("cpd", &c.checkpointDir);
-  values.Bind("arcDir", &c.arcDir);
-  values.Bind("tempFileDir", &c.tempFileDir);
-  values.Bind("mf", &c.matchFolder);
-}
-
 }  // namespace orvex::storagetool::command

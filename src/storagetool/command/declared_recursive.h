@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "storagetool/command/declared_command.h"
-#include "storagetool/command/parallel_context_command.h"
 #include "storagetool/command/recursive_command.h"
 
 namespace orvex::storagetool::command {
@@ -14,12 +13,6 @@ namespace orvex::storagetool::command {
 // -o, -j, -v, -fs, -encoding-type, -versionId, -timeRange, -include,
 // -exclude, -at, -disableDirObject. A command parses only those it declares.
 void BindRecursiveOptions(RecursiveCommand& command, OptionValues& values);
-
-// Binds the options the parallel base reads to its fields: -dryRun,
-// -vlength, -vmd5, -vsha256, -u, -p, -threshold, -ps, -cpd, -arcDir,
-// -tempFileDir, and -mf for its filters. A command parses only those it
-// declares.
-void BindParallelOptions(ParallelContextCommand& command, OptionValues& values);
 
 // A declared command on RecursiveCommand or a base below it whose own
 // members the handler calls (`in.As<Base>()`): its init() (the per-run

@@ -9,7 +9,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/recorder.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_filter.h"
 #include "storagetool/command/tool_log.h"
 
 namespace orvex::storagetool::command {
@@ -80,16 +80,14 @@ const transfer::Sink& ToolSink() {
   return sink;
 }
 
-transfer::FolderFilters filtersOf(const RecursiveCommand& command) {
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args) {
   transfer::FolderFilters filters;
-  filters.force = command.force;
-  filters.matchFolder = command.matchFolder;
-  filters.accessTime = command.at;
-  filters.timeRange = command.timeRange;
-  filters.names = [&command](std::string_view name) {
-    return !command.matchExclude(name) && command.matchInclude(name);
-  };
-  filters.times = [&command](int64_t seconds) { return command.matchLastModifiedTime(seconds); };
+  filters.force = args.force;
+  filters.matchFolder = args.matchFolder;
+  filters.accessTime = args.accessTime;
+  filters.timeRange = args.timeRange;
+  filters.names = [&filter](std::string_view name) { return !filter.matchExclude(name) && filter.matchInclude(name); };
+  filters.times = [&filter](int64_t seconds) { return filter.matchLastModifiedTime(seconds); };
   filters.ask = [](std::string_view prompt) { return confirm(prompt); };
   return filters;
 }

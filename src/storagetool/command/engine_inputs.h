@@ -9,7 +9,7 @@
 
 namespace orvex::storagetool::command {
 
-class RecursiveCommand;
+class ObjectFilter;
 
 // `settings` with the configuration's values of the engines' keys.
 transfer::TransferSettings withConfiguration(transfer::TransferSettings settings);
@@ -18,8 +18,13 @@ transfer::TransferSettings withConfiguration(transfer::TransferSettings settings
 // the command's warning report is set on the engine.
 const transfer::Sink& ToolSink();
 
-// The filters of `command` (which must outlive them); questions are asked
-// on the console.
-transfer::FolderFilters filtersOf(const RecursiveCommand& command);
+// The folder options beside the object filter: -f, -mf, -at, -timeRange.
+struct FolderFilterArgs {
+  bool force = false, matchFolder = false, accessTime = false;
+  std::string timeRange;
+};
+// The folder filters of `filter` (which must outlive them) and `args`;
+// questions are asked on the console.
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args);
 
 }  // namespace orvex::storagetool::command

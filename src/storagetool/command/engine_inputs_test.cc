@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/command/config_file.h"
-#include "storagetool/command/recursive_command.h"
+#include "storagetool/command/object_filter.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
 TEST(EngineFilters, FoldersPassByNameOnlyWithMatchFolder) {
-  RecursiveCommand cmd("cp", false);
-  cmd.includes = {"*.txt"};
-  cmd.timeRange = "20230101000000-*";
-  ASSERT_TRUE(cmd.checkInclude() && cmd.checkExclude() && cmd.checkTimeRange());
+  const FilterArgs typed{.includes = {"*.txt"}, .excludes = {}, .timeRange = "20230101000000-*"};
+  const auto filter = ObjectFilter::Of(typed);
+  ASSERT_TRUE(filter);
   const int64_t newer = 1700000000, older = 1600000000;
   struct Case {
     bool matchFolder;
@@ -30,8 +29,8 @@ TEST(EngineFilters, FoldersPassByNameOnlyWithMatchFolder) {
       {false, "d.log", newer, false, false, true},
   };
   for (const Case& c : cases) {
-    cmd.matchFolder = c.matchFolder;
-    transfer::FolderFilters filters = filtersOf(cmd);
+    transfer::FolderFilters filters =
+        filtersOf(*filter, {.matchFolder = c.matchFolder, .timeRange = typed.timeRange});
     EXPECT_EQ(filters.takesObject(c.name, c.time), c.object) << c.name << " mf " << c.matchFolder;
     EXPECT_EQ(filters.takesLocal(c.name, c.time, false), c.localFile) << c.name;
     EXPECT_EQ(filters.takesLocal(c.name, c.time, true), c.localFolder) << c.name << " mf " << c.matchFolder;

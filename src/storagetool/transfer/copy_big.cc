@@ -81,9 +81,7 @@ Result<PartEtag> copyPart(const Engine& engine, CopyRun& run, const CopyPart& pa
                       r.SourceBucket, r.SourceKey, r.DestinationBucket, r.DestinationKey, r.UploadId, part.PartNumber));
     return Fail(std::move(e));
   };
-  if (engine.beforePartForTest) {
-    if (auto gate = engine.beforePartForTest(part.PartNumber); !gate) return failed(TransferError::Of(gate.error()));
-  }
+  if (auto gate = engine.beforePart(part.PartNumber); !gate) return failed(TransferError::Of(gate.error()));
   vltclient::CopyPartInput in;
   in.Bucket = r.DestinationBucket;
   in.Key = r.DestinationKey;

@@ -165,9 +165,7 @@ Result<PartEtag> copyPartCrr(const Engine& engine, const std::string& uploadId, 
   const int64_t length = rangeEnd - rangeStart + 1;
   std::string etag;
   auto done = withRetries(engine, bar, "copy part crr", [&](CopyOutcome&) -> Attempt {
-    if (engine.beforePartForTest) {
-      if (auto gate = engine.beforePartForTest(partNumber); !gate) return {TransferError::Of(gate.error()), true};
-    }
+    if (auto gate = engine.beforePart(partNumber); !gate) return {TransferError::Of(gate.error()), true};
     const std::string range = wholeObject ? "" : fmt::format("bytes={}-{}", rangeStart, rangeEnd);
     auto got = readSource(engine, source, range);
     if (!got) {

@@ -42,7 +42,7 @@ class CopyOnServer : public testing::TransferOnServer {
 };
 
 TEST_F(CopyOnServer, SmallAndMultipartCopiesHoldTheSourceBytesAndAttributes) {
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   struct Case {
     const char* from;
     int64_t size;
@@ -68,8 +68,8 @@ TEST_F(CopyOnServer, SmallAndMultipartCopiesHoldTheSourceBytesAndAttributes) {
 
 TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
   std::string source = putObject("src", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   ASSERT_FALSE(copy(engine, "src", "dst"));
   CopyObjectCheckpoint kept;
   ASSERT_TRUE(loadCheckpoint(checkpointOf("dst"), kept));
@@ -77,7 +77,7 @@ TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
   EXPECT_TRUE(kept.CopyParts[0].IsCompleted);
   EXPECT_FALSE(kept.CopyParts[2].IsCompleted);
 
-  gate(engine, {});
+  gate({});
   auto done = copy(engine, "src", "dst");
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(sent, (std::set<int>{3}));
@@ -87,15 +87,15 @@ TEST_F(CopyOnServer, InterruptedMultipartCopyResumesWithTheMissingPartsOnly) {
 
 TEST_F(CopyOnServer, CheckpointWithPartsThatDoNotFitStartsAfresh) {
   std::string source = putObject("src", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   ASSERT_FALSE(copy(engine, "src", "dst"));
   CopyObjectCheckpoint kept;
   ASSERT_TRUE(loadCheckpoint(checkpointOf("dst"), kept));
   kept.CopyParts[2].PartNumber = 70000;
   ASSERT_TRUE(recordCheckpointFile(checkpointOf("dst"), kept));
 
-  gate(engine, {});
+  gate({});
   auto done = copy(engine, "src", "dst");
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
@@ -107,8 +107,8 @@ TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
   settings.checkSourceChange = false;  // the pin holds without it
   putObject("src", 11 * kMiB, 1);
   settings.parallel = 1;
-  Engine engine(*client, counters, settings);
-  gate(engine, {}, [&](int part) {
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({}, [&](int part) {
     if (part == 2) putObject("src", 11 * kMiB, 2);
   });
   auto done = copy(engine, "src", "dst");
@@ -122,7 +122,7 @@ TEST_F(CopyOnServer, SourceReplacedUnderWayIsNeverMixedIn) {
 TEST_F(CopyOnServer, SmallCopyOfAReplacedSourceFails) {
   settings.checkSourceChange = false;
   putObject("src", 1000, 1);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "src", "");
   ASSERT_TRUE(meta);
   putObject("src", 1000, 2);
@@ -136,7 +136,7 @@ TEST_F(CopyOnServer, FolderCopyWithStrictUrlKeepsDistinctKeysDistinct) {
   std::string k = putObject("p/k", 100, 1);
   std::string kk = putObject("p//k", 200, 2);
   std::string big = putObject("p/big", 6 * kMiB, 3);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   FolderCopyOptions options;
   options.flat = true;
   options.strictUrl = true;
@@ -153,7 +153,7 @@ TEST_F(CopyOnServer, FolderCopyTakesFilteredAndConfirmedKeysOnly) {
   ASSERT_EQ(oracle("for k in ['p/a.txt', 'p/b.log', 'p/c.txt', 'p/f/']:\n"
                    "    s3.put_object(Bucket=b, Key=k, Body=b'x')\nprint('ok')"),
             "ok\n");
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   FolderCopyOptions options;
   options.flat = true;
   options.jobs = 1;
@@ -182,7 +182,7 @@ class SummingBar : public progress::NilSingleBarChan {
 
 TEST_F(CopyOnServer, MultipartCopyAdvancesTheBarByBytesOrByParts) {
   putObject("src", 11 * kMiB + 3);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "src", "");
   ASSERT_TRUE(meta);
   const CopySource source{bucket, "src", "", *meta};
@@ -208,7 +208,7 @@ TEST_F(CopyOnServer, FolderCopyTotalsFollowWhatTheBarCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.showBytesForCopy);
     settings.showBytesForCopy = c.showBytesForCopy;
-    Engine engine(*client, counters, settings);
+    Engine engine(*client, counters, settings, {}, seams());
     FolderCopyOptions options;
     options.flat = true;
     ASSERT_TRUE(copyDir(engine, bucket, "p", bucket, "q", options));
@@ -227,7 +227,7 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   putObject("far/b", 200, 2);
   putObject("far/c", 0, 3);
   settings.rateLimitThreshold = 1048576;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   engine.crrClient = crr->get();
   std::set<progress::SingleBarChan*> bars;
   std::set<ratelimit::RateLimiter*> limiters;
@@ -270,7 +270,7 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   std::string big = putObject("crr/big", 11 * kMiB + 1, 2);
   settings.maxRetryCount = 0;
   settings.verifyMd5 = true;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   engine.crrClient = crr->get();
   std::vector<std::string> warnings;
   engine.setWarningSink([&](const std::string& w, const std::string&) { warnings.push_back(w); });
@@ -284,9 +284,9 @@ TEST_F(CopyOnServer, CrossRegionCopiesStreamThroughAndResume) {
   EXPECT_EQ(objectMd5("out/small"), fileMd5(small) + " 1000\n");
   EXPECT_EQ(oracle("print(s3.head_object(Bucket=b, Key='out/small')['Metadata'])"), "{'origin': 'src'}\n");
 
-  gate(engine, {2});
+  gate({2});
   ASSERT_FALSE(copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr));
-  gate(engine, {});
+  gate({});
   auto resumed = copyBigObjectCrr(engine, sourceOf("crr/big"), bucket, "out/big", {}, nullptr);
   ASSERT_TRUE(resumed) << resumed.error().message;
   EXPECT_EQ(sent, (std::set<int>{2}));

@@ -60,7 +60,7 @@ TEST_F(DownloadOnServer, ObjectsComeBackByteIdenticalOverALongerOldFile) {
     const char* key;
     int64_t size;
   } cases[] = {{"empty", 0}, {"d/small.bin", 1000}, {"d/one-below", kMiB - 1}, {"d/ranged.bin", 3 * kMiB + 5}};
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   for (const Case& c : cases) {
     std::string source = putObject(c.key, c.size, unsigned(c.size % 97 + 1));
     std::string target = (dir / "out").string();
@@ -85,8 +85,8 @@ TEST_F(DownloadOnServer, InterruptedRangedDownloadResumesAndLeavesTheOldTargetUn
   std::string source = putObject("k", 3 * kMiB + 5);
   std::string target = (dir / "out").string();
   std::ofstream(target) << "old content";
-  Engine engine(*client, counters, settings);
-  gate(engine, {2});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({2});
   auto first = download(engine, "k", target);
   ASSERT_FALSE(first);
   EXPECT_EQ(first.error().message, "connection cut");
@@ -100,7 +100,7 @@ TEST_F(DownloadOnServer, InterruptedRangedDownloadResumesAndLeavesTheOldTargetUn
   EXPECT_EQ(kept.DownloadParts[3].RangeEnd, 3 * kMiB + 4);
   EXPECT_TRUE(fs::exists(kept.TempFileInfo.TempFileUrl));
 
-  gate(engine, {});
+  gate({});
   auto second = download(engine, "k", target);
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(sent, (std::set<int>{2}));
@@ -115,7 +115,7 @@ TEST_F(DownloadOnServer, EditedCheckpointsStartAfreshAndTouchNoOtherFile) {
   fs::create_directories(dir / "elsewhere");
   const std::string outside = (dir / "elsewhere" / "precious.vlt.temp").string();
   const std::string precious(size_t(3 * kMiB + 5), 'p');
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   // Each edit is made to the record an interrupted run left.
   const struct {
     const char* name;
@@ -131,7 +131,7 @@ TEST_F(DownloadOnServer, EditedCheckpointsStartAfreshAndTouchNoOtherFile) {
   unsigned seed = 1;
   for (const auto& c : cases) {
     std::ofstream(outside, std::ios::binary) << precious;
-    gate(engine, {2});
+    gate({2});
     ASSERT_FALSE(download(engine, "k", target)) << c.name;
     DownloadFileCheckpoint kept;
     ASSERT_TRUE(loadCheckpoint(checkpointOf("k"), kept)) << c.name;
@@ -140,7 +140,7 @@ TEST_F(DownloadOnServer, EditedCheckpointsStartAfreshAndTouchNoOtherFile) {
     ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), kept)) << c.name;
     if (c.replaceObject) source = putObject("k", 3 * kMiB + 5, ++seed);
 
-    gate(engine, {});
+    gate({});
     auto again = download(engine, "k", target);
     ASSERT_TRUE(again) << c.name << ": " << again.error().message;
     EXPECT_EQ(sent, (std::set<int>{1, 2, 3, 4})) << c.name;
@@ -172,26 +172,26 @@ TEST_F(DownloadOnServer, RangedDownloadThroughASignedUrlResumes) {
   auto meta = statObject(Engine(*client, counters, settings), bucket, "s/k", "");
   ASSERT_TRUE(meta);
   std::string target = (dir / "signed").string();
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   // A share names no bucket: its checkpoint goes by the key alone.
   ASSERT_FALSE(downloadBigFile(engine, "", "s/k", "", target, *meta, nullptr, nullptr, send));
   EXPECT_EQ(ranges.size(), 3u);
   EXPECT_FALSE(fs::exists(target));
 
   ranges.clear();
-  gate(engine, {});
+  gate({});
   auto second = downloadBigFile(engine, "", "s/k", "", target, *meta, nullptr, nullptr, send);
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=2097152-3145727"}));
   EXPECT_EQ(fileMd5(target), fileMd5(source));
 
   // A replaced object answers the pinned entity tag with 412: no mixed file.
-  gate(engine, {2});
+  gate({2});
   std::string other = (dir / "other").string();
   ASSERT_FALSE(downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send));
   putObject("s/k", 3 * kMiB + 5, 8);
-  gate(engine, {});
+  gate({});
   auto replaced = downloadBigFile(engine, "", "s/k", "", other, *meta, nullptr, nullptr, send);
   ASSERT_FALSE(replaced);
   EXPECT_EQ(replaced.error().message, "Source object [s/k] changed");
@@ -202,7 +202,7 @@ TEST_F(DownloadOnServer, OnlyASingleRangedDownloadShowsWaitingHints) {
   const std::string sum = fileMd5(makeFile("src-9", 2 * kMiB, 9));
   putObject("h", 2 * kMiB, 9, "{'md5chksum': '" + sum + "'}");
   settings.verifyMd5 = true;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   auto meta = statObject(engine, bucket, "h", "");
   ASSERT_TRUE(meta);
   for (bool ownBar : {true, false}) {
@@ -234,9 +234,9 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
   putObject("k", 3 * kMiB + 5, 1);
   std::string target = (dir / "out").string();
   std::ofstream(target) << "old content";
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   bool replaced = false;
-  gate(engine, {}, [&](int part) {
+  gate({}, [&](int part) {
     std::lock_guard lock(mu);
     if (part == 3 && !replaced) {
       replaced = true;
@@ -244,8 +244,7 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
     }
   });
   settings.parallel = 1;
-  Engine serial(*client, counters, settings);
-  serial.beforePartForTest = engine.beforePartForTest;
+  Engine serial(*client, counters, settings, {}, seams());
   auto done = download(serial, "k", target);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Source object [k] in the bucket [" + bucket + "] changed");
@@ -256,7 +255,7 @@ TEST_F(DownloadOnServer, ObjectReplacedUnderWayIsNeverMixedIntoTheFile) {
 
 TEST_F(DownloadOnServer, WrongMd5LeavesTheTargetAlone) {
   settings.verifyMd5 = true;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   for (int64_t size : {int64_t(1000), 3 * kMiB}) {
     std::string key = "bad-" + std::to_string(size);
     putObject(key, size, 3, "{'md5chksum': '00000000000000000000000000000000'}");
@@ -282,7 +281,7 @@ TEST_F(DownloadOnServer, ReadOnlyTargetFailsAndStaysWhole) {
   std::string target = (dir / "ro").string();
   std::ofstream(target) << "keep";
   fs::permissions(target, fs::perms::owner_read);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   if (::access(target.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   ASSERT_FALSE(download(engine, "k", target));
   EXPECT_EQ(fileMd5(target), assist::HexMd5("keep"));
@@ -296,7 +295,7 @@ TEST_F(DownloadOnServer, FolderDownloadRecreatesTheTreeAndRefusesUnsafeKeys) {
   ASSERT_EQ(oracle("s3.put_object(Bucket=b, Key='d/empty/', Body=b'')\nprint('ok')"), "ok\n");
   fs::path out = dir / "out";
   fs::create_directories(out);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   std::mutex reportMu;
   std::map<std::string, std::string> outcomes;
   FolderDownloadOptions options;

@@ -20,9 +20,7 @@ struct PartAttempt {
 
 PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart& part) {
   const DownloadFileCheckpoint& r = run.record;
-  if (engine.beforePartForTest) {
-    if (auto gate = engine.beforePartForTest(part.PartNumber); !gate) return {Fail(TransferError::Of(gate.error())), true};
-  }
+  if (auto gate = engine.beforePart(part.PartNumber); !gate) return {Fail(TransferError::Of(gate.error())), true};
   const int64_t length = part.RangeEnd - part.RangeStart + 1;
   const bool whole = r.DownloadParts.size() == 1;
   vltclient::GetObjectInput in;

@@ -24,8 +24,13 @@ void Engine::warn(const std::string& warning, std::source_location where) const 
   sink_.warn(warning, warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
 }
 
+vltclient::Result<void> Engine::beforePart(int partNumber) const {
+  if (!seams_.beforePart) return {};
+  return seams_.beforePart(partNumber);
+}
+
 void Engine::pauseBeforeRetry(int attempt) const {
-  if (sleepBeforeRetry) return sleepBeforeRetry(attempt);
+  if (seams_.sleepBeforeRetry) return seams_.sleepBeforeRetry(attempt);
   static thread_local std::mt19937 gen{std::random_device{}()};
   double seconds = std::min(10.0, (attempt + 2) * std::uniform_real_distribution<double>(0, 1)(gen));
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -74,11 +74,26 @@ struct LocalFile {
   int64_t modifiedSecond = 0;
 };
 
+// What a test puts between the engines and the service; production
+// engines have none.
+struct TestSeams {
+  // Runs before each part is sent; a failure fails that part as a transport
+  // fault would.
+  std::function<vltclient::Result<void>(int partNumber)> beforePart;
+  // Replaces the pause before retry `attempt` of a download.
+  std::function<void(int attempt)> sleepBeforeRetry;
+};
+
 class Engine {
  public:
   // `counters` are the run's; they outlive the engine.
-  Engine(vltclient::VltClient& client, progress::Context& counters, TransferSettings settings, Sink sink = {})
-      : client_(client), counters_(&counters), settings_(std::move(settings)), sink_(std::move(sink)) {}
+  Engine(vltclient::VltClient& client, progress::Context& counters, TransferSettings settings, Sink sink = {},
+         TestSeams seams = {})
+      : client_(client),
+        counters_(&counters),
+        settings_(std::move(settings)),
+        sink_(std::move(sink)),
+        seams_(std::move(seams)) {}
 
   vltclient::VltClient& client() const { return client_; }
   // The client of the source region of cross-region copies; null when none
@@ -112,12 +127,10 @@ class Engine {
     return one;
   }
 
-  // Test seam: runs before each part is sent; a failure fails that part as
-  // a transport fault would.
-  std::function<vltclient::Result<void>(int partNumber)> beforePartForTest;
+  // The test's gate before part `partNumber` is sent; none passes.
+  vltclient::Result<void> beforePart(int partNumber) const;
   // The pause before retry `attempt` (0-based) of a download: up to
-  // min(10, (attempt + 2) x a random fraction) seconds. Tests shorten it.
-  std::function<void(int attempt)> sleepBeforeRetry;
+  // min(10, (attempt + 2) x a random fraction) seconds.
   void pauseBeforeRetry(int attempt) const;
   // Attempts of one download request: maxRetryCount + 1.
   int attempts() const;
@@ -127,6 +140,7 @@ class Engine {
   progress::Context* counters_;
   TransferSettings settings_;
   Sink sink_;
+  TestSeams seams_;
   std::string warningHead_;
 };
 

@@ -115,10 +115,10 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
       if (options.downloadOne) {
-        const int result = options.downloadOne(key, path, meta, barPtr, limiter);
-        if (result == 0) failed += 1;
+        const MemberOutcome result = options.downloadOne(key, path, meta, barPtr, limiter);
+        if (result == MemberOutcome::Failed) failed += 1;
         // An empty file moved no byte: its one step.
-        else if (result == 1 && !key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
+        else if (result == MemberOutcome::Done && !key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
         return {};
       }
       Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {

@@ -8,6 +8,7 @@
 
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/folder_filters.h"
+#include "storagetool/transfer/member_outcome.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -49,9 +50,9 @@ struct FolderDownloadOptions {
   // Downloads, records and counts one object in place of the engine, on the
   // folder's bar and limiter: its key, its local path (or why the key has
   // none), the listing's size, entity tag and time; an aborted batch's
-  // member is recorded by it too. Result: 1 done, 2 skipped, 0 failed. May
-  // be empty (the engine downloads itself and tells `report`).
-  std::function<int(const std::string& key, const Result<std::string>& path, const assist::MetaContext& listed,
+  // member is recorded by it too. May be empty (the engine downloads
+  // itself and tells `report`).
+  std::function<MemberOutcome(const std::string& key, const Result<std::string>& path, const assist::MetaContext& listed,
                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
       downloadOne;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "storagetool/transfer/folder_filters.h"
+#include "storagetool/transfer/member_outcome.h"
 #include "storagetool/transfer/uploads.h"
 
 namespace orvex::storagetool::transfer {
@@ -34,13 +35,13 @@ struct FolderUploadOptions {
   std::function<bool()> aborted;
   // Upload, archive (`archive` not empty), record and count one file, or
   // one folder object, in place of the engine, on the folder's bar and
-  // limiter; an aborted batch's member is recorded by them too. Result: 1
-  // done, 2 skipped, 0 failed. The walk keeps the filters, the questions,
-  // the totals and the snapshot. May be empty (the engine uploads itself).
-  std::function<int(const std::string& key, const std::string& archive, const LocalFile& file,
+  // limiter; an aborted batch's member is recorded by them too. The walk
+  // keeps the filters, the questions, the totals and the snapshot. May be
+  // empty (the engine uploads itself).
+  std::function<MemberOutcome(const std::string& key, const std::string& archive, const LocalFile& file,
                     progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter)>
       uploadOne;
-  std::function<int(const std::string& path, const std::string& key, const std::string& archive,
+  std::function<MemberOutcome(const std::string& path, const std::string& key, const std::string& archive,
                     progress::SingleBarChan* bar)>
       uploadFolderOne;
 };

@@ -143,16 +143,27 @@ class TransferOnServer : public ::testing::Test {
                                       "')['Body'].read()\nprint(hashlib.md5(b).hexdigest(), len(b))");
   }
   // Fails the listed parts (a cut connection), runs `also` before each
-  // part, and notes every part that was sent.
-  void gate(Engine& engine, std::set<int> failing, std::function<void(int)> also = nullptr) {
+  // part, and notes every part that was sent, on the engines made with
+  // seams().
+  void gate(std::set<int> failing, std::function<void(int)> also = nullptr) {
+    std::lock_guard lock(mu);
     sent.clear();
-    engine.beforePartForTest = [this, failing, also](int part) -> vltclient::Result<void> {
+    failing_ = std::move(failing);
+    also_ = std::move(also);
+  }
+  TestSeams seams() {
+    return {.beforePart = [this](int part) -> vltclient::Result<void> {
+      std::function<void(int)> also;
+      {
+        std::lock_guard lock(mu);
+        also = also_;
+      }
       if (also) also(part);
       std::lock_guard lock(mu);
-      if (failing.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
+      if (failing_.count(part)) return vltclient::Fail(vltclient::Error::Transport("connection cut"));
       sent.insert(part);
       return {};
-    };
+    }};
   }
   std::string oracle(const std::string& code) { return MotoServer::shared().boto3("b = '" + bucket + "'\n" + code); }
 
@@ -165,6 +176,8 @@ class TransferOnServer : public ::testing::Test {
   CapturedOutput output;  // for the engines made with output.sink()
   std::mutex mu;
   std::set<int> sent;
+  std::set<int> failing_;          // guarded by mu
+  std::function<void(int)> also_;  // guarded by mu
 };
 
 }  // namespace orvex::storagetool::transfer::testing

@@ -38,7 +38,7 @@ TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {
     int64_t size;
   } cases[] = {{"empty", 0}, {"small.bin", 1000}, {"dir/one-below.bin", 5 * kMiB - 1}, {"big.bin", 11 * kMiB + 7}};
   settings.verifyMd5 = true;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   for (const Case& c : cases) {
     std::string path = makeFile(std::string("f-") + std::to_string(c.size), c.size);
     auto done = upload(engine, path, c.key);
@@ -54,8 +54,8 @@ TEST_F(UploadOnServer, SmallAndMultipartFilesArriveWhole) {
 
 TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  gate(engine, {2});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({2});
   auto first = upload(engine, path, "k");
   ASSERT_FALSE(first);
   EXPECT_EQ(first.error().message, "connection cut");
@@ -69,7 +69,7 @@ TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
   EXPECT_TRUE(kept.UploadParts[2].IsCompleted);
   EXPECT_FALSE(kept.UploadParts[2].ETag.empty());
 
-  gate(engine, {});
+  gate({});
   auto second = upload(engine, path, "k");
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_EQ(sent, (std::set<int>{2}));
@@ -80,8 +80,8 @@ TEST_F(UploadOnServer, InterruptedUploadResumesWithTheMissingPartsOnly) {
 
 TEST_F(UploadOnServer, SourceChangedSinceTheCheckpointStartsAfresh) {
   std::string path = makeFile("f", 11 * kMiB, 1);
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
   UploadFileCheckpoint stale;
   ASSERT_TRUE(loadCheckpoint(checkpointOf("k"), stale));
@@ -90,7 +90,7 @@ TEST_F(UploadOnServer, SourceChangedSinceTheCheckpointStartsAfresh) {
   makeFile("f", 11 * kMiB, 2);
   struct utimbuf later{time(nullptr) + 5, time(nullptr) + 5};
   ASSERT_EQ(::utime(path.c_str(), &later), 0);
-  gate(engine, {});
+  gate({});
   auto again = upload(engine, path, "k");
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
@@ -104,15 +104,15 @@ TEST_F(UploadOnServer, WithVmd5PartsOfAFileRewrittenInPlaceAreSentAgain) {
   struct stat before{};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   settings.verifyMd5 = true;
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
 
   // Other bytes, same size and modification time: the checkpoint still fits.
   makeFile("f", 11 * kMiB, 2);
   struct utimbuf same{before.st_atime, before.st_mtime};
   ASSERT_EQ(::utime(path.c_str(), &same), 0);
-  gate(engine, {});
+  gate({});
   auto again = upload(engine, path, "k");
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));  // the missing part, then the whole file afresh
@@ -128,10 +128,10 @@ TEST_F(UploadOnServer, WithVmd5AFileThatKeepsChangingFailsAndLeavesNoObject) {
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   settings.verifyMd5 = true;
   settings.parallel = 1;
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   unsigned seed = 2;
   // Rewritten in place whenever the last part has gone: every plan is mixed.
-  gate(engine, {}, [&](int part) {
+  gate({}, [&](int part) {
     if (part != 3) return;
     makeFile("f", 11 * kMiB, seed++);
     struct utimbuf same{before.st_atime, before.st_mtime};
@@ -149,7 +149,7 @@ TEST_F(UploadOnServer, WithVmd5AFileThatKeepsChangingFailsAndLeavesNoObject) {
 
 TEST_F(UploadOnServer, CheckpointOfGarbageOrOfAnotherFileIsReplaced) {
   std::string path = makeFile("f", 6 * kMiB);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   {
     std::ofstream(checkpointOf("garbage")) << "<UploadFileCheckpoint><Bucket>";
     auto done = upload(engine, path, "garbage");
@@ -190,7 +190,7 @@ TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) 
   edited.FileUrl = path;
   edited.UploadId = elsewhere;
   ASSERT_TRUE(recordCheckpointFile(checkpointOf("k"), edited));
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   auto done = upload(engine, path, "k");
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(objectMd5("k"), fileMd5(path) + " " + std::to_string(6 * kMiB) + "\n");
@@ -200,8 +200,8 @@ TEST_F(UploadOnServer, ARecordOfAnotherObjectIsDiscardedWithoutEndingItsUpload) 
 
 TEST_F(UploadOnServer, RecordedPartsTheServiceRefusesStartTheUploadAfresh) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  gate(engine, {3});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({3});
   ASSERT_FALSE(upload(engine, path, "k"));
   // Part 1 of the open upload now holds other bytes: its recorded entity
   // tag no longer completes it.
@@ -209,7 +209,7 @@ TEST_F(UploadOnServer, RecordedPartsTheServiceRefusesStartTheUploadAfresh) {
                    "s3.upload_part(Bucket=b, Key='k', UploadId=u['UploadId'], PartNumber=1, Body=b'x' * (5 << 20))\n"
                    "print('ok')"),
             "ok\n");
-  gate(engine, {});
+  gate({});
   auto again = upload(engine, path, "k");
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_EQ(sent, (std::set<int>{1, 2, 3}));
@@ -237,8 +237,8 @@ TEST_F(UploadOnServer, AFileChangedWhilePartsAreSentIsNeverCompleted) {
   };
   for (const Case& c : cases) {
     std::string path = makeFile("f", 11 * kMiB);
-    Engine engine(*client, counters, settings);
-    gate(engine, {}, [&](int part) {
+    Engine engine(*client, counters, settings, {}, seams());
+    gate({}, [&](int part) {
       if (part == 2) c.change(path);
     });
     auto changed = upload(engine, path, "k");
@@ -253,15 +253,15 @@ TEST_F(UploadOnServer, AFileChangedWhilePartsAreSentIsNeverCompleted) {
 
 TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  gate(engine, {2});
+  Engine engine(*client, counters, settings, {}, seams());
+  gate({2});
   ASSERT_FALSE(upload(engine, path, "k"));
   // The upload vanishes on the service; this server then answers the next
   // part with 500, which is not in the abort list: the checkpoint stays.
   ASSERT_EQ(oracle("for u in s3.list_multipart_uploads(Bucket=b)['Uploads']:\n"
                    "  s3.abort_multipart_upload(Bucket=b, Key=u['Key'], UploadId=u['UploadId'])\nprint('ok')"),
             "ok\n");
-  gate(engine, {});
+  gate({});
   auto refused = upload(engine, path, "k");
   ASSERT_FALSE(refused);
   ASSERT_TRUE(refused.error().cause && refused.error().cause->Service()) << refused.error().message;
@@ -272,14 +272,13 @@ TEST_F(UploadOnServer, UnlistedServiceStatusKeepsTheCheckpointForARerun) {
 
 TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
   std::string path = makeFile("f", 11 * kMiB);
-  Engine engine(*client, counters, settings);
-  engine.beforePartForTest = [&](int part) -> vltclient::Result<void> {
-    if (part == 2) {
-      struct utimbuf later{time(nullptr) + 50, time(nullptr) + 50};
-      ::utime(path.c_str(), &later);
-    }
-    return {};
-  };
+  Engine engine(*client, counters, settings, {}, {.beforePart = [&](int part) -> vltclient::Result<void> {
+                  if (part == 2) {
+                    struct utimbuf later{time(nullptr) + 50, time(nullptr) + 50};
+                    ::utime(path.c_str(), &later);
+                  }
+                  return {};
+                }});
   auto changed = upload(engine, path, "k");
   ASSERT_FALSE(changed);
   EXPECT_EQ(changed.error().message, "Source file [" + path + "] changed");
@@ -290,7 +289,7 @@ TEST_F(UploadOnServer, FileChangedDuringTheUploadAbortsIt) {
 
 TEST_F(UploadOnServer, LengthCheckAfterUploadDeletesAShortObject) {
   std::string path = makeFile("f", 1000);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   ASSERT_TRUE(upload(engine, path, "k"));
   auto file = statLocalFile(path);
   ASSERT_TRUE(file);
@@ -324,7 +323,7 @@ TEST_F(UploadOnServer, SourcesThatAreNoRegularFileAreRefusedUnopened) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string link = (dir / "null-link").string();
   fs::create_symlink("/dev/null", link);
-  Engine engine(*client, counters, settings);
+  Engine engine(*client, counters, settings, {}, seams());
   // A size as a caller could have taken it: an empty one, or one above the
   // threshold that would start a multipart upload.
   const struct Case {

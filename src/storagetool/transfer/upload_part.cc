@@ -33,9 +33,7 @@ Result<PartEtag> uploadPart(const Engine& engine, UploadRun& run, const UploadPa
     return Fail(e);
   };
 
-  if (engine.beforePartForTest) {
-    if (auto gate = engine.beforePartForTest(part.PartNumber); !gate) return logged(TransferError::Of(gate.error()));
-  }
+  if (auto gate = engine.beforePart(part.PartNumber); !gate) return logged(TransferError::Of(gate.error()));
   auto digests = digestHeaders(r.FileUrl, part.Offset, part.PartSize, s.verifyMd5, s.verifySha256);
   if (!digests) return Fail(digests.error());
   auto body =

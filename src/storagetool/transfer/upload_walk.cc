@@ -155,11 +155,11 @@ std::optional<Result<>> UploadWalk::fileByHook(const std::string& path, const st
   const LocalFile file = local ? *local : LocalFile{path, 0, 0};
   if (local && !aborted() && snapshot && !snapshot->changed(path, local->modifiedSecond))
     return unchangedFile(path, key, archive, *local);
-  const int result = options_.uploadOne(key, archive, file, bar, limiter);
-  if (result == 0) failed_ += 1;
+  const MemberOutcome result = options_.uploadOne(key, archive, file, bar, limiter);
+  if (result == MemberOutcome::Failed) failed_ += 1;
   // An empty file moved no byte: its one step.
-  if (result == 1 && bar && file.size == 0) bar->Send64(1);
-  if (result == 1 && snapshot && local) snapshot->record(path, local->modifiedSecond);
+  if (result == MemberOutcome::Done && bar && file.size == 0) bar->Send64(1);
+  if (result == MemberOutcome::Done && snapshot && local) snapshot->record(path, local->modifiedSecond);
   return std::nullopt;
 }
 
@@ -183,9 +183,9 @@ void UploadWalk::folder(const std::string& path, const std::string& key, const s
           return std::nullopt;
         }
         if (options_.uploadFolderOne) {
-          const int result = options_.uploadFolderOne(path, key, archive, bar);
-          if (result == 0) failed_ += 1;
-          if (result == 1 && snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
+          const MemberOutcome result = options_.uploadFolderOne(path, key, archive, bar);
+          if (result == MemberOutcome::Failed) failed_ += 1;
+          if (result == MemberOutcome::Done && snapshot && seen) snapshot->record(path, st.st_mtim.tv_sec);
           return std::nullopt;
         }
         if (auto named = requireUtf8Key(path, key); !named) return named;

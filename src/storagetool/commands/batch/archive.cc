@@ -22,7 +22,9 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
-#include "storagetool/command/transfer_command.h"
+#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/object_transfers.h"
+#include "storagetool/command/transfer_options.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
@@ -50,22 +52,15 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
   out.push_back({type, file.parent_path().string(), file.filename().string()});
 }
 
-// The record the upload runs on: the transfer base with the configured
-// defaults and no typed options.
-class ArchiveUpload : public command::TransferCommand {
- public:
-  ArchiveUpload() : TransferCommand("cp", false) {}
-};
-
 int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters);
-common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where);
+common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where);
 
 std::string programFolder() {
   auto paths = getUpdateFilePath();
   return paths ? fs::path(paths->executable).parent_path().string() : std::string(".");
 }
 
-common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::optional<BucketAndKey>& upload) {
+common::Result<> doArchive(RunContext& ctx, std::string target, const std::optional<BucketAndKey>& upload) {
   target = assist::NormalizeFilePath(target);
   if (!target.ends_with(".zip")) target += ".zip";
   if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
@@ -88,7 +83,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(assist::SystemError("open", target, errno));
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  cmd.printStart();
+  ctx.printStart();
   auto zip = util::ZipWriter::Open(fd);
   if (!zip) {
     ::close(fd);
@@ -96,7 +91,7 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printError(zip.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
-  const int64_t items = pack(records, **zip, cmd.runCounters);
+  const int64_t items = pack(records, **zip, ctx.counters);
   auto closed = (*zip)->Close();
   if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
   if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -109,12 +104,12 @@ common::Result<> doArchive(CloudUrlCommand& cmd, std::string target, const std::
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  if (cmd.runCounters.SucceedCount.load() != items) {
+  if (ctx.counters.SucceedCount.load() != items) {
     printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
   printLine(fmt::format("Succeed to archive log files to [{}]", target));
-  if (upload) return uploadZip(target, *upload);
+  if (upload) return uploadZip(ctx, target, *upload);
   return {};
 }
 
@@ -141,42 +136,47 @@ int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progre
   return items;
 }
 
-common::Result<> uploadZip(const std::string& zipPath, BucketAndKey where) {
+common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where) {
   struct stat st {};
   if (::lstat(zipPath.c_str(), &st) != 0) {
     printError(assist::SystemError("stat", zipPath, errno));
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
-  // The upload record counts on counters of its own, which start fresh.
-  ArchiveUpload upload;
-  upload.init();
-  if (!upload.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  // The upload counts on counters of its own, which start fresh.
+  progress::Context counters;
+  // The configured defaults: the upload takes no typed option.
+  TransferOptions options;
+  if (!resolveParts(options) || !resolveThreshold(options) || !resolveFolders(options)) {
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
-  upload.printParams(false, false, false, false);
-  const transfer::Engine engine = upload.makeEngine();
+  printTransferBanner(options, {.jobs = CountOrConfigured(0, "defaultJobs")});
+  const transfer::Engine engine(*ctx.client, counters, engineSettings(options, "", ""), ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
-  if (upload.uploadFile(engine, where.bucket, where.key, file, {}, command::kConsoleOnly) != 1) {
+  const ObjectTransfers objects{.counters = counters};
+  if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
   ::unlink(zipPath.c_str());
   return {};
 }
 
-common::Result<> RunArchive(Invocation& in) {
-  auto& cmd = in.command;
-  // No word: the zip goes beside the program.
-  cmd.emptyArgsAction = [] { return common::Result<>(); };
+// The archive takes no option of its own.
+struct ArchiveArgs {};
+
+common::Result<> RunArchive(const ArchiveArgs&, RunContext& ctx) {
   // Taken before prepareCloudUrl parses the words after the first again.
-  const std::vector<std::string> args = cmd.flagSet.Args();
-  auto url = cmd.prepareCloudUrl();
-  if (args.empty()) return doArchive(cmd, programFolder() + "/" + kDefaultName, std::nullopt);
+  const std::vector<std::string> args = ctx.line.Args();
+  auto url = ctx.line.prepareCloudUrl();
+  // No word: the zip goes beside the program.
+  if (args.empty()) return doArchive(ctx, programFolder() + "/" + kDefaultName, std::nullopt);
   if (url) {
     auto parts = splitCloudUrl(*url);
     if (!parts) {
       printError(parts.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
-    return doArchive(cmd, programFolder() + "/" + kDefaultName, *parts);
+    return doArchive(ctx, programFolder() + "/" + kDefaultName, *parts);
   }
   // A word meant as a cloud URL never becomes a local file name.
   if (args[0].empty() || args[0].starts_with("vlt://")) {
@@ -184,11 +184,11 @@ common::Result<> RunArchive(Invocation& in) {
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Options after a local path are checked too: a bad one writes nothing.
-  if (auto rest = cmd.checkArgs({args.begin() + 1, args.end()}); !rest) {
+  if (auto rest = ctx.line.checkArgs({args.begin() + 1, args.end()}); !rest) {
     printError(rest.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  return doArchive(cmd, ArchiveTarget(args[0]), std::nullopt);
+  return doArchive(ctx, ArchiveTarget(args[0]), std::nullopt);
 }
 
 }  // namespace
@@ -204,6 +204,7 @@ const CommandSpec kArchive{
         {{"Syntax 1:", {"[file_url|folder_url]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}},
          {"Syntax 2:", {"vlt://bucket[/prefix]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
+    .runsWithoutUrl = true,
     .run = RunArchive,
 };
 

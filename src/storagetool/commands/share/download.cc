@@ -7,7 +7,6 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/object_download.h"
 #include "storagetool/commands/share/share_command.h"
@@ -24,10 +23,10 @@ struct Target {
   std::string url, key, typed, absolute;
 };
 
-common::Result<Target> checkTarget(ShareCommand& cmd) {
-  const std::vector<std::string> args = cmd.flagSet.Args();
+common::Result<Target> checkTarget(ShareRun& run) {
+  const std::vector<std::string> args = run.ctx.line.Args();
   if (args.size() < 2) {
-    cmd.showHelp();
+    run.ctx.line.showHelp();
     return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
   }
   Target t{args[0], "", args[1], ""};
@@ -42,15 +41,15 @@ common::Result<Target> checkTarget(ShareCommand& cmd) {
   if (!key) return common::Fail(common::CliErrorType{fmt::format("Invalid resource url [{}]", t.url)});
   t.key = *key;
   t.absolute = assist::NormalizeFilePath(t.typed);
-  if (auto r = cmd.checkArgs(std::vector<std::string>(args.begin() + 2, args.end())); !r) {
+  if (auto r = run.parseRest(std::vector<std::string>(args.begin() + 2, args.end())); !r) {
     return common::Fail(r.error());
   }
   return t;
 }
 
-common::Result<> RunDownload(command::Invocation& in) {
-  auto& cmd = in.As<ShareCommand>();
-  auto target = checkTarget(cmd);
+common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
+  ShareRun run(ctx, "download", args.share);
+  auto target = checkTarget(run);
   if (!target) {
     printError(target.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -60,11 +59,11 @@ common::Result<> RunDownload(command::Invocation& in) {
     printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
-  if (!cmd.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  cmd.printStart();
-  const DownloadOptions options = downloadOptionsOf(cmd);
+  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  ctx.printStart();
+  const DownloadOptions options = downloadOptionsOf(run);
   const RequestUrl request{target->url, false};
-  return downloadSingle(cmd, options, request, target->key, local);
+  return downloadSingle(run, options, request, target->key, local);
 }
 
 }  // namespace
@@ -79,11 +78,12 @@ const command::CommandSpec kDownload{
                 {"resource_url", "file_url|folder_url"},
                 {&kDryRun, &kTempFileDir, &kUpdate, &kVerifyLength, &kVerifyMd5, &kParallel, &kThreshold, &kPartSize,
                  &kCheckpointDir, &kForceRecord, &kOutputDir, &command::shared::kConfig}}},
-    .options = {&kDryRun, &kTempFileDir, &kForceRecord, &kUpdate, &kVerifyLength, &kVerifyMd5, &kCheckpointDir,
-                &kParallel, &kPartSize, &kThreshold, &kOutputDir, &command::shared::kConfig, &kGap},
+    .options = ShareOptionsOf(&DownloadArgs::share,
+                              {&kDryRun, &kTempFileDir, &kForceRecord, &kUpdate, &kVerifyLength, &kVerifyMd5,
+                               &kCheckpointDir, &kParallel, &kPartSize, &kThreshold, &kOutputDir,
+                               &command::shared::kConfig, &kGap}),
     .skipCheckAkSk = true,
     .run = RunDownload,
-    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::share

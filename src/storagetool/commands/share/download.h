@@ -4,8 +4,14 @@
 
 
 #include "storagetool/command/declaration.h"
+#include "storagetool/commands/share/share_command.h"
 
 namespace orvex::storagetool::commands::share {
+
+// Its arguments: the share options alone.
+struct DownloadArgs {
+  ShareArgs share;
+};
 
 extern const command::CommandSpec kDownload;
 

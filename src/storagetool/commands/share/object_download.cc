@@ -31,7 +31,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextCommand& reports,
+transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
@@ -42,7 +42,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine whole(*vltClient(), reports.runCounters, options.transfer, ToolSink());
+  transfer::Engine whole(*options.client, reports.counters(), options.transfer, ToolSink());
   whole.setWarningSink(
       [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));
@@ -55,8 +55,9 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::ParallelContextComman
 
 }  // namespace
 
-DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command) {
-  return DownloadOptions{command.dryRun, command.update, command.transferSettings()};
+DownloadOptions downloadOptionsOf(const ShareRun& run) {
+  return DownloadOptions{run.ctx.client, run.args.transfer.dryRun, run.args.transfer.update,
+                         command::engineSettings(run.args.transfer, "", "")};
 }
 
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
@@ -73,23 +74,24 @@ std::string singleTargetPath(const std::string& typed, const std::string& absolu
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-int downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
-                   const std::string& key, const std::string& local, const std::optional<MetaContext>& listed,
-                   DownloadMode mode, progress::SingleBarChan* bar) {
+command::ObjectResult downloadObject(command::RunReports& reports, const DownloadOptions& options,
+                                     const RequestUrl& request, const std::string& key, const std::string& local,
+                                     const std::optional<MetaContext>& listed, DownloadMode mode,
+                                     progress::SingleBarChan* bar) {
   const bool print = mode != DownloadMode::Batch, record = mode != DownloadMode::Single;
   const std::string objectUrl = constructGetObjectUrlWithOutSignature(request, key);
   if (mode == DownloadMode::Batch && reports.aborted()) {
     reports.failedLogger->doRecord(
         fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
                     listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
-    return 0;
+    return command::failedWith("Task is aborted");
   }
-  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(request, key);
+  transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(*options.client, request, key);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   // What an object not transferred still counts on the bar.
   auto passOver = [&] {
     if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
-    reports.runCounters.FinishedStream += meta->Size;
+    reports.counters().FinishedStream += meta->Size;
   };
   if (options.update && !meta) {
     // Without the object's state the change test cannot decide: the object
@@ -103,7 +105,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
           objectUrl, local));
     }
-    return 0;
+    return command::failedOf(meta.error());
   }
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
@@ -116,7 +118,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
           objectUrl, local));
     }
-    return 2;
+    return command::Skipped{};
   }
   if (options.dryRun && meta) {
     passOver();
@@ -128,7 +130,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
       reports.succeedLogger->doRecord(
           fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
     }
-    return 1;
+    return command::Done{};
   }
   if (options.dryRun) {
     if (print)
@@ -139,7 +141,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
                       objectUrl, local, transfer::errorText(meta.error())));
     }
-    return 0;
+    return command::failedOf(meta.error());
   }
   const auto start = std::chrono::steady_clock::now();
   transfer::Result<transfer::DownloadOutcome> got =
@@ -150,7 +152,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
   if (mode == DownloadMode::Batch) {
     // An object without metadata or a folder object moved no bytes worth a
     // maximum or minimum.
-    if (meta && !key.ends_with("/")) reports.recordCost(spent);
+    if (meta && !key.ends_with("/")) command::recordCost(reports, spent);
     else reports.totalCost += spent;
   }
   if (!got) {
@@ -165,7 +167,7 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
           objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
-    return 0;
+    return command::failedOf(e);
   }
   // An empty object reads no byte but is one unit of the bar.
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
@@ -180,28 +182,28 @@ int downloadObject(command::ParallelContextCommand& reports, const DownloadOptio
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
         objectUrl, local, spent, got->status, got->requestId));
   }
-  return 1;
+  return command::Done{};
 }
 
-common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(ShareRun& run, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
-  auto outcome = [](int result) {
-    return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  auto outcome = [](const command::ObjectResult& result) {
+    return command::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
-  if (command.forceRecord) {
-    return command.ensureOutputAndStartLogger(
+  if (run.reports.forceRecord) {
+    return run.reports.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
-          command.printParams(true, true, false, true);
-          command.recordStartFuncForDownload();
-          const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::SingleReported);
-          command.handleExecResultTransAction(result, 0, 0);
+          run.printParams(true, true, false, true);
+          command::recordStartWithTitles(run.reports, "object size");
+          const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::SingleReported);
+          command::countResult(run.ctx.counters, result, 0, 0);
           return outcome(result);
         },
         true);
   }
-  command.printParams(false, true, false, true);
-  const int result = downloadObject(command, options, request, key, local, {}, DownloadMode::Single);
-  if (const std::string warning = command.firstWarning(); !warning.empty()) {
+  run.printParams(false, true, false, true);
+  const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = run.reports.firstWarning(); !warning.empty()) {
     printWarn(common::CliErrorType{warning});
   }
   return outcome(result);

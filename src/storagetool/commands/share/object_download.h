@@ -9,20 +9,23 @@
 
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/i18n/printer.h"
-#include "storagetool/command/parallel_context_command.h"
+#include "storagetool/command/object_transfers.h"
+#include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/signed_download.h"
 
 namespace orvex::storagetool::commands::share {
 
 struct DownloadOptions {
+  // The run's client, which every request goes through.
+  vltclient::VltClient* client = nullptr;
   bool dryRun = false, update = false;
   // -vmd5, -vlength, -p, -ps, -threshold and the checkpoint and
   // temporary-file folders, as the engine takes them.
   transfer::TransferSettings transfer;
 };
 
-// The options of `command` once its prepareOptions has resolved them.
-DownloadOptions downloadOptionsOf(const command::ParallelContextCommand& command);
+// The options of `run` once its prepareOptions has resolved them.
+DownloadOptions downloadOptionsOf(const ShareRun& run);
 
 enum class DownloadMode {
   Single,          // console lines, no records
@@ -37,21 +40,22 @@ enum class DownloadMode {
 std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
                              const std::function<std::string()>& emptyName);
 
-// 1 downloaded (or dry run done), 2 unchanged under -u, 0 failed. `listed`
+// Done (a dry run too), Skipped as unchanged under -u, or Failed. `listed`
 // is the listing entry's metadata of a batch; without it the object's
 // metadata is asked for first. `bar`, the run's bar of a batch, takes the
 // bytes read (the size, at least 1, of an object skipped or dry-run).
 // Warnings (a missing md5chksum) are kept as the run's first warning and
 // recorded in the warning report.
-int downloadObject(command::ParallelContextCommand& reports, const DownloadOptions& options, const RequestUrl& request,
-                   const std::string& key, const std::string& local, const std::optional<command::MetaContext>& listed,
-                   DownloadMode mode, progress::SingleBarChan* bar = nullptr);
+command::ObjectResult downloadObject(command::RunReports& reports, const DownloadOptions& options,
+                                     const RequestUrl& request, const std::string& key, const std::string& local,
+                                     const std::optional<command::MetaContext>& listed, DownloadMode mode,
+                                     progress::SingleBarChan* bar = nullptr);
 
 // The single-object run of download and share-cp: with -fr through the
 // reports (banner with the output folder, headers, one counted task),
 // else printed only, the run's first warning shown at the end.
 // ExecutedError when the object failed.
-common::Result<> downloadSingle(command::ParallelContextCommand& command, const DownloadOptions& options,
+common::Result<> downloadSingle(ShareRun& run, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local);
 
 }  // namespace orvex::storagetool::commands::share

@@ -8,9 +8,9 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/share/share_code.h"
+#include "storagetool/commands/share/share_options.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -31,7 +31,7 @@ std::string queryValue(std::string_view url, std::string_view name) {
 }
 
 std::optional<vltclient::Error> listOverSignedUrl(
-    const std::string& commonUrl, const std::string& signedUrl, std::string marker,
+    vltclient::VltClient& client, const std::string& commonUrl, const std::string& signedUrl, std::string marker,
     const std::function<PageRequest()>& next,
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage) {
   vltclient::HeaderMap headers;
@@ -42,7 +42,7 @@ std::optional<vltclient::Error> listOverSignedUrl(
     std::string url = commonUrl;
     if (!marker.empty()) url += fmt::format("{}={}&", "marker", QueryEscape(marker));
     url += fmt::format("{}={}", "max-keys", request.size);
-    auto page = vltClient()->ListObjectsWithSignedUrl(url, headers);
+    auto page = client.ListObjectsWithSignedUrl(url, headers);
     if (!page) return page.error();
     if (!onPage(*page, request.last) || !page->IsTruncated) return std::nullopt;
     // A truncated page without a next marker goes on after its last entry;
@@ -64,20 +64,63 @@ void printAuthorizedPrefix(const std::string& prefix) {
   printLine("");
 }
 
-void ShareCommand::bindOptions(OptionValues& values) {
-  values.Bind("ac", &accessCode);
-  BindParallelOptions(*this, values);
+namespace {
+
+using Slot = OptionTarget (*)(ShareArgs&);
+
+// Every share option and the member it fills.
+constexpr std::pair<const OptionSpec*, Slot> kSlots[] = {
+    {&kAccessCode, [](ShareArgs& a) -> OptionTarget { return &a.accessCode; }},
+    {&kDryRun, [](ShareArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
+    {&kUpdate, [](ShareArgs& a) -> OptionTarget { return &a.transfer.update; }},
+    {&kVerifyLength, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyLength; }},
+    {&kVerifyMd5, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyMd5; }},
+    {&kParallel, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.parallel; }},
+    {&kPartSize, [](ShareArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
+    {&kThreshold, [](ShareArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
+    {&kCheckpointDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.checkpointDir; }},
+    {&kTempFileDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.tempFileDir; }},
+    {&kRecursive, [](ShareArgs& a) -> OptionTarget { return &a.batch.recursive; }},
+    {&kForce, [](ShareArgs& a) -> OptionTarget { return &a.batch.force; }},
+    {&kJobs, [](ShareArgs& a) -> OptionTarget { return &a.batch.jobs; }},
+    {&kForceRecord, [](ShareArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
+    {&kOutputDir, [](ShareArgs& a) -> OptionTarget { return &a.reports.outDir; }},
+    {&kInclude, [](ShareArgs& a) -> OptionTarget { return &a.filters.includes; }},
+    {&kExclude, [](ShareArgs& a) -> OptionTarget { return &a.filters.excludes; }},
+    {&kTimeRange, [](ShareArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
+    {&kMatchFolder, [](ShareArgs& a) -> OptionTarget { return &a.matchFolder; }},
+    {&kFlat, [](ShareArgs& a) -> OptionTarget { return &a.flat; }},
+};
+
+}  // namespace
+
+Slot ShareSlot(const OptionSpec& option) {
+  for (const auto& [spec, slot] : kSlots) {
+    if (spec == &option) return slot;
+  }
+  return nullptr;
 }
 
-common::Result<ShareCommand::Access> ShareCommand::prepareAccessUrl(const std::string& code,
-                                                                    const std::vector<std::string>& args) {
-  if (auto r = checkArgs(args); !r) return common::Fail(r.error());
-  if (accessCode.empty()) {
+ShareRun::ShareRun(RunContext& ctx, std::string_view word, const ShareArgs& typed)
+    : ctx(ctx), args(typed), reports(ctx, word, typed.reports), typed_(typed) {}
+
+common::Result<> ShareRun::parseRest(const std::vector<std::string>& words) {
+  auto parsed = ctx.line.checkArgs(words);
+  args = typed_;
+  reports.forceRecord = args.reports.forceRecord;
+  reports.outDir = args.reports.outDir;
+  return parsed;
+}
+
+common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& code,
+                                                            const std::vector<std::string>& words) {
+  if (auto r = parseRest(words); !r) return common::Fail(r.error());
+  if (args.accessCode.empty()) {
     auto typed = getUserInput("Please input your access code:");
     if (!typed) return common::Fail(typed.error());
-    accessCode = *typed;
+    args.accessCode = *typed;
   }
-  auto url = checkAuthorizationAndAccess(code, accessCode);
+  auto url = checkAuthorizationAndAccess(code, args.accessCode);
   if (!url) return common::Fail(url.error());
   // The decoded text must be a URL the requests can go to.
   if (!vltclient::ParseUrl(*url)) {
@@ -86,6 +129,15 @@ common::Result<ShareCommand::Access> ShareCommand::prepareAccessUrl(const std::s
   Access access{*url, queryValue(*url, "prefix")};
   printAuthorizedPrefix(access.authorizedPrefix);
   return access;
+}
+
+bool ShareRun::prepareOptions() {
+  return prepareTransferOptions(args.transfer, args.batch.jobs, filter, args.filters);
+}
+
+void ShareRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
+  printRunBanner(args.transfer, args.batch.jobs, args.filters, reports, showOutputDir, showVerify, showArcDir,
+                 showTempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

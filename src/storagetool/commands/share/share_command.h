@@ -7,7 +7,11 @@
 
 #include "common/errors.h"
 #include "storagetool/command/declaration.h"
-#include "storagetool/command/parallel_context_command.h"
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/command/run_reports.h"
+#include "storagetool/command/transfer_options.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::share {
@@ -26,24 +30,56 @@ struct PageRequest {
   int64_t size = 1000;
   bool last = false;
 };
-// The pages of a listing over a signed URL: `commonUrl` (constructCommonUrl
+// The pages of a listing over a signed URL through `client`: `commonUrl` (constructCommonUrl
 // and the listing parameters, each pair ending in "&"), then "marker=%s&"
 // and "max-keys=%d". Goes on after each truncated page from its next
 // marker, or its last entry when it names none; stops when a page is not truncated, is the last one asked for,
 // gives no marker, or `onPage` answers false. Error: the failed request's,
 // or a page that names a marker sent before.
 std::optional<vltclient::Error> listOverSignedUrl(
-    const std::string& commonUrl, const std::string& signedUrl, std::string marker,
+    vltclient::VltClient& client, const std::string& commonUrl, const std::string& signedUrl, std::string marker,
     const std::function<PageRequest()>& next,
     const std::function<bool(const vltclient::ListObjectsOutput& page, bool last)>& onPage);
 
-class ShareCommand : public command::ParallelContextCommand {
- public:
-  using ParallelContextCommand::ParallelContextCommand;
+// The options share-ls, share-cp and download share: the access code, the
+// download options parsed into the values the engines take, the batch,
+// report and filter options.
+struct ShareArgs {
+  std::string accessCode;             // -ac
+  command::TransferOptions transfer;  // -dryRun, -u, -vlength, -vmd5, -p, -ps, -threshold, -cpd, -tempFileDir
+  command::BatchArgs batch;           // -r, -f, -j
+  command::ReportArgs reports;        // -fr, -o
+  command::FilterArgs filters;        // -include, -exclude, -timeRange
+  bool matchFolder = false, flat = false;
+};
 
-  // Binds -ac and the options the parallel base reads (those a command
-  // declares are parsed into its fields).
-  void bindOptions(command::OptionValues& values);
+// The member of ShareArgs the share option `option` (one of
+// share_options.h) fills; null for an option of the command's own.
+command::OptionTarget (*ShareSlot(const command::OptionSpec& option))(ShareArgs&);
+
+// The option list of a share command whose arguments hold the group at
+// `group`: `shown`, each share option among them bound to its member.
+template <typename Args>
+std::vector<command::DeclaredOption> ShareOptionsOf(ShareArgs Args::*group,
+                                                    const std::vector<command::DeclaredOption>& shown) {
+  return command::BoundInto(group, &ShareSlot, shown);
+}
+
+// One run of a share command: its context, options and reports.
+class ShareRun {
+ public:
+  // `typed`: the command's parsed options, which the command line may still
+  // parse more into (the options typed after the code).
+  ShareRun(command::RunContext& ctx, std::string_view word, const ShareArgs& typed);
+  ShareRun(const ShareRun&) = delete;
+  ShareRun& operator=(const ShareRun&) = delete;
+
+  command::RunContext& ctx;
+  // The options of this run, taken again once the words after the code are
+  // parsed.
+  ShareArgs args;
+  command::RunReports reports;
+  command::ObjectFilter filter;
 
   struct Access {
     std::string signedUrl;
@@ -53,9 +89,19 @@ class ShareCommand : public command::ParallelContextCommand {
   // decodes the code and prints the authorized prefix. Errors: the
   // parser's, "Invalid args \"[...]\", please refer to help doc", the
   // prompt's, the decoder's.
-  common::Result<Access> prepareAccessUrl(const std::string& code, const std::vector<std::string>& args);
+  common::Result<Access> prepareAccessUrl(const std::string& code, const std::vector<std::string>& words);
+  // Parses `words` (the options after the positional ones) and takes the
+  // options again. Error: the parser's.
+  common::Result<> parseRest(const std::vector<std::string>& words);
 
-  std::string accessCode;
+  // The effective -p, -ps, -threshold and -j, the filters and the folders;
+  // false after printing the first failure's message.
+  bool prepareOptions();
+  // The parameter banner.
+  void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
+
+ private:
+  const ShareArgs& typed_;
 };
 
 }  // namespace orvex::storagetool::commands::share

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/declared_command.h"
+#include "storagetool/command/flag_set.h"
 #include "storagetool/commands/share/download.h"
 #include "vltclient/fake_sender.h"
 
@@ -28,8 +28,6 @@ FakeReply Page(const std::vector<std::string>& keys, bool truncated, const std::
 
 class SignedListingTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetVltClientForTest(nullptr); }
-
   // The query of every request the listing sent, after the common URL.
   std::vector<std::string> List(const std::vector<FakeReply>& replies, int pages) {
     auto sender = std::make_shared<vltclient::FakeSender>();
@@ -37,11 +35,10 @@ class SignedListingTest : public ::testing::Test {
     auto client = vltclient::VltClient::NewWithSender("", "", "http://127.0.0.1:9", {vltclient::WithMaxRetryCount(0)},
                                                       sender);
     EXPECT_TRUE(client);
-    SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
     const std::string common = "http://127.0.0.1:9/b/?Signature=s&";
     int asked = 0;
     failure_ = listOverSignedUrl(
-        common, "http://127.0.0.1:9/b?Signature=s", "",
+        **client, common, "http://127.0.0.1:9/b?Signature=s", "",
         [&] { return PageRequest{2, ++asked == pages}; },
         [](const vltclient::ListObjectsOutput&, bool) { return true; });
     std::vector<std::string> queries;
@@ -83,12 +80,10 @@ TEST_F(SignedListingTest, MarkersThatComeRoundAgainEndTheListingWithAnError) {
   EXPECT_EQ(failure_->Message(), "the listing of bucket [b] did not move on after marker [b]");
 }
 
-// The download options a share command declares land in the fields its
-// parallel base reads, and every run starts again from the defaults.
-TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheParallelFields) {
-  auto made = MakeDeclared(kDownload);
-  auto* cmd = dynamic_cast<ShareCommand*>(made.get());
-  ASSERT_NE(cmd, nullptr);
+// The download options a share command declares land in the members of
+// the share group, and every parse starts again from the defaults.
+TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheShareGroup) {
+  EXPECT_EQ(BindingFaults(kDownload), std::vector<std::string>{});
   struct Run {
     std::vector<std::string> words;
     bool dryRun, update, verifyLength, verifyMd5;
@@ -101,18 +96,21 @@ TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheParallelFields) {
       {{"http://127.0.0.1:9/b/k", "out"}, false, false, false, false, 0, "", "", "", ""},
   };
   for (const Run& r : runs) {
-    cmd->flagSet = FlagSet();
-    cmd->defineOptions(cmd->flagSet);
-    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
-    EXPECT_EQ(cmd->dryRun, r.dryRun);
-    EXPECT_EQ(cmd->update, r.update);
-    EXPECT_EQ(cmd->verifyLength, r.verifyLength);
-    EXPECT_EQ(cmd->verifyMd5, r.verifyMd5);
-    EXPECT_EQ(cmd->parallel, r.parallel);
-    EXPECT_EQ(cmd->partSizeStr, r.partSize);
-    EXPECT_EQ(cmd->bigfileThresholdStr, r.threshold);
-    EXPECT_EQ(cmd->checkpointDir, r.checkpointDir);
-    EXPECT_EQ(cmd->tempFileDir, r.tempFileDir);
+    auto fresh = kDownload.run.typed.make();
+    const ShareArgs& args = static_cast<const DownloadArgs*>(fresh.get())->share;
+    OptionValues unused;
+    FlagSet flags;
+    DeclareOptions(kDownload, {}, {}, unused, fresh.get(), flags);
+    ASSERT_TRUE(flags.Parse(r.words));
+    EXPECT_EQ(args.transfer.dryRun, r.dryRun);
+    EXPECT_EQ(args.transfer.update, r.update);
+    EXPECT_EQ(args.transfer.settings.verifyLength, r.verifyLength);
+    EXPECT_EQ(args.transfer.settings.verifyMd5, r.verifyMd5);
+    EXPECT_EQ(args.transfer.settings.parallel, r.parallel);
+    EXPECT_EQ(args.transfer.partSize, r.partSize);
+    EXPECT_EQ(args.transfer.threshold, r.threshold);
+    EXPECT_EQ(args.transfer.settings.checkpointDir, r.checkpointDir);
+    EXPECT_EQ(args.transfer.settings.tempFileDir, r.tempFileDir);
   }
 }
 

@@ -14,7 +14,6 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/commands/share/object_download.h"
@@ -38,9 +37,14 @@ using command::OptionType;
 
 // One run of share-cp over its command and options (read once the words
 // after the code are parsed).
+struct ShareCpArgs {
+  ShareArgs share;
+  std::string key;  // -key: the object, or the prefix of a batch
+};
+
 struct ShareCp {
-  ShareCommand& cmd;
-  const command::OptionValues& options;
+  ShareRun& run;
+  const ShareCpArgs& own;
   std::string objectKey;
   DownloadOptions downloads;
 
@@ -52,22 +56,22 @@ struct ShareCp {
   };
 
   common::Result<> Run();
-  common::Result<> Checked(const ShareCommand::Access& access, const std::string& typed, const std::string& absolute);
+  common::Result<> Checked(const ShareRun::Access& access, const std::string& typed, const std::string& absolute);
   common::Result<> withoutRecursive(const RequestUrl& request, const std::string& typed, const std::string& absolute);
-  common::Result<> downloadDir(const ShareCommand::Access& access, const std::string& folder);
+  common::Result<> downloadDir(const ShareRun::Access& access, const std::string& folder);
   Listed submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
                              const std::string& listing, concurrent::Pool& pool, progress::SingleBarChan& bar);
 };
 
 common::Result<> ShareCp::Run() {
-  const std::vector<std::string> args = cmd.flagSet.Args();
+  const std::vector<std::string> args = run.ctx.line.Args();
   if (args.size() < 2) {
-    cmd.showHelp();
+    run.ctx.line.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string absolute = assist::NormalizeFilePath(args[1]);
-  auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
+  auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
   if (!access) {
     printError(access.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -77,9 +81,9 @@ common::Result<> ShareCp::Run() {
   return result;
 }
 
-common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std::string& typed, const std::string& absolute) {
-  objectKey = options.Text("key");
-  if (!objectKey.empty() || !cmd.recursive) {
+common::Result<> ShareCp::Checked(const ShareRun::Access& access, const std::string& typed, const std::string& absolute) {
+  objectKey = own.key;
+  if (!objectKey.empty() || !run.args.batch.recursive) {
     if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
       printLine(fmt::format("Error: Invalid key [{}], must start with [{}]", objectKey, access.authorizedPrefix));
       return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -87,14 +91,14 @@ common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std:
   } else {
     objectKey = access.authorizedPrefix;
   }
-  if (!cmd.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  downloads = downloadOptionsOf(cmd);
-  cmd.printStart();
-  if (!cmd.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
+  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  downloads = downloadOptionsOf(run);
+  run.ctx.printStart();
+  if (!run.args.batch.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
   struct stat st {};
   if (lstat(absolute.c_str(), &st) != 0) {
     // A dry run writes nothing, not even the target folder.
-    if (auto r = cmd.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+    if (auto r = run.args.transfer.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
       printError(r.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
@@ -102,17 +106,17 @@ common::Result<> ShareCp::Checked(const ShareCommand::Access& access, const std:
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", absolute));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (auto r = cmd.ensureOutputDirectory(); !r) {
+  if (auto r = run.reports.ensureOutputDirectory(); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (auto r = cmd.startLogger(true); !r) {
+  if (auto r = run.reports.startLogger(true); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  cmd.printParams(true, true, false, true);
+  run.printParams(true, true, false, true);
   auto result = downloadDir(access, absolute);
-  return cmd.endLogger(std::move(result));
+  return run.reports.endLogger(std::move(result));
 }
 
 common::Result<> ShareCp::withoutRecursive(const RequestUrl& request, const std::string& typed,
@@ -121,19 +125,19 @@ common::Result<> ShareCp::withoutRecursive(const RequestUrl& request, const std:
     printLine("Error: No key specified for download, please specify the key parameter");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (objectKey.ends_with("/") && !cmd.force &&
+  if (objectKey.ends_with("/") && !run.args.batch.force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
                            absolute))) {
     return {};
   }
   const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
-  return downloadSingle(cmd, downloads, request, objectKey, local);
+  return downloadSingle(run, downloads, request, objectKey, local);
 }
 
-common::Result<> ShareCp::downloadDir(const ShareCommand::Access& access, const std::string& folder) {
+common::Result<> ShareCp::downloadDir(const ShareRun::Access& access, const std::string& folder) {
   const RequestUrl request{access.signedUrl, true};
-  const RelativePrefix prefixes = getRelativePrefix(options.Flag("flat"), objectKey);
+  const RelativePrefix prefixes = getRelativePrefix(run.args.flat, objectKey);
   auto parts = vltclient::ParseUrl(access.signedUrl);
   const std::string listing =
       parts ? fmt::format("{}://{}{}", parts->scheme, parts->hostPort,
@@ -141,25 +145,25 @@ common::Result<> ShareCp::downloadDir(const ShareCommand::Access& access, const 
             : std::string();
   doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
                                  parts ? parts->hostPort : "", folder));
-  const auto start = cmd.recordStartFuncForDownload();
-  concurrent::RoutinePool pool(std::max(cmd.jobs, 1), JobsCacheCount());
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), cmd.runCounters);
+  const auto start = command::recordStartWithTitles(run.reports, "object size");
+  concurrent::RoutinePool pool(std::max(run.args.batch.jobs, 1), JobsCacheCount());
+  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetBytes(true);
   bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
                    "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
   // Questions and the bar would share the console: without -f it waits.
-  if (cmd.force) bar->Start();
+  if (run.args.batch.force) bar->Start();
   const Listed listed = submitDownloadTasks(request, prefixes, folder, listing, pool, *bar);
   doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
                                  listed.bytes));
-  auto& c = cmd.runCounters;
+  auto& c = run.ctx.counters;
   c.TotalCount = listed.count;
   c.TotalStream = listed.bytes;
   bar->SetTotalCount(listed.units);
-  if (!cmd.force) bar->Start();
+  if (!run.args.batch.force) bar->Start();
   pool.ShutDown();
   bar->WaitToFinished();
-  cmd.recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
+  run.reports.recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
   if (listed.listError) {
     logError(*listed.listError, Level::ERROR, fmt::format("List objects through [{}] to download failed", listing));
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -182,17 +186,17 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
     doLog(Level::INFO, fmt::format("List objects through [{}] to download successfully, cost [{}], request id [{}]",
                                    listing, cost, page.RequestId));
     for (const vltclient::Content& c : page.Contents) {
-      if (cmd.aborted()) return false;
+      if (run.reports.aborted()) return false;
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
-      if ((!isFolder || cmd.matchFolder) && cmd.ifNotMatchDownload(c.Key, seconds)) continue;
+      if ((!isFolder || run.args.matchFolder) && run.filter.ifNotMatchDownload(c.Key, seconds)) continue;
       // A blank folder segment would land where another key does; a local
       // folder would drop the bytes of a folder key that holds some.
       const bool holding = isFolder && c.Size > 0;
       std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1) || holding
                                              ? std::nullopt
                                              : localPathInside(folder, c.Key, prefixes.relative);
-      if (!isFolder && local && !cmd.force &&
+      if (!isFolder && local && !run.args.batch.force &&
           !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
                                *local))) {
         continue;
@@ -210,14 +214,14 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
                   : fmt::format("Cannot download the specified key [{}]", c.Key);
       pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta, refusal] {
         if (!local) {
-          cmd.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
+          run.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
                                              normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
                                              refusal));
-          cmd.handleExecResultTransAction(0, 0, 0);
+          command::countResult(run.ctx.counters, command::failedWith(refusal), 0, 0);
           return;
         }
-        const int result = downloadObject(cmd, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
-        cmd.handleExecResultTransAction(result, meta.Size, key.ends_with("/") ? 0 : 1);
+        const command::ObjectResult result = downloadObject(run.reports, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
+        command::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
     if (!page.IsTruncated) {
@@ -228,8 +232,8 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
     return true;
   };
   auto next = [] { return PageRequest{1000, false}; };
-  out.listError = listOverSignedUrl(common, request.url, "", next, onPage);
-  if (cmd.aborted()) {
+  out.listError = listOverSignedUrl(*run.ctx.client, common, request.url, "", next, onPage);
+  if (run.reports.aborted()) {
     doLog(Level::ERROR,
           "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
   }
@@ -237,9 +241,10 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
 }
 
 
-common::Result<> RunShareCp(command::Invocation& in) {
-  ShareCp run{in.As<ShareCommand>(), in.options, "", {}};
-  return run.Run();
+common::Result<> RunShareCp(const ShareCpArgs& args, RunContext& ctx) {
+  ShareRun run(ctx, "share-cp", args.share);
+  ShareCp cp{run, args, "", {}};
+  return cp.Run();
 }
 
 const OptionSpec kKey{
@@ -247,36 +252,6 @@ const OptionSpec kKey{
     .type = OptionType::Text,
     .syntax = " [-key=xxx]",
     .help = {{"-key=xxx", "the key to download, or the prefix to batch download"}},
-};
-const OptionSpec kRecursive = Described(command::shared::Recursive(), "batch downloads objects by prefix");
-const OptionSpec kForce = Described(command::shared::Force(),
-                                    "force mode, the progress will not be suspended while objects are to be downloaded");
-const OptionSpec kFlat{.name = "flat",
-                       .type = OptionType::Bool,
-                       .syntax = " [-flat]",
-                       .help = {{"-flat", "download the sources without the relative parent prefix"}}};
-const OptionSpec kJobs = Described(
-    command::shared::Jobs(),
-    "the maximum number of concurrent download jobs, the default value can be set in the config file");
-const OptionSpec kInclude{.name = "include",
-                          .type = OptionType::Texts,
-                          .syntax = " [-include=*.xxx]",
-                          .help = {{"-include=*.xxx", "the objects whose names match this pattern will be included"}}};
-const OptionSpec kExclude{.name = "exclude",
-                          .type = OptionType::Texts,
-                          .syntax = " [-exclude=*.xxx]",
-                          .help = {{"-exclude=*.xxx", "the objects whose names match this pattern will be excluded"}}};
-const OptionSpec kTimeRange{
-    .name = "timeRange",
-    .type = OptionType::Text,
-    .syntax = " [-timeRange=time1-time2]",
-    .help = {{"-timeRange=time1-time2", "the time range, between which the objects will be uploaded, downloaded or copied"}},
-};
-const OptionSpec kMatchFolder{
-    .name = "mf",
-    .type = OptionType::Bool,
-    .syntax = " [-mf]",
-    .help = {{"-mf", "the including pattern, the excluding pattern and the time range pattern will task effect on folders"}},
 };
 
 // One object: -key is required, in the words of the line.
@@ -300,13 +275,12 @@ const command::CommandSpec kShareCp{
          {"Syntax 2:", {"file://authorization_code_file_url", "file_url|folder_url", Req(kKey, "xxx")}, kSingleOptions},
          {"Syntax 3:", {"authorization_code", "folder_url"}, kBatchOptions},
          {"Syntax 4:", {"file://authorization_code_file_url", "folder_url"}, kBatchOptions}},
-    .options = {&kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kRecursive, &kForce, &kForceRecord, &kUpdate,
+    .options = ShareOptionsOf(&ShareCpArgs::share, {On(kKey, &ShareCpArgs::key), &kAccessCode, &kDryRun, &kTempFileDir, &kRecursive, &kForce, &kForceRecord, &kUpdate,
                 &kVerifyLength, &kVerifyMd5, &kFlat, &kCheckpointDir, &kJobs, &kParallel, &kPartSize, &kThreshold,
                 &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
-                &command::shared::kCredentials},
+                &command::shared::kCredentials}),
     .skipCheckAkSk = true,
     .run = RunShareCp,
-    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
 };
 
 namespace {

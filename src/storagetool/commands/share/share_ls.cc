@@ -10,7 +10,6 @@
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_recursive.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/listing_output.h"
 #include "storagetool/command/object_helpers.h"
@@ -29,9 +28,16 @@ using command::OptionType;
 
 // One run of share-ls over its command and options (read once the words
 // after the code are parsed).
+struct ShareLsArgs {
+  ShareArgs share;
+  std::string prefix, format, marker, bytesFormat;
+  bool shortForm = false, dir = false;
+  int64_t limit = 0;
+};
+
 struct ShareLs {
-  ShareCommand& cmd;
-  const command::OptionValues& options;
+  ShareRun& run;
+  const ShareLsArgs& own;
   std::string prefix;
 
   common::Result<> Run();
@@ -40,18 +46,18 @@ struct ShareLs {
 };
 
 common::Result<> ShareLs::Run() {
-  const std::vector<std::string> args = cmd.flagSet.Args();
+  const std::vector<std::string> args = run.ctx.line.Args();
   if (args.empty()) {
-    cmd.showHelp();
+    run.ctx.line.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  auto access = cmd.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+  auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
   if (!access) {
     printError(access.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const std::string& format = options.Text("format");
+  const std::string& format = own.format;
   if (!format.empty() && format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -63,14 +69,14 @@ common::Result<> ShareLs::Run() {
 }
 
 common::Result<> ShareLs::Checked(const std::string& authorized) {
-  prefix = options.Text("prefix");
+  prefix = own.prefix;
   if (prefix.empty()) {
     prefix = authorized;
   } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
     printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const std::string& bytesFormat = options.Text("bf");
+  const std::string& bytesFormat = own.bytesFormat;
   if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
     printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -79,7 +85,7 @@ common::Result<> ShareLs::Checked(const std::string& authorized) {
 }
 
 common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
-  const std::string common = constructListObjectsUrl(signedUrl, options.Flag("d"), prefix);
+  const std::string common = constructListObjectsUrl(signedUrl, own.dir, prefix);
   std::atomic<int64_t> received{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&received] {
@@ -89,7 +95,7 @@ common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
   hint.Start();
 
   ListingView view;
-  int64_t remaining = options.Int64("limit");
+  int64_t remaining = own.limit;
   auto next = [&remaining] {
     PageRequest request;
     request.size = pageSize(remaining, request.last);
@@ -108,25 +114,26 @@ common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
     if (page.IsTruncated && last) view.nextMarker = NextPageMarker(page);
     return true;
   };
-  const std::optional<vltclient::Error> failure = listOverSignedUrl(common, signedUrl, options.Text("marker"), next, onPage);
+  const std::optional<vltclient::Error> failure = listOverSignedUrl(*run.ctx.client, common, signedUrl, own.marker, next, onPage);
   hint.End();
   if (failure) {
     printError(*failure);
     return assist::FailNamed(common::ErrKind::Uncompleted);
   }
-  view.shortForm = options.Flag("s");
-  view.dir = options.Flag("d");
-  view.format = options.Text("format");
+  view.shortForm = own.shortForm;
+  view.dir = own.dir;
+  view.format = own.format;
   view.prefix = prefix;
-  view.bytesFormat = options.Text("bf");
+  view.bytesFormat = own.bytesFormat;
   printListObjectsResult(view);
   return {};
 }
 
 
-common::Result<> RunShareLs(command::Invocation& in) {
-  ShareLs run{in.As<ShareCommand>(), in.options, ""};
-  return run.Run();
+common::Result<> RunShareLs(const ShareLsArgs& args, RunContext& ctx) {
+  ShareRun run(ctx, "share-ls", args.share);
+  ShareLs ls{run, args, ""};
+  return ls.Run();
 }
 
 const OptionSpec kPrefix{
@@ -202,11 +209,14 @@ const command::CommandSpec kShareLs{
     .summary = "list objects using authorization code and access code",
     .syntax = {{"Syntax 1:", {"authorization_code"}, kSyntaxOptions},
                {"Syntax 2:", {"file://authorization_code_file_url"}, kSyntaxOptions}},
-    .options = {&kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit,
-                &command::shared::kConfig, &command::shared::kCredentials},
+    .options = ShareOptionsOf(&ShareLsArgs::share,
+                              {&kAccessCode, On(kPrefix, &ShareLsArgs::prefix), On(kShort, &ShareLsArgs::shortForm),
+                               On(kDir, &ShareLsArgs::dir), On(kFormat, &ShareLsArgs::format),
+                               On(kMarker, &ShareLsArgs::marker), On(kBytesFormat, &ShareLsArgs::bytesFormat),
+                               On(kLimit, &ShareLsArgs::limit), &command::shared::kConfig,
+                               &command::shared::kCredentials}),
     .skipCheckAkSk = true,
     .run = RunShareLs,
-    .make = command::MakeDeclaredRecursiveAs<ShareCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::share

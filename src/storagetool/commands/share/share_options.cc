@@ -85,6 +85,37 @@ const OptionSpec kThreshold{
 
 const OptionSpec kOutputDir = Described(command::shared::OutputDir(), "the output dir, used to record the download results");
 
+const OptionSpec kRecursive = Described(command::shared::Recursive(), "batch downloads objects by prefix");
+const OptionSpec kForce = Described(command::shared::Force(),
+                                    "force mode, the progress will not be suspended while objects are to be downloaded");
+const OptionSpec kFlat{.name = "flat",
+                       .type = OptionType::Bool,
+                       .syntax = " [-flat]",
+                       .help = {{"-flat", "download the sources without the relative parent prefix"}}};
+const OptionSpec kJobs = Described(
+    command::shared::Jobs(),
+    "the maximum number of concurrent download jobs, the default value can be set in the config file");
+const OptionSpec kInclude{.name = "include",
+                          .type = OptionType::Texts,
+                          .syntax = " [-include=*.xxx]",
+                          .help = {{"-include=*.xxx", "the objects whose names match this pattern will be included"}}};
+const OptionSpec kExclude{.name = "exclude",
+                          .type = OptionType::Texts,
+                          .syntax = " [-exclude=*.xxx]",
+                          .help = {{"-exclude=*.xxx", "the objects whose names match this pattern will be excluded"}}};
+const OptionSpec kTimeRange{
+    .name = "timeRange",
+    .type = OptionType::Text,
+    .syntax = " [-timeRange=time1-time2]",
+    .help = {{"-timeRange=time1-time2", "the time range, between which the objects will be uploaded, downloaded or copied"}},
+};
+const OptionSpec kMatchFolder{
+    .name = "mf",
+    .type = OptionType::Bool,
+    .syntax = " [-mf]",
+    .help = {{"-mf", "the including pattern, the excluding pattern and the time range pattern will task effect on folders"}},
+};
+
 const OptionSpec kGap{.gapAfter = true};
 
 }  // namespace orvex::storagetool::commands::share

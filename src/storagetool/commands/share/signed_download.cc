@@ -35,8 +35,9 @@ std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, con
   return fmt::format("{}://{}/{}", parts->scheme, parts->hostPort, key);
 }
 
-transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key) {
-  auto got = vltClient()->GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headersFor(request));
+transfer::Result<MetaContext> getObjectMetadata(vltclient::VltClient& client, const RequestUrl& request,
+                                                const std::string& key) {
+  auto got = client.GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headersFor(request));
   if (!got) return Fail(TransferError::Of(got.error()));
   if (got->Body) got->Body->Close();
   MetaContext m;
@@ -48,12 +49,12 @@ transfer::Result<MetaContext> getObjectMetadata(const RequestUrl& request, const
   return m;
 }
 
-transfer::GetSender senderFor(const RequestUrl& request, const std::string& key) {
-  return [request, key](const vltclient::GetObjectInput& in) {
+transfer::GetSender senderFor(vltclient::VltClient& client, const RequestUrl& request, const std::string& key) {
+  return [&client, request, key](const vltclient::GetObjectInput& in) {
     vltclient::HeaderMap headers = headersFor(request);
     if (!in.Range.empty()) headers["Range"] = {in.Range};
     if (!in.IfMatch.empty()) headers["If-Match"] = {in.IfMatch};
-    return vltClient()->GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headers);
+    return client.GetObjectWithSignedUrl(constructGetObjectUrl(request, key), headers);
   };
 }
 
@@ -69,7 +70,7 @@ transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engi
                                                             const RequestUrl& request, const std::string& key,
                                                             const std::string& target, const MetaContext& meta,
                                                             progress::SingleBarChan* bar) {
-  const transfer::GetSender send = senderFor(request, key);
+  const transfer::GetSender send = senderFor(engine.client(), request, key);
   if (meta.Size < engine.settings().bigfileThreshold) {
     return transfer::downloadSmallFile(engine, "", key, "", target, meta, bar, nullptr, send);
   }

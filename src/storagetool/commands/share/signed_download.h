@@ -26,13 +26,14 @@ std::string constructGetObjectUrl(const RequestUrl& request, const std::string& 
 // stands as it is.
 std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, const std::string& key);
 
-// One GET whose body is closed unread: size, time, ETag, request id and
-// metadata of the object. Error: the request's.
-transfer::Result<command::MetaContext> getObjectMetadata(const RequestUrl& request, const std::string& key);
+// One GET through `client` whose body is closed unread: size, time, ETag,
+// request id and metadata of the object. Error: the request's.
+transfer::Result<command::MetaContext> getObjectMetadata(vltclient::VltClient& client, const RequestUrl& request,
+                                                         const std::string& key);
 
-// How the engine's downloads send a GET for `key` through the URL: the
-// range and the entity tag to pin become headers.
-transfer::GetSender senderFor(const RequestUrl& request, const std::string& key);
+// How the engine's downloads send a GET for `key` through the URL on
+// `client`: the range and the entity tag to pin become headers.
+transfer::GetSender senderFor(vltclient::VltClient& client, const RequestUrl& request, const std::string& key);
 
 // The object URL without its "http://" or "https://": what names the
 // object in its checkpoint file, so that no signature is part of it and a

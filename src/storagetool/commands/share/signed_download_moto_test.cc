@@ -59,7 +59,7 @@ class SignedDownloadOnServer : public transfer::testing::TransferOnServer {
   }
   transfer::Result<transfer::DownloadOutcome> download(transfer::Engine& engine, const RequestUrl& request,
                                                        const std::string& key, const std::string& target) {
-    auto meta = getObjectMetadata(request, keyOf(request, key));
+    auto meta = getObjectMetadata(engine.client(), request, keyOf(request, key));
     if (!meta) return transfer::Fail(meta.error());
     return downloadOverUrl(engine, request, keyOf(request, key), target, *meta, nullptr);
   }
@@ -93,8 +93,8 @@ TEST_F(SignedDownloadOnServer, BothUrlFormsFetchRangesOrOneRequestByteIdentical)
       const std::string key = "big/obj-" + std::to_string(c.size);
       const std::string source = putObject(key, c.size, unsigned(c.size % 89 + 1));
       const RequestUrl request = parsed ? listingUrl() : textUrl(key);
-      transfer::Engine engine(*shared, counters, settings);
-      gate(engine, {});
+      transfer::Engine engine(*shared, counters, settings, {}, seams());
+      gate({});
       const std::string target = oldTarget();
       auto done = download(engine, request, key, target);
       ASSERT_TRUE(done) << key << " parsed=" << parsed << ": " << done.error().message;
@@ -113,8 +113,8 @@ TEST_F(SignedDownloadOnServer, ACutRunResumesWithTheMissingRangesUnderARenewedSi
     const RequestUrl first = parsed ? listingUrl("s1") : textUrl(key, "s1");
     const RequestUrl renewed = parsed ? listingUrl("s2") : textUrl(key, "s2");
     const std::string target = oldTarget();
-    transfer::Engine engine(*shared, counters, settings);
-    gate(engine, {2, 5});
+    transfer::Engine engine(*shared, counters, settings, {}, seams());
+    gate({2, 5});
     auto cut = download(engine, first, key, target);
     ASSERT_FALSE(cut) << "parsed=" << parsed;
     EXPECT_EQ(sent, (std::set<int>{1, 3, 4, 6})) << "parsed=" << parsed;
@@ -123,7 +123,7 @@ TEST_F(SignedDownloadOnServer, ACutRunResumesWithTheMissingRangesUnderARenewedSi
     ASSERT_TRUE(fs::exists(checkpointOf(renewed, key))) << "parsed=" << parsed;
     EXPECT_EQ(temporaries().size(), 1u) << "parsed=" << parsed;
 
-    gate(engine, {});
+    gate({});
     auto resumed = download(engine, renewed, key, target);
     ASSERT_TRUE(resumed) << "parsed=" << parsed << ": " << resumed.error().message;
     EXPECT_EQ(sent, (std::set<int>{2, 5})) << "parsed=" << parsed;
@@ -140,10 +140,10 @@ TEST_F(SignedDownloadOnServer, AnObjectReplacedBetweenRangesFailsAndLeavesTheOld
     putObject(key, 4 * kMiB, 3);
     const RequestUrl request = parsed ? listingUrl() : textUrl(key);
     const std::string target = oldTarget();
-    transfer::Engine engine(*shared, counters, settings);
+    transfer::Engine engine(*shared, counters, settings, {}, seams());
     // Same size, other bytes: only the entity tag tells them apart.
     const std::string other = makeFile("other", 4 * kMiB, 4);
-    gate(engine, {}, [&](int part) {
+    gate({}, [&](int part) {
       if (part == 3) oracle("s3.put_object(Bucket=b, Key='" + key + "', Body=open('" + other + "', 'rb').read())");
     });
     auto done = download(engine, request, key, target);
@@ -163,7 +163,7 @@ TEST_F(SignedDownloadOnServer, ACheckpointPathThatIsAFolderFailsTheObject) {
   const RequestUrl request = textUrl(key);
   fs::create_directories(checkpointOf(request, key));
   const std::string target = oldTarget();
-  transfer::Engine engine(*shared, counters, settings);
+  transfer::Engine engine(*shared, counters, settings, {}, seams());
   auto done = download(engine, request, key, target);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Checkpoint file for downloading [" + keyOf(request, key) + "] is a folder");

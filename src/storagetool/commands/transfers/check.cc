@@ -19,11 +19,12 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/transfers/customer_key_options.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
-#include "storagetool/command/transfer_command.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
@@ -50,53 +51,54 @@ struct Side {
   std::string url() const { return fmt::format("vlt://{}/{}", bucket, key); }
 };
 
-class CheckCommand : public TransferCommand {
- public:
-  using TransferCommand::TransferCommand;
+// The transfer options check has no use for (-p, -include, ...) are
+// accepted and ignored, as on every transfer command.
+struct CheckArgs {
+  TransferArgs transfer;
+  bool vetag = false, vdownload = false;
+  CustomerKeyOptions customerKey;
+};
 
-  void beginRun() { init(); }
-  // The transfer options check has no use for (-p, -include, ...) are
-  // accepted and ignored, as on every transfer command.
-  void bindOptions(OptionValues& values) {
-    values.Bind("vetag", &vetag_);
-    values.Bind("vdownload", &vdownload_);
-    customerKey_.bind(values);
-  }
+// The checks of one run of check over the transfer run.
+class CheckRun {
+ public:
+  CheckRun(TransferRun& run, const CheckArgs& typed) : run_(run), own_(typed) {}
 
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-    const std::vector<std::string> args = flagSet.Args();
-    if (args.size() < 2) {
-      showHelp();
+    const std::vector<std::string> words = run_.ctx.line.Args();
+    if (words.size() < 2) {
+      run_.ctx.line.showHelp();
       printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
-    if (!args[0].starts_with("vlt://") || !args[1].starts_with("vlt://")) {
+    if (!words[0].starts_with("vlt://") || !words[1].starts_with("vlt://")) {
       printError(common::CliErrorType{"Missing a valid cloud_url"});
       return invalid();
     }
-    if (auto r = checkArgs({args.begin() + 2, args.end()}); !r) {
+    if (auto r = run_.ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
       printError(r.error());
       return invalid();
     }
-    if (int(verifyLength) + int(verifyMd5) + int(vetag_) + int(vdownload_) != 1) {
+    run_.takeArgs();
+    if (int(run_.transferOptions.settings.verifyLength) + int(run_.transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
-    if (!CheckPayer(payer)) return invalid();
-    if (!encodingType.empty() && encodingType != "url") {
-      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+    if (!CheckPayer(run_.ctx.payer)) return invalid();
+    if (!run_.encodingType.empty() && run_.encodingType != "url") {
+      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.encodingType));
       return invalid();
     }
-    if (!prepareThresholdAndJobs()) return invalid();
-    auto src = splitCloudUrl(args[0]);
-    auto dst = src ? splitCloudUrl(args[1]) : src;
+    if (!run_.prepareThresholdAndJobs()) return invalid();
+    auto src = splitCloudUrl(words[0]);
+    auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {
       printError(!src ? src.error() : dst.error());
       return invalid();
     }
-    printStart();
-    if (!recursive) return single(*src, *dst);
+    run_.ctx.printStart();
+    if (!run_.recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
   }
 
@@ -104,21 +106,21 @@ class CheckCommand : public TransferCommand {
   common::Result<> startWithBuckets(const BucketAndKey& src, const BucketAndKey& dst,
                                     const std::function<common::Result<>()>& step) {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
-      if (auto r = ensureBucket(bucket); !r) {
+      if (auto r = ensureBucket(run_.ctx, bucket); !r) {
         printError(r.error());
         return assist::FailNamed(common::ErrKind::CheckBucketStatus);
       }
     }
-    return ensureOutputAndStartLogger(step, false);
+    return run_.reports.ensureOutputAndStartLogger(step, false);
   }
 
   std::chrono::system_clock::time_point recordStartFuncForCheck() {
-    const auto start = recordStart();
-    succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
+    const auto start = run_.reports.recordStart();
+    run_.reports.succeedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}]", "object size", "md5 value", "src --> dst",
                                         "cost(ms)", "status code", "success message"));
-    failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
+    run_.reports.failedLogger->doRecord(fmt::format("[{}, {}, {}, {}, {}, {}, {}]", "object size", "src --> dst", "cost(ms)",
                                        "status code", "error code", "error message", "request id"));
-    warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
+    run_.reports.warningLogger->doRecord(fmt::format("[{}, {}, {}]", "object size", "src --> dst", "warn message"));
     return start;
   }
 
@@ -132,29 +134,29 @@ class CheckCommand : public TransferCommand {
       dst.key += at == std::string::npos ? src.key : src.key.substr(at + 1);
     }
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
-    if (!forceRecord) {
+    if (!run_.reports.forceRecord) {
       printCheckParams(false);
-      if (checkObject(s, d, 0, nullptr)) return {};
+      if (checkObject(s, d, Reporting::ConsoleOnly, nullptr)) return {};
       return assist::FailNamed(common::ErrKind::Executed);
     }
     return startWithBuckets(src, dst, [&]() -> common::Result<> {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
-      const bool ok = checkObject(s, d, 1, nullptr);
-      auto& counters = runCounters;
+      const bool ok = checkObject(s, d, Reporting::ConsoleAndRecord, nullptr);
+      auto& counters = run_.ctx.counters;
       ++counters.FinishedCount;
       ok ? ++counters.SucceedCount : ++counters.FailedCount;
-      recordEnd(start);
+      run_.reports.recordEnd(start);
       if (!ok) return assist::FailNamed(common::ErrKind::Executed);
       return {};
     });
   }
 
   vltclient::Result<MetaContext> metadata(const std::string& bucket, const std::string& key) {
-    return getObjectMetadataByClient(bucket, key, "", *vltClient(), payer, customerKey_.header());
+    return getObjectMetadataByClient(bucket, key, "", *run_.ctx.client, run_.ctx.payer, own_.customerKey.header());
   }
 
-  bool checkObject(Side& s, Side& d, int mode, progress::SingleBarChan* bar) {
+  bool checkObject(Side& s, Side& d, Reporting mode, progress::SingleBarChan* bar) {
     auto meta = metadata(s.bucket, s.key);
     std::optional<vltclient::Error> err;
     if (meta) {
@@ -165,41 +167,41 @@ class CheckCommand : public TransferCommand {
     return checkObjectWithMetaContext(s, d, err, mode, bar, !meta);
   }
 
-  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, int mode,
+  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                                   progress::SingleBarChan* bar, bool sourceBlamed) {
     const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
-    if (mode == 2 && aborted()) {
-      failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
+    if (mode == Reporting::RecordOnly && run_.reports.aborted()) {
+      run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
                                          size, s.url(), d.url()));
       return false;
     }
-    if (dryRun) return checkDryRun(s, d, readError, mode, bar, size);
+    if (run_.transferOptions.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = std::chrono::steady_clock::now();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
     const int64_t cost =
         assist::MillisSince(start);
     const std::string suffix = addlSuccessMsg(s);
-    if (mode == 1 || mode == 2) {
+    if (records(mode)) {
       if (err) {
         const ErrorInfo info = getErrorInfo(*err);
-        checkAbort(info, {400, 401, 405});
-        failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
+        run_.reports.checkAbort(info, {400, 401, 405});
+        run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], "
                                            "request id [{}]",
                                            size, s.url(), d.url(), cost, info.status, info.code, info.message,
                                            info.requestId));
       } else {
-        succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
+        run_.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, cost [{}], success message [check succeed]{}", size,
                                             s.url(), d.url(), cost, suffix));
       }
     }
-    if (mode == 2) {
-      for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
+    if (mode == Reporting::RecordOnly) {
+      for (int64_t seen = run_.reports.maxCost; cost > seen && !run_.reports.maxCost.compare_exchange_weak(seen, cost);) {
       }
-      for (int64_t seen = minCost; cost < seen && !minCost.compare_exchange_weak(seen, cost);) {
+      for (int64_t seen = run_.reports.minCost; cost < seen && !run_.reports.minCost.compare_exchange_weak(seen, cost);) {
       }
-      totalCost += cost;
+      run_.reports.totalCost += cost;
     } else if (err) {
       const Side& blamed = sourceBlamed ? s : d;
       logError(*err, Level::INFO,
@@ -210,27 +212,27 @@ class CheckCommand : public TransferCommand {
                                            cost, suffix);
       printLine("\n" + line);
       doLog(Level::DEBUG, line);
-      if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+      if (const std::string warning = run_.reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
     }
     return !err;
   }
 
-  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, int mode,
+  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                    progress::SingleBarChan* bar, const std::string& size) {
     if (readError) {
-      if (mode != 0) {
-        failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
+      if (records(mode)) {
+        run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
-      if (mode != 2) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
+      if (prints(mode)) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
       return false;
     }
     if (bar) bar->Send64(1);
-    if (mode != 0) {
-      succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
+    if (records(mode)) {
+      run_.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size,
                                           s.url(), d.url()));
     }
-    if (mode != 2) {
+    if (prints(mode)) {
       printLine(
           assist::TerminalLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url())));
     }
@@ -238,9 +240,9 @@ class CheckCommand : public TransferCommand {
   }
 
   std::string addlSuccessMsg(const Side& s) const {
-    if (vdownload_) return fmt::format(", hash: [{}]", s.hash);
-    if (vetag_) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
-    if (verifyMd5) {
+    if (own_.vdownload) return fmt::format(", hash: [{}]", s.hash);
+    if (own_.vetag) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
+    if (run_.transferOptions.settings.verifyMd5) {
       std::string sum;
       if (s.meta) {
         if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
@@ -273,23 +275,23 @@ class CheckCommand : public TransferCommand {
       auto it = m.Metadata.find("md5chksum");
       return it == m.Metadata.end() ? std::string() : it->second;
     };
-    if (verifyMd5) {
+    if (run_.transferOptions.settings.verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
       if (md5Of(*s.meta) != md5Of(*d.meta)) {
         return Mismatch(fmt::format("the md5chksum of {}'s metadata is [{}], but {}'s is [{}]", s.url(),
                                     md5Of(*s.meta), d.url(), md5Of(*d.meta)));
       }
-    } else if (vetag_) {
+    } else if (own_.vetag) {
       return compareEtags(s.meta->ETag, d.meta->ETag);
-    } else if (vdownload_) {
-      if (s.meta->Size > bigfileThreshold || s.meta->Size > kDownloadLimit) {
+    } else if (own_.vdownload) {
+      if (s.meta->Size > run_.transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
-                                             s.key, s.bucket, bigfileThreshold, kDownloadLimit);
-        warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
+                                             s.key, s.bucket, run_.transferOptions.settings.bigfileThreshold, kDownloadLimit);
+        run_.reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
-        ++runCounters.WarningCount;
-        recordWarning(skip);
+        ++run_.ctx.counters.WarningCount;
+        run_.reports.recordWarning(skip);
         return std::nullopt;
       }
       for (Side* side : {&s, &d}) {
@@ -308,8 +310,8 @@ class CheckCommand : public TransferCommand {
     input.Bucket = side.bucket;
     input.Key = side.key;
     // The reply's encryption header holds no key: the GET needs the one given.
-    input.SseHeader = customerKey_.header();
-    auto out = vltClient()->GetObject(&input, payerOptions());
+    input.SseHeader = own_.customerKey.header();
+    auto out = run_.ctx.client->GetObject(&input, run_.ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
     auto sum = assist::Md5Reader(*out->Body);
     out->Body->Close();
@@ -324,21 +326,21 @@ class CheckCommand : public TransferCommand {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    concurrent::RoutinePool pool(jobs, JobsCacheCount());
-    auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), runCounters);
+    concurrent::RoutinePool pool(run_.jobs, JobsCacheCount());
+    auto bar = progress::NewBar(run_.ctx.configIsTrue("showProgressBar"), run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
-    if (force) bar->Start();
-    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(flat, src.key);
+    if (run_.force) bar->Start();
+    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.flat, src.key);
     const std::string& relative = prefixes.strip;
     const std::string& listing = prefixes.listing;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
-      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, isPosix, encodingType);
+      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.isPosix, run_.encodingType);
       assist::ListingMarkers markers(input.Marker);
-      while (!aborted()) {
+      while (!run_.reports.aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
-        auto page = vltClient()->ListObjects(&input);
+        auto page = run_.ctx.client->ListObjects(&input);
         if (!page) return page.error();
         doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [check] successfully, cost [{}], request "
                                        "id [{}]",
@@ -348,10 +350,10 @@ class CheckCommand : public TransferCommand {
                                            .count(),
                                        page->RequestId));
         for (const auto& c : page->Contents) {
-          if (aborted()) return std::nullopt;
-          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, flat);
+          if (run_.reports.aborted()) return std::nullopt;
+          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.flat);
           if (dkey.empty()) continue;
-          if (!force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+          if (!run_.force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                              "[{}] ? Please input (y/n) to confirm:",
                                              c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
@@ -359,10 +361,10 @@ class CheckCommand : public TransferCommand {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, 2, bar.get(), false), runCounters, *bar);
+            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), run_.ctx.counters, *bar);
           });
         }
-        if (isPosix) {
+        if (run_.isPosix) {
           for (const std::string& sub : page->CommonPrefixes) {
             if (auto err = walk(sub)) return err;
           }
@@ -382,19 +384,19 @@ class CheckCommand : public TransferCommand {
       return std::nullopt;
     };
     const auto listError = walk(listing);
-    if (aborted()) {
+    if (run_.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to check [{}]", count));
-    auto& counters = runCounters;
+    auto& counters = run_.ctx.counters;
     counters.TotalCount = count;
     bar->SetTotalCount(count);
     counters.TotalStream = -1;
-    if (!force) bar->Start();
+    if (!run_.force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
-    recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
+    run_.reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
       logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
       return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -405,20 +407,23 @@ class CheckCommand : public TransferCommand {
 
   void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(bigfileThreshold, "B"),
-                          "Jobs:", jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", verifyLength, "VerifyMd5:", verifyMd5));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", vdownload_, "VerifyEtag:", vetag_));
-    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(outDir)));
-    if (!taskId.empty()) printLine(fmt::format("\nTask id: {}", taskId));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(run_.transferOptions.settings.bigfileThreshold, "B"),
+                          "Jobs:", run_.jobs));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.transferOptions.settings.verifyLength, "VerifyMd5:", run_.transferOptions.settings.verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
+    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
+    if (!run_.reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", run_.reports.taskId));
     printLine("");
   }
 
-  bool vetag_ = false, vdownload_ = false;
-  CustomerKeyOptions customerKey_;
+  TransferRun& run_;
+  const CheckArgs& own_;
 };
 
-common::Result<> RunCheck(Invocation& in) { return in.As<CheckCommand>().run(); }
+common::Result<> RunCheck(const CheckArgs& args, RunContext& ctx) {
+  TransferRun run(ctx, "check", args.transfer);
+  return CheckRun(run, args).run();
+}
 
 const TransferOptionSet& T = TransferOptions();
 const TransferEntries& E = Entries();
@@ -450,11 +455,14 @@ const CommandSpec kCheck{
                 {"vlt://srcbucket[/src_prefix]", "vlt://dstbucket[/dest_prefix]", Opt(E.dryRun), Opt(kUShown),
                  Opt(E.copyOutput, "xxx")},
                 {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = WithTransferOptions({&kVlength, &kVmd5, &kVetag, &kVdownload, &E.dryRun, &shared::EncodingType(),
-                                    &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
-                                    &shared::kPayer, &kR, &kF, &kFlat, &kSSec, &kSSecKey, &kSSecKeyMd5, &kUShown}),
+    .options = TransferOptionsOf(
+        &CheckArgs::transfer,
+        {&kVlength, &kVmd5, On(kVetag, &CheckArgs::vetag), On(kVdownload, &CheckArgs::vdownload), &E.dryRun,
+         &shared::EncodingType(), &E.copyJobs, &E.copyParts, &E.copyOutput, &shared::kConfig, &shared::kCredentials,
+         &shared::kPayer, &kR, &kF, &kFlat, On(kSSec, &CheckArgs::customerKey, &CustomerKeyOptions::algorithm),
+         On(kSSecKey, &CheckArgs::customerKey, &CustomerKeyOptions::key),
+         On(kSSecKeyMd5, &CheckArgs::customerKey, &CustomerKeyOptions::keyMd5), &kUShown}),
     .run = RunCheck,
-    .make = MakeDeclaredTransfer<CheckCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -8,7 +8,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/transfers/compare_location.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -23,7 +23,7 @@ common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidAr
 
 }  // namespace
 
-common::Result<BucketAndKey> CpFolders::downloadSource(const std::string& source) {
+common::Result<BucketAndKey> TransferRun::downloadSource(const std::string& source) {
   auto from = splitCloudUrl(source);
   if (!from) {
     printError(from.error());
@@ -36,23 +36,23 @@ common::Result<BucketAndKey> CpFolders::downloadSource(const std::string& source
   return from;
 }
 
-common::Result<> CpFolders::checkCopyArgsWithNoCrr() const {
+common::Result<> TransferRun::checkCopyArgsWithNoCrr() const {
   if (crr) return {};
   if (jobs > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
     return invalid();
   }
-  if (parallel > kMaxCopyJobs) {
+  if (transferOptions.settings.parallel > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
     return invalid();
   }
   return {};
 }
 
-common::Result<> CpFolders::doCopy(const std::string& source, const std::string& destination) {
+common::Result<> TransferRun::doCopy(const std::string& source, const std::string& destination) {
   if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !crr || ConfigValue("endpointCrr") == ConfigValue("endpoint");
+  const bool sameEndpoint = !crr || ctx.configValue("endpointCrr") == ctx.configValue("endpoint");
   if (sameEndpoint && source == destination) {
     printLine("Error: The source url and the destination url are same!");
     return invalid();
@@ -67,11 +67,11 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
   }
   if (crr) {
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
-    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+    if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
-    if (verifyMd5 || verifySha256) checkBucketVersion(to->bucket);
+    if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(to->bucket);
   }
   if (recursive && sameEndpoint && from->bucket == to->bucket &&
       (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
@@ -80,14 +80,14 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
   }
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
-  printStart();
+  ctx.printStart();
   if (!recursive && from->key.empty()) {
     printLine("Error: The source object key is empty!");
     return invalid();
   }
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!crr && (recursive || forceRecord) && !compareLocation(*vltClient(), from->bucket, to->bucket, payerOptions())) {
+  if (!crr && (recursive || reports.forceRecord) && !compareLocation(*ctx.client, from->bucket, to->bucket, ctx.payerOptions())) {
     return invalid();
   }
   ensureParentFolder(to->bucket, to->key, params->acl);
@@ -96,9 +96,9 @@ common::Result<> CpFolders::doCopy(const std::string& source, const std::string&
   if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
   return single(
       {from->bucket, to->bucket},
-      [&](int batchFlag) {
+      [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return copyObject(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, batchFlag);
+        return objects().copy(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, how);
       },
       crr, false, "object size");
 }

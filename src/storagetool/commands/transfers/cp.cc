@@ -8,11 +8,10 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/shared_options.h"
-#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/transfer_args.h"
@@ -27,68 +26,17 @@ namespace {
 
 common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
-
-class CpCommand : public CpRecover {
- public:
-  using CpRecover::CpRecover;
-
-  void beginRun() { beginTransferRun(); }
-  void bindOptions(OptionValues& values) {
-    bindFolderOptions(values);
-    values.Bind("clear", &clear);
-    values.Bind("msm", &multiSourceMode);
-    values.Bind("recover", &rec);
-  }
-  common::Result<> run();
-
- private:
-  common::Result<> doUpload(const std::string& source, const std::string& destination);
-  common::Result<> uploadFileList(const std::vector<std::string>& list, const std::string& destination);
-  // The checked -acl, -sc and -meta and the destination of an upload;
-  // nothing after printing the refusal.
-  std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(const std::string& destination);
-  int multiSourceMode = 0;
-  common::Result<> doDownload(const std::string& source, const std::string& destination);
+struct CpArgs {
+  TransferArgs transfer;
+  bool clear = false;
+  int msm = 0;           // 1: the sources are a list, 2: a file names them
+  std::string recover;  // the task id of -recover
 };
 
-common::Result<> CpCommand::run() {
-  if (flagSet.Args().size() < 2 && !rec.empty()) return doRecover();
-  auto urls = prepareUrlsForDelete("cp");
-  if (!urls) return common::Fail(urls.error());
-  if (!CheckPayer(payer)) return invalid();
-  if (auto ok = checkEncodingType(); !ok) return ok;
-  switch (urls->mode) {
-    case TransferMode::Upload: return doUpload(urls->source, urls->destination);
-    case TransferMode::Download: return doDownload(urls->source, urls->destination);
-    case TransferMode::Copy: return doCopy(urls->source, urls->destination);
-  }
-  return invalid();
-}
-
-common::Result<> CpCommand::doUpload(const std::string& source, const std::string& destination) {
-  if (multiSourceMode == 2) {
-    auto lines = assist::ReadContentLineByFileUrl(source);
-    if (!lines) {
-      printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
-                            destination, source, lines.error().errMessage));
-      return assist::FailNamed(common::ErrKind::FileNotFound);
-    }
-    return uploadFileList(*lines, destination);
-  }
-  if (multiSourceMode == 1) {
-    std::vector<std::string> pieces;
-    for (std::string_view piece : common::Split(source, ',')) pieces.emplace_back(piece);
-    return uploadFileList(pieces, destination);
-  }
-  if (multiSourceMode != 0) {
-    printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
-    return invalid();
-  }
-  return uploadSource(source, destination, recursive, folderUploadFor("cp", force));
-}
-
-std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(const std::string& destination) {
-  auto params = checkParams(acl, sc, metadata);
+// The checked -acl, -sc and -meta and the destination of an upload; nothing
+// after printing the refusal.
+std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(TransferRun& run, const std::string& destination) {
+  auto params = checkParams(run.acl, run.sc, run.metadata);
   if (!params) return std::nullopt;
   auto target = splitCloudUrl(destination);
   if (!target) {
@@ -98,7 +46,8 @@ std::optional<std::pair<ObjectParams, BucketAndKey>> CpCommand::uploadTarget(con
   return std::pair{std::move(*params), std::move(*target)};
 }
 
-common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list, const std::string& destination) {
+common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>& list,
+                                const std::string& destination) {
   std::vector<std::string> paths;
   for (const std::string& entry : list) {
     const std::string trimmed(common::TrimSpace(entry));
@@ -110,55 +59,79 @@ common::Result<> CpCommand::uploadFileList(const std::vector<std::string>& list,
     printError(nested.error());
     return invalid();
   }
-  auto checked = uploadTarget(destination);
+  auto checked = uploadTarget(run, destination);
   if (!checked) return invalid();
   auto& [params, target] = *checked;
   if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
-  if (verifyMd5 || verifySha256) checkBucketVersion(target.bucket);
-  printStart();
-  ensureParentFolder(target.bucket, target.key, params.acl);
+  const transfer::TransferSettings& typed = run.transferOptions.settings;
+  if (typed.verifyMd5 || typed.verifySha256) run.checkBucketVersion(target.bucket);
+  run.ctx.printStart();
+  run.ensureParentFolder(target.bucket, target.key, params.acl);
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = update || dryRun;
-  if (byObject && !openSnapshot()) return invalid();
-  auto result = ensureBucketsAndStartAction(
+  const bool byObject = run.transferOptions.update || run.transferOptions.dryRun;
+  if (byObject && !run.openSnapshot()) return invalid();
+  auto result = run.ensureBucketsAndStartAction(
       {target.bucket},
       [&]() -> common::Result<> {
-        printParams(true, true, true, false);
-        const auto start = recordStartFuncForUpload();
+        run.printParams(true, true, true, false);
+        const auto start = run.recordStartWithTitles("file size");
         const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
                                                     params.acl, params.storageClass};
-        const transfer::Engine engine = makeEngine();
-        const auto& c = runCounters;
+        const transfer::Engine engine = run.makeEngine();
+        const auto& c = run.ctx.counters;
         if (byObject) {
           // Each entry decides its skip; a dry run writes nothing.
-          auto done = uploadListByObject(engine, target.bucket, target.key, paths, attributes);
-          recordEndWithMetrics(start, c.FinishedCount);
+          auto done = run.uploadListByObject(engine, target.bucket, target.key, paths, attributes);
+          run.reports.recordEndWithMetrics(start, c.FinishedCount);
           if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
           return {};
         }
-        transfer::FolderUploadOptions options = folderUploadOptions(engine, target.bucket, attributes);
-        options.recursive = recursive;
+        transfer::FolderUploadOptions options = run.folderUploadOptions(engine, target.bucket, attributes);
+        options.recursive = run.recursive;
         auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
-        recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+        run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
         return {};
       },
       false);
-  closeSnapshot();
+  run.closeSnapshot();
   return result;
 }
 
-common::Result<> CpCommand::doDownload(const std::string& source, const std::string& destination) {
-  auto from = downloadSource(source);
+common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::string& source,
+                          const std::string& destination) {
+  if (multiSourceMode == 2) {
+    auto lines = assist::ReadContentLineByFileUrl(source);
+    if (!lines) {
+      printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
+                            destination, source, lines.error().errMessage));
+      return assist::FailNamed(common::ErrKind::FileNotFound);
+    }
+    return uploadFileList(run, *lines, destination);
+  }
+  if (multiSourceMode == 1) {
+    std::vector<std::string> pieces;
+    for (std::string_view piece : common::Split(source, ',')) pieces.emplace_back(piece);
+    return uploadFileList(run, pieces, destination);
+  }
+  if (multiSourceMode != 0) {
+    printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
+    return invalid();
+  }
+  return run.uploadSource(source, destination, run.recursive, run.folderUploadFor("cp", run.force));
+}
+
+common::Result<> doDownload(TransferRun& run, const std::string& source, const std::string& destination) {
+  auto from = run.downloadSource(source);
   if (!from) return common::Fail(from.error());
   const std::string absolute = assist::NormalizeFilePath(destination);
-  printStart();
-  if (recursive) return downloadFolderTree(from->bucket, from->key, absolute);
+  run.ctx.printStart();
+  if (run.recursive) return run.downloadFolderTree(from->bucket, from->key, absolute);
   if (from->key.empty()) {
     printLine("Error: The object key is empty!");
     return invalid();
   }
-  if (from->key.ends_with("/") && !force &&
+  if (from->key.ends_with("/") && !run.force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
                            absolute))) {
@@ -179,16 +152,29 @@ common::Result<> CpCommand::doDownload(const std::string& source, const std::str
     }
     target = assist::NormalizeFilePath(absolute + "/" + name);
   }
-  return single(
+  return run.single(
       {from->bucket},
-      [&](int batchFlag) {
-        const transfer::Engine engine = makeEngine();
-        return downloadFile(engine, from->bucket, from->key, versionId, target, batchFlag);
+      [&](Reporting how) {
+        const transfer::Engine engine = run.makeEngine();
+        return run.objects().download(engine, from->bucket, from->key, run.versionId, target, how);
       },
       true, true, "object size");
 }
 
-common::Result<> RunCp(Invocation& in) { return in.As<CpCommand>().run(); }
+common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
+  TransferRun run(ctx, "cp", args.transfer);
+  if (ctx.line.Args().size() < 2 && !args.recover.empty()) return run.doRecover(args.recover, args.clear);
+  auto urls = run.prepareUrlsForDelete("cp");
+  if (!urls) return common::Fail(urls.error());
+  if (!CheckPayer(ctx.payer)) return invalid();
+  if (auto ok = run.checkEncodingType(); !ok) return ok;
+  switch (urls->mode) {
+    case TransferMode::Upload: return doUpload(run, args.msm, urls->source, urls->destination);
+    case TransferMode::Download: return doDownload(run, urls->source, urls->destination);
+    case TransferMode::Copy: return run.doCopy(urls->source, urls->destination);
+  }
+  return invalid();
+}
 
 const TransferOptionSet& T = TransferOptions();
 const TransferEntries& E = Entries();
@@ -300,13 +286,13 @@ const CommandSpec kCp{
                                  Opt(kCpd, "xxx")}}),
                 .options = kObjectTails,
                 .featureKey = "recover"}},
-    .options = WithTransferOptions({&E.dryRun,
+    .options = TransferOptionsOf(&CpArgs::transfer, {&E.dryRun,
                                     &kTempFileDir,
                                     &E.link,
                                     &kR,
                                     &kStrictUrl,
                                     &shared::EncodingType(),
-                                    &kRecover,
+                                    On(kRecover, &CpArgs::recover),
                                     &kF,
                                     &E.fr,
                                     &kU,
@@ -332,14 +318,13 @@ const CommandSpec kCp{
                                     &E.arcDir,
                                     &E.copyOutput,
                                     &E.snapshot,
-                                    &kClear,
+                                    On(kClear, &CpArgs::clear),
                                     &kDelete,
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &shared::kPayer,
-                                    &kMsm}),
+                                    On(kMsm, &CpArgs::msm)}),
     .run = RunCp,
-    .make = MakeDeclaredTransfer<CpCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::transfers

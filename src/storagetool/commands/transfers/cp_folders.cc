@@ -1,4 +1,5 @@
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/delete_phase.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 
 #include "storagetool/transfer/folder_filters.h"
 
@@ -37,33 +38,33 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
 
 }  // namespace
 
-void CpFolders::recordFailure(const std::string& route, const transfer::TransferError& error) {
-  handleExecResultTransAction(0, 0, 0);
+void TransferRun::recordFailure(const std::string& route, const transfer::TransferError& error) {
+  countResult(ctx.counters, failedOf(error), 0, 0);
   if (error.kind == transfer::FailureKind::Aborted) {
-    failedLogger->doRecord(
+    reports.failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
     return;
   }
   // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(error);
   // Past the fast-fail budget these statuses stop the folder's scan.
-  checkAbort(info, {400, 401, 405});
-  failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
+  reports.checkAbort(info, {400, 401, 405});
+  reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
                                      route, info.status, info.code, info.message, info.requestId));
 }
 
-transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
+transfer::FolderUploadOptions TransferRun::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
                                                              const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
   options.jobs = jobs;
   options.flat = flat;
   options.link = link;
-  options.archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(arcDir);
+  options.archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(transferOptions.arcDir);
   options.attributes = attributes;
-  options.filters = filtersOf(*this);
+  options.filters = folderFilters();
   options.snapshot = snapshot;
   options.disableDirObject = disableDirObject;
-  options.aborted = [this] { return aborted(); };
+  options.aborted = [this] { return reports.aborted(); };
   // What failed before its upload began: the files and folders uploaded
   // write their own records.
   options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
@@ -72,26 +73,29 @@ transfer::FolderUploadOptions CpFolders::folderUploadOptions(const transfer::Eng
   options.uploadOne = [this, &engine, bucket, attributes](const std::string& key, const std::string& archive,
                                                           const transfer::LocalFile& file, progress::SingleBarChan* bar,
                                                           const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-    const int result = uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive, bar, limiter);
-    return handleExecResultTransAction(result, file.size, 1);
+    return memberOutcome(countResult(
+        ctx.counters,
+        objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive, bar, limiter),
+        file.size, 1));
   };
   options.uploadFolderOne = [this, &engine, bucket, attributes](const std::string& path, const std::string& key,
                                                                 const std::string& archive,
                                                                 progress::SingleBarChan* bar) {
-    const int result = uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive, bar);
-    return handleExecResultTransAction(result, 0, 1);
+    return memberOutcome(countResult(
+        ctx.counters,
+        objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar), 0, 1));
   };
   options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    handleExecResultTransAction(2, 0, 0);
-    runCounters.FinishedStream += size;
-    succeedLogger->doRecord(fmt::format(
+    countResult(ctx.counters, Skipped{}, 0, 0);
+    ctx.counters.FinishedStream += size;
+    reports.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
         normalizeBytes(size), path, bucket, key));
   };
   return options;
 }
 
-common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
+common::Result<> TransferRun::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
                                       const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
   return ensureBucketsAndStartAction(
       buckets,
@@ -100,11 +104,11 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
         const auto start = recordStartWithTitles(shape.sizeTitle);
         const transfer::Engine engine = makeEngine();
         auto result = transfer(engine);
-        const auto& c = runCounters;
+        const auto& c = ctx.counters;
         if (shape.bytesSummary) {
-          recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+          reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         } else {
-          recordEndWithMetrics(start, c.FinishedCount);
+          reports.recordEndWithMetrics(start, c.FinishedCount);
         }
         if (!result) return result;
         if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -113,30 +117,20 @@ common::Result<> CpFolders::inReports(const std::vector<std::string>& buckets, c
       false);
 }
 
-void CpFolders::beginTransferRun() {
-  init();
-  snapshotMap.reset();
-  taskLimiter.reset();
-}
-
-void CpFolders::bindFolderOptions(OptionValues& values) {
-  values.Bind("snapshot", &snapshot);
-  values.Bind("delete", &del);
-}
-
-common::Result<TransferUrls> CpFolders::prepareUrls() {
-  const std::vector<std::string>& words = flagSet.Args();
+common::Result<TransferUrls> TransferRun::prepareUrls() {
+  const std::vector<std::string>& words = ctx.line.Args();
   if (words.size() < 2) {
-    showHelp();
+    ctx.line.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
   if (urls) {
-    if (auto rest = checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
+    if (auto rest = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
       urls = common::Fail(rest.error());
     }
   }
+  takeArgs();
   if (!urls) {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -145,10 +139,10 @@ common::Result<TransferUrls> CpFolders::prepareUrls() {
   return urls;
 }
 
-common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& commandName) {
+common::Result<TransferUrls> TransferRun::prepareUrlsForDelete(const std::string& commandName) {
   auto urls = prepareUrls();
   if (!urls) return urls;
-  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, update, recursive, del,
+  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, transferOptions.update, recursive, del,
                                          assist::NormalizeFilePath(urls->source));
       !ok) {
     return common::Fail(ok.error());
@@ -156,46 +150,45 @@ common::Result<TransferUrls> CpFolders::prepareUrlsForDelete(const std::string& 
   return urls;
 }
 
-common::Result<> CpFolders::checkEncodingType() const {
+common::Result<> TransferRun::checkEncodingType() const {
   if (encodingType.empty() || encodingType == "url") return {};
   printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
-common::Result<> CpFolders::single(const std::vector<std::string>& buckets,
-                                   const std::function<int(int batchFlag)>& task, bool showVerify,
+common::Result<> TransferRun::single(const std::vector<std::string>& buckets,
+                                   const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
                                    bool showTempFileDir, const std::string& sizeTitle) {
-  if (forceRecord) {
+  if (reports.forceRecord) {
     return ensureBucketsAndStartAction(
         buckets,
         [&]() -> common::Result<> {
           printParams(true, showVerify, false, showTempFileDir);
           recordStartWithTitles(sizeTitle);
-          const int result = task(kConsoleAndRecord);
-          handleExecResultTransAction(result, 0, 0);
-          return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+          const ObjectResult result = countResult(ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0);
+          return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
   printParams(false, showVerify, false, showTempFileDir);
-  const int result = task(kConsoleOnly);
-  if (const std::string warning = firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
-  return result == 0 ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  const ObjectResult result = task(Reporting::ConsoleOnly);
+  if (const std::string warning = reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
-common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
+common::Result<> TransferRun::uploadFolderTree(const FolderTarget& target,
                                              const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  if (!arcDir.empty() && assist::NormalizeFilePath(arcDir) == folder) {
+  if (!transferOptions.arcDir.empty() && assist::NormalizeFilePath(transferOptions.arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = update || dryRun;
+  const bool byObject = transferOptions.update || transferOptions.dryRun;
   if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const ReportShape shape{"file size", false, !byObject};
   auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
@@ -205,7 +198,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
-      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && runCounters.FailedCount == 0) {
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && ctx.counters.FailedCount == 0) {
         printLine("Error: " + done.error().message);
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
@@ -217,7 +210,7 @@ common::Result<> CpFolders::uploadFolderTree(const FolderTarget& target,
   return result;
 }
 
-common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const std::string& prefix,
+common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, const std::string& prefix,
                                                const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
@@ -225,33 +218,33 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
                           refusalEnd));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const ReportShape shape{"object size", true, !update && !dryRun};
+  const ReportShape shape{"object size", true, !transferOptions.update && !transferOptions.dryRun};
   return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
-    if (!dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (!transferOptions.dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
         printError(made.error());
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
     }
-    if (!update && !dryRun) {
+    if (!transferOptions.update && !transferOptions.dryRun) {
       transfer::FolderDownloadOptions options;
       options.jobs = jobs;
       options.flat = flat;
       options.byFolder = isPosix;
-      options.filters = filtersOf(*this);
-      options.aborted = [this] { return aborted(); };
+      options.filters = folderFilters();
+      options.aborted = [this] { return reports.aborted(); };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
         // A key with no local path fails as its download.
         const transfer::Result<MetaContext> meta =
             path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
-        const int result = downloadFileWithMetaContext(engine, bucket, key, "", path ? *path : folder, meta,
-                                                       kRecordOnly, bar, limiter);
+        const ObjectResult result = objects().downloadWithMeta(engine, bucket, key, "", path ? *path : folder, meta,
+                                                               Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
-        return handleExecResultTransAction(result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1);
+        return memberOutcome(countResult(ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
@@ -261,7 +254,7 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
     Workers workers(jobs);
-    const transfer::FolderFilters filters = filtersOf(*this);
+    const transfer::FolderFilters filters = folderFilters();
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
       auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key, e.Size);
@@ -272,15 +265,15 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
         // A folder key is a local folder: the listing says all it needs.
         MetaContext listed = assist::metaContextOf(e);
         listed.Size = 0;
-        const int result = downloadFileWithMetaContext(engine, bucket, e.Key, "", *path, listed, kRecordOnly, nullptr);
-        handleExecResultTransAction(result, 0, 0);
+        const ObjectResult result = objects().downloadWithMeta(engine, bucket, e.Key, "", *path, listed, Reporting::RecordOnly, nullptr);
+        countResult(ctx.counters, result, 0, 0);
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
-          if (!dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          handleExecResultTransAction(
-              downloadFileWithMetaContext(engine, bucket, key, "", target, listed, kRecordOnly, nullptr), 0, 0);
+          if (!transferOptions.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          countResult(ctx.counters, 
+              objects().downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
         });
       }
       return true;
@@ -290,34 +283,34 @@ common::Result<> CpFolders::downloadFolderTree(const std::string& bucket, const 
   });
 }
 
-common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
+common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
                                            const std::string& bucket, const std::string& prefix,
                                            const transfer::ObjectAttributes& attributes) {
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
-  const ReportShape shape{"object size", false, crr || (!update && !dryRun)};
+  const ReportShape shape{"object size", false, crr || (!transferOptions.update && !transferOptions.dryRun)};
   return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (engine.crrClient || (!update && !dryRun)) {
+    if (engine.crrClient || (!transferOptions.update && !transferOptions.dryRun)) {
       transfer::FolderCopyOptions options;
       options.jobs = jobs;
       options.flat = flat;
       options.strictUrl = strictUrl;
       options.attributes = attributes;
-      options.filters = filtersOf(*this);
-      options.aborted = [this] { return aborted(); };
+      options.filters = folderFilters();
+      options.aborted = [this] { return reports.aborted(); };
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
         const transfer::Result<MetaContext> meta =
-            aborted()         ? transfer::Result<MetaContext>(member.listed)
+            reports.aborted()         ? transfer::Result<MetaContext>(member.listed)
             : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
                                : transfer::listedCopySource(engine, sourceBucket, member, attributes);
-        const int result = copyObjectWithMetaContext(engine, sourceBucket, member.from, "", meta, bucket, member.to,
-                                                     attributes, kRecordOnly, member.bar, member.limiter,
+        const ObjectResult result = objects().copyWithMeta(engine, sourceBucket, member.from, "", meta, bucket, member.to,
+                                                     attributes, Reporting::RecordOnly, member.bar, member.limiter,
                                                      member.barCountsParts);
         // A bar of objects and parts counts no bytes.
-        handleExecResultTransAction(result, member.barCountsParts ? 0 : member.listed.Size, 1);
-        return result != 0;
+        countResult(ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        return !FailureOf(result);
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
         return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -325,7 +318,7 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
-    const transfer::FolderFilters filters = filtersOf(*this);
+    const transfer::FolderFilters filters = folderFilters();
     Workers workers(jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
@@ -334,8 +327,8 @@ common::Result<> CpFolders::copyFolderTree(const std::string& sourceBucket, cons
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            const int result = copyObject(engine, sourceBucket, key, "", bucket, to, attributes, kRecordOnly);
-            handleExecResultTransAction(result, 0, 0);
+            const ObjectResult result = objects().copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
+            countResult(ctx.counters, result, 0, 0);
           });
           return true;
         });

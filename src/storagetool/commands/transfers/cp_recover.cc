@@ -1,4 +1,5 @@
-#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/commands/transfers/recover_records.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 
 #include <fmt/format.h>
 #include <re2/re2.h>
@@ -33,7 +34,6 @@ constexpr const char* kCopyBytesTemplate =
     "\"stream\"}} {{crtime . \"tps\" }}";
 constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}";
 
-bool showBytesForCopy() { return ConfigValue("showBytesForCopy") == "true"; }
 
 }  // namespace
 
@@ -50,30 +50,30 @@ bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
-void CpRecover::failNow(Run& run, const std::string& record) {
+void TransferRun::failNow(Recovery& run, const std::string& record) {
   run.tasks += 1;
   run.barAmount += 1;
   run.bar->Send(1);
-  auto& c = runCounters;
+  auto& c = ctx.counters;
   c.FinishedCount += 1;
   c.FailedCount += 1;
-  if (!record.empty()) failedLogger->doRecord(record);
+  if (!record.empty()) reports.failedLogger->doRecord(record);
 }
 
-void CpRecover::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
+void TransferRun::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
   if (error.empty()) {
-    succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+    reports.succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
   } else {
-    failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
+    reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
   }
-  handleExecResultTransAction(error.empty() ? 1 : 0, 0, verb == "upload" ? 1 : 0);
+  countResult(ctx.counters, error.empty() ? ObjectResult(Done{}) : failedWith(error), 0, verb == "upload" ? 1 : 0);
 }
 
-void CpRecover::setBarchByMode(Run& run) {
+void TransferRun::setBarchByMode(Recovery& run) {
   if (run.mode != 2 || crr) {
     run.bar->SetBytes(true);
     run.bar->SetTemplate(kBytesTemplate);
-  } else if (showBytesForCopy()) {
+  } else if (ctx.configIsTrue("showBytesForCopy")) {
     run.bar->SetBytes(true);
     run.bar->SetTemplate(kCopyBytesTemplate);
   } else {
@@ -82,54 +82,54 @@ void CpRecover::setBarchByMode(Run& run) {
   if (force) run.bar->Start();
 }
 
-common::Result<> CpRecover::doRecover() {
+common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear) {
   if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const auto params = checkParams(acl, sc, metadata);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (crr) {
-    if (auto r = refreshVltClientCrr(false); !r || !vltClientCrr()) {
+    if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
   }
-  auto folder = readyOutputDirectory(outDir);
+  auto folder = reports.readyOutputDirectory(reports.outDir);
   if (!folder) {
     printError(folder.error());
     return common::Fail(folder.error());
   }
   if (folder->empty()) return {};
-  outDir = *folder;
+  reports.outDir = *folder;
   // The task id is matched as typed, never as pattern syntax.
-  const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(rec) + "\\.txt");
+  const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(recoverId) + "\\.txt");
   auto files = assist::FindFilesV2(*folder, pattern);
   if (!files) {
     printError(files.error());
     return assist::FailNamed(common::ErrKind::Executed);
   }
   if (files->empty()) {
-    printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", rec));
+    printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", recoverId));
     return assist::FailNamed(common::ErrKind::TaskNotFound);
   }
-  printStart();
-  if (auto r = ensureOutputDirectory(); !r) {
+  ctx.printStart();
+  if (auto r = reports.ensureOutputDirectory(); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   printParams(true, true, true, true);
-  if (auto r = startLogger(true); !r) {
+  if (auto r = reports.startLogger(true); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", rec));
-  Run run;
+  doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", recoverId));
+  Recovery run;
   run.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                     params->storageClass};
   recoverTasks(run, *files);
   common::Result<> result;
-  if (runCounters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
-  result = endLogger(std::move(result));
+  if (ctx.counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
+  result = reports.endLogger(std::move(result));
   // A dry run keeps the reports it read.
-  if (clear && !dryRun) {
+  if (clear && !transferOptions.dryRun) {
     for (const std::string& file : *files) {
       if (::unlink(file.c_str()) != 0) {
         doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));
@@ -141,11 +141,11 @@ common::Result<> CpRecover::doRecover() {
   return result;
 }
 
-void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
+void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles("src size");
-  const int64_t cache = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
+  const int64_t cache = assist::ParseDecimal(ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
   concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", runCounters);
+  const auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
   taskLimiter = transfer::createRateLimiter(engineSettings());
   const transfer::Engine engine = makeEngine();
   run.engine = &engine;
@@ -161,7 +161,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
   const re2::RE2 anyLine("^(.*)$");
   std::atomic<int32_t> stop{0};
   for (const std::string& file : files) {
-    if (aborted()) {
+    if (reports.aborted()) {
       doLog(Level::ERROR, "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate "
                           "the root cause");
       break;
@@ -181,7 +181,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
       }
       if (run.mode < 0) {
         run.mode = task->mode;
-        run.unitMode = task->mode == 2 && !crr && !showBytesForCopy();
+        run.unitMode = task->mode == 2 && !crr && !ctx.configIsTrue("showBytesForCopy");
         setBarchByMode(run);
       }
       recoverTask(run, *task);
@@ -193,7 +193,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
       failNow(run, "");
     }
   }
-  auto& c = runCounters;
+  auto& c = ctx.counters;
   if (run.unitMode) {
     doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", run.tasks.load()));
     bar->SetTotalCount(run.volume);
@@ -208,7 +208,7 @@ void CpRecover::recoverTasks(Run& run, const std::vector<std::string>& files) {
   c.TotalCount = run.tasks.load();
   pool.ShutDown();
   bar->WaitToFinished();
-  recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
+  reports.recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
 }
 
 }  // namespace orvex::storagetool::commands::transfers

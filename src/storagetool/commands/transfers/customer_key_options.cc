@@ -2,12 +2,6 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-void CustomerKeyOptions::bind(command::OptionValues& values) {
-  values.Bind("sSec", &algorithm);
-  values.Bind("sSecKey", &key);
-  values.Bind("sSecKeyMd5", &keyMd5);
-}
-
 vltclient::SseHeader CustomerKeyOptions::header() const {
   if (algorithm.empty()) return std::monostate{};
   vltclient::SseCHeader c;

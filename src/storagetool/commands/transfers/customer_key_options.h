@@ -13,8 +13,6 @@ namespace orvex::storagetool::commands::transfers {
 struct CustomerKeyOptions {
   std::string algorithm, key, keyMd5;
 
-  // Parses the three declared options into these fields.
-  void bind(command::OptionValues& values);
   // The encryption header of the reading requests; none unless -sSec is
   // given (an empty -sSecKeyMd5 is computed from the key).
   vltclient::SseHeader header() const;

@@ -106,27 +106,62 @@ const TransferOptionSet& TransferOptions() {
   return set;
 }
 
-std::vector<command::DeclaredOption> WithTransferOptions(std::vector<const OptionSpec*> shown) {
-  std::vector<command::DeclaredOption> out(shown.begin(), shown.end());
-  for (const OptionSpec* o : TransferOptions().all) {
-    const bool listed =
-        std::any_of(shown.begin(), shown.end(), [o](const OptionSpec* s) { return s->name == o->name; });
-    if (!listed) out.push_back(o);
-  }
-  return out;
+namespace {
+
+using command::OptionTarget;
+using Slot = OptionTarget (*)(TransferArgs&);
+
+// Every transfer option and the member it fills.
+constexpr std::pair<std::string_view, Slot> kSlots[] = {
+    {"dryRun", [](TransferArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
+    {"u", [](TransferArgs& a) -> OptionTarget { return &a.transfer.update; }},
+    {"vlength", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifyLength; }},
+    {"vmd5", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifyMd5; }},
+    {"vsha256", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifySha256; }},
+    {"p", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.parallel; }},
+    {"ps", [](TransferArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
+    {"threshold", [](TransferArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
+    {"cpd", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.checkpointDir; }},
+    {"tempFileDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.tempFileDir; }},
+    {"copy-metadata", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.copyMetadata; }},
+    {"arcDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.arcDir; }},
+    {"r", [](TransferArgs& a) -> OptionTarget { return &a.batch.recursive; }},
+    {"f", [](TransferArgs& a) -> OptionTarget { return &a.batch.force; }},
+    {"j", [](TransferArgs& a) -> OptionTarget { return &a.batch.jobs; }},
+    {"fs", [](TransferArgs& a) -> OptionTarget { return &a.batch.posix; }},
+    {"versionId", [](TransferArgs& a) -> OptionTarget { return &a.batch.versionId; }},
+    {"encoding-type", [](TransferArgs& a) -> OptionTarget { return &a.batch.encodingType; }},
+    {"fr", [](TransferArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
+    {"o", [](TransferArgs& a) -> OptionTarget { return &a.reports.outDir; }},
+    {"include", [](TransferArgs& a) -> OptionTarget { return &a.filters.includes; }},
+    {"exclude", [](TransferArgs& a) -> OptionTarget { return &a.filters.excludes; }},
+    {"timeRange", [](TransferArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
+    {"mf", [](TransferArgs& a) -> OptionTarget { return &a.matchFolder; }},
+    {"at", [](TransferArgs& a) -> OptionTarget { return &a.at; }},
+    {"disableDirObject", [](TransferArgs& a) -> OptionTarget { return &a.disableDirObject; }},
+    {"link", [](TransferArgs& a) -> OptionTarget { return &a.link; }},
+    {"crr", [](TransferArgs& a) -> OptionTarget { return &a.crr; }},
+    {"strict-url", [](TransferArgs& a) -> OptionTarget { return &a.strictUrl; }},
+    {"last-modify-only", [](TransferArgs& a) -> OptionTarget { return &a.lastModifyOnly; }},
+    {"flat", [](TransferArgs& a) -> OptionTarget { return &a.flat; }},
+    {"acl", [](TransferArgs& a) -> OptionTarget { return &a.acl; }},
+    {"sc", [](TransferArgs& a) -> OptionTarget { return &a.sc; }},
+    {"meta", [](TransferArgs& a) -> OptionTarget { return &a.meta; }},
+    {"snapshot", [](TransferArgs& a) -> OptionTarget { return &a.snapshot; }},
+    {"delete", [](TransferArgs& a) -> OptionTarget { return &a.del; }},
+};
+
+}  // namespace
+
+Slot TransferSlotOf(const OptionSpec& option) {
+  return option.type == OptionType::None ? nullptr : TransferSlot(option.name);
 }
 
-void BindTransferOptions(TransferCommand& c, OptionValues& values) {
-  BindParallelOptions(c, values);
-  values.Bind("link", &c.link);
-  values.Bind("crr", &c.crr);
-  values.Bind("strict-url", &c.strictUrl);
-  values.Bind("last-modify-only", &c.lastModifyOnly);
-  values.Bind("copy-metadata", &c.copyMetadata);
-  values.Bind("acl", &c.acl);
-  values.Bind("meta", &c.metadata);
-  values.Bind("sc", &c.sc);
-  values.Bind("flat", &c.flat);
+Slot TransferSlot(std::string_view name) {
+  for (const auto& [n, slot] : kSlots) {
+    if (n == name) return slot;
+  }
+  return nullptr;
 }
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -1,13 +1,18 @@
 // The declared form of the transfer commands: the options every transfer
-// command parses (most never shown on its page), bound to the fields of its
-// base, whose own logic reads them.
+// command parses (most never shown on its page), parsed into one group of
+// arguments.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "storagetool/command/declared_recursive.h"
-#include "storagetool/command/transfer_command.h"
+#include <algorithm>
+
+#include "storagetool/command/declaration.h"
+#include "storagetool/command/object_batch.h"
+#include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_reports.h"
+#include "storagetool/command/transfer_options.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -24,11 +29,6 @@ struct TransferOptionSet {
 };
 const TransferOptionSet& TransferOptions();
 
-// `shown` (in page order), then every option of TransferOptions().all of
-// another name: parsed, but not on the page. While the program starts the
-// values of other files may not be built yet, so the names compared are
-// those of this folder's values; a command lists the payer itself.
-std::vector<command::DeclaredOption> WithTransferOptions(std::vector<const command::OptionSpec*> shown);
 
 // `option` shown on the page as `text` (its name as typed, "-p=1") with the
 // help key `help`.
@@ -36,27 +36,43 @@ command::OptionSpec Entry(command::OptionSpec option, std::string_view text, std
 // `option` parsed, but neither in a syntax line nor on the page.
 command::OptionSpec Hidden(command::OptionSpec option);
 
-// Binds TransferOptions() and -u, -flat to the fields of `command`.
-void BindTransferOptions(command::TransferCommand& command, command::OptionValues& values);
-
-// A declared transfer command on `Base`, which provides
-// `beginRun()` (the per-run reset before the options are parsed) and
-// `bindOptions(OptionValues&)` (its own fields).
-template <typename Base>
-class DeclaredTransfer : public command::DeclaredAs<Base> {
- public:
-  explicit DeclaredTransfer(const command::CommandSpec& spec) : command::DeclaredAs<Base>(spec) {
-    command::BindRecursiveOptions(*this, this->values_);
-    BindTransferOptions(*this, this->values_);
-    this->bindOptions(this->values_);
-    this->beforeDefine = [this] { this->beginRun(); };
-  }
+// The options of every transfer command, parsed into the values the
+// engines and the batch take: declared once, shared by cp, sync, mv and
+// check.
+struct TransferArgs {
+  command::TransferOptions transfer;  // -p, -ps, -threshold, -v*, -cpd, -tempFileDir, -copy-metadata, -arcDir, -dryRun, -u
+  command::BatchArgs batch;           // -r, -f, -j, -fs, -versionId, -encoding-type
+  command::ReportArgs reports;        // -fr, -o
+  command::FilterArgs filters;        // -include, -exclude, -timeRange
+  bool matchFolder = false, at = false, disableDirObject = false;
+  bool link = false, crr = false, strictUrl = false, lastModifyOnly = false, flat = false;
+  std::string acl, sc, meta, snapshot;
+  bool del = false;  // -delete of cp and sync
 };
 
-// The `make` of a transfer command whose handler runs on `Base`.
-template <typename Base>
-std::shared_ptr<command::Command> MakeDeclaredTransfer(const command::CommandSpec& spec) {
-  return std::make_shared<DeclaredTransfer<Base>>(spec);
+// The member of TransferArgs the transfer option `name` fills; null for an
+// option of the command's own.
+command::OptionTarget (*TransferSlot(std::string_view name))(TransferArgs&);
+// The same for the declared option `option` (by its name; none for a
+// page-only one).
+command::OptionTarget (*TransferSlotOf(const command::OptionSpec& option))(TransferArgs&);
+
+// The option list of a transfer command whose arguments hold the group at
+// `group`: `shown` in page order, each transfer option among them bound to
+// its member of the group (the command's own entries as they are), then
+// every option of TransferOptions().all of another name, bound too: parsed,
+// but not on the page. While the program starts the values of other files
+// may not be built yet, so the names compared are those of this folder's
+// values; a command lists the payer itself.
+template <typename Args>
+std::vector<command::DeclaredOption> TransferOptionsOf(TransferArgs Args::*group,
+                                                       std::vector<command::DeclaredOption> shown) {
+  for (const command::OptionSpec* o : TransferOptions().all) {
+    const bool listed = std::any_of(shown.begin(), shown.end(),
+                                    [o](const command::DeclaredOption& s) { return s->name == o->name; });
+    if (!listed) shown.emplace_back(o);
+  }
+  return command::BoundInto(group, &TransferSlotOf, shown);
 }
 
 // The usage-page words of cp and sync.

@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "storagetool/command/declared_command.h"
+#include "storagetool/command/flag_set.h"
+
 #include "storagetool/commands/transfers/check.h"
 #include "storagetool/commands/transfers/cp.h"
 #include "storagetool/commands/transfers/mv.h"
@@ -29,39 +32,62 @@ TEST(DeclaredTransferTest, EveryOptionIsDeclaredOnce) {
   }
 }
 
-// The transfer options land in the fields the base's logic reads, the
-// typed and the hidden ones alike, and each run starts from the defaults.
-TEST(DeclaredTransferTest, OptionsAreParsedIntoTheBase) {
-  auto made = MakeDeclared(kCheck);
-  auto* cmd = dynamic_cast<TransferCommand*>(made.get());
-  ASSERT_NE(cmd, nullptr);
+// The transfer options land in the members of the group, the shown and the
+// hidden ones alike, and each parse starts from the defaults; an option of
+// the command's own keeps its member.
+TEST(DeclaredTransferTest, OptionsAreParsedIntoTheGroup) {
+  struct Args {
+    TransferArgs transfer;
+    bool own = false;
+  };
+  const OptionSpec own{.name = "own", .type = OptionType::Bool};
+  const CommandSpec spec{
+      .word = "probe",
+      .options = TransferOptionsOf(&Args::transfer, {&TransferOptions().dryRun, On(own, &Args::own)}),
+      .run = +[](const Args&, RunContext&) { return common::Result<>(); },
+  };
+  EXPECT_EQ(BindingFaults(spec), std::vector<std::string>{});
   struct Run {
     std::vector<std::string> words;
-    bool dryRun, vlength, recursive;
+    bool dryRun, vlength, own;
     int parallel;
     std::vector<std::string> includes;
-    std::string sc;
+    std::string sc, outDir;
   } runs[] = {
-      {{"-dryRun", "-vlength", "-r", "-p=3", "-include=*.a", "-include=*.b", "-sc=cold", "vlt://a", "vlt://b"},
+      {{"-dryRun", "-vlength", "-own", "-p=3", "-include=*.a", "-include=*.b", "-sc=cold", "-o=out", "vlt://a",
+        "vlt://b"},
        true,
        true,
        true,
        3,
        {"*.a", "*.b"},
-       "cold"},
-      {{"vlt://a", "vlt://b"}, false, false, false, 0, {}, ""},
+       "cold",
+       "out"},
+      {{"vlt://a", "vlt://b"}, false, false, false, 0, {}, "", ""},
   };
   for (const Run& r : runs) {
-    cmd->flagSet = FlagSet();
-    cmd->defineOptions(cmd->flagSet);
-    ASSERT_TRUE(cmd->flagSet.Parse(r.words));
-    EXPECT_EQ(cmd->dryRun, r.dryRun);
-    EXPECT_EQ(cmd->verifyLength, r.vlength);
-    EXPECT_EQ(cmd->recursive, r.recursive);
-    EXPECT_EQ(cmd->parallel, r.parallel);
-    EXPECT_EQ(cmd->includes, r.includes);
-    EXPECT_EQ(cmd->sc, r.sc);
+    Args args;
+    OptionValues unused;
+    FlagSet flags;
+    DeclareOptions(spec, {}, {}, unused, &args, flags);
+    ASSERT_TRUE(flags.Parse(r.words));
+    EXPECT_EQ(args.transfer.transfer.dryRun, r.dryRun);
+    EXPECT_EQ(args.transfer.transfer.settings.verifyLength, r.vlength);
+    EXPECT_EQ(args.own, r.own);
+    EXPECT_EQ(args.transfer.transfer.settings.parallel, r.parallel);
+    EXPECT_EQ(args.transfer.filters.includes, r.includes);
+    EXPECT_EQ(args.transfer.sc, r.sc);
+    EXPECT_EQ(args.transfer.reports.outDir, r.outDir);
   }
+}
+
+// Every transfer option fills a member of the group.
+TEST(DeclaredTransferTest, EveryTransferOptionHasItsMember) {
+  for (const OptionSpec* o : TransferOptions().all) EXPECT_NE(TransferSlot(o->name), nullptr) << "-" << o->name;
+  for (std::string_view name : {"r", "f", "u", "flat", "versionId", "snapshot", "delete"}) {
+    EXPECT_NE(TransferSlot(name), nullptr) << "-" << name;
+  }
+  EXPECT_EQ(TransferSlot("clear"), nullptr);
 }
 
 }  // namespace

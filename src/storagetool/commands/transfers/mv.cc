@@ -11,7 +11,14 @@ using namespace command;
 
 namespace {
 
-common::Result<> RunMv(Invocation& in) { return in.As<MvCommand>().run(); }
+struct MvArgs {
+  TransferArgs transfer;
+};
+
+common::Result<> RunMv(const MvArgs& args, RunContext& ctx) {
+  TransferRun run(ctx, "mv", args.transfer);
+  return MvRun(run).move();
+}
 
 const TransferOptionSet& T = TransferOptions();
 const TransferEntries& E = Entries();
@@ -66,7 +73,7 @@ const CommandSpec kMv{
                  Opt(kMeta, "aaa:bbb#ccc:ddd"), Opt(kPs, "auto"), Opt(kInclude, "*.xxx"), Opt(kExclude, "*.xxx"),
                  Opt(kTimeRange, "time1-time2"), Opt(E.mf), Opt(kCpd, "xxx"), Opt(kO, "xxx")},
                 {&kSc, &shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
-    .options = WithTransferOptions({&E.dryRun,
+    .options = TransferOptionsOf(&MvArgs::transfer, {&E.dryRun,
                                     &kR,
                                     &kF,
                                     &E.fr,
@@ -91,7 +98,6 @@ const CommandSpec kMv{
                                     &shared::kCredentials,
                                     &shared::kPayer}),
     .run = RunMv,
-    .make = MakeDeclaredTransfer<MvCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::transfers

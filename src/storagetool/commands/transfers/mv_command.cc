@@ -5,6 +5,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -25,10 +26,10 @@ constexpr int kFolderMode = 0x4000;
 
 }  // namespace
 
-common::Result<> MvCommand::run() {
-  auto urls = prepareUrls();
+common::Result<> MvRun::move() {
+  auto urls = run.prepareUrls();
   if (!urls) return common::Fail(urls.error());
-  if (!CheckPayer(payer)) return invalid();
+  if (!CheckPayer(run.ctx.payer)) return invalid();
   if (urls->mode != TransferMode::Copy) {
     printLine(fmt::format("Error: The source url [{}] or the destination url [{}] is not the valid cloud_url!",
                           urls->source, urls->destination));
@@ -39,8 +40,8 @@ common::Result<> MvCommand::run() {
                           urls->destination));
     return invalid();
   }
-  if (auto ok = checkEncodingType(); !ok) return ok;
-  const auto params = checkParams(acl, sc, metadata);
+  if (auto ok = run.checkEncodingType(); !ok) return ok;
+  const auto params = checkParams(run.acl, run.sc, run.metadata);
   if (!params) return assist::FailNamed(common::ErrKind::Executed);
   attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
   auto from = splitCloudUrl(urls->source);
@@ -50,10 +51,10 @@ common::Result<> MvCommand::run() {
     return invalid();
   }
   MoveRequest request;
-  request.src = {from->bucket, from->key, versionId};
+  request.src = {from->bucket, from->key, run.versionId};
   request.dst = {to->bucket, to->key, ""};
-  printStart();
-  auto status = checkBucketFSStatus(request.src.bucket);
+  run.ctx.printStart();
+  auto status = checkBucketFSStatus(run.ctx, request.src.bucket);
   if (!status) {
     printError(status.error());
     return assist::FailNamed(common::ErrKind::CheckBucketStatus);
@@ -61,19 +62,19 @@ common::Result<> MvCommand::run() {
   // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
   request.isPosix = *status == "enabled";
   request.canRename = request.isPosix && request.src.bucket == request.dst.bucket;
-  if (auto ok = checkMoveLimits(jobs, parallel); !ok) return ok;
-  if (!recursive) return moveWithoutRecursive(std::move(request), *urls);
+  if (auto ok = checkMoveLimits(run.jobs, run.transferOptions.settings.parallel); !ok) return ok;
+  if (!run.recursive) return moveWithoutRecursive(std::move(request), *urls);
   if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
     printLine("The source cloud_url and the destination cloud_url are nested");
     return invalid();
   }
-  if (!compareLocation(*vltClient(), request.src.bucket, request.dst.bucket, payerOptions())) return invalid();
-  ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
-  if (request.canRename && includes.empty() && excludes.empty() && timeRange.empty()) return moveIfCanRename(request);
+  if (!compareLocation(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions())) return invalid();
+  run.ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
+  if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() && run.args.filters.timeRange.empty()) return moveIfCanRename(request);
   return startMoveDir(request);
 }
 
-common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
+common::Result<> MvRun::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
   Side& source = request.src;
   Side& destination = request.dst;
   if (source.key.empty()) {
@@ -84,8 +85,8 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
     vltclient::GetAttributeInput in;
     in.Bucket = source.bucket;
     in.Key = source.key;
-    in.RequestPayer = payer;
-    auto attributes = vltClient()->GetAttribute(&in, payerOptions());
+    in.RequestPayer = run.ctx.payer;
+    auto attributes = run.ctx.client->GetAttribute(&in, run.ctx.payerOptions());
     if (!attributes) {
       printError(attributes.error());
       return assist::FailNamed(common::ErrKind::Executed);
@@ -103,13 +104,13 @@ common::Result<> MvCommand::moveWithoutRecursive(MoveRequest request, const Tran
                           urls.destination));
     return invalid();
   }
-  if (forceRecord && !compareLocation(*vltClient(), source.bucket, destination.bucket, payerOptions())) {
+  if (run.reports.forceRecord && !compareLocation(*run.ctx.client, source.bucket, destination.bucket, run.ctx.payerOptions())) {
     return invalid();
   }
-  ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
-  return single(
+  run.ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
+  return run.single(
       {source.bucket, destination.bucket},
-      [&](int mode) { return moveObject(makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
+      [&](Reporting mode) { return moveObject(run.makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
       "object size");
 }
 

@@ -9,18 +9,18 @@
 #include <string>
 
 #include "storagetool/command/declaration.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-// The run of mv (its declaration, kMv, is in mv.h).
-class MvCommand : public CpFolders {
+// The moves of one run of mv (its declaration, kMv, is in mv.h) over the
+// transfer run.
+class MvRun {
  public:
-  using CpFolders::CpFolders;
+  explicit MvRun(TransferRun& run) : run(run) {}
 
-  void beginRun() { init(); }
-  void bindOptions(command::OptionValues&) {}
-  common::Result<> run();
+  // The whole command line.
+  common::Result<> move();
 
   struct Side {
     std::string bucket, key, versionId;
@@ -47,16 +47,18 @@ class MvCommand : public CpFolders {
   // UncompeletedError after the clean-up's listing failed.
   common::Result<> cleanFolders(const MoveRequest& request);
 
-  // One object: 1 moved (or would be), 2 unchanged under -u, 0 failed. A
-  // listed object brings its metadata; the bar (may be null) advances by
-  // the object's weight once it is done.
-  int moveObject(const transfer::Engine& engine, const MoveRequest& request,
-                 const std::optional<command::MetaContext>& listed, int mode, progress::SingleBarChan* bar);
+  // One object: moved (or would be), skipped as unchanged under -u, or
+  // failed. A listed object brings its metadata; the bar (may be null)
+  // advances by the object's weight once it is done.
+  command::ObjectResult moveObject(const transfer::Engine& engine, const MoveRequest& request,
+                                   const std::optional<command::MetaContext>& listed, command::Reporting mode,
+                                   progress::SingleBarChan* bar);
   // Removes the source after its copy; on a refusal the copy this run made
   // is taken back. The error of the failed source delete.
   std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                               bool copyMade);
 
+  TransferRun& run;
   transfer::ObjectAttributes attributes_;
 };
 

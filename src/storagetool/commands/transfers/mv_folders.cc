@@ -14,6 +14,7 @@
 #include "storagetool/assist/times.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -33,36 +34,36 @@ using namespace command;
 
 namespace {
 
-std::string routeOf(const MvCommand::MoveRequest& r) {
+std::string routeOf(const MvRun::MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
 }
 
 }  // namespace
 
-common::Result<> MvCommand::moveIfCanRename(const MoveRequest& request) {
-  auto target = renameFolderTarget(request.src.key, request.dst.key, flat);
+common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
+  auto target = renameFolderTarget(request.src.key, request.dst.key, run.flat);
   if (!target) return startMoveDir(request);
   MoveRequest renamed = request;
   renamed.dst.key = *target;
   return movePosixDir(renamed);
 }
 
-common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
+common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
   const Side& from = request.src;
   const Side& to = request.dst;
-  if (!force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
+  if (!run.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
                                      "Please input (y/n) to confirm:",
                                      from.key, from.bucket, to.key, to.bucket))) {
     return {};
   }
   const std::string route = routeOf(request);
-  if (dryRun) {
+  if (run.transferOptions.dryRun) {
     printLine("\nMove dry run done, " + route);
     doLog(Level::DEBUG, "Move dry run done, " + route);
     return {};
   }
   const auto started = std::chrono::steady_clock::now();
-  auto renamed = doRenameDir(*vltClient(), {from.bucket, from.key, to.key, payer}, payerOptions());
+  auto renamed = doRenameDir(*run.ctx.client, {from.bucket, from.key, to.key, run.ctx.payer}, run.ctx.payerOptions());
   const int64_t cost = assist::MillisSince(started);
   if (!renamed) {
     logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
@@ -75,11 +76,11 @@ common::Result<> MvCommand::movePosixDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvCommand::startMoveDir(const MoveRequest& request) {
-  return ensureBucketsAndStartAction(
+common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
+  return run.ensureBucketsAndStartAction(
       {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
-        printParams(true, false, false, false);
+        run.printParams(true, false, false, false);
         doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
                                        "in the bucket [{}] ",
                                        request.src.key, request.src.bucket, request.dst.key, request.dst.bucket));
@@ -88,69 +89,69 @@ common::Result<> MvCommand::startMoveDir(const MoveRequest& request) {
       false);
 }
 
-common::Result<> MvCommand::moveDir(const MoveRequest& request) {
-  const auto start = recordStartFuncForDownload();
-  const transfer::Engine engine = makeEngine();
-  const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, request.src.key);
+common::Result<> MvRun::moveDir(const MoveRequest& request) {
+  const auto start = run.recordStartWithTitles("object size");
+  const transfer::Engine engine = run.makeEngine();
+  const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), runCounters);
+  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
-  if (force) bar->Start();
+  if (run.force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
-    const int64_t queue = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(1000000);
-    concurrent::RoutinePool pool(std::max(jobs, 1), queue);
-    const ScanListing scan{listing.src.bucket, listing.src.key, "move", encodingType, isPosix};
+    const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
+    concurrent::RoutinePool pool(std::max(run.jobs, 1), queue);
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.encodingType, run.isPosix};
     listed = scanVltDirAndDoAction2(
-        *vltClient(), scan, listing.src.key,
+        *run.ctx.client, scan, listing.src.key,
         [&](const vltclient::Content& e) {
-          if (aborted()) return false;
+          if (run.reports.aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
-          if ((!folderKey || matchFolder) && ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+          if ((!folderKey || run.matchFolder) && run.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
             return true;
           }
-          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, flat);
+          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.flat);
           if (!target) return true;
-          if (!force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
+          if (!run.force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                              "[{}] ? Please input (y/n) to confirm:",
                                              e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
           const command::MetaContext meta = assist::metaContextOf(e);
-          weights += progressWeight(e.Size, partSize, bigfileThreshold);
+          weights += progressWeight(e.Size, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;
           MoveRequest task = listing;
           task.src.key = e.Key;
           task.dst.key = *target;
           pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            handleExecResultTransAction(moveObject(engine, task, meta, kRecordOnly, barPtr), 0, 1);
+            countResult(run.ctx.counters, moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
         },
-        [this] { return aborted(); });
-    if (aborted()) {
+        [this] { return run.reports.aborted(); });
+    if (run.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
     }
     doLog(Level::INFO, fmt::format("Number of objects to move [{}]", submitted.load()));
-    auto& c = runCounters;
+    auto& c = run.ctx.counters;
     c.TotalCount = submitted.load();
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
-    if (!force) bar->Start();
+    if (!run.force) bar->Start();
     pool.ShutDown();
   }
   bar->WaitToFinished();
-  if (request.isPosix && !aborted() && !dryRun) {
+  if (request.isPosix && !run.reports.aborted() && !run.transferOptions.dryRun) {
     if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
   }
-  const auto& c = runCounters;
-  recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
+  const auto& c = run.ctx.counters;
+  run.reports.recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
     logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -159,7 +160,7 @@ common::Result<> MvCommand::moveDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
+common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
   std::atomic<int64_t> folders{0};
   vltclient::Result<> cleaned;
   {
@@ -169,7 +170,7 @@ common::Result<> MvCommand::cleanFolders(const MoveRequest& request) {
       return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
     };
     hint.Start();
-    cleaned = cleanEmptyDir(*vltClient(), {request.src.bucket, request.src.key, encodingType, payerOptions()}, folders);
+    cleaned = cleanEmptyDir(*run.ctx.client, {request.src.bucket, request.src.key, run.encodingType, run.ctx.payerOptions()}, folders);
   }
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,

@@ -8,6 +8,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
@@ -36,7 +37,7 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 
 }  // namespace
 
-std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
+std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                                        bool copyMade) {
   const Side& from = request.src;
   const Side& to = request.dst;
@@ -67,8 +68,9 @@ std::optional<vltclient::Error> MvCommand::cleanSource(const transfer::Engine& e
   return gone.error();
 }
 
-int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& request,
-                          const std::optional<command::MetaContext>& listed, int mode, progress::SingleBarChan* bar) {
+ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest& request,
+                          const std::optional<command::MetaContext>& listed, Reporting mode,
+                                   progress::SingleBarChan* bar) {
   const Side& from = request.src;
   const Side& to = request.dst;
   const std::string suffix = versionSuffix(from.versionId);
@@ -78,77 +80,77 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
       listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   const int64_t weight =
-      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, partSize, bigfileThreshold);
+      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
   // A rename or copy that failed (or its source that could not be read).
   auto fail = [&](const std::string& message, int64_t cost, const ErrorInfo& info) {
-    if (mode != kConsoleOnly) {
-      checkAbort(info, {400, 401, 405});
-      failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
+    if (mode != Reporting::ConsoleOnly) {
+      run.reports.checkAbort(info, {400, 401, 405});
+      run.reports.failedLogger->doRecord(fmt::format("{}, {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]",
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
-    if (mode == kRecordOnly) recordCost(cost);
+    if (mode == Reporting::RecordOnly) recordCost(run.reports, cost);
     else printLine(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
-    return 0;
+    return failedWith(message);
   };
   // A -u decision that ended the move.
   auto refuse = [&](const std::string& message) {
-    if (mode != kConsoleOnly) {
-      failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
+    if (mode != Reporting::ConsoleOnly) {
+      run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
     }
-    if (mode != kRecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
-    return 0;
+    if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
+    return failedWith(message);
   };
-  if (recordIfAborted(mode, size, route)) return 0;
+  if (run.objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
-  if (update) {
+  if (run.transferOptions.update) {
     bool changed = true;
     if (!meta) {
       // A source the service says is not there goes on, to fail below.
       if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
     } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
       changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
-                                  vltclient::UnixSeconds(target->LastModified), lastModifyOnly);
+                                  vltclient::UnixSeconds(target->LastModified), run.lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
       return refuse("skip since the status of source is unknown");
     }
     if (!changed) {
       // The destination is as new: only the source goes, and the
       // destination is never taken back, since this run did not write it.
-      if (!dryRun && !keepSource) {
+      if (!run.transferOptions.dryRun && !keepSource) {
         if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
       }
       advance();
-      if (mode != kConsoleOnly) {
-        succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
+      if (mode != Reporting::ConsoleOnly) {
+        run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
       }
-      if (mode != kRecordOnly) {
+      if (mode != Reporting::RecordOnly) {
         printLine(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
       }
-      return 2;
+      return Skipped{};
     }
   }
-  if (dryRun) {
+  if (run.transferOptions.dryRun) {
     if (!meta) {
-      if (mode != kConsoleOnly) {
-        failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
+      if (mode != Reporting::ConsoleOnly) {
+        run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
       }
-      if (mode != kRecordOnly) {
+      if (mode != Reporting::RecordOnly) {
         const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
         doLog(Level::INFO, line);
         printLine(assist::TerminalLine(line));
       }
-      return 0;
+      return failedOf(meta.error());
     }
     advance();
-    if (mode != kConsoleOnly) succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
-    if (mode != kRecordOnly) {
+    if (mode != Reporting::ConsoleOnly) run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
+    if (mode != Reporting::RecordOnly) {
       printLine(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
     }
-    return 1;
+    return Done{};
   }
   if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
   const auto started = std::chrono::steady_clock::now();
@@ -158,7 +160,7 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   int status = 0;
   std::string requestId;
   if (request.canRename && !from.key.ends_with("/")) {
-    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, payer}, engine.requestOptions());
+    auto renamed = doRename(engine.client(), {from.bucket, from.key, to.key, run.ctx.payer}, engine.requestOptions());
     if (!renamed) return fail(renamed.error().Message(), elapsed(), getErrorInfo(renamed.error()));
     status = renamed->StatusCode;
     requestId = renamed->RequestId;
@@ -180,19 +182,19 @@ int MvCommand::moveObject(const transfer::Engine& engine, const MoveRequest& req
   }
   advance();
   const int64_t cost = elapsed();
-  if (mode != kConsoleOnly) {
-    succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
+  if (mode != Reporting::ConsoleOnly) {
+    run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, cost [{}], status [{}], success message [move succeed], request id [{}]",
                                         size, route, cost, status, requestId));
   }
-  if (mode == kRecordOnly) {
-    recordCost(cost);
+  if (mode == Reporting::RecordOnly) {
+    recordCost(run.reports, cost);
   } else {
     const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
                                          route, cost, status, requestId);
     printLine("\n" + assist::TerminalText(line));
     doLog(Level::DEBUG, line);
   }
-  return 1;
+  return Done{};
 }
 
 }  // namespace orvex::storagetool::commands::transfers

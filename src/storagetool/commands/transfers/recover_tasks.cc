@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/commands/transfers/cp_recover.h"
+#include "storagetool/commands/transfers/recover_records.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -38,24 +40,24 @@ int64_t secondsOf(vltclient::TimePoint t) { return vltclient::UnixSeconds(t); }
 
 // A task whose bytes never reached the bar (skipped, dry run, empty, or one
 // request without a bar) still completes its share.
-void settleBar(progress::SingleBarChan& bar, int result, int64_t size, bool dryRun, bool streamed) {
-  if (result == 2 || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
+void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t size, bool dryRun, bool streamed) {
+  if (IsSkipped(result) || dryRun || size == 0 || !streamed) bar.Send(std::max<int64_t>(size, 1));
 }
 
 }  // namespace
 
-bool CpRecover::isSkipByMatch(const std::string& key, int64_t lastModified) const {
-  return ifNotMatchDownload(key, lastModified);
+bool TransferRun::isSkipByMatch(const std::string& key, int64_t lastModified) const {
+  return filter.ifNotMatchDownload(key, lastModified);
 }
 
-void CpRecover::recoverTask(Run& run, const RecoveredTask& t) {
-  if (verifyMd5 || verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
+void TransferRun::recoverTask(Recovery& run, const RecoveredTask& t) {
+  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
   if (t.mode == 0) return recoverUploadTask(run, t);
   if (t.mode == 1) return recoverDownloadTask(run, t);
   recoverCopyTask(run, t);
 }
 
-void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
   const std::string route = fmt::format("{} --> vlt://{}/{}", t.local, t.bucket, t.key);
   const auto failed = [&](const std::string& message) {
     failNow(run, fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, message));
@@ -76,11 +78,11 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     return failed(statError(t.local, errno));
   }
   const std::string archive =
-      arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir)) + "/" + lastSegment(t.local);
+      transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir)) + "/" + lastSegment(t.local);
   const int64_t when = at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
     if (disableDirObject) return;
-    if (matchFolder && (matchExclude(path) || !matchInclude(path) || !matchLastModifiedTime(when))) return;
+    if (matchFolder && (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when))) return;
     if (!force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                        path, t.bucket))) {
       return;
@@ -89,7 +91,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     run.barAmount += 1;
     run.submit([this, &run, t, path, route, archive] {
       std::string error;
-      if (!dryRun) {
+      if (!transferOptions.dryRun) {
         auto up = transfer::uploadFolder(*run.engine, t.bucket, t.key, run.attributes);
         if (up && !archive.empty()) transfer::archiveFolderCommit(*run.engine, archive, path);
         if (!up) error = up.error().message;
@@ -99,7 +101,7 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
     });
     return;
   }
-  if (matchExclude(path) || !matchInclude(path) || !matchLastModifiedTime(when)) return;
+  if (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when)) return;
   if (!force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                      path, t.bucket))) {
     return;
@@ -109,13 +111,13 @@ void CpRecover::recoverUploadTask(Run& run, const RecoveredTask& t) {
   run.barAmount += std::max<int64_t>(file.size, 1);
   run.tasks += 1;
   run.submit([this, &run, t, file, archive] {
-    const int result = uploadFile(*run.engine, t.bucket, t.key, file, run.attributes, kRecordOnly, archive, run.bar);
-    handleExecResultTransAction(result, file.size, 1);
-    settleBar(*run.bar, result, file.size, dryRun, true);
+    const ObjectResult result = objects().upload(*run.engine, t.bucket, t.key, file, run.attributes, Reporting::RecordOnly, archive, run.bar);
+    countResult(ctx.counters, result, file.size, 1);
+    settleBar(*run.bar, result, file.size, transferOptions.dryRun, true);
   });
 }
 
-void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
   auto meta = transfer::statObject(*run.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
@@ -136,7 +138,7 @@ void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
     run.tasks += 1;
     run.submit([this, &run, t, source] {
       std::string error;
-      if (!dryRun) {
+      if (!transferOptions.dryRun) {
         if (auto made = assist::MkdirAll(t.local, 0777); !made) error = made.error().errMessage;
       }
       recordFolderTask(source + " --> " + t.local, "download", error);
@@ -155,14 +157,14 @@ void CpRecover::recoverDownloadTask(Run& run, const RecoveredTask& t) {
   run.tasks += 1;
   run.barAmount += std::max<int64_t>(size, 1);
   run.submit([this, &run, t, meta = *meta, size] {
-    const int result =
-        downloadFileWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, kRecordOnly, run.bar);
-    handleExecResultTransAction(result, size, 1);
-    settleBar(*run.bar, result, size, dryRun, true);
+    const ObjectResult result =
+        objects().downloadWithMeta(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, run.bar);
+    countResult(ctx.counters, result, size, 1);
+    settleBar(*run.bar, result, size, transferOptions.dryRun, true);
   });
 }
 
-void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
+void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
   auto meta = copySourceMeta(*run.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
@@ -178,25 +180,25 @@ void CpRecover::recoverCopyTask(Run& run, const RecoveredTask& t) {
     return;
   }
   const int64_t size = meta->Size;
-  const int64_t units = copyUnits(size, bigfileThreshold, partSize);
-  run.volume += crr || ConfigValue("showBytesForCopy") == "true" ? size : units;
+  const int64_t units = copyUnits(size, transferOptions.settings.bigfileThreshold, transferOptions.settings.partSize);
+  run.volume += crr || ctx.configIsTrue("showBytesForCopy") ? size : units;
   run.barAmount += std::max<int64_t>(size, 1);
   run.tasks += 1;
   run.submit([this, &run, t, meta = *meta, size, units] {
     if (run.unitMode) {
       // The bar counts parts here, never bytes.
       progress::NilSingleBarChan bytes;
-      const int result = copyObjectWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                   t.dstKey, run.attributes, kRecordOnly, &bytes);
-      handleExecResultTransAction(result, 0, 1);
+      const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
+                                                   t.dstKey, run.attributes, Reporting::RecordOnly, &bytes);
+      countResult(ctx.counters, result, 0, 1);
       run.bar->Send(units);
       return;
     }
-    const int result = copyObjectWithMetaContext(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                 t.dstKey, run.attributes, kRecordOnly, run.bar);
-    handleExecResultTransAction(result, crr ? size : 0, 1);
+    const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
+                                                 t.dstKey, run.attributes, Reporting::RecordOnly, run.bar);
+    countResult(ctx.counters, result, crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
-    settleBar(*run.bar, result, size, dryRun, crr || size >= bigfileThreshold);
+    settleBar(*run.bar, result, size, transferOptions.dryRun, crr || size >= transferOptions.settings.bigfileThreshold);
   });
 }
 

@@ -12,7 +12,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/delete_phase.h"
@@ -24,45 +24,34 @@ using namespace command;
 
 namespace {
 
-class SyncCommand : public CpFolders {
- public:
-  using CpFolders::CpFolders;
-
-  void beginRun() {
-    beginTransferRun();
-    // Every run walks the whole source, asks nothing per object, never
-    // puts the source folder's name in front and skips what is unchanged.
-    recursive = force = flat = update = true;
-  }
-  void bindOptions(OptionValues& values) {
-    bindFolderOptions(values);
-    values.Bind("f", &deleteForce);
-  }
-  common::Result<> run();
-
- private:
+struct SyncArgs {
+  TransferArgs transfer;
   bool deleteForce = false;  // the -f of sync: no question before the delete phase
 };
 
-common::Result<> SyncCommand::run() {
-  auto urls = prepareUrlsForDelete("sync");
+common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
+  TransferRun run(ctx, "sync", args.transfer);
+  // Every run walks the whole source, asks nothing per object, never puts
+  // the source folder's name in front and skips what is unchanged.
+  run.forced = [](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; };
+  run.takeArgs();
+  auto urls = run.prepareUrlsForDelete("sync");
   if (!urls) return common::Fail(urls.error());
-  if (auto ok = checkEncodingType(); !ok) return ok;
+  if (auto ok = run.checkEncodingType(); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload:
-      return uploadSource(urls->source, urls->destination, true, folderUploadFor("sync", deleteForce));
+      return run.uploadSource(urls->source, urls->destination, true,
+                              run.folderUploadFor("sync", args.deleteForce));
     case TransferMode::Download: {
-      auto from = downloadSource(urls->source);
+      auto from = run.downloadSource(urls->source);
       if (!from) return common::Fail(from.error());
-      printStart();
-      return downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
+      ctx.printStart();
+      return run.downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
     }
-    case TransferMode::Copy: return doCopy(urls->source, urls->destination);
+    case TransferMode::Copy: return run.doCopy(urls->source, urls->destination);
   }
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
-
-common::Result<> RunSync(Invocation& in) { return in.As<SyncCommand>().run(); }
 
 const TransferOptionSet& T = TransferOptions();
 const TransferEntries& E = Entries();
@@ -131,7 +120,7 @@ const CommandSpec kSync{
                        kVerify, {Opt(kJ, "1")}, kParts, kObjectParts, kFilters,
                        {Opt(E.mf), Opt(kO, "xxx"), Opt(kCpd, "xxx")}}),
                 {&E.sc, &shared::kConfig, &shared::kCredentials}}},
-    .options = WithTransferOptions({&E.dryRun,
+    .options = TransferOptionsOf(&SyncArgs::transfer, {&E.dryRun,
                                     &kTempFileDir,
                                     &E.link,
                                     &E.fr,
@@ -154,14 +143,13 @@ const CommandSpec kSync{
                                     &E.arcDir,
                                     &E.snapshot,
                                     &kDelete,
-                                    &kDeleteForce,
+                                    On(kDeleteForce, &SyncArgs::deleteForce),
                                     &kO,
                                     &shared::EncodingType(),
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &kPayer}),
     .run = RunSync,
-    .make = MakeDeclaredTransfer<SyncCommand>,
 };
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -9,8 +9,11 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/delete_phase.h"
+#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/command/engine_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -26,9 +29,9 @@ std::string withSlash(std::string path) {
 
 }  // namespace
 
-bool CpFolders::openSnapshot() {
+bool TransferRun::openSnapshot() {
   if (snapshot.empty()) return true;
-  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, dryRun);
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, transferOptions.dryRun);
   if (!opened) {
     printError(opened.error());
     return false;
@@ -37,12 +40,12 @@ bool CpFolders::openSnapshot() {
   return true;
 }
 
-void CpFolders::closeSnapshot() {
+void TransferRun::closeSnapshot() {
   if (snapshotMap) snapshotMap->close();
   snapshotMap.reset();
 }
 
-common::Result<> CpFolders::uploadSource(const std::string& source, const std::string& destination,
+common::Result<> TransferRun::uploadSource(const std::string& source, const std::string& destination,
                                          bool folderAllowed, const FolderUpload& folder) {
   auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), link, flat);
   if (!resolved) {
@@ -62,9 +65,9 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
     printLine("Error: Must pass -r to upload folder!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (verifyMd5 || verifySha256) checkBucketVersion(target->bucket);
-  printStart();
-  const std::string archive = arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir));
+  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(target->bucket);
+  ctx.printStart();
+  const std::string archive = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
   if (!archive.empty() && !force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
@@ -90,43 +93,43 @@ common::Result<> CpFolders::uploadSource(const std::string& source, const std::s
   if (!openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto result = single(
       {target->bucket},
-      [&](int batchFlag) {
+      [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return uploadFile(engine, target->bucket, key, file, attributes, batchFlag, archivePath);
+        return objects().upload(engine, target->bucket, key, file, attributes, how, archivePath);
       },
       true, false, "file size");
   closeSnapshot();
   return result;
 }
 
-CpFolders::FolderUpload CpFolders::folderUploadFor(const std::string& commandName, bool deleteForce) {
+TransferRun::FolderUpload TransferRun::folderUploadFor(const std::string& commandName, bool deleteForce) {
   return [this, commandName, deleteForce](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
     if (del) return uploadFolderWithDelete(target, attributes, commandName, deleteForce);
     return uploadFolderTree(target, attributes);
   };
 }
 
-DeleteContext CpFolders::deleteContext(const std::string& commandName, bool deleteForce) {
-  DeleteContext ctx;
-  ctx.client = command::vltClient().get();
-  ctx.commandName = commandName;
-  ctx.dryRun = dryRun;
-  ctx.force = deleteForce;
-  ctx.posix = isPosix;
-  ctx.encodingType = encodingType;
-  ctx.outDir = outDir;
-  ctx.payer = payer;
-  ctx.jobs = jobs;
-  ctx.counters = &runCounters;
-  ctx.taskId = taskId;
-  ctx.readyOutputDirectory = [this](std::string_view folder) { return readyOutputDirectory(folder); };
-  return ctx;
+DeleteContext TransferRun::deleteContext(const std::string& commandName, bool deleteForce) {
+  DeleteContext phase;
+  phase.client = ctx.client;
+  phase.counters = &ctx.counters;
+  phase.commandName = commandName;
+  phase.dryRun = transferOptions.dryRun;
+  phase.force = deleteForce;
+  phase.posix = isPosix;
+  phase.encodingType = encodingType;
+  phase.outDir = reports.outDir;
+  phase.payer = ctx.payer;
+  phase.jobs = jobs;
+  phase.taskId = reports.taskId;
+  phase.readyOutputDirectory = [this](std::string_view folder) { return reports.readyOutputDirectory(folder); };
+  return phase;
 }
 
-common::Result<> CpFolders::uploadFolderWithDelete(const FolderTarget& target,
+common::Result<> TransferRun::uploadFolderWithDelete(const FolderTarget& target,
                                                    const transfer::ObjectAttributes& attributes,
                                                    const std::string& commandName, bool deleteForce) {
-  if (auto status = checkBucketFSStatus(target.bucket)) isPosix = *status == "enabled";
+  if (auto status = checkBucketFSStatus(ctx, target.bucket)) isPosix = *status == "enabled";
   auto remote = preFlightCountCheck(deleteContext(commandName, deleteForce), target.folder, target.bucket,
                                     target.keyPrefix);
   if (!remote) return common::Fail(remote.error());

@@ -13,9 +13,10 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/command/engine_inputs.h"
+#include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_filters.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -35,12 +36,12 @@ std::string realPathOf(const std::string& path) {
 
 }  // namespace
 
-common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
+common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
                                                const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  const transfer::FolderFilters filters = filtersOf(*this);
+  const transfer::FolderFilters filters = folderFilters();
   Workers workers(jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
@@ -50,9 +51,9 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
     if (disableDirObject) return;
     workers.run([&, key, path, archive] {
-      const int result =
-          uploadFolder(engine, bucket, key, path, attributes, kRecordOnly, archive.empty() ? "" : archive + "/");
-      handleExecResultTransAction(result, 0, 1);
+      const ObjectResult result =
+          objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
+      countResult(ctx.counters, result, 0, 1);
     });
   };
   // The folder's own object, as the plain folder upload puts it: with
@@ -108,11 +109,11 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
     // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
-      handleExecResultTransAction(uploadFile(engine, bucket, key, file, attributes, kRecordOnly, archive), 0, 0);
+      countResult(ctx.counters, objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0, 0);
     });
   }
   workers.wait();
-  if (!target.archiveDir.empty() && !dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
+  if (!target.archiveDir.empty() && !transferOptions.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
   if (ec) {
     printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -120,10 +121,10 @@ common::Result<> CpFolders::uploadTreeByObject(const transfer::Engine& engine, c
   return {};
 }
 
-common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
+common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
                                                const std::string& keyPrefix, const std::vector<std::string>& paths,
                                                const transfer::ObjectAttributes& attributes) {
-  const std::string archiveDir = arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(arcDir));
+  const std::string archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
   // A file named in the list is taken as named: the filters choose inside folders.
   Workers workers(jobs);
   bool walked = true;
@@ -149,9 +150,9 @@ common::Result<> CpFolders::uploadListByObject(const transfer::Engine& engine, c
     const std::string name = lastSegment(path);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, file, name] {
-      const int result = uploadFile(engine, bucket, keyPrefix + name, file, attributes, kRecordOnly,
+      const ObjectResult result = objects().upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
                                     archiveDir.empty() ? "" : archiveDir + "/" + name);
-      handleExecResultTransAction(result, 0, 0);
+      countResult(ctx.counters, result, 0, 0);
     });
   }
   workers.wait();
