@@ -153,19 +153,4 @@ void StorageClients::clean() {
   vltclient::CloseLog();
 }
 
-StorageClients& ProcessClients() {
-  static StorageClients clients;
-  return clients;
-}
-
-const std::optional<ClientSettings>& clientSettings() { return ProcessClients().settings(); }
-const std::shared_ptr<vltclient::VltClient>& vltClient() { return ProcessClients().mainOwner(); }
-const std::shared_ptr<vltclient::VltClient>& vltClientCrr() { return ProcessClients().crrOwner(); }
-common::Result<> refreshVltClientCrr(bool autoChoose) { return ProcessClients().refreshCrr(autoChoose); }
-void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client) {
-  ProcessClients().setMainForTest(std::move(client));
-}
-bool initClientAndLog(bool autoChoose) { return ProcessClients().initClientAndLog(autoChoose); }
-void doClean() { ProcessClients().clean(); }
-
 }  // namespace orvex::storagetool::command

@@ -51,9 +51,6 @@ class StorageClients {
   vltclient::VltClient* crr() const { return crr_.get(); }
   // The settings the main client was built from; absent until built.
   const std::optional<ClientSettings>& settings() const { return settings_; }
-  // The same clients, for a task that must keep one alive.
-  const std::shared_ptr<vltclient::VltClient>& mainOwner() const { return main_; }
-  const std::shared_ptr<vltclient::VltClient>& crrOwner() const { return crr_; }
 
   // Rebuilds the main client and opens the tool log. False when the client
   // could not be built (its error printed).
@@ -70,18 +67,6 @@ class StorageClients {
   std::optional<ClientSettings> settings_;
   std::shared_ptr<vltclient::VltClient> main_, crr_;
 };
-
-// The clients of this process's runs, which the run loop hands to each
-// command. Transitional: the commands that still reach them through the
-// accessors below read the same value.
-StorageClients& ProcessClients();
-const std::optional<ClientSettings>& clientSettings();
-const std::shared_ptr<vltclient::VltClient>& vltClient();
-const std::shared_ptr<vltclient::VltClient>& vltClientCrr();
-common::Result<> refreshVltClientCrr(bool autoChoose);
-void SetVltClientForTest(std::shared_ptr<vltclient::VltClient> client);
-bool initClientAndLog(bool autoChoose);
-void doClean();
 
 // A client from `settings`. Error: the library's (an unusable endpoint).
 common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,

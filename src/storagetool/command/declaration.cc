@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/command.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
@@ -23,33 +22,6 @@ std::string HelpText(const OptionSpec& o, std::string_view key) {
 }
 
 }  // namespace
-
-bool OptionValues::Flag(std::string_view name) const {
-  const bool* v = flags_.find(name);
-  return v && *v;
-}
-
-const std::string& OptionValues::Text(std::string_view name) const {
-  static const std::string empty;
-  const std::string* v = texts_.find(name);
-  return v ? *v : empty;
-}
-
-const std::vector<std::string>& OptionValues::Texts(std::string_view name) const {
-  static const std::vector<std::string> none;
-  const std::vector<std::string>* v = lists_.find(name);
-  return v ? *v : none;
-}
-
-int OptionValues::Int(std::string_view name) const {
-  const int* v = ints_.find(name);
-  return v ? *v : 0;
-}
-
-int64_t OptionValues::Int64(std::string_view name) const {
-  const int64_t* v = int64s_.find(name);
-  return v ? *v : 0;
-}
 
 OptionSpec Described(OptionSpec shared, std::string_view helpKey) {
   for (OptionSpec::HelpEntry& e : shared.help) e.help = helpKey;
@@ -146,9 +118,5 @@ std::vector<std::string> HelpKeys(const CommandSpec& spec) {
   return keys;
 }
 
-const CommandSpec* SpecOf(const Command& command) {
-  const auto* declared = dynamic_cast<const HasSpec*>(&command);
-  return declared ? &declared->spec() : nullptr;
-}
 
 }  // namespace orvex::storagetool::command

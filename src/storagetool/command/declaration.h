@@ -17,8 +17,6 @@
 
 namespace orvex::storagetool::command {
 
-class CloudUrlCommand;
-class Command;
 
 // What a cloud type's row or the tool-wide features say of a name: false
 // withholds it.
@@ -94,79 +92,14 @@ struct SyntaxSpec {
   std::string_view featureKey = {};
 };
 
-// The parsed values of a declared command's options, by name. An option
-// may be bound to a field of the command's base, whose own logic reads it
-// (-r into `recursive`); it is read by name all the same.
-class OptionValues {
- public:
-  bool Flag(std::string_view name) const;
-  const std::string& Text(std::string_view name) const;
-  // Every value of a Texts option, in the order typed.
-  const std::vector<std::string>& Texts(std::string_view name) const;
-  int Int(std::string_view name) const;
-  int64_t Int64(std::string_view name) const;
-
-  // The option `name`, when of that type, is parsed into `field`.
-  void Bind(std::string_view name, bool* field) { flags_.bound[std::string(name)] = field; }
-  void Bind(std::string_view name, std::string* field) { texts_.bound[std::string(name)] = field; }
-  void Bind(std::string_view name, std::vector<std::string>* field) { lists_.bound[std::string(name)] = field; }
-  void Bind(std::string_view name, int* field) { ints_.bound[std::string(name)] = field; }
-  void Bind(std::string_view name, int64_t* field) { int64s_.bound[std::string(name)] = field; }
-
-  // Where the parser writes the option `name`: its bound field, else a
-  // value of its own.
-  bool* FlagSlot(std::string_view name) { return flags_.slot(name); }
-  std::string* TextSlot(std::string_view name) { return texts_.slot(name); }
-  std::vector<std::string>* TextsSlot(std::string_view name) { return lists_.slot(name); }
-  int* IntSlot(std::string_view name) { return ints_.slot(name); }
-  int64_t* Int64Slot(std::string_view name) { return int64s_.slot(name); }
-
- private:
-  template <typename T>
-  struct Slots {
-    std::map<std::string, T, std::less<>> own;
-    std::map<std::string, T*, std::less<>> bound;
-    T* slot(std::string_view name) {
-      if (auto it = bound.find(name); it != bound.end()) return it->second;
-      return &own[std::string(name)];
-    }
-    const T* find(std::string_view name) const {
-      if (auto it = bound.find(name); it != bound.end()) return it->second;
-      auto it = own.find(name);
-      return it == own.end() ? nullptr : &it->second;
-    }
-  };
-  Slots<bool> flags_;
-  Slots<std::string> texts_;
-  Slots<std::vector<std::string>> lists_;
-  Slots<int> ints_;
-  Slots<int64_t> int64s_;
-};
-
-// What a handler is given: the command it runs as (positional words, URL
-// helpers, payer, start line) and its parsed options.
-struct Invocation {
-  CloudUrlCommand& command;
-  const OptionValues& options;
-
-  // The command as the base its spec's `make` built (MakeDeclaredRecursive:
-  // a RecursiveCommand). REQUIRES: that base is T or derives from it.
-  template <typename T>
-  T& As() const {
-    return static_cast<T&>(command);
-  }
-};
-
 // What runs a declared command: a function of its argument struct and the
-// run's context, or a handler of the command object's form.
+// run's context.
 struct CommandRun {
   CommandRun() = default;
-  CommandRun(common::Result<> (*invoke)(Invocation&)) : invoke(invoke) {}  // NOLINT: declared as `.run = f`
   template <typename Args>
-  CommandRun(common::Result<> (*fn)(const Args&, RunContext&)) : typed(RunsOn(fn)) {}  // NOLINT: as above
-  explicit operator bool() const { return invoke || typed.run; }
+  CommandRun(common::Result<> (*fn)(const Args&, RunContext&)) : typed(RunsOn(fn)) {}  // NOLINT: `.run = f`
+  explicit operator bool() const { return static_cast<bool>(typed.run); }
 
-  common::Result<> (*invoke)(Invocation&) = nullptr;
   TypedRun typed;
 };
 
@@ -216,21 +149,7 @@ struct CommandSpec {
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
   CommandRun run;
-  // Builds the command of a handler that needs a base with logic of its own
-  // (reports, recursion); the plain adapter when empty.
-  std::shared_ptr<Command> (*make)(const CommandSpec&) = nullptr;
 };
-
-// What every declared command answers, whatever its base.
-class HasSpec {
- public:
-  virtual ~HasSpec() = default;
-  virtual const CommandSpec& spec() const = 0;
-};
-
-// The declaration of a command built from one (every command the registry
-// builds); nullptr for one made otherwise.
-const CommandSpec* SpecOf(const Command& command);
 
 // The option of `spec` named `name`; nullptr when it takes none.
 const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name);

@@ -65,40 +65,18 @@ bool ReadBySetUp(const OptionSpec& o) { return o.name == shared::kPayer.name; }
 }  // namespace
 
 void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, void* args, FlagSet& f, std::string* payer) {
+                    void* args, FlagSet& f, std::string* payer) {
   for (const DeclaredOption& entry : spec.options) {
     const OptionSpec& o = *entry.spec;
     if (o.type == OptionType::None || !Declared(o, params, globals)) continue;
-    const std::string name(o.name);
     if (payer && ReadBySetUp(o)) {
       Declare(f, o, payer);
       continue;
     }
+    // Every other parsed option has its member (BindingFaults tells).
     if (entry.slot && args && entry.args == spec.run.typed.args) {
       const OptionTarget target = entry.slot(args);
-      if (Fits(o.type, target)) {
-        Declare(f, o, target);
-        continue;
-      }
-    }
-    switch (o.type) {
-      case OptionType::Bool:
-        Declare(f, o, values.FlagSlot(name));
-        break;
-      case OptionType::Text:
-        Declare(f, o, values.TextSlot(name));
-        break;
-      case OptionType::Texts:
-        Declare(f, o, values.TextsSlot(name));
-        break;
-      case OptionType::Int:
-        Declare(f, o, values.IntSlot(name));
-        break;
-      case OptionType::Int64:
-        Declare(f, o, values.Int64Slot(name));
-        break;
-      case OptionType::None:
-        break;
+      if (Fits(o.type, target)) Declare(f, o, target);
     }
   }
 }

@@ -16,10 +16,10 @@ void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap
 
 // Declares each typed option of `spec` that the row and the tool-wide
 // features do not withhold, parsed into its member of `args` (the
-// command's argument struct) or, without one, into `values`.
-// -payer, read by the run's set-up, goes to `payer` when given.
-void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals,
-                    OptionValues& values, void* args, FlagSet& flags, std::string* payer = nullptr);
+// command's argument struct). -payer, read by the run's set-up, goes to
+// `payer` when given.
+void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals, void* args,
+                    FlagSet& flags, std::string* payer = nullptr);
 
 // What is wrong with the option list of `spec`: an option bound to another
 // command's argument struct, or one of a typed command that is parsed but

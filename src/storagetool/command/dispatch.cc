@@ -4,20 +4,20 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/typed_command.h"
 #include "storagetool/command/registry.h"
 
 namespace orvex::storagetool::command {
 
 common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook) {
+                            const std::function<void()>& hook) {
   const std::string name = words.empty() ? std::string() : words[0];
   auto map = commandMap();
   if (map) {
     if (auto it = map->find(name); it != map->end()) {
-      std::shared_ptr<Command> command = MakeDeclared(*it->second);
-      if (hook) hook(command);
-      return command->parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
+      TypedCommand command(*it->second);
+      if (hook) hook();
+      return command.parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
     }
   }
   printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));

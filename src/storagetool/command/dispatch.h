@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/command.h"
+#include "storagetool/command/client_setup.h"
 
 namespace orvex::storagetool::command {
 
@@ -17,6 +17,6 @@ namespace orvex::storagetool::command {
 // "Error: No such command: \"%s\", please try \"help\" for more
 // information!" and InvalidArgsError.
 common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void(const std::shared_ptr<Command>&)>& hook);
+                            const std::function<void()>& hook);
 
 }  // namespace orvex::storagetool::command

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "storagetool/command/command.h"
+#include "storagetool/command/task_recorder.h"
 
 namespace orvex::storagetool::command {
 

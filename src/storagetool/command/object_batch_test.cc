@@ -10,7 +10,8 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/object_helpers.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/command/object_batch.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/task_result.h"
@@ -44,19 +45,16 @@ class BatchListingTest : public ::testing::Test {
     auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9", {vltclient::WithMaxRetryCount(0)},
                                                       sender_);
     ASSERT_TRUE(client);
-    SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
-    line_.failedCount = 5;
+    run_.useClient(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
+    run_.fastFailThreshold = 5;
   }
-  void TearDown() override {
-    SetVltClientForTest(nullptr);
-    Config().configMap.clear();
-  }
+  void TearDown() override { Config().configMap.clear(); }
 
   Submitted List(std::set<std::string>& seen) {
     concurrent::NoChanPool pool(2);
     progress::NilSingleBarChan bar;
     std::mutex mu;
-    RunContext ctx = line_.context();
+    RunContext ctx = run_.context();
     RunReports reports(ctx, "rm");
     auto s = submitListObjectsTask(
         ObjectBatch{ctx, reports, args_}, "bucket", "dir/", "delete", pool, bar,
@@ -71,7 +69,7 @@ class BatchListingTest : public ::testing::Test {
   }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
-  CloudUrlCommand line_{"rm", false};
+  fakes::TestRun run_;
   BatchArgs args_{.force = true};
 };
 
@@ -115,32 +113,32 @@ TEST_F(BatchListingTest, PromptsDecidePerObject) {
 
 TEST_F(BatchListingTest, BucketChecks) {
   sender_->Push({200, {}, ""});
-  EXPECT_TRUE(line_.ensureBucket("bucket"));
+  EXPECT_TRUE(ensureBucket(run_.context(), "bucket"));
   sender_->Push({403, {}, ""});
-  EXPECT_TRUE(line_.ensureBucket("bucket")) << "refused access: the bucket exists";
+  EXPECT_TRUE(ensureBucket(run_.context(), "bucket")) << "refused access: the bucket exists";
   sender_->Push({404, {}, ""});
-  auto missing = line_.ensureBucket("bucket");
+  auto missing = ensureBucket(run_.context(), "bucket");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().Error().starts_with("Check the status of bucket [bucket] failed, ")) << missing.error().Error();
   Config().configMap = {};
-  EXPECT_TRUE(line_.ensureBucket("bucket")) << "without keys nothing is asked";
+  EXPECT_TRUE(ensureBucket(run_.context(), "bucket")) << "without keys nothing is asked";
   sender_->Push({200, {{"x-amz-fs-file-interface", {"Enabled"}}}, ""});
-  auto fs = line_.checkBucketFSStatus("bucket");
+  auto fs = checkBucketFSStatus(run_.context(), "bucket");
   ASSERT_TRUE(fs);
   EXPECT_EQ(*fs, "enabled");
   sender_->Push({200, {}, ""});
-  EXPECT_EQ(*line_.checkBucketFSStatus("bucket"), "disabled");
+  EXPECT_EQ(*checkBucketFSStatus(run_.context(), "bucket"), "disabled");
 }
 
 TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   sender_->Push({200, {{"Content-Length", {"5"}}, {"ETag", {"\"abc\""}}, {"x-amz-request-id", {"r1"}}}, ""});
-  auto meta = getObjectMetadataByClient("bucket", "k", "", *vltClient(), "requester");
+  auto meta = getObjectMetadataByClient("bucket", "k", "", *run_.clients.main(), "requester");
   ASSERT_TRUE(meta) << meta.error().Message();
   EXPECT_EQ(meta->Size, 5);
   EXPECT_EQ(meta->ETag, "\"abc\"");
   EXPECT_NE(sender_->sent.back().request.headers.find("x-amz-request-payer"), sender_->sent.back().request.headers.end());
   sender_->Push({404, {{"x-amz-request-id", {"r2"}}}, ""});
-  auto missing = getObjectMetadataByClient("bucket", "none", "", *vltClient(), "");
+  auto missing = getObjectMetadataByClient("bucket", "none", "", *run_.clients.main(), "");
   ASSERT_FALSE(missing);
   EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
   Config().configMap = {{"abortHttpStatusForResumableTasks", "401,403,404,405,409"}};
@@ -158,9 +156,9 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
 TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   testing_support::TempDir dir;
   Config().configMap = {{"recordBackups", "1024"}, {"defaultJobs", "4"}, {"showProgressBar", "false"}};
-  CloudUrlCommand line("rm", false);
-  line.failedCount = 5;
-  RunContext ctx = line.context();
+  fakes::TestRun run;
+  run.fastFailThreshold = 5;
+  RunContext ctx = run.context();
   RunReports cmd(ctx, "rm", {.outDir = dir.path()});
   const BatchArgs args;
   ASSERT_TRUE(cmd.ensureOutputDirectory());

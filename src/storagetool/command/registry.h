@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/command.h"
 #include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command {

@@ -1,5 +1,6 @@
 // A run's context for tests: a command line of given positional words, the
-// test's own clients, counters, payer and configuration.
+// test's own clients, counters and payer, and the process's configuration
+// (which the code below the commands reads too).
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@
 #include "storagetool/command/run_context.h"
 #include "storagetool/progress/context.h"
 
-namespace orvex::storagetool::command::testing_support {
+namespace orvex::storagetool::command::fakes {
 
 class FixedLine : public CommandLine {
  public:
@@ -41,7 +42,6 @@ struct TestRun {
   StorageClients clients;
   progress::Context counters;
   std::string payer;
-  ConfigMap config;
   int64_t fastFailThreshold = -1;
 
   void useClient(std::shared_ptr<vltclient::VltClient> client) { clients.setMainForTest(std::move(client)); }
@@ -49,11 +49,11 @@ struct TestRun {
     return RunContext{.line = line,
                       .client = clients.main(),
                       .clients = &clients,
-                      .config = config,
+                      .config = Config().configMap,
                       .counters = counters,
                       .payer = payer,
                       .fastFailThreshold = fastFailThreshold};
   }
 };
 
-}  // namespace orvex::storagetool::command::testing_support
+}  // namespace orvex::storagetool::command::fakes

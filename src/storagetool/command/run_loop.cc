@@ -35,7 +35,6 @@ namespace {
 
 std::atomic<int32_t> g_cleanUpFlag{0};
 std::optional<common::ErrKind> g_lastError;
-std::shared_ptr<Command> g_currentCommand;  // read by the interrupt watcher
 int g_signalPipe[2] = {-1, -1};
 
 void SetLastError(const common::Result<>& r) {
@@ -53,7 +52,7 @@ extern "C" void OnInterrupt(int sig) {
 
 // Waits for the first interrupt or termination signal, prints the task id
 // of the running command, cleans up once and exits with InterruptedError.
-void StartInterruptWatcher(bool shell) {
+void StartInterruptWatcher(bool shell, StorageClients& clients) {
   if (::pipe(g_signalPipe) != 0) return;
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
@@ -62,7 +61,7 @@ void StartInterruptWatcher(bool shell) {
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
-  std::thread([shell] {
+  std::thread([shell, &clients] {
     unsigned char b = 0;
     while (::read(g_signalPipe[0], &b, 1) < 0 && errno == EINTR) {
     }
@@ -73,26 +72,20 @@ void StartInterruptWatcher(bool shell) {
         printLine(fmt::format("\nTask id is: {}", id));
       }
     };
-    auto current = std::atomic_load(&g_currentCommand);
-    if (auto* recorder = dynamic_cast<TaskRecorder*>(current.get())) {
-      tell(*recorder);
-    } else {
-      WithInterruptRecorder(tell);
-    }
+    WithInterruptRecorder(tell);
     // Records written so far reach their files.
     RunInterruptClosers();
-    CleanUpOnce();
+    CleanUpOnce(clients);
     CheckErrorAndExit(common::ErrKind::Interrupted);
   }).detach();
 }
 
-void OnCommandFound(const std::vector<std::string>& words, const std::shared_ptr<Command>& c) {
+void OnCommandFound(const std::vector<std::string>& words) {
   logUserInput(words);
   SetInterruptRecorder(nullptr);
-  std::atomic_store(&g_currentCommand, c);
 }
 
-void HandleShellLine(const std::string& line) {
+void HandleShellLine(const std::string& line, StorageClients& clients) {
   std::vector<std::string> words = assist::SplitShellLine(line);
   if (words.size() == 1 && words[0] == "vltutil") {
     printLine("Error: Invalid input, please try again");
@@ -100,21 +93,22 @@ void HandleShellLine(const std::string& line) {
   }
   const std::vector<std::string> typed = words;
   if (!words.empty() && words[0] == "vltutil") words.erase(words.begin());
-  SetLastError(runCommand(words, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(typed, c); }));
+  SetLastError(runCommand(words, clients, [&] { OnCommandFound(typed); }));
 }
 
-void RunShell() {
+void RunShell(StorageClients& clients) {
   const bool featureControl = Config().enableFeatureControl == "true";
   if (featureControl) StartFeatureRefresher();
-  StartInterruptWatcher(true);
-  assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); }, HandleShellLine);
+  StartInterruptWatcher(true, clients);
+  assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); },
+                        [&clients](const std::string& line) { HandleShellLine(line, clients); });
   if (featureControl) StopFeatureRefresher();
 }
 
-void RunOneShot(const std::vector<std::string>& args) {
+void RunOneShot(const std::vector<std::string>& args, StorageClients& clients) {
   if (Config().enableFeatureControl == "true" && getFeatureConfig(true)) initCommands();
-  StartInterruptWatcher(false);
-  SetLastError(runCommand(args, ProcessClients(), [&](const std::shared_ptr<Command>& c) { OnCommandFound(args, c); }));
+  StartInterruptWatcher(false, clients);
+  SetLastError(runCommand(args, clients, [&] { OnCommandFound(args); }));
 }
 
 void OnUnexpectedFailure(std::string_view failure) {
@@ -125,9 +119,9 @@ void OnUnexpectedFailure(std::string_view failure) {
 
 }  // namespace
 
-void CleanUpOnce() {
+void CleanUpOnce(StorageClients& clients) {
   int32_t idle = 0;
-  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) ProcessClients().clean();
+  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) clients.clean();
 }
 
 void CheckErrorAndExit(std::optional<common::ErrKind> finalError) {
@@ -148,21 +142,24 @@ void Run(const std::vector<std::string>& args) {
   i18n::SetI18nStrings();
   setCurrentLanguage();
   g_cleanUpFlag = 0;
+  // The clients of every run of this process: a shell keeps them for its
+  // next line while nothing they were built from changed.
+  StorageClients clients;
   try {
     // No configuration is loaded yet, so the elements start without colour.
     progress::InitCustomizeElements(false);
     initCommands();
     if (args.empty()) {
-      RunShell();
+      RunShell(clients);
     } else {
-      RunOneShot(args);
+      RunOneShot(args, clients);
     }
   } catch (const std::exception& e) {
     OnUnexpectedFailure(e.what());
   } catch (...) {
     OnUnexpectedFailure("unknown failure");
   }
-  CleanUpOnce();
+  CleanUpOnce(clients);
   CheckErrorAndExit(g_lastError);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/client_setup.h"
 
 namespace orvex::storagetool::command {
 
@@ -16,7 +17,7 @@ namespace orvex::storagetool::command {
 // Ends the process with the exit code of `finalError`'s kind.
 [[noreturn]] void CheckErrorAndExit(std::optional<common::ErrKind> finalError);
 
-// Runs the clean-up unless another thread already did.
-void CleanUpOnce();
+// Runs the clean-up of `clients` unless another thread already did.
+void CleanUpOnce(StorageClients& clients);
 
 }  // namespace orvex::storagetool::command

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "storagetool/assist/service_errors.h"
-#include "storagetool/command/command.h"
+#include "storagetool/command/task_recorder.h"
 #include "storagetool/command/config_state.h"
 #include "storagetool/command/recorder.h"
 

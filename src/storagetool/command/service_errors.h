@@ -6,12 +6,12 @@
 
 #include "common/errors.h"
 #include "storagetool/assist/service_errors.h"
-#include "storagetool/command/report_command.h"
 #include "storagetool/command/tool_log.h"
 #include "vltclient/client_error.h"
 
 namespace orvex::storagetool::command {
 
+using assist::ErrorInfo;
 using assist::getErrorInfo;
 using assist::LoggedError;
 using assist::RemoveVendorWords;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/flag_set.h"
 
 namespace orvex::storagetool::command {
@@ -27,7 +27,6 @@ struct Other {
 
 common::Result<> RunOwn(const Own&, RunContext&) { return {}; }
 common::Result<> RunWithGroup(const WithGroup&, RunContext&) { return {}; }
-common::Result<> RunOld(Invocation&) { return {}; }
 
 const OptionSpec kR{.name = "r", .type = OptionType::Bool};
 const OptionSpec kO{.name = "o", .type = OptionType::Text, .dflt = "out"};
@@ -44,9 +43,8 @@ TEST(TypedArgsTest, OptionsFillTheirFields) {
                         .options = {On(kR, &Own::recursive), On(kO, &Own::output), On(kJ, &Own::jobs), &kPage},
                         .run = RunOwn};
   Own args;
-  OptionValues unused;
   FlagSet flags;
-  DeclareOptions(own, {}, {}, unused, &args, flags);
+  DeclareOptions(own, {}, {}, &args, flags);
   EXPECT_EQ(args.output, "out");
   EXPECT_EQ(args.jobs, 5);
   ASSERT_TRUE(flags.Parse({"-r", "-j=3", "vlt://b"}));
@@ -61,7 +59,7 @@ TEST(TypedArgsTest, OptionsFillTheirFields) {
       .run = RunWithGroup};
   WithGroup g;
   FlagSet gflags;
-  DeclareOptions(grouped, {}, {}, unused, &g, gflags);
+  DeclareOptions(grouped, {}, {}, &g, gflags);
   ASSERT_TRUE(gflags.Parse({"-f", "-acl=private", "-tag", "a=1", "-tag=b=2"}));
   EXPECT_TRUE(g.force);
   EXPECT_EQ(g.group.acl, "private");
@@ -78,16 +76,12 @@ TEST(TypedArgsTest, FaultsOfAnOptionListAreNamed) {
   } cases[] = {
       {{.word = "x", .options = {On(kR, &Other::recursive)}, .run = RunOwn},
        "x -r: bound to another command's arguments"},
-      {{.word = "x", .options = {On(kR, &Own::recursive)}, .run = RunOld},
-       "x -r: bound to another command's arguments"},
       {{.word = "x", .options = {On(textR, &Own::recursive)}, .run = RunOwn}, "x -r: bound to a field of another type"},
       {{.word = "x", .options = {&kR}, .run = RunOwn}, "x -r: parsed but bound to no field"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BindingFaults(c.spec), std::vector<std::string>{c.fault});
   }
-  const CommandSpec old{.word = "x", .options = {&kR, &kPage}, .run = RunOld};
-  EXPECT_TRUE(BindingFaults(old).empty()) << "a handler of the command object's form reads by name";
 }
 
 }  // namespace

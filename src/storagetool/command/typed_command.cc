@@ -12,21 +12,17 @@
 
 namespace orvex::storagetool::command {
 
-TypedCommand::TypedCommand(const CommandSpec& spec) : spec_(spec), word_(spec.word) {
+TypedCommand::TypedCommand(const CommandSpec& spec) : spec_(spec) {
   LoadConstraints(spec.word, params_, globals_);
 }
 
-bool TypedCommand::printHelp() {
-  PrintHelpPage(spec_, helpPrinter(), params_, globals_);
-  return true;
-}
+void TypedCommand::printHelp() { PrintHelpPage(spec_, helpPrinter(), params_, globals_); }
 
 common::Result<> TypedCommand::parse(const std::vector<std::string>& words, StorageClients& clients) {
   flags_ = FlagSet();
   args_ = spec_.run.typed.make();
   payer_.clear();
-  OptionValues unbound;  // a typed command binds every option it parses
-  DeclareOptions(spec_, params_, globals_, unbound, args_.get(), flags_, &payer_);
+  DeclareOptions(spec_, params_, globals_, args_.get(), flags_, &payer_);
   DeclareSetUpOptions(spec_.setUp, features::GlobalEnabled("refreshAKSK"), setUp_, flags_);
   if (auto r = flags_.Parse(words); !r) {
     showHelp();

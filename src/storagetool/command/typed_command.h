@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/command.h"
 #include "storagetool/command/declaration.h"
 #include "storagetool/command/flag_set.h"
 #include "storagetool/command/run_context.h"
@@ -15,16 +14,19 @@
 
 namespace orvex::storagetool::command {
 
-class TypedCommand : public Command, public HasSpec, public CommandLine {
+class StorageClients;
+
+// One run of a declared command.
+class TypedCommand : public CommandLine {
  public:
-  // REQUIRES: `spec.run` is typed.
+  // REQUIRES: `spec.run` is set.
   explicit TypedCommand(const CommandSpec& spec);
 
-  const CommandSpec& spec() const override { return spec_; }
-  const std::string& getKey() const override { return word_; }
-  bool isSkipCheckAkSk() const override { return spec_.skipCheckAkSk; }
-  bool printHelp() override;
-  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) override;
+  const CommandSpec& spec() const { return spec_; }
+  // Prints the command's help page.
+  void printHelp();
+  // Parses the words after the command's name and runs it with `clients`.
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients);
 
   const std::vector<std::string>& Args() const override { return flags_.Args(); }
   common::Result<> checkArgs(const std::vector<std::string>& words) override;
@@ -34,7 +36,6 @@ class TypedCommand : public Command, public HasSpec, public CommandLine {
 
  private:
   const CommandSpec& spec_;
-  std::string word_;
   ConstraintMap params_, globals_;
   FlagSet flags_;
   SetUpArgs setUp_;

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
+#include "storagetool/command/typed_command.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/catalogue.h"
 #include "storagetool/command/i18n/printer.h"
@@ -17,7 +18,7 @@
 namespace orvex::storagetool::vltutil {
 namespace {
 
-std::string HelpPage(command::Command& c, command::i18n::LanguageTag tag) {
+std::string HelpPage(command::TypedCommand& c, command::i18n::LanguageTag tag) {
   command::i18n::SetCurrentTag(tag);
   testing::internal::CaptureStdout();
   c.printHelp();
@@ -32,9 +33,9 @@ TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
   ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
   command::i18n::SetI18nStrings();
   for (const command::CommandSpec* spec : CommandTable()) {
-    auto c = command::MakeDeclared(*spec);
-    const std::string english = HelpPage(*c, command::i18n::LanguageTag::English);
-    const std::string chinese = HelpPage(*c, command::i18n::LanguageTag::Chinese);
+    command::TypedCommand c(*spec);
+    const std::string english = HelpPage(c, command::i18n::LanguageTag::English);
+    const std::string chinese = HelpPage(c, command::i18n::LanguageTag::Chinese);
     std::istringstream lines(english);
     for (std::string line; std::getline(lines, line);) {
       const std::string text(common::TrimSpace(line));
@@ -116,9 +117,9 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
   ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
   command::i18n::SetI18nStrings();
   for (const command::CommandSpec* spec : CommandTable()) {
-    // The declaration of the command as the registry builds it.
-    const auto made = command::MakeDeclared(*spec);
-    ASSERT_EQ(command::SpecOf(*made), spec) << spec->word;
+    // The declaration of the command as a run makes it.
+    const command::TypedCommand made(*spec);
+    ASSERT_EQ(&made.spec(), spec) << spec->word;
     for (const std::string& key : command::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
       EXPECT_NE(command::i18n::ChineseText(key), nullptr) << spec->word << ": " << key;

@@ -16,7 +16,7 @@
 #include "storagetool/commands/batch/archive_pack.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"

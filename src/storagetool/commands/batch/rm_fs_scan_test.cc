@@ -4,7 +4,7 @@
 
 #include "storagetool/assist/console_input.h"
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/progress/context.h"
@@ -26,12 +26,12 @@ class RmFolderScanOnServer : public ::testing::Test {
     Config().configMap = {{"endpoint", MotoServer::shared().endpoint()}, {"ak", "AK"}, {"sk", "SK"},
                           {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
                           {"maxRetryCount", "0"}};
-    ASSERT_TRUE(initClientAndLog(false));
-    line_.failedCount = 5;
+    ASSERT_TRUE(run_.clients.initClientAndLog(false));
+    run_.fastFailThreshold = 5;
   }
   void TearDown() override {
     assist::SetInputForTest(nullptr);
-    doClean();
+    run_.clients.clean();
     Config().configMap.clear();
   }
 
@@ -47,14 +47,14 @@ class RmFolderScanOnServer : public ::testing::Test {
 
   // Drops the folders under `prefix` as rm -r does on a file-system bucket.
   common::Result<> Drop(const std::string& bucket, const std::string& prefix, bool force) {
-    RunContext ctx = line_.context();
+    RunContext ctx = run_.context();
     RunReports reports(ctx, "rm");
     BatchArgs args{.force = force};
     RmRun run{ObjectBatch{ctx, reports, args}};
     return run.dropFolders(bucket, prefix);
   }
 
-  CloudUrlCommand line_{"rm", false};  // Drop runs on its context and counters
+  command::fakes::TestRun run_;  // Drop runs on its context and counters
 };
 
 TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {
@@ -71,12 +71,12 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bucket);
-    line_.runCounters.reset();
+    run_.counters.reset();
     Lay(c.bucket, "'a/', 'a/b', 'a/c/', 'a/c/d', 'ab/x', 'b'");
     EXPECT_TRUE(Drop(c.bucket, c.prefix, true));
     EXPECT_EQ(Left(c.bucket), c.left + "\n");
-    EXPECT_EQ(line_.runCounters.TotalCount, c.total);
-    EXPECT_EQ(line_.runCounters.FailedCount, 0);
+    EXPECT_EQ(run_.counters.TotalCount, c.total);
+    EXPECT_EQ(run_.counters.FailedCount, 0);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveI
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
-  EXPECT_EQ(line_.runCounters.TotalCount, 1);
+  EXPECT_EQ(run_.counters.TotalCount, 1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/command/client_setup.h"
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/command/config_file.h"
 #include "vltclient/fake_sender.h"
 
@@ -59,16 +59,12 @@ class ListObjectsTest : public ::testing::Test {
     auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9",
                                                       {vltclient::WithMaxRetryCount(0)}, sender_);
     ASSERT_TRUE(client);
-    command::SetVltClientForTest(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
+    run_.useClient(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
   }
-  void TearDown() override {
-    command::SetVltClientForTest(nullptr);
-    command::Config().configMap.clear();
-  }
+  void TearDown() override { command::Config().configMap.clear(); }
   // Lists "dir/" from no marker with `args`.
   vltclient::Result<LsRun::LevelResult> List(const LsArgs& args, int64_t limit) {
-    command::CloudUrlCommand line("ls", false);
-    command::RunContext ctx = line.context();
+    command::RunContext ctx = run_.context();
     return LsRun(args, ctx).listObjects("b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
@@ -88,6 +84,7 @@ class ListObjectsTest : public ::testing::Test {
     return v;
   }()};
   std::atomic<int64_t> counter_{0};
+  command::fakes::TestRun run_;
 };
 
 TEST_F(ListObjectsTest, TruncatedPageWithoutNextMarkerGoesOnAfterItsGreatestEntry) {

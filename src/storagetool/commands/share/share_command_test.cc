@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/flag_set.h"
 #include "storagetool/commands/share/download.h"
 #include "vltclient/fake_sender.h"
@@ -98,9 +98,8 @@ TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheShareGroup) {
   for (const Run& r : runs) {
     auto fresh = kDownload.run.typed.make();
     const ShareArgs& args = static_cast<const DownloadArgs*>(fresh.get())->share;
-    OptionValues unused;
     FlagSet flags;
-    DeclareOptions(kDownload, {}, {}, unused, fresh.get(), flags);
+    DeclareOptions(kDownload, {}, {}, fresh.get(), flags);
     ASSERT_TRUE(flags.Parse(r.words));
     EXPECT_EQ(args.transfer.dryRun, r.dryRun);
     EXPECT_EQ(args.transfer.update, r.update);

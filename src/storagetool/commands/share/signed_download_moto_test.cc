@@ -27,11 +27,6 @@ class SignedDownloadOnServer : public transfer::testing::TransferOnServer {
     settings.parallel = 3;
     settings.maxRetryCount = 0;
     shared = std::shared_ptr<vltclient::VltClient>(std::move(client));
-    SetVltClientForTest(shared);
-  }
-  void TearDown() override {
-    SetVltClientForTest(nullptr);
-    TransferOnServer::TearDown();
   }
   std::string putObject(const std::string& key, int64_t size, unsigned seed) {
     std::string path = makeFile("src-" + std::to_string(seed), size, seed);

@@ -4,7 +4,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/run_context.h"
 

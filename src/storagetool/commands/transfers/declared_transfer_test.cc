@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/declared_options.h"
 #include "storagetool/command/flag_set.h"
 
 #include "storagetool/commands/transfers/check.h"
@@ -67,9 +67,8 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheGroup) {
   };
   for (const Run& r : runs) {
     Args args;
-    OptionValues unused;
     FlagSet flags;
-    DeclareOptions(spec, {}, {}, unused, &args, flags);
+    DeclareOptions(spec, {}, {}, &args, flags);
     ASSERT_TRUE(flags.Parse(r.words));
     EXPECT_EQ(args.transfer.transfer.dryRun, r.dryRun);
     EXPECT_EQ(args.transfer.transfer.settings.verifyLength, r.vlength);

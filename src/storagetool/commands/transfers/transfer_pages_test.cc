@@ -11,7 +11,7 @@
 #include "storagetool/commands/transfers/cp.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/declared_command.h"
+#include "storagetool/command/typed_command.h"
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 
@@ -38,8 +38,8 @@ void Page(const features::Constraints& c) {
   PrintHelpPage(spec, helpPrinter(), c.params, c.globals);
 }
 template <const CommandSpec& spec>
-std::shared_ptr<Command> Make() {
-  return MakeDeclared(spec);
+std::shared_ptr<TypedCommand> Make() {
+  return std::make_shared<TypedCommand>(spec);
 }
 constexpr auto printCpHelp = Page<kCp>;
 constexpr auto printSyncHelp = Page<kSync>;
@@ -187,7 +187,7 @@ TEST_F(TransferHelpTest, ChinesePagesTranslateHeadingsAndDescriptions) {
 TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
   PublishWithheld({"sc", "recover"}, /*payer=*/false);
   struct Case {
-    std::shared_ptr<Command> (*make)();
+    std::shared_ptr<TypedCommand> (*make)();
     std::vector<std::string> words;
     const char* message;
   };
@@ -200,8 +200,9 @@ TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
   };
   for (const Case& c : cases) {
     auto command = c.make();
+    StorageClients clients;
     common::Result<> result;
-    const std::string out = Capture([&] { result = command->parse(c.words, command::ProcessClients()); });
+    const std::string out = Capture([&] { result = command->parse(c.words, clients); });
     ASSERT_FALSE(result) << c.words[0];
     EXPECT_EQ(result.error().Error(), "InvalidArgsError") << c.words[0];
     EXPECT_TRUE(out.starts_with("Summary:")) << out;

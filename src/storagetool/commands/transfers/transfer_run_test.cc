@@ -14,8 +14,8 @@ namespace {
 // -o.
 TEST(TransferRunTest, TheArgumentsAreTakenAgainWithWhatTheCommandFixes) {
   testing_support::TempDir dir;
-  command::testing_support::TestRun test;
-  test.line = command::testing_support::FixedLine({dir.path() + "/f", "vlt://b/k"});
+  command::fakes::TestRun test;
+  test.line = command::fakes::FixedLine({dir.path() + "/f", "vlt://b/k"});
   auto ctx = test.context();
   TransferArgs typed;
   typed.transfer.settings.checkpointDir = dir.path() + "/cp";

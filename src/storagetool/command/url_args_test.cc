@@ -1,4 +1,4 @@
-#include "storagetool/command/cloud_url_command.h"
+#include "storagetool/command/url_args.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +36,6 @@ TEST(CloudUrlTest, SplitCloudUrl) {
   }
   EXPECT_EQ(splitCloudUrl("vlt://ab/k").error().Error(), "bucket [ab] in cloud_url [vlt://ab/k] is not in well format");
   EXPECT_EQ(splitCloudUrl("vlt:/").error().Error(), "cloud_url [vlt:/] is not in well format");
-}
-
-// The run's payer is the command line's: one typed after the URL is read
-// when the words after it are parsed, after the context was made.
-TEST(CloudUrlTest, ContextPayerFollowsTheWordsParsedAfterTheUrl) {
-  CloudUrlCommand cmd("cat", false);
-  cmd.flagSet.String(&cmd.payer, "payer", "", "");
-  ASSERT_TRUE(cmd.flagSet.Parse({"vlt://bucket/k", "-payer=requester"}));
-  RunContext ctx = cmd.context();
-  EXPECT_EQ(ctx.payer, "");
-  auto url = ctx.line.prepareCloudUrl();
-  ASSERT_TRUE(url);
-  EXPECT_EQ(*url, "vlt://bucket/k");
-  EXPECT_EQ(ctx.payer, "requester");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "storagetool/command/default_command.h"
+#include "storagetool/command/typed_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/progress/elements.h"
 
@@ -16,21 +17,43 @@ namespace {
 
 using testing_support::TempDir;
 
-// A command whose action records the client it ran with.
-class Probe : public DefaultCommand {
+// What a run of the probe command saw of its context.
+struct Seen {
+  std::optional<ClientSettings> settings;
+  std::vector<std::string> args;
+  int64_t threshold = 0;
+  std::string payer, url;
+};
+Seen g_seen;
+
+struct ProbeArgs {};
+common::Result<> RunProbe(const ProbeArgs&, RunContext& ctx) {
+  g_seen.settings = ctx.clients->settings();
+  g_seen.args = ctx.line.Args();
+  g_seen.threshold = ctx.fastFailThreshold;
+  return {};
+}
+const CommandSpec kProbe{.word = "ls", .options = {&shared::kConfig, &shared::kCredentials}, .run = RunProbe};
+
+// Runs the probe as the dispatcher does: a new command for each line, the
+// same clients for all.
+class Probe {
  public:
-  explicit Probe(std::string key = "ls") : DefaultCommand(std::move(key), false) {}
-  bool hasAction() const override { return true; }
-  common::Result<> runAction() override {
-    seen = clients_->settings();
-    args = flagSet.Args();
-    return {};
+  common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients) {
+    g_seen = {};
+    TypedCommand command(kProbe);
+    auto r = command.parse(words, clients);
+    seen = g_seen.settings;
+    args = g_seen.args;
+    threshold = g_seen.threshold;
+    return r;
   }
   std::optional<ClientSettings> seen;
   std::vector<std::string> args;
+  int64_t threshold = 0;
 };
 
-class DefaultCommandTest : public ::testing::Test {
+class TypedCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
@@ -54,7 +77,7 @@ class DefaultCommandTest : public ::testing::Test {
   testing_support::EnvGuard home_{"HOME", dir_.path().c_str()};
 };
 
-TEST_F(DefaultCommandTest, PerRunCredentialsServeOneLineOnly) {
+TEST_F(TypedCommandTest, PerRunCredentialsServeOneLineOnly) {
   Probe cmd;
   ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK");
@@ -66,7 +89,7 @@ TEST_F(DefaultCommandTest, PerRunCredentialsServeOneLineOnly) {
   EXPECT_EQ(cmd.seen->endpoint, "http://file");
 }
 
-TEST_F(DefaultCommandTest, NewKeysWithTheSameConfigReachTheClient) {
+TEST_F(TypedCommandTest, NewKeysWithTheSameConfigReachTheClient) {
   Probe cmd;
   const std::string other = "-config=" + (dir_ / "other.cfg");
   ASSERT_TRUE(cmd.parse({other, "-i=A1", "-k=S1", "vlt://bucket"}, clients_));
@@ -78,7 +101,7 @@ TEST_F(DefaultCommandTest, NewKeysWithTheSameConfigReachTheClient) {
   EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "back to the start-up file";
 }
 
-TEST_F(DefaultCommandTest, OptionsAfterThePositionalWords) {
+TEST_F(TypedCommandTest, OptionsAfterThePositionalWords) {
   Probe cmd;
   ASSERT_TRUE(cmd.parse({"vlt://bucket", "folder", "-config=" + (dir_ / "other.cfg")}, clients_));
   EXPECT_EQ(cmd.seen->endpoint, "http://other");
@@ -91,7 +114,7 @@ TEST_F(DefaultCommandTest, OptionsAfterThePositionalWords) {
   EXPECT_EQ(out, "Error: The config Endpoint is not set correctly!\n");
 }
 
-TEST_F(DefaultCommandTest, MissingCredentialsAndTheAutomaticChoice) {
+TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   testing_support::WriteFile(dir_ / "empty.cfg", "endpoint=http://e\nutilLogPath=\nsdkLogPath=\n");
   Probe cmd;
   testing::internal::CaptureStdout();
@@ -108,17 +131,17 @@ TEST_F(DefaultCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   EXPECT_TRUE(cmd.seen->autoChooseSecurityProvider);
 }
 
-TEST_F(DefaultCommandTest, FastFailThreshold) {
+TEST_F(TypedCommandTest, FastFailThreshold) {
   Probe cmd;
   testing_support::WriteFile(dir_ / "ff.cfg", "ak=a\nsk=s\nendpoint=http://e\nfastFailThreshold=x\nutilLogPath=\n"
                                               "sdkLogPath=\n");
   ASSERT_TRUE(cmd.parse({"-config=" + (dir_ / "ff.cfg"), "vlt://b"}, clients_));
-  EXPECT_EQ(cmd.failedCount, -1);
+  EXPECT_EQ(cmd.threshold, -1);
   ASSERT_TRUE(cmd.parse({"vlt://b"}, clients_));
-  EXPECT_EQ(cmd.failedCount, 5);
+  EXPECT_EQ(cmd.threshold, 5);
 }
 
-TEST_F(DefaultCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfiguration) {
+TEST_F(TypedCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfiguration) {
   testing_support::WriteFile(dir_ / "colour.cfg", "ak=a\nsk=s\nendpoint=http://e\ncolorfulProgress=true\n"
                                                   "utilLogPath=\nsdkLogPath=\n");
   progress::InitCustomizeElements(false);
@@ -130,6 +153,26 @@ TEST_F(DefaultCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfigurat
   EXPECT_EQ(progress::ColourCode("tpsBarColor", counters), 31);
   ASSERT_TRUE(cmd.parse({"vlt://b"}, clients_));
   EXPECT_EQ(progress::ColourCode("tpsBarColor", counters), 37) << "a file without the key draws without colour";
+}
+
+// The run's payer is the command line's: one typed after the URL is read
+// when the words after it are parsed, after the context was made.
+struct PayerArgs {};
+common::Result<> RunPayer(const PayerArgs&, RunContext& ctx) {
+  g_seen.payer = ctx.payer;
+  auto url = ctx.line.prepareCloudUrl();
+  if (!url) return common::Fail(url.error());
+  g_seen.url = *url + " " + ctx.payer;
+  return {};
+}
+const CommandSpec kPayerProbe{.word = "cat", .options = {&shared::kPayer}, .run = RunPayer};
+
+TEST_F(TypedCommandTest, ThePayerFollowsTheWordsParsedAfterTheUrl) {
+  g_seen = {};
+  TypedCommand command(kPayerProbe);
+  ASSERT_TRUE(command.parse({"vlt://bucket/k", "-payer=requester"}, clients_));
+  EXPECT_EQ(g_seen.payer, "");
+  EXPECT_EQ(g_seen.url, "vlt://bucket/k requester");
 }
 
 }  // namespace
