@@ -130,9 +130,9 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
       getCheckpointFile(engine.settings().checkpointDir, checkpointId.empty() ? bucket : checkpointId, key, versionId,
                         CheckpointKind::Download);
   DownloadFileCheckpoint record;
-  auto needNew = getDownloadCheckpoint(engine, bucket, key, versionId, target, object, path, record);
-  if (!needNew) return Fail(needNew.error());
-  if (*needNew) {
+  auto startAfresh = getDownloadCheckpoint(engine, bucket, key, versionId, target, object, path, record);
+  if (!startAfresh) return Fail(startAfresh.error());
+  if (*startAfresh) {
     auto prepared = withHint(showHint, fmt::format("Waiting to prepare the temp file [{}]", object.Size), [&] {
       return prepareDownloadFileCheckpoint(engine, bucket, key, versionId, target, object, record);
     });

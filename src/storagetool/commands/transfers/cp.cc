@@ -164,7 +164,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
 common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "cp", args.transfer);
   if (ctx.line.Args().size() < 2 && !args.recover.empty()) return run.doRecover(args.recover, args.clear);
-  auto urls = run.prepareUrlsForDelete("cp");
+  auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (!CheckPayer(ctx.payer)) return invalid();
   if (auto ok = run.checkEncodingType(); !ok) return ok;

@@ -139,10 +139,11 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
   return urls;
 }
 
-common::Result<TransferUrls> TransferRun::prepareUrlsForDelete(const std::string& commandName) {
+common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
   auto urls = prepareUrls();
   if (!urls) return urls;
-  if (auto ok = checkDeletePrerequisites(commandName, urls->mode, transferOptions.update, recursive, del,
+  // A command that fixes -r and -u itself (sync) needs no word of them.
+  if (auto ok = checkDeletePrerequisites(!forced, urls->mode, transferOptions.update, recursive, del,
                                          assist::NormalizeFilePath(urls->source));
       !ok) {
     return common::Fail(ok.error());

@@ -63,12 +63,12 @@ common::Result<> countInto(const std::string& folder, int64_t& count) {
 
 }  // namespace
 
-common::Result<> checkDeletePrerequisites(const std::string& commandName, TransferMode mode, bool update,
-                                          bool recursive, bool del, const std::string& source) {
+common::Result<> checkDeletePrerequisites(bool switchesTyped, TransferMode mode, bool update, bool recursive,
+                                          bool del, const std::string& source) {
   if (!del) return {};
   if (mode != TransferMode::Upload) return refuseDelete("Error: --delete is only supported in upload mode");
-  if (commandName == "cp" && !update) return refuseDelete("Error: --delete must be used together with -u (--update)");
-  if (commandName == "cp" && !recursive)
+  if (switchesTyped && !update) return refuseDelete("Error: --delete must be used together with -u (--update)");
+  if (switchesTyped && !recursive)
     return refuseDelete("Error: --delete must be used together with -r to upload folder");
   struct stat info {};
   if (stat(source.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};

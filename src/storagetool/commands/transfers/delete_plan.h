@@ -21,13 +21,14 @@ std::unexpected<common::CliErrorType> refuseDelete(const std::string& message);
 
 // Nothing is checked unless `del`. Otherwise the first broken rule prints
 // its message and gives InvalidArgsError: "Error: --delete is only
-// supported in upload mode", for "cp" "Error: --delete must be used
+// supported in upload mode", where the line must ask for them itself
+// (`switchesTyped`: cp, while sync sets them) "Error: --delete must be used
 // together with -u (--update)" and "Error: --delete must be used together
 // with -r to upload folder", and for an existing folder source "Error:
 // cannot open source directory: %s" or "Error: source is empty, --delete
 // is not allowed".
-common::Result<> checkDeletePrerequisites(const std::string& commandName, TransferMode mode, bool update,
-                                          bool recursive, bool del, const std::string& source);
+common::Result<> checkDeletePrerequisites(bool switchesTyped, TransferMode mode, bool update, bool recursive,
+                                          bool del, const std::string& source);
 
 // Every entry below `folder`, files, folders and links alike; links are
 // not followed. Stops at maxSyncNumbers + 1. Error: the walk's first.

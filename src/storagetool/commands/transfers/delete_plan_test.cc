@@ -49,7 +49,7 @@ TEST_F(DeletePlanTest, PrerequisitesRefuseBeforeAnythingMoves) {
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
-    auto got = checkDeletePrerequisites(c.command, c.mode, c.update, c.recursive, c.del, c.source);
+    auto got = checkDeletePrerequisites(std::string_view(c.command) == "cp", c.mode, c.update, c.recursive, c.del, c.source);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(got.has_value(), c.ok) << c.command << " " << c.source << " " << out;
     if (!c.ok) {
@@ -73,7 +73,7 @@ TEST_F(DeletePlanTest, PrerequisiteMessages) {
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
-    (void)checkDeletePrerequisites(c.command, c.mode, c.update, c.recursive, true, (root_ / "empty").string());
+    (void)checkDeletePrerequisites(std::string_view(c.command) == "cp", c.mode, c.update, c.recursive, true, (root_ / "empty").string());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
   }
 }

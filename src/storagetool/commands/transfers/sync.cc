@@ -35,7 +35,7 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
   // the source folder's name in front and skips what is unchanged.
   run.forced = [](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; };
   run.takeArgs();
-  auto urls = run.prepareUrlsForDelete("sync");
+  auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (auto ok = run.checkEncodingType(); !ok) return ok;
   switch (urls->mode) {

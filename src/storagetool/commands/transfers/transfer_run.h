@@ -120,9 +120,9 @@ class TransferRun {
   // the two URLs and nothing else, the resolved options. InvalidArgsError
   // after the message.
   common::Result<TransferUrls> prepareUrls();
-  // prepareUrls, then the rules of -delete for `commandName` (see
-  // checkDeletePrerequisites) with the -u and -r just parsed.
-  common::Result<TransferUrls> prepareUrlsForDelete(const std::string& commandName);
+  // prepareUrls, then the rules of -delete (see checkDeletePrerequisites)
+  // with the -u and -r just parsed; a run with `forced` set fixes them.
+  common::Result<TransferUrls> prepareUrlsForDelete();
   // A non-empty -encoding-type other than "url": "Error: Invalid
   // encoding-type [%s], possible values are: [url]", InvalidArgsError.
   common::Result<> checkEncodingType() const;
