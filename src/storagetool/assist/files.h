@@ -47,7 +47,8 @@ common::Result<int64_t> GetAvailableDiskSpace(std::string_view path);
 // Last-access time of a status, in whole seconds since 1970.
 int64_t GetFileAccessTime(const struct stat& info);
 
-// Every non-folder path under `root` in which `pattern` finds a match.
+// Every non-folder path under `root` in which `pattern` finds a match (the
+// only finder there is, whatever its name says).
 common::Result<std::vector<std::string>> FindFilesV2(std::string_view root, const re2::RE2& pattern);
 
 // The folders under `root` (root first, lexical order), links to folders

@@ -15,6 +15,7 @@
 
 namespace orvex::storagetool::assist {
 
+// The animated hint itself (there is no other kind).
 class HintV2 {
  public:
   std::string Message;

@@ -84,9 +84,10 @@ class RunReports : public TaskRecorder {
   void recordCnt();
   int64_t recordEndAndCnt(std::chrono::system_clock::time_point start);
   int64_t recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks);
-  // The transfer commands' forms: the warning count into the warning
-  // report, the delete-phase counts, succeeded bytes and the transferred
-  // size in the metrics.
+  // The transfer commands' forms ("V2" marks no newer version of the ones
+  // above, only these commands): the warning count into the warning report,
+  // the delete-phase counts, succeeded bytes and the transferred size in
+  // the metrics.
   void recordCntV2();
   int64_t recordEndAndCntV2(std::chrono::system_clock::time_point start, int64_t succeedBytes, int64_t totalBytes);
   int64_t recordEndWithMetricsV2(std::chrono::system_clock::time_point start, int64_t tasks, int64_t succeedBytes,

@@ -16,6 +16,8 @@
 
 namespace orvex::storagetool::progress {
 
+// One progress bar as the tasks see it: each tells it the amount it moved.
+// Send and Send64 are one and the same step.
 class SingleBarChan {
  public:
   virtual ~SingleBarChan() = default;
