@@ -4,8 +4,6 @@
 
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
@@ -20,27 +18,9 @@ common::Result<> Request(vltclient::VltClient& client, const std::string& bucket
   return {};
 }
 
-struct DeletePublicAccessBlockArgs {};
-
-common::Result<> RunDeletePublicAccessBlock(const DeletePublicAccessBlockArgs&, command::RunContext& ctx) {
-  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
-}
-
 }  // namespace
 
-const command::CommandSpec kDeletePublicAccessBlock{
-    .word = "delete-public-access-block",
-    .description = "Delete the public-access-block of a bucket.",
-    .usage = {"cloud_url [options...]"},
-    .summary = "Delete the public-access-block of a bucket.",
-    // The empty word: the page has always shown two spaces before -config.
-    .syntax = {{"Syntax:",
-                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials}}},
-    .options = {&command::shared::kCredentials},
-    .headlessOptions = true,
-    .validateUrl = command::isBareBucketUrl,
-    .run = RunDeletePublicAccessBlock,
-};
+const command::CommandSpec kDeletePublicAccessBlock =
+    BucketOnlySpec("delete-public-access-block", "Delete the public-access-block of a bucket.", RunBucketOnly<Request>);
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -1,7 +1,5 @@
 #include "storagetool/commands/bucket/get_public_access_block.h"
 
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
@@ -19,27 +17,9 @@ common::Result<> Request(vltclient::VltClient& client, const std::string& bucket
   return {};
 }
 
-struct GetPublicAccessBlockArgs {};
-
-common::Result<> RunGetPublicAccessBlock(const GetPublicAccessBlockArgs&, command::RunContext& ctx) {
-  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
-}
-
 }  // namespace
 
-const command::CommandSpec kGetPublicAccessBlock{
-    .word = "get-public-access-block",
-    .description = "Get the public-access-block of a bucket.",
-    .usage = {"cloud_url [options...]"},
-    .summary = "Get the public-access-block of a bucket.",
-    // The empty word: the page has always shown two spaces before -config.
-    .syntax = {{"Syntax:",
-                {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials}}},
-    .options = {&command::shared::kCredentials},
-    .headlessOptions = true,
-    .validateUrl = command::isBareBucketUrl,
-    .run = RunGetPublicAccessBlock,
-};
+const command::CommandSpec kGetPublicAccessBlock =
+    BucketOnlySpec("get-public-access-block", "Get the public-access-block of a bucket.", RunBucketOnly<Request>);
 
 }  // namespace orvex::storagetool::commands::bucket

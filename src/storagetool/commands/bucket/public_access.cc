@@ -4,6 +4,8 @@
 
 #include "common/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 
@@ -39,6 +41,23 @@ common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAcces
     }
   }
   return out;
+}
+
+command::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text, command::CommandRun run) {
+  return command::CommandSpec{
+      .word = word,
+      .description = text,
+      .usage = {"cloud_url [options...]"},
+      .summary = text,
+      // The empty word: the page has always shown two spaces before -config.
+      .syntax = {{"Syntax:",
+                  {"vlt://bucket", "", command::Opt(command::shared::kConfig, "xxx")},
+                  {&command::shared::kCredentials}}},
+      .options = {&command::shared::kCredentials},
+      .headlessOptions = true,
+      .validateUrl = command::isBareBucketUrl,
+      .run = std::move(run),
+  };
 }
 
 }  // namespace orvex::storagetool::commands::bucket

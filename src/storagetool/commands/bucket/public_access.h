@@ -1,11 +1,15 @@
-// What the public-access-block and public status commands share beside
-// RunOnBucket: the printed fields and the block's setting value.
+// What the public-access-block and public status commands share: the
+// printed fields, the block's setting value and their declaration's shape.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/command/declaration.h"
+#include "storagetool/command/run_context.h"
+#include "storagetool/commands/bucket/method_steps.h"
+#include "vltclient/client.h"
 #include "vltclient/model_config.h"
 
 namespace orvex::storagetool::commands::bucket {
@@ -17,5 +21,19 @@ void printField(std::string_view label, std::string_view value);
 // false. Errors: the format message, "Invalid args, the value of %s can only
 // set true or false.".
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value);
+
+// A command that takes the bucket and the credentials only.
+struct BucketOnlyArgs {};
+using BucketOnlyRequest = common::Result<> (*)(vltclient::VltClient& client, const std::string& bucket);
+
+// Runs `Request` on the bucket of the command line (RunOnBucket).
+template <BucketOnlyRequest Request>
+common::Result<> RunBucketOnly(const BucketOnlyArgs&, command::RunContext& ctx) {
+  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+}
+
+// The declaration of such a command: `text` is its usage line and summary;
+// its page lists the credentials without an "Options:" heading.
+command::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text, command::CommandRun run);
 
 }  // namespace orvex::storagetool::commands::bucket
