@@ -48,7 +48,7 @@ struct OptionSpec {
   // Shown and parsed only while this tool-wide feature is on.
   std::string_view globalKey;
   // Parsed only while the tool-wide feature is on, also when the
-  // configuration does not name it (the base's own credentials rule).
+  // configuration does not name it (as the run's set-up treats credentials).
   bool onlyWhileOn = false;
   // The page runs the entry straight into the next one, without a blank line.
   bool tight = false;

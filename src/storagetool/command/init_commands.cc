@@ -5,7 +5,6 @@
 #include <string>
 
 #include "storagetool/command/config_defaults.h"
-#include "storagetool/command/declared_options.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/registry.h"
 

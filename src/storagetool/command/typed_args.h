@@ -46,25 +46,6 @@ DeclaredOption On(const OptionSpec& spec, T Args::*member) {
                         [member](void* args) -> OptionTarget { return &(static_cast<Args*>(args)->*member); });
 }
 
-// The entries of a group's struct (`inner`, declared with On over Group)
-// parsed into the member `group` of Outer: option groups many commands
-// share (the transfer options) are declared once.
-template <typename Outer, typename Group>
-std::vector<DeclaredOption> Within(Group Outer::*group, const std::vector<DeclaredOption>& inner) {
-  std::vector<DeclaredOption> out;
-  out.reserve(inner.size());
-  for (const DeclaredOption& o : inner) {
-    if (!o.slot) {
-      out.push_back(o);
-      continue;
-    }
-    out.emplace_back(o.spec, typeid(Outer), [group, slot = o.slot](void* args) {
-      return slot(&(static_cast<Outer*>(args)->*group));
-    });
-  }
-  return out;
-}
-
 // The option `spec` parsed into `member` of the group struct held in
 // `group` of Args: one entry of a shared group among the command's own.
 template <typename Args, typename Group, typename T>

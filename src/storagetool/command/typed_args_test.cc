@@ -37,7 +37,7 @@ const OptionSpec kTag{.name = "tag", .type = OptionType::Texts};
 const OptionSpec kPage{.name = "page-only", .syntax = " [-x]"};
 
 // The options land in the run's struct, with the declared defaults, also
-// through a group declared once over its own struct.
+// into the members of a group struct the command holds.
 TEST(TypedArgsTest, OptionsFillTheirFields) {
   const CommandSpec own{.word = "demo-own",
                         .options = {On(kR, &Own::recursive), On(kO, &Own::output), On(kJ, &Own::jobs), &kPage},
@@ -54,8 +54,8 @@ TEST(TypedArgsTest, OptionsFillTheirFields) {
 
   const CommandSpec grouped{
       .word = "demo-group",
-      .options = Joined({{On(kF, &WithGroup::force)},
-                         Within(&WithGroup::group, {On(kAcl, &Group::acl), On(kTag, &Group::tags)})}),
+      .options = {On(kF, &WithGroup::force), On(kAcl, &WithGroup::group, &Group::acl),
+                  On(kTag, &WithGroup::group, &Group::tags)},
       .run = RunWithGroup};
   WithGroup g;
   FlagSet gflags;

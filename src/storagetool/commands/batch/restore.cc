@@ -198,8 +198,8 @@ const OptionSpec kTier{
     .help = {{"-t=xxx", "option for restoring objects, possible values are [standard|expedited]"}},
 };
 const OptionSpec kO = command::Described(shared::OutputDir(), "the output dir, used to record the restore results");
-// restore names its token option -token (its -t is the tier); the base
-// parses them.
+// restore names its token option -token (its -t is the tier); the run's
+// set-up parses them.
 const OptionSpec kRestoreCredentials{
     .name = "credentials",
     .syntax = " [-i=xxx] [-k=xxx] [-token=xxx] [-e=xxx]",

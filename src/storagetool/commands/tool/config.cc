@@ -81,7 +81,7 @@ common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
   return {};
 }
 
-// The keys this command writes; the base takes no credentials for it.
+// The keys this command writes; the run's set-up takes no credentials for it.
 constexpr OptionSpec Key(std::string_view name) {
   return {.name = name, .type = OptionType::Text, .dflt = "n/a", .globalKey = "refreshAKSK", .onlyWhileOn = true};
 }

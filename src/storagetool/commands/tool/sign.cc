@@ -228,8 +228,8 @@ const OptionSpec kTimeRange{
                                         "generated"}},
 };
 const OptionSpec kO = command::Described(command::shared::OutputDir(), "the output dir, used to record the generated download urls");
-// sign names its endpoint option -endpoint (its -e is the expiry); the base
-// parses them.
+// sign names its endpoint option -endpoint (its -e is the expiry); the run's
+// set-up parses them.
 const OptionSpec kSignCredentials =
     command::shared::CredentialsWithEndpoint(" [-i=xxx] [-k=xxx] [-t=xxx] [-endpoint=xxx]", "-endpoint=xxx");
 
