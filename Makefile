@@ -1,7 +1,7 @@
 BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps bench-deps test-python configure build test bench bench-many startup-order clean
+.PHONY: all deps bench-deps test-python configure build build-all test bench bench-many startup-order clean
 
 all: build
 
@@ -28,13 +28,18 @@ endif
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
+# The program and what it links; the tests and benchmarks are built by the
+# targets that run them.
 build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
+
+build-all: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: test-python build
+test: test-python build-all
 	@./tools/run-tests.sh $(BUILD_DIR) $(JOBS)
 
-bench: build bench-deps
+bench: build-all bench-deps
 	@./bench/startup.sh $(BUILD_DIR)/orvex --floor $(BUILD_DIR)/startup_floor --profiles 1 200
 	@ORVEX_BIN=$(BUILD_DIR)/orvex python3 ./bench/completion.py
 	@python3 ./bench/qke_token.py $(BUILD_DIR)/orvex
@@ -49,7 +54,7 @@ bench: build bench-deps
 
 # The transfers with a folder of 20,000 files of 1 KB as well, up and down
 # beside the peers with peak memory: several minutes, so not part of bench.
-bench-many: build bench-deps
+bench-many: build-all bench-deps
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex --servers moto --many 20000
 
 # Rewrites tools/startup-order.txt from a trace of the built program (needs
