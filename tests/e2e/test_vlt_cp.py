@@ -69,6 +69,26 @@ class SingleObjectTest(CpCase):
                 with open(self.sandbox.work_path(written), "rb") as f:
                     self.assertEqual(f.read(), b"remote")
 
+    def test_a_target_typed_as_a_folder_never_replaces_a_file(self):
+        # The object's size differs from the file's, so -u would download it.
+        self.bucket("cp-slash", ["k"], body=b"a longer remote object")
+        keep = self.write("work/keep.txt", b"keep\n")
+        refusal = f"Error: Cannot download to the folder [{keep}] due to a file with the same name exits"
+        cases = [
+            (("cp",), refusal), (("cp", "-f"), refusal), (("cp", "-u"), refusal),
+            (("cp", "-r", "-f"), refusal), (("sync",), refusal + "!"),
+        ]
+        for (command, *flags), line in cases:
+            with self.subTest(command=command, flags=flags):
+                source = "vlt://cp-slash/k" if command == "cp" and "-r" not in flags else "vlt://cp-slash"
+                result = self.vlt(command, source, "work/keep.txt/", *flags)
+                self.assertExit(result, 3)
+                self.assertIn(line, result.lines)
+                self.assertNotIn("Download successfully", result.stdout)
+                with open(keep, "rb") as f:
+                    self.assertEqual(f.read(), b"keep\n")
+                self.assertEqual(os.listdir(os.path.dirname(keep)), ["keep.txt"])
+
     def test_copy_names_the_key(self):
         self.bucket("cp-src", ["x/y.txt"], body=b"copied")
         self.bucket("cp-dst", [])

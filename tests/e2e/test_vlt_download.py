@@ -71,6 +71,20 @@ class DownloadTest(OrvexTestCase):
                 self.assertEqual([n for n in os.listdir(os.path.dirname(os.path.join(work, landed)))
                                   if n.endswith(".vlt.temp")], [])
 
+    def test_a_target_typed_as_a_folder_never_replaces_a_file(self):
+        keep = os.path.join(self.sandbox.work, "keep.txt")
+        with open(keep, "wb") as f:
+            f.write(b"keep\n")
+        for flags in ((), ("-u",)):
+            with self.subTest(flags=flags):
+                result = self.download(self.signed("dir/a b.txt"), keep + "/", *flags)
+                self.assertExit(result, 3)
+                self.assertIn(f"Error: Cannot download to the folder [{keep}] due to a file with the same name exits",
+                              result.lines)
+                with open(keep, "rb") as f:
+                    self.assertEqual(f.read(), b"keep\n")
+                self.assertEqual(os.listdir(self.sandbox.work), ["keep.txt"])
+
     def test_update_skips_an_unchanged_object(self):
         target = os.path.join(self.sandbox.work, "u.txt")
         self.assertExit(self.download(self.signed("dir/a b.txt"), target), 0)
