@@ -1,5 +1,6 @@
 """`orvex vlt cp` uploads, downloads and copies against moto's S3 server,
 with boto3 laying out the buckets and reading back what the tool did."""
+import base64
 import hashlib
 import os
 import time
@@ -58,6 +59,32 @@ class SingleObjectTest(CpCase):
         self.assertExit(result, 0)
         self.assertIn(hashlib.md5(data).hexdigest(), result.stdout)
         self.assertEqual(self.body("cp-md5", "m.bin"), data)
+
+    def test_vmd5_download_reads_the_sum_in_either_spelling(self):
+        # Another tool stores md5chksum as the Base64 of the digest.
+        body = os.urandom(1024 * 1024 + 5)
+        digest = hashlib.md5(body).digest()
+        sums = {"base64": base64.b64encode(digest).decode(), "upper-hex": digest.hex().upper(),
+                "wrong-base64": base64.b64encode(hashlib.md5(b"other bytes").digest()).decode()}
+        self.bucket("cp-sums", [])
+        for key, text in sums.items():
+            self.s3.put_object(Bucket="cp-sums", Key=key, Body=body, Metadata={"md5chksum": text})
+        for how, options in (("single", ()), ("ranged", ("-threshold=1048576", "-ps=1048576"))):
+            for key in sums:
+                with self.subTest(how=how, key=key):
+                    target = self.write(f"sums/{how}-{key}", b"old content")
+                    result = self.vlt("cp", f"vlt://cp-sums/{key}", target, "-vmd5", *options)
+                    with open(target, "rb") as f:
+                        landed = f.read()
+                    if key.startswith("wrong"):
+                        self.assertExit(result, 6)
+                        self.assertIn("Verify md5 failed", result.stdout)
+                        self.assertEqual(landed, b"old content")
+                    else:
+                        self.assertExit(result, 0)
+                        self.assertIn(f", {digest.hex()}, vlt://cp-sums/{key} --> {target}", result.stdout)
+                        self.assertEqual(landed, body)
+        self.assertEqual([n for n in os.listdir(self.sandbox.work_path("sums")) if n.endswith(".vlt.temp")], [])
 
     def test_download_names_the_target(self):
         self.bucket("cp-down", ["p/k.txt"], body=b"remote")
