@@ -27,6 +27,13 @@ class CheckTest(BatchCase):
         s3.put_object(Bucket="check-dst", Key="x/b/sub/deep.txt", Body=b"deep")
         s3.put_object(Bucket="check-dst", Key="x/b/differ.txt", Body=b"abce")  # same size, other bytes
         s3.put_object(Bucket="check-dst", Key="flat/same.txt", Body=b"same")
+        # Sums of "same" as this tool writes them and as another tool does.
+        digest = hashlib.md5(b"same").digest()
+        for bucket, key, text in (("check-src", "sums/same.txt", base64.b64encode(digest).decode()),
+                                  ("check-dst", "sums/same.txt", digest.hex()),
+                                  ("check-src", "sums/other.txt", base64.b64encode(hashlib.md5(b"sane").digest()).decode()),
+                                  ("check-dst", "sums/other.txt", digest.hex())):
+            s3.put_object(Bucket=bucket, Key=key, Body=b"same", Metadata={"md5chksum": text})
 
     def test_single_object_by_each_criterion(self):
         cases = [
@@ -38,6 +45,8 @@ class CheckTest(BatchCase):
             ("a/b/differ.txt", "x/b/differ.txt", "-vetag", 6),
             ("a/b/differ.txt", "x/b/differ.txt", "-vdownload", 6),
             ("a/b/differ.txt", "x/b/differ.txt", "-vmd5", 6),
+            ("sums/same.txt", "sums/same.txt", "-vmd5", 0),  # one digest, spelled two ways
+            ("sums/other.txt", "sums/other.txt", "-vmd5", 6),
             ("a/b/same.txt", "x/b/", "-vlength", 0),     # the source name is added
             ("a/b/same.txt", "x/b/none", "-vlength", 6),
         ]

@@ -1,5 +1,6 @@
 """`orvex vlt cp` uploads, downloads and copies against moto's S3 server,
 with boto3 laying out the buckets and reading back what the tool did."""
+import base64
 import hashlib
 import os
 import time
@@ -59,6 +60,32 @@ class SingleObjectTest(CpCase):
         self.assertIn(hashlib.md5(data).hexdigest(), result.stdout)
         self.assertEqual(self.body("cp-md5", "m.bin"), data)
 
+    def test_vmd5_download_reads_the_sum_in_either_spelling(self):
+        # Another tool stores md5chksum as the Base64 of the digest.
+        body = os.urandom(1024 * 1024 + 5)
+        digest = hashlib.md5(body).digest()
+        sums = {"base64": base64.b64encode(digest).decode(), "upper-hex": digest.hex().upper(),
+                "wrong-base64": base64.b64encode(hashlib.md5(b"other bytes").digest()).decode()}
+        self.bucket("cp-sums", [])
+        for key, text in sums.items():
+            self.s3.put_object(Bucket="cp-sums", Key=key, Body=body, Metadata={"md5chksum": text})
+        for how, options in (("single", ()), ("ranged", ("-threshold=1048576", "-ps=1048576"))):
+            for key in sums:
+                with self.subTest(how=how, key=key):
+                    target = self.write(f"sums/{how}-{key}", b"old content")
+                    result = self.vlt("cp", f"vlt://cp-sums/{key}", target, "-vmd5", *options)
+                    with open(target, "rb") as f:
+                        landed = f.read()
+                    if key.startswith("wrong"):
+                        self.assertExit(result, 6)
+                        self.assertIn("Verify md5 failed", result.stdout)
+                        self.assertEqual(landed, b"old content")
+                    else:
+                        self.assertExit(result, 0)
+                        self.assertIn(f", {digest.hex()}, vlt://cp-sums/{key} --> {target}", result.stdout)
+                        self.assertEqual(landed, body)
+        self.assertEqual([n for n in os.listdir(self.sandbox.work_path("sums")) if n.endswith(".vlt.temp")], [])
+
     def test_download_names_the_target(self):
         self.bucket("cp-down", ["p/k.txt"], body=b"remote")
         os.makedirs(self.sandbox.work_path("d"))
@@ -68,6 +95,26 @@ class SingleObjectTest(CpCase):
                 self.assertExit(self.vlt("cp", "vlt://cp-down/p/k.txt", target), 0)
                 with open(self.sandbox.work_path(written), "rb") as f:
                     self.assertEqual(f.read(), b"remote")
+
+    def test_a_target_typed_as_a_folder_never_replaces_a_file(self):
+        # The object's size differs from the file's, so -u would download it.
+        self.bucket("cp-slash", ["k"], body=b"a longer remote object")
+        keep = self.write("work/keep.txt", b"keep\n")
+        refusal = f"Error: Cannot download to the folder [{keep}] due to a file with the same name exits"
+        cases = [
+            (("cp",), refusal), (("cp", "-f"), refusal), (("cp", "-u"), refusal),
+            (("cp", "-r", "-f"), refusal), (("sync",), refusal + "!"),
+        ]
+        for (command, *flags), line in cases:
+            with self.subTest(command=command, flags=flags):
+                source = "vlt://cp-slash/k" if command == "cp" and "-r" not in flags else "vlt://cp-slash"
+                result = self.vlt(command, source, "work/keep.txt/", *flags)
+                self.assertExit(result, 3)
+                self.assertIn(line, result.lines)
+                self.assertNotIn("Download successfully", result.stdout)
+                with open(keep, "rb") as f:
+                    self.assertEqual(f.read(), b"keep\n")
+                self.assertEqual(os.listdir(os.path.dirname(keep)), ["keep.txt"])
 
     def test_copy_names_the_key(self):
         self.bucket("cp-src", ["x/y.txt"], body=b"copied")

@@ -22,9 +22,11 @@ class DownloadTest(OrvexTestCase):
         cls.s3 = cls.moto.client()
         cls.s3.create_bucket(Bucket=BUCKET)
         cls.s3.put_object(Bucket=BUCKET, Key="dir/a b.txt", Body=b"hello world")
-        good = base64.b64encode(hashlib.md5(b"checked").digest()).decode()
         cls.s3.put_object(Bucket=BUCKET, Key="checked.txt", Body=b"checked",
                           Metadata={"md5chksum": hashlib.md5(b"checked").hexdigest()})
+        # The sum as another tool writes it: the Base64 of the digest.
+        cls.s3.put_object(Bucket=BUCKET, Key="spelled.txt", Body=b"spelled",
+                          Metadata={"md5chksum": base64.b64encode(hashlib.md5(b"spelled").digest()).decode()})
         cls.s3.put_object(Bucket=BUCKET, Key="lying.txt", Body=b"not what it claims",
                           Metadata={"md5chksum": hashlib.md5(b"other").hexdigest()})
         # A multipart upload's tag ("-1") is no MD5 of the content.
@@ -33,7 +35,6 @@ class DownloadTest(OrvexTestCase):
                                   Body=b"one part")
         cls.s3.complete_multipart_upload(Bucket=BUCKET, Key="dir/parts.txt", UploadId=started["UploadId"],
                                          MultipartUpload={"Parts": [{"PartNumber": 1, "ETag": part["ETag"]}]})
-        del good
 
     @classmethod
     def tearDownClass(cls):
@@ -71,6 +72,20 @@ class DownloadTest(OrvexTestCase):
                 self.assertEqual([n for n in os.listdir(os.path.dirname(os.path.join(work, landed)))
                                   if n.endswith(".vlt.temp")], [])
 
+    def test_a_target_typed_as_a_folder_never_replaces_a_file(self):
+        keep = os.path.join(self.sandbox.work, "keep.txt")
+        with open(keep, "wb") as f:
+            f.write(b"keep\n")
+        for flags in ((), ("-u",)):
+            with self.subTest(flags=flags):
+                result = self.download(self.signed("dir/a b.txt"), keep + "/", *flags)
+                self.assertExit(result, 3)
+                self.assertIn(f"Error: Cannot download to the folder [{keep}] due to a file with the same name exits",
+                              result.lines)
+                with open(keep, "rb") as f:
+                    self.assertEqual(f.read(), b"keep\n")
+                self.assertEqual(os.listdir(self.sandbox.work), ["keep.txt"])
+
     def test_update_skips_an_unchanged_object(self):
         target = os.path.join(self.sandbox.work, "u.txt")
         self.assertExit(self.download(self.signed("dir/a b.txt"), target), 0)
@@ -106,11 +121,14 @@ class DownloadTest(OrvexTestCase):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), b"old content")
         self.assertEqual([n for n in os.listdir(self.sandbox.work) if n.endswith(".vlt.temp")], [])
-        good = self.download(self.signed("checked.txt"), target, "-vmd5")
-        self.assertExit(good, 0)
-        self.assertIn(hashlib.md5(b"checked").hexdigest(), good.stdout)
-        with open(target, "rb") as f:
-            self.assertEqual(f.read(), b"checked")
+        for key in ("checked.txt", "spelled.txt"):
+            with self.subTest(key=key):
+                good = self.download(self.signed(key), target, "-vmd5")
+                self.assertExit(good, 0)
+                body = key.split(".")[0].encode()
+                self.assertIn(hashlib.md5(body).hexdigest(), good.stdout)
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), body)
 
     def test_failures_write_nothing(self):
         target = os.path.join(self.sandbox.work, "none.txt")

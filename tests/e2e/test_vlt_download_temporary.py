@@ -4,13 +4,17 @@ a file found under it is only taken over when it is a private file of the
 running user; otherwise, and for a ranged download resumed after its
 temporary file was swapped for a hard link or another user's file, the data
 goes to a fresh file and the planted one is left as it was. A second local
-user is made for the test (as root)."""
+user is made for the test (as root). A download onto a file that is there
+names its finished file, before the rename, only as the next run of the
+target finds it, and that run takes over what a kill left there."""
+import ctypes
 import hashlib
 import os
 import stat
+import struct
 
 from second_user import second_user, shared_folder
-from vlt_moto_case import VltFrontCase
+from vlt_moto_case import VltFrontCase, VltMotoCase
 
 BUCKET = "temporary-bucket"
 MIB = 1024 * 1024
@@ -25,6 +29,39 @@ def derived_temporary(target, folder):
     digest = hashlib.sha256(os.path.abspath(target).encode()).hexdigest()[:32]
     uid = f"{digest[:8]}-{digest[8:12]}-{digest[12:16]}-{digest[16:20]}-{digest[20:]}"
     return os.path.join(folder, uid + ".vlt.temp")
+
+
+class CreatedNames:
+    """The names made in `folder` while the block runs (inotify's IN_CREATE;
+    a hard link made with linkat is one too)."""
+    IN_CREATE = 0x100
+    EVENT = struct.Struct("iIII")
+
+    def __init__(self, folder):
+        self.folder, self.names = folder, []
+
+    def __enter__(self):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, self.folder.encode(), self.IN_CREATE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            while True:
+                try:
+                    data = os.read(self.fd, 65536)
+                except BlockingIOError:
+                    break
+                at = 0
+                while at < len(data):
+                    _, _, _, size = self.EVENT.unpack_from(data, at)
+                    at += self.EVENT.size
+                    self.names.append(data[at:at + size].rstrip(b"\0").decode())
+                    at += size
+        finally:
+            os.close(self.fd)
 
 
 def read(path):
@@ -132,3 +169,31 @@ class DownloadTemporaryTest(VltFrontCase):
     def umask():
         with open("/proc/self/status") as f:
             return next(int(line.split()[1], 8) for line in f if line.startswith("Umask:"))
+
+
+class KilledReplacementTest(VltMotoCase):
+    """A download onto a file that is there names its finished file before the
+    rename; a run killed in between must leave it where the next run of the
+    same target takes it over."""
+
+    def setUp(self):
+        super().setUp()
+        self.set_vlt_config(showProgressBar="false")
+        self.body = b"the whole object\n" * 100
+        self.bucket(BUCKET, ["k.txt"], body=self.body)
+        self.target = self.sandbox.work_path("keep.txt")
+        write(self.target, b"old")
+
+    def test_the_finished_file_passes_only_under_the_name_a_rerun_claims(self):
+        with CreatedNames(self.sandbox.work) as created:
+            self.assertExit(self.vlt("cp", f"vlt://{BUCKET}/k.txt", self.target), 0)
+        self.assertEqual([n for n in created.names if n.endswith(".vlt.temp")],
+                         [os.path.basename(derived_temporary(self.target, self.sandbox.work))])
+        self.assertEqual(read(self.target), self.body)
+
+    def test_what_a_run_killed_before_the_rename_left_is_taken_over(self):
+        # The whole file, private, under the target's name: what that run leaves.
+        write(derived_temporary(self.target, self.sandbox.work), self.body)
+        self.assertExit(self.vlt("cp", f"vlt://{BUCKET}/k.txt", self.target), 0)
+        self.assertEqual(read(self.target), self.body)
+        self.assertEqual(os.listdir(self.sandbox.work), ["keep.txt"])

@@ -344,6 +344,18 @@ class ShareCpTest(ShareCase):
                 self.assertNotIn("Signature", result.stdout)
                 self.assertEqual(result.stdout.count("The authorized prefix is [docs/]"), 2)
 
+    def test_a_target_typed_as_a_folder_never_replaces_a_file(self):
+        code = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
+        keep = os.path.join(self.sandbox.work, "keep.txt")
+        with open(keep, "wb") as f:
+            f.write(b"keep\n")
+        result = self.vlt("share-cp", code, keep + "/", "-ac=access-88", "-key=docs/a.txt", "-f")
+        self.assertExit(result, 3)
+        self.assertIn(f"Error: Cannot download to the folder [{keep}] due to a file with the same name exits",
+                      result.lines)
+        with open(keep, "rb") as f:
+            self.assertEqual(f.read(), b"keep\n")
+
     def test_keys_are_held_to_the_authorized_prefix(self):
         docs = self.code_of(self.create("vlt://" + BUCKET + "/docs/"))
         whole = self.code_of(self.create("vlt://" + BUCKET))

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/etags.h"
+#include "storagetool/assist/md5_sums.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
 #include "storagetool/transfer/console_hint.h"
@@ -211,7 +212,8 @@ Result<CopyOutcome> copyBigObjectCrr(const Engine& engine, const CopySource& sou
   if (engine.settings().verifyMd5) {
     // The reads were pinned to the entity tag the metadata was read with.
     auto sum = source.meta.Metadata.find("md5chksum");
-    if (sum != source.meta.Metadata.end()) copied->md5 = sum->second;
+    // Stored on the copy in this tool's hexadecimal spelling.
+    if (sum != source.meta.Metadata.end()) copied->md5 = assist::NormalMd5Sum(sum->second);
     if (copied->md5.empty())
       engine.warn(fmt::format("Cannot get the valid md5 value of key [{}] in bucket [{}] to check", source.key,
                               source.bucket));

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/etags.h"
+#include "storagetool/assist/md5_sums.h"
 
 namespace orvex::storagetool::transfer {
 
@@ -56,7 +57,8 @@ std::string expectedMd5(const Engine& engine, const std::string& bucket, const s
                         const vltclient::SseHeader& sse) {
   if (!engine.settings().verifyMd5) return "";
   auto it = metadata.find("md5chksum");
-  if (it != metadata.end() && !it->second.empty()) return it->second;
+  // Read as a digest: another tool's Base64 spelling names the same MD5.
+  if (it != metadata.end() && !it->second.empty()) return assist::NormalMd5Sum(it->second);
   if (!encryptedWithOwnKey(sse)) {
     if (std::string md5 = assist::Md5OfETag(etag); !md5.empty()) return md5;
   }
@@ -71,7 +73,7 @@ Result<> verifyDownloaded(const Engine& engine, const std::string& bucket, const
                           const std::string& temporary, const std::string& target, const std::string& expected,
                           const std::string& localMd5, int64_t size) {
   if (!expected.empty()) {
-    if (localMd5 == expected) return {};
+    if (assist::SameMd5Sum(localMd5, expected)) return {};
     engine.doLog(Level::ERROR,
                  fmt::format("Verify md5 failed after downloading file [{}], local md5 [{}] remote md5 [{}], will "
                              "try to delete downloaded file",

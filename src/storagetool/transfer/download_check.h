@@ -24,7 +24,8 @@ Result<> checkSourceChangedForDownload(const Engine& engine, const std::string& 
 TransferError sourceChanged(const std::string& bucket, const std::string& key, std::atomic<int32_t>* abort);
 
 // The MD5 the object claims when -vmd5 is on, else empty: its md5chksum
-// metadata, else its entity tag when that is the content's MD5 (an object
+// metadata (in lower-case hexadecimal where it is a digest in either
+// spelling, else as it stands), else its entity tag when that is the content's MD5 (an object
 // uploaded in one request and not encrypted with a key of its own, which
 // makes the tag something else). When neither tells, a warning and empty.
 std::string expectedMd5(const Engine& engine, const std::string& bucket, const std::string& key,

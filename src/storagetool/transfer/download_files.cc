@@ -196,11 +196,18 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
   return result;
 }
 
-Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, const std::string& temporary,
-                         const std::string& target) {
+mode_t downloadedFileMode() { return 0640 & ~processUmask(); }
+
+Result<> mayReplaceTarget(const TransferSettings& settings, const std::string& target) {
   struct stat st{};
   if (::stat(target.c_str(), &st) == 0 && !settings.forceOverwriteForDownload && ::access(target.c_str(), W_OK) != 0)
     return Fail(systemError("open", target, errno));
+  return {};
+}
+
+Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, const std::string& temporary,
+                         const std::string& target) {
+  if (auto may = mayReplaceTarget(settings, target); !may) return may;
   std::string beside = temporary;
   if (fs::path(temporary).parent_path() != fs::path(assist::NormalizeFilePath(target)).parent_path()) {
     beside = temporaryPathFor(target, "");
@@ -211,7 +218,7 @@ Result<> placeOntoTarget(const TransferSettings& settings, const Sink& sink, con
     }
   }
   // Written private; placed with the mode of every downloaded file.
-  if (beside == temporary) (void)::chmod(beside.c_str(), 0640 & ~processUmask());
+  if (beside == temporary) (void)::chmod(beside.c_str(), downloadedFileMode());
   if (::rename(beside.c_str(), target.c_str()) != 0) {
     int err = errno;
     if (beside != temporary) removeQuietly(sink, beside);

@@ -89,6 +89,13 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
                         const OpenedFile& file, int64_t offset, int64_t limit, assist::Digest* digest,
                         progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter);
 
+// The mode of a downloaded file: 0640 less the process's umask.
+mode_t downloadedFileMode();
+
+// An existing target that may not be written is kept unless
+// forceOverwriteForDownload is on: the system's error.
+Result<> mayReplaceTarget(const TransferSettings& settings, const std::string& target);
+
 // Moves the verified temporary file onto the target: one rename beside it
 // (the file first given a downloaded file's mode, 0640 less the umask);
 // from another folder it is first copied to a temporary file beside the

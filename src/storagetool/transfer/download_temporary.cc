@@ -92,12 +92,28 @@ Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sin
                                      const std::string& target) const {
   if (::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
   if (errno != EEXIST) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
-  const std::string named = temporaryPathFor(target, "");
-  if (::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
-    return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
-  auto placed = placeOntoTarget(settings, sink, named, target);
-  if (!placed) removeQuietly(sink, named);
-  return placed;
+  if (auto may = mayReplaceTarget(settings, target); !may) return may;
+  // A file stands at the target: this one is named first, under the name a
+  // later run of the same target claims, private as a claim wants it, so
+  // that a kill before the rename leaves nothing that run cannot take over.
+  // The lock keeps other runs off it meanwhile; the link never replaces
+  // what is there (another run's file, a link), and then a random name does.
+  if (::fchmod(fd_, 0600) != 0) return Fail(TransferError::Of(assist::SystemError("chmod", path_, errno)));
+  std::string named = path_;
+  int linked = ::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
+  if (linked != 0 && errno == EEXIST) {
+    named = temporaryPathFor(target, "");
+    linked = ::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  if (linked != 0) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
+  if (::rename(named.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    removeQuietly(sink, named);
+    return Fail(TransferError::Of(assist::SystemError("rename", target, err)));
+  }
+  // Given a downloaded file's mode only under the target's name.
+  (void)::fchmod(fd_, downloadedFileMode());
+  return {};
 }
 
 std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& target, const std::string& folder,
@@ -112,6 +128,11 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   if (fd < 0 && errno == ENOENT && makeFolder && assist::MkdirAll(parent, 0777))
     fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
+  // Held as a claimed file is, for the time it may pass under its name.
+  if (!lockWhole(fd)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   return UnnamedTemporary(fd, path);
 }
 

@@ -42,7 +42,9 @@ class ClaimedTemporary {
 // A file with no name yet (O_TMPFILE) in the target's folder, named only once
 // it is whole: the folder is changed once per download (the link) instead of
 // twice (the create, the rename), which is what many small downloads into one
-// folder wait on. Nothing is left behind by a run that is killed.
+// folder wait on. A run killed while writing leaves nothing behind; one killed
+// while replacing a file at the target leaves the whole file under the name
+// of temporaryPathOfTarget, which the next run of that target takes over.
 class UnnamedTemporary {
  public:
   UnnamedTemporary(UnnamedTemporary&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
@@ -54,8 +56,9 @@ class UnnamedTemporary {
   std::string statusPath() const;
   // A second descriptor, for writing (closing it keeps the file).
   Result<OpenedFile> open() const;
-  // Names the file `target`: linked where nothing is, else through a named
-  // temporary file and placeOntoTarget, which decides about the one there.
+  // Names the file `target`: linked where nothing is, else (where the file
+  // there may be replaced, as placeOntoTarget decides) linked to path(), a
+  // random name when something else is there, and renamed onto the target.
   Result<> placeOnto(const TransferSettings& settings, const Sink& sink, const std::string& target) const;
 
   // None with a temporary folder, where the system makes no such files (or

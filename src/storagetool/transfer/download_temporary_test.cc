@@ -1,10 +1,13 @@
 #include "storagetool/transfer/download_temporary.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,73 @@ TEST(DownloadTemporary, AnUnnamedFileAppearsOnlyWholeAtTheTarget) {
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"out.bin"});
   }
+}
+
+// The names that appear in `folder` while `work` runs.
+std::vector<std::string> namesCreatedDuring(const std::string& folder, const std::function<void()>& work) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+  work();
+  std::vector<std::string> names;
+  alignas(struct inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (const char* p = events; p < events + n;) {
+      const auto* e = reinterpret_cast<const struct inotify_event*>(p);
+      if (e->len > 0) names.emplace_back(e->name);
+      p += sizeof(struct inotify_event) + e->len;
+    }
+  }
+  ::close(watch);
+  return names;
+}
+
+// Replacing a file, the unnamed file is named on its way only as a later run
+// of the same target finds it, so that a run killed before the rename leaves
+// that run a file to take over rather than one under a name nobody knows.
+TEST(DownloadTemporary, AFileReplacingTheTargetPassesUnderTheNameOfTheTarget) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  WriteFile(target, "old");
+  auto unnamed = UnnamedTemporary::create(target, "");
+  ASSERT_TRUE(unnamed);
+  auto file = unnamed->open();
+  ASSERT_TRUE(file);
+  ASSERT_EQ(::write(file->fd(), "new", 3), 3);
+  ASSERT_TRUE(file->Close(false));
+  const auto created =
+      namesCreatedDuring(dir.path(), [&] { ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, target)); });
+  EXPECT_EQ(created, std::vector<std::string>{fs::path(temporaryPathOfTarget(target, "")).filename().string()});
+  EXPECT_EQ(ReadFile(target), "new");
+}
+
+// Under that name the file is still the live run's: another run of the target
+// neither empties nor takes it, and gets it once the holder is gone.
+TEST(DownloadTemporary, AnUnnamedFileUnderTheTargetsNameIsHeldAgainstOtherRuns) {
+  TempDir dir;
+  const std::string target = dir / "out.bin";
+  const std::string named = temporaryPathOfTarget(target, "");
+  auto unnamed = UnnamedTemporary::create(target, "");
+  ASSERT_TRUE(unnamed);
+  auto file = unnamed->open();
+  ASSERT_TRUE(file);
+  ASSERT_EQ(::write(file->fd(), "whole", 5), 5);
+  ASSERT_TRUE(file->Close(false));
+  // Where placeOnto stands between naming the file and the rename.
+  ASSERT_EQ(::linkat(AT_FDCWD, unnamed->statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW), 0);
+  ASSERT_EQ(::chmod(named.c_str(), 0600), 0);
+  {
+    auto other = ClaimedTemporary::claim(target, "");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->path(), named);
+    ASSERT_TRUE(other->open());
+    EXPECT_EQ(ReadFile(named), "whole");
+    ::unlink(other->path().c_str());
+  }
+  { auto gone = std::move(*unnamed); }
+  auto next = ClaimedTemporary::claim(target, "");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->path(), named);
 }
 
 // Where an unnamed file cannot be made or would leave a killed run's file

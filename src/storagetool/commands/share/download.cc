@@ -54,16 +54,20 @@ common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
     printError(target.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const std::string local = singleTargetPath(target->typed, target->absolute, target->key, [] {
+  auto local = singleTargetPath(target->typed, target->absolute, target->key, [] {
     const std::string name = assist::NewUuid();
     printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
+  if (!local) {
+    printError(local.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
   if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   ctx.printStart();
   const DownloadOptions options = downloadOptionsOf(run);
   const RequestUrl request{target->url, false};
-  return downloadSingle(run, options, request, target->key, local);
+  return downloadSingle(run, options, request, target->key, *local);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "storagetool/assist/download_target.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
@@ -60,12 +61,11 @@ DownloadOptions downloadOptionsOf(const ShareRun& run) {
                          command::engineSettings(run.args.transfer, "", "")};
 }
 
-std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
-                             const std::function<std::string()>& emptyName) {
-  struct stat st {};
-  const bool folder =
-      lstat(absolute.c_str(), &st) != 0 ? typed.ends_with("/") || typed.ends_with("\\") : S_ISDIR(st.st_mode);
-  if (!folder) return absolute;
+common::Result<std::string> singleTargetPath(const std::string& typed, const std::string& absolute,
+                                             const std::string& key, const std::function<std::string()>& emptyName) {
+  auto folder = assist::DownloadTargetIsFolder(typed, absolute, false);
+  if (!folder) return common::Fail(folder.error());
+  if (!*folder) return absolute;
   const size_t slash = key.rfind('/');
   std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
   // "." and ".." would name the target folder or its parent.

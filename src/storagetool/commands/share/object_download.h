@@ -37,8 +37,9 @@ enum class DownloadMode {
 // missing path typed with a final "/" or "\\") under the key's last
 // segment, else at the target itself. `emptyName` names the file of an
 // empty key and of a last segment "." or ".." (a random name without it).
-std::string singleTargetPath(const std::string& typed, const std::string& absolute, const std::string& key,
-                             const std::function<std::string()>& emptyName);
+// Error: a target typed as a folder where a file stands (the file is kept).
+common::Result<std::string> singleTargetPath(const std::string& typed, const std::string& absolute,
+                                             const std::string& key, const std::function<std::string()>& emptyName);
 
 // Done (a dry run too), Skipped as unchanged under -u, or Failed. `listed`
 // is the listing entry's metadata of a batch; without it the object's

@@ -28,7 +28,9 @@ TEST(ObjectDownloadTest, SingleTargetsNeverNameTheFolderOrItsParent) {
       {folder + "/new/", folder + "/new", "a/b.txt", true, folder + "/new/b.txt"},
   };
   for (const auto& c : cases) {
-    const std::string got = singleTargetPath(c.typed, c.absolute, c.key, c.withName ? named : std::function<std::string()>());
+    auto resolved = singleTargetPath(c.typed, c.absolute, c.key, c.withName ? named : std::function<std::string()>());
+    ASSERT_TRUE(resolved) << c.typed;
+    const std::string& got = *resolved;
     if (c.want.empty()) {
       EXPECT_EQ(std::filesystem::path(got).parent_path().string(), folder) << c.key;
       EXPECT_EQ(std::filesystem::path(got).filename().string().size(), 36u) << c.key << ": " << got;

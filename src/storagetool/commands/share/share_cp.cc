@@ -131,8 +131,12 @@ common::Result<> ShareCp::withoutRecursive(const RequestUrl& request, const std:
                            absolute))) {
     return {};
   }
-  const std::string local = singleTargetPath(typed, absolute, objectKey, nullptr);
-  return downloadSingle(run, downloads, request, objectKey, local);
+  auto local = singleTargetPath(typed, absolute, objectKey, nullptr);
+  if (!local) {
+    printError(local.error());
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  return downloadSingle(run, downloads, request, objectKey, *local);
 }
 
 common::Result<> ShareCp::downloadDir(const ShareRun::Access& access, const std::string& folder) {

@@ -8,6 +8,7 @@
 #include "storagetool/assist/etags.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/md5_sums.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
@@ -278,7 +279,8 @@ class CheckRun {
     if (run_.transferOptions.settings.verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
-      if (md5Of(*s.meta) != md5Of(*d.meta)) {
+      // Digests, not texts: another tool writes the sum in Base64.
+      if (!assist::SameMd5Sum(md5Of(*s.meta), md5Of(*d.meta))) {
         return Mismatch(fmt::format("the md5chksum of {}'s metadata is [{}], but {}'s is [{}]", s.url(),
                                     md5Of(*s.meta), d.url(), md5Of(*d.meta)));
       }

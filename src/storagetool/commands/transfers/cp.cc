@@ -1,11 +1,11 @@
 #include "storagetool/commands/transfers/cp.h"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
 #include "common/text.h"
+#include "storagetool/assist/download_target.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
@@ -137,12 +137,13 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
                            absolute))) {
     return {};
   }
-  struct stat st {};
-  const bool folder = ::stat(absolute.c_str(), &st) != 0
-                          ? destination.ends_with("/") || destination.ends_with("\\")
-                          : S_ISDIR(st.st_mode);
+  auto folder = assist::DownloadTargetIsFolder(destination, absolute, true);
+  if (!folder) {
+    printError(folder.error());
+    return invalid();
+  }
   std::string target = absolute;
-  if (folder) {
+  if (*folder) {
     const std::string name = lastSegment(from->key);
     // "." and ".." would name the folder or its parent.
     if (name.empty() || name == "." || name == "..") {
