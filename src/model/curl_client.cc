@@ -79,11 +79,10 @@ bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos
 // header of the request on to whatever host the answer names.
 constexpr int kMaxRedirects = 10;
 
-// Headers that carry credentials: not sent on to another scheme, host or port.
-// The signature travels in Authorization; X-Metadata-Token opens the instance
-// metadata service.
-constexpr std::string_view kCredentialHeaders[] = {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie",
-                                                   "X-Metadata-Token"};
+// Headers that carry the credentials GetCred attaches (the signature travels
+// in Authorization): like the request's own secretHeaders, not sent on to
+// another scheme, host or port.
+constexpr std::string_view kCredentialHeaders[] = {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie"};
 
 bool isRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;

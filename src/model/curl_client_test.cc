@@ -327,8 +327,7 @@ TEST_F(CurlClientTest, RedirectsKeepCredentialsWithinTheirOrigin) {
   for (const auto& c : cases) {
     auto client = NewCurlClient(quick());
     auto req = request(c.method, server.url(c.path), c.method == "GET" ? "" : "payload");
-    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Metadata-Token",
-                          "X-Secret", "X-Project-Id"}) {
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Secret", "X-Project-Id"}) {
       req.headers.Add(h, std::string("v-") + h);
     }
     req.secretHeaders = {"X-Secret"};
@@ -341,8 +340,7 @@ TEST_F(CurlClientTest, RedirectsKeepCredentialsWithinTheirOrigin) {
     EXPECT_TRUE(second.head.starts_with(std::string(c.method2) + " /landing ")) << c.name << "\n" << second.head;
     EXPECT_EQ(second.body, c.body2 ? "payload" : "") << c.name;
     EXPECT_EQ(header(second, "X-Project-Id"), "v-X-Project-Id") << c.name;
-    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Metadata-Token",
-                          "X-Secret"}) {
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Secret"}) {
       EXPECT_EQ(header(second, h), c.sameOrigin ? std::string("v-") + h : "-") << c.name << " " << h;
     }
   }

@@ -1,7 +1,8 @@
-"""Where a service call goes and what its request carries, whatever the
-metadata or its cache says: a path or an endpoint that would name another
-host, a cached method that would add bytes to the request, and secret
-headers that a redirect would hand to another origin or send in clear."""
+"""Where a call goes and what its request carries, whatever the metadata or
+its cache says: a path or an endpoint that would name another host, a cached
+method that would add bytes to the request, and secret headers (a
+password-type parameter, the portal's access token) that a redirect would
+hand to another origin or send in clear."""
 import glob
 import json
 import os
@@ -9,6 +10,7 @@ import re
 import unittest
 
 from harness import OrvexTestCase, Response
+from test_sso import PORTAL, START_URL, SsoCase
 
 EXPLORER = "explorer.ostrelsky.example"
 AK, SK = "AKE2ETARGET0000001", "SKE2ETARGET/secret+value=0001"
@@ -183,6 +185,18 @@ class SecretHeaderRedirectTest(TargetCase):
                         self.assertEqual(landing.header(header) is not None, carried, f"{how}, {name}: {header}")
                     if not carried:
                         self.assertNotIn(SECRET, repr(landing.headers) + landing.raw_path + landing.raw_query)
+
+
+class PortalRedirectTest(SsoCase):
+    def test_the_access_token_stays_with_the_portal(self):
+        moved = f"https://{OTHER}/v1/assigned-accounts"
+        self.standin.route("GET", "/v1/assigned-accounts", Response(302, {"Location": moved}, ""), host=PORTAL)
+        self.standin.route("GET", "/v1/assigned-accounts", _json({"error": "bad token"}, 401), host=OTHER)
+        self.login(stdin="s1\n" + START_URL + "\nr9\nr1\n2\nadmin\n")
+        [asked] = self.portal("/v1/assigned-accounts")
+        self.assertEqual(asked.header("Access-Token"), "access-token-1")
+        [landing] = self.standin.requests(host=OTHER)
+        self.assertIsNone(landing.header("Access-Token"))
 
 
 if __name__ == "__main__":
