@@ -120,6 +120,7 @@ CollectedValues CollectArrayValues(const common::InputParams& map, const common:
   for (const auto& [_, param] : found) {
     out.values.push_back(param->Value);
     out.masked.push_back(mask && param->IsEncrypt ? "****" : param->Value);
+    out.anySecret = out.anySecret || param->IsEncrypt;
   }
   return out;
 }

@@ -35,6 +35,7 @@ bool isMatchedNonBodyParam(const common::InputParam& param, std::string_view key
 struct CollectedValues {
   std::vector<std::string> values;
   std::vector<std::string> masked;
+  bool anySecret = false;  // some value is marked IsEncrypt
   bool empty() const { return values.empty(); }
 };
 CollectedValues CollectArrayValues(const common::InputParams& map, const common::InnerParam& api, bool mask);

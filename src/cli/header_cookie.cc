@@ -55,6 +55,7 @@ common::Result<void> buildHeader(model::Context& ctx, model::CLIRequest& req) {
       for (const std::string& v : found.values)
         if (auto r = CheckHeaderValue(n, v); !r) return r;
       req.Headers[n] = NewResolved(RenderArrayForPosition("header", found.masked, n, api));
+      req.Headers[n]->IsEncrypt = found.anySecret || api.Format == "password";
       continue;
     }
     const std::string name = api.GetParamName();
@@ -114,7 +115,9 @@ void buildReqContentType(const model::CLIRequest& req, model::HttpRequest& httpR
 void addHeaderParams(const model::CLIRequest& req, model::HttpRequest& httpReq) {
   for (const auto& [name, entry] : req.Headers) {
     if (!entry) continue;
-    httpReq.headers.Add(model::CanonicalHeaderKey(name), DryRunValue(*entry));
+    const std::string canonical = model::CanonicalHeaderKey(name);
+    httpReq.headers.Add(canonical, DryRunValue(*entry));
+    if (entry->IsEncrypt) httpReq.secretHeaders.push_back(canonical);
   }
 }
 

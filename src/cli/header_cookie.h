@@ -24,7 +24,8 @@ void buildReqCookies(const common::InputParams& cookies, model::HttpRequest& htt
 // when a Content-Type header parameter is given.
 void buildReqContentType(const model::CLIRequest& req, model::HttpRequest& httpReq);
 // Adds every req.Headers entry under its canonical name ("****" in a dry run
-// for a secret value); values are added, not replaced.
+// for a secret value); values are added, not replaced. The names of secret
+// entries go to the request's secretHeaders.
 void addHeaderParams(const model::CLIRequest& req, model::HttpRequest& httpReq);
 
 }  // namespace orvex::cli

@@ -52,6 +52,22 @@ TEST_F(HeaderCookieTest, HeadersFromParametersAndTheirChecks) {
   }
 }
 
+TEST_F(HeaderCookieTest, SecretHeadersAreNamedOnTheRequest) {
+  auto list = Api("X-Keys.[N]", "header", "array<string>");
+  SetParams({Api("x-secret", "header"), Api("X-Note", "header"), list,
+             Api("X-Plain-List.[N]", "header", "array<string>")});
+  ctx_->HeaderParams["x-secret"] = Param("s", true);
+  ctx_->HeaderParams["X-Note"] = Param("n");
+  ctx_->HeaderParams["X-Keys.1"] = Param("a");
+  ctx_->HeaderParams["X-Keys.2"] = Param("b", true);
+  ctx_->HeaderParams["X-Plain-List.1"] = Param("c");
+  ASSERT_TRUE(buildHeader(*ctx_, req_));
+  model::HttpRequest http;
+  addHeaderParams(req_, http);
+  EXPECT_EQ(http.headers.Get("X-Secret"), "s");
+  EXPECT_EQ(http.secretHeaders, (std::vector<std::string>{"X-Keys", "X-Secret"}));
+}
+
 TEST_F(HeaderCookieTest, ContentTypeOfEachRequest) {
   struct Case {
     const char* templateType;

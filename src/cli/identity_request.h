@@ -112,7 +112,7 @@ common::Result<T> sendToIamHosts(const model::Context& iamCtx, const config::Pro
   common::CliErrorType last = AuthFailedError("build request host failed", common::ErrTag::Cli);
   for (const std::string& host : r.HostList) {
     const std::string url = r.Scheme + "://" + host + r.Path + r.Query;
-    auto req = model::NewHttpRequest(r.Method, url, prepared->Body);
+    auto req = model::NewHostRequest(r.Method, r.Scheme, host, r.Path + r.Query, prepared->Body);
     if (!req) {
       last = AuthFailedError(req.error().errMessage, common::ErrTag::Cli);
       common::CLIDebug(last.errMessage);

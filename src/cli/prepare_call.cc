@@ -111,7 +111,7 @@ common::Result<model::CLIRequest> constructCLIRequest(model::Context& ctx, commo
 
 common::Result<void> buildRequest(model::Context& ctx, model::CLIRequest& req, common::InputParam& region) {
   if (!ctx.Command) ctx.Command = model::NewCommand();
-  buildEndpointAndHostList(ctx, req);
+  if (auto r = buildEndpointAndHostList(ctx, req); !r) return r;
   if (auto r = Tagged(buildPath(ctx, req, region)); !r) return r;
   if (auto r = Tagged(buildQuery(ctx, req)); !r) return r;
   if (auto r = buildRequestBody(ctx, req); !r) return r;

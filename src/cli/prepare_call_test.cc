@@ -15,6 +15,7 @@ class PrepareCallTest : public testing::RequestTest {
  protected:
   std::string Build() {
     req_ = Cmd().Request;
+    if (req_.Path.empty()) req_.Path = "/v1/items";  // every API has a path
     auto r = buildRequest(*ctx_, req_, region_);
     return r ? std::string() : r.error().GetErrorMessage();
   }

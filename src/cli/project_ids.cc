@@ -77,7 +77,7 @@ common::Result<nlohmann::json> sendRequestForId(model::Context* ctx) {
     const std::string base = r.Scheme + "://" + host + r.Path;
     const std::string url = base + r.Query;
     const std::string debugUrl = base + ctx->DebugRequest.Query;
-    auto req = model::NewHttpRequest(r.Method, url, body);
+    auto req = model::NewHostRequest(r.Method, r.Scheme, host, r.Path + r.Query, body);
     if (!req) {
       last = Plain("failed to build request body. Cause: " + req.error().errMessage);
       common::CLIDebug(last.errMessage);

@@ -23,6 +23,7 @@ common::Result<model::HttpResponse> metadataRequest(std::string_view method, std
   auto req = model::NewHttpRequest(std::string(method), url);
   if (!req) return common::Fail(ResponseError(req.error(), common::ErrTag::Cli));
   if (!metadataToken.empty()) req->headers.Set("X-Metadata-Token", metadataToken);
+  req->secretHeaders.push_back("X-Metadata-Token");
   auto resp = model::SendRequest(*req, 0, false);
   if (!resp) return common::Fail(ResponseError(resp.error(), common::ErrTag::OpenApi));
   return resp;

@@ -141,7 +141,8 @@ InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugReque
     if (!body) return InvokeResult{std::nullopt, AccessFailed(body.error().errMessage)};
     const std::string url = req.Scheme + "://" + req.HostList[i] + req.Path + req.Query;
     const std::string debugUrl = req.Scheme + "://" + debug.HostList[i] + debug.Path + debug.Query;
-    auto http = model::NewHttpRequest(common::ToUpper(req.Method), url, std::move(*body));
+    auto http = model::NewHostRequest(common::ToUpper(req.Method), req.Scheme, req.HostList[i], req.Path + req.Query,
+                                      std::move(*body));
     if (!http) return InvokeResult{std::nullopt, AccessFailed(model::CutErrorUrl(http.error().errMessage))};
     http->displayUrl = debugUrl == url ? std::string() : debugUrl;
     http->checkJsonBody = shownAsIs;

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/run_mode.h"
 #include "config/param_tables.h"
+#include "model/http_types.h"
 #include "util/json_helpers.h"
 
 namespace orvex::cli {
@@ -131,6 +132,14 @@ common::Result<void> getDomainIdFromCtx(model::Context& ctx, PathMap& values, Pa
   return {};
 }
 
+// A template path as its definition writes it: "{name}" for "{{name}}".
+std::string AsDefined(std::string path) {
+  for (std::string_view doubled : {"{{", "}}"}) {
+    for (size_t at = path.find(doubled); at != std::string::npos; at = path.find(doubled, at + 1)) path.erase(at, 1);
+  }
+  return path;
+}
+
 bool HasNonEmpty(const PathMap& m, const std::string& key) {
   auto it = m.find(key);
   return it != m.end() && !it->second.empty();
@@ -161,14 +170,23 @@ common::Result<void> CheckMissingParam(const model::Context& ctx, const common::
   return common::Fail(MissingError(api.GetParamName()));
 }
 
-void buildEndpointAndHostList(model::Context& ctx, model::CLIRequest& req) {
+common::Result<void> buildEndpointAndHostList(model::Context& ctx, model::CLIRequest& req) {
   if (auto endpoint = config::FindReservedParam(ctx.Options, "cli-endpoint")) {
     req.Endpoint = endpoint->Value;
     req.HostList = {endpoint->Value};
     ctx.DebugRequest.HostList = {MaskedValue(*endpoint)};
-    return;
+    if (model::ValidRequestHost(endpoint->Value)) return {};
+    return common::Fail(common::UseTagError(
+        common::GetMessageWithOneParam("INVALID_REQUEST_HOST_ERROR", ctx.DebugRequest.HostList.front())));
   }
   ctx.DebugRequest.HostList = req.HostList;
+  // The endpoint list comes from the metadata service or its cache.
+  for (const std::string& host : req.HostList) {
+    if (!model::ValidRequestHost(host)) {
+      return common::Fail(common::CliTagError(common::GetMessageWithOneParam("INVALID_REQUEST_HOST_ERROR", host)));
+    }
+  }
+  return {};
 }
 
 std::string assignToPath(std::string path, const std::map<std::string, std::string>& values) {
@@ -198,6 +216,11 @@ common::Result<void> isPathValid(std::string_view path) {
 
 common::Result<void> buildPath(model::Context& ctx, model::CLIRequest& req, common::InputParam& region) {
   if (!ctx.Command) ctx.Command = model::NewCommand();
+  // Joined after the host, a path without its "/" would become part of the host.
+  if (!req.Path.starts_with('/')) {
+    return common::Fail(
+        common::CliTagError(common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", AsDefined(req.Path))));
+  }
   if (req.Path.find("{{") == std::string::npos) {
     ctx.DebugRequest.Path = req.Path;
     return {};

@@ -14,14 +14,18 @@
 namespace orvex::cli {
 
 // cli-endpoint replaces the host list by that one host; the debug host list
-// follows (masked when the option is secret).
-void buildEndpointAndHostList(model::Context& ctx, model::CLIRequest& req);
+// follows (masked when the option is secret). Every host must be a host name
+// or IPv6 literal with an optional port (model::ValidRequestHost), else
+// INVALID_REQUEST_HOST_ERROR naming it as shown: [USE_ERROR] for a typed
+// endpoint, [CLI_ERROR] for one of the endpoint list.
+common::Result<void> buildEndpointAndHostList(model::Context& ctx, model::CLIRequest& req);
 
 // Fills the path's placeholders. Values are percent-encoded so that no value
 // can add a path segment, a query or a fragment; a value holding a control
 // character or a ".." segment is refused (PARAM_INVALID_TYPE_VALUE_ERROR,
 // [USE_ERROR]). project_id and domain_id come from the typed ids or the
-// profile. Errors: PARAM_REQUIRED_MISSING_ERROR, PARSE_PATH_FAILED_ERROR.
+// profile. Errors: PARAM_REQUIRED_MISSING_ERROR, PARSE_PATH_FAILED_ERROR (also
+// [CLI_ERROR] for a template path that does not begin with "/").
 common::Result<void> buildPath(model::Context& ctx, model::CLIRequest& req, common::InputParam& region);
 
 // "?" and the query parameters (names and values percent-encoded), or

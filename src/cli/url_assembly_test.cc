@@ -191,14 +191,65 @@ TEST_F(UrlAssemblyTest, WorkedQueryExampleWithEncodedValues) {
 
 TEST_F(UrlAssemblyTest, EndpointReplacesTheHostList) {
   req_.HostList = {"h1", "h2"};
-  buildEndpointAndHostList(*ctx_, req_);
+  ASSERT_TRUE(buildEndpointAndHostList(*ctx_, req_));
   EXPECT_EQ(ctx_->DebugRequest.HostList, (std::vector<std::string>{"h1", "h2"}));
   auto ep = common::MakeInputParam("my.host:8443");
   ep->IsEncrypt = true;
   ctx_->Options["cli-endpoint"] = ep;
-  buildEndpointAndHostList(*ctx_, req_);
+  ASSERT_TRUE(buildEndpointAndHostList(*ctx_, req_));
   EXPECT_EQ(req_.HostList, (std::vector<std::string>{"my.host:8443"}));
   EXPECT_EQ(ctx_->DebugRequest.HostList, (std::vector<std::string>{"****"}));
+}
+
+TEST_F(UrlAssemblyTest, HostsMustBeHosts) {
+  auto refused = [](const char* tag, std::string_view shown) {
+    return std::string(tag) + common::GetMessageWithOneParam("INVALID_REQUEST_HOST_ERROR", shown);
+  };
+  struct Case {
+    std::vector<std::string> hosts;  // the endpoint list
+    const char* endpoint;            // a typed cli-endpoint, or nullptr
+    bool secret;                     // the typed endpoint is masked
+    std::string want;                // "" or the error
+  } cases[] = {
+      {{"svc.example.test", "[::1]:8443"}, nullptr, false, ""},
+      {{"svc.example.test", "svc.example.test@evil.example.test"}, nullptr, false,
+       refused("[CLI_ERROR]", "svc.example.test@evil.example.test")},
+      {{"svc.example.test/evil"}, nullptr, false, refused("[CLI_ERROR]", "svc.example.test/evil")},
+      {{"svc.example.test"}, "my.host@evil.example.test", false, refused("[USE_ERROR]", "my.host@evil.example.test")},
+      {{"svc.example.test"}, "my.host@evil.example.test", true, refused("[USE_ERROR]", "****")},
+      {{"svc.example.test"}, "", false, refused("[USE_ERROR]", "")},
+      {{"bad@host"}, "my.host:8443", false, ""},  // the typed endpoint replaces the list
+  };
+  for (const auto& c : cases) {
+    req_ = {};
+    req_.HostList = c.hosts;
+    ctx_->Options.clear();
+    if (c.endpoint) {
+      auto ep = common::MakeInputParam(c.endpoint);
+      ep->IsEncrypt = c.secret;
+      ctx_->Options["cli-endpoint"] = ep;
+    }
+    auto r = buildEndpointAndHostList(*ctx_, req_);
+    EXPECT_EQ(r ? std::string() : r.error().GetErrorMessage(), c.want) << c.hosts.back();
+  }
+}
+
+TEST_F(UrlAssemblyTest, TemplatePathMustBeginWithASlash) {
+  CallProfile().ProjectId = "P";
+  SetParams({Api("project_id", "path")});
+  struct Case {
+    const char* path;
+    std::string want;
+  } cases[] = {
+      {"/v1/{{project_id}}/items", "/v1/P/items"},
+      {"/", "/"},
+      {"@evil.example.test/v1/{{project_id}}/items",
+       "[CLI_ERROR]" +
+           common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "@evil.example.test/v1/{project_id}/items")},
+      {"v1/items", "[CLI_ERROR]" + common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "v1/items")},
+      {"", "[CLI_ERROR]" + common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Path(c.path), c.want) << c.path;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "util/curl_api.h"
 #include "util/curl_reply_head.h"
 #include "model/body_check.h"
@@ -78,7 +79,9 @@ bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos
 // header of the request on to whatever host the answer names.
 constexpr int kMaxRedirects = 10;
 
-// Headers that carry credentials: not sent on to another scheme, host or port.
+// Headers that carry the credentials GetCred attaches (the signature travels
+// in Authorization): like the request's own secretHeaders, not sent on to
+// another scheme, host or port.
 constexpr std::string_view kCredentialHeaders[] = {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie"};
 
 bool isRedirect(int status) {
@@ -96,12 +99,14 @@ bool sameOrigin(const Url& a, const Url& b) {
 
 // The request that follows `status` to `target`: 301, 302 and 303 turn into
 // a GET without body (a HEAD stays HEAD), 307 and 308 repeat the method and
-// body; credentials stay behind when the origin changes.
+// body; credentials and the call's secret headers stay behind when the
+// origin changes.
 HttpRequest redirected(const HttpRequest& from, int status, Url target) {
   HttpRequest next;
   next.method = from.method;
   next.body = from.body;
   next.headers = from.headers;
+  next.secretHeaders = from.secretHeaders;
   next.checkJsonBody = from.checkJsonBody;
   if ((status == 301 || status == 302 || status == 303) && from.method != "GET" && from.method != "HEAD") {
     next.method = "GET";
@@ -109,6 +114,7 @@ HttpRequest redirected(const HttpRequest& from, int status, Url target) {
   }
   if (!sameOrigin(from.url, target)) {
     for (std::string_view h : kCredentialHeaders) next.headers.Del(h);
+    for (const std::string& h : from.secretHeaders) next.headers.Del(h);
   }
   next.url = std::move(target);
   return next;
@@ -159,6 +165,10 @@ class CurlClient final : public HttpClient {
     if (cookies_ != nullptr) api_->easy_setopt(easy_, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
     api_->easy_reset(easy_);
 
+    if (!ValidMethod(req.method)) {
+      return fail(err, TransportErrorKind::Setup,
+                  "net/http: invalid method \"" + common::EscapeControls(req.method) + "\"");
+    }
     for (const auto& h : req.headers.Entries()) {
       if (!ValidHeaderName(h.name)) return fail(err, "net/http: invalid header field name \"" + h.name + "\"");
       if (!ValidHeaderValue(h.value)) {

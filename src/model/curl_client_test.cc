@@ -327,9 +327,10 @@ TEST_F(CurlClientTest, RedirectsKeepCredentialsWithinTheirOrigin) {
   for (const auto& c : cases) {
     auto client = NewCurlClient(quick());
     auto req = request(c.method, server.url(c.path), c.method == "GET" ? "" : "payload");
-    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Project-Id"}) {
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Secret", "X-Project-Id"}) {
       req.headers.Add(h, std::string("v-") + h);
     }
+    req.secretHeaders = {"X-Secret"};
     size_t before = other.seen().size() + server.seen().size();
     auto r = client->Do(req);
     ASSERT_TRUE(r) << c.name << ": " << r.error().Error();
@@ -339,7 +340,7 @@ TEST_F(CurlClientTest, RedirectsKeepCredentialsWithinTheirOrigin) {
     EXPECT_TRUE(second.head.starts_with(std::string(c.method2) + " /landing ")) << c.name << "\n" << second.head;
     EXPECT_EQ(second.body, c.body2 ? "payload" : "") << c.name;
     EXPECT_EQ(header(second, "X-Project-Id"), "v-X-Project-Id") << c.name;
-    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie"}) {
+    for (const char* h : {"Authorization", "X-Auth-Token", "X-Security-Token", "Cookie", "X-Secret"}) {
       EXPECT_EQ(header(second, h), c.sameOrigin ? std::string("v-") + h : "-") << c.name << " " << h;
     }
   }
@@ -357,6 +358,11 @@ TEST_F(CurlClientTest, HeaderInjectionIsRefusedBeforeSending) {
   auto r = client->Do(req);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().cause, "net/http: invalid header field value for \"X-Bad\"");
+  req = request("GET", server.url("/p"));
+  req.method = "GET /x HTTP/1.1\r\nX-Evil: 1\r\n";
+  r = client->Do(req);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().cause, "net/http: invalid method \"GET /x HTTP/1.1\\x0d\\x0aX-Evil: 1\\x0d\\x0a\"");
   EXPECT_TRUE(server.seen().empty());
 }
 

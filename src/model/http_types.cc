@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/messages.h"
 #include "common/run_mode.h"
 #include "common/text.h"
 
@@ -35,6 +36,21 @@ bool queryByteOk(unsigned char c) {
   return c > 0x20 && c < 0x7f && std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
+bool allOf(std::string_view text, bool (*ok)(char)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), ok);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHostNameByte(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '-' || c == '.'; }
+bool isIpv6Byte(char c) { return common::HexDigitValue(c) >= 0 || c == ':' || c == '.'; }
+
+bool validPort(std::string_view port) {
+  if (port.size() > 5 || !allOf(port, isDigit)) return false;
+  int n = 0;
+  for (char c : port) n = n * 10 + (c - '0');
+  return n >= 1 && n <= 65535;
+}
+
 }  // namespace
 
 std::string PercentEncode(std::string_view s, bool (*keep)(unsigned char)) {
@@ -52,9 +68,25 @@ std::string PercentEncode(std::string_view s, bool (*keep)(unsigned char)) {
   return out;
 }
 
-bool ValidHeaderName(std::string_view name) {
-  if (name.empty()) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return isTokenByte(static_cast<unsigned char>(c)); });
+bool ValidToken(std::string_view text) {
+  if (text.empty()) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return isTokenByte(static_cast<unsigned char>(c)); });
+}
+
+bool ValidRequestHost(std::string_view host) {
+  std::string_view rest;
+  if (host.starts_with('[')) {
+    const size_t close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view literal = host.substr(1, close - 1);
+    if (!allOf(literal, isIpv6Byte) || literal.find(':') == std::string_view::npos) return false;
+    rest = host.substr(close + 1);
+  } else {
+    const size_t colon = host.find(':');
+    if (!allOf(host.substr(0, colon), isHostNameByte)) return false;
+    if (colon != std::string_view::npos) rest = host.substr(colon);
+  }
+  return rest.empty() || (rest.front() == ':' && validPort(rest.substr(1)));
 }
 
 bool ValidHeaderValue(std::string_view value) {
@@ -265,11 +297,27 @@ common::Result<HttpRequest> NewHttpRequest(std::string method, std::string_view 
   if (!parsed) {
     return common::Fail(common::CliErrorType{fmt::format("parse \"{}\": {}", url, parsed.error().errMessage)});
   }
+  if (method.empty()) method = "GET";
+  if (!ValidMethod(method)) {
+    return common::Fail(common::CliErrorType{
+        fmt::format("net/http: invalid method \"{}\"", common::EscapeControls(method))});
+  }
   HttpRequest req;
-  req.method = method.empty() ? "GET" : std::move(method);
+  req.method = std::move(method);
   req.url = std::move(*parsed);
   req.body = std::move(body);
   return req;
+}
+
+common::Result<HttpRequest> NewHostRequest(std::string method, std::string_view scheme, std::string_view host,
+                                           std::string_view target, std::string body) {
+  if (!ValidRequestHost(host)) {
+    return common::Fail(common::CliErrorType{common::GetMessageWithOneParam("INVALID_REQUEST_HOST_ERROR", host)});
+  }
+  if (!target.starts_with('/')) {
+    return common::Fail(common::CliErrorType{common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", target)});
+  }
+  return NewHttpRequest(std::move(method), fmt::format("{}://{}{}", scheme, host, target), std::move(body));
 }
 
 void AddCookie(HttpRequest& req, std::string_view name, std::string_view value) {

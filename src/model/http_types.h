@@ -22,8 +22,12 @@ std::string CanonicalHeaderKey(std::string_view name);
 // hexadecimal digits.
 std::string PercentEncode(std::string_view text, bool (*keep)(unsigned char));
 
-// True when `name` is a non-empty HTTP token (RFC 7230).
-bool ValidHeaderName(std::string_view name);
+// True when `text` is a non-empty HTTP token (RFC 7230 tchar only).
+bool ValidToken(std::string_view text);
+// A header name and a request method are both tokens: anything else would
+// change the request line or the header block on the wire.
+inline bool ValidHeaderName(std::string_view name) { return ValidToken(name); }
+inline bool ValidMethod(std::string_view method) { return ValidToken(method); }
 // True when `value` holds no control character other than a tab.
 bool ValidHeaderValue(std::string_view value);
 
@@ -84,6 +88,12 @@ struct Url {
   std::string String() const;
 };
 
+// True when `host` names a host and nothing more: a name of letters, digits,
+// '-' and '.', or a bracketed IPv6 literal, with an optional ":port" (1 to
+// 65535). User info, a path, a query or any other byte is refused, so that
+// joining "scheme://" + host + path cannot send the request elsewhere.
+bool ValidRequestHost(std::string_view host);
+
 // Parses an absolute URL. Fails (plain error) for an empty text, a text
 // holding a control character ("net/url: invalid control character in URL"),
 // a missing scheme or host, or a bad percent escape.
@@ -108,6 +118,10 @@ struct HttpRequest {
   Url url;
   HttpHeaders headers;  // a "Host" entry is signed but never sent: the URL's host is
   std::string body;     // the whole body; empty means none
+  // Headers whose values are secrets of the call (a password-type parameter,
+  // a sealed custom value). Like the credential headers, the client never
+  // hands them on to another scheme, host or port when it follows a redirect.
+  std::vector<std::string> secretHeaders;
   // The URL as it may appear in logs and traces, with secret values masked
   // ("****"); empty when the real URL holds no secret. The service-call loop
   // sets the debug URL here.
@@ -121,9 +135,19 @@ struct HttpRequest {
 };
 
 // Makes a request for `method` and `url`; an unparsable URL is a plain error
-// in the form `parse "<url>": <cause>`.
+// in the form `parse "<url>": <cause>`, a method that is not a token the
+// plain error `net/http: invalid method "<method>"` (controls escaped).
 common::Result<HttpRequest> NewHttpRequest(std::string method, std::string_view url,
                                            std::string body = {});
+
+// Makes a request for scheme + "://" + host + target, where target is the
+// path and query. Joined as text, a host holding user info or a path, or a
+// target without its leading "/", would name another host: the host must
+// pass ValidRequestHost (else INVALID_REQUEST_HOST_ERROR naming it) and the
+// target begin with "/" (else PARSE_PATH_FAILED_ERROR naming it), both plain
+// errors; then as NewHttpRequest.
+common::Result<HttpRequest> NewHostRequest(std::string method, std::string_view scheme, std::string_view host,
+                                           std::string_view target, std::string body = {});
 
 // Adds one cookie to the request's single Cookie header ("name=value" pairs
 // joined by "; "). Bytes that may not stand in a cookie value (controls,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/messages.h"
+
 namespace orvex::model {
 namespace {
 
@@ -69,6 +71,79 @@ TEST(HttpTypesTest, ParseUrl) {
   auto u = ParseUrl("https://[::1]:8080/p");
   EXPECT_EQ(u->Hostname(), "::1");
   EXPECT_EQ(u->Port(), "8080");
+}
+
+TEST(HttpTypesTest, RequestHostIsAHostAndNothingMore) {
+  struct Case {
+    const char* host;
+    bool ok;
+  } cases[] = {
+      {"svc.r1.example.test", true},
+      {"svc.r1.example.test:8443", true},
+      {"0.0.0.0:1", true},
+      {"Mixed-Case.Example", true},
+      {"[::1]", true},
+      {"[2001:db8::1]:443", true},
+      {"[::ffff:127.0.0.1]:65535", true},
+      {"", false},
+      {"svc.example.test@evil.example.test", false},  // user info
+      {"user:pw@evil.example.test", false},
+      {"svc.example.test/evil", false},                // a path
+      {"svc.example.test?x", false},
+      {"svc.example.test#x", false},
+      {"svc.example.test\\evil", false},
+      {"svc example", false},
+      {"svc.example.test:", false},                    // an empty port
+      {"svc.example.test:0", false},
+      {"svc.example.test:65536", false},
+      {"svc.example.test:443:80", false},
+      {"svc.example.test:+443", false},
+      {"svc_1.example", false},
+      {"[::1", false},
+      {"[::1]x", false},
+      {"[::1]:", false},
+      {"[evil.example.test]", false},
+      {"[]", false},
+      {"h\r\nX-Evil: 1", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ValidRequestHost(c.host), c.ok) << c.host;
+}
+
+TEST(HttpTypesTest, MethodIsAToken) {
+  struct Case {
+    std::string method;
+    bool ok;
+  } cases[] = {
+      {"GET", true}, {"PATCH", true}, {"M-SEARCH", true}, {"", false}, {"GET ", false},
+      {"GET /x HTTP/1.1\r\nX-Evil: 1\r\n", false}, {"GE\nT", false}, {std::string("GE\0T", 4), false},
+      {"G\xC3\x89T", false}, {"GET(1)", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ValidMethod(c.method), c.ok) << c.method;
+  auto req = NewHttpRequest("GET /x HTTP/1.1\r\nX-Evil: 1\r\n", "https://a.example/");
+  ASSERT_FALSE(req);
+  EXPECT_EQ(req.error().errMessage, "net/http: invalid method \"GET /x HTTP/1.1\\x0d\\x0aX-Evil: 1\\x0d\\x0a\"");
+  EXPECT_EQ(NewHttpRequest("", "https://a.example/")->method, "GET");
+}
+
+TEST(HttpTypesTest, HostRequestJoinsOnlyAHostAndAPath) {
+  struct Case {
+    const char* host;
+    const char* target;
+    std::string want;  // the URL, or the error
+  } cases[] = {
+      {"svc.example.test", "/v1/p/items?limit=1", "https://svc.example.test/v1/p/items?limit=1"},
+      {"[::1]:8443", "/", "https://[::1]:8443/"},
+      {"svc.example.test@evil.example.test", "/v1/p",
+       common::GetMessageWithOneParam("INVALID_REQUEST_HOST_ERROR", "svc.example.test@evil.example.test")},
+      {"svc.example.test", "@evil.example.test/v1/p",
+       common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "@evil.example.test/v1/p")},
+      {"svc.example.test", "v1/p", common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "v1/p")},
+      {"svc.example.test", "", common::GetMessageWithOneParam("PARSE_PATH_FAILED_ERROR", "")},
+  };
+  for (const auto& c : cases) {
+    auto req = NewHostRequest("GET", "https", c.host, c.target);
+    EXPECT_EQ(req ? req->url.String() : req.error().errMessage, c.want) << c.host << " " << c.target;
+  }
 }
 
 TEST(HttpTypesTest, ParseQuerySplitsAtAmpersandsAndDecodes) {

@@ -42,7 +42,8 @@ common::Result<model::HttpResponse> post(const OidcRequest& r, bool trace) {
   common::CliErrorType last = LoginError("no identity centre host", common::ErrTag::Cli);
   for (const std::string& host : r.Request.HostList) {
     const std::string url = r.Request.Scheme + "://" + host + r.Request.Path + r.Request.Query;
-    auto req = model::NewHttpRequest(r.Request.Method, url, r.Body);
+    auto req =
+        model::NewHostRequest(r.Request.Method, r.Request.Scheme, host, r.Request.Path + r.Request.Query, r.Body);
     if (!req) {
       last = LoginError(req.error().errMessage, common::ErrTag::Cli);
       continue;

@@ -20,6 +20,7 @@ common::Result<nlohmann::json> portalGet(const std::string& pathAndQuery, std::s
   }
   req->headers.Set("Content-Type", "application/json");
   req->headers.Set("access-token", std::string(accessToken));
+  req->secretHeaders.push_back("Access-Token");
   common::CLIDebug("RequestUrl: " + url);
   auto resp = model::SendRequest(*req, 0, false);
   req->headers.Del("access-token");
