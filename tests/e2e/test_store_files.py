@@ -133,7 +133,6 @@ class ForeignFolderTest(StoreCase):
 
     def setUp(self):
         super().setUp()
-        self.other = second_user(self)
         os.chmod(self.sandbox.home, 0o1777)
 
     def folder(self, *parts, owner=None, folder_mode=0o777):
@@ -145,6 +144,7 @@ class ForeignFolderTest(StoreCase):
         return path
 
     def test_a_folder_another_user_owns_or_may_write_is_refused_before_anything_is_written(self):
+        other = second_user(self)
         owner_error = "[USE_ERROR]The folder {p} belongs to another user and is not used. Remove it, or have " \
                       "it made yours and run `chmod 700 {p}`."
         mode_error = "[USE_ERROR]Other users may write to the folder {p} (mode {m}), so it is not used. " \
@@ -166,7 +166,7 @@ class ForeignFolderTest(StoreCase):
                 os.remove(self.store_path("timeRecord.json"))
                 if parts:
                     os.chmod(self.sandbox.orvex_dir, 0o700)
-                path = self.folder(*parts, owner=self.other if foreign else None, folder_mode=folder_mode)
+                path = self.folder(*parts, owner=other if foreign else None, folder_mode=folder_mode)
                 before = sorted(os.listdir(self.sandbox.orvex_dir))
                 message = error.format(p=path, m=f"{folder_mode:04o}")
                 for args in [("configure", "set", "--cli-access-key=AKSTORE000001", "--cli-secret-key=SK",
@@ -198,15 +198,16 @@ class ForeignFolderTest(StoreCase):
         # A successful change is written to the log at this level.
         self.assertExit(self.orvex("log", "set", "--level=info"))
         victim = self.sandbox.write("victim.txt", "someone else's file\n")
-        self.other.owns(victim)
         log = self.store_path("log", f"{CLI}.log")
-        for link_owner in (self.other, None):
-            with self.subTest(link_owner="other user" if link_owner else "own"):
+        for planted_by in ("the user", "another user"):
+            with self.subTest(planted_by=planted_by):
                 if os.path.lexists(log):
                     os.remove(log)
                 os.symlink(victim, log)
-                if link_owner is not None:
-                    link_owner.owns(log)
+                if planted_by == "another user":
+                    other = second_user(self)
+                    other.owns(victim)
+                    other.owns(log)
                 r = self.orvex("configure", "set", "--cli-profile=default")
                 self.assertIn(SET_OK, r.stdout)
                 self.assertIn("Failed to record logs. Cause: refusing to follow the symbolic link " + log, r.stdout)
