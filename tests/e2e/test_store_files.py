@@ -127,6 +127,30 @@ class PipeAtStorePathTest(StoreCase):
                     self.assertIn(SET_OK, r.stdout)
 
 
+class StorageToolPipeTest(StoreCase):
+    def test_a_pipe_for_the_storage_tools_files_is_refused_without_waiting(self):
+        vlt_config = ("vlt", "config", "-i=AKVLT0000001", "-k=SKVLT0000001", "-e=http://127.0.0.1:9")
+        cases = [
+            # (pipe, command, what the run says)
+            (".vltutilconfig", ("vlt", "ls"),
+             "Error: Error: The specified configuration file url [{path}] is not a regular file"),
+            (".vltutilAppData/.vltutilsalt_ak", ("vlt", "ls"), "Error: read {path}: not a regular file"),
+            (".vltutilconfig.lock", vlt_config, "Error: open {path}: not a regular file"),
+        ]
+        for name, args, said in cases:
+            with self.subTest(pipe=name):
+                self.sandbox = self.new_sandbox()
+                self.configured()
+                self.assertExit(self.orvex(*vlt_config), 0)
+                path = self.sandbox.home_path(name)
+                os.remove(path)
+                os.mkfifo(path)
+                r = self.orvex(*args, timeout=PIPE_TIMEOUT)
+                self.assertNotEqual(r.returncode, 0, str(r))
+                self.assertIn(said.format(path=path), r.stdout + r.stderr, str(r))
+                self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
+
+
 class ForeignFolderTest(StoreCase):
     """HOME a sticky folder everyone may write to: another user can make
     ~/.orvex (or a folder in it) before the owner of HOME runs the program."""
