@@ -46,6 +46,11 @@ constexpr Text kConfigTexts[] = {
     {"SPECIFIED_PROFILE_AUTH_MODE_PARAM_EMPTY_ERROR", "配置项%s使用%s认证模式，参数%s不能为空。",
      "Profile %s uses %s authentication mode. Parameters %s cannot be empty."},
     {"CONFIGURE_PARAM_ERROR", "%s的长度不能超过%s个字符。", "%s cannot exceed %s characters."},
+    {"CONFIG_DIR_OWNER_ERROR", "文件夹%s属于其他用户，不会被使用。请删除该文件夹，或将其归属改为当前用户后执行`chmod 700 %s`。",
+     "The folder %s belongs to another user and is not used. Remove it, or have it made yours and run `chmod "
+     "700 %s`."},
+    {"CONFIG_DIR_MODE_ERROR", "其他用户可以写入文件夹%s（权限%s），该文件夹不会被使用。请执行`chmod 700 %s`。",
+     "Other users may write to the folder %s (mode %s), so it is not used. Run `chmod 700 %s`."},
     {"CONFIGURE_INIT_TIPS", "开始初始化。“Secret Access Key”为匿名化输入，获取该参数请参见“%s”。",
      "Starting initialization. 'Secret Access Key' is anonymized. To obtain the parameter, see '%s'."},
     {"CONFIG_TEST_SUCCESS", "配置文件格式正确。", "The configuration file has the correct format."},

@@ -23,6 +23,7 @@ constexpr Text kFileTexts[] = {
     {"FILE_PATH_INVALID_ERROR", "文件%s的路径无效。", "The path of file %s is invalid."},
     {"UPDATE_COMPRESSED_PKG_TOO_MANY_FILES_ERROR", "解压的文件过多。", "Too many files decompressed."},
     {"FILE_PERMISSION_ERROR", "拒绝访问。", "Access denied."},
+    {"NOT_REGULAR_FILE_ERROR", "不是普通文件。", "Not a regular file."},
     {"DIR_NOT_EXIST_ERROR", "文件目录不存在。", "File directory does not exist."},
     {"DIR_NO_SPACE_ERROR", "磁盘空间不足。", "Insufficient disk space."},
     {"FILE_FORMAT_RETRY_ERROR", "格式化文件内容失败，请重试。", "Failed to format the file content. Try again."},

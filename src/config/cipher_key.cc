@@ -129,6 +129,10 @@ common::Result<void> saveCipherKey(const CipherKey& key) {
 bool Denied(const std::error_code& ec) { return ec.value() == EACCES || ec.value() == EPERM; }
 
 std::string handleCipherFileErr(const FileReadError& e) {
+  if (e.kind == ReadFailure::NotRegular) {
+    return common::GetMessageWithTwoParam("READ_FILE_ERROR", util::CipherFilePath,
+                                          common::GetMessage("NOT_REGULAR_FILE_ERROR"));
+  }
   if ((e.kind == ReadFailure::StatDenied || e.kind == ReadFailure::ReadFailed) && Denied(e.ec)) {
     return common::GetMessageWithTwoParam("READ_FILE_ERROR", util::CipherFilePath,
                                           common::GetMessage("FILE_PERMISSION_ERROR"));
@@ -136,7 +140,10 @@ std::string handleCipherFileErr(const FileReadError& e) {
   return Destroyed();
 }
 
-std::string handleReadRootFilesErr(const FileReadError& e) {
+std::string handleReadRootFilesErr(const FileReadError& e, const std::string& path) {
+  if (e.kind == ReadFailure::NotRegular) {
+    return common::GetMessageWithTwoParam("READ_FILE_ERROR", path, common::GetMessage("NOT_REGULAR_FILE_ERROR"));
+  }
   if ((e.kind == ReadFailure::StatDenied || e.kind == ReadFailure::ReadFailed) && Denied(e.ec)) {
     return common::GetMessageWithTwoParam("READ_FOLDER_IN_ROOT_PATH_ERROR", util::RootDirPath,
                                           common::GetMessage("FILE_PERMISSION_ERROR"));
@@ -161,16 +168,17 @@ common::Result<std::array<std::string, 4>> readRootKeys(const std::string& crypt
         common::UseTagError(common::GetMessageWithOneParam("CONFIG_TAMPER_ERROR", util::CliName)));
   }
   for (size_t i = 0; i < pieces.size(); ++i) {
-    auto content = ReadWholeFile(util::JoinPath({util::RootDirPath, pieces[i]}), 4096);
+    // An empty piece names the root folder itself, which reads as missing.
+    if (pieces[i].empty()) return common::Fail(common::UseTagError(Destroyed()));
+    const std::string piece = util::JoinPath({util::RootDirPath, pieces[i]});
+    auto content = ReadWholeFile(piece, 4096);
     if (!content) {
       if (content.error().kind == ReadFailure::Oversize) {
         return common::Fail(
             common::UseTagError(common::GetMessageWithOneParam("CONFIG_TAMPER_ERROR", util::CliName)));
       }
-      return common::Fail(common::UseTagError(handleReadRootFilesErr(content.error())));
+      return common::Fail(common::UseTagError(handleReadRootFilesErr(content.error(), piece)));
     }
-    // An empty piece names the root folder itself, which reads as missing.
-    if (pieces[i].empty()) return common::Fail(common::UseTagError(Destroyed()));
     if (content->size() != kComponentLen) {
       return common::Fail(
           common::UseTagError(common::GetMessageWithOneParam("CONFIG_TAMPER_ERROR", util::CliName)));

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
+#include "common/messages.h"
 #include "util/files.h"
+#include "util/private_folder.h"
 
 namespace orvex::config {
 
@@ -20,11 +22,22 @@ std::expected<std::string, FileReadError> ReadWholeFile(const std::string& path,
     if (e == ENOENT || e == ENOTDIR) return std::unexpected(FileReadError{ReadFailure::StatMissing, ec});
     return std::unexpected(FileReadError{ReadFailure::StatOther, ec});
   }
+  if (!S_ISREG(st.st_mode)) return std::unexpected(FileReadError{ReadFailure::NotRegular, {}});
   if (static_cast<std::uintmax_t>(st.st_size) > cap) {
     return std::unexpected(FileReadError{ReadFailure::Oversize, {}});
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: should a pipe have taken the file's place since the status
+  // query, the open returns at once and the second check refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(FileReadError{ReadFailure::ReadFailed, util::LastErrno()});
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::unexpected(FileReadError{ReadFailure::NotRegular, {}});
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > cap) {
+    ::close(fd);
+    return std::unexpected(FileReadError{ReadFailure::Oversize, {}});
+  }
   // Read straight into the text: a buffer on the stack would fault in its
   // pages on every run. The byte beyond the stated size notices a file that
   // grew after the status query.
@@ -79,7 +92,17 @@ HoldInterrupts::~HoldInterrupts() {
   if (heldSignal != 0) ::raise(heldSignal);
 }
 
+common::Result<void> CheckRegularOrMissing(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return common::Fail(common::CliErrorType{common::GetMessage("NOT_REGULAR_FILE_ERROR")});
+}
+
 common::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  if (auto r = CheckRegularOrMissing(path); !r) return r;
+  if (bytes.size() > kMaxConfigFileSize) {
+    return common::Fail(common::CliErrorType{common::GetMessage("FILE_OVERSIZE_ERROR")});
+  }
   // Under a file-size limit the kernel would end the process in the middle
   // of the write; the write fails with EFBIG instead.
   IgnoreFileSizeSignal guard;
@@ -90,6 +113,9 @@ common::Result<void> MakePrivateDir(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     return common::Fail(common::CliErrorType{util::HandleMakeDirError(util::LastErrno())});
   }
+  // Another user's folder is not made private by giving it our mode: that
+  // user could still change it back.
+  if (auto r = util::CheckFolderOwner(path); !r) return r;
   if (::chmod(path.c_str(), 0700) != 0) {
     return common::Fail(common::CliErrorType{util::HandleMakeDirError(util::LastErrno())});
   }

@@ -26,6 +26,7 @@ enum class ReadFailure {
   StatOther,    // any other status failure
   Oversize,     // larger than the cap
   ReadFailed,   // open or read failed after the status query
+  NotRegular,   // a folder, pipe, device or socket: never opened
 };
 
 struct FileReadError {
@@ -33,14 +34,18 @@ struct FileReadError {
   std::error_code ec;
 };
 
-// The whole content of `path` when it is at most `cap` bytes long.
+// The whole content of `path` when it is a regular file of at most `cap`
+// bytes. Nothing that is not a regular file is read, so a pipe planted at the
+// path cannot hold the run up.
 std::expected<std::string, FileReadError> ReadWholeFile(const std::string& path,
                                                         std::uintmax_t cap = kMaxConfigFileSize);
 
 // Replaces `path` whole with `bytes`, the file getting `mode` whatever the
 // umask. A failure (the plain error's text is the translated cause) leaves
 // the old file untouched. A file-size limit makes the write fail instead of
-// ending the process.
+// ending the process. Refused: a path that leads to something other than a
+// regular file, and `bytes` longer than kMaxConfigFileSize (no store is
+// written that its reader would then refuse).
 common::Result<void> WriteWholeFile(const std::string& path, std::string_view bytes, mode_t mode);
 
 // While alive, a write beyond the file-size limit fails with EFBIG instead of
@@ -72,8 +77,12 @@ class HoldInterrupts {
 };
 
 // Creates `path` (one level) with mode 0700 whatever the umask; an existing
-// folder is only given that mode.
+// folder is only given that mode, and refused when another user owns it.
 common::Result<void> MakePrivateDir(const std::string& path);
+
+// The plain error for a store path that leads to something other than a
+// regular file (NOT_REGULAR_FILE_ERROR), or none; a missing path is none.
+common::Result<void> CheckRegularOrMissing(const std::string& path);
 
 // Existence by a status query (a failure other than absence counts as existing).
 bool PathExists(const std::string& path);

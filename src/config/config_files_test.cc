@@ -1,5 +1,10 @@
 #include "config/config_files.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "config/testing_home.h"
@@ -31,6 +36,49 @@ TEST_F(ReadWholeFileTest, ReadsEveryByteOrNamesWhyNot) {
   auto missing = ReadWholeFile(util::ConfigDirPath + "/none", 10);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ReadFailure::StatMissing);
+}
+
+// Nothing but a regular file is opened: a pipe with no writer would keep the
+// reader waiting for ever (this test would then never end).
+TEST_F(ReadWholeFileTest, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
+  const std::string pipe = util::ConfigDirPath + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = util::ConfigDirPath + "/folder";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {pipe, folder, std::string("/dev/zero")}) {
+    auto got = ReadWholeFile(path, 10);
+    ASSERT_FALSE(got) << path;
+    EXPECT_EQ(got.error().kind, ReadFailure::NotRegular) << path;
+  }
+}
+
+class WriteWholeFileTest : public testing::HomeTest {
+ protected:
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// A refused write leaves what stood at the path as it was.
+TEST_F(WriteWholeFileTest, RefusesWhatItsReaderWouldRefuse) {
+  const std::string file = util::ConfigDirPath + "/file";
+  ASSERT_TRUE(WriteWholeFile(file, "old", 0600));
+  auto over = WriteWholeFile(file, std::string(kMaxConfigFileSize + 1, 'x'), 0600);
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error().errMessage, "File size exceeds 5 MB.");
+  EXPECT_EQ(Read(file), "old");
+  ASSERT_TRUE(WriteWholeFile(file, std::string(kMaxConfigFileSize, 'x'), 0600));
+  EXPECT_EQ(Read(file).size(), kMaxConfigFileSize);
+
+  const std::string pipe = util::ConfigDirPath + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto onPipe = WriteWholeFile(pipe, "new", 0600);
+  ASSERT_FALSE(onPipe);
+  EXPECT_EQ(onPipe.error().errMessage, "Not a regular file.");
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

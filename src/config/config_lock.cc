@@ -1,6 +1,7 @@
 #include "config/config_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/console.h"
@@ -23,11 +24,19 @@ std::string ConfigLockPath() { return util::JoinPath({util::ConfigDirPath, "conf
 common::Result<ConfigLock> ConfigLock::Acquire() {
   if (holders == 0) {
     const std::string path = ConfigLockPath();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a pipe at the path must not hold the run up; only a
+    // regular file is locked.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
       return common::Fail(common::CliErrorType{
           common::GetMessageWithTwoParam("WRITE_FILE_ERROR", path,
                                          util::HandleOpenFileOrWriteFileByNoStatError(util::LastErrno()))});
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return common::Fail(common::CliErrorType{
+          common::GetMessageWithTwoParam("WRITE_FILE_ERROR", path, common::GetMessage("NOT_REGULAR_FILE_ERROR"))});
     }
     if (auto r = util::GetFileLock(fd); !r) {
       ::close(fd);

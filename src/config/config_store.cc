@@ -54,6 +54,8 @@ common::Result<void> readConfigureFile(const std::string& path, configuration& c
         return common::Fail(ReadFileError(path, common::GetMessage("FILE_OVERSIZE_ERROR")));
       case ReadFailure::ReadFailed:
         return common::Fail(ReadFileError(path, util::HandleOpenOrReadAfterOsStatErr(e.ec)));
+      case ReadFailure::NotRegular:
+        return common::Fail(ReadFileError(path, common::GetMessage("NOT_REGULAR_FILE_ERROR")));
     }
   }
   auto decoded = DecodeConfiguration(*bytes, c);
@@ -244,11 +246,20 @@ common::Result<void> replaceConfiguration(configuration& c) {
   if (c.Nonce.empty() || c.Nonce == legacyNonce) {
     if (auto r = c.changeNonce(); !r) return r;
   }
+  for (const std::string& file : {util::ConfigFilePath, util::CipherFilePath}) {
+    if (auto r = CheckRegularOrMissing(file); !r) {
+      return common::Fail(common::UseTagError(common::GetMessageWithOneParam(
+          "CONFIG_SAVE_FILE_ERROR", common::GetMessageWithTwoParam("WRITE_FILE_ERROR", file, r.error().errMessage))));
+    }
+  }
   auto store = stageCipherKey();
   if (!store) return common::Fail(store.error());
   configuration target = c;
   auto text = SealedText(target, (*store)->Key);
   if (!text) return common::Fail(text.error());
+  if (text->size() > kMaxConfigFileSize) {
+    return common::Fail(WriteConfigError(common::CliErrorType{common::GetMessage("FILE_OVERSIZE_ERROR")}));
+  }
   auto config = util::WriteTemporaryBeside(util::ConfigFilePath, *text, 0600);
   if (!config) return common::Fail(WriteConfigError(config.error()));
   // The files a link leads to are swapped, where the staged ones were made.

@@ -44,6 +44,8 @@ common::Result<bool> readLogConfigFile(const std::string& path, util::CliLogger&
         return common::Fail(ReadError(common::GetMessage("FILE_OVERSIZE_ERROR")));
       case ReadFailure::ReadFailed:
         return common::Fail(ReadError(util::HandleOpenOrReadAfterOsStatErr(e.ec)));
+      case ReadFailure::NotRegular:
+        return common::Fail(ReadError(common::GetMessage("NOT_REGULAR_FILE_ERROR")));
     }
   }
   auto parsed = ParseJson(*bytes);

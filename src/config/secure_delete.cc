@@ -32,10 +32,16 @@ common::Result<void> randomContentWriter::writeContent(int fd, std::size_t n) {
 
 void writeContentToFile(contentWriter& writer, const std::string& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return;
-  const auto size = static_cast<std::size_t>(st.st_size);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Only a regular file is overwritten: O_NONBLOCK keeps a pipe that took its
+  // place meanwhile from holding the run up, and the check below skips it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return;
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
   if (::lseek(fd, 0, SEEK_SET) < 0) {
     ::close(fd);
     return;

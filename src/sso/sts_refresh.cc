@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 
 #include "common/console.h"
 #include "common/messages.h"
@@ -69,22 +70,38 @@ common::Result<void> getStsTokenAndAssignment(config::Profile& p, std::string_vi
   const auto missing = [](std::string_view name) {
     return LoginError("Response body has no " + std::string(name) + ".", common::ErrTag::OpenApi);
   };
-  auto ak = NonEmptyText(*creds, "access_key_id");
+  std::optional<std::string> ak, sk, st;
+  // The plain copies are wiped however the answer is left.
+  struct Wipe {
+    std::optional<std::string>* texts[3];
+    nlohmann::json& answer;
+    ~Wipe() {
+      for (auto* t : texts) {
+        if (*t) config::ClearByteMemory(**t);
+      }
+      for (auto& [key, value] : answer.items()) {
+        if (value.is_string()) config::ClearByteMemory(value.get_ref<std::string&>());
+      }
+    }
+  } wipe{{&ak, &sk, &st}, *creds};
+  ak = NonEmptyText(*creds, "access_key_id");
   if (!ak) return common::Fail(missing("access_key_id"));
-  auto sk = NonEmptyText(*creds, "secret_access_key");
+  sk = NonEmptyText(*creds, "secret_access_key");
   if (!sk) return common::Fail(missing("secret_access_key"));
-  auto st = NonEmptyText(*creds, "session_token");
+  st = NonEmptyText(*creds, "session_token");
   if (!st) return common::Fail(missing("session_token"));
   auto expiration = NonZeroNumber(*creds, "expiration");
   if (!expiration) return common::Fail(missing("expiration"));
-  auto stored = p.SetStsToken(*ak, *sk, std::to_string(*expiration), *st);
-  config::ClearByteMemory(*ak);
-  config::ClearByteMemory(*sk);
-  config::ClearByteMemory(*st);
-  for (auto& [key, value] : creds->items()) {
-    if (value.is_string()) config::ClearByteMemory(value.get_ref<std::string&>());
+  // Held to the limits of the typed options, so that the profile never
+  // grows past what the configuration file may hold.
+  for (const auto& [option, member, value] : {std::tuple{"access-key", "access_key_id", &*ak},
+                                              std::tuple{"secret-key", "secret_access_key", &*sk},
+                                              std::tuple{"security-token", "session_token", &*st}}) {
+    if (auto r = config::CheckParamLen(option, member, *value); !r) {
+      return common::Fail(LoginError(r.error().errMessage, common::ErrTag::OpenApi));
+    }
   }
-  return stored;
+  return p.SetStsToken(*ak, *sk, std::to_string(*expiration), *st);
 }
 
 }  // namespace orvex::sso

@@ -193,6 +193,8 @@ Result<std::string> ReadMetadataFileWithLock(std::string_view path) {
   std::string p(path);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return Fail(Plain(HandleStatErr(LastErrno())));
+  // A pipe in the cache folder would hold the run up: only files are read.
+  if (!S_ISREG(st.st_mode)) return Fail(Plain(common::GetMessage("NOT_REGULAR_FILE_ERROR")));
   if (st.st_size > kMetadataFileMaxSize) return Fail(Plain(common::GetMessage("FILE_OVERSIZE_ERROR")));
   return ReadFileWithLock(p);
 }

@@ -45,7 +45,8 @@ common::Result<std::string> ReadFileWithLock(std::string_view path);
 common::Result<> WriteFileWithLock(std::string_view path, std::string_view bytes);
 
 // ReadFileWithLock behind the 5 MiB cap: a file that cannot be looked up gives
-// the HandleStatErr text, a larger one FILE_OVERSIZE_ERROR (plain errors).
+// the HandleStatErr text, one that is not a regular file NOT_REGULAR_FILE_ERROR,
+// a larger one FILE_OVERSIZE_ERROR (plain errors).
 common::Result<std::string> ReadMetadataFileWithLock(std::string_view path);
 
 }  // namespace orvex::util

@@ -1,6 +1,7 @@
 #include "util/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <csignal>
 #include <sys/wait.h>
@@ -183,6 +184,12 @@ TEST_F(FileLockTest, MetadataReadCap) {
   auto missing = ReadMetadataFileWithLock(dir_ / "missing");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().Error(), "File does not exist.");
+  // A pipe in the cache is refused before it is opened (opening it would wait).
+  std::string pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto piped = ReadMetadataFileWithLock(pipe);
+  ASSERT_FALSE(piped);
+  EXPECT_EQ(piped.error().Error(), "Not a regular file.");
   auto plain = ReadFileWithLock(dir_ / "missing");
   ASSERT_FALSE(plain);
   EXPECT_EQ(plain.error().errTag, common::ErrTag::None);

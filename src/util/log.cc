@@ -107,14 +107,31 @@ size_t CliLogger::Write(std::string_view line) const {
     if (!IsPathExist({rotated})) (void)RenamePath(current, rotated);
   }
   RemoveUnnecessaryFile();
-  auto resolved = ResolveForWriting(current);
-  if (!resolved) {
-    WarnWrite(resolved.error().Error());
+  // The folder may lead elsewhere; the log file itself is never a link
+  // (one planted there would have the log appended to its target), and only
+  // a regular file is written (O_NONBLOCK: a pipe must not hold the run up).
+  auto folder = ResolveForWriting(Path);
+  if (!folder) {
+    WarnWrite(folder.error().Error());
     return 0;
   }
-  int fd = ::open(resolved->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string file = JoinPath({*folder, CliName + ".log"});
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) {
-    WarnWrite(HandleOpenFileOrWriteFileByNoStatError(LastErrno()));
+    const std::error_code ec = LastErrno();
+    struct stat link {};
+    if (ec.value() == ELOOP && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      WarnWrite("refusing to follow the symbolic link " + current);
+    } else if (ec.value() == ENXIO) {  // a pipe nobody reads
+      WarnWrite(current + ": " + common::GetMessage("NOT_REGULAR_FILE_ERROR"));
+    } else {
+      WarnWrite(HandleOpenFileOrWriteFileByNoStatError(ec));
+    }
+    return 0;
+  }
+  if (struct stat opened {}; ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    WarnWrite(current + ": " + common::GetMessage("NOT_REGULAR_FILE_ERROR"));
     return 0;
   }
   // The log may hold request ids and error texts: owner only, whatever the umask.

@@ -13,6 +13,7 @@
 #include "common/run_flags.h"
 #include "common/text.h"
 #include "util/files.h"
+#include "util/private_folder.h"
 
 namespace orvex::util {
 
@@ -80,13 +81,17 @@ common::Result<> SetDefaultPath() {
   }
   ConfigDirPath = JoinPath({*home, "." + CliName});
   LogDirPath = JoinPath({ConfigDirPath, "log"});
-  // Later writes report a folder that cannot be made.
-  (void)MakeDirIfNotExist({ConfigDirPath});
-  (void)MakeDirIfNotExist({LogDirPath});
   CipherFilePath = JoinPath({ConfigDirPath, "cipher.json"});
   ConfigFilePath = JoinPath({ConfigDirPath, "config.json"});
   RootDirPath = JoinPath({ConfigDirPath, "root"});
-  return {};
+  // Later writes report a folder that cannot be made. Each folder is checked
+  // once it stands (another user may have made it first) and before
+  // anything is written into it.
+  (void)MakeDirIfNotExist({ConfigDirPath});
+  if (auto r = CheckPrivateFolder(ConfigDirPath); !r) return r;
+  if (auto r = CheckPrivateFolder(RootDirPath); !r) return r;
+  (void)MakeDirIfNotExist({LogDirPath});
+  return CheckPrivateFolder(LogDirPath);
 }
 
 void SetMetadataPath(std::string_view offline) {

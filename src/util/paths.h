@@ -41,7 +41,9 @@ common::Result<> SetCliNameAndDefaultPath();
 // missing (failures are silent: later writes report them) and sets
 // CipherFilePath, ConfigFilePath and RootDirPath. Without a home folder:
 // GET_CURRENT_USER_HOME_ERROR with the cause, tagged "[CLI_ERROR]", and no
-// path is set.
+// path is set. A configuration, key-store or log folder that is not the
+// user's own and closed to others gives the CheckPrivateFolder error, the
+// log folder then not made.
 common::Result<> SetDefaultPath();
 
 // The home folder, from HOME. A missing or empty HOME is an error (plain,

@@ -223,6 +223,39 @@ class TemporaryCredentialsTest(SsoReviewCase):
         n = self.centre.sts_issued
         self.assertEqual(oracle.check_aksk(api, f"STSAK00000000000000{n}", f"sts-secret-{n}"), [])
 
+    def test_credentials_longer_than_a_typed_option_may_be_are_refused_and_nothing_is_stored(self):
+        self.logged_in()
+        before = self.config_text()
+
+        def answer(ak="STSAK000000000000009", sk="sts-secret-9", token="sts-token-9"):
+            return {"agency_credentials": {"access_key_id": ak, "secret_access_key": sk, "session_token": token,
+                                           "expiration": int(time.time()) + 900}}
+
+        # The limits of --cli-access-key, --cli-secret-key and --cli-security-token.
+        cases = [
+            (answer(token="t" * 5_000_000), "session_token cannot exceed 12744 characters."),
+            (answer(token="t" * 12745), "session_token cannot exceed 12744 characters."),
+            (answer(ak="A" * 21), "access_key_id cannot exceed 20 characters."),
+            (answer(sk="s" * 41), "secret_access_key cannot exceed 40 characters."),
+        ]
+        for body, cause in cases:
+            with self.subTest(cause=cause, size=len(json.dumps(body))):
+                self.standin.clear()
+                self.standin.route("GET", "/v1/credentials", body, host=ts.PORTAL)
+                result = self.call()
+                self.assertExit(result)
+                self.assertEqual(result.stdout.splitlines()[0], "[OPENAPI_ERROR]SSO login failed. Cause: " + cause)
+                self.assertEqual(self.standin.requests(host=API), [])
+                self.assertEqual(self.config_text(), before)
+        # Every profile still reads, and a token at the limit is kept and sent.
+        self.assertIn('"name": "other"', self.orvex("configure", "list").stdout)
+        self.standin.clear()
+        self.standin.route("GET", "/v1/credentials", answer(token="t" * 12744), host=ts.PORTAL)
+        self.assertExit(self.call())
+        [api] = self.standin.requests(host=API)
+        self.assertEqual(api.header("X-Security-Token"), "t" * 12744)
+        self.assertIn("stsToken", self.profile()["ssoAuth"])
+
     def test_kept_credentials_are_fetched_anew_at_their_expiry(self):
         self.logged_in()
         self.assertExit(self.call())

@@ -33,8 +33,17 @@ common::CliErrorType NotWellFormed() {
   return common::CliErrorType{fmt::format("Configuration file [{}] is not well-formed", Config().configFileUrl)};
 }
 
+common::Result<> RefuseNotRegular(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
+  return common::Fail(common::CliErrorType{
+      fmt::format("Error: The specified configuration file url [{}] is not a regular file", path)});
+}
+
 // The file's lines; nullopt with no error when the file does not exist.
 common::Result<std::optional<std::vector<Line>>> ReadLines(bool strict) {
+  // A pipe at the path would hold the run up: only a regular file is read.
+  if (auto r = RefuseNotRegular(Config().configFileUrl); !r) return common::Fail(r.error());
   int err = 0;
   auto text = assist::ReadWholeFile(Config().configFileUrl, &err);
   if (!text) {
@@ -126,6 +135,8 @@ common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting) {
   } else if (S_ISDIR(info.st_mode)) {
     return common::Fail(common::CliErrorType{
         fmt::format("Error: The specified configuration file url [{}] is a folder, not a file", st.configFileUrl)});
+  } else if (auto r = RefuseNotRegular(st.configFileUrl); !r) {
+    return r;
   } else {
     st.configFileAbsent = false;
   }

@@ -1,6 +1,7 @@
 #include "storagetool/command/config_file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,15 @@ int holders = 0;
 // Opens and locks; the lock kind follows the open mode.
 common::Result<> Take(int flags) {
   const std::string path = ConfigFileLockPath();
-  const int fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, 0600);
+  // O_NONBLOCK: a pipe at the path must not hold the run up; only a
+  // regular file is locked.
+  const int fd = ::open(path.c_str(), flags | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return common::Fail(assist::SystemError("open", path, errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return common::Fail(common::CliErrorType{"open " + path + ": not a regular file"});
+  }
   if (auto r = util::GetFileLock(fd); !r) {
     ::close(fd);
     return r;

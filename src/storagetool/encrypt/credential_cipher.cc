@@ -63,6 +63,11 @@ common::Result<std::string> FolderOf(const KeyOwner& owner) {
 enum class ReadOutcome { Ok, Missing, Unreadable };
 
 ReadOutcome ReadKeyFile(const std::string& path, std::string& out, common::CliErrorType& err) {
+  // A pipe at the path would hold the run up: only a regular file is read.
+  if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    err = common::CliErrorType{fmt::format("read {}: not a regular file", path)};
+    return ReadOutcome::Unreadable;
+  }
   int e = 0;
   auto bytes = assist::ReadWholeFile(path, &e);
   if (!bytes) {
