@@ -8,9 +8,9 @@ recorded, so a test can tell which calls the tool made.
 
 Faults are injected through three hooks: each of `faults` is called with the
 request (`Sent`) and its headers before it is forwarded and may refuse it by
-returning (status, code, message), or answer it unforwarded with a `Cut` of
-blanks (a head sent before the work was done, then a closed connection);
-each of `rewrites` is called with the
+returning (status, code, message), answer it unforwarded with an `Answer`,
+or with a `Cut` of blanks (a head sent before the work was done, then a
+closed connection); each of `rewrites` is called with the
 request and moto's answer (status, headers, body) and may return another
 answer; each of `cuts` is called the same way after them and may return a
 `Cut`, which sends the answer's head whole and its body cut short."""
@@ -31,6 +31,13 @@ class Cut:
 
     def __init__(self, after, announced=None, chunked=False):
         self.after, self.announced, self.chunked = after, announced, chunked
+
+
+class Answer:
+    """What a fault sends instead of forwarding the request."""
+
+    def __init__(self, status, body, headers=()):
+        self.status, self.body, self.headers = status, body, list(headers)
 
 
 class Sent:
@@ -150,6 +157,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             faults, rewrites, cuts = list(front.faults), list(front.rewrites), list(front.cuts)
         for fault in faults:
             refused = fault(sent, self.headers)
+            if isinstance(refused, Answer):
+                return self.answer(refused.status, refused.headers, refused.body)
             if isinstance(refused, Cut):
                 return self.answer_cut(200, [], b" " * (refused.announced or refused.after), refused)
             if refused:
