@@ -26,6 +26,11 @@ Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
     // none (some servers answer a PUT with a bare word) is no failure.
     if (!doc && typeid(out) == typeid(BaseModel)) return {};
     if (!doc) return Fail(doc.error());
+    // A document of another kind (a gateway that answers a setting it does
+    // not know with the bucket listing) is refused, never read as an empty one.
+    if (const std::string_view root = out.documentRoot(); !root.empty()) {
+      if (auto ok = expectRoot(doc->root(), root); !ok) return ok;
+    }
     if (auto ok = out.decodeXml(doc->root()); !ok) return ok;
     return doc->verdict();
   }
