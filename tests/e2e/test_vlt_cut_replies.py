@@ -107,23 +107,34 @@ class CutRepliesTest(VltFrontCase):
         local = self.sandbox.work_path("local")
         os.makedirs(local)
         self.write("local/kept", b"kept")
+        def rm(b):
+            return ("rm", f"vlt://{b}/p/", "-r", "-f")
+
+        def sync(b):
+            return ("sync", local, f"vlt://{b}/p/", "-delete", "-f")
+
+        def listing(s):
+            return listing_of(s) == "objects"
+
         cases = (
-            ("rm -r", lambda b: ("rm", f"vlt://{b}/p/", "-r", "-f"), []),
-            ("sync -delete", lambda b: ("sync", local, f"vlt://{b}/p/", "-delete", "-f"), ["p/", "p/kept"]),
+            # name, command, the request cut, what is left
+            ("rm -r", rm, is_batch_delete, []),
+            ("sync -delete", sync, is_batch_delete, ["p/", "p/kept"]),
+            ("sync -delete, its listing cut", sync, listing, ["p/", "p/kept"]),
         )
-        for name, command, left in cases:
+        for n, (name, command, picks, left) in enumerate(cases):
             with self.subTest(name):
-                bucket = "cut-rm" if name == "rm -r" else "cut-sync"
+                bucket = f"cut-del-{n}"
                 self.bucket(bucket, [f"p/{i:02d}" for i in range(22)])
                 self.front.clear()
                 self.front.cuts.clear()
-                taken = self.cut_after_forwarding(is_batch_delete, Cut(after=30))
+                taken = self.cut_after_forwarding(picks, Cut(after=30))
                 result = self.vlt(*command(bucket), timeout=120)
                 self.assertExit(result, 0)
                 self.assertEqual(len(taken), 1)
-                self.assertEqual(len(self.front.requests(method="POST", param="delete")), 2)
+                self.assertEqual(len([s for s in self.front.requests(bucket=bucket) if picks(s)]), 2)
                 self.assertEqual(sorted(o["Key"] for o in self.objects(bucket)), left)
-                if name == "rm -r":
+                if command is rm:
                     self.assertIn("Succeed count:      22        Failed count:       0         ", result.lines)
                 else:
                     self.assertIn("[Step 6/6] Delete completed: succeed 22, failed 0", result.lines)
