@@ -162,17 +162,16 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
   // Each entry sent has one outcome; the entries the answer does not name failed.
   counters.Transaction += int64_t(page.size());
   const auto outcomes = MatchDeleteReply(page, *out);
+  int64_t deleted = 0;
   for (size_t i = 0; i < page.size(); ++i) {
     const auto& sent = page[i];
     const DeleteOutcome& o = outcomes[i];
     if (o.kind == DeleteOutcome::Kind::Deleted) {
-      ++counters.SucceedCount;
-      bar.Send64(1);
+      ++deleted;
       batch.reports.succeedLogger->doRecord(
           SucceedRecord(bucket, sent.Key, VersionText(o.deleted->VersionId), cost, out->StatusCode, out->RequestId));
       continue;
     }
-    ++counters.FailedCount;
     const ErrorInfo info = o.kind == DeleteOutcome::Kind::Refused
                                ? ErrorInfo{out->StatusCode, o.refused->Code, o.refused->Message, out->RequestId}
                                : ErrorInfo{out->StatusCode, std::string(kUnansweredCode),
@@ -180,6 +179,9 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
     const std::string& version = o.kind == DeleteOutcome::Kind::Refused ? o.refused->VersionId : sent.VersionId;
     batch.reports.failedLogger->doRecord(FailedRecord(bucket, sent.Key, VersionText(version), cost, info));
   }
+  counters.SucceedCount += deleted;
+  counters.FailedCount += int64_t(page.size()) - deleted;
+  bar.Send64(deleted);
 }
 
 }  // namespace orvex::storagetool::commands::batch
