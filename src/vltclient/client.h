@@ -107,10 +107,13 @@ class VltClient {
                                                                 ProgressListener* listener);
 
   // One request through the send loop: a reply below 300, or the error.
+  // With `readsWhole` the body of that reply is read into its wholeBody
+  // within the loop, so a body cut on the way is retried like a reply that
+  // never came (when the request is repeatable).
   Result<HttpReply> doHTTP(const std::string& method, const std::string& bucket, const std::string& key,
                            const QueryParams& params, const HeaderMap& headers, const RequestBody& body,
                            bool repeatable, ProgressListener* listener,
-                           std::function<void()> whileAwaitingReply = nullptr);
+                           std::function<void()> whileAwaitingReply = nullptr, bool readsWhole = false);
   // One attempt over a URL signed elsewhere: no signing, retry or redirect.
   Result<void> doHTTPWithSignedURL(const std::string& action, const std::string& method, const std::string& signedUrl,
                                    HeaderMap headers, BodyReader* body, BaseModel* output, bool isXml);

@@ -18,8 +18,10 @@ enum class ErrorKind {
   Service,    // the service answered with status 300 or above
 };
 
-// How a transport fault happened, classified where libcurl reports it.
-enum class TransportFault { None, Connect, Timeout, Tls, Other };
+// How a transport fault happened, classified where libcurl reports it. Cut:
+// the connection ended or broke inside a reply (before its headers were
+// complete, or in a body shorter than it announced).
+enum class TransportFault { None, Connect, Timeout, Tls, Cut, Other };
 
 class Error {
  public:

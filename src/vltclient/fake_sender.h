@@ -2,8 +2,10 @@
 // queue of replies or transport faults.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include "vltclient/client.h"
@@ -14,6 +16,25 @@ struct FakeReply {
   int status = 200;
   HeaderMap headers;
   std::string body;
+  std::optional<Error> bodyFault;  // the read after `body` fails with it
+};
+
+// A reply body that breaks after its first bytes.
+class BrokenBody : public BodyReader {
+ public:
+  BrokenBody(std::string head, Error fault) : head_(std::move(head)), fault_(std::move(fault)) {}
+  Result<size_t> Read(char* buf, size_t n) override {
+    if (pos_ == head_.size()) return Fail(fault_);
+    size_t k = std::min(n, head_.size() - pos_);
+    std::copy_n(head_.data() + pos_, k, buf);
+    pos_ += k;
+    return k;
+  }
+
+ private:
+  std::string head_;
+  Error fault_;
+  size_t pos_ = 0;
 };
 
 class FakeSender : public HttpSender {
@@ -45,7 +66,11 @@ class FakeSender : public HttpSender {
     reply.statusCode = r.status;
     reply.status = std::to_string(r.status) + " " + reason(r.status);
     reply.headers = r.headers;
-    reply.body = std::make_unique<StringReader>(r.body);
+    if (r.bodyFault) {
+      reply.body = std::make_unique<BrokenBody>(r.body, *r.bodyFault);
+    } else {
+      reply.body = std::make_unique<StringReader>(r.body);
+    }
     return reply;
   }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -33,6 +34,10 @@ struct BaseModel : IBaseModel {
   void setResponseHeaders(HeaderMap headers) override { ResponseHeaders = std::move(headers); }
   void setStatusCode(int code) override { StatusCode = code; }
 
+  // The root element a successful XML reply must have to be decoded at all
+  // (checked before decodeXml, with the error "expected element type <..>
+  // but have <..>"); empty: any, or the record checks it itself.
+  virtual std::string_view documentRoot() const { return {}; }
   // Decodes a successful XML reply whose root is `root`. The head itself has
   // no root name and reads only "RequestId"; records override it with their
   // document (and call it for the RequestId).

@@ -34,6 +34,7 @@ struct ListBucketsOutput : BaseModel {
   std::string Marker;
   std::string NextMarker;
   int MaxKeys = 0;
+  std::string_view documentRoot() const override { return "ListAllMyBucketsResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -80,6 +81,7 @@ struct GetBucketStorageInfoOutput : BaseModel {
   StorageTypeDetail Standard;
   StorageTypeDetail Warm;
   StorageTypeDetail Cold;
+  std::string_view documentRoot() const override { return "GetBucketStorageInfoResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -88,10 +90,12 @@ struct BucketQuota {
 };
 
 struct GetBucketQuotaOutput : BaseModel, BucketQuota {
+  std::string_view documentRoot() const override { return "Quota"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketAclOutput : BaseModel, AccessControlPolicy {
+  std::string_view documentRoot() const override { return "AccessControlPolicy"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -100,6 +104,7 @@ struct BucketVersioningConfiguration {
 };
 
 struct GetBucketVersioningOutput : BaseModel, BucketVersioningConfiguration {
+  std::string_view documentRoot() const override { return "VersioningConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -114,39 +119,48 @@ struct GetBucketMirrorBackToSourceOutput : BaseModel {
 };
 
 struct GetBucketCorsOutput : BaseModel, BucketCors {
+  std::string_view documentRoot() const override { return "CORSConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketWebsiteConfigurationOutput : BaseModel, BucketWebsiteConfiguration {
+  std::string_view documentRoot() const override { return "WebsiteConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketLifecycleConfigurationOutput : BaseModel, BucketLifecycleConfiguration {
+  std::string_view documentRoot() const override { return "LifecycleConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketEncryptionOutput : BaseModel, BucketEncryptionConfiguration {
+  std::string_view documentRoot() const override { return "ServerSideEncryptionConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketTaggingOutput : BaseModel, BucketTagging {
+  std::string_view documentRoot() const override { return "Tagging"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketPublicAccessBlockOutput : BaseModel, PublicAccessBlockConfiguration {
+  std::string_view documentRoot() const override { return "PublicAccessBlockConfiguration"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketPolicyPublicStatusOutput : BaseModel, PolicyPublicStatus {
+  std::string_view documentRoot() const override { return "PolicyStatus"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketPublicStatusOutput : BaseModel, BucketPublicStatus {
+  std::string_view documentRoot() const override { return "BucketStatus"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetBucketCustomDomainOutput : BaseModel {
   std::vector<Domain> Domains;
+  std::string_view documentRoot() const override { return "ListBucketCustomDomainsResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 

@@ -103,6 +103,7 @@ struct ListObjectsOutput : BaseModel {
   std::vector<std::string> CommonPrefixes;
   std::string EncodingType;
   std::string Location;
+  std::string_view documentRoot() const override { return "ListBucketResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -121,6 +122,7 @@ struct ListVersionsOutput : BaseModel {
   std::vector<std::string> CommonPrefixes;
   std::string EncodingType;
   std::string Location;
+  std::string_view documentRoot() const override { return "ListVersionsResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -137,6 +139,7 @@ struct ListMultipartUploadsOutput : BaseModel {
   std::vector<Upload> Uploads;
   std::vector<std::string> CommonPrefixes;
   std::string EncodingType;
+  std::string_view documentRoot() const override { return "ListMultipartUploadsResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -144,6 +147,7 @@ struct DeleteObjectsOutput : BaseModel {
   std::vector<Deleted> Deleteds;
   std::vector<DeleteObjectError> Errors;
   std::string EncodingType;
+  std::string_view documentRoot() const override { return "DeleteResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -153,6 +157,7 @@ struct InitiateMultipartUploadOutput : BaseModel {
   std::string UploadId;
   std::string EncodingType;
   vltclient::SseHeader SseHeader;
+  std::string_view documentRoot() const override { return "InitiateMultipartUploadResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -175,6 +180,7 @@ struct CopyObjectOutput : BaseModel {
   std::string VersionId;
   std::string CopySourceVersionId;
   vltclient::SseHeader SseHeader;
+  std::string_view documentRoot() const override { return "CopyObjectResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
@@ -183,17 +189,20 @@ struct CopyPartOutput : BaseModel {
   std::string ETag;
   TimePoint LastModified;
   vltclient::SseHeader SseHeader;
+  std::string_view documentRoot() const override { return "CopyPartResult"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetObjectAclOutput : BaseModel, AccessControlPolicy {
   std::string VersionId;
+  std::string_view documentRoot() const override { return "AccessControlPolicy"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 
 struct GetObjectTaggingOutput : BaseModel {
   std::vector<Tag> Tags;
   std::string VersionId;
+  std::string_view documentRoot() const override { return "Tagging"; }
   Result<void> decodeXml(const XmlNode& root) override;
 };
 

@@ -61,13 +61,22 @@ HeaderMap prepareHeaders(const HeaderMap& headers) {
   return kept;
 }
 
+namespace {
+
+// An upload that asked the service for a callback: its reply body is the
+// callback's answer, handed to the caller unread.
+bool repliesWithCallback(const std::string& action, const HeaderMap& headers, bool native) {
+  auto it = headers.find(std::string(HeaderPrefix(native)) + "callback");
+  bool hasCallback = it != headers.end() && !it->second.empty() && !it->second.front().empty();
+  return hasCallback && (action == "PutObject" || action == "PutFile" || action == "CompleteMultipartUpload");
+}
+
+}  // namespace
+
 Result<void> VltClient::HandleHttpResponse(const std::string& action, const HeaderMap& headers, BaseModel& output,
                                            HttpReply& reply, bool isXml) {
   bool native = conf_.Native();
-  std::string callback = std::string(HeaderPrefix(native)) + "callback";
-  auto it = headers.find(callback);
-  bool hasCallback = it != headers.end() && !it->second.empty() && !it->second.front().empty();
-  if (hasCallback && (action == "PutObject" || action == "PutFile" || action == "CompleteMultipartUpload")) {
+  if (repliesWithCallback(action, headers, native)) {
     auto r = ParseCallbackResponseToBaseModel(reply, output, native);
     if (!r) doLog(LEVEL_WARN, "Parse callback response to BaseModel with error: %v", r.error());
     return r;
@@ -98,8 +107,10 @@ Result<void> VltClient::doAction(const std::string& action, const std::string& m
     }
   }
   Result<void> result;
+  // Replies decoded whole are read within the send loop, which retries one cut on the way.
+  const bool readsWhole = !output.takesBodyStream() && !repliesWithCallback(action, t.headers, native);
   auto reply = doHTTP(method, bucket, key, t.params, prepareHeaders(t.headers), t.body, repeatable, listener,
-                      std::move(whileAwaitingReply));
+                      std::move(whileAwaitingReply), readsWhole);
   if (!reply) {
     doLog(LEVEL_WARN, "Do http request with error: %v", reply.error());
     result = Fail(reply.error());

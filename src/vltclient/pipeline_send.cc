@@ -67,7 +67,7 @@ void VltClient::pause(int attempt) {
 Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::string& bucketIn, const std::string& key,
                                     const QueryParams& params, const HeaderMap& headersIn, const RequestBody& body,
                                     bool repeatable, ProgressListener* listener,
-                                    std::function<void()> whileAwaitingReply) {
+                                    std::function<void()> whileAwaitingReply, bool readsWhole) {
   if (!httpClient_) return FailClient("the storage client is closed");
   const std::string bucket(common::TrimSpace(bucketIn));
   const std::string method = common::ToUpper(methodIn);
@@ -162,36 +162,47 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
               logResponseHeader(reply->headers));
       }
       if (code < 300) {
-        publishProgress(listener, tracker.completedBytes, req.contentLength, TransferCompletedEvent);
-        return std::move(*reply);
-      }
-      if (!repeatable || (code >= 400 && code < 500) || code == 304) {
-        publishProgress(listener, tracker.completedBytes, req.contentLength, TransferFailedEvent);
-        return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
-      }
-      kept.reset();
-      reason = reply->status;
-      if (code < 500) {
-        std::string location = headerValue(reply->headers, "location");
-        if (location.empty() || redirects >= maxRedirect) {
+        auto whole = readsWhole ? ReadReplyWhole(*reply) : Result<void>();
+        if (whole) {
+          publishProgress(listener, tracker.completedBytes, req.contentLength, TransferCompletedEvent);
+          return std::move(*reply);
+        }
+        // A body cut on the way is retried as a reply that never came.
+        if (!repeatable || !IsCutReplyBody(whole.error())) {
+          publishProgress(listener, tracker.completedBytes, req.contentLength, TransferFailedEvent);
+          return Fail(whole.error());
+        }
+        kept = whole.error();
+        reason = whole.error().Message();
+      } else {
+        if (!repeatable || (code >= 400 && code < 500) || code == 304) {
+          publishProgress(listener, tracker.completedBytes, req.contentLength, TransferFailedEvent);
           return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
         }
-        auto resolved = ResolveLocation(url, location);
-        if (!resolved) return Fail(resolved.error());
-        redirectFlag = code == 302 && method == "GET";
-        if (!redirectFlag && url.starts_with("https://") && resolved->starts_with("http://")) {
-          // Signed again for plain http, the request would show its headers
-          // to the network: not followed, the reply itself is the error.
-          doLog(LEVEL_WARN, "Refusing a signed redirect from https to http: %s", MaskUrlForLog(*resolved));
-          return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
+        kept.reset();
+        reason = reply->status;
+        if (code < 500) {
+          std::string location = headerValue(reply->headers, "location");
+          if (location.empty() || redirects >= maxRedirect) {
+            return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
+          }
+          auto resolved = ResolveLocation(url, location);
+          if (!resolved) return Fail(resolved.error());
+          redirectFlag = code == 302 && method == "GET";
+          if (!redirectFlag && url.starts_with("https://") && resolved->starts_with("http://")) {
+            // Signed again for plain http, the request would show its headers
+            // to the network: not followed, the reply itself is the error.
+            doLog(LEVEL_WARN, "Refusing a signed redirect from https to http: %s", MaskUrlForLog(*resolved));
+            return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
+          }
+          doLog(LEVEL_WARN, "Redirect request to %s", MaskUrlForLog(*resolved));
+          redirectUrl = *resolved;
+          if (redirectFlag) dropCredentialHeaders(headers);
+          ++redirects;
+          ++maxRetry;
         }
-        doLog(LEVEL_WARN, "Redirect request to %s", MaskUrlForLog(*resolved));
-        redirectUrl = *resolved;
-        if (redirectFlag) dropCredentialHeaders(headers);
-        ++redirects;
-        ++maxRetry;
+        last = std::move(*reply);
       }
-      last = std::move(*reply);
     }
     if (attempt == maxRetry) {
       doLog(LEVEL_ERROR, "Failed to send request with reason:%v", reason);

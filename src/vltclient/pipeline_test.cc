@@ -5,6 +5,7 @@
 #include "vltclient/log.h"
 #include "vltclient/error_vlt.h"
 #include "vltclient/fake_sender.h"
+#include "vltclient/model_object.h"
 
 namespace orvex::vltclient {
 namespace {
@@ -85,6 +86,74 @@ TEST(Pipeline, TransportFaultsRetryOnlyWhenRepeatable) {
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().Kind(), ErrorKind::Transport);
   EXPECT_EQ(once.sender->sent.size(), 1u);
+}
+
+// A reply cut in its body is sent again by the retry rule when the request
+// can be repeated and its reply is decoded whole; the second reply is the one decoded.
+TEST(Pipeline, RepliesCutInTheirBodyAreRetried) {
+  const Error cut = Error::Transport("transfer closed with 1221 bytes remaining to read", TransportFault::Cut);
+  const Error stalled = Error::Transport("Operation too slow", TransportFault::Timeout);
+  const Error garbled = Error::Transport("Error while processing content unencoding", TransportFault::Other);
+  const char* kPage = "<ListBucketResult><Name>b</Name><Contents><Key>a</Key></Contents></ListBucketResult>";
+  struct Case {
+    const char* name;
+    Error fault;
+    bool repeatable;
+    size_t sends;
+  } cases[] = {
+      {"cut body", cut, true, 2},
+      {"stalled body", stalled, true, 2},
+      {"not the connection's fault", garbled, true, 1},
+      {"unrepeatable request", cut, false, 1},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.sender->Push({200, {}, "<ListBucketResult><Na", c.fault});
+    h.sender->Push({200, {}, kPage});
+    DefaultSerializable in;
+    in.data = std::string("<Delete/>");
+    ListObjectsOutput out;
+    auto r = c.repeatable ? h.client->doActionWithBucket("ListObjects", "POST", "b", in, out, {})
+                          : h.client->doActionWithBucketAndKeyUnRepeatable("ListObjects", "POST", "b", "k", in, out, {});
+    ASSERT_EQ(h.sender->sent.size(), c.sends) << c.name;
+    if (c.sends == 1) {
+      ASSERT_FALSE(r.has_value()) << c.name;
+      EXPECT_EQ(r.error().Message(), c.fault.Message()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(r.has_value()) << c.name << ": " << r.error().Message();
+    EXPECT_EQ(h.sender->sent[1].body, "<Delete/>") << c.name;  // the body starts over
+    ASSERT_EQ(out.Contents.size(), 1u) << c.name;
+    EXPECT_EQ(out.Contents[0].Key, "a") << c.name;
+    EXPECT_EQ(h.pauses.size(), 1u) << c.name;
+  }
+}
+
+TEST(Pipeline, ACutBodyOnEveryAttemptIsTheError) {
+  Harness h({WithMaxRetryCount(2)});
+  const Error cut = Error::Transport("transfer closed with outstanding read data remaining", TransportFault::Cut);
+  for (int i = 0; i < 3; ++i) h.sender->Push({200, {}, "<Del", cut});
+  DefaultSerializable in;
+  DeleteObjectsOutput out;
+  auto r = h.client->doActionWithBucket("DeleteObjects", "POST", "b", in, out, {});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(h.sender->sent.size(), 3u);
+  EXPECT_EQ(r.error().Kind(), ErrorKind::Transport);
+  EXPECT_EQ(r.error().Message(), cut.Message());
+}
+
+// A download's body is the caller's to read: the pipeline leaves it unread.
+TEST(Pipeline, StreamedBodiesAreLeftToTheCaller) {
+  Harness h;
+  h.sender->Push({200, {}, "par", Error::Transport("cut", TransportFault::Cut)});
+  DefaultSerializable in;
+  GetObjectOutput out;
+  ASSERT_TRUE(h.client->doActionWithBucketAndKey("GetObject", "GET", "b", "k", in, out, {}).has_value());
+  EXPECT_EQ(h.sender->sent.size(), 1u);
+  ASSERT_NE(out.Body, nullptr);
+  char buf[8];
+  EXPECT_EQ(out.Body->Read(buf, sizeof buf).value_or(0), 3u);
+  EXPECT_FALSE(out.Body->Read(buf, sizeof buf).has_value());
 }
 
 TEST(Pipeline, EmptyPutSendsNoBody) {

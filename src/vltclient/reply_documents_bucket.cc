@@ -5,7 +5,6 @@
 namespace orvex::vltclient {
 
 Result<void> ListBucketsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "ListAllMyBucketsResult"); !ok) return ok;
   Owner = readOwner(root.child("Owner"));
   for (const XmlNode& b : root.children("Buckets>Bucket")) {
     Buckets.push_back(Bucket{b.text("Name"), b.time("CreationDate"), b.text("Location"), b.text("BucketType")});
@@ -22,7 +21,6 @@ StorageTypeDetail readDetail(const XmlNode& n) { return {n.int64("ObjectNumber")
 }  // namespace
 
 Result<void> GetBucketStorageInfoOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "GetBucketStorageInfoResult"); !ok) return ok;
   Location = root.text("Location");
   Bucket = root.text("Bucket");
   Size = root.int64("Size");
@@ -34,43 +32,36 @@ Result<void> GetBucketStorageInfoOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> GetBucketQuotaOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "Quota"); !ok) return ok;
   Quota = root.int64("StorageQuota");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketAclOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "AccessControlPolicy"); !ok) return ok;
   readAccessControlPolicy(root, *this);
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketVersioningOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "VersioningConfiguration"); !ok) return ok;
   Status = root.text("Status");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketCorsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "CORSConfiguration"); !ok) return ok;
   readBucketCors(root, *this);
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketWebsiteConfigurationOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "WebsiteConfiguration"); !ok) return ok;
   readWebsite(root, *this);
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketLifecycleConfigurationOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "LifecycleConfiguration"); !ok) return ok;
   readLifecycle(root, *this);
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketEncryptionOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "ServerSideEncryptionConfiguration"); !ok) return ok;
   XmlNode d = root.child("Rule>ApplyServerSideEncryptionByDefault");
   SSEAlgorithm = d.text("SSEAlgorithm");
   KMSMasterKeyID = d.text("KMSMasterKeyID");
@@ -82,13 +73,11 @@ Result<void> GetBucketEncryptionOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> GetBucketTaggingOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "Tagging"); !ok) return ok;
   Tags = readTags(root, "TagSet>Tag");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketPublicAccessBlockOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "PublicAccessBlockConfiguration"); !ok) return ok;
   BlockPublicAcls = root.boolean("BlockPublicAcls");
   IgnorePublicAcls = root.boolean("IgnorePublicAcls");
   BlockPublicPolicy = root.boolean("BlockPublicPolicy");
@@ -97,13 +86,11 @@ Result<void> GetBucketPublicAccessBlockOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> GetBucketPolicyPublicStatusOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "PolicyStatus"); !ok) return ok;
   IsPublic = root.boolean("IsPublic");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetBucketPublicStatusOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "BucketStatus"); !ok) return ok;
   IsPublic = root.boolean("IsPublic");
   return BaseModel::decodeXml(root);
 }

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "vltclient/model_bucket.h"
@@ -9,6 +11,38 @@ namespace orvex::vltclient {
 namespace {
 
 using testing::decodeXmlReply;
+
+// A gateway that does not know a setting may answer its query with the
+// bucket listing: every setting refuses a document it does not read, none
+// takes it for an empty setting.
+TEST(BucketSettingDocuments, RefuseADocumentOfAnotherKind) {
+  const std::string listing =
+      "<ListBucketResult><Name>b</Name><Contents><Key>Domains</Key></Contents></ListBucketResult>";
+  struct Case {
+    std::unique_ptr<BaseModel> out;
+    const char* root;
+  };
+  Case cases[] = {
+      {std::make_unique<GetBucketCustomDomainOutput>(), "ListBucketCustomDomainsResult"},
+      {std::make_unique<GetBucketEncryptionOutput>(), "ServerSideEncryptionConfiguration"},
+      {std::make_unique<GetBucketCorsOutput>(), "CORSConfiguration"},
+      {std::make_unique<GetBucketWebsiteConfigurationOutput>(), "WebsiteConfiguration"},
+      {std::make_unique<GetBucketLifecycleConfigurationOutput>(), "LifecycleConfiguration"},
+      {std::make_unique<GetBucketTaggingOutput>(), "Tagging"},
+      {std::make_unique<GetBucketPublicAccessBlockOutput>(), "PublicAccessBlockConfiguration"},
+      {std::make_unique<GetBucketPolicyPublicStatusOutput>(), "PolicyStatus"},
+      {std::make_unique<GetBucketPublicStatusOutput>(), "BucketStatus"},
+      {std::make_unique<GetBucketVersioningOutput>(), "VersioningConfiguration"},
+      {std::make_unique<GetBucketAclOutput>(), "AccessControlPolicy"},
+      {std::make_unique<GetBucketQuotaOutput>(), "Quota"},
+      {std::make_unique<GetBucketStorageInfoOutput>(), "GetBucketStorageInfoResult"},
+  };
+  for (auto& c : cases) {
+    auto r = decodeXmlReply(listing, *c.out);
+    ASSERT_FALSE(r.has_value()) << c.root;
+    EXPECT_EQ(r.error().Message(), std::string("expected element type <") + c.root + "> but have <ListBucketResult>");
+  }
+}
 
 TEST(AclDocument, ReadsGranteeTypesAndTheNativeCannedGroup) {
   GetBucketAclOutput s3;
@@ -126,8 +160,9 @@ TEST(ConfigurationReplyDocuments, FillTheirRecords) {
   EXPECT_EQ(scoped.LifecycleRules.at(0).Filter.Tags.at(0).XMLName, (XmlName{"urn:default", "Tag"}));
 
   GetBucketCustomDomainOutput domains;
-  ASSERT_TRUE(decodeXmlReply("<Anything><Domains><DomainName>a</DomainName></Domains><Domains><DomainName>b"
-                             "</DomainName></Domains><Domains><DomainName>c</DomainName></Domains></Anything>",
+  ASSERT_TRUE(decodeXmlReply("<ListBucketCustomDomainsResult><Domains><DomainName>a</DomainName></Domains><Domains>"
+                             "<DomainName>b</DomainName></Domains><Domains><DomainName>c</DomainName></Domains>"
+                             "</ListBucketCustomDomainsResult>",
                              domains));
   EXPECT_EQ(domains.Domains.size(), 3u);
 

@@ -20,7 +20,6 @@ void readDeleteMarker(const XmlNode& n, DeleteMarker& m) {
 }  // namespace
 
 Result<void> ListObjectsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "ListBucketResult"); !ok) return ok;
   Delimiter = root.text("Delimiter");
   IsTruncated = root.boolean("IsTruncated");
   Marker = root.text("Marker");
@@ -44,7 +43,6 @@ Result<void> ListObjectsOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> ListVersionsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "ListVersionsResult"); !ok) return ok;
   Delimiter = root.text("Delimiter");
   IsTruncated = root.boolean("IsTruncated");
   KeyMarker = root.text("KeyMarker");
@@ -72,7 +70,6 @@ Result<void> ListVersionsOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> ListMultipartUploadsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "ListMultipartUploadsResult"); !ok) return ok;
   Bucket = root.text("Bucket");
   KeyMarker = root.text("KeyMarker");
   NextKeyMarker = root.text("NextKeyMarker");
@@ -92,7 +89,6 @@ Result<void> ListMultipartUploadsOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> DeleteObjectsOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "DeleteResult"); !ok) return ok;
   for (const XmlNode& d : root.children("Deleted")) {
     Deleteds.push_back(Deleted{d.text("Key"), d.text("VersionId"), d.boolean("DeleteMarker"),
                                d.text("DeleteMarkerVersionId")});
@@ -105,7 +101,6 @@ Result<void> DeleteObjectsOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> InitiateMultipartUploadOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "InitiateMultipartUploadResult"); !ok) return ok;
   Bucket = root.text("Bucket");
   Key = root.text("Key");
   UploadId = root.text("UploadId");
@@ -128,28 +123,24 @@ Result<void> CompleteMultipartUploadOutput::decodeXml(const XmlNode& root) {
 }
 
 Result<void> CopyObjectOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "CopyObjectResult"); !ok) return ok;
   LastModified = root.time("LastModified");
   ETag = root.text("ETag");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> CopyPartOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "CopyPartResult"); !ok) return ok;
   ETag = root.text("ETag");
   LastModified = root.time("LastModified");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetObjectAclOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "AccessControlPolicy"); !ok) return ok;
   readAccessControlPolicy(root, *this);
   VersionId = root.text("VersionId");
   return BaseModel::decodeXml(root);
 }
 
 Result<void> GetObjectTaggingOutput::decodeXml(const XmlNode& root) {
-  if (auto ok = expectRoot(root, "Tagging"); !ok) return ok;
   Tags = readTags(root, "TagSet>Tag");
   VersionId = root.text("VersionId");
   return BaseModel::decodeXml(root);

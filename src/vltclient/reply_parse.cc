@@ -26,6 +26,11 @@ Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
     // none (some servers answer a PUT with a bare word) is no failure.
     if (!doc && typeid(out) == typeid(BaseModel)) return {};
     if (!doc) return Fail(doc.error());
+    // A document of another kind (a gateway that answers a setting it does
+    // not know with the bucket listing) is refused, never read as an empty one.
+    if (const std::string_view root = out.documentRoot(); !root.empty()) {
+      if (auto ok = expectRoot(doc->root(), root); !ok) return ok;
+    }
     if (auto ok = out.decodeXml(doc->root()); !ok) return ok;
     return doc->verdict();
   }
@@ -67,6 +72,23 @@ HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
   return out;
 }
 
+Result<void> ReadReplyWhole(HttpReply& reply) {
+  if (!reply.body) {
+    if (!reply.wholeBody) reply.wholeBody.emplace();
+    return {};
+  }
+  auto read = ReadAll(*reply.body, kMaxReplyDocument);
+  reply.body.reset();
+  if (!read) return Fail(read.error());
+  reply.wholeBody = std::move(*read);
+  return {};
+}
+
+bool IsCutReplyBody(const Error& error) {
+  return error.Kind() == ErrorKind::Transport &&
+         (error.Fault() == TransportFault::Cut || error.Fault() == TransportFault::Timeout);
+}
+
 Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isXml, bool isVlt) {
   if (out.takesBodyStream()) {
     out.setReadCloser(std::move(reply.body));
@@ -75,13 +97,8 @@ Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isX
   }
   Result<void> result;
   std::string body;
-  if (reply.body) {
-    if (auto read = ReadAll(*reply.body, kMaxReplyDocument)) {
-      body = std::move(*read);
-    } else {
-      result = Fail(read.error());
-    }
-  }
+  if (!reply.wholeBody) result = ReadReplyWhole(reply);
+  if (reply.wholeBody) body = std::move(*reply.wholeBody);
   if (result && !body.empty()) {
     if (auto decoded = decodeBody(body, out, isXml); !decoded) {
       if (isCopyOutput(out)) {

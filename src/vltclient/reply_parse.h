@@ -18,10 +18,18 @@ namespace orvex::vltclient {
 // headers without a value are left out.
 HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt);
 
+// Reads the body of `reply` into its wholeBody and closes it; a body beyond
+// 16 MiB is refused. Error: the read's (the transport's for a cut body).
+Result<void> ReadReplyWhole(HttpReply& reply);
+
+// Whether a failed read of a reply body is the connection's fault (cut,
+// broken or stalled), so that the request may be sent again.
+bool IsCutReplyBody(const Error& error);
+
 // Fills `out` from a reply below 300: status, cleaned headers, request id and
 // the decoded body (XML, or JSON when `isXml` is off; a raw-body record takes
 // the text unparsed). A record that takes the body as a stream gets it
-// unread; otherwise the body is read whole and closed. Returns the read or
+// unread; otherwise the body (or the wholeBody read before) is read whole and closed. Returns the read or
 // decoding error, after filling the head; a body beyond 16 MiB is refused. A copy reply that is an error
 // document instead returns that service error.
 Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isXml, bool isVlt);

@@ -63,6 +63,11 @@ TransportFault faultOf(CURLcode c) {
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE: return TransportFault::Tls;
+    case CURLE_PARTIAL_FILE:  // a body shorter than its length, a chunked body without its last chunk
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return TransportFault::Cut;
     default: return TransportFault::Other;
   }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct HttpReply {
   // The reply body, read as it arrives; reading it to the end or dropping it
   // frees the connection.
   std::unique_ptr<BodyReader> body;
+  // The body already read whole (by a sender that retries a reply cut in
+  // its body); `body` is then null.
+  std::optional<std::string> wholeBody;
 };
 
 class Transport {

@@ -163,6 +163,65 @@ TEST(Transport, RefusesBeforeSending) {
   }
 }
 
+// A one-request service that answers `reply` as it stands and closes.
+class CannedAnswer {
+ public:
+  explicit CannedAnswer(std::string reply) : reply_(std::move(reply)) {
+    fd_ = testing_support::ListenOnLoopback(1, port_);
+    thread_ = std::thread([this] {
+      int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      std::string head;
+      char buf[4096];
+      while (head.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        head.append(buf, static_cast<size_t>(n));
+      }
+      send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+      close(c);
+    });
+  }
+  ~CannedAnswer() {
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/b"; }
+
+ private:
+  std::string reply_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// The connection closed inside the body is a cut reply, told apart from
+// other faults so that the pipeline can send the request again.
+TEST(Transport, ABodyEndedEarlyIsACutReply) {
+  struct Case {
+    const char* name;
+    std::string reply;
+  } cases[] = {
+      {"shorter than its length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<ListBucketResult>"},
+      {"chunked without its last chunk",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12\r\n<ListBucketResult>\r\n"},
+      {"chunked cut inside a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n<ListBucket"},
+  };
+  for (const auto& c : cases) {
+    CannedAnswer service(c.reply);
+    Transport t(TransportSettings{});
+    HttpRequest req;
+    req.method = "GET";
+    req.url = service.url();
+    auto reply = t.Send(req);
+    ASSERT_TRUE(reply.has_value()) << c.name << ": " << reply.error().Message();
+    auto body = ReadAll(*reply->body, 1024);
+    ASSERT_FALSE(body.has_value()) << c.name;
+    EXPECT_EQ(body.error().Kind(), ErrorKind::Transport) << c.name;
+    EXPECT_EQ(body.error().Fault(), TransportFault::Cut) << c.name << ": " << body.error().Message();
+  }
+}
+
 TEST(Transport, ConnectionRefusedIsATransportFault) {
   Transport t(TransportSettings{});
   HttpRequest req;

@@ -6,11 +6,14 @@ holds objects cannot be deleted, and a rename into a missing folder is
 refused. Every other request goes on to moto unchanged. Each request is
 recorded, so a test can tell which calls the tool made.
 
-Faults are injected through two hooks: each of `faults` is called with the
+Faults are injected through three hooks: each of `faults` is called with the
 request (`Sent`) and its headers before it is forwarded and may refuse it by
-returning (status, code, message); each of `rewrites` is called with the
+returning (status, code, message), answer it unforwarded with an `Answer`,
+or with a `Cut` of blanks (a head sent before the work was done, then a
+closed connection); each of `rewrites` is called with the
 request and moto's answer (status, headers, body) and may return another
-answer."""
+answer; each of `cuts` is called the same way after them and may return a
+`Cut`, which sends the answer's head whole and its body cut short."""
 import http.client
 import http.server
 import threading
@@ -19,6 +22,22 @@ import urllib.parse
 NOT_FOUND = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>{code}</Code><Message>{message}</Message>"
              "<RequestId>front</RequestId></Error>")
 FOLDER_MODE = "16877"  # a folder, rwxr-xr-x
+
+
+class Cut:
+    """An answer whose connection closes after `after` bytes of its body,
+    its head announcing `announced` bytes (the whole body when None), or
+    with `chunked` one chunk of the whole body's size instead."""
+
+    def __init__(self, after, announced=None, chunked=False):
+        self.after, self.announced, self.chunked = after, announced, chunked
+
+
+class Answer:
+    """What a fault sends instead of forwarding the request."""
+
+    def __init__(self, status, body, headers=()):
+        self.status, self.body, self.headers = status, body, list(headers)
 
 
 class Sent:
@@ -41,6 +60,7 @@ class FsFront:
         self.no_copies = set()  # buckets that refuse every copy into them (405)
         self.faults = []
         self.rewrites = []
+        self.cuts = []
         self.sent = []
         self.lock = threading.Lock()
         front = self
@@ -134,9 +154,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         sent = Sent(self.command, bucket, key, query, body)
         with front.lock:
             front.sent.append(sent)
-            faults, rewrites = list(front.faults), list(front.rewrites)
+            faults, rewrites, cuts = list(front.faults), list(front.rewrites), list(front.cuts)
         for fault in faults:
             refused = fault(sent, self.headers)
+            if isinstance(refused, Answer):
+                return self.answer(refused.status, refused.headers, refused.body)
+            if isinstance(refused, Cut):
+                return self.answer_cut(200, [], b" " * (refused.announced or refused.after), refused)
             if refused:
                 return self.refuse(*refused)
         if bucket in front.locations and not key and self.command == "GET" and "location" in query:
@@ -165,7 +189,28 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 status, headers, data = changed
         if bucket in front.fs_buckets and not key and self.command == "HEAD":
             headers.append(("x-amz-fs-file-interface", "Enabled"))
+        for cut in cuts:
+            how = cut(sent, status, headers, data)
+            if how:
+                return self.answer_cut(status, headers, data, how)
         self.answer(status, headers, data)
+
+    def answer_cut(self, status, headers, data, how):
+        self.close_connection = True
+        self.send_response(status)
+        for k, v in headers.items() if isinstance(headers, dict) else headers:
+            if k.lower() != "content-length":
+                self.send_header(k, v)
+        if how.chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(len(data) if how.announced is None else how.announced))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if how.chunked:
+            self.wfile.write(b"%x\r\n" % len(data))
+        self.wfile.write(data[:how.after])
+        self.wfile.flush()
 
     def forward(self, body):
         moto = self.owner.moto

@@ -7,6 +7,7 @@ import re
 import stat
 import unittest
 
+from fs_bucket_front import Answer
 from store_server import ON_RGW, only_on_moto, per_server
 from vlt_moto_case import VltFrontCase, VltMotoCase
 
@@ -89,6 +90,18 @@ class BucketConfigTest(VltMotoCase):
                 "ApplyServerSideEncryptionByDefault"]
         self.round_trip("encryption", "cfg-enc", ENCRYPTION, read)
         self.assertEqual(read("cfg-enc"), {"SSEAlgorithm": "AES256"})
+
+    def test_custom_domains_of_a_server_without_them_are_no_empty_list(self):
+        # Neither server serves custom domains: each answers the query with
+        # the bucket's listing, which is no list of domains. Signed V4: the
+        # gateway leaves this sub-resource out of what a V2 signature covers.
+        self.set_vlt_config(signature="v4")
+        self.bucket("cfg-dom", ["k"])
+        result = self.vlt("custom-domain", "vlt://cfg-dom", "-method=get")
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertIn("expected element type <ListBucketCustomDomainsResult> but have <ListBucketResult>",
+                      result.stdout)
+        self.assertNotIn("succeed", result.stdout)
 
     def test_bad_command_lines_send_nothing(self):
         self.bucket("cfg-bad", [])
@@ -425,6 +438,48 @@ class HostilePolicyTest(VltFrontCase):
         self.assertEqual(lines[1:-1], ["    " + m.replace(":", ": ", 1) + "," for m in members[:-1]]
                          + ['    "k1": "again"'])
         self.assertEqual(lines[-1], "}")
+
+
+class SettingAnsweredWithAListingTest(VltFrontCase):
+    """A gateway that does not know a setting answers its query with the
+    bucket listing: each setting's get fails, none prints an empty setting."""
+
+    LISTING = ('<?xml version="1.0" encoding="UTF-8"?><ListBucketResult><Name>cfg-list</Name><Prefix></Prefix>'
+               "<MaxKeys>1000</MaxKeys><IsTruncated>false</IsTruncated><Contents><Key>Domains</Key>"
+               "<Size>5</Size></Contents></ListBucketResult>").encode()
+
+    def test_every_setting_get_refuses_the_listing(self):
+        self.bucket("cfg-list", ["Domains"])
+
+        def listing_for_any_setting(sent, headers):
+            if sent.method == "GET" and sent.bucket == "cfg-list" and not sent.key and sent.query:
+                return Answer(200, self.LISTING, [("Content-Type", "application/xml")])
+            return None
+
+        self.front.faults.append(listing_for_any_setting)
+        wrong = "expected element type <{}> but have <ListBucketResult>"
+        cases = (
+            (("custom-domain", "-method=get"), "customdomain", wrong.format("ListBucketCustomDomainsResult")),
+            (("encryption", "-method=get"), "encryption", wrong.format("ServerSideEncryptionConfiguration")),
+            (("cors", "-method=get"), "cors", wrong.format("CORSConfiguration")),
+            (("website", "-method=get"), "website", wrong.format("WebsiteConfiguration")),
+            (("lifecycle", "-method=get"), "lifecycle", wrong.format("LifecycleConfiguration")),
+            (("bucket-tagging", "-method=get"), "tagging", wrong.format("Tagging")),
+            (("get-public-access-block",), "publicAccessBlock", wrong.format("PublicAccessBlockConfiguration")),
+            (("get-bucket-policy-status",), "policyStatus", wrong.format("PolicyStatus")),
+            (("get-bucket-public-status",), "bucketStatus", wrong.format("BucketStatus")),
+            (("bucketpolicy", "-method=get"), "policy", "is not a JSON document"),
+            (("mirror-back-to-source", "-method=get"), "mirrorBackToSource", "invalid character '<'"),
+        )
+        for (command, *options), query, error in cases:
+            with self.subTest(command):
+                self.front.clear()
+                result = self.vlt(command, "vlt://cfg-list", *options)
+                self.assertNotEqual(result.returncode, 0, result.stdout)
+                self.assertIn(error, result.stdout)
+                self.assertNotIn("succeed", result.stdout)
+                self.assertEqual([s.query for s in self.front.requests(method="GET", bucket="cfg-list")
+                                  if s.query], [{query: ""}])
 
 
 if __name__ == "__main__":

@@ -108,7 +108,7 @@ class VltFrontCase(VltMotoCase):
         self.set_vlt_config(endpoint=self.front.url)
         self.front.clear()
         for hooks in (self.front.fs_buckets, self.front.locations, self.front.no_folder_listings,
-                      self.front.no_copies, self.front.faults, self.front.rewrites):
+                      self.front.no_copies, self.front.faults, self.front.rewrites, self.front.cuts):
             self.addCleanup(hooks.clear)
 
 

@@ -8,6 +8,7 @@
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/delete_reply.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/progress/context.h"
@@ -158,18 +159,29 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
     for (const auto& e : page) batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, info));
     return;
   }
-  counters.Transaction += int64_t(out->Deleteds.size() + out->Errors.size());
-  counters.SucceedCount += int64_t(out->Deleteds.size());
-  counters.FailedCount += int64_t(out->Errors.size());
-  bar.Send64(int64_t(out->Deleteds.size()));
-  for (const auto& d : out->Deleteds) {
-    batch.reports.succeedLogger->doRecord(
-        SucceedRecord(bucket, d.Key, VersionText(d.VersionId), cost, out->StatusCode, out->RequestId));
+  // Each entry sent has one outcome; the entries the answer does not name failed.
+  counters.Transaction += int64_t(page.size());
+  const auto outcomes = MatchDeleteReply(page, *out);
+  int64_t deleted = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const auto& sent = page[i];
+    const DeleteOutcome& o = outcomes[i];
+    if (o.kind == DeleteOutcome::Kind::Deleted) {
+      ++deleted;
+      batch.reports.succeedLogger->doRecord(
+          SucceedRecord(bucket, sent.Key, VersionText(o.deleted->VersionId), cost, out->StatusCode, out->RequestId));
+      continue;
+    }
+    const ErrorInfo info = o.kind == DeleteOutcome::Kind::Refused
+                               ? ErrorInfo{out->StatusCode, o.refused->Code, o.refused->Message, out->RequestId}
+                               : ErrorInfo{out->StatusCode, std::string(kUnansweredCode),
+                                           std::string(kUnansweredMessage), out->RequestId};
+    const std::string& version = o.kind == DeleteOutcome::Kind::Refused ? o.refused->VersionId : sent.VersionId;
+    batch.reports.failedLogger->doRecord(FailedRecord(bucket, sent.Key, VersionText(version), cost, info));
   }
-  for (const auto& e : out->Errors) {
-    batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), cost,
-                                        ErrorInfo{out->StatusCode, e.Code, e.Message, out->RequestId}));
-  }
+  counters.SucceedCount += deleted;
+  counters.FailedCount += int64_t(page.size()) - deleted;
+  bar.Send64(deleted);
 }
 
 }  // namespace orvex::storagetool::commands::batch

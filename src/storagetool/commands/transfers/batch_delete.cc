@@ -11,6 +11,7 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/delete_reply.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -54,11 +55,7 @@ struct Run {
     in.Bucket = bucket;
     in.Quiet = false;
     if (options.encodingType == "url") in.EncodingType = options.encodingType;
-    std::map<std::string, size_t> indexOf;
-    for (size_t i = chunk.begin; i < chunk.end; ++i) {
-      in.Objects.push_back({keys[i], ""});
-      indexOf.emplace(keys[i], i);
-    }
+    for (size_t i = chunk.begin; i < chunk.end; ++i) in.Objects.push_back({keys[i], ""});
     std::vector<vltclient::extensionOptions> requestOptions;
     if (!options.payer.empty()) requestOptions.push_back(vltclient::WithReqPaymentHeader(options.payer));
     const int64_t length = static_cast<int64_t>(chunk.end - chunk.begin);
@@ -69,25 +66,30 @@ struct Run {
       const int64_t cost =
           assist::MillisSince(started);
       if (out) {
-        const int64_t deleted = static_cast<int64_t>(out->Deleteds.size());
-        const int64_t refused = static_cast<int64_t>(out->Errors.size());
+        // Each key sent has one outcome; the keys the answer does not name failed.
+        const auto outcomes = MatchDeleteReply(in.Objects, *out);
+        int64_t deleted = 0;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+          const size_t at = chunk.begin + i;
+          const DeleteOutcome& o = outcomes[i];
+          if (o.kind == DeleteOutcome::Kind::Deleted) {
+            ++deleted;
+            list.record(at, deletedRecord(bucket, keys[at], cost, out->StatusCode, out->RequestId));
+          } else {
+            const bool refused = o.kind == DeleteOutcome::Kind::Refused;
+            list.record(at, refusedRecord(bucket, keys[at], cost, out->StatusCode,
+                                          refused ? o.refused->Code : std::string(kUnansweredCode),
+                                          refused ? o.refused->Message : std::string(kUnansweredMessage),
+                                          out->RequestId));
+          }
+        }
+        const int64_t failed = length - deleted;
         counters.DeleteSucceedCount += deleted;
-        counters.DeleteFailedCount += refused;
-        counters.FinishedCount += deleted + refused;
+        counters.DeleteFailedCount += failed;
+        counters.FinishedCount += length;
         counters.SucceedCount += deleted;
-        counters.FailedCount += refused;
-        bar.Send64(deleted + refused);
-        for (const auto& d : out->Deleteds) {
-          if (auto at = indexOf.find(d.Key); at != indexOf.end()) {
-            list.record(at->second, deletedRecord(bucket, d.Key, cost, out->StatusCode, out->RequestId));
-          }
-        }
-        for (const auto& e : out->Errors) {
-          if (auto at = indexOf.find(e.Key); at != indexOf.end()) {
-            list.record(at->second,
-                        refusedRecord(bucket, e.Key, cost, out->StatusCode, e.Code, e.Message, out->RequestId));
-          }
-        }
+        counters.FailedCount += failed;
+        bar.Send64(length);
         return;
       }
       if (attempt < retries && repeatable(out.error())) {
