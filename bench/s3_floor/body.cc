@@ -1,0 +1,69 @@
+#include "body.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text.h"
+
+namespace orvex::s3floor {
+
+Body::~Body() {
+  if (fd_ >= 0) close(fd_);
+}
+
+BodyWriter::BodyWriter(std::string folder) : folder_(std::move(folder)) {}
+
+namespace {
+S3Result<> WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(507, "InsufficientStorage", std::string("writing a body: ") + std::strerror(errno));
+    data.remove_prefix(std::size_t(n));
+  }
+  return {};
+}
+
+std::string Md5Hex(std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(data.data(), data.size(), digest, &n, EVP_md5(), nullptr);
+  return Hex(digest, n);
+}
+}  // namespace
+
+S3Result<> BodyWriter::Spill() {
+  // An unlinked file: nothing is left behind, however the server ends.
+  int fd = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string name = folder_ + "/s3-floor-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
+  }
+  if (fd < 0) return Fail(507, "InsufficientStorage", "cannot make a body file in " + folder_ + ": " + std::strerror(errno));
+  body_->fd_ = fd;
+  auto written = WriteAll(fd, body_->bytes_);
+  std::string().swap(body_->bytes_);
+  return written;
+}
+
+S3Result<> BodyWriter::Append(std::string_view piece) {
+  if (body_->fd_ < 0 && body_->bytes_.size() + piece.size() > kMemoryLimit) {
+    if (auto spilled = Spill(); !spilled) return spilled;
+  }
+  body_->size_ += piece.size();
+  if (body_->fd_ >= 0) return WriteAll(body_->fd_, piece);
+  body_->bytes_.append(piece);
+  return {};
+}
+
+S3Result<std::shared_ptr<const Body>> BodyWriter::Finish() {
+  if (body_->fd_ < 0) body_->md5_ = Md5Hex(body_->bytes_);
+  return std::shared_ptr<const Body>(std::move(body_));
+}
+
+}  // namespace orvex::s3floor
