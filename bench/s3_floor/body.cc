@@ -61,6 +61,13 @@ S3Result<> BodyWriter::Append(std::string_view piece) {
   return {};
 }
 
+S3Result<int> BodyWriter::FileNow() {
+  if (body_->fd_ < 0) {
+    if (auto spilled = Spill(); !spilled) return std::unexpected(spilled.error());
+  }
+  return body_->fd_;
+}
+
 S3Result<std::shared_ptr<const Body>> BodyWriter::Finish() {
   if (body_->fd_ < 0) body_->md5_ = Md5Hex(body_->bytes_);
   return std::shared_ptr<const Body>(std::move(body_));

@@ -46,6 +46,11 @@ class BodyWriter {
   S3Result<std::shared_ptr<const Body>> Finish();
   std::uint64_t size() const { return body_->size_; }
 
+  // For a body known to be large: its file now, for the caller to write
+  // (splice) into at the file's position, telling Wrote() what it added.
+  S3Result<int> FileNow();
+  void Wrote(std::uint64_t n) { body_->size_ += n; }
+
  private:
   S3Result<> Spill();
   std::string folder_;

@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -67,7 +68,11 @@ bool StreamsAwsChunks(const RequestHead& head) {
 Connection::Connection(int fd, S3Service& service, std::string folder, bool log)
     : fd_(fd), service_(service), folder_(std::move(folder)), log_(log), in_(kHeadBuffer) {}
 
-Connection::~Connection() { close(fd_); }
+Connection::~Connection() {
+  close(fd_);
+  if (pipe_[0] >= 0) close(pipe_[0]);
+  if (pipe_[1] >= 0) close(pipe_[1]);
+}
 
 void Connection::Reset() {
   phase_ = Phase::Head;
@@ -75,6 +80,7 @@ void Connection::Reset() {
   aws_.reset();
   decodedLength_.reset();
   writer_.reset();
+  bodyFile_ = -1;
   lengthLeft_ = 0;
 }
 
@@ -135,12 +141,57 @@ Connection::Step Connection::Drive() {
       }
     }
     if (turn >= kTurnBytes) return Step::Again;
+    if (phase_ == Phase::Body && bodyFile_ >= 0 && begin_ == end_) {
+      const std::uint64_t left = lengthLeft_;
+      auto spliced = SpliceMore();
+      if (!spliced) {
+        Fail(spliced.error());
+        continue;
+      }
+      turn += std::size_t(left - lengthLeft_);
+      if (*spliced == IoResult::Closed) return Step::Close;
+      if (*spliced == IoResult::Blocked) return Step::Wait;
+      continue;
+    }
     const std::size_t before = end_ - begin_;
     const IoResult got = ReadMore();
     if (got == IoResult::Closed) return Step::Close;
     if (got == IoResult::Blocked) return Step::Wait;
     turn += end_ - begin_ - before;
   }
+}
+
+// Moves body bytes socket -> pipe -> file until the body is in, the socket
+// has nothing more for now, or a turn's worth has moved.
+S3Result<Connection::IoResult> Connection::SpliceMore() {
+  if (pipe_[0] < 0) {
+    if (pipe2(pipe_, O_NONBLOCK | O_CLOEXEC) != 0)
+      return s3floor::Fail(500, "InternalError", std::string("pipe2: ") + std::strerror(errno), true);
+    fcntl(pipe_[1], F_SETPIPE_SZ, int(kBodyBuffer));  // a smaller pipe only costs more calls
+  }
+  std::uint64_t moved = 0;
+  while (lengthLeft_ > 0 && moved < kTurnBytes) {
+    const ssize_t in = splice(fd_, nullptr, pipe_[1], nullptr, std::size_t(std::min<std::uint64_t>(lengthLeft_, kBodyBuffer)),
+                              SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    if (in == 0) return IoResult::Closed;
+    if (in < 0) {
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? IoResult::Blocked : IoResult::Closed;
+    }
+    lengthLeft_ -= std::uint64_t(in);
+    moved += std::uint64_t(in);
+    // The pipe is emptied into the file before anything else: it holds no
+    // body bytes between calls.
+    for (ssize_t left = in; left > 0;) {
+      const ssize_t out = splice(pipe_[0], nullptr, bodyFile_, nullptr, std::size_t(left), SPLICE_F_MOVE);
+      if (out < 0 && errno == EINTR) continue;
+      if (out <= 0)
+        return s3floor::Fail(507, "InsufficientStorage", std::string("writing a body: ") + std::strerror(errno), true);
+      writer_->Wrote(std::uint64_t(out));
+      left -= out;
+    }
+  }
+  return IoResult::Progress;
 }
 
 Connection::IoResult Connection::ReadMore() {
@@ -245,7 +296,14 @@ S3Result<> Connection::StartBody() {
   lengthLeft_ = head_.contentLength;
   if (head_.framing == Framing::Chunked) transfer_.emplace();
   writer_.emplace(folder_);
-  if (kind_ == BodyKind::Object && in_.size() < kBodyBuffer) in_.resize(kBodyBuffer);
+  if (kind_ == BodyKind::Object && !aws_ && head_.framing == Framing::Length &&
+      head_.contentLength > BodyWriter::kMemoryLimit) {
+    auto file = writer_->FileNow();
+    if (!file) return std::unexpected(file.error());
+    bodyFile_ = *file;
+  } else if (kind_ == BodyKind::Object && in_.size() < kBodyBuffer) {
+    in_.resize(kBodyBuffer);
+  }
   return {};
 }
 

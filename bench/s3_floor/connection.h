@@ -34,6 +34,7 @@ class Connection {
   enum class IoResult { Progress, Blocked, Closed };
 
   IoResult ReadMore();
+  S3Result<IoResult> SpliceMore();
   IoResult Flush();
   S3Result<> StartBody();
   S3Result<bool> TakeBody();  // true once the body is complete
@@ -62,6 +63,10 @@ class Connection {
   std::optional<std::uint64_t> decodedLength_;
   std::optional<BodyWriter> writer_;
   std::vector<std::string_view> spans_, awsSpans_;
+  // A large body of known length goes from the socket to its file through a
+  // pipe (splice), never copied into this process.
+  int bodyFile_ = -1;
+  int pipe_[2] = {-1, -1};
 
   // The answer being sent.
   std::string out_;
