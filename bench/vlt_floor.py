@@ -31,7 +31,6 @@ a run failed.
 """
 
 import argparse
-import base64
 import hashlib
 import http.client
 import os
@@ -187,12 +186,12 @@ def timed(argv, env, server, stdout=None, timeout=900):
     from this python carries the python's peak through exec, one forked
     from time does not. time's own CPU (a millisecond) counts with the tool's."""
     server_before = server.cpu_seconds()
-    with tempfile.NamedTemporaryFile("r", suffix=".peak") as peak:
+    with tempfile.NamedTemporaryFile("r", suffix=".peak") as peak, tempfile.TemporaryFile() as errors:
         out = open(stdout, "wb") if stdout else subprocess.DEVNULL
         start = time.monotonic()
         try:
             proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name, *argv], env=env,
-                                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.PIPE)
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=errors)
         finally:
             if stdout:
                 out.close()
@@ -205,9 +204,9 @@ def timed(argv, env, server, stdout=None, timeout=900):
             killer.cancel()
         took = time.monotonic() - start
         peak_kib = peak.read().strip().splitlines()
+        errors.seek(0)
+        err = errors.read().decode(errors="replace")
     proc.returncode = os.waitstatus_to_exitcode(status)
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
     if proc.returncode != 0:
         print(f"    {os.path.basename(argv[0])} exit {proc.returncode}: {err.strip()[-400:]}", flush=True)
     peak_mib = int(peak_kib[-1]) / 1024 if peak_kib and peak_kib[-1].isdigit() else float("nan")
@@ -296,9 +295,7 @@ def each_round(args, tools, server, work, cases):
         md5s = make_tree(tree, names, args.file_kb * 1024)
         for name in names:
             with open(os.path.join(tree, name), "rb") as f:
-                data = f.read()
-            s3.request("PUT", f"/src/many/{name}", body=data,
-                       headers={"Content-MD5": base64.b64encode(hashlib.md5(data).digest()).decode()})
+                s3.request("PUT", f"/src/many/{name}", body=f.read())
     print(f"set up: {args.big_mib} MiB file, {args.files} files of {args.file_kb} KB; load {load()}", flush=True)
 
     for r in range(args.rounds):

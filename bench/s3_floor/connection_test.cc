@@ -182,6 +182,16 @@ TEST_F(ConnectionTest, SendsFileBodiesWholeAndInRanges) {
   EXPECT_TRUE(a[4].Has("Content-Range: bytes */3145728"));
 }
 
+TEST_F(ConnectionTest, AFileFreedAndTakenAgainHoldsOnlyTheNewBody) {
+  const std::string first(3 << 20, 'a'), second((2 << 20) + 5, 'b');
+  auto a = Answers(Exchange(Put("/bench/k", first) + Get("/bench/k", "", "DELETE") + Put("/bench/k", second) +
+                            Get("/bench/k")));
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a[1].status, 204);
+  EXPECT_TRUE(a[3].Has("Content-Length: " + std::to_string(second.size())));
+  EXPECT_TRUE(a[3].body == second);
+}
+
 TEST_F(ConnectionTest, MultipartUploadMakesOneObject) {
   auto started = Answers(Exchange("POST /bench/mp?uploads HTTP/1.1\r\nContent-Length: 0\r\n\r\n"));
   ASSERT_EQ(started.size(), 1u);

@@ -97,6 +97,7 @@ S3Result<> ReadFraming(RequestHead& head) {
 }  // namespace
 
 S3Result<std::size_t> ParseHead(std::string_view input, RequestHead& head) {
+  head = RequestHead{};
   // Empty lines before a request line are allowed (and skipped).
   std::size_t start = 0;
   while (input.substr(start, 2) == "\r\n") start += 2;
@@ -106,7 +107,6 @@ S3Result<std::size_t> ParseHead(std::string_view input, RequestHead& head) {
       return Fail(431, "RequestHeaderSectionTooLarge", "the request head is over 64 KiB", true);
     return 0;
   }
-  head = RequestHead{};
   std::string_view block = input.substr(start, end - start + 2);
   bool first = true;
   while (!block.empty()) {
