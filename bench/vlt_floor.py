@@ -364,9 +364,18 @@ def table(args, runs, cases, load_before):
     print("\npeak memory (MiB, the largest of the rounds): " + "; ".join(
         f"{case}: " + ", ".join(f"{t} {max(r.peak for r in runs[case][t]):.1f}" for t in args.tools if runs[case][t])
         for case in cases))
-    if "many" in cases and runs["many"].get("orvex"):
-        per_file = min(r.cpu for r in runs["many"]["orvex"]) / args.files * 1e6
-        print(f"orvex CPU a small file: {per_file:.0f} µs", flush=True)
+    best = {(case, t): (min(r.seconds for r in done), min(r.cpu for r in done))
+            for case in cases for t, done in runs[case].items() if done}
+    ratios = []
+    for case, what in (("down", "download"), ("up", "upload")):
+        if (case, "orvex") in best and (case, "curl") in best:
+            ratios.append(f"{what} CPU {best[case, 'orvex'][1] / best[case, 'curl'][1]:.2f}x curl's")
+    if ("down", "orvex") in best and ("down", "limit") in best:
+        ratios.append(f"download time {best['down', 'orvex'][0] / best['down', 'limit'][0]:.2f}x cat's")
+    if ("many", "orvex") in best:
+        ratios.append(f"{best['many', 'orvex'][1] / args.files * 1e6:.0f} µs CPU a small file")
+    if ratios:
+        print("orvex: " + "; ".join(ratios), flush=True)
 
 
 def main(argv=None):
