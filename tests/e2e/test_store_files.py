@@ -78,6 +78,8 @@ class PipeAtStorePathTest(StoreCase):
                 for args in self.READERS:
                     r = self.orvex(*args, timeout=PIPE_TIMEOUT)
                     self.assertEqual(r.lines[0], message, str(r))
+                    if args[0] != "configure":  # whose start-up lets the command report the store
+                        self.assertEqual(r.returncode, 1, str(r))  # a failed start-up
                     self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
                 init = self.orvex("configure", "init", stdin=INIT_ANSWERS,
                                   timeout=PIPE_TIMEOUT)
@@ -200,6 +202,7 @@ class ForeignFolderTest(StoreCase):
                              ("configure", "init"), ("version",), ("log", "set", "--level=info")]:
                     r = self.orvex(*args, stdin=INIT_ANSWERS)
                     self.assertEqual(r.stdout.strip(), message, str(r))
+                    self.assertEqual(r.returncode, 1, str(r))  # a failed start-up
                 self.assertEqual(sorted(os.listdir(self.sandbox.orvex_dir)), before)
                 self.assertEqual(os.listdir(path), [])
                 self.assertEqual(mode(path), folder_mode)
