@@ -1,6 +1,5 @@
 #include "util/private_folder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -15,27 +14,35 @@ bool FolderStatus(const std::string& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-common::Result<> OwnerOk(const std::string& path, const struct stat& st) {
-  if (st.st_uid == ::geteuid() || st.st_uid == 0) return {};
-  return common::Fail(common::UseTagError(common::GetMessageWithTwoParam("CONFIG_DIR_OWNER_ERROR", path, path)));
+bool OwnedHere(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+common::CliErrorType OwnerError(const std::string& path) {
+  return common::UseTagError(common::GetMessageWithTwoParam("CONFIG_DIR_OWNER_ERROR", path, path));
 }
 
 }  // namespace
 
+std::optional<ForeignAccess> FindForeignAccess(const struct stat& st) {
+  const std::string mode = fmt::format("{:04o}", st.st_mode & 07777);
+  if (!OwnedHere(st)) return ForeignAccess{ForeignAccess::Kind::Owner, mode};
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return ForeignAccess{ForeignAccess::Kind::Mode, mode};
+  return std::nullopt;
+}
+
 common::Result<> CheckPrivateFolder(const std::string& path) {
   struct stat st {};
   if (!FolderStatus(path, st)) return {};
-  if (auto r = OwnerOk(path, st); !r) return r;
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return {};
-  const std::string mode = fmt::format("{:04o}", st.st_mode & 07777);
+  const auto foreign = FindForeignAccess(st);
+  if (!foreign) return {};
+  if (foreign->kind == ForeignAccess::Kind::Owner) return common::Fail(OwnerError(path));
   return common::Fail(
-      common::UseTagError(common::GetMessageWithThreeParam("CONFIG_DIR_MODE_ERROR", path, mode, path)));
+      common::UseTagError(common::GetMessageWithThreeParam("CONFIG_DIR_MODE_ERROR", path, foreign->mode, path)));
 }
 
 common::Result<> CheckFolderOwner(const std::string& path) {
   struct stat st {};
-  if (!FolderStatus(path, st)) return {};
-  return OwnerOk(path, st);
+  if (!FolderStatus(path, st) || OwnedHere(st)) return {};
+  return common::Fail(OwnerError(path));
 }
 
 }  // namespace orvex::util

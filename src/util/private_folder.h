@@ -5,17 +5,30 @@
 // appended.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "common/errors.h"
 
 namespace orvex::util {
 
-// None when `path` is missing, is not a folder, or is a folder the running
-// user owns (root's own folders pass too: root may change any file anyway)
-// that neither its group nor others may write. Otherwise a "[USE_ERROR]"
-// naming the folder and the mode to set: CONFIG_DIR_OWNER_ERROR or
-// CONFIG_DIR_MODE_ERROR.
+// How another user could change a file or folder: they own it, or its group
+// or others may write to it (`mode` is its permission bits, "0777").
+struct ForeignAccess {
+  enum class Kind { Owner, Mode };
+  Kind kind;
+  std::string mode;
+};
+
+// None for an entry the running user owns (root's own pass too: root may
+// change any file anyway) that neither its group nor others may write.
+std::optional<ForeignAccess> FindForeignAccess(const struct stat& st);
+
+// None when `path` is missing, is not a folder, or passes FindForeignAccess.
+// Otherwise a "[USE_ERROR]" naming the folder and the mode to set:
+// CONFIG_DIR_OWNER_ERROR or CONFIG_DIR_MODE_ERROR.
 common::Result<> CheckPrivateFolder(const std::string& path);
 
 // Only the owner half of CheckPrivateFolder, for a folder whose mode the

@@ -89,14 +89,15 @@ class CompletionCase(OrvexTestCase):
         self.assertExit(self.orvex("QVM", "--help"), 0)
         self.standin.clear()
 
-    def complete(self, line, point=None, env=None):
-        """The program's answer to one completion request, as bash runs it."""
+    def complete(self, line, point=None, env=None, code=0):
+        """The program's answer to one completion request, as bash runs it
+        (bash reads the answer and ignores the exit status)."""
         point = len(line) if point is None else point
         extra = {"COMP_LINE": line, "COMP_POINT": str(point)}
         extra.update(env or {})
         started = time.monotonic()
         result = self.orvex(env=extra, timeout=20)
-        self.assertExit(result, 0)
+        self.assertExit(result, code)
         return result, time.monotonic() - started
 
 
@@ -212,7 +213,8 @@ class CompletionOutputTest(CompletionCase):
     def test_broken_configuration_and_cold_cache_print_nothing_quickly(self):
         cases = {"broken configuration": "orvex QVM CreateServer --", "cold cache": "orvex QVM "}
         self.sandbox.write(os.path.join(self.sandbox.orvex_dir, "config.json"), "{not json")
-        result, took = self.complete(cases["broken configuration"])
+        # A start-up that fails stays silent, and its status says it failed.
+        result, took = self.complete(cases["broken configuration"], code=1)
         self.assertEqual(result.stdout, "")
         self.assertLess(took, 5)
         other = self.new_sandbox()

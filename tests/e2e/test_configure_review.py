@@ -841,9 +841,13 @@ class BadInputTest(Case):
                 before = self.snapshot()
                 runs = [self.orvex("version"), self.orvex("configure", "test"),
                         self.orvex("configure", "show"), self.set("--cli-profile=new", "--cli-mode=qvmAgency")]
+                # A store that cannot be read fails the start-up of version;
+                # a configure command starts up anyway and reports it itself.
+                self.assertExit(runs[0], 0 if error is None else 1)
                 for r in runs:
-                    self.assertExit(r, 0)
                     self.assertNotIn("Traceback", r.stderr)
+                for r in runs[1:]:
+                    self.assertExit(r, 0)
                 if error is None:
                     # Readable after all: the stored value that does not open is named.
                     continue

@@ -1,10 +1,11 @@
 """Files the program replaces, reached through a link in a sticky folder that
 everyone may write to (like /tmp): the link is followed only when the
 running user or the folder's owner owns it, the kernel's own rule, so a link
-another user planted never lets `qke update-kubeconfig --output`, the storage
-tool's configuration file or its log write over the file it points to. A
-read-only kubeconfig is refused as kubectl refuses it. A second local user
-is made for the test (as root)."""
+another user planted never lets `qke update-kubeconfig --output` or the
+storage tool's configuration file write over the file it points to (the
+tool's log is never written in such a folder, nor through a link at its
+name). A read-only kubeconfig is refused as kubectl refuses it. A second
+local user is made for the test (as root)."""
 import os
 import stat
 
@@ -107,16 +108,23 @@ class StorageToolLinkTest(SharedFolderCase):
         self.assertIn(REFUSED + config, result.stdout + result.stderr)
         self.assertEqual(read(self.victim), theirs)
 
-        # The tool's log, set to a name that another user has made a link.
+        # The tool's log, set to a name that another user has made a link:
+        # a folder everyone may write to is no place for it.
         with open(self.victim, "wb") as f:
             f.write(VICTIM)
         log = self.link(folder, "vltutil.log", self.victim, self.other)
         self.set_vlt_config(utilLogPath=log, showStartTime="false", proxyFromEnv="false")
         result = self.orvex("vlt", "ls", "vlt://bucket", "-limit=1")
+        self.assertExit(result, 5)
+        self.assertIn(f"Error: Other users may write to the folder [{folder}] (mode 1777), so it is not used.",
+                      result.stdout)
+        self.assertEqual(read(self.victim), VICTIM)
+        # In a folder of the user's own the log is never a link, not even
+        # the user's own link: the lines would land in what it points at.
+        logs = os.path.join(self.sandbox.work, "logs")
+        os.mkdir(logs, 0o750)
+        log = self.link(logs, "vltutil.log", self.victim)
+        self.set_vlt_config(utilLogPath=log)
+        result = self.orvex("vlt", "ls", "vlt://bucket", "-limit=1")
         self.assertIn(REFUSED + log, result.stdout + result.stderr)
         self.assertEqual(read(self.victim), VICTIM)
-        # The same link of the running user is followed.
-        os.remove(log)
-        self.link(folder, "vltutil.log", self.victim)
-        self.orvex("vlt", "ls", "vlt://bucket", "-limit=1")
-        self.assertNotEqual(read(self.victim), VICTIM)

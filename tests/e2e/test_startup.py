@@ -1,6 +1,7 @@
 """Start-up of the program: the version line, argument checks, tagged errors
-on standard output with exit status 0, completion runs that stay silent, the
-language and colours, and the old copy a self-update leaves behind."""
+on standard output (exit status 1 when the start-up itself failed, 0 for a
+command's own error), completion runs that stay silent, the language and
+colours, and the old copy a self-update leaves behind."""
 import os
 import shutil
 import unittest
@@ -65,23 +66,25 @@ class StartupTest(OrvexTestCase):
         self.assertNotIn("\x1b[", plain.stdout)
         self.assertEqual(coloured.stdout, "\x1b[1;92m" + VERSION_LINE + "\x1b[0m\n")
 
-    def test_argument_errors_are_tagged_on_stdout_with_status_zero(self):
+    def test_argument_errors_are_tagged_on_stdout(self):
         self.agree()
         cases = [
-            (["--dryrun"], "[USE_ERROR]Invalid parameter: --dryrun"),
-            (["version", "--foo=1"], "[USE_ERROR]Invalid parameter: foo"),
-            (["version", "extra"], "[USE_ERROR]Invalid parameter: extra"),
-            (["svc", "op", "--a=1", "--a=2"], "[USE_ERROR]Duplicate parameter: a."),
-            (["svc", "op", "--name"], "[USE_ERROR]The --name parameter format must be '--param=value'."),
-            (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'."),
+            # (arguments, the error, exit status: 1 when the start-up refused them)
+            (["--dryrun"], "[USE_ERROR]Invalid parameter: --dryrun", 0),
+            (["version", "--foo=1"], "[USE_ERROR]Invalid parameter: foo", 0),
+            (["version", "extra"], "[USE_ERROR]Invalid parameter: extra", 0),
+            (["svc", "op", "--a=1", "--a=2"], "[USE_ERROR]Duplicate parameter: a.", 1),
+            (["svc", "op", "--name"], "[USE_ERROR]The --name parameter format must be '--param=value'.", 0),
+            (["svc", "op", "third"], "[USE_ERROR]The third parameter format must be '--param=value'.", 0),
             # No controlling terminal in a case run: the shell says what it needs.
-            (["--interactive"], "[USE_ERROR]The interactive mode needs a terminal (/dev/tty: No such device or address)."),
-            (["vlt", "update"], "[USE_ERROR]Operation update is not supported."),
+            (["--interactive"], "[USE_ERROR]The interactive mode needs a terminal (/dev/tty: No such device or address).",
+             0),
+            (["vlt", "update"], "[USE_ERROR]Operation update is not supported.", 0),
         ]
-        for args, want in cases:
+        for args, want, code in cases:
             with self.subTest(args=args):
                 result = self.orvex(*args)
-                self.assertEqual(result.returncode, 0, result)
+                self.assertEqual(result.returncode, code, result)
                 self.assertIn(want, result.stdout.splitlines(), result)
                 self.assertEqual(result.stderr, "")
 
@@ -107,18 +110,18 @@ class StartupTest(OrvexTestCase):
 
     def test_missing_home_is_a_clear_error(self):
         result = self.orvex("version", env={"HOME": None})
-        self.assertEqual(result.returncode, 0, result)
+        self.assertEqual(result.returncode, 1, result)
         self.assertTrue(result.stdout.startswith("[CLI_ERROR]"), result)
 
     def test_completion_stays_silent_on_failed_start_up(self):
         self.sandbox.write(self.sandbox.home_path(".orvex", "config.json"), "{ not json")
         env = {"COMP_LINE": "orvex ver", "COMP_POINT": "9"}
         result = self.orvex(env=env)
-        self.assertEqual(result.returncode, 0, result)
+        self.assertEqual(result.returncode, 1, result)
         self.assertEqual(result.stdout, "")
         # Without completion the same broken file is reported, tagged, and kept.
         result = self.orvex("version", stdin="y\n")
-        self.assertEqual(result.returncode, 0, result)
+        self.assertEqual(result.returncode, 1, result)
         self.assertIn("[USE_ERROR]Read configuration file failed.", result.stdout)
         self.assertNotIn(VERSION_LINE, result.stdout)
         self.assertEqual(self.sandbox.read(self.sandbox.home_path(".orvex", "config.json")), b"{ not json")
@@ -134,20 +137,22 @@ class StartupTest(OrvexTestCase):
 
     def test_damaged_client_folder_gives_clear_errors(self):
         cases = {
-            "folder is a file": lambda: (shutil.rmtree(self.sandbox.orvex_dir),
-                                         self.sandbox.write(self.sandbox.orvex_dir, "not a folder")),
-            "oversized config": lambda: self.sandbox.write(self.sandbox.home_path(".orvex", "config.json"),
-                                                           "{" + " " * (5 * 1024 * 1024 + 10) + "}"),
-            "config is a folder": lambda: os.makedirs(self.sandbox.home_path(".orvex", "config.json")),
+            # case: (damage, exit status; 1 when the start-up fails, while a
+            # folder that is a file fails only the privacy answer's save)
+            "folder is a file": (lambda: (shutil.rmtree(self.sandbox.orvex_dir),
+                                          self.sandbox.write(self.sandbox.orvex_dir, "not a folder")), 0),
+            "oversized config": (lambda: self.sandbox.write(self.sandbox.home_path(".orvex", "config.json"),
+                                                            "{" + " " * (5 * 1024 * 1024 + 10) + "}"), 1),
+            "config is a folder": (lambda: os.makedirs(self.sandbox.home_path(".orvex", "config.json")), 1),
         }
-        for name, damage in cases.items():
+        for name, (damage, code) in cases.items():
             with self.subTest(name):
                 sandbox = self.new_sandbox()
                 self.sandbox, saved = sandbox, self.sandbox
                 try:
                     damage()
                     result = self.orvex("version", stdin="y\n")
-                    self.assertEqual(result.returncode, 0, result)
+                    self.assertEqual(result.returncode, code, result)
                     self.assertEqual(result.stderr, "", result)
                     self.assertRegex(result.stdout, r"\[(USE|CLI)_ERROR\]", result)
                     self.assertNotIn(VERSION_LINE, result.stdout)

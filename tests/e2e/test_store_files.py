@@ -1,12 +1,14 @@
 """The configuration store on odd ground: a pipe (or another thing that is not
-a regular file) where a store file should be, a configuration folder that
-another user owns or may write to, a link planted at the log file, and a
-save that would make config.json larger than its reader accepts. Every case
+a regular file) where a store file should be, a configuration folder (or the
+storage tool's configuration file, log or key folder) that another user owns
+or may write to, a link planted at the log file, and a save that would make
+config.json larger than its reader accepts. Every case
 ends with a clear message and the store as it was; none may hang (a pipe
 opened for reading or writing would wait for its other end forever, so each
 run has a short time-out that turns such a wait into a failure)."""
 import json
 import os
+import shutil
 import stat
 
 from harness import OrvexTestCase
@@ -76,6 +78,8 @@ class PipeAtStorePathTest(StoreCase):
                 for args in self.READERS:
                     r = self.orvex(*args, timeout=PIPE_TIMEOUT)
                     self.assertEqual(r.lines[0], message, str(r))
+                    if args[0] != "configure":  # whose start-up lets the command report the store
+                        self.assertEqual(r.returncode, 1, str(r))  # a failed start-up
                     self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
                 init = self.orvex("configure", "init", stdin=INIT_ANSWERS,
                                   timeout=PIPE_TIMEOUT)
@@ -198,6 +202,7 @@ class ForeignFolderTest(StoreCase):
                              ("configure", "init"), ("version",), ("log", "set", "--level=info")]:
                     r = self.orvex(*args, stdin=INIT_ANSWERS)
                     self.assertEqual(r.stdout.strip(), message, str(r))
+                    self.assertEqual(r.returncode, 1, str(r))  # a failed start-up
                 self.assertEqual(sorted(os.listdir(self.sandbox.orvex_dir)), before)
                 self.assertEqual(os.listdir(path), [])
                 self.assertEqual(mode(path), folder_mode)
@@ -238,6 +243,113 @@ class ForeignFolderTest(StoreCase):
                 self.assertTrue(os.path.islink(log))
                 with open(victim) as f:
                     self.assertEqual(f.read(), "someone else's file\n")
+
+
+class StorageToolForeignFilesTest(StoreCase):
+    """HOME a sticky folder everyone may write to: another user can make the
+    storage tool's configuration file, its log folder or the folder of its
+    key files before the owner of HOME runs the tool. Each is refused, before
+    anything is read from it or written into it, with exit 5 (the tool's
+    initialising error)."""
+
+    VLT_CONFIG = ("vlt", "config", "-e=http://127.0.0.1:9", "-i=AKVLT0000001", "-k=SKVLT0000001")
+    FILE_OWNER = ("Error: The configuration file [{p}] belongs to another user and is not used. Remove it, or "
+                  "have it made yours and run `chmod 600 {p}`.")
+    FILE_MODE = ("Error: Other users may write to the configuration file [{p}] (mode {m}), so it is not used. "
+                 "Run `chmod 600 {p}`.")
+    FOLDER_OWNER = ("Error: The folder [{p}] belongs to another user and is not used. Remove it, or have it made "
+                    "yours and run `chmod 700 {p}`.")
+    FOLDER_MODE = ("Error: Other users may write to the folder [{p}] (mode {m}), so it is not used. "
+                   "Run `chmod 700 {p}`.")
+    THEIR_CONFIG = "endpoint=http://theirs.example.test\nak=AKTHEIRS0001\nsk=SKTHEIRS0001\n"
+
+    def set_up_tool(self):
+        """A fresh shared HOME where the tool has made its files once."""
+        self.sandbox = self.new_sandbox()
+        os.chmod(self.sandbox.home, 0o1777)
+        self.configured()
+        self.assertExit(self.orvex(*self.VLT_CONFIG), 0)
+
+    def plant(self, name, mode, owner):
+        """Puts another entry in place of the tool's own `name`: a
+        configuration file of their values, or a folder; the log folder gets
+        a link at the log's name."""
+        path = self.sandbox.home_path(name)
+        if name == ".vltutilconfig":
+            os.remove(path)
+            self.sandbox.write(path, self.THEIR_CONFIG)
+        else:
+            shutil.rmtree(path)
+            os.mkdir(path)
+            if name == ".vltutil_log":
+                victim = self.sandbox.write("victim.txt", "someone else's file\n")
+                os.symlink(victim, os.path.join(path, "vltutil.log"))
+                if owner is not None:
+                    owner.owns(os.path.join(path, "vltutil.log"))
+        os.chmod(path, mode)
+        if owner is not None:
+            owner.owns(path)
+        return path
+
+    def snapshot(self, path):
+        """What a refused run must leave as it was: the entry (content or
+        listing, mode, owner), the link's target and the names in HOME."""
+        st = os.stat(path)
+        if os.path.isdir(path):
+            content = sorted(os.listdir(path))
+        else:
+            content = self.sandbox.read(path)
+        victim = self.sandbox.work_path("victim.txt")
+        return (content, stat.S_IMODE(st.st_mode), st.st_uid, sorted(os.listdir(self.sandbox.home)),
+                self.sandbox.read(victim) if os.path.exists(victim) else None)
+
+    def assert_refused(self, cases, other=None):
+        for name, foreign, entry_mode, error in cases:
+            with self.subTest(name=name, foreign=foreign, mode=f"{entry_mode:04o}"):
+                self.set_up_tool()
+                path = self.plant(name, entry_mode, other if foreign else None)
+                before = self.snapshot(path)
+                message = error.format(p=path, m=f"{entry_mode:04o}")
+                for args in [("vlt", "ls", "vlt://bucket"), self.VLT_CONFIG]:
+                    r = self.orvex(*args)
+                    self.assertExit(r, 5)
+                    self.assertIn(message, r.lines, str(r))
+                    self.assertEqual(self.snapshot(path), before)
+
+    def test_another_users_files_are_refused_whatever_their_mode(self):
+        other = second_user(self)
+        self.assert_refused([
+            # (the tool's entry in HOME, another user's, its mode, the message)
+            (".vltutilconfig", True, 0o666, self.FILE_OWNER),
+            (".vltutilconfig", True, 0o600, self.FILE_OWNER),
+            (".vltutil_log", True, 0o777, self.FOLDER_OWNER),
+            (".vltutilAppData", True, 0o700, self.FOLDER_OWNER),
+        ], other)
+
+    def test_files_others_may_write_are_refused(self):
+        self.assert_refused([
+            (".vltutilconfig", False, 0o666, self.FILE_MODE),
+            (".vltutilconfig", False, 0o620, self.FILE_MODE),
+            (".vltutil_log", False, 0o777, self.FOLDER_MODE),
+            (".vltutil_log", False, 0o1777, self.FOLDER_MODE),
+            (".vltutilAppData", False, 0o770, self.FOLDER_MODE),
+        ])
+
+    def test_the_users_own_files_work_and_fresh_ones_are_closed(self):
+        self.set_up_tool()
+        home = self.sandbox.home_path
+        for name, want in [(".vltutilconfig", 0o600), (".vltutilAppData", 0o750), (".vltutil_log", 0o750)]:
+            self.assertEqual(mode(home(name)), want, name)
+            self.assertEqual(os.stat(home(name)).st_uid, os.geteuid(), name)
+        # Others may read, not write: the user's choice.
+        os.chmod(home(".vltutilconfig"), 0o644)
+        os.chmod(home(".vltutilAppData"), 0o755)
+        log = home(".vltutil_log", "vltutil.log")
+        logged = os.path.getsize(log)
+        self.assertExit(self.orvex(*self.VLT_CONFIG), 0)
+        # Nothing is refused (the listing itself finds no server).
+        self.assertNotIn("is not used", self.orvex("vlt", "ls", "vlt://bucket").stdout)
+        self.assertGreater(os.path.getsize(log), logged)
 
 
 class StoreSizeTest(StoreCase):

@@ -58,8 +58,10 @@ int MainWith(int argc, char** argv, const std::function<void()>& installHandlers
   const std::optional<cli::Complete> completion = cli::ParseAutoCompletionForBash();
   auto [ctx, started] = initCli(args);
   if (!started) {
+    // A completion stays silent; either way the run failed, and a caller
+    // must not read it as a success.
     if (!completion) common::Errorln(started.error());
-    return 0;
+    return kFailedStartUp;
   }
   if (completion) {
     const std::vector<cli::Suggest> suggestions = cli::AutoCompletion(*completion, *ctx);

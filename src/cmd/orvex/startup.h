@@ -16,7 +16,14 @@ namespace orvex::entry {
 // that step's error.
 std::pair<std::shared_ptr<model::Context>, common::Result<void>> initCli(std::vector<std::string>& args);
 
-// The whole run; returns the process exit status (0 even after an error).
+// The exit status of a run whose start-up failed: 1, as a failed cluster
+// command ends.
+inline constexpr int kFailedStartUp = 1;
+
+// The whole run; returns the process exit status: kFailedStartUp when the
+// start-up failed, else 0 (a command that fails prints its error; the
+// storage tool, the cluster commands and the shell end the process with
+// their own status).
 int Main(int argc, char** argv);
 
 // Main with `installHandlers` in place of InstallHandlers: a test program

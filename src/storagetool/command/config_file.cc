@@ -15,6 +15,7 @@
 #include "storagetool/command/config_file_lock.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/credentials.h"
+#include "storagetool/command/own_files.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
 
@@ -42,6 +43,9 @@ common::Result<> RefuseNotRegular(const std::string& path) {
 
 // The file's lines; nullopt with no error when the file does not exist.
 common::Result<std::optional<std::vector<Line>>> ReadLines(bool strict) {
+  // Every read and every write starts here: a file or key folder another
+  // user could change is refused before either.
+  if (auto r = CheckOwnConfigFiles(); !r) return common::Fail(r.error());
   // A pipe at the path would hold the run up: only a regular file is read.
   if (auto r = RefuseNotRegular(Config().configFileUrl); !r) return common::Fail(r.error());
   int err = 0;
@@ -166,6 +170,7 @@ common::Result<> WithConfigWriteLock(const std::function<common::Result<>()>& ch
 }
 
 void settleCredentialFiles() {
+  if (!CheckOwnConfigFiles()) return;  // nothing is removed from a folder that is not ours
   auto owner = getEncryptComponentPath();
   if (!owner) return;
   ConfigMap stored;

@@ -20,7 +20,8 @@ namespace orvex::storagetool::command {
 // it whole and settles the credential key files to the values it now holds.
 // Errors: "Error: Cannot create parent folder for [%s], %s", "Error: The
 // specified configuration file url [%s] is a folder, not a file",
-// "Configuration file [%s] is not well-formed", the write's error.
+// "Configuration file [%s] is not well-formed", the refusals of
+// CheckOwnConfigFiles (own_files.h), the write's error.
 common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting);
 
 // The lines to write: the file's lines with the pending keys replaced (or
@@ -49,7 +50,8 @@ std::vector<std::string> readConfigFileKeys();
 // missing keys. Hand-typed plain secrets are encrypted in the file. A stored
 // secret that cannot be decrypted is the error of doDecrypt, unless
 // `refuseUndecryptable` is off (the config command, which replaces them):
-// then it reads as empty and nothing is written back.
+// then it reads as empty and nothing is written back. A file or key folder
+// CheckOwnConfigFiles refuses is its error.
 common::Result<ConfigMap> readConfigFile(bool refuseUndecryptable = true);
 
 // The folder and owner of the credential key files of the file in use.

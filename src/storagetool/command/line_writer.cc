@@ -45,14 +45,23 @@ int NextBackupIndex(const std::string& fullPath) {
   return index;
 }
 
-// The file opened for appending (0640, created when missing); a link that
-// another user planted in a shared folder is refused, not followed.
+// The file opened for appending (0640, created when missing). The folder may
+// lead elsewhere (a link another user planted in a shared folder on the way
+// is refused); the file itself is never a link, or the lines would be
+// appended to whatever it points at.
 common::Result<int> OpenForAppend(const std::string& path) {
-  auto resolved = util::ResolveForWriting(path);
-  if (!resolved) return common::Fail(common::CliErrorType{fmt::format("open {}: {}", path, resolved.error().Error())});
-  const int fd = ::open(resolved->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
-  if (fd < 0) return common::Fail(assist::SystemError("open", path, errno));
-  return fd;
+  const fs::path file(path);
+  auto folder = util::ResolveForWriting(file.parent_path().string());
+  if (!folder) return common::Fail(common::CliErrorType{fmt::format("open {}: {}", path, folder.error().Error())});
+  const std::string target = (fs::path(*folder) / file.filename()).string();
+  const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+  if (fd >= 0) return fd;
+  const int err = errno;
+  struct stat st {};
+  if (err == ELOOP && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return common::Fail(common::CliErrorType{"refusing to follow the symbolic link " + path});
+  }
+  return common::Fail(assist::SystemError("open", path, err));
 }
 
 // 0, or the errno of the write that failed (EIO for one that took nothing).

@@ -29,7 +29,8 @@ class LineWriter {
  public:
   // Opens `path` for appending (parents 0750, file 0640). `extension` is
   // appended when the path lacks it. Errors: "The logFullPath [%s] is not
-  // valid", "logFullPath:[%s] is a directory", the system's.
+  // valid", "logFullPath:[%s] is a directory", "refusing to follow the
+  // symbolic link %s" for a link at the file's name, the system's.
   static common::Result<std::unique_ptr<LineWriter>> Open(std::string_view path, std::string_view extension,
                                                           LineWriterOptions options);
   ~LineWriter();

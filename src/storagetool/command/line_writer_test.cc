@@ -31,6 +31,26 @@ TEST(LineWriterTest, ExtensionAndBatches) {
   EXPECT_EQ(text.find("after close"), std::string::npos);
 }
 
+// A link at the log's name is refused and what it points at stays as it
+// was; a link on the way to the folder is followed.
+TEST(LineWriterTest, ALinkAtTheFileIsRefusedALinkedFolderIsFollowed) {
+  TempDir dir;
+  testing_support::WriteFile(dir / "victim", "keep\n");
+  ASSERT_EQ(::mkdir((dir / "logs").c_str(), 0750), 0);
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "logs/tool.log").c_str()), 0);
+  auto refused = LineWriter::Open(dir / "logs/tool.log", ".log", {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().Error(), "refusing to follow the symbolic link " + (dir / "logs/tool.log"));
+  EXPECT_EQ(ReadFile(dir / "victim"), "keep\n");
+
+  ASSERT_EQ(::symlink((dir / "logs").c_str(), (dir / "via").c_str()), 0);
+  auto w = LineWriter::Open(dir / "via/other.log", ".log", {});
+  ASSERT_TRUE(w);
+  (*w)->Write("through the folder link");
+  (*w)->Close();
+  EXPECT_EQ(ReadFile(dir / "logs/other.log"), "through the folder link\n");
+}
+
 TEST(LineWriterTest, RotationWrapsAroundTheBackups) {
   TempDir dir;
   LineWriterOptions options;

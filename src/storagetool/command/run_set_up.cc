@@ -13,6 +13,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/own_files.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/progress/elements.h"
 
@@ -114,6 +115,11 @@ common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names
     setCurrentLanguage();
     // The elements were set up before any configuration was read.
     progress::SetColourful(ConfigIsTrue("colorfulProgress"));
+    // The logs are opened with the client: their folders are checked first.
+    if (auto r = PrepareLogFolders(); !r) {
+      printError(r.error());
+      return assist::FailNamed(common::ErrKind::Initializing);
+    }
     LoadedWith() = setUp;
   }
   const bool autoChoose = ConfigIsTrue("autoChooseSecurityProvider");

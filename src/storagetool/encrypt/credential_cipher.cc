@@ -50,16 +50,6 @@ std::string WorkKey(std::string_view component, std::string_view salt) {
   return std::string(reinterpret_cast<const char*>(key), sizeof key);
 }
 
-common::Result<std::string> FolderOf(const KeyOwner& owner) {
-  std::string base = owner.folder;
-  if (base.empty()) {
-    auto home = assist::Home();
-    if (!home) return common::Fail(home.error());
-    base = *home;
-  }
-  return assist::NormalizeFilePath(base + "/" + std::string(kFolderName));
-}
-
 enum class ReadOutcome { Ok, Missing, Unreadable };
 
 ReadOutcome ReadKeyFile(const std::string& path, std::string& out, common::CliErrorType& err) {
@@ -119,7 +109,7 @@ common::Result<> EnsureFolder(const std::string& folder) {
 // digits of SHA-256(stored) appended, in the "pending" folder beside them.
 // The stored text is in the configuration file anyway; its digest tells
 // nothing of the credential.
-std::string PendingFolder(const KeyFiles& current) { return fs::path(current.iv).parent_path() / "pending"; }
+std::string PendingFolder(const KeyFiles& current) { return PendingKeyFolder(fs::path(current.iv).parent_path()); }
 
 KeyFiles PendingFiles(const KeyFiles& current, std::string_view stored) {
   const std::string tag = util::HexEncode(assist::Digest::Sha256Of(stored).substr(0, kTagBytes));
@@ -149,8 +139,20 @@ bool IsPendingOf(std::string_view name, const KeyFiles& current) {
 
 }  // namespace
 
+common::Result<std::string> KeyFolder(const KeyOwner& owner) {
+  std::string base = owner.folder;
+  if (base.empty()) {
+    auto home = assist::Home();
+    if (!home) return common::Fail(home.error());
+    base = *home;
+  }
+  return assist::NormalizeFilePath(base + "/" + std::string(kFolderName));
+}
+
+std::string PendingKeyFolder(const std::string& keyFolder) { return keyFolder + "/pending"; }
+
 common::Result<KeyFiles> KeyFilePaths(std::string_view keyName, const KeyOwner& owner) {
-  auto folder = FolderOf(owner);
+  auto folder = KeyFolder(owner);
   if (!folder) return common::Fail(folder.error());
   const std::string tail = owner.file.empty() ? std::string(keyName) : fmt::format("{}_{}", keyName, owner.file);
   return KeyFiles{*folder + "/.vltutiltempiv_" + tail, *folder + "/.vltutilkeycomponent_" + tail,

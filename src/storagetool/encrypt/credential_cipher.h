@@ -22,6 +22,11 @@ struct KeyOwner {
   std::string file;    // empty: the default configuration
 };
 
+// The folder of the key files (".vltutilAppData") and the folder of their
+// pending sets in it.
+common::Result<std::string> KeyFolder(const KeyOwner& owner);
+std::string PendingKeyFolder(const std::string& keyFolder);
+
 // The three key-file paths of `keyName`: IV, key component, salt.
 struct KeyFiles {
   std::string iv, component, salt;

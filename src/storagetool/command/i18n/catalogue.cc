@@ -96,6 +96,21 @@ constexpr Entry kFrameworkPages[] = {
      "出错时的最大重试次数，默认为3，取值范围[1,10]"},
 };
 
+// Refusals of the tool's own files that another user could change; "%s"
+// stands for the path (and its mode), filled in order.
+constexpr Entry kOwnFiles[] = {
+    {"The configuration file [%s] belongs to another user and is not used. Remove it, or have it made yours and "
+     "run `chmod 600 %s`.",
+     "配置文件[%s]属于其他用户，不会被使用。请删除该文件，或将其归属改为当前用户后执行`chmod 600 %s`。"},
+    {"Other users may write to the configuration file [%s] (mode %s), so it is not used. Run `chmod 600 %s`.",
+     "其他用户可以写入配置文件[%s]（权限%s），该文件不会被使用。请执行`chmod 600 %s`。"},
+    {"The folder [%s] belongs to another user and is not used. Remove it, or have it made yours and run `chmod "
+     "700 %s`.",
+     "文件夹[%s]属于其他用户，不会被使用。请删除该文件夹，或将其归属改为当前用户后执行`chmod 700 %s`。"},
+    {"Other users may write to the folder [%s] (mode %s), so it is not used. Run `chmod 700 %s`.",
+     "其他用户可以写入文件夹[%s]（权限%s），该文件夹不会被使用。请执行`chmod 700 %s`。"},
+};
+
 const std::map<std::string, std::string, std::less<>>& Catalogue() {
   static const auto* table = [] {
     auto* m = new std::map<std::string, std::string, std::less<>>;
@@ -105,6 +120,7 @@ const std::map<std::string, std::string, std::less<>>& Catalogue() {
     add(kCommon);
     add(kDescriptions);
     add(kFrameworkPages);
+    add(kOwnFiles);
     add(CommandOptionTexts());
     return m;
   }();

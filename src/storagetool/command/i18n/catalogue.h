@@ -1,4 +1,4 @@
-// The Chinese side of the help texts, keyed by their English text.
+// The Chinese side of the help texts and messages, keyed by their English text.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// Help texts in English or Chinese. The English text of a message is its
-// key; the Chinese printer prints the catalogue's Chinese text for the key,
-// or the key itself when the catalogue has none.
+// Help texts and messages in English or Chinese. The English text of a
+// message is its key; the Chinese printer prints the catalogue's Chinese
+// text for the key, or the key itself when the catalogue has none.
 #pragma once
 
 #include <string>
