@@ -59,7 +59,7 @@ common::CliErrorType AccessFailed(std::string_view cause) {
 }
 
 // Prints `err`; an answer too large to hold or show ends the run non-zero.
-void Fail(model::Context& ctx, const common::CliErrorType& err) {
+void ReportFailure(model::Context& ctx, const common::CliErrorType& err) {
   common::Errorln(err);
   if (err.kind == common::ErrKind::AnswerTooLarge) ctx.ExitStatus = 1;
 }
@@ -121,7 +121,7 @@ void execute(model::Context& ctx, common::InputParam& region) {
   const bool shownAsIs = !cmd.HandleAfterRequest && (!cmd.Output || config::ShowsJsonAsIs(*cmd.Output));
   InvokeResult result = restInvoke(*req, ctx.DebugRequest, cmd.Profile.get(), ctx.Write, shownAsIs);
   if (result.err) {
-    Fail(ctx, *result.err);
+    ReportFailure(ctx, *result.err);
     return;
   }
   if (common::DryRunFlag) return;
@@ -130,7 +130,7 @@ void execute(model::Context& ctx, common::InputParam& region) {
     return;
   }
   if (cmd.Wait && InSuccessRange(result.response->statusCode)) waitExecute(ctx, *result.response, *req);
-  if (auto r = processResponse(&*result.response, ctx); !r) Fail(ctx, r.error());
+  if (auto r = processResponse(&*result.response, ctx); !r) ReportFailure(ctx, r.error());
 }
 
 InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugRequest& debug,
