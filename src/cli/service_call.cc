@@ -228,10 +228,12 @@ common::Result<void> processResponse(model::HttpResponse* resp, model::Context& 
     if (isFileResponse(*resp)) return model::HandleFileResponse(*resp);
   } else {
     auto json = output::ConvertXMLtoJson(**body);
+    if (!json && json.error().kind == common::ErrKind::AnswerTooLarge) return common::Fail(json.error());
     if (!json) {
       common::Warnln(
           common::GetMessageWithTwoParam("JSON_OR_XML_PARSE_FAIL_PRINT_ERROR", "xml", json.error().errMessage));
-      common::WriteText(nullptr, **body + "\n");
+      common::WriteText(nullptr, **body);
+      common::WriteText(nullptr, "\n");
       return {};
     }
     converted = std::move(*json);

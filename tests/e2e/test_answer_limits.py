@@ -56,8 +56,10 @@ class AnswerLimitsTest(OrvexTestCase):
         route_project_lookup(self.standin, "0123456789abcdef0123456789abcdef")
 
     def answer(self, body, headers=(), chunked=False):
-        self.standin.route("GET", "/v2/servers", Response(200, [("Content-Type", "application/json"), *headers],
-                                                          body, chunked=chunked, chunk_size=256 * 1024), host=HOST)
+        if not any(name == "Content-Type" for name, _ in headers):
+            headers = [("Content-Type", "application/json"), *headers]
+        self.standin.route("GET", "/v2/servers", Response(200, headers, body, chunked=chunked,
+                                                          chunk_size=256 * 1024), host=HOST)
 
     def call(self, *options, memory=2 << 30, stdout=None):
         """The call under an address-space limit of `memory` bytes; with
@@ -117,6 +119,13 @@ class AnswerLimitsTest(OrvexTestCase):
                 self.assertExit(result, 1)
                 self.assertTrue(result.stdout.endswith(NO_MEMORY_TO_SHOW + "\n"), result)
                 self.assertEqual(result.stderr, "")
+
+        # An XML answer read into a tree to be shown as JSON.
+        items = "".join(f'<item id="i{i}"><name>n{i}</name></item>' for i in range(600000))
+        self.answer(f"<items>{items}</items>", [("Content-Type", "application/xml")])
+        result = self.call(memory=128 * MIB)
+        self.assertExit(result, 1)
+        self.assertEqual(result.stdout, NO_MEMORY_TO_SHOW + "\n")
 
     def test_deeply_nested_answer(self):
         # 400 KB that lays out, two blanks a level, to some 400 MB.
