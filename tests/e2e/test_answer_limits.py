@@ -22,9 +22,9 @@ NO_MEMORY_TO_READ = "[OPENAPI_ERROR]Failed to read response data. Cause: Not eno
 NO_MEMORY_TO_SHOW = "[CLI_ERROR]Not enough memory to output the response."
 
 
-def compressed(parts, coding):
+def compressed(parts, coding, level=9):
     """The bytes of `parts` joined, compressed as Content-Encoding `coding`."""
-    c = zlib.compressobj(9, zlib.DEFLATED, 31 if coding == "gzip" else 15)
+    c = zlib.compressobj(level, zlib.DEFLATED, 31 if coding == "gzip" else 15)
     return b"".join(c.compress(p) for p in parts) + c.flush()
 
 
@@ -97,6 +97,20 @@ class AnswerLimitsTest(OrvexTestCase):
                     self.assertExit(result, 0)
                     with open(out, "rb") as f:
                         self.assertEqual(json.loads(f.read()), json.loads(shown), name)
+
+    def test_compressed_answer_above_the_floor(self):
+        # 65 MiB that compress about six times: the bytes as sent allow it.
+        count = 1500000
+        rows = ",".join(f'{{"id": "s{i:07d}", "size": {i * 7919 % 1000}, "zone": "z{i % 4}"}}' for i in range(count))
+        body = ('{"count": %d, "servers": [%s]}' % (count, rows)).encode()
+        self.assertGreater(len(body), 64 * MIB)
+        sent = compressed([body], "gzip", level=1)
+        for chunked in [False, True]:
+            with self.subTest(chunked=chunked):
+                self.answer(sent, [("Content-Encoding", "gzip")], chunked)
+                result = self.call("--cli-query=length(servers)")
+                self.assertExit(result, 0)
+                self.assertEqual(result.stdout, f"{count}\n")
 
     def test_answer_beyond_memory(self):
         # Neither the body nor the room it announces fits in 128 MiB.
