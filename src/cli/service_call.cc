@@ -58,6 +58,12 @@ common::CliErrorType AccessFailed(std::string_view cause) {
   return common::CliTagError(common::GetMessageWithOneParam("ACCESS_TARGET_API_FAILED_ERROR", cause));
 }
 
+// Prints `err`; an answer too large to hold or show ends the run non-zero.
+void ReportFailure(model::Context& ctx, const common::CliErrorType& err) {
+  common::Errorln(err);
+  if (err.kind == common::ErrKind::AnswerTooLarge) ctx.ExitStatus = 1;
+}
+
 void TraceStatus(const model::HttpResponse& resp) {
   common::CLIDebug(common::Sprintf("API response status code is %d.", resp.statusCode));
   model::RecordRequestId(&resp, true);
@@ -115,7 +121,7 @@ void execute(model::Context& ctx, common::InputParam& region) {
   const bool shownAsIs = !cmd.HandleAfterRequest && (!cmd.Output || config::ShowsJsonAsIs(*cmd.Output));
   InvokeResult result = restInvoke(*req, ctx.DebugRequest, cmd.Profile.get(), ctx.Write, shownAsIs);
   if (result.err) {
-    common::Errorln(*result.err);
+    ReportFailure(ctx, *result.err);
     return;
   }
   if (common::DryRunFlag) return;
@@ -124,7 +130,7 @@ void execute(model::Context& ctx, common::InputParam& region) {
     return;
   }
   if (cmd.Wait && InSuccessRange(result.response->statusCode)) waitExecute(ctx, *result.response, *req);
-  if (auto r = processResponse(&*result.response, ctx); !r) common::Errorln(r.error());
+  if (auto r = processResponse(&*result.response, ctx); !r) ReportFailure(ctx, r.error());
 }
 
 InvokeResult restInvoke(const model::CLIRequest& req, const model::CLIDebugRequest& debug,
@@ -223,20 +229,19 @@ common::Result<void> processResponse(model::HttpResponse* resp, model::Context& 
     if (isFileResponse(*resp)) return model::HandleFileResponse(*resp);
   } else {
     auto json = output::ConvertXMLtoJson(**body);
+    if (!json && json.error().kind == common::ErrKind::AnswerTooLarge) return common::Fail(json.error());
     if (!json) {
       common::Warnln(
           common::GetMessageWithTwoParam("JSON_OR_XML_PARSE_FAIL_PRINT_ERROR", "xml", json.error().errMessage));
-      common::WriteText(nullptr, **body + "\n");
+      common::WriteText(nullptr, **body);
+      common::WriteText(nullptr, "\n");
       return {};
     }
     converted = std::move(*json);
     shown = &converted;
   }
   const std::string& text = *shown;
-  if (InSuccessRange(resp->statusCode)) {
-    doOutput(text, *resp, ctx);
-    return {};
-  }
+  if (InSuccessRange(resp->statusCode)) return doOutput(text, *resp, ctx);
   if ((resp->statusCode >= 500 && resp->statusCode <= 599) || Contains(type, "text/html")) {
     if (text.size() > kMaxPrintedFaultBody) {
       util::CliLogError(text);
@@ -261,17 +266,18 @@ common::Result<std::string> getResponseBodyStr(const model::HttpResponse* resp) 
   return **body;
 }
 
-void doOutput(const std::string& body, const model::HttpResponse& resp, model::Context& ctx) {
+common::Result<void> doOutput(const std::string& body, const model::HttpResponse& resp, model::Context& ctx) {
   model::Command& cmd = *ctx.Command;
   if (cmd.HandleAfterRequest) {
     cmd.HandleAfterRequest(body, resp, ctx);
-    return;
+    return {};
   }
   static const config::OutputInfo kRaw{.OutputFormat = "raw"};
   // Checked as it arrived only when it is the body itself, not its JSON form.
   const bool checked = resp.bodyIsJson && resp.body && &body == &*resp.body;
-  output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write, checked,
-                        checked ? std::span<const util::JsonCut>(resp.bodyCuts) : std::span<const util::JsonCut>());
+  return output::ProcessOutput(body, cmd.Output ? *cmd.Output : kRaw, ctx.Write, checked,
+                               checked ? std::span<const util::JsonCut>(resp.bodyCuts)
+                                       : std::span<const util::JsonCut>());
 }
 
 bool isFileResponse(const model::HttpResponse& resp) {

@@ -58,8 +58,9 @@ common::Result<void> processResponse(model::HttpResponse* resp, model::Context& 
 // cause [CLI_ERROR] (the body was cut off).
 common::Result<std::string> getResponseBodyStr(const model::HttpResponse* resp);
 
-// The command's after-request hook, else the output formatter.
-void doOutput(const std::string& body, const model::HttpResponse& resp, model::Context& ctx);
+// The command's after-request hook, else the output formatter; fails when
+// memory ran out while showing the answer.
+common::Result<void> doOutput(const std::string& body, const model::HttpResponse& resp, model::Context& ctx);
 
 // The Content-Type begins with a download type and does not hold
 // "application/xml".

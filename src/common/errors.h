@@ -44,6 +44,9 @@ enum class ErrKind {
   Unexpected,
   // A storage command that skipped its work on purpose: nothing to print.
   Skipped,
+  // An answer too large to hold or show (it inflated past its bound, or did
+  // not fit in memory): the call ends with a non-zero exit status.
+  AnswerTooLarge,
 };
 
 struct CliErrorType {

@@ -15,6 +15,10 @@ constexpr Text kOpenApiTexts[] = {
     {"READ_TIMEOUT_TIPS", "API调用超时，请检查配置项或命令中readTimeout的值。",
      "API calling timed out. Check the value of readTimeout in the profile or command."},
     {"INVALID_REQUEST_PROTOCOL_ERROR", "不支持请求协议%s。", "Request protocol %s is not supported."},
+    {"RESPONSE_INFLATED_TOO_LARGE_ERROR", "压缩的响应体解压后超过其传输大小的%s倍及%s MiB，已停止读取。",
+     "The compressed response body inflates to more than %s times its size as sent and more than %s MiB. Reading "
+     "it was stopped."},
+    {"RESPONSE_OUT_OF_MEMORY_ERROR", "内存不足，无法读取响应体。", "Not enough memory to read the response body."},
     {"CONNECT_TIMEOUT_RETRY_ERROR", "连续%s次连接超时（重连次数：%s），请检查网络连通性。",
      "Connection timed out %s consecutive times (reconnection attempts: %s). Check network connectivity."},
     {"CONNECT_TIMEOUT_ERROR", "连接超时，请检查网络连通性。", "Connection timed out. Check network connectivity."},

@@ -51,6 +51,9 @@ constexpr Text kOutputTexts[] = {
     {"REQUEST_DIAGNOSIS_TIPS", "请求诊断如下：", "Diagnose the request as follows:"},
     {"JSON_OR_XML_PARSE_FAIL_PRINT_ERROR", "%s数据无法格式化，将按原样输出。原因：%s",
      "The %s data cannot be formatted and will be output as is. Cause: %s"},
+    {"JSON_TOO_LARGE_TO_INDENT_TIPS", "JSON数据将按原样输出：格式化后将超过%s字节。",
+     "The JSON data is output as is: re-indented, it would exceed %s bytes."},
+    {"OUTPUT_OUT_OF_MEMORY_ERROR", "内存不足，无法输出响应。", "Not enough memory to output the response."},
     {"JSON_JMESPATH_QUERY_PRINT_ERROR", "对JSON结果的JMESPath查询失败，将按原样输出原始结果。原因：%s",
      "The JMESPath query on JSON results failed. Original results will be output as is. Cause: %s"},
 };

@@ -38,6 +38,8 @@ struct Context {
   CLIDebugRequest DebugRequest;
   common::InputParamPtr ProjectIdParam;       // empty value when none is known
   common::InputParamPtr DomainIdParam;
+  // The process's exit status: a failure that must not end in 0 sets it.
+  int ExitStatus = 0;
 
   // The command has a JSON input whose file has been parsed.
   bool HaveParsedJsonInput() const {

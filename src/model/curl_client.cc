@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -14,25 +17,44 @@
 #include "model/body_check.h"
 #include "model/body_reserve.h"
 #include "model/http_client.h"
+#include "model/inflate_limit.h"
 #include "model/proxy_env.h"
 
 namespace orvex::model {
 
 namespace {
 
+// Why the callbacks stopped an exchange.
+enum class Refusal { None, Inflated, OutOfMemory };
+
 // What the callbacks collect during one exchange.
 struct Exchange {
   HttpResponse resp;
   util::ReplyHeadReader head;  // head.Done(): the final (non-1xx) header block is complete
   bool checkJson = false;      // HttpRequest::checkJsonBody
+  bool decodes = false;        // libcurl inflates a compressed body
+  const util::CurlApi* api = nullptr;
+  CURL* easy = nullptr;
+  bool inflating = false;      // decodes, and the body came compressed
+  Refusal refused = Refusal::None;
   std::string body;
   // After `body`: stopped before the body it reads is freed.
   ArrivingBodyCheck check;
+
+  bool Compressed() const {
+    if (!decodes) return false;
+    const std::string coding = resp.headers.Get("Content-Encoding");
+    return !coding.empty() && !common::EqualFold(coding, "identity");
+  }
+  std::uint64_t WireBytes() const {
+    curl_off_t wire = 0;
+    api->easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &wire);
+    return wire > 0 ? static_cast<std::uint64_t>(wire) : 0;
+  }
 };
 
-size_t onHeader(char* buf, size_t size, size_t n, void* user) {
-  auto* ex = static_cast<Exchange*>(user);
-  const util::ReplyHeadLine line = ex->head.Read(std::string_view(buf, size * n));
+size_t takeHeader(Exchange* ex, std::string_view text) {
+  const util::ReplyHeadLine line = ex->head.Read(text);
   switch (line.kind) {
     case util::ReplyHeadLine::Kind::Status: {
       // A new header block: a 1xx answer came before.
@@ -53,24 +75,65 @@ size_t onHeader(char* buf, size_t size, size_t n, void* user) {
     case util::ReplyHeadLine::Kind::Other:
       break;
   }
-  return size * n;
+  return text.size();
+}
+
+// The callbacks run inside libcurl, which no exception may cross: running
+// out of memory stops the exchange (0 bytes taken) and is reported after it.
+size_t onHeader(char* buf, size_t size, size_t n, void* user) {
+  auto* ex = static_cast<Exchange*>(user);
+  try {
+    return takeHeader(ex, std::string_view(buf, size * n));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  ex->refused = Refusal::OutOfMemory;
+  return 0;
+}
+
+size_t takeBody(Exchange* ex, std::string_view piece) {
+  const size_t got = piece.size();
+  // The room the reply announces is made once, as the body starts: a large
+  // body then arrives without being copied as it grows.
+  if (ex->body.empty()) {
+    ex->inflating = ex->Compressed();
+    try {
+      ReserveBody(ex->body, ex->resp.headers.Get("Content-Length"));
+    } catch (const std::bad_alloc&) {
+      // The room is only a head start: without it the body grows as it arrives.
+    }
+    // A large body is checked as JSON on another thread as it arrives;
+    // without a thread to spare it is checked when it is printed.
+    if (ex->checkJson && ex->body.capacity() >= kCheckArrivingBytes) {
+      try {
+        ex->check.Start(ex->body.data());
+      } catch (const std::system_error&) {
+      }
+    }
+  }
+  // A compressed body inflates only as far as its bytes on the wire allow.
+  if (ex->inflating && ex->body.size() + got > InflateAllowance(ex->WireBytes())) {
+    ex->check.Abandon();
+    ex->refused = Refusal::Inflated;
+    return 0;
+  }
+  // Growing past the room moves the body away from the check.
+  if (ex->body.size() + got > ex->body.capacity()) ex->check.Abandon();
+  ex->body.append(piece);
+  ex->check.Arrived(ex->body.size());
+  return got;
 }
 
 size_t onBody(char* buf, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
-  // The room the reply announces is made once, as the body starts: a large
-  // body then arrives without being copied as it grows.
-  const size_t got = size * n;
-  if (ex->body.empty()) {
-    ReserveBody(ex->body, ex->resp.headers.Get("Content-Length"));
-    // A large body is checked as JSON on another thread as it arrives.
-    if (ex->checkJson && ex->body.capacity() >= kCheckArrivingBytes) ex->check.Start(ex->body.data());
+  try {
+    return takeBody(ex, std::string_view(buf, size * n));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  // Growing past the room moves the body away from the check.
-  if (ex->body.size() + got > ex->body.capacity()) ex->check.Abandon();
-  ex->body.append(buf, got);
-  ex->check.Arrived(ex->body.size());
-  return got;
+  ex->check.Abandon();
+  ex->refused = Refusal::OutOfMemory;
+  return 0;
 }
 
 bool isIpv6(std::string_view ip) { return ip.find(':') != std::string_view::npos; }
@@ -178,6 +241,8 @@ class CurlClient final : public HttpClient {
 
     Exchange ex;
     ex.checkJson = req.checkJsonBody;
+    ex.api = api_;
+    ex.easy = easy_;
     char errbuf[CURL_ERROR_SIZE] = {0};
     std::optional<std::string> proxy;
     if (!settings_.bare) proxy = proxy_.ProxyFor(req.url);
@@ -187,6 +252,13 @@ class CurlClient final : public HttpClient {
     CURLcode code = ok ? api_->easy_perform(easy_) : CURLE_FAILED_INIT;
     api_->slist_free_all(headers);
     if (!ok) return fail(err, TransportErrorKind::Setup, "libcurl refused the request settings");
+    if (ex.refused == Refusal::Inflated) {
+      return fail(err, TransportErrorKind::AnswerTooLarge,
+                  "the decompressed body exceeds " + std::to_string(InflateAllowance(ex.WireBytes())) + " bytes");
+    }
+    if (ex.refused == Refusal::OutOfMemory || code == CURLE_OUT_OF_MEMORY) {
+      return fail(err, TransportErrorKind::OutOfMemory, "out of memory while reading the body");
+    }
     if (code != CURLE_OK) return classify(code, errbuf, ex, req, proxy, err);
     char* target = nullptr;
     if (api_->easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target != nullptr) location = target;
@@ -276,7 +348,8 @@ class CurlClient final : public HttpClient {
       tryL(CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     }
     bool ownEncoding = req.headers.Has("Accept-Encoding") || req.headers.Has("Range");
-    if (!ownEncoding && req.method != "HEAD") setS(CURLOPT_ACCEPT_ENCODING, "gzip");
+    ex.decodes = !ownEncoding && req.method != "HEAD";
+    if (ex.decodes) setS(CURLOPT_ACCEPT_ENCODING, "gzip");
 
     const std::string& m = req.method;
     bool sendsBody = !req.body.empty() || m == "POST" || m == "PUT" || m == "PATCH";

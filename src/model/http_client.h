@@ -22,6 +22,8 @@ enum class TransportErrorKind {
   DialTimeout,     // no connection within the connect time-out: retried
   Timeout,         // the exchange ran past the read time-out
   Setup,           // the HTTP library is missing or refused its settings
+  AnswerTooLarge,  // a compressed answer inflated past InflateAllowance
+  OutOfMemory,     // the answer did not fit in memory
   Other,           // any other failure (name lookup, TLS, malformed answer, ...)
 };
 

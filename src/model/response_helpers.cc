@@ -1,5 +1,6 @@
 #include "model/response_helpers.h"
 
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -168,6 +169,10 @@ std::string GetErrInfo(std::string_view body) {
     doc = json::parse(text);
   } catch (const json::exception& e) {
     common::CLIDebug(std::string("Failed to convert string to map. Cause: ") + e.what());
+    return {};
+  } catch (const std::bad_alloc&) {
+    // An error answer too large to read as a tree names no code to look up.
+    common::CLIDebug("Failed to convert string to map. Cause: out of memory");
     return {};
   }
   std::vector<std::string> codes;

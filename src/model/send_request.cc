@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <new>
 #include <thread>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "common/run_flags.h"
 #include "common/run_mode.h"
 #include "config/request_timeouts.h"
+#include "model/inflate_limit.h"
 #include "model/response_helpers.h"
 #include "util/json_indent.h"
 
@@ -96,6 +98,16 @@ void SleepRandomTime(int baseSeconds, int spreadSeconds) {
   sleeper()(std::chrono::seconds(baseSeconds + extra));
 }
 
+common::CliErrorType AnswerTooLargeError(TransportErrorKind kind) {
+  std::string message =
+      kind == TransportErrorKind::AnswerTooLarge
+          ? common::GetMessageWithTwoParam("RESPONSE_INFLATED_TOO_LARGE_ERROR", std::to_string(kInflateRatio),
+                                           std::to_string(kInflateFloor >> 20))
+          : common::GetMessage("RESPONSE_OUT_OF_MEMORY_ERROR");
+  return common::CliErrorType{common::GetMessageWithOneParam("READ_RESPONSE_FAILED", message), common::ErrTag::None,
+                              common::ErrKind::AnswerTooLarge};
+}
+
 common::Result<HttpResponse> SendRequest(HttpRequest& req, int retries, bool reportRetries) {
   if (!isAllowReqScheme(req.url.scheme)) {
     return common::Fail(
@@ -121,6 +133,9 @@ common::Result<HttpResponse> SendRequest(HttpRequest& req, int retries, bool rep
       if (err.Retryable()) continue;
       if (err.kind == TransportErrorKind::Timeout) {
         return common::Fail(common::UseTagError(common::GetMessage("READ_TIMEOUT_TIPS")));
+      }
+      if (err.kind == TransportErrorKind::AnswerTooLarge || err.kind == TransportErrorKind::OutOfMemory) {
+        return common::Fail(AnswerTooLargeError(err.kind));
       }
       return common::Fail(common::CliErrorType{getMaskingIpData(cause)});
     }
@@ -148,7 +163,13 @@ common::Result<HttpResponse> SendSimpleRequest(HttpRequest& req, double readTime
   auto client = BuildHttpClient(readTimeoutSeconds, connectTimeoutSeconds);
   req.headers.Add("User-Agent", getUserAgentValue());
   auto result = client->Do(req);
-  if (!result) return common::Fail(common::CliErrorType{result.error().Error()});
+  if (!result) {
+    const TransportErrorKind kind = result.error().kind;
+    if (kind == TransportErrorKind::AnswerTooLarge || kind == TransportErrorKind::OutOfMemory) {
+      return common::Fail(AnswerTooLargeError(kind));
+    }
+    return common::Fail(common::CliErrorType{result.error().Error()});
+  }
   result->requestUrl = req.LogUrl();
   return std::move(*result);
 }
@@ -160,6 +181,8 @@ common::Result<nlohmann::json> ResponseBodyToMap(std::string_view bytes) {
     doc = nlohmann::json::parse(bytes);
   } catch (const nlohmann::json::exception& e) {
     return common::Fail(common::CliErrorType{e.what()});
+  } catch (const std::bad_alloc&) {
+    return common::Fail(AnswerTooLargeError(TransportErrorKind::OutOfMemory));
   }
   if (!doc.is_object()) {
     return common::Fail(common::CliErrorType{"the response body is not a JSON object"});

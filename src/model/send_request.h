@@ -27,6 +27,9 @@ namespace orvex::model {
 //    [NETWORK_ERROR], when every attempt failed to connect;
 //  - SERVICE_RETRY_ERROR (untagged) for a 503 on the last attempt while
 //    reporting (without reporting that 503 response is returned);
+//  - READ_RESPONSE_FAILED (untagged, ErrKind::AnswerTooLarge) when a
+//    compressed answer inflated past InflateAllowance or the answer did not
+//    fit in memory: never retried;
 //  - any other transport failure as an untagged error: its cause with the URL
 //    cut off and IP addresses masked.
 // Every transport failure and 503 goes to the trace and the log, masked.
@@ -35,9 +38,14 @@ common::Result<HttpResponse> SendRequest(HttpRequest& req, int retries, bool rep
 // One attempt with explicit time-outs (seconds) for small lookups: adds
 // X-Language (the document language), Content-Type "application/json" and
 // User-Agent. The response of any status, or the transport failure's whole
-// text as an untagged error.
+// text as an untagged error (AnswerTooLargeError for an answer refused as too
+// large).
 common::Result<HttpResponse> SendSimpleRequest(HttpRequest& req, double readTimeoutSeconds,
                                                double connectTimeoutSeconds);
+
+// The READ_RESPONSE_FAILED error of an answer refused as too large
+// (TransportErrorKind AnswerTooLarge or OutOfMemory).
+common::CliErrorType AnswerTooLargeError(TransportErrorKind kind);
 
 // True for "http" and "https" in any case.
 bool isAllowReqScheme(std::string_view scheme);

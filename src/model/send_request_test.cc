@@ -87,6 +87,13 @@ TEST_F(SendRequestTest, RetriesAndTheirOutcome) {
       {"other failure not retried, masked", 3, true,
        {Fake::Failure(TransportErrorKind::Other, "tls: handshake with 192.168.10.20 failed")}, 1, 0,
        "tls: handshake with *.*.*.* failed"},
+      {"an answer inflated past its bound not retried", 3, true,
+       {Fake::Failure(TransportErrorKind::AnswerTooLarge, "the decompressed body exceeds 67108864 bytes")}, 1, 0,
+       "Failed to read response data. Cause: The compressed response body inflates to more than 100 times its "
+       "size as sent and more than 64 MiB. Reading it was stopped."},
+      {"an answer beyond memory not retried", 3, true,
+       {Fake::Failure(TransportErrorKind::OutOfMemory, "out of memory while reading the body")}, 1, 0,
+       "Failed to read response data. Cause: Not enough memory to read the response body."},
   };
   for (auto& c : cases) {
     script_->outcomes.assign(c.outcomes.begin(), c.outcomes.end());
@@ -108,6 +115,9 @@ TEST_F(SendRequestTest, RetriesAndTheirOutcome) {
     } else {
       ASSERT_FALSE(r) << c.name;
       EXPECT_EQ(r.error().GetErrorMessage(), c.error) << c.name;
+      // Only an answer too large to hold ends the run with a failing status.
+      const bool tooLarge = std::string_view(c.name).starts_with("an answer");
+      EXPECT_EQ(r.error().kind == common::ErrKind::AnswerTooLarge, tooLarge) << c.name;
     }
   }
 }

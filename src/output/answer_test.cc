@@ -16,7 +16,7 @@ class AnswerTest : public OutputTest {
  protected:
   std::string Print(std::string_view body, const config::OutputInfo& info) {
     std::ostringstream w;
-    ProcessOutput(body, info, &w);
+    EXPECT_TRUE(ProcessOutput(body, info, &w));
     return w.str();
   }
   static config::OutputInfo Query(const char* format, const char* query) {

@@ -1,5 +1,8 @@
 #include "output/output.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "common/console.h"
 #include "common/messages.h"
 #include "output/query_output.h"
@@ -65,7 +68,7 @@ std::optional<OutputText> FilteredJson(const config::OutputInfo& info, std::stri
 // The configure operations print through the configuration layer, which
 // cannot include this one: hand it the renderer at start-up.
 void RenderForConfig(const std::string& jsonText, const config::OutputInfo& info, std::ostream& w) {
-  ProcessOutput(jsonText, info, &w);
+  if (auto shown = ProcessOutput(jsonText, info, &w); !shown) common::Errorln(shown.error());
 }
 [[maybe_unused]] const bool kRegistered = (config::RegisterProcessOutput(&RenderForConfig), true);
 
@@ -79,13 +82,15 @@ void PrintOutputText(const OutputText& out, std::ostream* w) {
   common::WriteText(w, "\n");
 }
 
-void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w, bool checkedJson,
-                   std::span<const util::JsonCut> cuts) {
+namespace {
+
+// ProcessOutput, which may run out of memory on the way.
+void Render(std::string_view text, const config::OutputInfo& info, std::ostream* w, bool checkedJson,
+            std::span<const util::JsonCut> cuts) {
   if (text.empty()) return;
-  // A large answer shown as it came is printed as it is re-indented.
-  if (config::ShowsJsonAsIs(info) && text.size() >= kLargeAnswerBytes && util::StreamPrettyJson(text, w, checkedJson, cuts)) {
-    return;
-  }
+  // An answer shown as it came is printed as it is re-indented: a deeply
+  // nested one lays out many times its size.
+  if (config::ShowsJsonAsIs(info) && util::StreamPrettyJson(text, w, checkedJson, cuts)) return;
   if (!info.QueryOutput && info.OutputFormat == "raw" && !info.FilterExpression.empty()) {
     // The part the JSON filter keeps is printed as it is laid out; one that
     // needs escapes is encoded, and streamed as it is re-indented when large.
@@ -110,13 +115,31 @@ void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::o
   PrintOutputText(GetOutputStr(info, text), w);
 }
 
+}  // namespace
+
+common::Result<void> ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w,
+                                   bool checkedJson, std::span<const util::JsonCut> cuts) {
+  // The readers and renderers grow strings, lists and trees as the answer
+  // asks: an answer too large for memory ends here, not the program.
+  try {
+    Render(text, info, w, checkedJson, cuts);
+    return {};
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return common::Fail(OutOfMemoryError());
+}
+
 OutputText GetOutputStr(const config::OutputInfo& info, std::string_view text) {
-  if (info.QueryOutput) return FormatOutput(*info.QueryOutput, text);
-  if (info.OutputFormat == "table") return TableOutput(info, text);
-  if (info.OutputFormat == "raw") return JsonOutput(info, text);
-  return OutputText{std::string(text),
-                    common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_FORMAT_ERROR", info.OutputFormat)),
-                    {}};
+  return Guarded([&] {
+    if (info.QueryOutput) return FormatOutput(*info.QueryOutput, text);
+    if (info.OutputFormat == "table") return TableOutput(info, text);
+    if (info.OutputFormat == "raw") return JsonOutput(info, text);
+    return OutputText{
+        std::string(text),
+        common::CliTagError(common::GetMessageWithOneParam("UNSUPPORTED_PRINT_FORMAT_ERROR", info.OutputFormat)),
+        {}};
+  });
 }
 
 OutputText JsonOutput(const config::OutputInfo& info, std::string_view text) {

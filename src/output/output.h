@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/errors.h"
 #include "config/output_info.h"
 #include "output/output_text.h"
 #include "util/json_check.h"
@@ -18,12 +19,15 @@ namespace orvex::output {
 
 // Prints the rendering of `text` and a line end to `w` (nullptr: standard
 // output). A rendering error is printed first, as a warning without its tag;
-// the answer is printed in any case. An empty text prints nothing.
+// the answer is printed in any case. An empty text prints nothing. Fails
+// only when memory ran out on the way (OUTPUT_OUT_OF_MEMORY_ERROR
+// [CLI_ERROR], ErrKind::AnswerTooLarge): what was printed before stays.
 // `checkedJson`: the text is known to be one IndentJson re-indents (a
 // JsonChecker read it as it arrived); it is then not read again to check it,
 // and laid out in pieces at once between `cuts` (the checker's Cuts).
-void ProcessOutput(std::string_view text, const config::OutputInfo& info, std::ostream* w,
-                   bool checkedJson = false, std::span<const util::JsonCut> cuts = {});
+[[nodiscard]] common::Result<void> ProcessOutput(std::string_view text, const config::OutputInfo& info,
+                                                std::ostream* w, bool checkedJson = false,
+                                                std::span<const util::JsonCut> cuts = {});
 
 // Chooses the renderer: QueryOutput, else "table", else "raw"; any other
 // format gives the text unchanged with UNSUPPORTED_PRINT_FORMAT_ERROR

@@ -16,7 +16,7 @@ class ProcessOutputTest : public OutputTest {
   // What ProcessOutput wrote to the writer; the console is in Console().
   std::string Print(std::string_view body, const config::OutputInfo& info) {
     std::ostringstream w;
-    ProcessOutput(body, info, &w);
+    EXPECT_TRUE(ProcessOutput(body, info, &w));
     return w.str();
   }
 };

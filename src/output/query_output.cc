@@ -222,7 +222,7 @@ OutputText OutputDataByFormat(const Output& output, std::string_view text, const
 }
 
 OutputText FormatOutput(const Output& output, std::string_view text) {
-  return *Format(output, text, nullptr, false);
+  return Guarded([&] { return *Format(output, text, nullptr, false); });
 }
 
 std::optional<OutputText> FormatOrPrintOutput(const Output& output, std::string_view text, std::ostream* w) {

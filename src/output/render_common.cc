@@ -1,6 +1,7 @@
 #include "output/render_common.h"
 
 #include "common/editions.h"
+#include "common/messages.h"
 #include "util/json_indent.h"
 
 namespace orvex::output {
@@ -12,6 +13,11 @@ common::CliErrorType UseTagged(common::CliErrorType err) { return common::UseTag
 common::CliErrorType Rewrapped(const common::CliErrorType& cause, std::string message) {
   return common::CliErrorType{std::move(message), cause.errTag == common::ErrTag::None ? common::ErrTag::Use
                                                                                        : cause.errTag};
+}
+
+common::CliErrorType OutOfMemoryError() {
+  return common::CliErrorType{common::GetMessage("OUTPUT_OUT_OF_MEMORY_ERROR"), common::ErrTag::Cli,
+                              common::ErrKind::AnswerTooLarge};
 }
 
 OutputText FailedOutput(std::string_view answer, common::CliErrorType err) {

@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
+#include "output/render_common.h"
 #include "util/json_helpers.h"
 #include "util/json_indent.h"
 
@@ -66,11 +69,10 @@ bool Convert(const pugi::xml_node& element, int depth, Ordered& out) {
   return true;
 }
 
-}  // namespace
-
-common::Result<std::string> ConvertXMLtoJson(std::string_view xml) {
+common::Result<std::string> XmlToJson(std::string_view xml) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+  if (parsed.status == pugi::status_out_of_memory) return common::Fail(OutOfMemoryError());
   if (!parsed) {
     return common::Fail(common::CliErrorType{std::string(parsed.description()) + " at offset " +
                                              std::to_string(parsed.offset)});
@@ -85,6 +87,17 @@ common::Result<std::string> ConvertXMLtoJson(std::string_view xml) {
   Ordered top = Ordered::object();
   top[root.name()] = std::move(value);
   return util::EncodeJson(top, util::JsonEncodeOptions{.sortKeys = false, .escapeHtml = false});
+}
+
+}  // namespace
+
+common::Result<std::string> ConvertXMLtoJson(std::string_view xml) {
+  try {
+    return XmlToJson(xml);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return common::Fail(OutOfMemoryError());
 }
 
 }  // namespace orvex::output

@@ -101,7 +101,7 @@ void templatesTableOutput(const common::InputParams& params, const std::string& 
       info.Fields.empty()) {
     info.Fields = {"id", "title", "description", "detail_url"};
   }
-  output::ProcessOutput(json, info, nullptr);
+  if (auto shown = output::ProcessOutput(json, info, nullptr); !shown) common::Errorln(shown.error());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/console.h"
@@ -210,8 +211,19 @@ bool StreamPrettyJson(std::string_view text, std::ostream* w, bool checked, std:
   return true;
 }
 
+std::size_t HeldLayoutLimit(std::size_t textSize) {
+  return std::max(kHeldLayoutFloor, textSize * kHeldLayoutRatio);
+}
+
 PrettyJson PrettyJsonText(std::string_view text) {
-  auto indented = IndentJson(text, "", "  ");
+  const std::size_t limit = HeldLayoutLimit(text.size());
+  Indenter indenter(text, "", "  ", Indenter::Output{.limit = limit});
+  auto indented = indenter.Run();
+  // A text that is not JSON says so, however large its layout so far.
+  if (indenter.TooLarge() && (indented || indented.error().empty())) {
+    return PrettyJson{unicodeToChinese(text),
+                      common::GetMessageWithOneParam("JSON_TOO_LARGE_TO_INDENT_TIPS", std::to_string(limit))};
+  }
   if (indented) {
     // Without a backslash there is no escape to convert: keep the text.
     if (indented->find('\\') == std::string::npos) return PrettyJson{std::move(*indented), {}};

@@ -2,6 +2,7 @@
 // back into the characters they denote.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <ostream>
 #include <span>
@@ -46,10 +47,18 @@ std::string unicodeToChinese(std::string_view text);
 // kept.
 std::string QuoteLiteral(std::string_view text);
 
+// The most bytes PrettyJsonText lays out in memory for a text of `textSize`
+// bytes: deep nesting multiplies a text's size as it is indented (a 500 KB
+// text of 1,000 levels lays out to 500 MB), which no sane answer does this far.
+inline constexpr std::size_t kHeldLayoutFloor = std::size_t{64} << 20;
+inline constexpr std::size_t kHeldLayoutRatio = 16;
+std::size_t HeldLayoutLimit(std::size_t textSize);
+
 // The display form of a JSON text: IndentJson with two blanks and no
 // prefix, then unicodeToChinese. When the text is not JSON it stays as it
 // was (still unicodeToChinese) and `warning` holds the
-// JSON_OR_XML_PARSE_FAIL_PRINT_ERROR text for the caller to show.
+// JSON_OR_XML_PARSE_FAIL_PRINT_ERROR text for the caller to show; when its
+// layout would pass HeldLayoutLimit, the same with JSON_TOO_LARGE_TO_INDENT_TIPS.
 struct PrettyJson {
   std::string text;
   std::string warning;  // empty when the text was JSON

@@ -207,6 +207,37 @@ TEST_F(PrettyJsonTest, PrintKeepsTrailingLineEnd) {
   EXPECT_EQ(w.str(), "[\n  1\n]\n\n");
 }
 
+// A text whose layout would pass the bound is kept as received, with a note;
+// one just within it is laid out, and a text that is not JSON says so first.
+TEST_F(PrettyJsonTest, LayoutBeyondTheBoundStaysAsReceived) {
+  // Each zero of the innermost list lays out on a line of 2 * depth blanks.
+  auto nested = [](int depth, std::size_t zeros, std::string_view after) {
+    std::string text(depth, '[');
+    for (std::size_t i = 0; i < zeros; ++i) text += i ? ",0" : "0";
+    return text + std::string(depth, ']') + std::string(after);
+  };
+  const int depth = 999;
+  const std::size_t perLine = 2 * depth + 3;  // blanks, digit, comma, line end
+  const std::size_t limit = HeldLayoutLimit(0);
+  ASSERT_EQ(limit, kHeldLayoutFloor);
+
+  const std::string within = nested(depth, limit / perLine / 2, "");
+  const PrettyJson laid = PrettyJsonText(within);
+  EXPECT_EQ(laid.warning, "");
+  EXPECT_EQ(laid.text, *IndentJson(within, "", "  "));
+
+  const std::string beyond = nested(depth, limit / perLine + 1, "\n");
+  const PrettyJson kept = PrettyJsonText(beyond);
+  EXPECT_EQ(kept.text, beyond);
+  EXPECT_EQ(kept.warning, "The JSON data is output as is: re-indented, it would exceed " + std::to_string(limit) + " bytes.");
+  EXPECT_TRUE(IndentJson(beyond, "", "  ")) << "IndentJson itself has no bound";
+
+  const PrettyJson broken = PrettyJsonText(nested(depth, limit / perLine + 1, " x"));
+  EXPECT_EQ(broken.warning.rfind("The json data cannot be formatted", 0), 0u) << broken.warning;
+
+  EXPECT_EQ(HeldLayoutLimit(100 << 20), (std::size_t{100} << 20) * kHeldLayoutRatio);
+}
+
 // Printed in pieces, the text is what PrettyJsonText gives, line end added.
 TEST_F(PrettyJsonTest, StreamedAsPrettyJsonTextGivesIt) {
   std::string big = "{\"rows\": [";

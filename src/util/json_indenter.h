@@ -60,6 +60,9 @@ class Indenter {
     std::function<void(std::string_view)> sink;
     // Strings pass through unicodeToChinese (which must not fail on them).
     bool convertEscapes = false;
+    // Kind::Whole: the most bytes laid out (0: no limit). Past it the text
+    // is still read to its end, to report it invalid first, but not kept.
+    size_t limit = 0;
   };
   static constexpr size_t kPieceSize = size_t{1} << 16;
 
@@ -71,6 +74,10 @@ class Indenter {
     if (output_.kind == Output::Kind::Whole) out_.resize(text.size() + text.size() / 2 + 16);
     if (output_.kind == Output::Kind::Pieces) out_.resize(kPieceSize * 2);
   }
+
+  // After Run: the layout passed Output::limit (Run then failed, with no
+  // message unless the text is not JSON).
+  bool TooLarge() const { return tooLarge_; }
 
   std::expected<std::string, std::string> Run() {
     switch (output_.kind) {
@@ -92,6 +99,7 @@ class Indenter {
   std::string out_;
   size_t used_ = 0;
   std::string err_;
+  bool tooLarge_ = false;  // the layout passed output_.limit
   std::string line_;  // a line end, the prefix and indent_ once per open container
   size_t i_ = 0;
 
@@ -105,6 +113,7 @@ class Indenter {
     if (i_ < s_.size()) return std::unexpected(Invalid("after top-level value"));
     Put<K>(s_.substr(end));
     if constexpr (K == Kind::Pieces) Flush();
+    if (tooLarge_) return std::unexpected(std::string());
     out_.resize(used_);
     return std::move(out_);
   }
@@ -129,7 +138,16 @@ class Indenter {
     if constexpr (K == Kind::Pieces) {
       if (used_ > 0) Flush();
     }
-    if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n));
+    if constexpr (K == Kind::Whole) {
+      // Past the limit the layout is dropped as it is written: the room stops growing.
+      if (output_.limit != 0 && used_ + n > output_.limit) {
+        tooLarge_ = true;
+        used_ = 0;
+      }
+    }
+    size_t room = std::max(out_.size() * 2, used_ + n);
+    if (K == Kind::Whole && output_.limit != 0) room = std::max(std::min(room, output_.limit), used_ + n);
+    if (used_ + n > out_.size()) out_.resize(room);
   }
   template <Kind K>
   [[gnu::always_inline]] void Put(std::string_view text) {

@@ -76,7 +76,7 @@ int MainWith(int argc, char** argv, const std::function<void()>& installHandlers
   if (!common::IsConfigureCommand(args) && !config::ConfirmAccessToNetwork(conf)) return 0;
   config::UpdateCipher(conf);
   cli::ProcessCommand(*ctx, args);
-  return 0;
+  return ctx->ExitStatus;
 }
 
 }  // namespace orvex::entry
