@@ -1,5 +1,6 @@
 #include "vltclient/transport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +42,19 @@ struct Transport::Pool {
 
 namespace {
 
-// Reply bytes buffered before the transfer pauses: a few of libcurl's 16 KiB
-// chunks, so a download holds as little per connection whatever its size.
+// Reply bytes buffered before the transfer pauses, so a download holds as
+// little per connection whatever its size.
 constexpr size_t kPauseAbove = 64u << 10;
+
+// libcurl's receive buffer for a reply body: its default of 16 KiB costs a
+// receive, a poll and a callback per 16 KiB of a large object; more than
+// 128 KiB gains little and costs memory on every connection.
+constexpr long kReceiveBuffer = 128L << 10;
+// libcurl's send buffer for a request body, and so the most the body's
+// reader is asked for at a time; a body no larger than its default of
+// 64 KiB keeps the default.
+constexpr long kSendBuffer = 128L << 10;
+constexpr long kSendBufferDefault = 64L << 10;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -319,7 +330,9 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
     api->easy_setopt(h, CURLOPT_READDATA, t.get());
     curl_off_t len = req.body == nullptr ? 0 : req.contentLength;
     api->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, len);
+    if (len > kSendBufferDefault) api->easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, std::min<long>(len, kSendBuffer));
   }
+  if (req.method == "GET") api->easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   if (req.method != "GET" && req.method != "HEAD") api->easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
   if (t->upload == nullptr) t->uploadDoneAt = nowMs();
 

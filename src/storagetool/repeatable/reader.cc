@@ -11,10 +11,10 @@ Reader::Reader(std::shared_ptr<vltclient::BodyReader> file, int bufferSize, int6
     : file_(std::move(file)), buffer_(size_t(std::max(bufferSize, 16)), '\0'),
       markOffset_(markOffset < 0 ? 0 : markOffset), faultTolerant_(faultTolerant) {}
 
-vltclient::Result<size_t> Reader::Fill() {
-  if (!faultTolerant_) return file_->Read(buffer_.data(), buffer_.size());
+vltclient::Result<size_t> Reader::ReadFile(char* buf, size_t n) {
+  if (!faultTolerant_) return file_->Read(buf, n);
   try {
-    return file_->Read(buffer_.data(), buffer_.size());
+    return file_->Read(buf, n);
   } catch (const std::exception& e) {
     return vltclient::FailClient(e.what());
   } catch (...) {
@@ -24,8 +24,11 @@ vltclient::Result<size_t> Reader::Fill() {
 }
 
 vltclient::Result<size_t> Reader::Read(char* buf, size_t n) {
+  // A read as large as the buffer, with nothing buffered, goes straight to
+  // the caller: one read of the file instead of many copies of the buffer.
+  if (pos_ == end_ && n >= buffer_.size()) return ReadFile(buf, n);
   if (pos_ == end_) {
-    auto got = Fill();
+    auto got = ReadFile(buffer_.data(), buffer_.size());
     if (!got) return got;
     pos_ = 0;
     end_ = *got;

@@ -13,7 +13,8 @@ namespace orvex::storagetool::repeatable {
 class Reader : public vltclient::BodyReader {
  public:
   // `file` is positioned at `markOffset` by the caller (negative: 0). The
-  // buffer holds `bufferSize` bytes, at least 16.
+  // buffer holds `bufferSize` bytes, at least 16; a read of at least that
+  // many bytes while it is empty reads the file directly.
   Reader(std::shared_ptr<vltclient::BodyReader> file, int bufferSize, int64_t markOffset, bool faultTolerant);
   vltclient::Result<size_t> Read(char* buf, size_t n) override;
   bool Rewindable() const override { return true; }
@@ -21,7 +22,8 @@ class Reader : public vltclient::BodyReader {
   vltclient::Result<void> Rewind() override;
 
  private:
-  vltclient::Result<size_t> Fill();
+  // A read of the file, failing instead of throwing when fault-tolerant.
+  vltclient::Result<size_t> ReadFile(char* buf, size_t n);
 
   std::shared_ptr<vltclient::BodyReader> file_;
   std::string buffer_;

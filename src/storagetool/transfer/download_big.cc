@@ -1,6 +1,9 @@
 // The resumable ranged download of one object.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -48,6 +51,18 @@ Result<bool> getDownloadCheckpoint(const Engine& engine, const std::string& buck
   return true;
 }
 
+// Gives the temporary file its full size. Its blocks are allocated at once
+// where the filesystem can: the parts then write into place instead of each
+// write growing the file under its lock. Elsewhere (or when the allocation
+// fails, e.g. for space a sparse file would not need) the file is only
+// extended, as it always was.
+bool sizeFile(int fd, int64_t size) {
+  int r;
+  do r = ::fallocate(fd, 0, 0, off_t(size));
+  while (r != 0 && errno == EINTR);
+  return r == 0 || ::ftruncate(fd, off_t(size)) == 0;
+}
+
 Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& bucket, const std::string& key,
                                        const std::string& versionId, const std::string& target,
                                        const ObjectInfo& object, DownloadFileCheckpoint& record) {
@@ -58,7 +73,7 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
   {
     auto made = OpenedFile::Create(temporary);
     if (!made) return Fail(made.error());
-    if (::ftruncate(made->fd(), object.Size) != 0) {
+    if (!sizeFile(made->fd(), object.Size)) {
       int err = errno;
       (void)made->Close(engine.settings().fsyncForDownload);
       removeQuietly(engine.sink(), temporary);

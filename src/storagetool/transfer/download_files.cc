@@ -12,7 +12,6 @@
 
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/assist/stream_readers.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/ratelimit/rate_limit_reader.h"
@@ -149,30 +148,29 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
   const bool device = file.device();
   const int64_t configured = settings.writeBufferIoSize;
   const size_t writerSize = size_t(configured > 0 ? configured : 4096);
-  std::string pending;
-  pending.reserve(writerSize);
+  // The body is read straight into the writer's buffer, no copy between
+  // them. The buffer holds at least 8 KiB, and no more than the body and one
+  // byte (which tells a longer body).
+  constexpr int64_t kLeast = 8192;
+  const size_t room = size_t(std::min(std::max(int64_t(writerSize), kLeast), std::max<int64_t>(limit, 0) + 1));
+  std::unique_ptr<char[]> pending(new char[room]);
+  size_t filled = 0;
   int64_t written = 0;
   CopyResult result;
   auto flush = [&]() -> bool {
-    if (pending.empty()) return true;
-    if (auto w = writeAt(file.fd(), file.path(), pending.data(), pending.size(), offset + written, device); !w) {
+    if (filled == 0) return true;
+    if (auto w = writeAt(file.fd(), file.path(), pending.get(), filled, offset + written, device); !w) {
       result.error = w.error();
       return false;
     }
-    written += int64_t(pending.size());
-    pending.clear();
+    written += int64_t(filled);
+    filled = 0;
     return true;
   };
-  // One pooled 8 KiB buffer per body, whatever the object's size.
-  std::unique_ptr<std::string> pooled = assist::GetByteArrayFromPool();
-  struct GiveBack {
-    std::unique_ptr<std::string>& buffer;
-    ~GiveBack() { assist::PutByteArrayToPool(std::move(buffer)); }
-  } giveBack{pooled};
-  char* chunk = pooled->data();
-  const size_t chunkSize = pooled->size();
   for (;;) {
-    auto n = limiter ? ratelimit::ReadCharged(body, *limiter, chunk, chunkSize) : body.Read(chunk, chunkSize);
+    char* into = pending.get() + filled;
+    const size_t want = room - filled;
+    auto n = limiter ? ratelimit::ReadCharged(body, *limiter, into, want) : body.Read(into, want);
     if (!n) {
       result.retry = true;
       result.error = TransferError::Of(n.error());
@@ -188,9 +186,9 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
     counters.FinishedStream += int64_t(*n);
     counters.EffectiveStream += int64_t(*n);
     if (bar) bar->Send64(int64_t(*n));
-    if (digest) digest->Update(std::string_view(chunk, *n));
-    pending.append(chunk, *n);
-    if (pending.size() >= writerSize && !flush()) return result;
+    if (digest) digest->Update(std::string_view(into, *n));
+    filled += *n;
+    if ((filled >= writerSize || filled == room) && !flush()) return result;
   }
   flush();
   return result;

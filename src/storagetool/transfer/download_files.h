@@ -81,10 +81,10 @@ struct CopyResult {
 };
 
 // Copies the body into `file` from `offset` on (a device: from where it
-// stands) through an 8 KiB buffer and a writeBufferIoSize writer, feeding
-// `digest`, the bar and the run's `counters`. A body longer than `limit`
-// bytes fails (retry allowed) without writing past the limit; read
-// failures may be retried, write failures not.
+// stands) through a writeBufferIoSize writer, the body read straight into
+// its buffer, feeding `digest`, the bar and the run's `counters`. A body
+// longer than `limit` bytes fails (retry allowed) without writing past the
+// limit; read failures may be retried, write failures not.
 CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& counters, vltclient::BodyReader& body,
                         const OpenedFile& file, int64_t offset, int64_t limit, assist::Digest* digest,
                         progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter);

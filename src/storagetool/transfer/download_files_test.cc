@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include "common/test_support.h"
@@ -50,6 +51,40 @@ TEST_F(DownloadFiles, ARangeIsWrittenAtItsOffsetAndALongerReplyIsRefused) {
     else EXPECT_EQ(r.read, int64_t(c.body.size())) << c.body;
     EXPECT_EQ(slurp(path), c.after) << c.body;
     EXPECT_EQ(counters.FinishedStream, r.read) << c.body;
+  }
+}
+
+// A body handing out at most 3,000 bytes a read, as a reply arriving in pieces does.
+class Trickle : public vltclient::BodyReader {
+ public:
+  explicit Trickle(std::string data) : inner_(std::move(data)) {}
+  vltclient::Result<size_t> Read(char* buf, size_t n) override { return inner_.Read(buf, std::min<size_t>(n, 3000)); }
+
+ private:
+  vltclient::StringReader inner_;
+};
+
+TEST_F(DownloadFiles, EveryWriterSizeWritesTheWholeBodyAtItsOffsetAndDigestsIt) {
+  std::string body(70001, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = char('a' + i * 7 % 26);
+  assist::Digest whole = assist::Digest::Md5();
+  whole.Update(body);
+  const std::string path = (dir / "t.vlt.temp").string();
+  for (int64_t writer : {int64_t(0), int64_t(100), int64_t(8192), int64_t(65536), int64_t(1) << 20}) {
+    std::ofstream(path, std::ios::trunc) << "..";
+    auto file = OpenedFile::OpenWrite(path);
+    ASSERT_TRUE(file);
+    TransferSettings settings;
+    settings.writeBufferIoSize = writer;
+    Trickle reply(body);
+    assist::Digest md5 = assist::Digest::Md5();
+    progress::Context counters;
+    CopyResult r = copyBodyInto(settings, counters, reply, *file, 2, int64_t(body.size()), &md5, nullptr, nullptr);
+    ASSERT_TRUE(file->Close(false));
+    EXPECT_FALSE(r.error.has_value()) << writer;
+    EXPECT_EQ(r.read, int64_t(body.size())) << writer;
+    EXPECT_EQ(slurp(path), ".." + body) << writer;
+    EXPECT_EQ(md5.Sum(), whole.Sum()) << writer;
   }
 }
 
