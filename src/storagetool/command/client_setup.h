@@ -60,9 +60,6 @@ class StorageClients {
   // Closes the tool log and both clients.
   void clean();
 
-  // Test seam: the main client.
-  void setMainForTest(std::shared_ptr<vltclient::VltClient> client) { main_ = std::move(client); }
-
  private:
   std::optional<ClientSettings> settings_;
   std::shared_ptr<vltclient::VltClient> main_, crr_;
