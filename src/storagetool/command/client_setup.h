@@ -65,6 +65,10 @@ class StorageClients {
   std::shared_ptr<vltclient::VltClient> main_, crr_;
 };
 
+// Closes the tool log and the storage library's log, so that what they hold
+// reaches their files; other threads may go on logging (into nothing).
+void CloseLogs();
+
 // A client from `settings`. Error: the library's (an unusable endpoint).
 common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,
                                                                   const std::string& suffix);
