@@ -22,6 +22,12 @@ message(STATUS "Sanitizer build: ${ORVEX_SANITIZE}")
 # -O1: the sanitizers' own advice, and far quicker to compile than -O3 with
 # their checks; -g1: line numbers in the reports.
 add_compile_options(${_orvex_sanitize} -fno-omit-frame-pointer -O1 -g1)
+# GCC 12 at -O1 warns -Wmaybe-uninitialized inside libstdc++'s std::regex
+# (the move of an _NFA state), a false alarm, in every file that compiles a
+# pattern; the release build keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
 add_link_options(${_orvex_sanitize})
 # Normal variables: the options of cmake/Dependencies.cmake keep these.
 set(ORVEX_STATIC_DEPS OFF)
