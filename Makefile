@@ -2,6 +2,7 @@ BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps bench-deps test-python configure build build-all test bench bench-many startup-order clean
+.PHONY: asan tsan asan-test tsan-test
 
 all: build
 
@@ -62,6 +63,20 @@ bench-many: build-all bench-deps
 # valgrind); not part of the build: commit the new list.
 startup-order: build
 	@python3 ./tools/startup-order.py $(BUILD_DIR)/orvex --out tools/startup-order.txt
+
+# Sanitizer builds (cmake/Sanitizers.cmake): `make asan` builds everything
+# with the address and undefined-behaviour sanitizers into build/asan,
+# `make tsan` with the thread sanitizer into build/tsan; `make asan-test` /
+# `make tsan-test` run the tests there, all of them or those that the
+# ctest options of CTEST_ARGS select (e.g. CTEST_ARGS='-R vlt_interrupt').
+asan tsan: deps
+	@cmake -S . -B build/$@ -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=$(if $(filter asan,$@),address,thread) $(CMAKE_ARGS) >/dev/null
+	@cmake --build build/$@ -j $(JOBS)
+
+asan-test: test-python asan
+tsan-test: test-python tsan
+asan-test tsan-test:
+	@./tools/run-tests.sh build/$(@:-test=) $(JOBS) $(CTEST_ARGS)
 
 clean:
 	rm -rf build

@@ -31,7 +31,7 @@ function(orvex_module name)
   target_include_directories(orvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${ORVEX_GENERATED_DIR})
   target_link_libraries(orvex_${name} PUBLIC ${M_DEPS})
   if(test_sources)
-    add_executable(${name}_tests ${test_sources} ${PROJECT_SOURCE_DIR}/cmake/test_main.cc)
+    add_executable(${name}_tests ${test_sources} ${PROJECT_SOURCE_DIR}/cmake/test_main.cc ${ORVEX_SANITIZER_SOURCES})
     target_compile_definitions(${name}_tests PRIVATE ORVEX_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
                                ORVEX_BUILD_DIR_DEFAULT="${PROJECT_BINARY_DIR}")
     target_link_libraries(${name}_tests PRIVATE orvex_${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest)

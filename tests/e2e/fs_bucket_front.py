@@ -16,6 +16,7 @@ answer; each of `cuts` is called the same way after them and may return a
 `Cut`, which sends the answer's head whole and its body cut short."""
 import http.client
 import http.server
+import sys
 import threading
 import urllib.parse
 
@@ -68,7 +69,9 @@ class FsFront:
         class Handler(_Handler):
             owner = front
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.busy = 0  # requests being answered
+        self.idle = threading.Condition(self.lock)
+        self.server = _Server(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -77,6 +80,12 @@ class FsFront:
     def stop(self):
         self.server.shutdown()
         self.server.server_close()
+
+    def wait_idle(self, timeout=60):
+        """Until no request is being answered (one a client left still goes
+        on to moto); False when that takes longer than `timeout`."""
+        with self.idle:
+            return self.idle.wait_for(lambda: self.busy == 0, timeout)
 
     def requests(self, method=None, bucket=None, param=None):
         with self.lock:
@@ -119,6 +128,14 @@ class FsFront:
         return 200, None, None
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that went away mid-answer (a run killed or interrupted)
+        # is no fault of the front.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     owner = None
@@ -127,7 +144,15 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        self.handle_one()
+        front = self.owner
+        with front.idle:
+            front.busy += 1
+        try:
+            self.handle_one()
+        finally:
+            with front.idle:
+                front.busy -= 1
+                front.idle.notify_all()
 
     do_HEAD = do_PUT = do_POST = do_DELETE = do_GET
 

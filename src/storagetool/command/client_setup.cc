@@ -145,6 +145,11 @@ bool StorageClients::initClientAndLog(bool autoChoose) {
   return true;
 }
 
+void CloseLogs() {
+  closeLog();
+  vltclient::CloseLog();
+}
+
 void StorageClients::clean() {
   closeLog();
   CloseClient(main_);

@@ -60,13 +60,14 @@ class StorageClients {
   // Closes the tool log and both clients.
   void clean();
 
-  // Test seam: the main client.
-  void setMainForTest(std::shared_ptr<vltclient::VltClient> client) { main_ = std::move(client); }
-
  private:
   std::optional<ClientSettings> settings_;
   std::shared_ptr<vltclient::VltClient> main_, crr_;
 };
+
+// Closes the tool log and the storage library's log, so that what they hold
+// reaches their files; other threads may go on logging (into nothing).
+void CloseLogs();
 
 // A client from `settings`. Error: the library's (an unusable endpoint).
 common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSettings& settings,

@@ -33,11 +33,11 @@ void RemoveInterruptCloser(int id) {
 
 void RunInterruptClosers() {
   Closers& c = TheClosers();
+  // Held while they run: an owner that removes its closer on the way out
+  // waits until its writers are closed, never frees them under the closer.
+  std::lock_guard lock(c.mu);
   std::map<int, std::function<void()>> all;
-  {
-    std::lock_guard lock(c.mu);
-    all.swap(c.all);
-  }
+  all.swap(c.all);
   for (auto& [id, close] : all) close();
 }
 

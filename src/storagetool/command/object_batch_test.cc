@@ -45,7 +45,7 @@ class BatchListingTest : public ::testing::Test {
     auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9", {vltclient::WithMaxRetryCount(0)},
                                                       sender_);
     ASSERT_TRUE(client);
-    run_.useClient(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
+    run_.client = std::move(*client);
     run_.fastFailThreshold = 5;
   }
   void TearDown() override { Config().configMap.clear(); }
@@ -132,13 +132,13 @@ TEST_F(BatchListingTest, BucketChecks) {
 
 TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   sender_->Push({200, {{"Content-Length", {"5"}}, {"ETag", {"\"abc\""}}, {"x-amz-request-id", {"r1"}}}, ""});
-  auto meta = getObjectMetadataByClient("bucket", "k", "", *run_.clients.main(), "requester");
+  auto meta = getObjectMetadataByClient("bucket", "k", "", *run_.client, "requester");
   ASSERT_TRUE(meta) << meta.error().Message();
   EXPECT_EQ(meta->Size, 5);
   EXPECT_EQ(meta->ETag, "\"abc\"");
   EXPECT_NE(sender_->sent.back().request.headers.find("x-amz-request-payer"), sender_->sent.back().request.headers.end());
   sender_->Push({404, {{"x-amz-request-id", {"r2"}}}, ""});
-  auto missing = getObjectMetadataByClient("bucket", "none", "", *run_.clients.main(), "");
+  auto missing = getObjectMetadataByClient("bucket", "none", "", *run_.client, "");
   ASSERT_FALSE(missing);
   EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
   Config().configMap = {{"abortHttpStatusForResumableTasks", "401,403,404,405,409"}};

@@ -1,6 +1,7 @@
 // A run's context for tests: a command line of given positional words, the
-// test's own clients, counters and payer, and the process's configuration
-// (which the code below the commands reads too).
+// test's own client (or clients set up from the configuration), counters
+// and payer, and the process's configuration (which the code below the
+// commands reads too).
 #pragma once
 
 #include <memory>
@@ -39,15 +40,16 @@ class FixedLine : public CommandLine {
 // The parts of a run a test sets up; `context()` hands them out.
 struct TestRun {
   FixedLine line;
+  // The run's storage client when set; else the main client of `clients`.
+  std::shared_ptr<vltclient::VltClient> client;
   StorageClients clients;
   progress::Context counters;
   std::string payer;
   int64_t fastFailThreshold = -1;
 
-  void useClient(std::shared_ptr<vltclient::VltClient> client) { clients.setMainForTest(std::move(client)); }
   RunContext context() {
     return RunContext{.line = line,
-                      .client = clients.main(),
+                      .client = client ? client.get() : clients.main(),
                       .clients = &clients,
                       .config = Config().configMap,
                       .counters = counters,

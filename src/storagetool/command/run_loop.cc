@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,9 +51,19 @@ extern "C" void OnInterrupt(int sig) {
   [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &b, 1);
 }
 
+// Whoever comes first, the final step or the interrupt watcher, runs the
+// clean-up; the other leaves it.
+bool TakeCleanUp() {
+  int32_t idle = 0;
+  return g_cleanUpFlag.compare_exchange_strong(idle, 1);
+}
+
 // Waits for the first interrupt or termination signal, prints the task id
-// of the running command, cleans up once and exits with InterruptedError.
-void StartInterruptWatcher(bool shell, StorageClients& clients) {
+// of the running command, lets the records and logs written so far reach
+// their files and exits with InterruptedError. The storage clients are left
+// as they are: the command's workers may be inside a request on them until
+// the process ends.
+void StartInterruptWatcher(bool shell) {
   if (::pipe(g_signalPipe) != 0) return;
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
@@ -61,7 +72,21 @@ void StartInterruptWatcher(bool shell, StorageClients& clients) {
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
-  std::thread([shell, &clients] {
+  // Only the watcher takes them: this thread and every thread it starts
+  // from here on block them, and the watcher waits in poll. Under the thread
+  // sanitizer a handler runs only once its thread is in a wait the runtime
+  // knows (poll, not a read): one taken by a thread reading the prompt, or
+  // by a read of the pipe, would never run.
+  sigset_t both;
+  sigemptyset(&both);
+  sigaddset(&both, SIGINT);
+  sigaddset(&both, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &both, nullptr);
+  std::thread([shell, both] {
+    ::pthread_sigmask(SIG_UNBLOCK, &both, nullptr);
+    pollfd signalled{g_signalPipe[0], POLLIN, 0};
+    while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
+    }
     unsigned char b = 0;
     while (::read(g_signalPipe[0], &b, 1) < 0 && errno == EINTR) {
     }
@@ -73,9 +98,8 @@ void StartInterruptWatcher(bool shell, StorageClients& clients) {
       }
     };
     WithInterruptRecorder(tell);
-    // Records written so far reach their files.
     RunInterruptClosers();
-    CleanUpOnce(clients);
+    if (TakeCleanUp()) CloseLogs();
     CheckErrorAndExit(common::ErrKind::Interrupted);
   }).detach();
 }
@@ -98,8 +122,8 @@ void HandleShellLine(const std::string& line, StorageClients& clients) {
 
 void RunShell(StorageClients& clients) {
   const bool featureControl = Config().enableFeatureControl == "true";
+  StartInterruptWatcher(true);
   if (featureControl) StartFeatureRefresher();
-  StartInterruptWatcher(true, clients);
   assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); },
                         [&clients](const std::string& line) { HandleShellLine(line, clients); });
   if (featureControl) StopFeatureRefresher();
@@ -107,7 +131,7 @@ void RunShell(StorageClients& clients) {
 
 void RunOneShot(const std::vector<std::string>& args, StorageClients& clients) {
   if (Config().enableFeatureControl == "true" && getFeatureConfig(true)) initCommands();
-  StartInterruptWatcher(false, clients);
+  StartInterruptWatcher(false);
   SetLastError(runCommand(args, clients, [&] { OnCommandFound(args); }));
 }
 
@@ -120,11 +144,16 @@ void OnUnexpectedFailure(std::string_view failure) {
 }  // namespace
 
 void CleanUpOnce(StorageClients& clients) {
-  int32_t idle = 0;
-  if (g_cleanUpFlag.compare_exchange_strong(idle, 1)) clients.clean();
+  if (TakeCleanUp()) clients.clean();
 }
 
 void CheckErrorAndExit(std::optional<common::ErrKind> finalError) {
+  // The first caller ends the process with its code; a second (the final
+  // step and the interrupt watcher at once) waits for that end.
+  static std::atomic<bool> exiting{false};
+  if (exiting.exchange(true)) {
+    for (;;) ::pause();
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   // Worker and writer threads may still run; nothing waits for them.

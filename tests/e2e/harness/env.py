@@ -16,7 +16,7 @@ PROXY_VARS = ("HTTPS_PROXY", "https_proxy", "HTTP_PROXY", "http_proxy")
 
 # A sanitizer build reads its options (where to write reports, leak checking)
 # from these; they say nothing to the program itself, so they pass through.
-SANITIZER_VARS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+SANITIZER_VARS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS")
 # So does the temporary folder of the run (ctest gives each test one), so
 # that what the program leaves there is seen (tools/test-tmp.sh).
 PASSED_VARS = SANITIZER_VARS + ("TMPDIR",)

@@ -131,6 +131,27 @@ class Result:
                 f"--- stdout ---\n{self.stdout}--- stderr ---\n{self.stderr}--------------")
 
 
+# The first line of a report of the sanitizers of a sanitizer build
+# (cmake/Sanitizers.cmake, `make asan` / `make tsan`).
+SANITIZER_REPORT = re.compile(r"^(==\d+==ERROR: \w+Sanitizer|WARNING: ThreadSanitizer|.*: runtime error: )", re.M)
+
+
+class SanitizerReport(AssertionError):
+    """A run of a sanitizer build reported a fault: the test fails whatever
+    else the run did (a report ends such a run with exit code 66)."""
+
+    def __init__(self, args, output):
+        super().__init__(f"$ {' '.join(args)}\nsanitizer report:\n{output}")
+
+
+def check_sanitizer_report(args, output):
+    """Raises SanitizerReport when `output` (text or bytes) holds a report."""
+    text = output.decode("utf-8", "replace") if isinstance(output, bytes) else output
+    found = SANITIZER_REPORT.search(text)
+    if found:
+        raise SanitizerReport([str(a) for a in args], text[found.start():])
+
+
 class RunTimeout(AssertionError):
     """The program did not end in time; it was killed with its process group."""
 
@@ -159,7 +180,9 @@ def run_program(argv, *, sandbox, standin=None, stdin=None, timeout=30, env=None
         except ProcessLookupError:
             pass
         out, err = proc.communicate()
+        check_sanitizer_report(argv, err)
         raise RunTimeout(argv, timeout, out, err) from None
+    check_sanitizer_report(argv, err)
     return Result(argv, proc.returncode, out, err, time.monotonic() - start)
 
 

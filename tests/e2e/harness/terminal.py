@@ -9,7 +9,7 @@ import pexpect
 from .screen import Screen
 
 from .env import build_env
-from .runner import orvex_binary
+from .runner import check_sanitizer_report, orvex_binary
 
 
 class Terminal:
@@ -18,6 +18,7 @@ class Terminal:
 
     def __init__(self, argv, *, sandbox, standin=None, env=None, timeout=10, dimensions=(24, 80)):
         argv = [str(a) for a in argv]
+        self.argv = argv
         self.transcript = io.StringIO()
         self._secrets = []
         self.child = pexpect.spawn(argv[0], argv[1:], cwd=sandbox.work,
@@ -122,6 +123,7 @@ class Terminal:
         except pexpect.TIMEOUT as e:
             self._fail("end of program", e)
         self.child.close()
+        check_sanitizer_report(self.argv, self.output)
         if self.child.signalstatus is not None:
             return -self.child.signalstatus
         return self.child.exitstatus

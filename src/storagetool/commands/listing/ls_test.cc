@@ -59,7 +59,7 @@ class ListObjectsTest : public ::testing::Test {
     auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9",
                                                       {vltclient::WithMaxRetryCount(0)}, sender_);
     ASSERT_TRUE(client);
-    run_.useClient(std::shared_ptr<vltclient::VltClient>(std::move(*client)));
+    run_.client = std::move(*client);
   }
   void TearDown() override { command::Config().configMap.clear(); }
   // Lists "dir/" from no marker with `args`.
