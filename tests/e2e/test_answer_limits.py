@@ -9,12 +9,8 @@ import os
 import zlib
 import unittest
 
-from harness import OrvexTestCase, Response, route_project_lookup, run_program, orvex_binary
-from test_meta import EXPLORER
-from test_meta_cache import GROUPS, OPERATIONS, SERVICES, VERSIONS
-
-DOCUMENT = {"paths": {"/v2/servers": {"get": {"description": "lists servers", "parameters": []}}}}
-HOST = "cmp.r1.example.test"
+from harness import OrvexTestCase, Response, run_program, orvex_binary
+from test_output import HOST, set_up_list_servers
 MIB = 1 << 20
 INFLATED = ("[OPENAPI_ERROR]Failed to read response data. Cause: The compressed response body inflates to more "
             "than 100 times its size as sent and more than 64 MiB. Reading it was stopped.")
@@ -46,14 +42,7 @@ class AnswerLimitsTest(OrvexTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assertExit(self.orvex("version", stdin="y\n"), 0)
-        result = self.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
-                            "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
-        self.assertExit(result, 0)
-        for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
-                           ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:
-            self.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)
-        route_project_lookup(self.standin, "0123456789abcdef0123456789abcdef")
+        set_up_list_servers(self)
 
     def answer(self, body, headers=(), chunked=False):
         if not any(name == "Content-Type" for name, _ in headers):

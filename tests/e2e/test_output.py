@@ -20,6 +20,19 @@ ANSWER = {"count": 2, "servers": [
 NO_DATA = "The JMESPath query on JSON results failed. Original results will be output as is. Cause: No data to print."
 
 
+def set_up_list_servers(case):
+    """A fresh AK/SK profile in region r1 and the metadata of CMP
+    ListServers (GET /v2/servers at HOST) for `case`'s stand-in."""
+    case.assertExit(case.orvex("version", stdin="y\n"), 0)
+    result = case.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
+                        "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
+    case.assertExit(result, 0)
+    for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
+                       ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:
+        case.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)
+    route_project_lookup(case.standin, "0123456789abcdef0123456789abcdef")
+
+
 def pretty(doc):
     return json.dumps(doc, indent=2, ensure_ascii=False)
 
@@ -29,14 +42,7 @@ class OutputTest(OrvexTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assertExit(self.orvex("version", stdin="y\n"), 0)
-        result = self.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
-                            "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
-        self.assertExit(result, 0)
-        for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
-                           ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:
-            self.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)
-        route_project_lookup(self.standin, "0123456789abcdef0123456789abcdef")
+        set_up_list_servers(self)
         self.answer(ANSWER)
 
     def answer(self, body, content_type="application/json"):
