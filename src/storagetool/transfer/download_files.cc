@@ -174,7 +174,8 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
   for (;;) {
     auto n = limiter ? ratelimit::ReadCharged(body, *limiter, chunk, chunkSize) : body.Read(chunk, chunkSize);
     if (!n) {
-      result.retry = true;
+      // A reply refused for its size (a bomb) would only come again.
+      result.retry = n.error().Fault() != vltclient::TransportFault::TooLarge;
       result.error = TransferError::Of(n.error());
       return result;
     }
