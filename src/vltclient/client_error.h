@@ -20,8 +20,10 @@ enum class ErrorKind {
 
 // How a transport fault happened, classified where libcurl reports it. Cut:
 // the connection ended or broke inside a reply (before its headers were
-// complete, or in a body shorter than it announced).
-enum class TransportFault { None, Connect, Timeout, Tls, Cut, Other };
+// complete, or in a body shorter than it announced). TooLarge: the reply was
+// refused for the memory it takes (it inflates past its bound, or memory ran
+// out), which sending again would only repeat.
+enum class TransportFault { None, Connect, Timeout, Tls, Cut, TooLarge, Other };
 
 class Error {
  public:

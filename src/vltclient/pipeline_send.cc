@@ -151,8 +151,12 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
     doLog(LEVEL_INFO, "Do http request cost %d ms", GetCurrentTimestamp() - start);
     std::optional<HttpReply> last;
     if (!reply) {
-      // A request that could not even be formed is not retried.
-      if (!repeatable || reply.error().Kind() == ErrorKind::Client) return Fail(reply.error());
+      // A request that could not even be formed is not retried, nor a reply
+      // refused for its size: it would only come again.
+      if (!repeatable || reply.error().Kind() == ErrorKind::Client ||
+          reply.error().Fault() == TransportFault::TooLarge) {
+        return Fail(reply.error());
+      }
       kept = reply.error();
       reason = reply.error().Message();
     } else {

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "common/text.h"
+#include "vltclient/inflate_limit.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
@@ -79,6 +82,7 @@ TransportFault faultOf(CURLcode c) {
     case CURLE_GOT_NOTHING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM: return TransportFault::Cut;
+    case CURLE_OUT_OF_MEMORY: return TransportFault::TooLarge;
     default: return TransportFault::Other;
   }
 }
@@ -95,6 +99,10 @@ struct Transfer {
   BodyReader* upload = nullptr;
   bool uploadReleased = false;  // the caller's body is no longer ours to read
   std::optional<Error> uploadError;
+  std::optional<Error> refused;  // why a callback stopped the exchange
+  bool decodes = false;          // libcurl inflates a compressed body
+  bool compressed = false;       // the reply names a content coding
+  uint64_t delivered = 0;        // body bytes taken, after inflation
   int64_t uploadDoneAt = -1;  // ms; -1 while the body is still being sent
   int headerTimeoutMs = 60000;
   HttpReply reply;
@@ -117,6 +125,7 @@ struct Transfer {
   }
 
   Error failure() const {
+    if (refused) return *refused;
     if (uploadError) return *uploadError;
     if (timedOut) return Error::Transport("timeout awaiting response headers", TransportFault::Timeout);
     std::string why = errbuf[0] ? errbuf : api->easy_strerror(result);
@@ -158,22 +167,46 @@ struct Transfer {
 
 namespace {
 
-size_t onHeader(char* data, size_t size, size_t n, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+// The callbacks run inside libcurl, which no exception may cross: running out
+// of memory stops the exchange and is reported after it.
+Error outOfMemory() { return Error::Transport("out of memory while reading the reply", TransportFault::TooLarge); }
+
+uint64_t wireBytes(const Transfer& t) {
+  curl_off_t wire = 0;
+  t.api->easy_getinfo(t.slot->easy, CURLINFO_SIZE_DOWNLOAD_T, &wire);
+  return wire > 0 ? static_cast<uint64_t>(wire) : 0;
+}
+
+size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
   const util::ReplyHeadLine line = t->head.Read(std::string_view(data, size * n));
   if (line.kind == util::ReplyHeadLine::Kind::Status) {
     t->reply.headers.clear();
     t->reply.statusCode = line.code;
     t->reply.status = std::string(line.codeText);
     if (!line.reason.empty()) t->reply.status.append(" ").append(line.reason);
+    t->compressed = false;
   } else if (line.kind == util::ReplyHeadLine::Kind::Field) {
     t->reply.headers[std::string(line.name)].emplace_back(line.value);
+    if (common::ToLower(line.name) == "content-encoding" && !line.value.empty() &&
+        common::ToLower(line.value) != "identity") {
+      t->compressed = true;
+    }
   }
   return size * n;
 }
 
-size_t onBody(char* data, size_t size, size_t n, void* user) {
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  try {
+    return takeHeader(t, data, size, n);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  t->refused = outOfMemory();
+  return 0;
+}
+
+size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
   if (t->buf.size() - t->bufPos >= kPauseAbove) {
     t->paused = true;
     return CURL_WRITEFUNC_PAUSE;
@@ -182,8 +215,28 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
     t->buf.clear();
     t->bufPos = 0;
   }
+  // A compressed reply inflates only as far as its bytes on the wire allow,
+  // whether it is read into memory or streamed to a file.
+  if (t->decodes && t->compressed && t->delivered + size * n > InflateAllowance(wireBytes(*t))) {
+    t->refused = Error::Transport(
+        "the decompressed reply exceeds " + std::to_string(InflateAllowance(wireBytes(*t))) + " bytes",
+        TransportFault::TooLarge);
+    return 0;
+  }
   t->buf.append(data, size * n);
+  t->delivered += size * n;
   return size * n;
+}
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  try {
+    return takeBody(t, data, size, n);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  t->refused = outOfMemory();
+  return 0;
 }
 
 size_t onUpload(char* data, size_t size, size_t n, void* user) {
@@ -193,7 +246,14 @@ size_t onUpload(char* data, size_t size, size_t n, void* user) {
     return CURL_READFUNC_ABORT;
   }
   if (t->upload == nullptr) return 0;
-  auto got = t->upload->Read(data, size * n);
+  Result<size_t> got = 0;
+  try {
+    got = t->upload->Read(data, size * n);
+  } catch (const std::bad_alloc&) {
+    got = Fail(outOfMemory());
+  } catch (const std::length_error&) {
+    got = Fail(outOfMemory());
+  }
   if (!got) {
     t->uploadError = got.error();
     return CURL_READFUNC_ABORT;
@@ -210,6 +270,7 @@ class CurlReplyBody : public BodyReader {
   explicit CurlReplyBody(std::unique_ptr<Transfer> t) : t_(std::move(t)) {}
   Result<size_t> Read(char* out, size_t n) override {
     Transfer& t = *t_;
+    if (t.refused) return Fail(*t.refused);
     while (t.bufPos == t.buf.size() && !t.finished) {
       if (t.paused) {
         t.paused = false;
@@ -292,6 +353,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   t->slot = takeSlot();
   if (!t->slot) return FailClient("cannot start a libcurl transfer");
   t->headerTimeoutMs = settings_.headerTimeout * 1000;
+  t->decodes = settings_.enableCompression;
   CURL* h = t->slot->easy;
   api->easy_reset(h);
   api->easy_setopt(h, CURLOPT_URL, req.url.c_str());

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,80 @@ TEST(Transport, ABodyEndedEarlyIsACutReply) {
     ASSERT_FALSE(body.has_value()) << c.name;
     EXPECT_EQ(body.error().Kind(), ErrorKind::Transport) << c.name;
     EXPECT_EQ(body.error().Fault(), TransportFault::Cut) << c.name << ": " << body.error().Message();
+  }
+}
+
+// A gzip stream of 1 + 258 * `matches` bytes of "a" in one deflate block of
+// fixed codes, 13 bits for each 258 bytes: it inflates about 160 times. The
+// trailer is left out: the reply is refused long before it would be read.
+std::string GzipOfRepeats(size_t matches) {
+  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+  uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](uint32_t v, int n) {
+    acc |= v << bits;
+    for (bits += n; bits >= 8; bits -= 8, acc >>= 8) out.push_back(static_cast<char>(acc & 0xff));
+  };
+  // Huffman codes go most significant bit first.
+  auto code = [&](uint32_t c, int n) {
+    for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
+  };
+  put(1, 1);              // the last block
+  put(1, 2);              // of fixed codes
+  code(0x30 + 'a', 8);    // the literal "a"
+  for (size_t i = 0; i < matches; ++i) {
+    code(0xc5, 8);        // length 258
+    code(0, 5);           // distance 1
+  }
+  code(0, 7);             // end of block
+  if (bits > 0) put(0, 8 - bits);
+  return out;
+}
+
+std::string GzipReply(const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+// A compressed reply is inflated only as far as its bytes on the wire allow
+// (at least 64 MiB), and only when compression was asked for.
+TEST(Transport, ACompressedReplyInflatesOnlyToItsBound) {
+  const std::string honest(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\xf1\xc9\x2c\x2e\x71\x2a\x4d\xce\x4e\x2d\x09\x4a\x2d"
+      "\x2e\xcd\x29\xd1\xb7\x03\x00\xf1\xd2\x66\xf3\x13\x00\x00\x00",
+      39);
+  const std::string bomb = GzipOfRepeats(300000);  // 77 MB from 488 kB
+  struct Case {
+    const char* name;
+    bool compression;
+    std::string body;
+    std::optional<std::string> read;  // the body read, or a refusal
+  } cases[] = {
+      {"honest gzip", true, honest, "<ListBucketResult/>"},
+      {"gzip past the bound", true, bomb, std::nullopt},
+      {"gzip not asked for, passed on as sent", false, bomb, bomb},
+  };
+  for (const auto& c : cases) {
+    CannedAnswer service(GzipReply(c.body));
+    TransportSettings settings;
+    settings.enableCompression = c.compression;
+    Transport t(settings);
+    HttpRequest req;
+    req.method = "GET";
+    req.url = service.url();
+    auto reply = t.Send(req);
+    ASSERT_TRUE(reply.has_value()) << c.name << ": " << reply.error().Message();
+    auto body = ReadAll(*reply->body, size_t{1} << 30);
+    if (c.read) {
+      ASSERT_TRUE(body.has_value()) << c.name << ": " << body.error().Message();
+      EXPECT_EQ(*body, *c.read) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(body.has_value()) << c.name;
+    EXPECT_EQ(body.error().Kind(), ErrorKind::Transport) << c.name;
+    EXPECT_EQ(body.error().Fault(), TransportFault::TooLarge) << c.name;
+    EXPECT_EQ(body.error().Message(), "the decompressed reply exceeds 67108864 bytes") << c.name;
+    reply->body->Close();
   }
 }
 

@@ -172,7 +172,8 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
     const size_t want = room - filled;
     auto n = limiter ? ratelimit::ReadCharged(body, *limiter, into, want) : body.Read(into, want);
     if (!n) {
-      result.retry = true;
+      // A reply refused for its size (a bomb) would only come again.
+      result.retry = n.error().Fault() != vltclient::TransportFault::TooLarge;
       result.error = TransferError::Of(n.error());
       return result;
     }
