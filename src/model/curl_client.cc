@@ -17,7 +17,7 @@
 #include "model/body_check.h"
 #include "model/body_reserve.h"
 #include "model/http_client.h"
-#include "model/inflate_limit.h"
+#include "util/inflate_limit.h"
 #include "model/proxy_env.h"
 
 namespace orvex::model {
@@ -112,7 +112,7 @@ size_t takeBody(Exchange* ex, std::string_view piece) {
     }
   }
   // A compressed body inflates only as far as its bytes on the wire allow.
-  if (ex->inflating && ex->body.size() + got > InflateAllowance(ex->WireBytes())) {
+  if (ex->inflating && ex->body.size() + got > util::InflateAllowance(ex->WireBytes())) {
     ex->check.Abandon();
     ex->refused = Refusal::Inflated;
     return 0;
@@ -254,7 +254,7 @@ class CurlClient final : public HttpClient {
     if (!ok) return fail(err, TransportErrorKind::Setup, "libcurl refused the request settings");
     if (ex.refused == Refusal::Inflated) {
       return fail(err, TransportErrorKind::AnswerTooLarge,
-                  "the decompressed body exceeds " + std::to_string(InflateAllowance(ex.WireBytes())) + " bytes");
+                  "the decompressed body exceeds " + std::to_string(util::InflateAllowance(ex.WireBytes())) + " bytes");
     }
     if (ex.refused == Refusal::OutOfMemory || code == CURLE_OUT_OF_MEMORY) {
       return fail(err, TransportErrorKind::OutOfMemory, "out of memory while reading the body");

@@ -15,7 +15,7 @@
 #include "common/run_flags.h"
 #include "common/run_mode.h"
 #include "config/request_timeouts.h"
-#include "model/inflate_limit.h"
+#include "util/inflate_limit.h"
 #include "model/response_helpers.h"
 #include "util/json_indent.h"
 
@@ -101,8 +101,8 @@ void SleepRandomTime(int baseSeconds, int spreadSeconds) {
 common::CliErrorType AnswerTooLargeError(TransportErrorKind kind) {
   std::string message =
       kind == TransportErrorKind::AnswerTooLarge
-          ? common::GetMessageWithTwoParam("RESPONSE_INFLATED_TOO_LARGE_ERROR", std::to_string(kInflateRatio),
-                                           std::to_string(kInflateFloor >> 20))
+          ? common::GetMessageWithTwoParam("RESPONSE_INFLATED_TOO_LARGE_ERROR", std::to_string(util::kInflateRatio),
+                                           std::to_string(util::kInflateFloor >> 20))
           : common::GetMessage("RESPONSE_OUT_OF_MEMORY_ERROR");
   return common::CliErrorType{common::GetMessageWithOneParam("READ_RESPONSE_FAILED", message), common::ErrTag::None,
                               common::ErrKind::AnswerTooLarge};

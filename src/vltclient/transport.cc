@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "common/text.h"
-#include "vltclient/inflate_limit.h"
+#include "util/inflate_limit.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
@@ -217,9 +217,9 @@ size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
   }
   // A compressed reply inflates only as far as its bytes on the wire allow,
   // whether it is read into memory or streamed to a file.
-  if (t->decodes && t->compressed && t->delivered + size * n > InflateAllowance(wireBytes(*t))) {
+  if (t->decodes && t->compressed && t->delivered + size * n > util::InflateAllowance(wireBytes(*t))) {
     t->refused = Error::Transport(
-        "the decompressed reply exceeds " + std::to_string(InflateAllowance(wireBytes(*t))) + " bytes",
+        "the decompressed reply exceeds " + std::to_string(util::InflateAllowance(wireBytes(*t))) + " bytes",
         TransportFault::TooLarge);
     return 0;
   }

@@ -1,15 +1,16 @@
 // How far an answer sent compressed (Content-Encoding gzip, deflate, ...) is
-// inflated: a few hundred kilobytes of a hostile answer can inflate to
-// gigabytes, so the client stops reading where no honest answer goes.
+// inflated, by the API caller and by the storage client alike: a few hundred
+// kilobytes of a hostile answer can inflate to gigabytes, so the client
+// stops reading where no honest answer goes.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-namespace orvex::model {
+namespace orvex::util {
 
-// JSON inflates about 5 to 20 times; a hundred leaves room for the most
+// JSON and XML inflate about 5 to 20 times; a hundred leaves room for the most
 // repetitive listing, while a bomb inflates a thousand times.
 inline constexpr std::uint64_t kInflateRatio = 100;
 // Below this an answer is never refused, however well it compressed.
@@ -20,4 +21,4 @@ inline std::uint64_t InflateAllowance(std::uint64_t wireBytes) {
   return std::max(kInflateFloor, wireBytes * kInflateRatio);
 }
 
-}  // namespace orvex::model
+}  // namespace orvex::util
