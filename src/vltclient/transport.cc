@@ -89,6 +89,10 @@ TransportFault faultOf(CURLcode c) {
 
 }  // namespace
 
+struct Transfer;
+// Why a compressed reply was refused for inflating past its bound.
+static Error InflatedTooFar(const Transfer& t);
+
 // One exchange in flight: what the libcurl callbacks fill and what the reply
 // body reads from.
 struct Transfer {
@@ -128,6 +132,9 @@ struct Transfer {
     if (refused) return *refused;
     if (uploadError) return *uploadError;
     if (timedOut) return Error::Transport("timeout awaiting response headers", TransportFault::Timeout);
+    // libcurl gives up holding what one read of a paused compressed reply
+    // inflated to: far past what any honest reply inflates to.
+    if (result == CURLE_OUT_OF_MEMORY && decodes && compressed) return InflatedTooFar(*this);
     std::string why = errbuf[0] ? errbuf : api->easy_strerror(result);
     return Error::Transport(why, faultOf(result));
   }
@@ -177,6 +184,16 @@ uint64_t wireBytes(const Transfer& t) {
   return wire > 0 ? static_cast<uint64_t>(wire) : 0;
 }
 
+}  // namespace
+
+static Error InflatedTooFar(const Transfer& t) {
+  return Error::Transport("the decompressed reply exceeds " + std::to_string(util::InflateAllowance(wireBytes(t))) +
+                              " bytes",
+                          TransportFault::TooLarge);
+}
+
+namespace {
+
 size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
   const util::ReplyHeadLine line = t->head.Read(std::string_view(data, size * n));
   if (line.kind == util::ReplyHeadLine::Kind::Status) {
@@ -218,9 +235,7 @@ size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
   // A compressed reply inflates only as far as its bytes on the wire allow,
   // whether it is read into memory or streamed to a file.
   if (t->decodes && t->compressed && t->delivered + size * n > util::InflateAllowance(wireBytes(*t))) {
-    t->refused = Error::Transport(
-        "the decompressed reply exceeds " + std::to_string(util::InflateAllowance(wireBytes(*t))) + " bytes",
-        TransportFault::TooLarge);
+    t->refused = InflatedTooFar(*t);
     return 0;
   }
   t->buf.append(data, size * n);
@@ -271,7 +286,7 @@ class CurlReplyBody : public BodyReader {
   Result<size_t> Read(char* out, size_t n) override {
     Transfer& t = *t_;
     if (t.refused) return Fail(*t.refused);
-    while (t.bufPos == t.buf.size() && !t.finished) {
+    while (t.bufPos == t.buf.size() && !t.finished && !t.refused) {
       if (t.paused) {
         t.paused = false;
         t.api->easy_pause(t.slot->easy, CURLPAUSE_CONT);
@@ -280,6 +295,9 @@ class CurlReplyBody : public BodyReader {
       t.pump();
     }
     if (t.bufPos == t.buf.size()) {
+      // A callback that refused the body inside easy_pause does not end the
+      // transfer in libcurl's eyes: the refusal, not a clean end, is the answer.
+      if (t.refused) return Fail(*t.refused);
       if (t.result != CURLE_OK) return Fail(t.failure());
       return size_t{0};
     }
