@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "model/body_reserve.h"
 #include "model/http_client.h"
 #include "util/inflate_limit.h"
+#include "util/out_of_memory.h"
 #include "model/proxy_env.h"
 
 namespace orvex::model {
@@ -82,10 +82,8 @@ size_t takeHeader(Exchange* ex, std::string_view text) {
 // out of memory stops the exchange (0 bytes taken) and is reported after it.
 size_t onHeader(char* buf, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
-  try {
-    return takeHeader(ex, std::string_view(buf, size * n));
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
+  if (auto took = util::UnlessOutOfMemory([&] { return takeHeader(ex, std::string_view(buf, size * n)); })) {
+    return *took;
   }
   ex->refused = Refusal::OutOfMemory;
   return 0;
@@ -126,10 +124,8 @@ size_t takeBody(Exchange* ex, std::string_view piece) {
 
 size_t onBody(char* buf, size_t size, size_t n, void* user) {
   auto* ex = static_cast<Exchange*>(user);
-  try {
-    return takeBody(ex, std::string_view(buf, size * n));
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
+  if (auto took = util::UnlessOutOfMemory([&] { return takeBody(ex, std::string_view(buf, size * n)); })) {
+    return *took;
   }
   ex->check.Abandon();
   ex->refused = Refusal::OutOfMemory;

@@ -4,13 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "common/text.h"
 #include "util/inflate_limit.h"
+#include "util/out_of_memory.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
@@ -214,11 +213,7 @@ size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  try {
-    return takeHeader(t, data, size, n);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  if (auto took = util::UnlessOutOfMemory([&] { return takeHeader(t, data, size, n); })) return *took;
   t->refused = outOfMemory();
   return 0;
 }
@@ -245,11 +240,7 @@ size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  try {
-    return takeBody(t, data, size, n);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  if (auto took = util::UnlessOutOfMemory([&] { return takeBody(t, data, size, n); })) return *took;
   t->refused = outOfMemory();
   return 0;
 }
@@ -261,14 +252,8 @@ size_t onUpload(char* data, size_t size, size_t n, void* user) {
     return CURL_READFUNC_ABORT;
   }
   if (t->upload == nullptr) return 0;
-  Result<size_t> got = 0;
-  try {
-    got = t->upload->Read(data, size * n);
-  } catch (const std::bad_alloc&) {
-    got = Fail(outOfMemory());
-  } catch (const std::length_error&) {
-    got = Fail(outOfMemory());
-  }
+  std::optional<Result<size_t>> read = util::UnlessOutOfMemory([&] { return t->upload->Read(data, size * n); });
+  Result<size_t> got = read ? std::move(*read) : Result<size_t>(Fail(outOfMemory()));
   if (!got) {
     t->uploadError = got.error();
     return CURL_READFUNC_ABORT;
