@@ -63,7 +63,8 @@ common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
 }
 
 RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, ctx.now}, args) {}
+    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold,
+                           [&clock = ctx.clock] { return clock.now(); }}, args) {}
 
 RunReports::RunReports(ReportEnv env, const ReportArgs& args)
     : outDir(args.outDir), forceRecord(args.forceRecord), env_(std::move(env)) {}
