@@ -90,7 +90,8 @@ Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& buc
         if (reports.aborted()) return std::nullopt;
         if (skip && skip(c)) continue;
         if (!batch.args.force &&
-            !confirm(fmt::format("Do you want {} object [{}] ? Please input (y/n) to confirm:", actionName, c.Key))) {
+            !batch.ctx.console.confirm(
+                fmt::format("Do you want {} object [{}] ? Please input (y/n) to confirm:", actionName, c.Key))) {
           continue;
         }
         ++out.count;
@@ -127,8 +128,9 @@ Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bu
   progress::Context& counters = batch.ctx.counters;
   auto offer = [&](const std::string& key, const std::string& versionId) {
     if (!batch.args.force &&
-        !confirm(fmt::format("Do you want {} object [{}] with version id [{}] ? Please input (y/n) to confirm:",
-                             actionName, key, versionId))) {
+        !batch.ctx.console.confirm(fmt::format(
+            "Do you want {} object [{}] with version id [{}] ? Please input (y/n) to confirm:", actionName, key,
+            versionId))) {
       return;
     }
     ++out.count;
