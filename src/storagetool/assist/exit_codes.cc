@@ -29,7 +29,8 @@ Named NamedOf(common::ErrKind kind) {
     case ErrKind::InputInterrupted:
     case ErrKind::InputEnded:
     case ErrKind::UnclosedQuote:
-    case ErrKind::Skipped: break;
+    case ErrKind::Skipped:
+    case ErrKind::AnswerTooLarge: break;
   }
   return {"", -1};
 }
@@ -40,6 +41,15 @@ std::string_view NameOf(common::ErrKind kind) { return NamedOf(kind).name; }
 
 common::CliErrorType NamedError(common::ErrKind kind) {
   return common::CliErrorType{std::string(NameOf(kind)), common::ErrTag::None, kind};
+}
+
+common::CliErrorType Failure(common::ErrKind kind, std::string printed) {
+  return common::CliErrorType{std::move(printed), common::ErrTag::None, kind};
+}
+
+bool CarriesText(const common::CliErrorType& err) {
+  const std::string_view name = NameOf(err.kind);
+  return !name.empty() && err.errMessage != name;
 }
 
 int ExitCodeOf(std::optional<common::ErrKind> finalError) {

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::command {
 
@@ -28,7 +29,7 @@ common::Result<std::string> CloudUrlOf(CommandLine& line, bool emptyIsItsOwnErro
   if (args.empty()) {
     if (emptyIsItsOwnError) return assist::FailNamed(common::ErrKind::EmptyArgs);
     line.showHelp();
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+    return common::Fail(common::CliErrorType{std::string(texts::kInvalidArgs)});
   }
   const std::string& url = args[0];
   if (!url.starts_with("vlt://") || url.size() <= 6 || (validate && !validate(url))) {

@@ -1,7 +1,8 @@
 // What one run of a storage command reaches outside its own arguments: its
-// command line after parsing, the storage client, the configuration it was
-// set up with, the progress counters and the clock. Given to the command's
-// function, so a test can hand it its own.
+// command line after parsing, the storage client, the settings it was set
+// up with, the progress counters, and the outside world: the console, the
+// local files and the clock. Given to the command's function, so a test can
+// hand it its own (run_context_test_support.h).
 #pragma once
 
 #include <chrono>
@@ -10,7 +11,11 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/clock.h"
 #include "storagetool/command/config_state.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/file_system.h"
+#include "storagetool/command/run_settings.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::progress {
@@ -46,7 +51,7 @@ struct RunContext {
   vltclient::VltClient* client = nullptr;
   // The clients it belongs to: the cross-region client is built on demand.
   StorageClients* clients = nullptr;
-  // The configuration the run was set up with.
+  // The configuration the run was set up with, as text; read `settings`.
   const ConfigMap& config;
   progress::Context& counters;
   // -payer of the command line, as parsed last: a -payer typed after the URL
@@ -56,7 +61,11 @@ struct RunContext {
   // The configuration's fastFailThreshold: failures a batch takes before its
   // abort rule applies; -1 for none.
   int64_t fastFailThreshold = -1;
-  std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+  // The configuration, read once at the run's set-up.
+  RunSettings settings{};
+  Console& console = ProcessConsole();
+  FileSystem& files = DiskFiles();
+  const Clock& clock = SystemClock();
 
   // The request-payer option of every request the run sends.
   std::vector<vltclient::extensionOptions> payerOptions() const;

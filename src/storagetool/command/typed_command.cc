@@ -31,17 +31,18 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words, Stor
   }
   if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
-  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
-  if (!budget) return common::Fail(budget.error());
+  auto settings = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
+  if (!settings) return common::Fail(settings.error());
   // Every run counts on its own: a line of the shell starts from none.
   progress::Context counters;
   RunContext ctx{.line = *this,
                  .client = clients.main(),
                  .clients = &clients,
-                 .config = Config().configMap,
+                 .config = clients.config(),
                  .counters = counters,
                  .payer = payer_,
-                 .fastFailThreshold = *budget};
+                 .fastFailThreshold = settings->fastFailThreshold,
+                 .settings = std::move(*settings)};
   return spec_.run.typed.run(args_.get(), ctx);
 }
 

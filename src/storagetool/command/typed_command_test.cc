@@ -7,6 +7,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/dispatch.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
@@ -57,7 +58,6 @@ class TypedCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-    assist::ResetHomeForTest();
     Config() = ConfigState{};
     Config().configFileUrl = dir_ / "main.cfg";
     testing_support::WriteFile(dir_ / "main.cfg", "ak=FILE-AK\nsk=FILE-SK\nendpoint=http://file\nutilLogPath=\n"
@@ -69,7 +69,6 @@ class TypedCommandTest : public ::testing::Test {
   void TearDown() override {
     clients_.clean();
     Config() = ConfigState{};
-    assist::ResetHomeForTest();
   }
 
   StorageClients clients_;
@@ -84,6 +83,7 @@ TEST_F(TypedCommandTest, PerRunCredentialsServeOneLineOnly) {
   ASSERT_TRUE(cmd.parse({"-i=RUN-AK", "-k=RUN-SK", "-e=http://run", "vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "RUN-AK");
   EXPECT_EQ(cmd.seen->endpoint, "http://run");
+  EXPECT_EQ(Config().configMap["endpoint"], "http://file") << "the process's configuration stays the file's";
   ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "the next line goes back to the file's credentials";
   EXPECT_EQ(cmd.seen->endpoint, "http://file");
@@ -119,9 +119,10 @@ TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   Probe cmd;
   testing::internal::CaptureStdout();
   auto r = cmd.parse({"-config=" + (dir_ / "empty.cfg"), "vlt://bucket"}, clients_);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warn: Please set ak, sk and endpoint in the configuration file!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the run loop prints it";
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(r.error().Error(), "Warn: Please set ak, sk and endpoint in the configuration file!");
 
   testing_support::WriteFile(dir_ / "auto.cfg", "autoChooseSecurityProvider=true\nendpoint=http://file\n"
                                                 "utilLogPath=\nsdkLogPath=\n");
@@ -129,6 +130,17 @@ TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   EXPECT_EQ(cmd.seen->endpoint, "http://run") << "per-run endpoint and proxy apply with the automatic choice";
   EXPECT_EQ(cmd.seen->proxyUrl, "http://proxy:1");
   EXPECT_TRUE(cmd.seen->autoChooseSecurityProvider);
+}
+
+// A failure that carries its text is printed once, by the dispatcher, after
+// whatever the command printed before it failed.
+TEST_F(TypedCommandTest, TheDispatcherPrintsAFailureOnce) {
+  testing::internal::CaptureStdout();
+  auto r = runCommand({"no-such-word"}, clients_, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: No such command: \"no-such-word\", please try \"help\" for more information!\n");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
 }
 
 TEST_F(TypedCommandTest, FastFailThreshold) {

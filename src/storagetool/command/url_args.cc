@@ -51,23 +51,29 @@ bool isBareBucketUrl(std::string_view url) {
   return re2::RE2::FullMatch(url, whole);
 }
 
-common::Result<std::string> preparedUrl(CommandLine& line) {
+common::Result<std::string> UrlOf(CommandLine& line) {
   auto url = line.prepareCloudUrl();
-  if (!url) {
-    printError(url.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!url) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
+  return url;
+}
+
+common::Result<BucketAndKey> BucketAndKeyOf(CommandLine& line) {
+  auto url = UrlOf(line);
+  if (!url) return common::Fail(url.error());
+  auto parts = splitCloudUrl(*url);
+  if (!parts) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
+  return parts;
+}
+
+common::Result<std::string> preparedUrl(CommandLine& line) {
+  auto url = UrlOf(line);
+  if (!url) return common::Fail(ReportNow(ProcessConsole(), url.error()));
   return url;
 }
 
 common::Result<BucketAndKey> preparedBucketAndKey(CommandLine& line) {
-  auto url = preparedUrl(line);
-  if (!url) return common::Fail(url.error());
-  auto parts = splitCloudUrl(*url);
-  if (!parts) {
-    printError(parts.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  auto parts = BucketAndKeyOf(line);
+  if (!parts) return common::Fail(ReportNow(ProcessConsole(), parts.error()));
   return parts;
 }
 

@@ -28,4 +28,9 @@ common::Result<std::string> preparedUrl(CommandLine& line);
 // The URL split into bucket and key.
 common::Result<BucketAndKey> preparedBucketAndKey(CommandLine& line);
 
+// The same without printing: the failure carries its text (InvalidArgsError,
+// printed by the run loop).
+common::Result<std::string> UrlOf(CommandLine& line);
+common::Result<BucketAndKey> BucketAndKeyOf(CommandLine& line);
+
 }  // namespace orvex::storagetool::command

@@ -24,6 +24,7 @@
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/multipart_inputs.h"
 
 namespace fs = std::filesystem;
@@ -192,7 +193,7 @@ common::Result<> RunClear(const ClearArgs& args, RunContext& ctx) {
     }
     if (!ctx.line.Args().empty()) {
       ctx.line.showHelp();
-      printLine("Error: Invalid args, please refer to help doc");
+      printLine(command::texts::Error(command::texts::kInvalidArgs));
       return invalid();
     }
   } else {

@@ -12,6 +12,7 @@
 #include "storagetool/command/tag_option.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/batch/api_object.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -32,7 +33,7 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
            std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
     if (!method.empty()) command::getMethod(method);
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return false;
   }
   if (method == "get" && recursive) {

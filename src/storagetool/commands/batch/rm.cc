@@ -29,7 +29,7 @@ common::Result<> RmRun::deleteAll(const std::string& bucket, const std::string& 
 
 bool RmRun::deleteBucket(const std::string& bucket) {
   if (!batch.args.force &&
-      !confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
+      !batch.ctx.console.confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
     return false;
   }
   auto r = batch.ctx.client->DeleteBucket(bucket, batch.ctx.payerOptions());
@@ -89,8 +89,8 @@ common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
     if (!run.deleteBucket(bucket)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
-  a.confirmSingle = [](const std::string& bucket, const std::string& key) {
-    return confirm(
+  a.confirmSingle = [&run](const std::string& bucket, const std::string& key) {
+    return run.batch.ctx.console.confirm(
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
   a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {

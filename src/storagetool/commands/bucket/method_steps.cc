@@ -12,13 +12,14 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
 common::Result<> invalidArgs() {
-  command::printLine("Error: Invalid args, please refer to help doc");
+  command::printLine(command::texts::Error(command::texts::kInvalidArgs));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 

@@ -9,9 +9,13 @@
 
 namespace orvex::storagetool::commands::bucket {
 
+void printField(command::Console& console, std::string_view label, std::string_view value) {
+  console.line(label);
+  console.line(fmt::format("  {}", value));
+}
+
 void printField(std::string_view label, std::string_view value) {
-  command::printLine(label);
-  command::printLine(fmt::format("  {}", value));
+  printField(command::ProcessConsole(), label, value);
 }
 
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value) {

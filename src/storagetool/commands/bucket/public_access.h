@@ -14,7 +14,9 @@
 
 namespace orvex::storagetool::commands::bucket {
 
-// "Label:" and the value on the next line.
+// "Label:" and the value on the next line (on the process's console when
+// none is given).
+void printField(command::Console& console, std::string_view label, std::string_view value);
 void printField(std::string_view label, std::string_view value);
 
 // "BlockPublicAcls=true,..." as the four settings; a setting not named stays

@@ -10,6 +10,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "util/base64.h"
 #include "util/hex.h"
 
@@ -29,7 +30,7 @@ common::Result<> RunHash(const HashArgs& args, command::RunContext& ctx) {
   // A copy: checkArgs parses the words after the path again.
   const std::vector<std::string> words = ctx.line.Args();
   if (words.empty()) {
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string path = assist::NormalizeFilePath(words[0]);

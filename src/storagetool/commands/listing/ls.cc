@@ -8,6 +8,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -40,7 +41,7 @@ common::Result<> LsRun::run() {
   }
   if (!command::getRequestPayerType(ctx_.payer)) return invalidArgs();
   if (!args_.encodingType.empty() && args_.encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args_.encodingType));
+    printLine(command::texts::Error(command::texts::InvalidEncodingType(args_.encodingType)));
     return invalidArgs();
   }
   if (!args_.bytesFormat.empty() && args_.bytesFormat != "human-readable" && args_.bytesFormat != "raw") {

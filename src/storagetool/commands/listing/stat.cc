@@ -13,6 +13,7 @@
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/listing/acl_text.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -125,7 +126,7 @@ common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
   auto parts = command::preparedBucketAndKey(ctx.line);
   if (!parts) return common::Fail(parts.error());
   if (!command::getRequestPayerType(ctx.payer)) {
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {

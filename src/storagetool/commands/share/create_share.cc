@@ -112,7 +112,7 @@ common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
     printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
     return assist::FailNamed(common::ErrKind::Unsupported);
   }
-  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.now()) +
+  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.clock.now()) +
                       std::chrono::seconds(*seconds);
   vltclient::CreateSignedUrlInput input;
   input.Method = "GET";

@@ -11,6 +11,7 @@
 #include "storagetool/commands/share/object_download.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
 
@@ -27,7 +28,7 @@ common::Result<Target> checkTarget(ShareRun& run) {
   const std::vector<std::string> args = run.ctx.line.Args();
   if (args.size() < 2) {
     run.ctx.line.showHelp();
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+    return common::Fail(common::CliErrorType{std::string(command::texts::kInvalidArgs)});
   }
   Target t{args[0], "", args[1], ""};
   auto parts = vltclient::ParseUrl(t.url);

@@ -25,6 +25,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -67,7 +68,7 @@ common::Result<> ShareCp::Run() {
   const std::vector<std::string> args = run.ctx.line.Args();
   if (args.size() < 2) {
     run.ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string absolute = assist::NormalizeFilePath(args[1]);

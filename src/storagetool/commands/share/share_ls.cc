@@ -16,6 +16,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -49,7 +50,7 @@ common::Result<> ShareLs::Run() {
   const std::vector<std::string> args = run.ctx.line.Args();
   if (args.empty()) {
     run.ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));

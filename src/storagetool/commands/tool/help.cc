@@ -7,6 +7,7 @@
 #include "storagetool/command/declared_options.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/run_context.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
@@ -23,7 +24,7 @@ common::Result<> RunHelp(const HelpArgs&, command::RunContext& ctx) {
   }
   if (args.size() > 1) {
     ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto map = command::commandMap();

@@ -19,6 +19,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 #include "vltclient/signed_url.h"
 
@@ -176,7 +177,7 @@ common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
   }
   if (!command::CheckPayer(ctx.payer)) return invalid();
   if (!args.encodingType.empty() && args.encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args.encodingType));
+    printLine(command::texts::Error(command::texts::InvalidEncodingType(args.encodingType)));
     return invalid();
   }
   if (!args.recursive) {

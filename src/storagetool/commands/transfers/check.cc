@@ -34,6 +34,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_download.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -70,7 +71,7 @@ class CheckRun {
     const std::vector<std::string> words = run_.ctx.line.Args();
     if (words.size() < 2) {
       run_.ctx.line.showHelp();
-      printLine("Error: Invalid args, please refer to help doc");
+      printLine(command::texts::Error(command::texts::kInvalidArgs));
       return invalid();
     }
     if (!words[0].starts_with("vlt://") || !words[1].starts_with("vlt://")) {
@@ -88,7 +89,7 @@ class CheckRun {
     }
     if (!CheckPayer(run_.ctx.payer)) return invalid();
     if (!run_.encodingType.empty() && run_.encodingType != "url") {
-      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.encodingType));
+      printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.encodingType)));
       return invalid();
     }
     if (!run_.prepareThresholdAndJobs()) return invalid();

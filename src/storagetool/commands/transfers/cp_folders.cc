@@ -22,6 +22,7 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -121,7 +122,7 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
   const std::vector<std::string>& words = ctx.line.Args();
   if (words.size() < 2) {
     ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
@@ -153,7 +154,7 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
 
 common::Result<> TransferRun::checkEncodingType() const {
   if (encodingType.empty() || encodingType == "url") return {};
-  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+  printLine(command::texts::Error(command::texts::InvalidEncodingType(encodingType)));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
