@@ -25,6 +25,7 @@ Named NamedOf(common::ErrKind kind) {
     case ErrKind::EmptyArgs: return {"EmptyArgsError", -1};
     // A run that failed before its command returned.
     case ErrKind::Unexpected: return {"UnexpectedError", -1};
+    case ErrKind::Failed:
     case ErrKind::None:
     case ErrKind::InputInterrupted:
     case ErrKind::InputEnded:
@@ -48,6 +49,7 @@ common::CliErrorType Failure(common::ErrKind kind, std::string printed) {
 }
 
 bool CarriesText(const common::CliErrorType& err) {
+  if (err.kind == common::ErrKind::Failed) return !err.errMessage.empty();
   const std::string_view name = NameOf(err.kind);
   return !name.empty() && err.errMessage != name;
 }

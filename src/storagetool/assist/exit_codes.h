@@ -31,6 +31,7 @@ inline std::unexpected<common::CliErrorType> FailWith(common::ErrKind kind, std:
 
 // Whether `err` still carries lines to print: a Failure's. A bare named
 // error (its text is its name) was printed where it arose, or prints nothing.
+// A failure of kind Failed (no name, exit -1) prints whatever text it has.
 bool CarriesText(const common::CliErrorType& err);
 
 // The exit code of a run whose final error is of this kind (none: 0; a kind

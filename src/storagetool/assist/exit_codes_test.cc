@@ -27,6 +27,7 @@ TEST(ExitCodesTest, EachKindPrintsItsNameAndEndsWithItsCode) {
       {ErrKind::Unexpected, "UnexpectedError", -1},
       // Failures that are not named errors of the storage tool.
       {ErrKind::None, "", -1},
+      {ErrKind::Failed, "", -1},
       {ErrKind::InputEnded, "", -1},
       {ErrKind::InputInterrupted, "", -1},
   };
@@ -59,6 +60,8 @@ TEST(ExitCodesTest, OnlyAFailureWithItsLinesCarriesText) {
       {Failure(ErrKind::InvalidArgs, "Error: The key is not specified"), true},
       {Failure(ErrKind::Executed, "Error: Status [404]\nsecond line"), true},
       {NamedError(ErrKind::InvalidArgs), false},
+      {Failure(ErrKind::Failed, "Error: Status [403]"), true},
+      {Failure(ErrKind::Failed, ""), false},
       {common::InputEndedError(), false},
       {common::CliErrorType{"Invalid args, please refer to help doc"}, false},
       {common::CliErrorType{"SkipError", common::ErrTag::None, ErrKind::Skipped}, false},
