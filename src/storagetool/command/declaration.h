@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <typeindex>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/line_words.h"
 #include "storagetool/command/set_up_options.h"
 #include "storagetool/command/typed_args.h"
 
@@ -126,6 +129,52 @@ std::vector<DeclaredOption> BoundInto(Group Args::*group, OptionTarget (*(*slotO
   return out;
 }
 
+struct CommandSpec;
+
+// Whether the options typed after the leading words of `typed` are parsed:
+// the leading words are sound.
+using RestRule = bool (*)(const CommandSpec& spec, const std::vector<std::string>& typed);
+
+// The first word is a cloud URL the command takes ("vlt://" and more, and
+// what the declaration's validateUrl accepts).
+bool SoundCloudUrl(const CommandSpec& spec, const std::vector<std::string>& typed);
+
+// Where the parse puts the words of the line that are no options, and how
+// many of them lead: the words after those are parsed as options too, and
+// a word left over is refused.
+struct WordsSlot {
+  std::type_index args = typeid(void);
+  std::function<LineWords*(void* args)> slot;
+  size_t leading = 0;  // 0: no options follow the words
+  RestRule parseRestWhen = nullptr;  // always when there are `leading` words
+  // Leftover words are refused with "Invalid args, please refer to help doc".
+  bool bareLeftovers = false;
+};
+
+// The words of the line parsed into `member` of the argument struct Args.
+template <typename Args>
+WordsSlot WordsIn(LineWords Args::*member, size_t leading = 0, RestRule parseRestWhen = nullptr,
+                  bool bareLeftovers = false) {
+  return WordsSlot{typeid(Args), [member](void* args) { return &(static_cast<Args*>(args)->*member); }, leading,
+                   parseRestWhen, bareLeftovers};
+}
+
+// The words of a command on a cloud URL: the options typed after a sound
+// URL are parsed.
+template <typename Args>
+WordsSlot UrlIn(LineWords Args::*member) {
+  return WordsIn(member, 1, SoundCloudUrl);
+}
+
+// The same for `member` of the group held in `group` of Args.
+template <typename Args, typename Group>
+WordsSlot WordsIn(Group Args::*group, LineWords Group::*member, size_t leading = 0, RestRule parseRestWhen = nullptr) {
+  return WordsSlot{typeid(Args),
+                   [group, member](void* args) { return &((static_cast<Args*>(args)->*group).*member); }, leading,
+                   parseRestWhen, false};
+}
+
+
 struct CommandSpec {
   std::string_view word;
   Group group = Group::Basic;
@@ -144,10 +193,13 @@ struct CommandSpec {
   // command line.
   SetUpNames setUp;
   // A line without a URL is not refused with the help page: the run gets
-  // EmptyArgsError from prepareCloudUrl and decides (ls lists the buckets).
+  // EmptyArgsError as the URL's refusal and decides (ls lists the buckets).
   bool runsWithoutUrl = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
+  // The command's words; none: the line's words after the options are
+  // never read.
+  WordsSlot words;
   CommandRun run;
 };
 

@@ -4,6 +4,7 @@
 #include <re2/re2.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
@@ -51,8 +52,8 @@ bool isBareBucketUrl(std::string_view url) {
   return re2::RE2::FullMatch(url, whole);
 }
 
-common::Result<std::string> preparedUrl(CommandLine& line) {
-  auto url = line.prepareCloudUrl();
+common::Result<std::string> preparedUrl(const LineWords& words, const RunContext& ctx) {
+  auto url = CheckedUrl(words, ctx);
   if (!url) {
     printError(url.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -60,8 +61,8 @@ common::Result<std::string> preparedUrl(CommandLine& line) {
   return url;
 }
 
-common::Result<BucketAndKey> preparedBucketAndKey(CommandLine& line) {
-  auto url = preparedUrl(line);
+common::Result<BucketAndKey> preparedBucketAndKey(const LineWords& words, const RunContext& ctx) {
+  auto url = preparedUrl(words, ctx);
   if (!url) return common::Fail(url.error());
   auto parts = splitCloudUrl(*url);
   if (!parts) {

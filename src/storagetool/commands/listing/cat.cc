@@ -24,10 +24,12 @@ void printTooLarge(int64_t size) {
   printLine(fmt::format("Error: The file size [{}] is too large, the supported maximum size is 10MB", size));
 }
 
-struct CatArgs {};
+struct CatArgs {
+  command::LineWords url;
+};
 
-common::Result<> RunCat(const CatArgs&, command::RunContext& ctx) {
-  auto parts = command::preparedBucketAndKey(ctx.line);
+common::Result<> RunCat(const CatArgs& args, command::RunContext& ctx) {
+  auto parts = command::preparedBucketAndKey(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   if (parts->key.empty()) {
     printLine("Error: The key is not specified");
@@ -83,6 +85,7 @@ const command::CommandSpec kCat{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
+    .words = command::UrlIn(&CatArgs::url),
     .run = RunCat,
 };
 

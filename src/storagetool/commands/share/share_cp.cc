@@ -64,14 +64,14 @@ struct ShareCp {
 };
 
 common::Result<> ShareCp::Run() {
-  const std::vector<std::string> args = run.ctx.line.Args();
+  const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    run.ctx.line.showHelp();
+    if (run.ctx.showHelp) run.ctx.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string absolute = assist::NormalizeFilePath(args[1]);
-  auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
+  auto access = run.prepareAccessUrl(args[0]);
   if (!access) {
     printError(access.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -284,6 +284,7 @@ const command::CommandSpec kShareCp{
                 &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
                 &command::shared::kCredentials}),
     .skipCheckAkSk = true,
+    .words = WordsIn(&ShareCpArgs::share, &ShareArgs::codeAndPath, 2),
     .run = RunShareCp,
 };
 
