@@ -31,7 +31,7 @@ std::expected<std::string, LineFault> UrlOf(const CommandSpec& spec, const LineW
 }
 
 common::CliErrorType Reported(const LineFault& fault, const RunContext& ctx) {
-  if (fault.helpFirst && ctx.showHelp) ctx.showHelp();
+  if (fault.helpFirst) ctx.showHelp();
   return fault.error;
 }
 

@@ -144,36 +144,44 @@ bool SoundCloudUrl(const CommandSpec& spec, const std::vector<std::string>& type
 // a word left over is refused.
 struct WordsSlot {
   std::type_index args = typeid(void);
-  std::function<LineWords*(void* args)> slot;
+  LineWords* (*slot)(void* args) = nullptr;
   size_t leading = 0;  // 0: no options follow the words
   RestRule parseRestWhen = nullptr;  // always when there are `leading` words
   // Leftover words are refused with "Invalid args, please refer to help doc".
   bool bareLeftovers = false;
 };
 
-// The words of the line parsed into `member` of the argument struct Args.
-template <typename Args>
-WordsSlot WordsIn(LineWords Args::*member, size_t leading = 0, RestRule parseRestWhen = nullptr,
-                  bool bareLeftovers = false) {
-  return WordsSlot{typeid(Args), [member](void* args) { return &(static_cast<Args*>(args)->*member); }, leading,
-                   parseRestWhen, bareLeftovers};
+template <typename T>
+struct ClassOfMember;
+template <typename C, typename M>
+struct ClassOfMember<M C::*> {
+  using type = C;
+};
+
+// The words of the line parsed into `Member` of the command's argument
+// struct (&XArgs::url).
+template <auto Member>
+WordsSlot WordsIn(size_t leading = 0, RestRule parseRestWhen = nullptr, bool bareLeftovers = false) {
+  using Args = typename ClassOfMember<decltype(Member)>::type;
+  return WordsSlot{typeid(Args), [](void* args) -> LineWords* { return &(static_cast<Args*>(args)->*Member); },
+                   leading, parseRestWhen, bareLeftovers};
+}
+
+// The same for `Member` of the group held in `Group` of the argument struct.
+template <auto Group, auto Member>
+WordsSlot WordsIn(size_t leading = 0, RestRule parseRestWhen = nullptr) {
+  using Args = typename ClassOfMember<decltype(Group)>::type;
+  return WordsSlot{typeid(Args),
+                   [](void* args) -> LineWords* { return &((static_cast<Args*>(args)->*Group).*Member); }, leading,
+                   parseRestWhen, false};
 }
 
 // The words of a command on a cloud URL: the options typed after a sound
 // URL are parsed.
-template <typename Args>
-WordsSlot UrlIn(LineWords Args::*member) {
-  return WordsIn(member, 1, SoundCloudUrl);
+template <auto Member>
+WordsSlot UrlIn() {
+  return WordsIn<Member>(1, SoundCloudUrl);
 }
-
-// The same for `member` of the group held in `group` of Args.
-template <typename Args, typename Group>
-WordsSlot WordsIn(Group Args::*group, LineWords Group::*member, size_t leading = 0, RestRule parseRestWhen = nullptr) {
-  return WordsSlot{typeid(Args),
-                   [group, member](void* args) { return &((static_cast<Args*>(args)->*group).*member); }, leading,
-                   parseRestWhen, false};
-}
-
 
 struct CommandSpec {
   std::string_view word;

@@ -23,7 +23,7 @@ class StorageClients;
 
 struct RunContext {
   // Prints the command's help page (where a refusal of the line shows it).
-  std::function<void()> showHelp;
+  std::function<void()> showHelp = [] {};
   // The storage client of the run; null when none is set up.
   vltclient::VltClient* client = nullptr;
   // The clients it belongs to: the cross-region client is built on demand.

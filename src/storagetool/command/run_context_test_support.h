@@ -24,7 +24,7 @@ struct TestRun {
   int64_t fastFailThreshold = -1;
 
   RunContext context() {
-    return RunContext{.showHelp = {},
+    return RunContext{.showHelp = [] {},
                       .client = client ? client.get() : clients.main(),
                       .clients = &clients,
                       .config = Config().configMap,

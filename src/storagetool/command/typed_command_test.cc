@@ -39,7 +39,7 @@ common::Result<> RunProbe(const ProbeArgs& args, RunContext& ctx) {
 }
 const CommandSpec kProbe{.word = "ls",
                           .options = {&shared::kConfig, &shared::kCredentials},
-                          .words = WordsIn(&ProbeArgs::words),
+                          .words = WordsIn<&ProbeArgs::words>(),
                           .run = RunProbe};
 
 // Runs the probe as the dispatcher does: a new command for each line, the
@@ -175,7 +175,7 @@ common::Result<> RunPayer(const PayerArgs& args, RunContext& ctx) {
   return {};
 }
 const CommandSpec kPayerProbe{
-    .word = "cat", .options = {&shared::kPayer}, .words = UrlIn(&PayerArgs::url), .run = RunPayer};
+    .word = "cat", .options = {&shared::kPayer}, .words = UrlIn<&PayerArgs::url>(), .run = RunPayer};
 
 TEST_F(TypedCommandTest, ThePayerTypedAfterTheUrlIsFinalWhenTheRunStarts) {
   g_seen = {};
@@ -213,7 +213,7 @@ const CommandSpec kAfterUrlProbe{
     .word = "stat",
     .options = {On(kRecursive, &AfterUrlArgs::recursive), On(kMethod, &AfterUrlArgs::method)},
     .validateUrl = isBareBucketUrl,
-    .words = UrlIn(&AfterUrlArgs::url),
+    .words = UrlIn<&AfterUrlArgs::url>(),
     .run = RunAfterUrl};
 
 TEST_F(TypedCommandTest, OptionsAfterTheUrlAreParsedIntoTheArguments) {

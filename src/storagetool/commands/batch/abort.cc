@@ -189,7 +189,7 @@ const command::CommandSpec kAbort{
                 On(kJ, &AbortArgs::batch, &BatchArgs::jobs), On(kO, &AbortArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &AbortArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer},
-    .words = command::UrlIn(&AbortArgs::url),
+    .words = command::UrlIn<&AbortArgs::url>(),
     .run = RunAbort,
 };
 

@@ -208,7 +208,7 @@ const CommandSpec kArchive{
          {"Syntax 2:", {"vlt://bucket[/prefix]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .runsWithoutUrl = true,
-    .words = WordsIn(&ArchiveArgs::target, 1),
+    .words = WordsIn<&ArchiveArgs::target>(1),
     .run = RunArchive,
 };
 

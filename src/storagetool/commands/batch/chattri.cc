@@ -377,7 +377,7 @@ const CommandSpec kChattri{
                 On(kVersionId, &ChattriArgs::batch, &BatchArgs::versionId),
                 On(kOutputDir, &ChattriArgs::reports, &ReportArgs::outDir), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer, On(kMeta, &ChattriArgs::meta), On(kDirect, &ChattriArgs::direct)},
-    .words = UrlIn(&ChattriArgs::url),
+    .words = UrlIn<&ChattriArgs::url>(),
     .run = RunChattri,
 };
 

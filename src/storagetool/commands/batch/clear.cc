@@ -250,7 +250,7 @@ const CommandSpec kClear{
                 {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {On(kUpload, &ClearArgs::upload), On(kDownload, &ClearArgs::download), On(kCopy, &ClearArgs::copy),
                 &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
-    .words = WordsIn(&ClearArgs::folder, 1, nullptr, true),
+    .words = WordsIn<&ClearArgs::folder>(1, nullptr, true),
     .run = RunClear,
 };
 

@@ -133,7 +133,7 @@ const command::CommandSpec kMkdir{
                 {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
                {"Syntax 2:", {"folder_url"}, {&command::shared::kConfig}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
-    .words = command::UrlIn(&MkdirArgs::path),
+    .words = command::UrlIn<&MkdirArgs::path>(),
     .run = RunMkdir,
 };
 

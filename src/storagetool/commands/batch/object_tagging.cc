@@ -136,7 +136,7 @@ const command::CommandSpec kObjectTagging{
                 On(kRecursive, &ObjectTaggingArgs::batch, &BatchArgs::recursive),
                 On(kForce, &ObjectTaggingArgs::batch, &BatchArgs::force), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer},
-    .words = command::UrlIn(&ObjectTaggingArgs::url),
+    .words = command::UrlIn<&ObjectTaggingArgs::url>(),
     .run = RunObjectTagging,
 };
 

@@ -233,7 +233,7 @@ const command::CommandSpec kRestore{
                 On(shared::EncodingType(), &RestoreArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &kRestoreCredentials, &shared::kPayer, On(kFs, &RestoreArgs::batch, &BatchArgs::posix)},
     .setUp = {.token = "token"},
-    .words = command::UrlIn(&RestoreArgs::url),
+    .words = command::UrlIn<&RestoreArgs::url>(),
     .run = RunRestore,
 };
 

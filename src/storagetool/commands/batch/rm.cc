@@ -143,7 +143,7 @@ const CommandSpec kRm{
                 On(kOutputDir, &RmArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &RmArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer, On(kPosix, &RmArgs::batch, &BatchArgs::posix)},
-    .words = UrlIn(&RmArgs::url),
+    .words = UrlIn<&RmArgs::url>(),
     .run = RunRm,
 };
 

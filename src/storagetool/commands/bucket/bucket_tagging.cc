@@ -92,7 +92,7 @@ const command::CommandSpec kBucketTagging{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {command::On(kMethod, &BucketTaggingArgs::method), command::On(kTag, &BucketTaggingArgs::tags),
                 &command::shared::kCredentials, &command::shared::kPayer},
-    .words = command::UrlIn(&BucketTaggingArgs::url),
+    .words = command::UrlIn<&BucketTaggingArgs::url>(),
     .run = RunBucketTagging,
 };
 

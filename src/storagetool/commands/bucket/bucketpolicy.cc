@@ -94,7 +94,7 @@ const command::CommandSpec kBucketpolicy{
                 command::On(kLocalfile, &BucketpolicyArgs::localfile), &command::shared::kCredentials,
                 &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn(&BucketpolicyArgs::url),
+    .words = command::UrlIn<&BucketpolicyArgs::url>(),
     .run = RunBucketpolicy,
 };
 

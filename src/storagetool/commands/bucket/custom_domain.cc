@@ -124,7 +124,7 @@ const command::CommandSpec kCustomDomain{
                 On(kCertificateChain, &CustomDomainArgs::certificateChain),
                 On(kPrivateKey, &CustomDomainArgs::privateKey), &command::shared::kCredentials,
                 &command::shared::kPayer},
-    .words = command::UrlIn(&CustomDomainArgs::url),
+    .words = command::UrlIn<&CustomDomainArgs::url>(),
     .run = RunCustomDomain,
 };
 

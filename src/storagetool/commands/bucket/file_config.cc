@@ -120,7 +120,7 @@ command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
       .options = {command::On(kFileMethod, &FileConfigArgs::method),
                   command::On(*page.localfile, &FileConfigArgs::localfile), &command::shared::kCredentials,
                   &command::shared::kPayer},
-      .words = command::UrlIn(&FileConfigArgs::url),
+      .words = command::UrlIn<&FileConfigArgs::url>(),
       .run = page.run,
   };
 }

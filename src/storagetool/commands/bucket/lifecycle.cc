@@ -96,7 +96,7 @@ const command::CommandSpec kLifecycle{
     .options = {command::On(kRuleMethod, &LifecycleArgs::method), command::On(kLocalfile, &LifecycleArgs::localfile),
                 &command::shared::kCredentials, &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn(&LifecycleArgs::url),
+    .words = command::UrlIn<&LifecycleArgs::url>(),
     .run = RunLifecycle,
 };
 

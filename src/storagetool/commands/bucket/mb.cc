@@ -103,7 +103,7 @@ const command::CommandSpec kMb{
                 On(kLocation, &MbArgs::location), On(kEpid, &MbArgs::epid), On(kKms, &MbArgs::kms),
                 &command::shared::kConfig, &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn(&MbArgs::url),
+    .words = command::UrlIn<&MbArgs::url>(),
     .run = RunMb,
 };
 

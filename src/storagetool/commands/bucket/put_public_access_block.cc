@@ -63,7 +63,7 @@ const command::CommandSpec kPutPublicAccessBlock{
                 {&command::shared::kCredentials}}},
     .options = {command::On(kConfiguration, &PutPublicAccessBlockArgs::configuration), &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn(&PutPublicAccessBlockArgs::url),
+    .words = command::UrlIn<&PutPublicAccessBlockArgs::url>(),
     .run = RunPutPublicAccessBlock,
 };
 

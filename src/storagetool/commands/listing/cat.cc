@@ -85,7 +85,7 @@ const command::CommandSpec kCat{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
-    .words = command::UrlIn(&CatArgs::url),
+    .words = command::UrlIn<&CatArgs::url>(),
     .run = RunCat,
 };
 

@@ -100,7 +100,7 @@ const command::CommandSpec kHash{
     .options = {command::On(kType, &HashArgs::type)},
     .gapUnderOptionsHeading = true,
     .skipCheckAkSk = true,
-    .words = command::WordsIn(&HashArgs::path, 1),
+    .words = command::WordsIn<&HashArgs::path>(1),
     .run = RunHash,
 };
 

@@ -155,7 +155,7 @@ const command::CommandSpec kLs{
                 On(kO, &LsArgs::outDir), On(command::shared::EncodingType(), &LsArgs::encodingType),
                 On(kFailed, &LsArgs::failed), &command::shared::kCredentials, &command::shared::kPayer},
     .runsWithoutUrl = true,
-    .words = command::UrlIn(&LsArgs::url),
+    .words = command::UrlIn<&LsArgs::url>(),
     .run = RunLs,
 };
 

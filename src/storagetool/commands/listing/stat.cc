@@ -168,7 +168,7 @@ const command::CommandSpec kStat{
                 {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
-    .words = command::UrlIn(&StatArgs::url),
+    .words = command::UrlIn<&StatArgs::url>(),
     .run = RunStat,
 };
 

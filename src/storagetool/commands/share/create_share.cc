@@ -162,7 +162,7 @@ const command::CommandSpec kCreateShare{
     .options = {On(kAccessCode, &CreateShareArgs::accessCode), On(kValidityPeriod, &CreateShareArgs::validityPeriod),
                 On(kResultUrl, &CreateShareArgs::resultUrl), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
-    .words = UrlIn(&CreateShareArgs::url),
+    .words = UrlIn<&CreateShareArgs::url>(),
     .run = RunCreateShare,
 };
 

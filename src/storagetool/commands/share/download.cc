@@ -26,7 +26,7 @@ struct Target {
 common::Result<Target> checkTarget(ShareRun& run) {
   const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    if (run.ctx.showHelp) run.ctx.showHelp();
+    run.ctx.showHelp();
     return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
   }
   Target t{args[0], "", args[1], ""};
@@ -87,7 +87,7 @@ const command::CommandSpec kDownload{
                                &kCheckpointDir, &kParallel, &kPartSize, &kThreshold, &kOutputDir,
                                &command::shared::kConfig, &kGap}),
     .skipCheckAkSk = true,
-    .words = WordsIn(&DownloadArgs::share, &ShareArgs::codeAndPath, 2),
+    .words = WordsIn<&DownloadArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunDownload,
 };
 

@@ -66,7 +66,7 @@ struct ShareCp {
 common::Result<> ShareCp::Run() {
   const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    if (run.ctx.showHelp) run.ctx.showHelp();
+    run.ctx.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -284,7 +284,7 @@ const command::CommandSpec kShareCp{
                 &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
                 &command::shared::kCredentials}),
     .skipCheckAkSk = true,
-    .words = WordsIn(&ShareCpArgs::share, &ShareArgs::codeAndPath, 2),
+    .words = WordsIn<&ShareCpArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunShareCp,
 };
 

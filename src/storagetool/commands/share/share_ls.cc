@@ -48,7 +48,7 @@ struct ShareLs {
 common::Result<> ShareLs::Run() {
   const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.empty()) {
-    if (run.ctx.showHelp) run.ctx.showHelp();
+    run.ctx.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -216,7 +216,7 @@ const command::CommandSpec kShareLs{
                                On(kLimit, &ShareLsArgs::limit), &command::shared::kConfig,
                                &command::shared::kCredentials}),
     .skipCheckAkSk = true,
-    .words = WordsIn(&ShareLsArgs::share, &ShareArgs::codeAndPath, 1),
+    .words = WordsIn<&ShareLsArgs::share, &ShareArgs::codeAndPath>(1),
     .run = RunShareLs,
 };
 

@@ -35,7 +35,7 @@ void Ask(std::string_view what, std::string& target, bool hidden, std::string_vi
 
 common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
   if (const auto& words = args.words.typed; !words.empty()) {
-    if (ctx.showHelp) ctx.showHelp();
+    ctx.showHelp();
     printLine(fmt::format("Error: Invalid args: [{}]", common::Join(words, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -113,7 +113,7 @@ const command::CommandSpec kConfig{
                 On(kToken, &ConfigArgs::token), On(kInteractive, &ConfigArgs::interactive),
                 &command::shared::kCredentials, On(kCrr, &ConfigArgs::crr), &command::shared::kConfig},
     .setUp = {.parsed = false},
-    .words = command::WordsIn(&ConfigArgs::words),
+    .words = command::WordsIn<&ConfigArgs::words>(),
     .run = RunConfig,
 };
 

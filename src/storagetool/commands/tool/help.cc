@@ -24,7 +24,7 @@ common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
     return {};
   }
   if (args.size() > 1) {
-    if (ctx.showHelp) ctx.showHelp();
+    ctx.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -52,7 +52,7 @@ const command::CommandSpec kHelp{
         "view the commands supported by this tool or the help "
         "information of a specific command",
     .syntax = {{"Syntax:", {"[command]"}}},
-    .words = command::WordsIn(&HelpArgs::topic),
+    .words = command::WordsIn<&HelpArgs::topic>(),
     .run = RunHelp,
 };
 

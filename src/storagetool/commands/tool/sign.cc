@@ -259,7 +259,7 @@ const command::CommandSpec kSign{
                 command::On(command::shared::EncodingType(), &SignArgs::encodingType), &command::shared::kConfig,
                 &kSignCredentials, &command::shared::kPayer},
     .setUp = {.endpoint = "endpoint"},
-    .words = command::UrlIn(&SignArgs::url),
+    .words = command::UrlIn<&SignArgs::url>(),
     .run = RunSign,
 };
 

@@ -18,7 +18,7 @@ struct VersionArgs {
 common::Result<> RunVersion(const VersionArgs& typed, command::RunContext& ctx) {
   const auto& args = typed.words.typed;
   if (!args.empty()) {
-    if (ctx.showHelp) ctx.showHelp();
+    ctx.showHelp();
     command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -53,7 +53,7 @@ const command::CommandSpec kVersion{
     .description = "show version",
     .summary = "show the version of this tool",
     .syntax = {{"Syntax:", {}, {}}},
-    .words = command::WordsIn(&VersionArgs::words),
+    .words = command::WordsIn<&VersionArgs::words>(),
     .run = RunVersion,
 };
 

@@ -75,7 +75,7 @@ class CheckRun {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     const std::vector<std::string>& words = run_.args.urls.typed;
     if (words.size() < 2) {
-      if (run_.ctx.showHelp) run_.ctx.showHelp();
+      run_.ctx.showHelp();
       printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
@@ -469,7 +469,7 @@ const CommandSpec kCheck{
          &shared::kPayer, &kR, &kF, &kFlat, On(kSSec, &CheckArgs::customerKey, &CustomerKeyOptions::algorithm),
          On(kSSecKey, &CheckArgs::customerKey, &CustomerKeyOptions::key),
          On(kSSecKeyMd5, &CheckArgs::customerKey, &CustomerKeyOptions::keyMd5), &kUShown}),
-    .words = WordsIn(&CheckArgs::transfer, &TransferArgs::urls, 2, BothCloudUrls),
+    .words = WordsIn<&CheckArgs::transfer, &TransferArgs::urls>(2, BothCloudUrls),
     .run = RunCheck,
 };
 

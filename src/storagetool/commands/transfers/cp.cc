@@ -325,7 +325,7 @@ const CommandSpec kCp{
                                     &shared::kCredentials,
                                     &shared::kPayer,
                                     On(kMsm, &CpArgs::msm)}),
-    .words = WordsIn(&CpArgs::transfer, &TransferArgs::urls, 2, TransferUrlsSound),
+    .words = WordsIn<&CpArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunCp,
 };
 

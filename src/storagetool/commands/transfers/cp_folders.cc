@@ -121,7 +121,7 @@ common::Result<> TransferRun::inReports(const std::vector<std::string>& buckets,
 common::Result<TransferUrls> TransferRun::prepareUrls() {
   const std::vector<std::string>& words = args.urls.typed;
   if (words.size() < 2) {
-    if (ctx.showHelp) ctx.showHelp();
+    ctx.showHelp();
     printLine("Error: Invalid args, please refer to help doc");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }

@@ -98,7 +98,7 @@ const CommandSpec kMv{
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &shared::kPayer}),
-    .words = WordsIn(&MvArgs::transfer, &TransferArgs::urls, 2, TransferUrlsSound),
+    .words = WordsIn<&MvArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunMv,
 };
 

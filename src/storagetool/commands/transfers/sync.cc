@@ -148,7 +148,7 @@ const CommandSpec kSync{
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &kPayer}),
-    .words = WordsIn(&SyncArgs::transfer, &TransferArgs::urls, 2, TransferUrlsSound),
+    .words = WordsIn<&SyncArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunSync,
 };
 
