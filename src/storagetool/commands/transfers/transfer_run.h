@@ -120,7 +120,7 @@ class TransferRun {
   // after the message.
   common::Result<TransferUrls> prepareUrls();
   // prepareUrls, then the rules of -delete (see checkDeletePrerequisites)
-  // with the -u and -r just parsed; a run with `forced` set fixes them.
+  // with the -u and -r typed; a run with `forced` set fixes them.
   common::Result<TransferUrls> prepareUrlsForDelete();
   // A non-empty -encoding-type other than "url": "Error: Invalid
   // encoding-type [%s], possible values are: [url]", InvalidArgsError.
