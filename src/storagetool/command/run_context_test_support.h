@@ -1,8 +1,7 @@
-// A run's context for tests: a command line of given positional words, the
-// test's own client (or clients set up from the configuration), counters
-// and payer, the process's configuration (which the code below the
-// commands reads too) and the settings read from it, and fakes of the
-// console, the files and the clock.
+// A run's context for tests: the test's own client (or clients set up from
+// the configuration), counters and payer, the process's configuration
+// (which the code below the commands reads too) and the settings read from
+// it, and fakes of the console, the files and the clock.
 #pragma once
 
 #include <chrono>
@@ -112,31 +111,8 @@ class FakeClock : public Clock {
   }
 };
 
-class FixedLine : public CommandLine {
- public:
-  explicit FixedLine(std::vector<std::string> words = {}) : words_(std::move(words)) {}
-  const std::vector<std::string>& Args() const override { return words_; }
-  common::Result<> checkArgs(const std::vector<std::string>& words) override {
-    if (words.empty()) return {};
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
-  }
-  common::Result<> parseAgain(const std::vector<std::string>& words) override {
-    words_ = words;
-    return {};
-  }
-  void showHelp() override {}
-  common::Result<std::string> prepareCloudUrl() override {
-    if (words_.empty()) return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
-    return words_.front();
-  }
-
- private:
-  std::vector<std::string> words_;
-};
-
 // The parts of a run a test sets up; `context()` hands them out.
 struct TestRun {
-  FixedLine line;
   // The run's storage client when set; else the main client of `clients`.
   std::shared_ptr<vltclient::VltClient> client;
   StorageClients clients;
@@ -152,7 +128,7 @@ struct TestRun {
   RunContext context() {
     RunSettings settings = ReadRunSettings(Config().configMap);
     settings.fastFailThreshold = fastFailThreshold;
-    return RunContext{.line = line,
+    return RunContext{.showHelp = [] {},
                       .client = client ? client.get() : clients.main(),
                       .clients = &clients,
                       .config = Config().configMap,

@@ -54,13 +54,14 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
 constexpr std::string_view kWord = "object-tagging";
 
 struct ObjectTaggingArgs {
+  command::LineWords url;
   std::string method;
   std::vector<std::string> tags;
   command::BatchArgs batch;
 };
 
 common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(ctx.line);
+  auto url = command::preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord);
   const command::ObjectBatch batch{ctx, reports, args.batch};
@@ -136,6 +137,7 @@ const command::CommandSpec kObjectTagging{
                 On(kRecursive, &ObjectTaggingArgs::batch, &BatchArgs::recursive),
                 On(kForce, &ObjectTaggingArgs::batch, &BatchArgs::force), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer},
+    .words = command::UrlIn<&ObjectTaggingArgs::url>(),
     .run = RunObjectTagging,
 };
 

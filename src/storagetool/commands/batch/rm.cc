@@ -74,12 +74,13 @@ namespace {
 constexpr std::string_view kWord = "rm";
 
 struct RmArgs {
+  LineWords url;
   BatchArgs batch;
   ReportArgs reports;
 };
 
 common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
-  auto url = preparedBucketAndKey(ctx.line);
+  auto url = preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   RunReports reports(ctx, kWord, args.reports);
   RmRun run{ObjectBatch{ctx, reports, args.batch}};
@@ -142,6 +143,7 @@ const CommandSpec kRm{
                 On(kOutputDir, &RmArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &RmArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer, On(kPosix, &RmArgs::batch, &BatchArgs::posix)},
+    .words = UrlIn<&RmArgs::url>(),
     .run = RunRm,
 };
 

@@ -7,8 +7,8 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs&, command::RunContext& ctx) {
-  auto url = command::UrlOf(ctx.line);
+common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs& args, command::RunContext& ctx) {
+  auto url = command::UrlOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   const std::string bucket = url->substr(6);

@@ -60,6 +60,7 @@ command::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text
       .options = {&command::shared::kCredentials},
       .headlessOptions = true,
       .validateUrl = command::isBareBucketUrl,
+      .words = command::UrlIn<&BucketOnlyArgs::url>(),
       .run = std::move(run),
   };
 }

@@ -19,10 +19,12 @@ constexpr int64_t kMaxCatSize = 10 * 1024 * 1024;
 
 auto TooLarge(int64_t size) { return assist::FailWith(ErrKind::Executed, texts::Error(texts::CatTooLarge(size))); }
 
-struct CatArgs {};
+struct CatArgs {
+  command::LineWords url;
+};
 
-common::Result<> RunCat(const CatArgs&, command::RunContext& ctx) {
-  auto parts = command::BucketAndKeyOf(ctx.line);
+common::Result<> RunCat(const CatArgs& args, command::RunContext& ctx) {
+  auto parts = command::BucketAndKeyOf(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   if (parts->key.empty()) return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::kKeyNotSpecified));
   if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
@@ -65,6 +67,7 @@ const command::CommandSpec kCat{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
+    .words = command::UrlIn<&CatArgs::url>(),
     .run = RunCat,
 };
 

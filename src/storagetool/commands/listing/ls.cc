@@ -4,6 +4,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -20,7 +21,7 @@ common::Result<> invalidArgs() { return assist::FailNamed(common::ErrKind::Inval
 }  // namespace
 
 common::Result<> LsRun::run() {
-  auto url = ctx_.line.prepareCloudUrl();
+  auto url = command::CheckedUrl(args_.url, ctx_);
   // The format is checked first, also for the bucket listing.
   if (!args_.format.empty() && args_.format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", args_.format));
@@ -155,6 +156,7 @@ const command::CommandSpec kLs{
                 On(kO, &LsArgs::outDir), On(command::shared::EncodingType(), &LsArgs::encodingType),
                 On(kFailed, &LsArgs::failed), &command::shared::kCredentials, &command::shared::kPayer},
     .runsWithoutUrl = true,
+    .words = command::UrlIn<&LsArgs::url>(),
     .run = RunLs,
 };
 

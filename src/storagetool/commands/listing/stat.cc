@@ -25,6 +25,7 @@ using command::printLine;
 using command::RunContext;
 
 struct StatArgs {
+  command::LineWords url;
   bool acl = false;
   std::string bytesFormat;
 };
@@ -123,7 +124,7 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
 }
 
 common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
-  auto parts = command::preparedBucketAndKey(ctx.line);
+  auto parts = command::preparedBucketAndKey(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   if (!command::getRequestPayerType(ctx.payer)) {
     printLine(command::texts::Error(command::texts::kInvalidArgs));
@@ -168,6 +169,7 @@ const command::CommandSpec kStat{
                 {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
+    .words = command::UrlIn<&StatArgs::url>(),
     .run = RunStat,
 };
 

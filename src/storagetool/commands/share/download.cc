@@ -25,9 +25,9 @@ struct Target {
 };
 
 common::Result<Target> checkTarget(ShareRun& run) {
-  const std::vector<std::string> args = run.ctx.line.Args();
+  const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    run.ctx.line.showHelp();
+    run.ctx.showHelp();
     return common::Fail(common::CliErrorType{std::string(command::texts::kInvalidArgs)});
   }
   Target t{args[0], "", args[1], ""};
@@ -42,7 +42,7 @@ common::Result<Target> checkTarget(ShareRun& run) {
   if (!key) return common::Fail(common::CliErrorType{fmt::format("Invalid resource url [{}]", t.url)});
   t.key = *key;
   t.absolute = assist::NormalizeFilePath(t.typed);
-  if (auto r = run.parseRest(std::vector<std::string>(args.begin() + 2, args.end())); !r) {
+  if (auto r = run.parseRest(); !r) {
     return common::Fail(r.error());
   }
   return t;
@@ -88,6 +88,7 @@ const command::CommandSpec kDownload{
                                &kCheckpointDir, &kParallel, &kPartSize, &kThreshold, &kOutputDir,
                                &command::shared::kConfig, &kGap}),
     .skipCheckAkSk = true,
+    .words = WordsIn<&DownloadArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunDownload,
 };
 

@@ -14,16 +14,18 @@ namespace {
 
 using command::printLine;
 
-struct HelpArgs {};
+struct HelpArgs {
+  command::LineWords topic;  // the command whose page is asked for
+};
 
-common::Result<> RunHelp(const HelpArgs&, command::RunContext& ctx) {
-  const auto& args = ctx.line.Args();
+common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
+  const auto& args = typed.topic.typed;
   if (args.empty()) {
     command::usage();
     return {};
   }
   if (args.size() > 1) {
-    ctx.line.showHelp();
+    ctx.showHelp();
     printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -51,6 +53,7 @@ const command::CommandSpec kHelp{
         "view the commands supported by this tool or the help "
         "information of a specific command",
     .syntax = {{"Syntax:", {"[command]"}}},
+    .words = command::WordsIn<&HelpArgs::topic>(),
     .run = RunHelp,
 };
 

@@ -21,6 +21,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/transfers/customer_key_options.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
@@ -61,6 +62,11 @@ struct CheckArgs {
   CustomerKeyOptions customerKey;
 };
 
+// The options typed after the URLs are parsed when both are cloud URLs.
+bool BothCloudUrls(const CommandSpec&, const std::vector<std::string>& words) {
+  return words.size() >= 2 && words[0].starts_with("vlt://") && words[1].starts_with("vlt://");
+}
+
 // The checks of one run of check over the transfer run.
 class CheckRun {
  public:
@@ -68,9 +74,9 @@ class CheckRun {
 
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-    const std::vector<std::string> words = run_.ctx.line.Args();
+    const std::vector<std::string>& words = run_.args.urls.typed;
     if (words.size() < 2) {
-      run_.ctx.line.showHelp();
+      run_.ctx.showHelp();
       printLine(command::texts::Error(command::texts::kInvalidArgs));
       return invalid();
     }
@@ -78,11 +84,10 @@ class CheckRun {
       printError(common::CliErrorType{"Missing a valid cloud_url"});
       return invalid();
     }
-    if (auto r = run_.ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
+    if (auto r = CheckedRest(run_.args.urls, run_.ctx); !r) {
       printError(r.error());
       return invalid();
     }
-    run_.takeArgs();
     if (int(run_.transferOptions.settings.verifyLength) + int(run_.transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
@@ -465,6 +470,7 @@ const CommandSpec kCheck{
          &shared::kPayer, &kR, &kF, &kFlat, On(kSSec, &CheckArgs::customerKey, &CustomerKeyOptions::algorithm),
          On(kSSecKey, &CheckArgs::customerKey, &CustomerKeyOptions::key),
          On(kSSecKeyMd5, &CheckArgs::customerKey, &CustomerKeyOptions::keyMd5), &kUShown}),
+    .words = WordsIn<&CheckArgs::transfer, &TransferArgs::urls>(2, BothCloudUrls),
     .run = RunCheck,
 };
 

@@ -164,7 +164,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
 
 common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "cp", args.transfer);
-  if (ctx.line.Args().size() < 2 && !args.recover.empty()) return run.doRecover(args.recover, args.clear);
+  if (args.transfer.urls.typed.size() < 2 && !args.recover.empty()) return run.doRecover(args.recover, args.clear);
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (!CheckPayer(ctx.payer)) return invalid();
@@ -325,6 +325,7 @@ const CommandSpec kCp{
                                     &shared::kCredentials,
                                     &shared::kPayer,
                                     On(kMsm, &CpArgs::msm)}),
+    .words = WordsIn<&CpArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunCp,
 };
 

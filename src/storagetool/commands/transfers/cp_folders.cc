@@ -11,6 +11,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/tool_log.h"
@@ -119,19 +120,16 @@ common::Result<> TransferRun::inReports(const std::vector<std::string>& buckets,
 }
 
 common::Result<TransferUrls> TransferRun::prepareUrls() {
-  const std::vector<std::string>& words = ctx.line.Args();
+  const std::vector<std::string>& words = args.urls.typed;
   if (words.size() < 2) {
-    ctx.line.showHelp();
+    ctx.showHelp();
     printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
   if (urls) {
-    if (auto rest = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
-      urls = common::Fail(rest.error());
-    }
+    if (auto rest = CheckedRest(args.urls, ctx); !rest) urls = common::Fail(rest.error());
   }
-  takeArgs();
   if (!urls) {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);

@@ -33,8 +33,7 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "sync", args.transfer);
   // Every run walks the whole source, asks nothing per object, never puts
   // the source folder's name in front and skips what is unchanged.
-  run.forced = [](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; };
-  run.takeArgs();
+  run.fix([](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; });
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (auto ok = run.checkEncodingType(); !ok) return ok;
@@ -149,6 +148,7 @@ const CommandSpec kSync{
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &kPayer}),
+    .words = WordsIn<&SyncArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunSync,
 };
 

@@ -37,19 +37,18 @@ struct FolderTarget {
 
 class TransferRun {
  public:
-  // `typed`: the command's parsed transfer options, which the command line
-  // may still parse more into (the options typed after the URLs).
+  // `typed`: the command's parsed transfer options and URLs.
   TransferRun(command::RunContext& ctx, std::string_view word, const TransferArgs& typed);
   TransferRun(const TransferRun&) = delete;
   TransferRun& operator=(const TransferRun&) = delete;
 
   command::RunContext& ctx;
   const std::string word;
-  // The arguments of this run, taken again once the URLs are prepared;
-  // `forced` then sets what the command fixes (sync: -r, -f, -flat, -u).
+  // The arguments of this run; `forced` is what the command fixes (sync:
+  // -r, -f, -flat, -u), applied by fix.
   TransferArgs args;
   std::function<void(TransferArgs&)> forced;
-  void takeArgs();
+  void fix(std::function<void(TransferArgs&)> rule);
 
   command::RunReports reports;
   command::ObjectFilter filter;
@@ -121,7 +120,7 @@ class TransferRun {
   // after the message.
   common::Result<TransferUrls> prepareUrls();
   // prepareUrls, then the rules of -delete (see checkDeletePrerequisites)
-  // with the -u and -r just parsed; a run with `forced` set fixes them.
+  // with the -u and -r typed; a run with `forced` set fixes them.
   common::Result<TransferUrls> prepareUrlsForDelete();
   // A non-empty -encoding-type other than "url": "Error: Invalid
   // encoding-type [%s], possible values are: [url]", InvalidArgsError.
@@ -203,7 +202,6 @@ class TransferRun {
   std::unique_ptr<transfer::UploadSnapshot> snapshotMap;
 
  private:
-  const TransferArgs& typed_;
   // Records and counts a failure met before an object's transfer began.
   void recordFailure(const std::string& route, const transfer::TransferError& error);
   // The folder upload of -u, -dryRun and -snapshot: each entry through the
