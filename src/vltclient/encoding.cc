@@ -167,7 +167,8 @@ std::optional<TimePoint> parseCanonicalRfc1123(std::string_view t) {
   if (t.size() != layout.size()) return std::nullopt;
   for (size_t i = 0; i < layout.size(); ++i) {
     const char want = layout[i], c = t[i];
-    const bool ok = want == '0' ? c >= '0' && c <= '9' : want >= 'A' && want <= 'Z' ? c > ' ' : c == want;
+    const bool letter = (want >= 'A' && want <= 'Z') || (want >= 'a' && want <= 'z');
+    const bool ok = want == '0' ? c >= '0' && c <= '9' : letter ? c > ' ' : c == want;
     if (!ok) return std::nullopt;
   }
   const std::string_view zone = t.substr(26), mon = t.substr(8, 3);
