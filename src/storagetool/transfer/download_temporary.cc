@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -34,6 +36,43 @@ bool lockWhole(int fd) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The folders this process made for its downloads. No earlier run can have
+// left a file in them, so a file there needs no look for one under its
+// derived name: most files of a download into a new folder.
+class FoldersMadeHere {
+ public:
+  bool holds(const std::string& folder) const {
+    std::shared_lock lock(mu_);
+    return folders_.contains(folder);
+  }
+  void add(std::string folder) {
+    std::unique_lock lock(mu_);
+    folders_.insert(std::move(folder));
+  }
+
+ private:
+  mutable std::shared_mutex mu_;
+  std::unordered_set<std::string> folders_;
+};
+
+FoldersMadeHere& foldersMadeHere() {
+  static FoldersMadeHere* made = new FoldersMadeHere;  // never destroyed: workers may outlive main's return
+  return *made;
+}
+
+// Makes `folder` (and the folders above it) and counts it as made here
+// when this process made it, not a concurrent one.
+bool makeFolderHere(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) != 0) {
+    if (errno == EEXIST) return true;
+    if (errno != ENOENT) return false;
+    if (!assist::MkdirAll(std::filesystem::path(folder).parent_path().string(), 0777)) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0) return errno == EEXIST;
+  }
+  foldersMadeHere().add(folder);
+  return true;
 }
 
 }  // namespace
@@ -153,12 +192,14 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
   const std::string path = temporaryPathOfTarget(target, "");
-  if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
   const std::string parent = std::filesystem::path(path).parent_path().string();
+  if (!foldersMadeHere().holds(parent)) {
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  }
   // The mode of every downloaded file; nobody can open it before it is named.
   // Readable too, for a device found at the target when it is placed.
   int fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
-  if (fd < 0 && errno == ENOENT && makeFolder && assist::MkdirAll(parent, 0777))
+  if (fd < 0 && errno == ENOENT && makeFolder && makeFolderHere(parent))
     fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
   // Held as a claimed file is, for the time it may pass under its name.

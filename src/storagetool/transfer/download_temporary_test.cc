@@ -304,6 +304,18 @@ TEST(DownloadTemporary, AnUnnamedFileMayMakeTheMissingFolder) {
   EXPECT_TRUE(fs::is_empty(dir / "a/b"));
   ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, target));
   EXPECT_EQ(ReadFile(target), "");
+  // No earlier run can have left a file in a folder made here: the next file
+  // there goes unnamed without a look at its derived name, and a file put
+  // there meanwhile by hand stays as it is.
+  const std::string next = dir / "a/b/next.bin";
+  WriteFile(temporaryPathOfTarget(next, ""), "put there meanwhile");
+  auto second = UnnamedTemporary::create(next, "");
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(second->placeOnto(TransferSettings{}, Sink{}, next));
+  EXPECT_EQ(ReadFile(temporaryPathOfTarget(next, "")), "put there meanwhile");
+  // Any other folder is looked at (here one made on the way to a/b).
+  WriteFile(temporaryPathOfTarget(dir / "a/other.bin", ""), "left by a killed run");
+  EXPECT_FALSE(UnnamedTemporary::create(dir / "a/other.bin", "")) << "the claim takes the file over";
 }
 
 }  // namespace
