@@ -151,10 +151,32 @@ std::string XmlTranscoding(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The text of the last second a thread formatted: every request of a second
+// carries the same dates.
+template <typename Format>
+const std::string& sameSecond(TimePoint t, Format format) {
+  struct Last {
+    std::time_t second = 0;
+    std::string text;
+  };
+  thread_local Last last;
+  const std::time_t second = UnixSeconds(t);
+  if (last.text.empty() || last.second != second) {
+    last.text = format(utcTm(t));
+    last.second = second;
+  }
+  return last.text;
+}
+
+}  // namespace
+
 std::string FormatUtcToRfc1123(TimePoint t) {
-  std::tm tm = utcTm(t);
-  return fmt::format("{}, {:02d} {} {:04d} {:02d}:{:02d}:{:02d} GMT", kDays[tm.tm_wday], tm.tm_mday,
-                     kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return sameSecond(t, [](const std::tm& tm) {
+    return fmt::format("{}, {:02d} {} {:04d} {:02d}:{:02d}:{:02d} GMT", kDays[tm.tm_wday], tm.tm_mday,
+                       kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  });
 }
 
 namespace {
@@ -167,7 +189,8 @@ std::optional<TimePoint> parseCanonicalRfc1123(std::string_view t) {
   if (t.size() != layout.size()) return std::nullopt;
   for (size_t i = 0; i < layout.size(); ++i) {
     const char want = layout[i], c = t[i];
-    const bool ok = want == '0' ? c >= '0' && c <= '9' : want >= 'A' && want <= 'Z' ? c > ' ' : c == want;
+    const bool letter = (want >= 'A' && want <= 'Z') || (want >= 'a' && want <= 'z');
+    const bool ok = want == '0' ? c >= '0' && c <= '9' : letter ? c > ' ' : c == want;
     if (!ok) return std::nullopt;
   }
   const std::string_view zone = t.substr(26), mon = t.substr(8, 3);
@@ -202,9 +225,10 @@ std::optional<TimePoint> ParseRfc1123(std::string_view text) {
 }
 
 std::string FormatLongDate(TimePoint t) {
-  std::tm tm = utcTm(t);
-  return fmt::format("{:04d}{:02d}{:02d}T{:02d}{:02d}{:02d}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                     tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return sameSecond(t, [](const std::tm& tm) {
+    return fmt::format("{:04d}{:02d}{:02d}T{:02d}{:02d}{:02d}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour, tm.tm_min, tm.tm_sec);
+  });
 }
 
 std::optional<TimePoint> ParseLongDate(std::string_view text) {

@@ -1,8 +1,13 @@
 #include "vltclient/text_util.h"
 
+#include <algorithm>
+
 namespace orvex::vltclient {
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A plain scan: find_first_of looks the set up once per character.
+bool HasLineBreak(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
 
 std::string MaskSecret(std::string text, std::string_view secret) {
   if (secret.empty()) return text;

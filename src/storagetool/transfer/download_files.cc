@@ -127,7 +127,7 @@ Result<OpenedFile> OpenedFile::OpenWrite(const std::string& path) {
 }
 
 OpenedFile::~OpenedFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 Result<> OpenedFile::Close(bool fsync) {
@@ -135,10 +135,10 @@ Result<> OpenedFile::Close(bool fsync) {
   fd_ = -1;
   if (fsync && ::fsync(fd) != 0 && errno != EINVAL) {
     int err = errno;
-    ::close(fd);
+    if (owned_) ::close(fd);
     return Fail(systemError("sync", path_, err));
   }
-  if (::close(fd) != 0) return Fail(systemError("close", path_, errno));
+  if (owned_ && ::close(fd) != 0) return Fail(systemError("close", path_, errno));
   return {};
 }
 

@@ -54,7 +54,14 @@ class OpenedFile {
   static Result<OpenedFile> OpenTemporary(const std::string& path);
   // Takes over `fd`, open for writing on `path`.
   static OpenedFile Adopt(int fd, std::string path) { return OpenedFile(fd, std::move(path)); }
-  OpenedFile(OpenedFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), device_(other.device_) {
+  // Writes through `fd`, which its owner keeps open: Close only flushes.
+  static OpenedFile Borrow(int fd, std::string path) {
+    OpenedFile file(fd, std::move(path));
+    file.owned_ = false;
+    return file;
+  }
+  OpenedFile(OpenedFile&& other) noexcept
+      : fd_(other.fd_), path_(std::move(other.path_)), device_(other.device_), owned_(other.owned_) {
     other.fd_ = -1;
   }
   OpenedFile(const OpenedFile&) = delete;
@@ -63,7 +70,8 @@ class OpenedFile {
   const std::string& path() const { return path_; }
   // A character or block device (OpenWrite only): no offsets.
   bool device() const { return device_; }
-  // Flushes to disk when `fsync` (fsyncForDownload), then closes.
+  // Flushes to disk when `fsync` (fsyncForDownload), then closes (a
+  // borrowed descriptor stays open).
   Result<> Close(bool fsync);
 
  private:
@@ -71,6 +79,7 @@ class OpenedFile {
   int fd_;
   std::string path_;
   bool device_ = false;
+  bool owned_ = true;
 };
 
 // What copying a body did: bytes read, and whether a failure may be retried.

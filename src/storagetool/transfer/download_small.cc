@@ -57,17 +57,18 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   in.Bucket = bucket;
   in.Key = key;
   in.VersionId = versionId;
-  // What the target is and, where it is no device, the file with no name
-  // yet: looked at and made while the request is on its way, since that
-  // leaves nothing behind when the request fails. Held until the file is on
-  // the target or removed; an unnamed one goes with its descriptor.
+  // The file with no name yet, or else what the target is: made and looked
+  // at while the request is on its way, since that leaves nothing behind
+  // when the request fails. Held until the file is on the target or removed;
+  // an unnamed one goes with its descriptor. The unnamed file looks at the
+  // target only when placed (a device there is written then), which spares
+  // a new file, the most common, a look at a name that is not there.
   std::optional<bool> targetIsDevice;
   std::optional<UnnamedTemporary> unnamed;
   auto prepare = [&] {
     if (targetIsDevice) return;
-    targetIsDevice = isDeviceTarget(target);
-    if (*targetIsDevice) return;
     if (auto made = UnnamedTemporary::create(target, engine.settings().tempFileDir)) unnamed.emplace(std::move(*made));
+    targetIsDevice = !unnamed && isDeviceTarget(target);
   };
   auto options = engine.requestOptions();
   options.push_back(vltclient::WhileAwaitingReply(prepare));

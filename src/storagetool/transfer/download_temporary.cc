@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
 #include "util/hex.h"
 #include "util/sha256.h"
+#include "util/write_all.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -31,6 +36,43 @@ bool lockWhole(int fd) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The folders this process made for its downloads. No earlier run can have
+// left a file in them, so a file there needs no look for one under its
+// derived name: most files of a download into a new folder.
+class FoldersMadeHere {
+ public:
+  bool holds(const std::string& folder) const {
+    std::shared_lock lock(mu_);
+    return folders_.contains(folder);
+  }
+  void add(std::string folder) {
+    std::unique_lock lock(mu_);
+    folders_.insert(std::move(folder));
+  }
+
+ private:
+  mutable std::shared_mutex mu_;
+  std::unordered_set<std::string> folders_;
+};
+
+FoldersMadeHere& foldersMadeHere() {
+  static FoldersMadeHere* made = new FoldersMadeHere;  // never destroyed: workers may outlive main's return
+  return *made;
+}
+
+// Makes `folder` (and the folders above it) and counts it as made here
+// when this process made it, not a concurrent one.
+bool makeFolderHere(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) != 0) {
+    if (errno == EEXIST) return true;
+    if (errno != ENOENT) return false;
+    if (!assist::MkdirAll(std::filesystem::path(folder).parent_path().string(), 0777)) return false;
+    if (::mkdir(folder.c_str(), 0777) != 0) return errno == EEXIST;
+  }
+  foldersMadeHere().add(folder);
+  return true;
 }
 
 }  // namespace
@@ -82,16 +124,45 @@ UnnamedTemporary::~UnnamedTemporary() {
 
 std::string UnnamedTemporary::statusPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-Result<OpenedFile> UnnamedTemporary::open() const {
-  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return Fail(TransferError::Of(assist::SystemError("open", path_, errno)));
-  return OpenedFile::Adopt(fd, path_);
+Result<OpenedFile> UnnamedTemporary::open() const { return OpenedFile::Borrow(fd_, path_); }
+
+int UnnamedTemporary::linkTo(const std::string& name) const {
+  // Linking the descriptor itself spares the walk through /proc; kernels
+  // before 6.10 allow that only to privileged callers and answer ENOENT.
+  static std::atomic<bool> descriptorRefused{false};
+  if (!descriptorRefused.load(std::memory_order_relaxed)) {
+    if (::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+  }
+  const int linked = ::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+  if (linked == 0) descriptorRefused.store(true, std::memory_order_relaxed);
+  return linked;
+}
+
+Result<> UnnamedTemporary::writeIntoDevice(const std::string& target) const {
+  auto device = OpenedFile::OpenWrite(target);
+  if (!device) return Fail(std::move(device.error()));
+  constexpr size_t kChunk = 64u << 10;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd_, chunk.get(), kChunk, at);
+    if (n < 0) return Fail(TransferError::Of(assist::SystemError("read", path_, errno)));
+    if (n == 0) break;
+    if (auto w = util::WriteAll(device->fd(), std::string_view(chunk.get(), size_t(n))); !w) {
+      const int err = w.error().error != 0 ? w.error().error : EIO;
+      return Fail(TransferError::Of(assist::SystemError("write", target, err)));
+    }
+    at += n;
+  }
+  return device->Close(false);
 }
 
 Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sink& sink,
                                      const std::string& target) const {
-  if (::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+  if (linkTo(target) == 0) return {};
   if (errno != EEXIST) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
+  // Only now is the target looked at: a new file, the most common, needs no look.
+  if (isDeviceTarget(target)) return writeIntoDevice(target);
   if (auto may = mayReplaceTarget(settings, target); !may) return may;
   // A file stands at the target: this one is named first, under the name a
   // later run of the same target claims, private as a claim wants it, so
@@ -100,10 +171,10 @@ Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sin
   // what is there (another run's file, a link), and then a random name does.
   if (::fchmod(fd_, 0600) != 0) return Fail(TransferError::Of(assist::SystemError("chmod", path_, errno)));
   std::string named = path_;
-  int linked = ::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
+  int linked = linkTo(named);
   if (linked != 0 && errno == EEXIST) {
     named = temporaryPathFor(target, "");
-    linked = ::linkat(AT_FDCWD, statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
+    linked = linkTo(named);
   }
   if (linked != 0) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
   if (::rename(named.c_str(), target.c_str()) != 0) {
@@ -121,12 +192,15 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
   const std::string path = temporaryPathOfTarget(target, "");
-  if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
   const std::string parent = std::filesystem::path(path).parent_path().string();
+  if (!foldersMadeHere().holds(parent)) {
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  }
   // The mode of every downloaded file; nobody can open it before it is named.
-  int fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
-  if (fd < 0 && errno == ENOENT && makeFolder && assist::MkdirAll(parent, 0777))
-    fd = ::open(parent.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0640);
+  // Readable too, for a device found at the target when it is placed.
+  int fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
+  if (fd < 0 && errno == ENOENT && makeFolder && makeFolderHere(parent))
+    fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
   // Held as a claimed file is, for the time it may pass under its name.
   if (!lockWhole(fd)) {

@@ -54,11 +54,13 @@ class UnnamedTemporary {
   const std::string& path() const { return path_; }
   // Where the file's status can be read while it has no name.
   std::string statusPath() const;
-  // A second descriptor, for writing (closing it keeps the file).
+  // The file for writing, through its own descriptor (closing the writer
+  // keeps the file).
   Result<OpenedFile> open() const;
-  // Names the file `target`: linked where nothing is, else (where the file
-  // there may be replaced, as placeOntoTarget decides) linked to path(), a
-  // random name when something else is there, and renamed onto the target.
+  // Names the file `target`: linked where nothing is; a device there is
+  // written with the file's bytes in place; else (where the file there may
+  // be replaced, as placeOntoTarget decides) linked to path(), a random name
+  // when something else is there, and renamed onto the target.
   Result<> placeOnto(const TransferSettings& settings, const Sink& sink, const std::string& target) const;
 
   // None with a temporary folder, where the system makes no such files (or
@@ -71,6 +73,9 @@ class UnnamedTemporary {
 
  private:
   UnnamedTemporary(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  // linkat(2) of the file to `name`: 0, or -1 with errno.
+  int linkTo(const std::string& name) const;
+  Result<> writeIntoDevice(const std::string& target) const;
   int fd_;
   std::string path_;
 };

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -176,6 +179,39 @@ TEST(DownloadTemporary, AnUnnamedFileAppearsOnlyWholeAtTheTarget) {
   }
 }
 
+// A device found at the target when the file is placed is written with the
+// file's bytes and stays the device (a terminal here, read back on its
+// other side); nothing is left in the file's folder.
+TEST(DownloadTemporary, ADeviceAtTheTargetIsWrittenInPlace) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string device = ::ptsname(terminal);
+  // Opened once raw, so the bytes pass as they are.
+  const int side = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(side, 0);
+  struct termios raw{};
+  ASSERT_EQ(::tcgetattr(side, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(side, TCSANOW, &raw), 0);
+  TempDir dir;
+  auto unnamed = UnnamedTemporary::create(dir / "out.bin", "");
+  ASSERT_TRUE(unnamed);
+  auto file = unnamed->open();
+  ASSERT_TRUE(file);
+  ASSERT_EQ(::write(file->fd(), "through", 7), 7);
+  ASSERT_TRUE(file->Close(false));
+  ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, device));
+  char got[16] = {};
+  EXPECT_EQ(::read(terminal, got, sizeof got), 7);
+  EXPECT_EQ(std::string(got), "through");
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  ::close(side);
+  ::close(terminal);
+}
+
 // The names that appear in `folder` while `work` runs.
 std::vector<std::string> namesCreatedDuring(const std::string& folder, const std::function<void()>& work) {
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -268,6 +304,18 @@ TEST(DownloadTemporary, AnUnnamedFileMayMakeTheMissingFolder) {
   EXPECT_TRUE(fs::is_empty(dir / "a/b"));
   ASSERT_TRUE(unnamed->placeOnto(TransferSettings{}, Sink{}, target));
   EXPECT_EQ(ReadFile(target), "");
+  // No earlier run can have left a file in a folder made here: the next file
+  // there goes unnamed without a look at its derived name, and a file put
+  // there meanwhile by hand stays as it is.
+  const std::string next = dir / "a/b/next.bin";
+  WriteFile(temporaryPathOfTarget(next, ""), "put there meanwhile");
+  auto second = UnnamedTemporary::create(next, "");
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(second->placeOnto(TransferSettings{}, Sink{}, next));
+  EXPECT_EQ(ReadFile(temporaryPathOfTarget(next, "")), "put there meanwhile");
+  // Any other folder is looked at (here one made on the way to a/b).
+  WriteFile(temporaryPathOfTarget(dir / "a/other.bin", ""), "left by a killed run");
+  EXPECT_FALSE(UnnamedTemporary::create(dir / "a/other.bin", "")) << "the claim takes the file over";
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "storagetool/transfer/folder_download.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
-#include <cerrno>
 
 #include <fmt/format.h>
 
@@ -103,11 +100,10 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       stopped = true;
       return false;
     }
+    // The local path is not looked at here: its download looks at it when
+    // the object is placed, and a path that is not there, the usual case,
+    // is no warning.
     auto path = localPathForKey(engine.settings(), folder, rp.strip, bucket, entry.Key, entry.Size);
-    // Normally "not found": the object has not been downloaded before.
-    if (struct stat st{}; path && ::stat(path->c_str(), &st) != 0)
-      engine.doLog(Level::WARN,
-                   fmt::format("Stat file failed, {}", assist::SystemError("stat", *path, errno).errMessage));
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
     const assist::MetaContext meta = assist::metaContextOf(entry);
     objects += 1;
