@@ -20,6 +20,9 @@
 
 namespace orvex::storagetool::transfer {
 
+class OpenedFile;
+class PartFileWriter;
+
 struct DownloadOutcome {
   std::string requestId;
   int status = 0;
@@ -88,6 +91,9 @@ struct DownloadRun {
   progress::SingleBarChan* bar = nullptr;
   std::shared_ptr<ratelimit::RateLimiter> limiter;
   GetSender send;  // empty: the engine's client
+  // The temporary file, open for the parts, and its one writer.
+  const OpenedFile* file = nullptr;
+  PartFileWriter* writer = nullptr;
 };
 
 // Fetches one range into the temporary file, with retries.
