@@ -24,6 +24,16 @@ int whenceOf(SeekFrom from) {
 
 }  // namespace
 
+Result<void> BodyReader::ReadPieces(const std::function<bool(std::string_view)>& take) {
+  constexpr size_t kPiece = 64u << 10;
+  std::unique_ptr<char[]> buf(new char[kPiece]);
+  for (;;) {
+    auto got = Read(buf.get(), kPiece);
+    if (!got) return Fail(got.error());
+    if (*got == 0 || !take(std::string_view(buf.get(), *got))) return {};
+  }
+}
+
 Result<int64_t> BodyReader::Length() const {
   return FailClient("can't get reader content length,unkown reader type");
 }

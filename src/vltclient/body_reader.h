@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "vltclient/client_error.h"
 
@@ -21,6 +23,13 @@ class BodyReader {
   // Reads at most `n` bytes into `buf`. Returns the count; 0 means the end of
   // the data. A failure is returned as an error.
   virtual Result<size_t> Read(char* buf, size_t n) = 0;
+  // Hands the rest of the data to `take` piece by piece, in order, each piece
+  // valid only during the call, until the end, a read failure (returned) or
+  // `take` answering false (the reader then stands where it stopped, and is
+  // only closed). Readers that hold the data in buffers of their own hand
+  // those out, so the bytes reach their place with no copy between; by
+  // default each piece is a Read into a buffer.
+  virtual Result<void> ReadPieces(const std::function<bool(std::string_view)>& take);
   // The number of bytes the reader will deliver, as the request's length.
   // Fails with "can't get reader content length,unkown reader type" for
   // readers of unknown length.

@@ -119,6 +119,10 @@ struct Transfer {
   util::ReplyHeadReader head;  // head.Done(): the final (non-1xx) header block is complete
   std::string buf;
   size_t bufPos = 0;
+  // While the body is handed out piece by piece: where each piece goes, and
+  // whether it refused one.
+  const std::function<bool(std::string_view)>* take = nullptr;
+  bool takeStopped = false;
   bool paused = false;
   bool finished = false;
   bool timedOut = false;
@@ -226,7 +230,7 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
 }
 
 size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
-  if (t->buf.size() - t->bufPos >= kPauseAbove) {
+  if (t->take == nullptr && t->buf.size() - t->bufPos >= kPauseAbove) {
     t->paused = true;
     return CURL_WRITEFUNC_PAUSE;
   }
@@ -240,8 +244,14 @@ size_t takeBody(Transfer* t, char* data, size_t size, size_t n) {
     t->refused = InflatedTooFar(*t);
     return 0;
   }
-  t->buf.append(data, size * n);
   t->delivered += size * n;
+  // Handed on from libcurl's own buffer; nothing waits in buf then.
+  if (t->take != nullptr) {
+    if ((*t->take)(std::string_view(data, size * n))) return size * n;
+    t->takeStopped = true;
+    return 0;
+  }
+  t->buf.append(data, size * n);
   return size * n;
 }
 
@@ -299,6 +309,31 @@ class CurlReplyBody : public BodyReader {
     return k;
   }
   void Close() override { t_.reset(); }
+
+  Result<void> ReadPieces(const std::function<bool(std::string_view)>& take) override {
+    Transfer& t = *t_;
+    if (t.refused) return Fail(*t.refused);
+    // What came with the headers, or was left by a read, goes first.
+    if (t.bufPos < t.buf.size()) {
+      const std::string_view waiting(t.buf.data() + t.bufPos, t.buf.size() - t.bufPos);
+      t.bufPos = t.buf.size();
+      if (!take(waiting)) return {};
+    }
+    t.take = &take;
+    while (!t.finished && !t.refused && !t.takeStopped) {
+      if (t.paused) {
+        t.paused = false;
+        t.api->easy_pause(t.slot->easy, CURLPAUSE_CONT);
+        continue;
+      }
+      t.pump();
+    }
+    t.take = nullptr;
+    if (t.takeStopped) return {};
+    if (t.refused) return Fail(*t.refused);
+    if (t.result != CURLE_OK) return Fail(t.failure());
+    return {};
+  }
 
  private:
   std::unique_ptr<Transfer> t_;

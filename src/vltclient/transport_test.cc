@@ -8,6 +8,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,17 @@ class CannedAnswer {
   std::thread thread_;
 };
 
+// One GET of the canned answer, through a transport of its own.
+Result<HttpReply> GetCanned(const CannedAnswer& service, bool compression) {
+  TransportSettings settings;
+  settings.enableCompression = compression;
+  Transport t(settings);
+  HttpRequest req;
+  req.method = "GET";
+  req.url = service.url();
+  return t.Send(req);
+}
+
 // The connection closed inside the body is a cut reply, told apart from
 // other faults so that the pipeline can send the request again.
 TEST(Transport, ABodyEndedEarlyIsACutReply) {
@@ -326,13 +338,7 @@ TEST(Transport, ACompressedReplyInflatesOnlyToItsBound) {
   };
   for (const auto& c : cases) {
     CannedAnswer service(GzipReply(c.body));
-    TransportSettings settings;
-    settings.enableCompression = c.compression;
-    Transport t(settings);
-    HttpRequest req;
-    req.method = "GET";
-    req.url = service.url();
-    auto reply = t.Send(req);
+    auto reply = GetCanned(service, c.compression);
     ASSERT_TRUE(reply.has_value()) << c.name << ": " << reply.error().Message();
     auto body = ReadAll(*reply->body, size_t{1} << 30);
     if (c.read) {
@@ -368,6 +374,62 @@ TEST(Transport, ACompressedReplyReadLateMeetsItsReadersBound) {
   EXPECT_EQ(body.error().Kind(), ErrorKind::Client) << body.error().Message();
   EXPECT_EQ(body.error().Message(), "reply body larger than 16777216 bytes");
   reply->body->Close();
+}
+
+// A body handed out piece by piece straight from libcurl's buffer: every
+// byte once and in order, after what a read took first; a refused piece
+// stops it; a cut or inflated reply fails as a read would.
+TEST(Transport, ABodyHandedOutInPiecesArrivesWholeAndInOrder) {
+  std::string large(3u << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+  const std::string plain = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(large.size()) + "\r\n\r\n" + large;
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool compression = false;
+    size_t readFirst = 0;          // bytes taken by Read before the pieces
+    size_t stopAfter = SIZE_MAX;   // the piece count after which take refuses
+    std::optional<TransportFault> fault;
+    std::string want;              // what arrived, without a fault
+  } cases[] = {
+      {"whole", plain, false, 0, SIZE_MAX, std::nullopt, large},
+      {"after a read", plain, false, 10, SIZE_MAX, std::nullopt, large},
+      {"refused after one piece", plain, false, 0, 1, std::nullopt, ""},
+      {"cut", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<ListBucketResult>", false, 0, SIZE_MAX,
+       TransportFault::Cut, ""},
+      {"inflated past its bound", GzipReply(GzipOfRepeats(300000)), true, 0, SIZE_MAX, TransportFault::TooLarge, ""},
+  };
+  for (const auto& c : cases) {
+    CannedAnswer service(c.reply);
+    auto reply = GetCanned(service, c.compression);
+    ASSERT_TRUE(reply.has_value()) << c.name << ": " << reply.error().Message();
+    std::string got(c.readFirst, '\0');
+    if (c.readFirst > 0) {
+      auto n = reply->body->Read(got.data(), c.readFirst);
+      ASSERT_TRUE(n.has_value()) << c.name;
+      got.resize(*n);
+    }
+    size_t pieces = 0;
+    auto read = reply->body->ReadPieces([&](std::string_view piece) {
+      EXPECT_LT(pieces, c.stopAfter) << c.name << ": a piece after the refusal";
+      got.append(piece);
+      return ++pieces < c.stopAfter;
+    });
+    reply->body->Close();
+    if (c.fault) {
+      ASSERT_FALSE(read.has_value()) << c.name;
+      EXPECT_EQ(read.error().Fault(), *c.fault) << c.name << ": " << read.error().Message();
+      continue;
+    }
+    ASSERT_TRUE(read.has_value()) << c.name << ": " << read.error().Message();
+    if (c.stopAfter != SIZE_MAX) {
+      EXPECT_EQ(pieces, c.stopAfter) << c.name;
+      EXPECT_EQ(got, large.substr(0, got.size())) << c.name;
+      EXPECT_LT(got.size(), large.size()) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(got == c.want) << c.name << ": " << got.size() << " bytes";
+  }
 }
 
 TEST(Transport, ConnectionRefusedIsATransportFault) {

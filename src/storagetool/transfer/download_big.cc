@@ -1,10 +1,14 @@
 // The resumable ranged download of one object.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -17,6 +21,7 @@
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_file_writer.h"
 #include "storagetool/transfer/part_plan.h"
 #include "storagetool/transfer/part_pool.h"
 #include "util/hex.h"
@@ -52,14 +57,20 @@ Result<bool> getDownloadCheckpoint(const Engine& engine, const std::string& buck
 }
 
 // Gives the temporary file its full size. Its blocks are allocated at once
-// where the filesystem can: the parts then write into place instead of each
-// write growing the file under its lock. Elsewhere (or when the allocation
-// fails, e.g. for space a sparse file would not need) the file is only
-// extended, as it always was.
+// where the filesystem only reserves them: the parts then write into place
+// instead of each write allocating. Not in memory (tmpfs): there the
+// allocation is every page taken and cleared, one long call before the
+// first byte that the writes do anyway as they go. Elsewhere (or when the
+// allocation fails, e.g. for space a sparse file would not need) the file
+// is only extended, as it always was.
 bool sizeFile(int fd, int64_t size) {
-  int r;
-  do r = ::fallocate(fd, 0, 0, off_t(size));
-  while (r != 0 && errno == EINTR);
+  struct statfs fs{};
+  const bool inMemory = ::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+  int r = -1;
+  if (!inMemory) {
+    do r = ::fallocate(fd, 0, 0, off_t(size));
+    while (r != 0 && errno == EINTR);
+  }
   return r == 0 || ::ftruncate(fd, off_t(size)) == 0;
 }
 
@@ -100,8 +111,47 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
   return {};
 }
 
+// Parts completing are recorded at most once a second and once at the end:
+// every record still names only parts whose bytes are in the file, and a
+// run cut short loses at most the last second's parts, which a resume
+// fetches again. Rewriting it for each part cost a durable write each.
+constexpr auto kRecordEvery = std::chrono::seconds(1);
+
+// Whether the record was written within kRecordEvery; else the caller
+// writes it now. The caller holds the run's lock.
+bool recordedLately(DownloadRun& run) {
+  run.unrecorded = true;
+  return std::chrono::steady_clock::now() - run.recordedAt < kRecordEvery;
+}
+
+Result<> recordCompletedParts(DownloadRun& run) {
+  run.unrecorded = false;
+  run.recordedAt = std::chrono::steady_clock::now();
+  if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
+    return Fail(TransferError::Of(written.error()));
+  return {};
+}
+
 void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress::SingleBarChan* ownBar) {
   auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
+  // The parts share one descriptor of the temporary file and its writer.
+  const auto& parts = run.record.DownloadParts;
+  std::optional<OpenedFile> file;
+  std::unique_ptr<PartFileWriter> writer;
+  if (std::any_of(parts.begin(), parts.end(), [](const DownloadPart& p) { return !p.IsCompleted; })) {
+    auto opened = OpenedFile::OpenTemporary(run.record.TempFileInfo.TempFileUrl);
+    auto started = opened ? PartFileWriter::Start(opened->fd(), opened->path())
+                          : Result<std::unique_ptr<PartFileWriter>>(Fail(opened.error()));
+    if (!started) {
+      keepError(std::move(started.error()));
+      if (ownBar) ownBar->Start();
+      return;
+    }
+    file.emplace(std::move(*opened));
+    writer = std::move(*started);
+    run.file = &*file;
+    run.writer = writer.get();
+  }
   sendPendingParts(
       engine, run, run.record.DownloadParts, ownBar,
       [&engine, &run](const DownloadPart& part) {
@@ -116,10 +166,15 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
           return;
         }
         std::lock_guard lock(run.mu);
-        if (auto done = completePart(run.record, run.record.DownloadParts, part.PartNumber, "", run.checkpointPath);
-            !done)
-          keepError(done.error());
+        run.record.DownloadParts[size_t(part.PartNumber) - 1].IsCompleted = true;
+        if (!recordedLately(run))
+          if (auto written = recordCompletedParts(run); !written) keepError(written.error());
       });
+  writer.reset();
+  if (file)
+    if (auto closed = file->Close(false); !closed) keepError(std::move(closed.error()));
+  if (run.unrecorded)
+    if (auto written = recordCompletedParts(run); !written) keepError(written.error());
 }
 
 // The MD5 of the whole temporary file.

@@ -46,6 +46,8 @@ mode_t processUmask() {
   return mask;
 }
 
+}  // namespace
+
 Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, int64_t offset, bool device) {
   const std::string_view bytes(data, n);
   auto r = device ? util::WriteAll(fd, bytes) : util::WriteAllAt(fd, bytes, offset);
@@ -54,8 +56,6 @@ Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, in
   return Fail(TransferError::Plain(
       fmt::format("Write to file [{}] failed, expect [{}], actual [{}]", path, n, r.error().written)));
 }
-
-}  // namespace
 
 bool isDeviceTarget(const std::string& path) {
   struct stat st{};
@@ -130,6 +130,11 @@ OpenedFile::~OpenedFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
+Result<> syncFile(const OpenedFile& file) {
+  if (::fsync(file.fd()) != 0 && errno != EINVAL) return Fail(systemError("sync", file.path(), errno));
+  return {};
+}
+
 Result<> OpenedFile::Close(bool fsync) {
   int fd = fd_;
   fd_ = -1;
@@ -142,12 +147,15 @@ Result<> OpenedFile::Close(bool fsync) {
   return {};
 }
 
+size_t writeBufferSize(const TransferSettings& settings) {
+  return size_t(settings.writeBufferIoSize > 0 ? settings.writeBufferIoSize : 4096);
+}
+
 CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& counters, vltclient::BodyReader& body,
                         const OpenedFile& file, int64_t offset, int64_t limit, assist::Digest* digest,
                         progress::SingleBarChan* bar, const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
   const bool device = file.device();
-  const int64_t configured = settings.writeBufferIoSize;
-  const size_t writerSize = size_t(configured > 0 ? configured : 4096);
+  const size_t writerSize = writeBufferSize(settings);
   // The body is read straight into the writer's buffer, no copy between
   // them. The buffer holds at least 8 KiB, and no more than the body and one
   // byte (which tells a longer body).

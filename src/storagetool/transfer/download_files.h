@@ -82,12 +82,25 @@ class OpenedFile {
   bool owned_ = true;
 };
 
+// Flushes the file to disk (fsyncForDownload); a file that cannot be synced
+// (EINVAL) counts as done.
+Result<> syncFile(const OpenedFile& file);
+
+// Writes n bytes at `offset` of `fd` (a device: where it stands), all of
+// them. Error: the system's, or "Write to file [%s] failed, expect [%d],
+// actual [%d]".
+Result<> writeAt(int fd, const std::string& path, const char* data, size_t n, int64_t offset, bool device);
+
 // What copying a body did: bytes read, and whether a failure may be retried.
 struct CopyResult {
   int64_t read = 0;
   bool retry = false;
   std::optional<TransferError> error;
 };
+
+// The writer's buffer of downloads: writeBufferIoSize, 4096 when it is not
+// positive.
+size_t writeBufferSize(const TransferSettings& settings);
 
 // Copies the body into `file` from `offset` on (a device: from where it
 // stands) through a writeBufferIoSize writer, the body read straight into

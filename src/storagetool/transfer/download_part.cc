@@ -1,5 +1,9 @@
 // One range of a ranged download, fetched again until it holds exactly its
 // bytes.
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "storagetool/assist/etags.h"
@@ -7,10 +11,62 @@
 #include "storagetool/transfer/download_check.h"
 #include "storagetool/transfer/download_files.h"
 #include "storagetool/transfer/downloads.h"
+#include "storagetool/transfer/part_file_writer.h"
+#include "storagetool/ratelimit/rate_limit_reader.h"
 
 namespace orvex::storagetool::transfer {
 
 namespace {
+
+// Copies the body into the temporary file from `offset` on, each piece
+// handed from the reply's buffer to the writer where no limiter charges for
+// it, feeding the bar and the run's `counters`. A body longer than `limit`
+// bytes fails (retry allowed) without writing past the limit; read failures
+// may be retried, write failures not. Every byte counted read is in the file
+// when this returns without error.
+CopyResult copyBodyToWriter(const TransferSettings& settings, progress::Context& counters, vltclient::BodyReader& body,
+                            PartFileWriter& writer, int64_t offset, int64_t limit, progress::SingleBarChan* bar,
+                            const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
+  const size_t size = writeBufferSize(settings);
+  auto stream = writer.open(offset, size);
+  CopyResult result;
+  auto take = [&](std::string_view piece) {
+    if (result.read + int64_t(piece.size()) > limit) {
+      result.retry = true;
+      result.error = TransferError::Plain(fmt::format("The reply holds more than the [{}] bytes asked for", limit));
+      return false;
+    }
+    result.read += int64_t(piece.size());
+    counters.FinishedStream += int64_t(piece.size());
+    counters.EffectiveStream += int64_t(piece.size());
+    if (bar) bar->Send64(int64_t(piece.size()));
+    if (auto w = stream->take(piece); !w) {
+      result.error = w.error();
+      return false;
+    }
+    return true;
+  };
+  auto charged = [&]() -> vltclient::Result<void> {
+    // Paid for read by read, so never more than a body and one byte.
+    const size_t room = size_t(std::min<int64_t>(int64_t(size), std::max<int64_t>(limit, 0) + 1));
+    std::unique_ptr<char[]> buf(new char[room]);
+    for (;;) {
+      auto n = ratelimit::ReadCharged(body, *limiter, buf.get(), room);
+      if (!n) return vltclient::Fail(n.error());
+      if (*n == 0 || !take(std::string_view(buf.get(), *n))) return {};
+    }
+  };
+  auto read = limiter ? charged() : body.ReadPieces(take);
+  if (result.error) return result;
+  if (!read) {
+    // A reply refused for its size (a bomb) would only come again.
+    result.retry = read.error().Fault() != vltclient::TransportFault::TooLarge;
+    result.error = TransferError::Of(read.error());
+    return result;
+  }
+  if (auto w = stream->finish(); !w) result.error = w.error();
+  return result;
+}
 
 struct PartAttempt {
   Result<> done;
@@ -49,15 +105,13 @@ PartAttempt fetchOnce(const Engine& engine, DownloadRun& run, const DownloadPart
             false};
   if (!got->ETag.empty() && !assist::SameETag(got->ETag, r.ObjectInfo.ETag))
     return {Fail(sourceChanged(r.Bucket, r.Key, &run.abort).withRequestId(id)), false};
-  auto file = OpenedFile::OpenTemporary(r.TempFileInfo.TempFileUrl);
-  if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false};
-  CopyResult copied =
-      copyBodyInto(engine.settings(), engine.counters(), *got->Body, *file, part.RangeStart, length, nullptr, run.bar,
-                   run.limiter);
+  CopyResult copied = copyBodyToWriter(engine.settings(), engine.counters(), *got->Body, *run.writer, part.RangeStart,
+                                       length, run.bar, run.limiter);
   got->Body->Close();
-  auto closed = file->Close(engine.settings().fsyncForDownload);
+  if (!copied.error && engine.settings().fsyncForDownload) {
+    if (auto synced = syncFile(*run.file); !synced) copied.error = synced.error();
+  }
   if (copied.error) return {Fail(std::move(*copied.error).withRequestId(id)), copied.retry, copied.read};
-  if (!closed) return {Fail(std::move(closed.error()).withRequestId(id)), false, copied.read};
   if (copied.read != length)
     return {Fail(TransferError::Plain(fmt::format("The reply of part [{}] holds [{}] bytes, expected [{}]",
                                                   part.PartNumber, copied.read, length),

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@
 #include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::transfer {
+
+class OpenedFile;
+class PartFileWriter;
 
 struct DownloadOutcome {
   std::string requestId;
@@ -76,7 +80,9 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
 struct DownloadRun {
   DownloadFileCheckpoint& record;
   std::string checkpointPath;
-  std::mutex mu;  // guards record and its file
+  std::mutex mu;  // guards record and its file, and the two below
+  std::chrono::steady_clock::time_point recordedAt = std::chrono::steady_clock::now();
+  bool unrecorded = false;  // parts completed since the record was written
   std::atomic<int32_t> abort{0};
   std::atomic<int32_t> resultSet{0};
   FirstFailure failure;
@@ -88,6 +94,9 @@ struct DownloadRun {
   progress::SingleBarChan* bar = nullptr;
   std::shared_ptr<ratelimit::RateLimiter> limiter;
   GetSender send;  // empty: the engine's client
+  // The temporary file, open for the parts, and its one writer.
+  const OpenedFile* file = nullptr;
+  PartFileWriter* writer = nullptr;
 };
 
 // Fetches one range into the temporary file, with retries.
