@@ -309,16 +309,24 @@ class PublicAccessBlockTest(VltMotoCase):
 
     def test_bad_command_lines_send_nothing(self):
         self.bucket("cfg-nopab", [])
+        form = ("Error: Invalid args, the param can only set like public-access-block-configuration=\"BlockPublicAcls="
+                "true|false,IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\".")
+        put = "put-public-access-block"
         cases = [
-            ("put-public-access-block", ("vlt://cfg-nopab",), 3),
-            ("put-public-access-block", ("vlt://cfg-nopab", "-public-access-block-configuration=Foo=bar"), 3),
-            ("put-public-access-block", ("vlt://cfg-nopab/key", "-public-access-block-configuration=BlockPublicAcls=true"), 3),
-            ("get-public-access-block", ("vlt://Cfg-nopab",), 3),
-            ("get-bucket-public-status", ("vlt://cfg-nopab", "-payer=requester"), 3),
+            (put, ("vlt://cfg-nopab",), 3, [form]),
+            (put, ("vlt://cfg-nopab", "-public-access-block-configuration=Foo=true"), 3, [form]),
+            (put, ("vlt://cfg-nopab", "-public-access-block-configuration=Foo=bar"), 3,
+             ["Error: Invalid args, the value of Foo can only set true or false."]),
+            (put, ("vlt://cfg-nopab/key", "-public-access-block-configuration=BlockPublicAcls=true"), 3, None),
+            ("get-public-access-block", ("vlt://Cfg-nopab",), 3, None),
+            ("get-bucket-public-status", ("vlt://cfg-nopab", "-payer=requester"), 3, None),
         ]
-        for name, args, code in cases:
+        for name, args, code, lines in cases:
             with self.subTest(name=name, args=args):
-                self.assertExit(self.vlt(name, *args), code)
+                result = self.vlt(name, *args)
+                self.assertExit(result, code)
+                if lines is not None:
+                    self.assertEqual(result.lines, lines)
         self.assertNoBlock("cfg-nopab")
 
 

@@ -43,6 +43,24 @@ inline std::string ReadContentFailed(std::string_view reason) { return fmt::form
 // ---------------------------------------------------------------------------
 // bucket
 
+// The step texts of the bucket settings commands, printed after "Error: ".
+inline constexpr std::string_view kLocalfileNotSet = "localfile should be set";
+// lifecycle's and bucketpolicy's spelling.
+inline constexpr std::string_view kLocalFileNotSet = "localFile should be set";
+inline constexpr std::string_view kCnameNotSpecified = "the cname is not specified";
+inline std::string LifecycleRulesAbnormal(std::string_view localfile) {
+  return fmt::format("the lifecycle rules format of {} is abnormal", localfile);
+}
+inline std::string PolicyNotJson(std::string_view bucket, std::string_view reason) {
+  return fmt::format("the policy of bucket [{}] is not a JSON document, {}", bucket, reason);
+}
+inline constexpr std::string_view kPublicAccessBlockFormat =
+    "Invalid args, the param can only set like public-access-block-configuration=\"BlockPublicAcls=true|false,"
+    "IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\".";
+inline std::string PublicAccessBlockNotBool(std::string_view setting) {
+  return fmt::format("Invalid args, the value of {} can only set true or false.", setting);
+}
+
 // (end of bucket)
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 #include "storagetool/commands/bucket/bucketpolicy.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
@@ -33,21 +32,20 @@ StepResult getBucketPolicy(const RunContext& ctx, const std::string& localfile, 
   auto policy = indentJson(reply->Policy);
   if (!policy) {
     command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, policy.error().Error()));
-    return failed(fmt::format("the policy of bucket [{}] is not a JSON document, {}", bucket, policy.error().Error()));
+    return failed(command::texts::PolicyNotJson(bucket, policy.error().Error()));
   }
   if (localfile.empty()) {
-    const std::string shown = assist::TerminalLines(*policy);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    ctx.console.write(assist::TerminalLines(*policy));
     return fmt::format("\n Get bucketPolicy succeed, requestId is [{}]", reply->RequestId);
   }
   bool written = false;
-  if (auto e = exportText(localfile, *policy, written)) return std::unexpected(*e);
+  if (auto e = exportText(ctx, localfile, *policy, written)) return std::unexpected(*e);
   if (!written) return std::string();
   return fmt::format("Export bucketPolicy to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
 }
 
 StepResult putBucketPolicy(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
-  if (localfile.empty()) return failed("localFile should be set");
+  if (localfile.empty()) return failed(std::string(command::texts::kLocalFileNotSet));
   auto text = transferFileToByte(localfile);
   if (!text) return failed(text.error().Error());
   vltclient::SetBucketPolicyInput input;

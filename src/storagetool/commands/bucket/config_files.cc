@@ -1,7 +1,5 @@
 #include "storagetool/commands/bucket/config_files.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <sstream>
 
@@ -10,16 +8,16 @@
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/object_helpers.h"
-#include "util/files.h"
 #include "util/json_indent.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-common::Result<> writeBytesToFile(const std::string& path, std::string_view bytes) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !command::rewriteFileConfirm(path)) return {};
+common::Result<bool> writeBytesToFile(command::Console& console, command::FileSystem& files, const std::string& path,
+                                      std::string_view bytes) {
+  if (files.exists(path) && !command::rewriteFileConfirm(console, path)) return false;
   // Written beside and renamed over, so a failed write leaves the old file whole.
-  return util::WriteFileAtomic(path, bytes, 0600);
+  if (auto w = files.writeFile(path, bytes); !w) return common::Fail(w.error());
+  return true;
 }
 
 common::Result<std::string> transferFileToByte(const std::string& path) {

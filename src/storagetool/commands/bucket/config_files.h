@@ -6,12 +6,16 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/command/console.h"
+#include "storagetool/command/file_system.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-// Writes `bytes` to `path` (0600) whole or not at all, asking first when
-// something is there; a refusal writes nothing and succeeds.
-common::Result<> writeBytesToFile(const std::string& path, std::string_view bytes);
+// Writes `bytes` to `path` through `files` (0600) whole or not at all,
+// asking on `console` first when something is there. False when the user
+// keeps the old file: nothing written, no error.
+common::Result<bool> writeBytesToFile(command::Console& console, command::FileSystem& files, const std::string& path,
+                                      std::string_view bytes);
 
 // The bytes of an existing, non-empty file (checkFile's errors).
 common::Result<std::string> transferFileToByte(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/method_steps.h"
@@ -15,7 +16,6 @@ using command::Level;
 using command::On;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 using command::RunContext;
 
 struct CustomDomainArgs {
@@ -28,6 +28,12 @@ void logFailure(std::string_view step, const std::string& bucket, const std::str
                  fmt::format("{} customDomain configuration failed for bucket [{}], error: [{}]", step, bucket, error));
 }
 
+std::unexpected<StepError> cnameMissing(std::string_view step, const std::string& bucket) {
+  const std::string text(command::texts::kCnameNotSpecified);
+  logFailure(step, bucket, text);
+  return std::unexpected(stepError(text));
+}
+
 StepResult getDomains(const RunContext& ctx, const std::string& bucket) {
   auto r = ctx.client->GetBucketCustomDomain(bucket, ctx.payerOptions());
   if (!r) {
@@ -35,10 +41,11 @@ StepResult getDomains(const RunContext& ctx, const std::string& bucket) {
     return std::unexpected(stepError(r.error()));
   }
   if (!r->Domains.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<25}", "DomainName", "CreateTime", "CertificateId"));
+    ctx.console.line(fmt::format("{:<25}{:<20}{:<25}", "DomainName", "CreateTime", "CertificateId"));
     for (const auto& d : r->Domains) {
-      printLine(assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", d.DomainName, d.CreateTime, d.CertificateId)));
-      printLine("");
+      ctx.console.line(
+          assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", d.DomainName, d.CreateTime, d.CertificateId)));
+      ctx.console.line("");
     }
   }
   return fmt::format("\nGet customDomain configuration succeed for bucket [{}], requestId is [{}], count is {}",
@@ -48,8 +55,7 @@ StepResult getDomains(const RunContext& ctx, const std::string& bucket) {
 StepResult putDomain(const RunContext& ctx, const CustomDomainArgs& args, const std::string& bucket) {
   const std::string& cname = args.cname;
   if (cname.empty()) {
-    logFailure("put", bucket, "the cname is not specified");
-    return std::unexpected(stepError("the cname is not specified"));
+    return cnameMissing("put", bucket);
   }
   vltclient::SetBucketCustomDomainInput input;
   input.Bucket = bucket;
@@ -70,8 +76,7 @@ StepResult putDomain(const RunContext& ctx, const CustomDomainArgs& args, const 
 
 StepResult deleteDomain(const RunContext& ctx, const std::string& cname, const std::string& bucket) {
   if (cname.empty()) {
-    logFailure("delete", bucket, "the cname is not specified");
-    return std::unexpected(stepError("the cname is not specified"));
+    return cnameMissing("delete", bucket);
   }
   vltclient::DeleteBucketCustomDomainInput input{bucket, cname};
   auto r = ctx.client->DeleteBucketCustomDomain(&input, ctx.payerOptions());

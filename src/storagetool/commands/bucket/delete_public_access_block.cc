@@ -10,10 +10,10 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
-  auto r = client.DeleteBucketPublicAccessBlock(bucket);
+common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->DeleteBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
-  command::printLine(assist::TerminalText(
+  ctx.console.line(assist::TerminalText(
       fmt::format("Delete public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }

@@ -1,11 +1,10 @@
 #include "storagetool/commands/bucket/file_config.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
@@ -35,7 +34,7 @@ class FileConfigRun {
       return std::unexpected(stepError(document.error().Error()));
     }
     if (!localfile_.empty()) {
-      if (auto w = writeBytesToFile(localfile_, *document); !w) {
+      if (auto w = writeBytesToFile(ctx_.console, ctx_.files, localfile_, *document); !w) {
         if (kind_.json) {
           logFailure("get", bucket, w.error().Error());
         } else {
@@ -44,17 +43,16 @@ class FileConfigRun {
         return std::unexpected(stepError(w.error().Error()));
       }
     } else {
-      const std::string shown = assist::TerminalLines(*document);
-      std::fwrite(shown.data(), 1, shown.size(), stdout);
-      command::printLine("\n");
+      ctx_.console.write(assist::TerminalLines(*document));
+      ctx_.console.line("\n");
     }
     return succeeded("Get", bucket, fetched->requestId);
   }
 
   StepResult put(const std::string& bucket) {
     if (localfile_.empty()) {
-      if (kind_.json) logFailure("put", bucket, "localfile should be set");
-      return std::unexpected(stepError("localfile should be set"));
+      if (kind_.json) logFailure("put", bucket, std::string(command::texts::kLocalfileNotSet));
+      return std::unexpected(stepError(std::string(command::texts::kLocalfileNotSet)));
     }
     auto payload = kind_.load(cleanPath(localfile_));
     if (!payload) {

@@ -13,8 +13,6 @@ common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs& args, command::R
   ctx.printStart();
   const std::string bucket = url->substr(6);
   auto r = ctx.client->GetBucketPolicyPublicStatus(bucket);
-  // A service failure ends the run with no named error (exit code -1), a
-  // kind the failures with text do not have yet: printed here.
   if (!r) return requestFailed(r.error());
   printField(ctx.console, "Bucket:", "vlt://" + bucket);
   printField(ctx.console, "PolicyStatusIsPublic:", r->IsPublic ? "true" : "false");

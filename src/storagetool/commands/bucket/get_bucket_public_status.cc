@@ -6,11 +6,11 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
-  auto r = client.GetBucketPublicStatus(bucket);
+common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->GetBucketPublicStatus(bucket);
   if (!r) return requestFailed(r.error());
-  printField("Bucket:", "vlt://" + bucket);
-  printField("BucketStatusIsPublic:", r->IsPublic ? "true" : "false");
+  printField(ctx.console, "Bucket:", "vlt://" + bucket);
+  printField(ctx.console, "BucketStatusIsPublic:", r->IsPublic ? "true" : "false");
   return {};
 }
 

@@ -6,14 +6,14 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(vltclient::VltClient& client, const std::string& bucket) {
-  auto r = client.GetBucketPublicAccessBlock(bucket);
+common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+  auto r = ctx.client->GetBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
-  printField("Bucket:", "vlt://" + bucket);
-  printField("BlockPublicAcls:", r->BlockPublicAcls ? "true" : "false");
-  printField("IgnorePublicAcls:", r->IgnorePublicAcls ? "true" : "false");
-  printField("BlockPublicPolicy:", r->BlockPublicPolicy ? "true" : "false");
-  printField("RestrictPublicBuckets:", r->RestrictPublicBuckets ? "true" : "false");
+  printField(ctx.console, "Bucket:", "vlt://" + bucket);
+  printField(ctx.console, "BlockPublicAcls:", r->BlockPublicAcls ? "true" : "false");
+  printField(ctx.console, "IgnorePublicAcls:", r->IgnorePublicAcls ? "true" : "false");
+  printField(ctx.console, "BlockPublicPolicy:", r->BlockPublicPolicy ? "true" : "false");
+  printField(ctx.console, "RestrictPublicBuckets:", r->RestrictPublicBuckets ? "true" : "false");
   return {};
 }
 

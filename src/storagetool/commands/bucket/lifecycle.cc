@@ -1,11 +1,10 @@
 #include "storagetool/commands/bucket/lifecycle.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
@@ -30,25 +29,24 @@ StepResult getLifecycles(const RunContext& ctx, const std::string& localfile, co
   if (!reply) return std::unexpected(stepError(reply.error()));
   const std::string rules = lifecycleRulesToJson(reply->LifecycleRules);
   if (localfile.empty()) {
-    const std::string shown = assist::TerminalLines(rules);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    ctx.console.write(assist::TerminalLines(rules));
     return fmt::format("\nGet lifecycle rules succeed, requestId is [{}]", reply->RequestId);
   }
   bool written = false;
-  if (auto e = exportText(localfile, rules, written)) return std::unexpected(*e);
+  if (auto e = exportText(ctx, localfile, rules, written)) return std::unexpected(*e);
   if (!written) return std::string();
   return fmt::format("Export lifecycle rules to [{}] succeed, requestId is [{}]", localfile, reply->RequestId);
 }
 
 StepResult putLifecycle(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
-  if (localfile.empty()) return std::unexpected(stepError("localFile should be set"));
+  if (localfile.empty()) return std::unexpected(stepError(std::string(command::texts::kLocalFileNotSet)));
   auto text = transferFileToByte(localfile);
   if (!text) return std::unexpected(stepError(text.error().Error()));
   auto rules = lifecycleRulesFromJson(*text);
   if (!rules) {
     command::doLog(Level::ERROR,
                    fmt::format("the lifecycle rules format of {} is abnormal, {}", localfile, rules.error().Error()));
-    return std::unexpected(stepError(fmt::format("the lifecycle rules format of {} is abnormal", localfile)));
+    return std::unexpected(stepError(command::texts::LifecycleRulesAbnormal(localfile)));
   }
   vltclient::SetBucketLifecycleConfigurationInput input;
   input.Bucket = bucket;

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/declaration.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
+#include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/shared_options.h"
@@ -16,7 +18,6 @@ namespace {
 using command::On;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 using command::RunContext;
 
 struct MbArgs {
@@ -25,14 +26,27 @@ struct MbArgs {
   std::string az, sc, acl, location, epid, kms;
 };
 
+// A refused request: logged, and its logged line ends the run.
+std::unexpected<common::CliErrorType> executionFailed(const vltclient::Error& error, std::string_view prefix) {
+  const auto logged = command::doLogError(error, command::Level::INFO, prefix);
+  return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
+}
+
+// A done request: printed on the run's console, then logged.
+void showAndLog(command::Console& console, const std::string& text) {
+  console.line(assist::TerminalLine(text));
+  command::doLog(command::Level::INFO, text);
+}
+
 common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
-  auto url = command::preparedUrl(args.url, ctx);
+  auto url = command::UrlOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   vltclient::CreateBucketInput input;
   input.Bucket = url->substr(6);
   if (!args.location.empty()) input.BucketLocation.Location = args.location;
   if (!args.epid.empty()) input.Epid = args.epid;
+  // These three print which values there are themselves.
   const auto acl = command::getBucketAclType(args.acl);
   if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const auto sc = command::getStorageClassType(args.sc);
@@ -44,14 +58,10 @@ common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
   input.AvailableZone = *az;
   input.IsFSFileInterface = args.fs;
   auto created = ctx.client->CreateBucket(&input);
-  if (!created) {
-    command::logError(created.error(), command::Level::INFO, fmt::format("Create bucket [{}] failed", input.Bucket));
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
-  const std::string done =
-      fmt::format("Create bucket [{}] successfully, request id [{}]", input.Bucket, created->RequestId);
-  command::doLogAndPrint(command::Level::INFO, done);
-  printLine(
+  if (!created) return executionFailed(created.error(), fmt::format("Create bucket [{}] failed", input.Bucket));
+  showAndLog(ctx.console,
+             fmt::format("Create bucket [{}] successfully, request id [{}]", input.Bucket, created->RequestId));
+  ctx.console.line(
       "Notice: If the configured endpoint is a global domain name, you may need to wait serveral minutes before "
       "performing uploading operations on the created bucket. Therefore, configure the endpoint to a regional "
       "domain name if you want instant uploading operations on the bucket.");
@@ -61,14 +71,9 @@ common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
   encryption.SSEAlgorithm = "kms";
   encryption.KMSMasterKeyID = args.kms;
   auto set = ctx.client->SetBucketEncryption(&encryption);
-  if (!set) {
-    command::logError(set.error(), command::Level::INFO,
-                      fmt::format("Set bucket [{}] Encryption failed", input.Bucket));
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
-  const std::string encrypted =
-      fmt::format("Set bucket [{}] Encryption successfully, request id [{}]", input.Bucket, set->RequestId);
-  command::doLogAndPrint(command::Level::INFO, encrypted);
+  if (!set) return executionFailed(set.error(), fmt::format("Set bucket [{}] Encryption failed", input.Bucket));
+  showAndLog(ctx.console,
+             fmt::format("Set bucket [{}] Encryption successfully, request id [{}]", input.Bucket, set->RequestId));
   return {};
 }
 

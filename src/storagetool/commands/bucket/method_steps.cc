@@ -1,34 +1,37 @@
 #include "storagetool/commands/bucket/method_steps.h"
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/command_line_checks.h"
 #include "storagetool/assist/text.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "util/files.h"
+#include "storagetool/commands/bucket/config_files.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> invalidArgs() {
-  command::printLine(command::texts::Error(command::texts::kInvalidArgs));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+using common::ErrKind;
+namespace texts = command::texts;
+
+std::unexpected<common::CliErrorType> invalidArgs(std::string before = {}) {
+  return assist::FailWith(ErrKind::InvalidArgs, before + texts::Error(texts::kInvalidArgs));
 }
 
-// The step `method` names; none when the method or the payer is not one
-// the tool knows.
-const Step* chosenStep(const command::RunContext& ctx, const std::string& method, const MethodSteps& steps) {
+// The step `method` names. An unknown method or payer is an invalid
+// argument; the payer's refusal comes first.
+common::Result<const Step*> chosenStep(const command::RunContext& ctx, const std::string& method,
+                                       const MethodSteps& steps) {
+  // getMethod prints which methods there are itself.
   const auto m = command::getMethod(method);
-  if (!m || !command::getRequestPayerType(ctx.payer)) return nullptr;
+  if (!m) return invalidArgs();
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return invalidArgs(payer.error().Error() + "\n");
   return *m == "get" ? &steps.get : *m == "put" ? &steps.put : &steps.remove;
 }
 
@@ -36,27 +39,26 @@ const Step* chosenStep(const command::RunContext& ctx, const std::string& method
 // when `printsEmptyText`.
 common::Result<> runChosenStep(const command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
                                const std::string& bucket, bool printsEmptyText) {
-  const Step* step = chosenStep(ctx, method, steps);
-  if (!step) return invalidArgs();
-  StepResult done = (*step)(bucket);
-  if (!done) return printStepError(done.error());
+  auto step = chosenStep(ctx, method, steps);
+  if (!step) return common::Fail(step.error());
+  StepResult done = (**step)(bucket);
+  if (!done) return common::Fail(StepFailure(done.error()));
   // A step's text holds what the service answered (its request id at least).
-  if (!done->empty() || printsEmptyText) command::printLine(assist::TerminalLine(*done));
+  if (!done->empty() || printsEmptyText) ctx.console.line(assist::TerminalLine(*done));
   return {};
 }
 
 }  // namespace
 
 common::Result<> RunOnBucket(const command::LineWords& words, command::RunContext& ctx, const BucketRequest& request) {
-  auto url = command::preparedUrl(words, ctx);
+  auto url = command::UrlOf(words, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   return request(url->substr(6));
 }
 
 common::Result<> requestFailed(const vltclient::Error& e) {
-  command::printError(e);
-  return common::Fail(command::ToolError(e));
+  return common::Fail(command::ServiceFailure(ErrKind::Failed, e));
 }
 
 StepError stepError(std::string text) { return StepError{std::move(text), nullptr}; }
@@ -64,24 +66,18 @@ StepError stepError(const vltclient::Error& error) {
   return StepError{error.Message(), std::make_shared<const vltclient::Error>(error)};
 }
 
-common::Result<> printStepError(const StepError& error) {
-  if (error.service) return requestFailed(*error.service);
-  command::printLine("Error: " + assist::TerminalText(error.text));
-  return common::Fail(common::CliErrorType{error.text});
+common::CliErrorType StepFailure(const StepError& error) {
+  if (error.service) return command::ServiceFailure(ErrKind::Failed, *error.service);
+  return assist::Failure(ErrKind::Failed, texts::Error(assist::TerminalText(error.text)));
 }
 
 common::Result<> RunMethodSteps(const command::LineWords& words, command::RunContext& ctx, const std::string& method,
                                 const MethodSteps& steps) {
+  // These commands take any bucket URL: its faults keep no name (exit -1).
   auto url = command::CheckedUrl(words, ctx);
-  if (!url) {
-    command::printError(url.error());
-    return common::Fail(url.error());
-  }
+  if (!url) return common::Fail(command::ErrorFailure(ErrKind::Failed, url.error()));
   auto parts = command::splitCloudUrl(*url);
-  if (!parts) {
-    command::printError(parts.error());
-    return common::Fail(parts.error());
-  }
+  if (!parts) return common::Fail(command::ErrorFailure(ErrKind::Failed, parts.error()));
   ctx.printStart();
   return runChosenStep(ctx, method, steps, parts->bucket, true);
 }
@@ -93,15 +89,15 @@ common::Result<> RunBucketMethodSteps(const command::LineWords& words, command::
   });
 }
 
-std::optional<StepError> exportText(const std::string& localfile, const std::string& text, bool& written) {
-  written = false;
-  struct stat st {};
-  if (::stat(localfile.c_str(), &st) == 0 && !command::rewriteFileConfirm(localfile)) return std::nullopt;
-  if (auto w = util::WriteFileAtomic(localfile, text, 0600); !w) {
+std::optional<StepError> exportText(const command::RunContext& ctx, const std::string& localfile,
+                                    const std::string& text, bool& written) {
+  auto w = writeBytesToFile(ctx.console, ctx.files, localfile, text);
+  if (!w) {
+    written = false;
     command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, w.error().Error()));
     return stepError(w.error().Error());
   }
-  written = true;
+  written = *w;
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // What the bucket settings commands share: a bare bucket URL checked before
 // one request; a -method of get, put or delete picking one step, whose text
-// is printed on success and whose failure is printed once.
+// is printed on success and whose failure, with its text, ends the run.
 #pragma once
 
 #include <functional>
@@ -17,14 +17,15 @@
 namespace orvex::storagetool::commands::bucket {
 
 using BucketRequest = std::function<common::Result<>(const std::string& bucket)>;
-// Checks the bare bucket URL (its errors are invalid arguments), prints the
-// start line and runs `request` on the bucket.
+// Checks the bare bucket URL (its errors are invalid arguments, with their
+// text), prints the start line and runs `request` on the bucket.
 common::Result<> RunOnBucket(const command::LineWords& url, command::RunContext& ctx, const BucketRequest& request);
-// Prints the service's failure; the run's final error.
+// The service's failure as the run's final error: no name of its own (exit
+// -1), its text the service error's lines.
 common::Result<> requestFailed(const vltclient::Error& e);
 
-// A failed step: printed once by the run, as a service error or as the
-// plain text.
+// A failed step: its text ends the run, as a service error or as the plain
+// text.
 struct StepError {
   std::string text;
   std::shared_ptr<const vltclient::Error> service;  // set for a failed request
@@ -32,8 +33,9 @@ struct StepError {
 using StepResult = std::expected<std::string, StepError>;
 StepError stepError(std::string text);
 StepError stepError(const vltclient::Error& error);
-// Prints the failure ("Error: ..."); the run's final error, its text.
-common::Result<> printStepError(const StepError& error);
+// The run's final error for a failed step (exit -1): the service error's
+// lines, or "Error: " and the text.
+common::CliErrorType StepFailure(const StepError& error);
 
 using Step = std::function<StepResult(const std::string& bucket)>;
 struct MethodSteps {
@@ -41,8 +43,9 @@ struct MethodSteps {
 };
 
 // The run of the commands that take any bucket URL: `method`, the command's
-// -method, picks the step. URL errors end the run with their own text; every
-// step text is printed, even an empty one.
+// -method, picks the step. URL errors end the run with their own text (exit
+// -1); every step text is printed, even an empty one. An unknown -method or
+// -payer is an invalid argument.
 common::Result<> RunMethodSteps(const command::LineWords& url, command::RunContext& ctx, const std::string& method,
                                 const MethodSteps& steps);
 
@@ -52,9 +55,10 @@ common::Result<> RunMethodSteps(const command::LineWords& url, command::RunConte
 common::Result<> RunBucketMethodSteps(const command::LineWords& url, command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
                                       bool printsEmptyText);
 
-// Writes `text` to `localfile` whole, after asking when a file is there.
-// Absent when the user keeps the old file (`written` stays false). Error:
-// the write's (logged).
-std::optional<StepError> exportText(const std::string& localfile, const std::string& text, bool& written);
+// Writes `text` to `localfile` whole through the run's files, after asking
+// on the run's console when a file is there. Absent when the user keeps the
+// old file (`written` stays false). Error: the write's (logged).
+std::optional<StepError> exportText(const command::RunContext& ctx, const std::string& localfile,
+                                    const std::string& text, bool& written);
 
 }  // namespace orvex::storagetool::commands::bucket

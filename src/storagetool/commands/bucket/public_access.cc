@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
 
@@ -14,22 +15,15 @@ void printField(command::Console& console, std::string_view label, std::string_v
   console.line(fmt::format("  {}", value));
 }
 
-void printField(std::string_view label, std::string_view value) {
-  printField(command::ProcessConsole(), label, value);
-}
-
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value) {
-  const common::CliErrorType format{
-      "Invalid args, the param can only set like public-access-block-configuration=\"BlockPublicAcls=true|false,"
-      "IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\"."};
+  const common::CliErrorType format{std::string(command::texts::kPublicAccessBlockFormat)};
   vltclient::PublicAccessBlockConfiguration out;
   for (std::string_view piece : common::Split(value, ',')) {
     const std::vector<std::string_view> parts = common::Split(piece, '=');
     if (parts.size() < 2) return common::Fail(format);
     const std::string word = common::ToLower(std::string(parts[1]));
     if (word != "true" && word != "false") {
-      return common::Fail(
-          common::CliErrorType{fmt::format("Invalid args, the value of {} can only set true or false.", parts[0])});
+      return common::Fail(common::CliErrorType{command::texts::PublicAccessBlockNotBool(parts[0])});
     }
     const bool on = word == "true";
     if (parts[0] == "BlockPublicAcls") {

@@ -14,10 +14,8 @@
 
 namespace orvex::storagetool::commands::bucket {
 
-// "Label:" and the value on the next line (on the process's console when
-// none is given).
+// "Label:" and the value on the next line.
 void printField(command::Console& console, std::string_view label, std::string_view value);
-void printField(std::string_view label, std::string_view value);
 
 // "BlockPublicAcls=true,..." as the four settings; a setting not named stays
 // false. Errors: the format message, "Invalid args, the value of %s can only
@@ -28,12 +26,13 @@ common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAcces
 struct BucketOnlyArgs {
   command::LineWords url;
 };
-using BucketOnlyRequest = common::Result<> (*)(vltclient::VltClient& client, const std::string& bucket);
+// Sends the request with the run's client and prints on its console.
+using BucketOnlyRequest = common::Result<> (*)(command::RunContext& ctx, const std::string& bucket);
 
 // Runs `Request` on the bucket of the command line (RunOnBucket).
 template <BucketOnlyRequest Request>
 common::Result<> RunBucketOnly(const BucketOnlyArgs& args, command::RunContext& ctx) {
-  return RunOnBucket(args.url, ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+  return RunOnBucket(args.url, ctx, [&ctx](const std::string& bucket) { return Request(ctx, bucket); });
 }
 
 // The declaration of such a command: `text` is its usage line and summary;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -18,24 +17,21 @@ struct PutPublicAccessBlockArgs {
   std::string configuration;
 };
 
-common::Result<> Request(vltclient::VltClient& client, const std::string& typed, const std::string& bucket) {
+common::Result<> Request(command::RunContext& ctx, const std::string& typed, const std::string& bucket) {
   auto config = parseBucketPublicAccessBlockConfig(typed);
-  if (!config) {
-    command::printError(config.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!config) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, config.error()));
   vltclient::PutBucketPublicAccessBlockInput input;
   static_cast<vltclient::PublicAccessBlockConfiguration&>(input) = *config;
   input.Bucket = bucket;
-  auto r = client.PutBucketPublicAccessBlock(&input);
+  auto r = ctx.client->PutBucketPublicAccessBlock(&input);
   if (!r) return requestFailed(r.error());
-  command::printLine(assist::TerminalText(
+  ctx.console.line(assist::TerminalText(
       fmt::format("Set the public-access-block of bucket [{}] successfully, requestId is [{}]", bucket, r->RequestId)));
   return {};
 }
 
 common::Result<> RunPutPublicAccessBlock(const PutPublicAccessBlockArgs& args, command::RunContext& ctx) {
-  return RunOnBucket(args.url, ctx, [&](const std::string& bucket) { return Request(*ctx.client, args.configuration, bucket); });
+  return RunOnBucket(args.url, ctx, [&](const std::string& bucket) { return Request(ctx, args.configuration, bucket); });
 }
 
 const command::OptionSpec kConfiguration{
