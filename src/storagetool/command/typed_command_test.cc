@@ -213,9 +213,8 @@ struct AfterUrlSeen {
 AfterUrlSeen g_afterUrl;
 common::Result<> RunAfterUrl(const AfterUrlArgs& args, RunContext& ctx) {
   g_afterUrl.args = args;
-  auto url = CheckedUrl(args.url, RunContext{.showHelp = [] { ++g_afterUrl.helpPages; },
-                                             .config = ctx.config,
-                                             .counters = ctx.counters});
+  ctx.showHelp = [] { ++g_afterUrl.helpPages; };
+  auto url = CheckedUrl(args.url, ctx);
   if (!url) g_afterUrl.refusal = url.error().Error();
   return {};
 }
