@@ -23,6 +23,12 @@ inline constexpr std::string_view kInvalidArgs = "Invalid args, please refer to 
 inline std::string InvalidEncodingType(std::string_view value) {
   return fmt::format("Invalid encoding-type [{}], possible values are: [url]", value);
 }
+inline std::string InvalidFormat(std::string_view value) {
+  return fmt::format("Invalid format [{}], possible values are:[default]", value);
+}
+inline std::string InvalidBytesFormat(std::string_view value) {
+  return fmt::format("Invalid bf [{}], possible values are:[human-readable|raw]", value);
+}
 
 // ---------------------------------------------------------------------------
 // listing
@@ -52,6 +58,37 @@ inline std::string ReadContentFailed(std::string_view reason) { return fmt::form
 
 // ---------------------------------------------------------------------------
 // share
+
+inline constexpr std::string_view kSignatureV4CannotShare =
+    "Signature v4 cannot support to create authorization code for sharing";
+inline std::string BucketCannotShare(std::string_view bucket) {
+  return fmt::format("Bucket [{}] cannot support to create authorization code for sharing", bucket);
+}
+inline std::string BucketVersionUnknown(std::string_view bucket) {
+  return fmt::format(
+      "Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed", bucket);
+}
+inline std::string CreateFolderFailed(std::string_view folder, std::string_view reason) {
+  return fmt::format("Try to create folder [{}] failed, {}", folder, reason);
+}
+inline std::string WriteResultFailed(std::string_view path, std::string_view reason) {
+  return fmt::format("Try to write result to [{}] failed, {}", path, reason);
+}
+inline std::string EncryptFailed(std::string_view reason) {
+  return fmt::format("Try to encrypt access url failed, {}", reason);
+}
+inline std::string KeyOutsidePrefix(std::string_view key, std::string_view prefix) {
+  return fmt::format("Invalid key [{}], must start with [{}]", key, prefix);
+}
+inline std::string PrefixOutsidePrefix(std::string_view prefix, std::string_view authorized) {
+  return fmt::format("Invalid prefix [{}], must start with [{}]", prefix, authorized);
+}
+inline constexpr std::string_view kNoKeyForDownload = "No key specified for download, please specify the key parameter";
+inline std::string FileWhereFolder(std::string_view folder) {
+  return fmt::format("Cannot download to the folder [{}] due to a file with the same name exits", folder);
+}
+inline std::string InvalidResourceUrl(std::string_view url) { return fmt::format("Invalid resource url [{}]", url); }
+inline constexpr std::string_view kInvalidCodeOrAccess = "Invalid authorization code or access code";
 
 // (end of share)
 

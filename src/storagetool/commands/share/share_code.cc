@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/encrypt/credential_cipher.h"
@@ -57,9 +58,9 @@ common::Result<Decryption> prepareV2Decrypt(const std::string& text, std::string
   return d;
 }
 
-common::Result<Decryption> prepareV1Decrypt(const std::string& text, std::string_view accessCode) {
+common::Result<Decryption> prepareV1Decrypt(const std::string& text, std::string_view accessCode,
+                                            const ShareSettings& s) {
   if (auto r = IsV1ValidLen(accessCode); !r) return common::Fail(r.error());
-  const ShareSettings& s = shareSettings();
   return Decryption{ExtractCode(text, "token"), s.keyPrefix + std::string(accessCode), s.iv};
 }
 
@@ -100,12 +101,12 @@ common::Result<std::string> aesEncryptV2Token(std::string_view url, std::string_
   auto iv = encrypt::CreateIVRandomByte(16);
   if (!iv) return Fail(fmt::format("Try to create iv random byte failed, {}", iv.error().Error()));
   auto cipher = encrypt::AesEncrypt(util::Base64Encode(url), key, *iv);
-  if (!cipher) return Fail(fmt::format("Try to encrypt access url failed, {}", cipher.error().Error()));
+  if (!cipher) return Fail(command::texts::EncryptFailed(cipher.error().Error()));
   return fmt::format("{}_{}_{}", *cipher, util::Base64Encode(*salt), util::Base64Encode(*iv));
 }
 
-common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode) {
-  const ShareSettings& s = shareSettings();
+common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode,
+                                              const ShareSettings& s) {
   return encrypt::AesEncrypt(util::Base64Encode(url), s.keyPrefix + std::string(accessCode), s.iv);
 }
 
@@ -113,14 +114,15 @@ bool isV2token(std::string_view text) {
   return text.find("v2token") != std::string_view::npos || common::Split(text, '_').size() == 3;
 }
 
-common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode) {
+common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode,
+                                                        const ShareSettings& settings) {
   std::string text(code);
   if (text.starts_with("file://")) {
     auto content = ReadCodeFile(text.substr(7));
     if (!content) return common::Fail(content.error());
     text = std::move(*content);
   }
-  auto d = isV2token(text) ? prepareV2Decrypt(text, accessCode) : prepareV1Decrypt(text, accessCode);
+  auto d = isV2token(text) ? prepareV2Decrypt(text, accessCode) : prepareV1Decrypt(text, accessCode, settings);
   if (!d) return common::Fail(d.error());
   auto plain = encrypt::AesDecrypt(d->cipher, d->key, d->iv);
   if (!plain) {
@@ -132,7 +134,7 @@ common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, s
     return Fail(fmt::format("Invalid authorization code or access code, can not decode the authorization code, [{}]",
                             url.error().Error()));
   }
-  if (url->empty()) return Fail("Invalid authorization code or access code");
+  if (url->empty()) return Fail(std::string(command::texts::kInvalidCodeOrAccess));
   return *url;
 }
 
