@@ -6,7 +6,6 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/assist/text.h"
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
@@ -37,8 +36,8 @@ common::Result<Target> checkTarget(const ShareArgs& args, RunContext& ctx) {
   }
   Target t{words[0], "", words[1], ""};
   auto invalidUrl = [&] {
-    return assist::FailWith(common::ErrKind::InvalidArgs,
-                            "Error: " + assist::TerminalLine(texts::InvalidResourceUrl(t.url)));
+    const common::CliErrorType invalid{texts::InvalidResourceUrl(t.url)};
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, invalid));
   };
   if (!vltclient::ParseUrl(t.url)) return invalidUrl();
   const std::string_view rest = std::string_view(t.url).substr(t.url.find("://") + 3);
