@@ -90,6 +90,37 @@ inline std::string FileWhereFolder(std::string_view folder) {
 inline std::string InvalidResourceUrl(std::string_view url) { return fmt::format("Invalid resource url [{}]", url); }
 inline constexpr std::string_view kInvalidCodeOrAccess = "Invalid authorization code or access code";
 
+inline std::string AccessCodeNotSix(size_t length) {
+  return fmt::format("Invalid access code, the length [{}] does not equal to {}", length, 6);
+}
+inline std::string AccessCodeOutOfRange(size_t length) {
+  return fmt::format(
+      "Invalid access code, the length [{}] must greater than or equal to {} and less than or equal to {}", length, 8,
+      18);
+}
+inline constexpr std::string_view kV2CodeUnparsed = "Invalid v2 authorization code, can not parse the authorization code\n";
+inline std::string SaltFailed(std::string_view reason) {
+  return fmt::format("Try to pbkdf2 encrypt access url failed, {}", reason);
+}
+inline std::string IvFailed(std::string_view reason) {
+  return fmt::format("Try to create iv random byte failed, {}", reason);
+}
+inline std::string CodeNotDecrypted(std::string_view reason) {
+  return fmt::format("Invalid authorization code or access code, can not decrypt the authorization code, [{}]",
+                     reason);
+}
+inline std::string CodeNotDecoded(std::string_view reason) {
+  return fmt::format("Invalid authorization code or access code, can not decode the authorization code, [{}]",
+                     reason);
+}
+// `reason`: the number parser's, as "parsing \"%s\": invalid syntax".
+inline std::string InvalidValidityPeriod(std::string_view period, std::string_view reason) {
+  return fmt::format("Invalid validity period [{}], {}", period, reason);
+}
+inline std::string ValidityPeriodNotPositive(std::string_view period) {
+  return fmt::format("Invalid validity period [{}], the value must greater than 0", period);
+}
+
 // (end of share)
 
 // ---------------------------------------------------------------------------
