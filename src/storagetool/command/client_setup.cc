@@ -40,14 +40,14 @@ int64_t SizeOr(const ConfigMap& config, const std::string& key, int64_t fallback
   return v && *v > 0 ? *v : fallback;
 }
 
+}  // namespace
+
 std::string SignatureIn(const ConfigMap& config) {
   const std::string s = common::ToLower(common::TrimSpace(ValueIn(config, "signature")));
   if (s == "vlt") return "VLT";
   if (s == "v4") return "v4";
   return "v2";
 }
-
-}  // namespace
 
 std::string getSignatureFromConfig() { return SignatureIn(Config().configMap); }
 

@@ -32,7 +32,9 @@ inline constexpr const char* kToolVersion = "5.5.9";
 // The storage client library's version, shown by `version`.
 inline constexpr const char* kStorageLibraryVersion = "3.24.12";
 
-// "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case).
+// "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case):
+// of `config`, of the process's configuration.
+std::string SignatureIn(const ConfigMap& config);
 std::string getSignatureFromConfig();
 
 // The settings of the main client ("") or the cross-region client ("Crr")

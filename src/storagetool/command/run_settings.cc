@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
+#include "storagetool/command/client_setup.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -48,6 +49,9 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
   s.humanReadableFormat = IsTrue(config, "humanReadableFormat");
   s.skipCheckEmptyFolder = IsTrue(config, "skipCheckEmptyFolder");
   s.hasKeys = !ValueOf(config, "ak").empty() || !ValueOf(config, "sk").empty();
+
+  // share
+  s.signature = SignatureIn(config);
   return s;
 }
 

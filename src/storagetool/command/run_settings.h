@@ -45,6 +45,9 @@ struct RunSettings {
   bool skipCheckEmptyFolder = false;
   // The run has keys of its own (ak or sk).
   bool hasKeys = false;
+
+  // share: the signature the run signs with ("v2", "v4" or "VLT").
+  std::string signature = "v2";
 };
 
 // The settings of `config`.

@@ -56,5 +56,12 @@ TEST(RunSettingsTest, ConfiguredValuesAreTaken) {
   EXPECT_TRUE(s.hasKeys);
 }
 
+TEST(RunSettingsTest, TheSignatureIsReadInAnyCaseAndFallsBackToV2) {
+  EXPECT_EQ(ReadRunSettings({}).signature, "v2");
+  EXPECT_EQ(ReadRunSettings({{"signature", " V4 "}}).signature, "v4");
+  EXPECT_EQ(ReadRunSettings({{"signature", "vlt"}}).signature, "VLT");
+  EXPECT_EQ(ReadRunSettings({{"signature", "other"}}).signature, "v2");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

@@ -127,7 +127,11 @@ std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n) {
 }
 
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode) {
-  if (ConfigIsTrue("skipCheckEmptyFolder") || mode == 0 || mode == 2) return false;
+  return checkEmptyFolder(bucket, key, mode, ConfigIsTrue("skipCheckEmptyFolder"));
+}
+
+bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode, bool skip) {
+  if (skip || mode == 0 || mode == 2) return false;
   static const re2::RE2 blankSegment("/\\s*/");
   const std::string path = bucket.empty() ? std::string(key) : fmt::format("{}/{}", bucket, key);
   return re2::RE2::PartialMatch(path, blankSegment);

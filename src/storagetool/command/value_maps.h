@@ -44,6 +44,8 @@ std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n);
 // A blank folder segment ("a//c", "a/ /c") in a download (mode 1), unless
 // skipCheckEmptyFolder is "true".
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode);
+// The same under the run's skipCheckEmptyFolder `skip`.
+bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode, bool skip);
 bool isVltFolder(std::string_view key);
 
 }  // namespace orvex::storagetool::command

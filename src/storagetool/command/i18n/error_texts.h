@@ -23,6 +23,12 @@ inline constexpr std::string_view kInvalidArgs = "Invalid args, please refer to 
 inline std::string InvalidEncodingType(std::string_view value) {
   return fmt::format("Invalid encoding-type [{}], possible values are: [url]", value);
 }
+inline std::string InvalidFormat(std::string_view value) {
+  return fmt::format("Invalid format [{}], possible values are:[default]", value);
+}
+inline std::string InvalidBytesFormat(std::string_view value) {
+  return fmt::format("Invalid bf [{}], possible values are:[human-readable|raw]", value);
+}
 
 // ---------------------------------------------------------------------------
 // listing
@@ -70,6 +76,68 @@ inline std::string PublicAccessBlockNotBool(std::string_view setting) {
 
 // ---------------------------------------------------------------------------
 // share
+
+inline constexpr std::string_view kSignatureV4CannotShare =
+    "Signature v4 cannot support to create authorization code for sharing";
+inline std::string BucketCannotShare(std::string_view bucket) {
+  return fmt::format("Bucket [{}] cannot support to create authorization code for sharing", bucket);
+}
+inline std::string BucketVersionUnknown(std::string_view bucket) {
+  return fmt::format(
+      "Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed", bucket);
+}
+inline std::string CreateFolderFailed(std::string_view folder, std::string_view reason) {
+  return fmt::format("Try to create folder [{}] failed, {}", folder, reason);
+}
+inline std::string WriteResultFailed(std::string_view path, std::string_view reason) {
+  return fmt::format("Try to write result to [{}] failed, {}", path, reason);
+}
+inline std::string EncryptFailed(std::string_view reason) {
+  return fmt::format("Try to encrypt access url failed, {}", reason);
+}
+inline std::string KeyOutsidePrefix(std::string_view key, std::string_view prefix) {
+  return fmt::format("Invalid key [{}], must start with [{}]", key, prefix);
+}
+inline std::string PrefixOutsidePrefix(std::string_view prefix, std::string_view authorized) {
+  return fmt::format("Invalid prefix [{}], must start with [{}]", prefix, authorized);
+}
+inline constexpr std::string_view kNoKeyForDownload = "No key specified for download, please specify the key parameter";
+inline std::string FileWhereFolder(std::string_view folder) {
+  return fmt::format("Cannot download to the folder [{}] due to a file with the same name exits", folder);
+}
+inline std::string InvalidResourceUrl(std::string_view url) { return fmt::format("Invalid resource url [{}]", url); }
+inline constexpr std::string_view kInvalidCodeOrAccess = "Invalid authorization code or access code";
+
+inline std::string AccessCodeNotSix(size_t length) {
+  return fmt::format("Invalid access code, the length [{}] does not equal to {}", length, 6);
+}
+inline std::string AccessCodeOutOfRange(size_t length) {
+  return fmt::format(
+      "Invalid access code, the length [{}] must greater than or equal to {} and less than or equal to {}", length, 8,
+      18);
+}
+inline constexpr std::string_view kV2CodeUnparsed = "Invalid v2 authorization code, can not parse the authorization code\n";
+inline std::string SaltFailed(std::string_view reason) {
+  return fmt::format("Try to pbkdf2 encrypt access url failed, {}", reason);
+}
+inline std::string IvFailed(std::string_view reason) {
+  return fmt::format("Try to create iv random byte failed, {}", reason);
+}
+inline std::string CodeNotDecrypted(std::string_view reason) {
+  return fmt::format("Invalid authorization code or access code, can not decrypt the authorization code, [{}]",
+                     reason);
+}
+inline std::string CodeNotDecoded(std::string_view reason) {
+  return fmt::format("Invalid authorization code or access code, can not decode the authorization code, [{}]",
+                     reason);
+}
+// `reason`: the number parser's, as "parsing \"%s\": invalid syntax".
+inline std::string InvalidValidityPeriod(std::string_view period, std::string_view reason) {
+  return fmt::format("Invalid validity period [{}], {}", period, reason);
+}
+inline std::string ValidityPeriodNotPositive(std::string_view period) {
+  return fmt::format("Invalid validity period [{}], the value must greater than 0", period);
+}
 
 // (end of share)
 

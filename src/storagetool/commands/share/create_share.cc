@@ -13,6 +13,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
@@ -28,14 +29,12 @@ namespace orvex::storagetool::commands::share {
 using namespace command;
 namespace {
 
-common::Result<> InvalidArgs(const common::CliErrorType& e) {
-  printError(e);
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+std::unexpected<common::CliErrorType> InvalidArgs(const common::CliErrorType& e) {
+  return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, e));
 }
 
-common::Result<> Executed(std::string message) {
-  printLine("Error: " + message);
-  return assist::FailNamed(common::ErrKind::Executed);
+std::unexpected<common::CliErrorType> Executed(std::string_view message) {
+  return assist::FailWith(common::ErrKind::Executed, texts::Error(message));
 }
 
 std::string getBucketVersion(const RunContext& ctx, const std::string& bucket) {
@@ -45,10 +44,14 @@ std::string getBucketVersion(const RunContext& ctx, const std::string& bucket) {
   return out ? out->Version : "unknown";
 }
 
-common::Result<> saveResult(const std::string& downloadUrl, const std::vector<std::string>& lines) {
+// The result printed, or written to the file (or "result.txt" in the
+// folder) that -dst names. lstat: a link named by -dst is written over,
+// not followed into a folder; the file is written 0640, where the run's
+// file system has no mode to give.
+common::Result<> saveResult(Console& console, const std::string& downloadUrl, const std::vector<std::string>& lines) {
   const std::string text = common::Join(lines, "\n");
   if (downloadUrl.empty()) {
-    printLine(text);
+    console.line(text);
     return {};
   }
   std::string path = assist::NormalizeFilePath(downloadUrl);
@@ -62,15 +65,15 @@ common::Result<> saveResult(const std::string& downloadUrl, const std::vector<st
       folder = std::filesystem::path(path).parent_path().string();
     }
     if (auto r = assist::MkdirAll(folder, 0777); !r) {
-      return Executed(fmt::format("Try to create folder [{}] failed, {}", folder, r.error().Error()));
+      return Executed(texts::CreateFolderFailed(folder, r.error().Error()));
     }
   } else if (S_ISDIR(info.st_mode)) {
     path = assist::NormalizeFilePath(path + "/result.txt");
   }
   if (auto r = util::WriteFileAtomic(path, text, 0640); !r) {
-    return Executed(fmt::format("Try to write result to [{}] failed, {}", path, r.error().Error()));
+    return Executed(texts::WriteResultFailed(path, r.error().Error()));
   }
-  printLine(fmt::format("The result is generated to [{}]", path));
+  console.line(fmt::format("The result is generated to [{}]", path));
   return {};
 }
 
@@ -85,33 +88,25 @@ common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
   auto target = splitCloudUrl(*url);
   if (!target) return InvalidArgs(target.error());
   const std::string bucket = target->bucket, prefix = target->key;
-  if (!getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto payer = RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   std::string accessCode = args.accessCode;
   if (accessCode.empty()) {
-    auto typed = getUserInput("Please input your access code:");
+    auto typed = ctx.console.ask("Please input your access code:");
     if (!typed) return InvalidArgs(typed.error());
     accessCode = *typed;
   }
   if (auto r = isValidAccessLength(accessCode); !r) return InvalidArgs(r.error());
   auto seconds = parseValidityPeriod(args.validityPeriod);
   if (!seconds) return InvalidArgs(seconds.error());
+  auto unsupported = [](std::string_view text) {
+    return assist::FailWith(common::ErrKind::Unsupported, texts::Error(text));
+  };
   // A V4 URL carries no policy: it would expire in 300 s and name no
   // prefix, and the receivers could not use it.
-  if (getSignatureFromConfig() == "v4") {
-    printLine("Error: Signature v4 cannot support to create authorization code for sharing");
-    return assist::FailNamed(common::ErrKind::Unsupported);
-  }
+  if (ctx.settings.signature == "v4") return unsupported(texts::kSignatureV4CannotShare);
   const std::string version = getBucketVersion(ctx, bucket);
-  if (version == "unknown") {
-    printLine(fmt::format(
-        "Error: Bucket [{}] cannot support to create authorization code for sharing, due to check vlt version failed",
-        bucket));
-    return assist::FailNamed(common::ErrKind::Unsupported);
-  }
-  if (version < "3.0") {
-    printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
-    return assist::FailNamed(common::ErrKind::Unsupported);
-  }
+  if (version == "unknown") return unsupported(texts::BucketVersionUnknown(bucket));
+  if (version < "3.0") return unsupported(texts::BucketCannotShare(bucket));
   const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.clock.now()) +
                       std::chrono::seconds(*seconds);
   vltclient::CreateSignedUrlInput input;
@@ -121,17 +116,15 @@ common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
   input.Policy = sharePolicy(expiry, bucket, prefix);
   if (!prefix.empty()) input.QueryParams["prefix"] = prefix;
   auto signedUrl = ctx.client->CreateSignedUrl(&input);
-  if (!signedUrl) {
-    printLine("Error: " + assist::TerminalText(signedUrl.error().Message()));
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!signedUrl) return Executed(assist::TerminalText(signedUrl.error().Message()));
+  const ShareSettings& settings = shareSettings();
   const bool v1 = shareV1Enabled();
-  auto code = v1 ? aesEncryptV1Token(signedUrl->SignedUrl, accessCode)
+  auto code = v1 ? aesEncryptV1Token(signedUrl->SignedUrl, accessCode, settings)
                  : aesEncryptV2Token(signedUrl->SignedUrl, accessCode);
-  if (!code) return Executed(v1 ? "Try to encrypt access url failed, " + code.error().Error() : code.error().Error());
-  const std::string printed = fmt::format("{}?{}={}", shareSettings().console, v1 ? "token" : "v2token", *code);
-  return saveResult(args.resultUrl, {"Authorization Code:", printed, "\nAccess Code:", accessCode, "\nValid Until:",
-                                     localExpiry(expiry)});
+  if (!code) return Executed(v1 ? texts::EncryptFailed(code.error().Error()) : code.error().Error());
+  const std::string printed = fmt::format("{}?{}={}", settings.console, v1 ? "token" : "v2token", *code);
+  return saveResult(ctx.console, args.resultUrl, {"Authorization Code:", printed, "\nAccess Code:", accessCode,
+                                                  "\nValid Until:", localExpiry(expiry)});
 }
 
 const OptionSpec kValidityPeriod{

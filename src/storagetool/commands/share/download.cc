@@ -6,6 +6,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/object_download.h"
@@ -24,51 +25,52 @@ struct Target {
   std::string url, key, typed, absolute;
 };
 
-common::Result<Target> checkTarget(ShareRun& run) {
-  const std::vector<std::string>& args = run.args.codeAndPath.typed;
-  if (args.size() < 2) {
-    run.ctx.showHelp();
-    return common::Fail(common::CliErrorType{std::string(command::texts::kInvalidArgs)});
+// The resource URL, the key it names and the local path typed. Errors,
+// carrying their text: too few words (after the help page), a URL that does
+// not parse, the refusal of the options after the words.
+common::Result<Target> checkTarget(const ShareArgs& args, RunContext& ctx) {
+  const std::vector<std::string>& words = args.codeAndPath.typed;
+  if (words.size() < 2) {
+    ctx.showHelp();
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
   }
-  Target t{args[0], "", args[1], ""};
-  auto parts = vltclient::ParseUrl(t.url);
-  if (!parts) return common::Fail(common::CliErrorType{fmt::format("Invalid resource url [{}]", t.url)});
+  Target t{words[0], "", words[1], ""};
+  auto invalidUrl = [&] {
+    const common::CliErrorType invalid{texts::InvalidResourceUrl(t.url)};
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, invalid));
+  };
+  if (!vltclient::ParseUrl(t.url)) return invalidUrl();
   const std::string_view rest = std::string_view(t.url).substr(t.url.find("://") + 3);
   const size_t slash = rest.find('/');
   std::string_view path = slash == std::string_view::npos ? "" : rest.substr(slash);
   path = path.substr(0, path.find_first_of("?#"));
   if (path.starts_with("/")) path.remove_prefix(1);
   auto key = vltclient::UrlDecode(path);
-  if (!key) return common::Fail(common::CliErrorType{fmt::format("Invalid resource url [{}]", t.url)});
+  if (!key) return invalidUrl();
   t.key = *key;
   t.absolute = assist::NormalizeFilePath(t.typed);
-  if (auto r = run.parseRest(); !r) {
-    return common::Fail(r.error());
+  if (auto r = CheckedRest(args.codeAndPath, ctx); !r) {
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, r.error()));
   }
   return t;
 }
 
 common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
-  ShareRun run(ctx, "download", args.share);
-  auto target = checkTarget(run);
-  if (!target) {
-    printError(target.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  auto local = singleTargetPath(target->typed, target->absolute, target->key, [] {
+  auto target = checkTarget(args.share, ctx);
+  if (!target) return common::Fail(target.error());
+  auto local = singleTargetPath(target->typed, target->absolute, target->key, [&ctx] {
     const std::string name = assist::NewUuid();
-    printLine(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
+    ctx.console.line(fmt::format("The resolved file name is empty, will use the random file name [{}] instead", name));
     return name;
   });
-  if (!local) {
-    printError(local.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (!local) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, local.error()));
+  auto prepared = prepareShareOptions(args.share);
+  if (!prepared) return common::Fail(prepared.error());
+  RunReports reports(ctx, "download", args.share.reports);
   ctx.printStart();
-  const DownloadOptions options = downloadOptionsOf(run);
+  const DownloadOptions options = downloadOptionsOf(ctx, args.share, *prepared);
   const RequestUrl request{target->url, false};
-  return downloadSingle(run, options, request, target->key, *local);
+  return downloadSingle(ctx, reports, args.share, *prepared, options, request, target->key, *local);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "storagetool/assist/download_target.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/assist/uuid.h"
@@ -56,9 +57,14 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
 
 }  // namespace
 
-DownloadOptions downloadOptionsOf(const ShareRun& run) {
-  return DownloadOptions{run.ctx.client, run.args.transfer.dryRun, run.args.transfer.update,
-                         command::engineSettings(run.args.transfer, "", "")};
+DownloadOptions downloadOptionsOf(RunContext& ctx, const ShareArgs& args, const PreparedShare& prepared) {
+  return DownloadOptions{ctx.client,
+                         &ctx.console,
+                         &ctx.clock,
+                         args.transfer.dryRun,
+                         args.transfer.update,
+                         ctx.settings.humanReadableFormat,
+                         command::engineSettings(prepared.transfer, "", "")};
 }
 
 common::Result<std::string> singleTargetPath(const std::string& typed, const std::string& absolute,
@@ -83,11 +89,11 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   if (mode == DownloadMode::Batch && reports.aborted()) {
     reports.failedLogger->doRecord(
         fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
-                    listed ? normalizeBytes(listed->Size) : "n/a", objectUrl, local));
+                    listed ? assist::ShownBytes(listed->Size, options.humanReadable) : "n/a", objectUrl, local));
     return command::failedWith("Task is aborted");
   }
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(*options.client, request, key);
-  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const std::string size = meta ? assist::ShownBytes(meta->Size, options.humanReadable) : "n/a";
   // What an object not transferred still counts on the bar.
   auto passOver = [&] {
     if (bar) bar->Send64(std::max<int64_t>(meta->Size, 1));
@@ -97,7 +103,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
     // Without the object's state the change test cannot decide: the object
     // is skipped and counted as failed.
     if (print) {
-      printLine(assist::TerminalText(
+      options.console->line(assist::TerminalText(
           fmt::format("{} --> {}, skip since the status of source is unknown", objectUrl, local)));
     }
     if (record) {
@@ -110,7 +116,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
     if (print) {
-      printLine(assist::TerminalText(
+      options.console->line(assist::TerminalText(
           fmt::format("{}, {} --> {}, skip since the source is not changed", size, objectUrl, local)));
     }
     if (record) {
@@ -123,7 +129,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   if (options.dryRun && meta) {
     passOver();
     if (print) {
-      printLine(assist::TerminalLine(
+      options.console->line(assist::TerminalLine(
           fmt::format("\nDownload dry run successfully, {}, {} --> {}", size, objectUrl, local)));
     }
     if (record) {
@@ -143,12 +149,12 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
     }
     return command::failedOf(meta.error());
   }
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = options.clock->steady();
   transfer::Result<transfer::DownloadOutcome> got =
       meta ? fetch(reports, size, objectUrl, options, request, key, local, *meta, mode, bar)
            : transfer::Result<transfer::DownloadOutcome>(std::unexpected(meta.error()));
   const int64_t spent =
-      assist::MillisSince(start);
+      std::chrono::duration_cast<std::chrono::milliseconds>(options.clock->steady() - start).count();
   if (mode == DownloadMode::Batch) {
     // An object without metadata or a folder object moved no bytes worth a
     // maximum or minimum.
@@ -173,7 +179,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
   const std::string md5 = got->md5.empty() ? "n/a" : got->md5;
   if (print) {
-    printLine(assist::TerminalLine(
+    options.console->line(assist::TerminalLine(
         fmt::format("\nDownload successfully, {}, {}, {} --> {}, cost [{}], status [{}], request id [{}]", size, md5,
                     objectUrl, local, spent, got->status, got->requestId)));
   }
@@ -185,26 +191,28 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   return command::Done{};
 }
 
-common::Result<> downloadSingle(ShareRun& run, const DownloadOptions& options,
+common::Result<> downloadSingle(RunContext& ctx, RunReports& reports, const ShareArgs& args,
+                                const PreparedShare& prepared, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
   auto outcome = [](const command::ObjectResult& result) {
     return command::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
-  if (run.reports.forceRecord) {
-    return run.reports.ensureOutputAndStartLogger(
+  if (reports.forceRecord) {
+    return reports.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
-          run.printParams(true, true, false, true);
-          command::recordStartWithTitles(run.reports, "object size");
-          const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::SingleReported);
-          command::countResult(run.ctx.counters, result, 0, 0);
+          printShareBanner(prepared, args, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
+          command::recordStartWithTitles(reports, "object size");
+          const command::ObjectResult result =
+              downloadObject(reports, options, request, key, local, {}, DownloadMode::SingleReported);
+          command::countResult(ctx.counters, result, 0, 0);
           return outcome(result);
         },
         true);
   }
-  run.printParams(false, true, false, true);
-  const command::ObjectResult result = downloadObject(run.reports, options, request, key, local, {}, DownloadMode::Single);
-  if (const std::string warning = run.reports.firstWarning(); !warning.empty()) {
-    printWarn(common::CliErrorType{warning});
+  printShareBanner(prepared, args, reports, {.verify = true, .tempFileDir = true});
+  const command::ObjectResult result = downloadObject(reports, options, request, key, local, {}, DownloadMode::Single);
+  if (const std::string warning = reports.firstWarning(); !warning.empty()) {
+    ctx.console.warn(common::CliErrorType{warning});
   }
   return outcome(result);
 }

@@ -18,14 +18,19 @@ namespace orvex::storagetool::commands::share {
 struct DownloadOptions {
   // The run's client, which every request goes through.
   vltclient::VltClient* client = nullptr;
+  // The run's console (a single object's lines) and clock (the costs).
+  command::Console* console = nullptr;
+  const command::Clock* clock = nullptr;
   bool dryRun = false, update = false;
+  // humanReadableFormat: how sizes are recorded.
+  bool humanReadable = false;
   // -vmd5, -vlength, -p, -ps, -threshold and the checkpoint and
   // temporary-file folders, as the engine takes them.
   transfer::TransferSettings transfer;
 };
 
-// The options of `run` once its prepareOptions has resolved them.
-DownloadOptions downloadOptionsOf(const ShareRun& run);
+// The options of a run of `ctx` with `args` once resolved into `prepared`.
+DownloadOptions downloadOptionsOf(command::RunContext& ctx, const ShareArgs& args, const PreparedShare& prepared);
 
 enum class DownloadMode {
   Single,          // console lines, no records
@@ -56,7 +61,8 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
 // reports (banner with the output folder, headers, one counted task),
 // else printed only, the run's first warning shown at the end.
 // ExecutedError when the object failed.
-common::Result<> downloadSingle(ShareRun& run, const DownloadOptions& options,
+common::Result<> downloadSingle(command::RunContext& ctx, command::RunReports& reports, const ShareArgs& args,
+                                const PreparedShare& prepared, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local);
 
 }  // namespace orvex::storagetool::commands::share

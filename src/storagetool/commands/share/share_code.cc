@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/encrypt/credential_cipher.h"
@@ -16,6 +17,7 @@
 
 namespace orvex::storagetool::commands::share {
 
+namespace texts = command::texts;
 namespace {
 
 constexpr unsigned kIterations = 10000;
@@ -53,13 +55,13 @@ common::Result<Decryption> parseV2TokenParams(std::string_view code, std::string
 common::Result<Decryption> prepareV2Decrypt(const std::string& text, std::string_view accessCode) {
   if (auto r = IsV2ValidLen(accessCode); !r) return common::Fail(r.error());
   auto d = parseV2TokenParams(ExtractCode(text, "v2token"), accessCode);
-  if (!d) return Fail("Invalid v2 authorization code, can not parse the authorization code\n");
+  if (!d) return Fail(std::string(texts::kV2CodeUnparsed));
   return d;
 }
 
-common::Result<Decryption> prepareV1Decrypt(const std::string& text, std::string_view accessCode) {
+common::Result<Decryption> prepareV1Decrypt(const std::string& text, std::string_view accessCode,
+                                            const ShareSettings& s) {
   if (auto r = IsV1ValidLen(accessCode); !r) return common::Fail(r.error());
-  const ShareSettings& s = shareSettings();
   return Decryption{ExtractCode(text, "token"), s.keyPrefix + std::string(accessCode), s.iv};
 }
 
@@ -73,16 +75,14 @@ common::Result<std::string> ReadCodeFile(std::string_view path) {
 
 common::Result<> IsV1ValidLen(std::string_view accessCode) {
   if (accessCode.size() != 6) {
-    return Fail(fmt::format("Invalid access code, the length [{}] does not equal to {}", accessCode.size(), 6));
+    return Fail(texts::AccessCodeNotSix(accessCode.size()));
   }
   return {};
 }
 
 common::Result<> IsV2ValidLen(std::string_view accessCode) {
   if (accessCode.size() < 8 || accessCode.size() > 18) {
-    return Fail(fmt::format(
-        "Invalid access code, the length [{}] must greater than or equal to {} and less than or equal to {}",
-        accessCode.size(), 8, 18));
+    return Fail(texts::AccessCodeOutOfRange(accessCode.size()));
   }
   return {};
 }
@@ -95,17 +95,17 @@ common::Result<> isValidAccessLength(std::string_view accessCode) {
 
 common::Result<std::string> aesEncryptV2Token(std::string_view url, std::string_view accessCode) {
   auto salt = encrypt::CreatePBKDF2SaltRandomByte(32);
-  if (!salt) return Fail(fmt::format("Try to pbkdf2 encrypt access url failed, {}", salt.error().Error()));
+  if (!salt) return Fail(texts::SaltFailed(salt.error().Error()));
   const std::string key = util::Pbkdf2HmacSha256(accessCode, *salt, kIterations, kKeyLength);
   auto iv = encrypt::CreateIVRandomByte(16);
-  if (!iv) return Fail(fmt::format("Try to create iv random byte failed, {}", iv.error().Error()));
+  if (!iv) return Fail(texts::IvFailed(iv.error().Error()));
   auto cipher = encrypt::AesEncrypt(util::Base64Encode(url), key, *iv);
-  if (!cipher) return Fail(fmt::format("Try to encrypt access url failed, {}", cipher.error().Error()));
+  if (!cipher) return Fail(texts::EncryptFailed(cipher.error().Error()));
   return fmt::format("{}_{}_{}", *cipher, util::Base64Encode(*salt), util::Base64Encode(*iv));
 }
 
-common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode) {
-  const ShareSettings& s = shareSettings();
+common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode,
+                                              const ShareSettings& s) {
   return encrypt::AesEncrypt(util::Base64Encode(url), s.keyPrefix + std::string(accessCode), s.iv);
 }
 
@@ -113,26 +113,25 @@ bool isV2token(std::string_view text) {
   return text.find("v2token") != std::string_view::npos || common::Split(text, '_').size() == 3;
 }
 
-common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode) {
+common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode,
+                                                        const ShareSettings& settings) {
   std::string text(code);
   if (text.starts_with("file://")) {
     auto content = ReadCodeFile(text.substr(7));
     if (!content) return common::Fail(content.error());
     text = std::move(*content);
   }
-  auto d = isV2token(text) ? prepareV2Decrypt(text, accessCode) : prepareV1Decrypt(text, accessCode);
+  auto d = isV2token(text) ? prepareV2Decrypt(text, accessCode) : prepareV1Decrypt(text, accessCode, settings);
   if (!d) return common::Fail(d.error());
   auto plain = encrypt::AesDecrypt(d->cipher, d->key, d->iv);
   if (!plain) {
-    return Fail(fmt::format("Invalid authorization code or access code, can not decrypt the authorization code, [{}]",
-                            plain.error().Error()));
+    return Fail(texts::CodeNotDecrypted(plain.error().Error()));
   }
   auto url = encrypt::Base64Decode(*plain);
   if (!url) {
-    return Fail(fmt::format("Invalid authorization code or access code, can not decode the authorization code, [{}]",
-                            url.error().Error()));
+    return Fail(texts::CodeNotDecoded(url.error().Error()));
   }
-  if (url->empty()) return Fail("Invalid authorization code or access code");
+  if (url->empty()) return Fail(std::string(texts::kInvalidCodeOrAccess));
   return *url;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/commands/share/share_settings.h"
 
 namespace orvex::storagetool::commands::share {
 
@@ -28,7 +29,8 @@ bool shareV1Enabled();
 common::Result<std::string> aesEncryptV2Token(std::string_view url, std::string_view accessCode);
 // The version-1 code under the build's key prefix and IV. Error: the
 // cipher's (a key prefix of the wrong length).
-common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode);
+common::Result<std::string> aesEncryptV1Token(std::string_view url, std::string_view accessCode,
+                                              const ShareSettings& settings);
 
 // A text with "v2token", or of exactly three "_"-separated pieces.
 bool isV2token(std::string_view text);
@@ -41,6 +43,8 @@ bool isV2token(std::string_view text);
 // authorization code or access code, can not decrypt the authorization
 // code, [%s]"; "... can not decode the authorization code, [%s]"; "Invalid
 // authorization code or access code".
-common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode);
+// Version 1 decrypts under the key prefix and IV of `settings`.
+common::Result<std::string> checkAuthorizationAndAccess(std::string_view code, std::string_view accessCode,
+                                                        const ShareSettings& settings);
 
 }  // namespace orvex::storagetool::commands::share

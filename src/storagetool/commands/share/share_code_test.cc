@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "storagetool/commands/share/share_settings.h"
 
 namespace orvex::storagetool::commands::share {
 namespace {
@@ -23,11 +22,7 @@ const std::string kV1 =
 
 class ShareCodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetShareSettingsForTest();
-    SetShareSettings("https://share.example", "zqFgEfpU68j7rw4cGTtDcD3VKd", "Se8FI7JJi4r0yh8s");
-  }
-  void TearDown() override { ResetShareSettingsForTest(); }
+  const ShareSettings settings_{"https://share.example", "zqFgEfpU68j7rw4cGTtDcD3VKd", "Se8FI7JJi4r0yh8s"};
 
   std::string WriteFile(const std::string& name, const std::string& content) {
     const std::string path = dir_ / name;
@@ -58,7 +53,7 @@ TEST_F(ShareCodeTest, EveryAcceptedFormDecodesToTheUrl) {
       {"printed v1", "https://share.example?token=" + kV1, "123456"},
   };
   for (const auto& c : cases) {
-    auto url = checkAuthorizationAndAccess(c.code, c.access);
+    auto url = checkAuthorizationAndAccess(c.code, c.access, settings_);
     ASSERT_TRUE(url) << c.name << ": " << url.error().Error();
     EXPECT_EQ(*url, kUrl) << c.name;
   }
@@ -70,11 +65,11 @@ TEST_F(ShareCodeTest, WrittenCodesRoundTripAndDifferEachTime) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second);
   for (const auto& code : {*first, *second}) {
-    auto url = checkAuthorizationAndAccess("?v2token=" + code, "my-access-code");
+    auto url = checkAuthorizationAndAccess("?v2token=" + code, "my-access-code", settings_);
     ASSERT_TRUE(url) << url.error().Error();
     EXPECT_EQ(*url, kUrl);
   }
-  auto v1 = aesEncryptV1Token(kUrl, "123456");
+  auto v1 = aesEncryptV1Token(kUrl, "123456", settings_);
   ASSERT_TRUE(v1);
   EXPECT_EQ(*v1, kV1);
 }
@@ -97,11 +92,11 @@ TEST_F(ShareCodeTest, BadCodesAndAccessCodesAreRefused) {
       {"four fields bare go to v1", "a_b_c_d", "123456", "Invalid authorization code or access code, can not"},
   };
   for (const auto& c : cases) {
-    auto url = checkAuthorizationAndAccess(c.code, c.access);
+    auto url = checkAuthorizationAndAccess(c.code, c.access, settings_);
     ASSERT_FALSE(url) << c.name;
     EXPECT_TRUE(url.error().Error().starts_with(c.prefix)) << c.name << ": " << url.error().Error();
   }
-  auto missing = checkAuthorizationAndAccess("file:///no/such/share-code", "access-88");
+  auto missing = checkAuthorizationAndAccess("file:///no/such/share-code", "access-88", settings_);
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().Error().find("/no/such/share-code"), std::string::npos) << missing.error().Error();
 }

@@ -9,6 +9,8 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/share/share_code.h"
 #include "storagetool/commands/share/share_options.h"
@@ -56,13 +58,13 @@ std::optional<vltclient::Error> listOverSignedUrl(
   }
 }
 
-void printAuthorizedPrefix(const std::string& prefix) {
+void printAuthorizedPrefix(Console& console, const std::string& prefix) {
   if (prefix.empty()) {
-    printLine("The authorized prefix is empty, all the content of bucket can be accessed");
+    console.line("The authorized prefix is empty, all the content of bucket can be accessed");
   } else {
-    printLine(fmt::format("The authorized prefix is [{}]", assist::TerminalText(prefix)));
+    console.line(fmt::format("The authorized prefix is [{}]", assist::TerminalText(prefix)));
   }
-  printLine("");
+  console.line("");
 }
 
 namespace {
@@ -102,36 +104,41 @@ Slot ShareSlot(const OptionSpec& option) {
   return nullptr;
 }
 
-ShareRun::ShareRun(RunContext& ctx, std::string_view word, const ShareArgs& typed)
-    : ctx(ctx), args(typed), reports(ctx, word, typed.reports) {}
-
-common::Result<> ShareRun::parseRest() { return command::CheckedRest(args.codeAndPath, ctx); }
-
-common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& code) {
-  if (auto r = parseRest(); !r) return common::Fail(r.error());
-  if (args.accessCode.empty()) {
-    auto typed = getUserInput("Please input your access code:");
-    if (!typed) return common::Fail(typed.error());
-    args.accessCode = *typed;
+common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, const ShareSettings& settings,
+                                RunContext& ctx) {
+  auto refused = [](const common::CliErrorType& e) {
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, e));
+  };
+  if (auto r = CheckedRest(args.codeAndPath, ctx); !r) return refused(r.error());
+  std::string accessCode = args.accessCode;
+  if (accessCode.empty()) {
+    auto typed = ctx.console.ask("Please input your access code:");
+    if (!typed) return refused(typed.error());
+    accessCode = *typed;
   }
-  auto url = checkAuthorizationAndAccess(code, args.accessCode);
-  if (!url) return common::Fail(url.error());
+  auto url = checkAuthorizationAndAccess(code, accessCode, settings);
+  if (!url) return refused(url.error());
   // The decoded text must be a URL the requests can go to.
   if (!vltclient::ParseUrl(*url)) {
-    return common::Fail(common::CliErrorType{"Invalid authorization code or access code"});
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidCodeOrAccess));
   }
   Access access{*url, queryValue(*url, "prefix")};
-  printAuthorizedPrefix(access.authorizedPrefix);
+  printAuthorizedPrefix(ctx.console, access.authorizedPrefix);
   return access;
 }
 
-bool ShareRun::prepareOptions() {
-  return prepareTransferOptions(args.transfer, args.batch.jobs, filter, args.filters);
+common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args) {
+  PreparedShare prepared{args.transfer, args.batch.jobs, {}};
+  if (!prepareTransferOptions(prepared.transfer, prepared.jobs, prepared.filter, args.filters)) {
+    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  }
+  return prepared;
 }
 
-void ShareRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(args.transfer, args.batch.jobs, args.filters, reports, showOutputDir, showVerify, showArcDir,
-                 showTempFileDir);
+void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const RunReports& reports,
+                      BannerParts parts) {
+  printRunBanner(prepared.transfer, prepared.jobs, args.filters, reports, parts.outputDir, parts.verify, parts.arcDir,
+                 parts.tempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

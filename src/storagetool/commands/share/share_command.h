@@ -12,6 +12,7 @@
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/transfer_options.h"
+#include "storagetool/commands/share/share_settings.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::share {
@@ -22,7 +23,7 @@ std::string queryValue(std::string_view url, std::string_view name);
 
 // "The authorized prefix is [%s]" (or the line for an empty prefix), then
 // an empty line.
-void printAuthorizedPrefix(const std::string& prefix);
+void printAuthorizedPrefix(command::Console& console, const std::string& prefix);
 
 // One page request of a signed listing: its size and whether it is the last
 // one the caller wants.
@@ -68,37 +69,34 @@ std::vector<command::DeclaredOption> ShareOptionsOf(ShareArgs Args::*group,
   return command::BoundInto(group, &ShareSlot, shown);
 }
 
-// One run of a share command: its context, options and reports.
-class ShareRun {
- public:
-  // `typed`: the command's parsed options and words.
-  ShareRun(command::RunContext& ctx, std::string_view word, const ShareArgs& typed);
-  ShareRun(const ShareRun&) = delete;
-  ShareRun& operator=(const ShareRun&) = delete;
-
-  command::RunContext& ctx;
-  // The options of this run.
-  ShareArgs args;
-  command::RunReports reports;
-  command::ObjectFilter filter;
-
-  struct Access {
-    std::string signedUrl;
-    std::string authorizedPrefix;
-  };
-  // Checks the options behind the code, asks for a missing access code,
-  // decodes the code and prints the authorized prefix. Errors: the
-  // parser's, "Invalid args \"[...]\", please refer to help doc", the
-  // prompt's, the decoder's.
-  common::Result<Access> prepareAccessUrl(const std::string& code);
-  // The options typed after the words (CheckedRest). Error: the parser's.
-  common::Result<> parseRest();
-
-  // The effective -p, -ps, -threshold and -j, the filters and the folders;
-  // false after printing the first failure's message.
-  bool prepareOptions();
-  // The parameter banner.
-  void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
+// What an authorization code opens: its signed URL and the prefix it is
+// limited to.
+struct Access {
+  std::string signedUrl;
+  std::string authorizedPrefix;
 };
+// Checks the options behind the code, asks for a missing access code,
+// decodes the code (version 1 under `settings`) and prints the authorized
+// prefix. Errors, carrying their text: the refusal of the options, the
+// prompt's, the decoder's, "Invalid authorization code or access code".
+common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, const ShareSettings& settings,
+                                command::RunContext& ctx);
+
+// The download options of a run once resolved: -p, -ps, -threshold, -j,
+// the filters and the folders.
+struct PreparedShare {
+  command::TransferOptions transfer;
+  int jobs = 0;
+  command::ObjectFilter filter;
+};
+// Error: InvalidArgs, whose text the options' resolution has printed.
+common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args);
+
+// The parameter banner of a run.
+struct BannerParts {
+  bool outputDir = false, verify = false, arcDir = false, tempFileDir = false;
+};
+void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const command::RunReports& reports,
+                      BannerParts parts);
 
 }  // namespace orvex::storagetool::commands::share

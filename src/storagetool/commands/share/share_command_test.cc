@@ -6,7 +6,13 @@
 
 #include "storagetool/command/declared_options.h"
 #include "storagetool/command/flag_set.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/commands/share/download.h"
+#include "storagetool/commands/share/share_code.h"
+#include "storagetool/commands/share/share_cp.h"
+#include "storagetool/commands/share/share_ls.h"
+#include "storagetool/commands/share/share_test_support.h"
 #include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::commands::share {
@@ -110,6 +116,76 @@ TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheShareGroup) {
     EXPECT_EQ(args.transfer.threshold, r.threshold);
     EXPECT_EQ(args.transfer.settings.checkpointDir, r.checkpointDir);
     EXPECT_EQ(args.transfer.settings.tempFileDir, r.tempFileDir);
+  }
+}
+
+// The failures of a run before its first request: the text each carries,
+// and what the run's console got first. A failure that comes before the
+// authorized prefix is told again is printed by the run right then, so it
+// carries no text of its own any more.
+TEST(ShareRunTest, FailuresCarryTheirTextOrArePrintedBeforeThePrefixIsToldAgain) {
+  const std::string url = "https://b.example/?AccessKeyId=ak&Policy=cA%3D%3D&Signature=s&prefix=docs%2F";
+  auto code = aesEncryptV2Token(url, "access-88");
+  ASSERT_TRUE(code) << code.error().Error();
+  const std::string prefix = "The authorized prefix is [docs/]\n\n";
+  const std::string invalidArgs = "Error: Invalid args, please refer to help doc";
+  struct Case {
+    std::string name;
+    const command::CommandSpec* spec;
+    std::vector<std::string> words;
+    std::deque<std::string> answers;
+    std::string carried, printed;
+  } cases[] = {
+      {"share-ls without a code", &kShareLs, {}, {}, invalidArgs, ""},
+      {"share-cp without a folder", &kShareCp, {*code}, {}, invalidArgs, ""},
+      {"download without a file", &kDownload, {"http://127.0.0.1:9/b/k"}, {}, invalidArgs, ""},
+      {"download of no URL", &kDownload, {"no-url", "out"}, {}, "Error: Invalid resource url [no-url]", ""},
+      {"a short access code typed",
+       &kShareLs,
+       {*code},
+       {"short"},
+       "Error: Invalid access code, the length [5] must greater than or equal to 8 and less than or equal to 18",
+       "Please input your access code:\n"},
+      {"share-ls with a bad format",
+       &kShareLs,
+       {"-ac=access-88", "-format=json", *code},
+       {},
+       "Error: Invalid format [json], possible values are:[default]",
+       prefix},
+      {"share-ls outside the prefix",
+       &kShareLs,
+       {"-ac=access-88", "-prefix=other", *code},
+       {},
+       "",
+       prefix + "Error: Invalid prefix [other], must start with [docs/]\n" + prefix},
+      {"share-ls with a bad bytes format",
+       &kShareLs,
+       {"-ac=access-88", "-bf=kb", *code},
+       {},
+       "",
+       prefix + "Error: Invalid bf [kb], possible values are:[human-readable|raw]\n" + prefix},
+      {"share-cp outside the prefix",
+       &kShareCp,
+       {"-ac=access-88", "-key=other/k", *code, "out"},
+       {},
+       "",
+       prefix + "Error: Invalid key [other/k], must start with [docs/]\n" + prefix},
+  };
+  for (const Case& c : cases) {
+    command::fakes::FakeConsole console;
+    console.answers = c.answers;
+    command::fakes::TestRun run;
+    run.console = &console;
+    command::RunContext ctx = run.context();
+    auto r = testing::RunLine(*c.spec, c.words, ctx);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs) << c.name;
+    if (c.carried.empty()) {
+      EXPECT_FALSE(assist::CarriesText(r.error())) << c.name << ": " << r.error().Error();
+    } else {
+      EXPECT_TRUE(r.error().Error().starts_with(c.carried)) << c.name << ": " << r.error().Error();
+    }
+    EXPECT_EQ(console.out, c.printed) << c.name;
   }
 }
 

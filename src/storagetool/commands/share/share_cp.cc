@@ -10,6 +10,8 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/config_file.h"
@@ -20,6 +22,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/commands/share/share_settings.h"
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/value_maps.h"
@@ -43,167 +46,71 @@ struct ShareCpArgs {
   std::string key;  // -key: the object, or the prefix of a batch
 };
 
-struct ShareCp {
-  ShareRun& run;
-  const ShareCpArgs& own;
+// One run of share-cp once its options are resolved.
+struct ShareCpRun {
+  RunContext& ctx;
+  const ShareCpArgs& args;
+  RunReports& reports;
+  const PreparedShare& prepared;
+  const DownloadOptions& downloads;
+  // The object, or the prefix of a batch.
   std::string objectKey;
-  DownloadOptions downloads;
-
-  // What the listing handed to the pool: objects, their bytes, the bar's
-  // units (an empty object or folder counts 1), and the listing's error.
-  struct Listed {
-    int64_t count = 0, bytes = 0, units = 0;
-    std::optional<vltclient::Error> listError;
-  };
-
-  common::Result<> Run();
-  common::Result<> Checked(const ShareRun::Access& access, const std::string& typed, const std::string& absolute);
-  common::Result<> withoutRecursive(const RequestUrl& request, const std::string& typed, const std::string& absolute);
-  common::Result<> downloadDir(const ShareRun::Access& access, const std::string& folder);
-  Listed submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes, const std::string& folder,
-                             const std::string& listing, concurrent::Pool& pool, progress::SingleBarChan& bar);
 };
 
-common::Result<> ShareCp::Run() {
-  const std::vector<std::string>& args = run.args.codeAndPath.typed;
-  if (args.size() < 2) {
-    run.ctx.showHelp();
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  const std::string absolute = assist::NormalizeFilePath(args[1]);
-  auto access = run.prepareAccessUrl(args[0]);
-  if (!access) {
-    printError(access.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  auto result = Checked(*access, args[1], absolute);
-  printAuthorizedPrefix(access->authorizedPrefix);
-  return result;
-}
+// What the listing handed to the pool: objects, their bytes, the bar's
+// units (an empty object or folder counts 1), and the listing's error.
+struct Listed {
+  int64_t count = 0, bytes = 0, units = 0;
+  std::optional<vltclient::Error> listError;
+};
 
-common::Result<> ShareCp::Checked(const ShareRun::Access& access, const std::string& typed, const std::string& absolute) {
-  objectKey = own.key;
-  if (!objectKey.empty() || !run.args.batch.recursive) {
-    if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
-      printLine(fmt::format("Error: Invalid key [{}], must start with [{}]", objectKey, access.authorizedPrefix));
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
-  } else {
-    objectKey = access.authorizedPrefix;
+common::Result<> withoutRecursive(const ShareCpRun& run, const RequestUrl& request, const std::string& typed,
+                                  const std::string& absolute) {
+  if (run.objectKey.empty()) {
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kNoKeyForDownload));
   }
-  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  downloads = downloadOptionsOf(run);
-  run.ctx.printStart();
-  if (!run.args.batch.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);
-  struct stat st {};
-  if (lstat(absolute.c_str(), &st) != 0) {
-    // A dry run writes nothing, not even the target folder.
-    if (auto r = run.args.transfer.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
-      printError(r.error());
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
-  } else if (!S_ISDIR(st.st_mode)) {
-    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits", absolute));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (auto r = run.reports.ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (auto r = run.reports.startLogger(true); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  run.printParams(true, true, false, true);
-  auto result = downloadDir(access, absolute);
-  return run.reports.endLogger(std::move(result));
-}
-
-common::Result<> ShareCp::withoutRecursive(const RequestUrl& request, const std::string& typed,
-                                                  const std::string& absolute) {
-  if (objectKey.empty()) {
-    printLine("Error: No key specified for download, please specify the key parameter");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (objectKey.ends_with("/") && !run.args.batch.force &&
-      !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
-                           "empty folder as [{}]. Please input (y/n) to confirm:",
-                           absolute))) {
+  if (run.objectKey.ends_with("/") && !run.args.share.batch.force &&
+      !run.ctx.console.confirm(fmt::format(
+          "Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
+          "empty folder as [{}]. Please input (y/n) to confirm:",
+          absolute))) {
     return {};
   }
-  auto local = singleTargetPath(typed, absolute, objectKey, nullptr);
-  if (!local) {
-    printError(local.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  return downloadSingle(run, downloads, request, objectKey, *local);
+  auto local = singleTargetPath(typed, absolute, run.objectKey, nullptr);
+  if (!local) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, local.error()));
+  return downloadSingle(run.ctx, run.reports, run.args.share, run.prepared, run.downloads, request, run.objectKey,
+                        *local);
 }
 
-common::Result<> ShareCp::downloadDir(const ShareRun::Access& access, const std::string& folder) {
-  const RequestUrl request{access.signedUrl, true};
-  const RelativePrefix prefixes = getRelativePrefix(run.args.flat, objectKey);
-  auto parts = vltclient::ParseUrl(access.signedUrl);
-  const std::string listing =
-      parts ? fmt::format("{}://{}{}", parts->scheme, parts->hostPort,
-                          prefixes.listing.empty() ? "" : fmt::format("/?prefix={}", prefixes.listing))
-            : std::string();
-  doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
-                                 parts ? parts->hostPort : "", folder));
-  const auto start = command::recordStartWithTitles(run.reports, "object size");
-  concurrent::RoutinePool pool(std::max(run.args.batch.jobs, 1), JobsCacheCount());
-  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
-  bar->SetBytes(true);
-  bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
-                   "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
-  // Questions and the bar would share the console: without -f it waits.
-  if (run.args.batch.force) bar->Start();
-  const Listed listed = submitDownloadTasks(request, prefixes, folder, listing, pool, *bar);
-  doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
-                                 listed.bytes));
-  auto& c = run.ctx.counters;
-  c.TotalCount = listed.count;
-  c.TotalStream = listed.bytes;
-  bar->SetTotalCount(listed.units);
-  if (!run.args.batch.force) bar->Start();
-  pool.ShutDown();
-  bar->WaitToFinished();
-  run.reports.recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
-  if (listed.listError) {
-    logError(*listed.listError, Level::ERROR, fmt::format("List objects through [{}] to download failed", listing));
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
-  if (c.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
-  return {};
-}
-
-ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const RelativePrefix& prefixes,
-                                                           const std::string& folder, const std::string& listing,
-                                                           concurrent::Pool& pool, progress::SingleBarChan& bar) {
+Listed submitDownloadTasks(const ShareCpRun& run, const RequestUrl& request, const RelativePrefix& prefixes,
+                           const std::string& folder, const std::string& listing, concurrent::Pool& pool,
+                           progress::SingleBarChan& bar) {
   Listed out;
-  auto pageStart = std::chrono::steady_clock::now();
+  const Clock& clock = run.ctx.clock;
+  auto pageStart = clock.steady();
   std::string marker;
   std::string common = common::Join(constructCommonUrl(request.url, ""), "");
   if (!prefixes.listing.empty()) common += fmt::format("{}={}&", "prefix", QueryEscape(prefixes.listing));
+  const ShareArgs& share = run.args.share;
   auto onPage = [&](const vltclient::ListObjectsOutput& page, bool) {
-    const auto cost =
-        assist::MillisSince(pageStart);
+    const auto cost = std::chrono::duration_cast<std::chrono::milliseconds>(clock.steady() - pageStart).count();
     doLog(Level::INFO, fmt::format("List objects through [{}] to download successfully, cost [{}], request id [{}]",
                                    listing, cost, page.RequestId));
     for (const vltclient::Content& c : page.Contents) {
       if (run.reports.aborted()) return false;
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
-      if ((!isFolder || run.args.matchFolder) && run.filter.ifNotMatchDownload(c.Key, seconds)) continue;
+      if ((!isFolder || share.matchFolder) && run.prepared.filter.ifNotMatchDownload(c.Key, seconds)) continue;
       // A blank folder segment would land where another key does; a local
       // folder would drop the bytes of a folder key that holds some.
       const bool holding = isFolder && c.Size > 0;
-      std::optional<std::string> local = checkEmptyFolder(page.Name, c.Key, 1) || holding
-                                             ? std::nullopt
-                                             : localPathInside(folder, c.Key, prefixes.relative);
-      if (!isFolder && local && !run.args.batch.force &&
-          !confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:", c.Key,
-                               *local))) {
+      std::optional<std::string> local =
+          checkEmptyFolder(page.Name, c.Key, 1, run.ctx.settings.skipCheckEmptyFolder) || holding
+              ? std::nullopt
+              : localPathInside(folder, c.Key, prefixes.relative);
+      if (!isFolder && local && !share.batch.force &&
+          !run.ctx.console.confirm(fmt::format("Do you want download key [{}] to [{}] ? Please input (y/n) to confirm:",
+                                               c.Key, *local))) {
         continue;
       }
       ++out.count;
@@ -217,15 +124,17 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
           holding ? fmt::format("Cannot download the specified key [{}], a folder key that holds [{}] bytes", c.Key,
                                 c.Size)
                   : fmt::format("Cannot download the specified key [{}]", c.Key);
-      pool.ExecuteFunc([this, &bar, request, key = c.Key, local, meta, refusal] {
+      pool.ExecuteFunc([&run, &bar, request, key = c.Key, local, meta, refusal] {
         if (!local) {
-          run.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
-                                             normalizeBytes(meta.Size), constructGetObjectUrlWithOutSignature(request, key), "n/a",
-                                             refusal));
+          run.reports.failedLogger->doRecord(fmt::format(
+              "{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
+              assist::ShownBytes(meta.Size, run.downloads.humanReadable),
+              constructGetObjectUrlWithOutSignature(request, key), "n/a", refusal));
           command::countResult(run.ctx.counters, command::failedWith(refusal), 0, 0);
           return;
         }
-        const command::ObjectResult result = downloadObject(run.reports, downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
+        const command::ObjectResult result =
+            downloadObject(run.reports, run.downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
         command::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
@@ -233,7 +142,7 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
       doLog(Level::INFO, fmt::format("List objects through [{}] to download finished, marker [{}]", listing, marker));
     }
     marker = NextPageMarker(page);
-    pageStart = std::chrono::steady_clock::now();
+    pageStart = clock.steady();
     return true;
   };
   auto next = [] { return PageRequest{1000, false}; };
@@ -245,11 +154,102 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
   return out;
 }
 
+common::Result<> downloadDir(const ShareCpRun& run, const Access& access, const std::string& folder) {
+  const RequestUrl request{access.signedUrl, true};
+  const RelativePrefix prefixes = getRelativePrefix(run.args.share.flat, run.objectKey);
+  auto parts = vltclient::ParseUrl(access.signedUrl);
+  const std::string listing =
+      parts ? fmt::format("{}://{}{}", parts->scheme, parts->hostPort,
+                          prefixes.listing.empty() ? "" : fmt::format("/?prefix={}", prefixes.listing))
+            : std::string();
+  doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]",
+                                 run.objectKey, parts ? parts->hostPort : "", folder));
+  const auto start = command::recordStartWithTitles(run.reports, "object size");
+  const bool force = run.args.share.batch.force;
+  concurrent::RoutinePool pool(std::max(run.prepared.jobs, 1), run.ctx.settings.jobsCacheCount);
+  auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
+  bar->SetBytes(true);
+  bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
+                   "{{counter . \"stream\"}} {{crtime . \"stream\" }}");
+  // Questions and the bar would share the console: without -f it waits.
+  if (force) bar->Start();
+  const Listed listed = submitDownloadTasks(run, request, prefixes, folder, listing, pool, *bar);
+  doLog(Level::INFO, fmt::format("Number of objects to download [{}], total size to download [{}(B)]", listed.count,
+                                 listed.bytes));
+  auto& c = run.ctx.counters;
+  c.TotalCount = listed.count;
+  c.TotalStream = listed.bytes;
+  bar->SetTotalCount(listed.units);
+  if (!force) bar->Start();
+  pool.ShutDown();
+  bar->WaitToFinished();
+  run.reports.recordEndWithMetricsV2(start, listed.count, c.SucceedStream.load(), c.TotalStream.load());
+  if (listed.listError) {
+    const auto logged = doLogError(*listed.listError, Level::ERROR,
+                                          fmt::format("List objects through [{}] to download failed", listing));
+    return assist::FailWith(common::ErrKind::Uncompleted, assist::TerminalLine(logged.text));
+  }
+  if (c.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
+  return {};
+}
+
+// The key or prefix checked against the authorized prefix, the options
+// resolved, then one object or the batch under the prefix.
+common::Result<> downloadChecked(RunContext& ctx, const ShareCpArgs& args, RunReports& reports, const Access& access,
+                                 const std::string& typed, const std::string& absolute) {
+  const ShareArgs& share = args.share;
+  std::string objectKey = args.key;
+  if (!objectKey.empty() || !share.batch.recursive) {
+    if (!access.authorizedPrefix.empty() && !objectKey.starts_with(access.authorizedPrefix)) {
+      return assist::FailWith(common::ErrKind::InvalidArgs,
+                              texts::Error(texts::KeyOutsidePrefix(objectKey, access.authorizedPrefix)));
+    }
+  } else {
+    objectKey = access.authorizedPrefix;
+  }
+  auto prepared = prepareShareOptions(share);
+  if (!prepared) return common::Fail(prepared.error());
+  const DownloadOptions downloads = downloadOptionsOf(ctx, share, *prepared);
+  const ShareCpRun run{ctx, args, reports, *prepared, downloads, objectKey};
+  ctx.printStart();
+  if (!share.batch.recursive) return withoutRecursive(run, RequestUrl{access.signedUrl, true}, typed, absolute);
+  auto invalid = [](const common::CliErrorType& e) {
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, e));
+  };
+  // lstat: a link where the folder should be is not followed.
+  struct stat st {};
+  if (lstat(absolute.c_str(), &st) != 0) {
+    // A dry run writes nothing, not even the target folder.
+    if (auto r = share.transfer.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+      return invalid(r.error());
+    }
+  } else if (!S_ISDIR(st.st_mode)) {
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::FileWhereFolder(absolute)));
+  }
+  if (auto r = reports.ensureOutputDirectory(); !r) return invalid(r.error());
+  if (auto r = reports.startLogger(true); !r) return invalid(r.error());
+  printShareBanner(*prepared, share, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
+  auto result = downloadDir(run, access, absolute);
+  // The failure's lines come before the task id the reports print.
+  if (!result) result = common::Fail(ReportNow(ctx.console, result.error()));
+  return reports.endLogger(std::move(result));
+}
 
 common::Result<> RunShareCp(const ShareCpArgs& args, RunContext& ctx) {
-  ShareRun run(ctx, "share-cp", args.share);
-  ShareCp cp{run, args, "", {}};
-  return cp.Run();
+  const std::vector<std::string>& words = args.share.codeAndPath.typed;
+  if (words.size() < 2) {
+    ctx.showHelp();
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
+  }
+  const std::string absolute = assist::NormalizeFilePath(words[1]);
+  auto access = accessOf(args.share, words[0], shareSettings(), ctx);
+  if (!access) return common::Fail(access.error());
+  RunReports reports(ctx, "share-cp", args.share.reports);
+  auto result = downloadChecked(ctx, args, reports, *access, words[1], absolute);
+  // The authorized prefix is told again after the run's own lines.
+  if (!result) result = common::Fail(ReportNow(ctx.console, result.error()));
+  printAuthorizedPrefix(ctx.console, access->authorizedPrefix);
+  return result;
 }
 
 const OptionSpec kKey{
@@ -288,9 +288,6 @@ const command::CommandSpec kShareCp{
     .words = WordsIn<&ShareCpArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunShareCp,
 };
-
-namespace {
-}  // namespace
 
 RelativePrefix getRelativePrefix(bool flat, const std::string& prefix) {
   if (flat) {

@@ -16,6 +16,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/commands/share/share_settings.h"
 #include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
@@ -36,57 +37,25 @@ struct ShareLsArgs {
   int64_t limit = 0;
 };
 
-struct ShareLs {
-  ShareRun& run;
-  const ShareLsArgs& own;
-  std::string prefix;
-
-  common::Result<> Run();
-  common::Result<> Checked(const std::string& authorized);
-  common::Result<> listObjects(const std::string& signedUrl);
-};
-
-common::Result<> ShareLs::Run() {
-  const std::vector<std::string>& args = run.args.codeAndPath.typed;
-  if (args.empty()) {
-    run.ctx.showHelp();
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  auto access = run.prepareAccessUrl(args[0]);
-  if (!access) {
-    printError(access.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  const std::string& format = own.format;
-  if (!format.empty() && format != "default") {
-    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", format));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  auto result = Checked(access->authorizedPrefix);
-  if (result) result = listObjects(access->signedUrl);
-  printAuthorizedPrefix(access->authorizedPrefix);
-  return result;
-}
-
-common::Result<> ShareLs::Checked(const std::string& authorized) {
-  prefix = own.prefix;
+// The prefix to list: -prefix, which must lie inside the authorized one,
+// else the authorized one. Errors: a prefix outside it, a bad -bf.
+common::Result<std::string> listedPrefix(const ShareLsArgs& args, const std::string& authorized) {
+  std::string prefix = args.prefix;
   if (prefix.empty()) {
     prefix = authorized;
   } else if (!authorized.empty() && !prefix.starts_with(authorized)) {
-    printLine(fmt::format("Error: Invalid prefix [{}], must start with [{}]", prefix, authorized));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::PrefixOutsidePrefix(prefix, authorized)));
   }
-  const std::string& bytesFormat = own.bytesFormat;
+  const std::string& bytesFormat = args.bytesFormat;
   if (!bytesFormat.empty() && bytesFormat != "human-readable" && bytesFormat != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", bytesFormat));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidBytesFormat(bytesFormat)));
   }
-  return {};
+  return prefix;
 }
 
-common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
-  const std::string common = constructListObjectsUrl(signedUrl, own.dir, prefix);
+common::Result<> listObjects(const ShareLsArgs& args, RunContext& ctx, const std::string& signedUrl,
+                             const std::string& prefix) {
+  const std::string common = constructListObjectsUrl(signedUrl, args.dir, prefix);
   std::atomic<int64_t> received{0};
   assist::HintV2 hint;
   hint.MessageFunc = [&received] {
@@ -96,7 +65,7 @@ common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
   hint.Start();
 
   ListingView view;
-  int64_t remaining = own.limit;
+  int64_t remaining = args.limit;
   auto next = [&remaining] {
     PageRequest request;
     request.size = pageSize(remaining, request.last);
@@ -115,26 +84,36 @@ common::Result<> ShareLs::listObjects(const std::string& signedUrl) {
     if (page.IsTruncated && last) view.nextMarker = NextPageMarker(page);
     return true;
   };
-  const std::optional<vltclient::Error> failure = listOverSignedUrl(*run.ctx.client, common, signedUrl, own.marker, next, onPage);
+  const std::optional<vltclient::Error> failure =
+      listOverSignedUrl(*ctx.client, common, signedUrl, args.marker, next, onPage);
   hint.End();
-  if (failure) {
-    printError(*failure);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
-  view.shortForm = own.shortForm;
-  view.dir = own.dir;
-  view.format = own.format;
+  if (failure) return common::Fail(ServiceFailure(common::ErrKind::Uncompleted, *failure));
+  view.shortForm = args.shortForm;
+  view.dir = args.dir;
+  view.format = args.format;
   view.prefix = prefix;
-  view.bytesFormat = own.bytesFormat;
+  view.bytesFormat = args.bytesFormat;
   printListObjectsResult(view);
   return {};
 }
 
-
 common::Result<> RunShareLs(const ShareLsArgs& args, RunContext& ctx) {
-  ShareRun run(ctx, "share-ls", args.share);
-  ShareLs ls{run, args, ""};
-  return ls.Run();
+  const std::vector<std::string>& words = args.share.codeAndPath.typed;
+  if (words.empty()) {
+    ctx.showHelp();
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
+  }
+  auto access = accessOf(args.share, words[0], shareSettings(), ctx);
+  if (!access) return common::Fail(access.error());
+  if (!args.format.empty() && args.format != "default") {
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidFormat(args.format)));
+  }
+  auto prefix = listedPrefix(args, access->authorizedPrefix);
+  common::Result<> result = prefix ? listObjects(args, ctx, access->signedUrl, *prefix) : common::Fail(prefix.error());
+  // The authorized prefix is told again after the listing or its failure.
+  if (!result) result = common::Fail(ReportNow(ctx.console, result.error()));
+  printAuthorizedPrefix(ctx.console, access->authorizedPrefix);
+  return result;
 }
 
 const OptionSpec kPrefix{

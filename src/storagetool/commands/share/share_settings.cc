@@ -18,6 +18,4 @@ void SetShareSettings(std::string_view console, std::string_view keyPrefix, std:
   if (!iv.empty()) Settings().iv = std::string(iv);
 }
 
-void ResetShareSettingsForTest() { Settings() = {}; }
-
 }  // namespace orvex::storagetool::commands::share

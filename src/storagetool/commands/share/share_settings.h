@@ -1,5 +1,6 @@
 // The share settings of the build, handed to the storage tool by the CLI
-// before the tool runs; each is empty when the build gives no value.
+// before the tool runs; each is empty when the build gives no value. A
+// share run reads them once when it starts and hands them down.
 #pragma once
 
 #include <string>
@@ -16,6 +17,5 @@ struct ShareSettings {
 const ShareSettings& shareSettings();
 // Keeps each non-empty value; an empty one leaves the setting as it is.
 void SetShareSettings(std::string_view console, std::string_view keyPrefix, std::string_view iv);
-void ResetShareSettingsForTest();
 
 }  // namespace orvex::storagetool::commands::share

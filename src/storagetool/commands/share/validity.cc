@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/text.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::share {
 namespace {
@@ -25,6 +26,9 @@ std::string JsonText(std::string_view s) {
       nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return quoted.substr(1, quoted.size() - 2);
 }
+
+// The number parser's reason for a number past the range.
+std::string OutOfRange(std::string_view value) { return fmt::format("parsing \"{}\": value out of range", value); }
 
 std::tm Broken(std::chrono::system_clock::time_point t, bool local) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(t);
@@ -59,23 +63,22 @@ common::Result<int64_t> parseValidityPeriod(std::string_view period) {
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   std::string reason;
   if (ec == std::errc::result_out_of_range) {
-    reason = fmt::format("parsing \"{}\": value out of range", value);
+    reason = OutOfRange(value);
   } else if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
              digits.starts_with('+')) {
     reason = fmt::format("parsing \"{}\": invalid syntax", value);
   }
   if (!reason.empty()) {
-    return common::Fail(common::CliErrorType{fmt::format("Invalid validity period [{}], {}", period, reason)});
+    return common::Fail(common::CliErrorType{command::texts::InvalidValidityPeriod(period, reason)});
   }
   if (number <= 0) {
-    return common::Fail(
-        common::CliErrorType{fmt::format("Invalid validity period [{}], the value must greater than 0", period)});
+    return common::Fail(common::CliErrorType{command::texts::ValidityPeriodNotPositive(period)});
   }
   // A period past the range of the clock cannot be signed.
   constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000000000;
   if (number > kMaxSeconds / unit) {
     return common::Fail(common::CliErrorType{
-        fmt::format("Invalid validity period [{}], parsing \"{}\": value out of range", period, value)});
+        command::texts::InvalidValidityPeriod(period, OutOfRange(value))});
   }
   return number * unit;
 }
