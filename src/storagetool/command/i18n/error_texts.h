@@ -23,6 +23,10 @@ inline constexpr std::string_view kInvalidArgs = "Invalid args, please refer to 
 inline std::string InvalidEncodingType(std::string_view value) {
   return fmt::format("Invalid encoding-type [{}], possible values are: [url]", value);
 }
+// -bf of the listings (ls, stat, share-ls).
+inline std::string InvalidBytesFormat(std::string_view value) {
+  return fmt::format("Invalid bf [{}], possible values are:[human-readable|raw]", value);
+}
 
 // ---------------------------------------------------------------------------
 // listing
@@ -32,11 +36,24 @@ inline std::string CatTooLarge(int64_t size) {
   return fmt::format("The file size [{}] is too large, the supported maximum size is 10MB", size);
 }
 inline std::string ReadContentFailed(std::string_view reason) { return fmt::format("Read content error, err:{}", reason); }
+inline std::string HashOfFolder(std::string_view path) {
+  return fmt::format("The file url [{}] is a folder, not a valid file", path);
+}
+inline std::string InvalidHashType(std::string_view type) {
+  return fmt::format("Invalid type [{}], possible values are:[md5|crc64]", type);
+}
 
 // (end of listing)
 
 // ---------------------------------------------------------------------------
 // tool
+// The words of a command that takes none.
+inline std::string InvalidArgsOf(std::string_view words) { return fmt::format("Invalid args: [{}]", words); }
+inline constexpr std::string_view kExpirationTooShort = "The value of expiration time must greater than 60";
+inline constexpr std::string_view kSignNoKey = "No key specified to generate the download url";
+inline std::string SignFailed(std::string_view bucket, std::string_view key) {
+  return fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key);
+}
 
 // (end of tool)
 
