@@ -37,12 +37,12 @@ common::Result<BucketAndKey> TransferRun::downloadSource(const std::string& sour
 }
 
 common::Result<> TransferRun::checkCopyArgsWithNoCrr() const {
-  if (crr) return {};
-  if (jobs > kMaxCopyJobs) {
+  if (args.crr) return {};
+  if (plan.jobs > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
     return invalid();
   }
-  if (transferOptions.settings.parallel > kMaxCopyJobs) {
+  if (plan.engine.parallel > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
     return invalid();
   }
@@ -52,12 +52,12 @@ common::Result<> TransferRun::checkCopyArgsWithNoCrr() const {
 common::Result<> TransferRun::doCopy(const std::string& source, const std::string& destination) {
   if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !crr || ctx.configValue("endpointCrr") == ctx.configValue("endpoint");
+  const bool sameEndpoint = !args.crr || ctx.configValue("endpointCrr") == ctx.configValue("endpoint");
   if (sameEndpoint && source == destination) {
     printLine("Error: The source url and the destination url are same!");
     return invalid();
   }
-  const auto params = checkParams(acl, sc, metadata);
+  const auto params = checkParams(args.acl, args.sc, args.meta);
   if (!params) return invalid();
   auto from = splitCloudUrl(source);
   auto to = from ? splitCloudUrl(destination) : from;
@@ -65,15 +65,15 @@ common::Result<> TransferRun::doCopy(const std::string& source, const std::strin
     printError(to.error());
     return invalid();
   }
-  if (crr) {
+  if (args.crr) {
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
     if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
-    if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(to->bucket);
+    if (plan.engine.verifyMd5 || plan.engine.verifySha256) checkBucketVersion(to->bucket);
   }
-  if (recursive && sameEndpoint && from->bucket == to->bucket &&
+  if (args.batch.recursive && sameEndpoint && from->bucket == to->bucket &&
       (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
     printLine("Error: The source url and the destination url are nested");
     return invalid();
@@ -81,26 +81,26 @@ common::Result<> TransferRun::doCopy(const std::string& source, const std::strin
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
   ctx.printStart();
-  if (!recursive && from->key.empty()) {
+  if (!args.batch.recursive && from->key.empty()) {
     printLine("Error: The source object key is empty!");
     return invalid();
   }
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!crr && (recursive || reports.forceRecord) && !compareLocation(*ctx.client, from->bucket, to->bucket, ctx.payerOptions())) {
+  if (!args.crr && (args.batch.recursive || reports.forceRecord) && !compareLocation(*ctx.client, from->bucket, to->bucket, ctx.payerOptions())) {
     return invalid();
   }
   ensureParentFolder(to->bucket, to->key, params->acl);
-  if (recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
+  if (args.batch.recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
   std::string key = to->key;
   if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
   return single(
       {from->bucket, to->bucket},
       [&](Reporting how) {
         const transfer::Engine engine = makeEngine();
-        return objects().copy(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, how);
+        return objects().copy(engine, from->bucket, from->key, args.batch.versionId, to->bucket, key, attributes, how);
       },
-      crr, false, "object size");
+      args.crr, false, "object size");
 }
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -36,7 +36,7 @@ struct CpArgs {
 // The checked -acl, -sc and -meta and the destination of an upload; nothing
 // after printing the refusal.
 std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(TransferRun& run, const std::string& destination) {
-  auto params = checkParams(run.acl, run.sc, run.metadata);
+  auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return std::nullopt;
   auto target = splitCloudUrl(destination);
   if (!target) {
@@ -63,12 +63,12 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
   if (!checked) return invalid();
   auto& [params, target] = *checked;
   if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
-  const transfer::TransferSettings& typed = run.transferOptions.settings;
+  const transfer::TransferSettings& typed = run.plan.engine;
   if (typed.verifyMd5 || typed.verifySha256) run.checkBucketVersion(target.bucket);
   run.ctx.printStart();
   run.ensureParentFolder(target.bucket, target.key, params.acl);
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = run.transferOptions.update || run.transferOptions.dryRun;
+  const bool byObject = run.plan.update || run.plan.dryRun;
   if (byObject && !run.openSnapshot()) return invalid();
   auto result = run.ensureBucketsAndStartAction(
       {target.bucket},
@@ -87,7 +87,7 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
           return {};
         }
         transfer::FolderUploadOptions options = run.folderUploadOptions(engine, target.bucket, attributes);
-        options.recursive = run.recursive;
+        options.recursive = run.args.batch.recursive;
         auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
         run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -118,7 +118,7 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
     printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
     return invalid();
   }
-  return run.uploadSource(source, destination, run.recursive, run.folderUploadFor("cp", run.force));
+  return run.uploadSource(source, destination, run.args.batch.recursive, run.folderUploadFor("cp", run.args.batch.force));
 }
 
 common::Result<> doDownload(TransferRun& run, const std::string& source, const std::string& destination) {
@@ -126,12 +126,12 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
   if (!from) return common::Fail(from.error());
   const std::string absolute = assist::NormalizeFilePath(destination);
   run.ctx.printStart();
-  if (run.recursive) return run.downloadFolderTree(from->bucket, from->key, absolute);
+  if (run.args.batch.recursive) return run.downloadFolderTree(from->bucket, from->key, absolute);
   if (from->key.empty()) {
     printLine("Error: The object key is empty!");
     return invalid();
   }
-  if (from->key.ends_with("/") && !run.force &&
+  if (from->key.ends_with("/") && !run.args.batch.force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
                            absolute))) {
@@ -157,7 +157,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
       {from->bucket},
       [&](Reporting how) {
         const transfer::Engine engine = run.makeEngine();
-        return run.objects().download(engine, from->bucket, from->key, run.versionId, target, how);
+        return run.objects().download(engine, from->bucket, from->key, run.args.batch.versionId, target, how);
       },
       true, true, "object size");
 }

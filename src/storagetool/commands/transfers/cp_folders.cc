@@ -56,14 +56,14 @@ void TransferRun::recordFailure(const std::string& route, const transfer::Transf
 transfer::FolderUploadOptions TransferRun::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
                                                              const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
-  options.jobs = jobs;
-  options.flat = flat;
-  options.link = link;
-  options.archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(transferOptions.arcDir);
+  options.jobs = plan.jobs;
+  options.flat = args.flat;
+  options.link = args.link;
+  options.archiveDir = plan.arcDir.empty() ? "" : assist::NormalizeFilePath(plan.arcDir);
   options.attributes = attributes;
   options.filters = folderFilters();
-  options.snapshot = snapshot;
-  options.disableDirObject = disableDirObject;
+  options.snapshot = args.snapshot;
+  options.disableDirObject = args.disableDirObject;
   options.aborted = [this] { return reports.aborted(); };
   // What failed before its upload began: the files and folders uploaded
   // write their own records.
@@ -143,7 +143,7 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
   auto urls = prepareUrls();
   if (!urls) return urls;
   // A command that fixes -r and -u itself (sync) needs no word of them.
-  if (auto ok = checkDeletePrerequisites(!forced, urls->mode, transferOptions.update, recursive, del,
+  if (auto ok = checkDeletePrerequisites(!forced, urls->mode, plan.update, args.batch.recursive, args.del,
                                          assist::NormalizeFilePath(urls->source));
       !ok) {
     return common::Fail(ok.error());
@@ -152,8 +152,8 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
 }
 
 common::Result<> TransferRun::checkEncodingType() const {
-  if (encodingType.empty() || encodingType == "url") return {};
-  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+  if (args.batch.encodingType.empty() || args.batch.encodingType == "url") return {};
+  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args.batch.encodingType));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
@@ -182,14 +182,14 @@ common::Result<> TransferRun::uploadFolderTree(const FolderTarget& target,
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  if (!transferOptions.arcDir.empty() && assist::NormalizeFilePath(transferOptions.arcDir) == folder) {
+  if (!plan.arcDir.empty() && assist::NormalizeFilePath(plan.arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = transferOptions.update || transferOptions.dryRun;
+  const bool byObject = plan.update || plan.dryRun;
   if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const ReportShape shape{"file size", false, !byObject};
   auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
@@ -219,20 +219,20 @@ common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, cons
                           refusalEnd));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const ReportShape shape{"object size", true, !transferOptions.update && !transferOptions.dryRun};
+  const ReportShape shape{"object size", true, !plan.update && !plan.dryRun};
   return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
-    if (!transferOptions.dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (!plan.dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
         printError(made.error());
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
     }
-    if (!transferOptions.update && !transferOptions.dryRun) {
+    if (!plan.update && !plan.dryRun) {
       transfer::FolderDownloadOptions options;
-      options.jobs = jobs;
-      options.flat = flat;
-      options.byFolder = isPosix;
+      options.jobs = plan.jobs;
+      options.flat = args.flat;
+      options.byFolder = args.batch.posix;
       options.filters = folderFilters();
       options.aborted = [this] { return reports.aborted(); };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
@@ -253,8 +253,8 @@ common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, cons
       }
       return {};
     }
-    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
-    Workers workers(jobs);
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(args.flat, prefix);
+    Workers workers(plan.jobs);
     const transfer::FolderFilters filters = folderFilters();
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
@@ -272,7 +272,7 @@ common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, cons
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
-          if (!transferOptions.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          if (!plan.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
           countResult(ctx.counters, 
               objects().downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
         });
@@ -290,13 +290,13 @@ common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, co
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
-  const ReportShape shape{"object size", false, crr || (!transferOptions.update && !transferOptions.dryRun)};
+  const ReportShape shape{"object size", false, args.crr || (!plan.update && !plan.dryRun)};
   return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (engine.crrClient || (!transferOptions.update && !transferOptions.dryRun)) {
+    if (engine.crrClient || (!plan.update && !plan.dryRun)) {
       transfer::FolderCopyOptions options;
-      options.jobs = jobs;
-      options.flat = flat;
-      options.strictUrl = strictUrl;
+      options.jobs = plan.jobs;
+      options.flat = args.flat;
+      options.strictUrl = args.strictUrl;
       options.attributes = attributes;
       options.filters = folderFilters();
       options.aborted = [this] { return reports.aborted(); };
@@ -318,14 +318,14 @@ common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, co
       }
       return {};
     }
-    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(args.flat, sourcePrefix);
     const transfer::FolderFilters filters = folderFilters();
-    Workers workers(jobs);
+    Workers workers(plan.jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
                               [&](const vltclient::Content& e) {
           if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
-          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
+          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, args.strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
             const ObjectResult result = objects().copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);

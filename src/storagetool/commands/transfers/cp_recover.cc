@@ -70,7 +70,7 @@ void TransferRun::recordFolderTask(const std::string& route, const std::string& 
 }
 
 void TransferRun::setBarchByMode(Recovery& run) {
-  if (run.mode != 2 || crr) {
+  if (run.mode != 2 || args.crr) {
     run.bar->SetBytes(true);
     run.bar->SetTemplate(kBytesTemplate);
   } else if (ctx.configIsTrue("showBytesForCopy")) {
@@ -79,14 +79,14 @@ void TransferRun::setBarchByMode(Recovery& run) {
   } else {
     run.bar->SetTemplate(kUnitsTemplate);
   }
-  if (force) run.bar->Start();
+  if (args.batch.force) run.bar->Start();
 }
 
 common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear) {
   if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto params = checkParams(acl, sc, metadata);
+  const auto params = checkParams(args.acl, args.sc, args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  if (crr) {
+  if (args.crr) {
     if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
@@ -129,7 +129,7 @@ common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear
   if (ctx.counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
   result = reports.endLogger(std::move(result));
   // A dry run keeps the reports it read.
-  if (clear && !transferOptions.dryRun) {
+  if (clear && !plan.dryRun) {
     for (const std::string& file : *files) {
       if (::unlink(file.c_str()) != 0) {
         doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));
@@ -144,9 +144,9 @@ common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear
 void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles("src size");
   const int64_t cache = assist::ParseDecimal(ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
-  concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
+  concurrent::RoutinePool pool(std::max(plan.jobs, 1), cache > 0 ? cache : 1000000);
   const auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
-  taskLimiter = transfer::createRateLimiter(engineSettings());
+  taskLimiter = transfer::createRateLimiter(plan.engine);
   const transfer::Engine engine = makeEngine();
   run.engine = &engine;
   run.bar = bar.get();
@@ -181,7 +181,7 @@ void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& fi
       }
       if (run.mode < 0) {
         run.mode = task->mode;
-        run.unitMode = task->mode == 2 && !crr && !ctx.configIsTrue("showBytesForCopy");
+        run.unitMode = task->mode == 2 && !args.crr && !ctx.configIsTrue("showBytesForCopy");
         setBarchByMode(run);
       }
       recoverTask(run, *task);
@@ -204,7 +204,7 @@ void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& fi
     c.TotalStream = run.volume.load();
     bar->SetTotalCount(run.barAmount);
   }
-  if (!force) bar->Start();
+  if (!args.batch.force) bar->Start();
   c.TotalCount = run.tasks.load();
   pool.ShutDown();
   bar->WaitToFinished();

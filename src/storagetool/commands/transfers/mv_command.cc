@@ -41,7 +41,7 @@ common::Result<> MvRun::move() {
     return invalid();
   }
   if (auto ok = run.checkEncodingType(); !ok) return ok;
-  const auto params = checkParams(run.acl, run.sc, run.metadata);
+  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::Executed);
   attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
   auto from = splitCloudUrl(urls->source);
@@ -51,7 +51,7 @@ common::Result<> MvRun::move() {
     return invalid();
   }
   MoveRequest request;
-  request.src = {from->bucket, from->key, run.versionId};
+  request.src = {from->bucket, from->key, run.args.batch.versionId};
   request.dst = {to->bucket, to->key, ""};
   run.ctx.printStart();
   auto status = checkBucketFSStatus(run.ctx, request.src.bucket);
@@ -62,8 +62,8 @@ common::Result<> MvRun::move() {
   // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
   request.isPosix = *status == "enabled";
   request.canRename = request.isPosix && request.src.bucket == request.dst.bucket;
-  if (auto ok = checkMoveLimits(run.jobs, run.transferOptions.settings.parallel); !ok) return ok;
-  if (!run.recursive) return moveWithoutRecursive(std::move(request), *urls);
+  if (auto ok = checkMoveLimits(run.plan.jobs, run.plan.engine.parallel); !ok) return ok;
+  if (!run.args.batch.recursive) return moveWithoutRecursive(std::move(request), *urls);
   if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
     printLine("The source cloud_url and the destination cloud_url are nested");
     return invalid();

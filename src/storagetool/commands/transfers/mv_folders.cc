@@ -41,7 +41,7 @@ std::string routeOf(const MvRun::MoveRequest& r) {
 }  // namespace
 
 common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
-  auto target = renameFolderTarget(request.src.key, request.dst.key, run.flat);
+  auto target = renameFolderTarget(request.src.key, request.dst.key, run.args.flat);
   if (!target) return startMoveDir(request);
   MoveRequest renamed = request;
   renamed.dst.key = *target;
@@ -51,13 +51,13 @@ common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
 common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
   const Side& from = request.src;
   const Side& to = request.dst;
-  if (!run.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
+  if (!run.args.batch.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
                                      "Please input (y/n) to confirm:",
                                      from.key, from.bucket, to.key, to.bucket))) {
     return {};
   }
   const std::string route = routeOf(request);
-  if (run.transferOptions.dryRun) {
+  if (run.plan.dryRun) {
     printLine("\nMove dry run done, " + route);
     doLog(Level::DEBUG, "Move dry run done, " + route);
     return {};
@@ -92,36 +92,36 @@ common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
 common::Result<> MvRun::moveDir(const MoveRequest& request) {
   const auto start = run.recordStartWithTitles("object size");
   const transfer::Engine engine = run.makeEngine();
-  const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.flat, request.src.key);
+  const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
   auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
-  if (run.force) bar->Start();
+  if (run.args.batch.force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
     const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
-    concurrent::RoutinePool pool(std::max(run.jobs, 1), queue);
-    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.encodingType, run.isPosix};
+    concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), queue);
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType, run.args.batch.posix};
     listed = scanVltDirAndDoAction2(
         *run.ctx.client, scan, listing.src.key,
         [&](const vltclient::Content& e) {
           if (run.reports.aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
-          if ((!folderKey || run.matchFolder) && run.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+          if ((!folderKey || run.args.matchFolder) && run.plan.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
             return true;
           }
-          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.flat);
+          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.args.flat);
           if (!target) return true;
-          if (!run.force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
+          if (!run.args.batch.force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                              "[{}] ? Please input (y/n) to confirm:",
                                              e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
           const command::MetaContext meta = assist::metaContextOf(e);
-          weights += progressWeight(e.Size, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
+          weights += progressWeight(e.Size, run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;
           MoveRequest task = listing;
@@ -143,11 +143,11 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
     c.TotalCount = submitted.load();
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
-    if (!run.force) bar->Start();
+    if (!run.args.batch.force) bar->Start();
     pool.ShutDown();
   }
   bar->WaitToFinished();
-  if (request.isPosix && !run.reports.aborted() && !run.transferOptions.dryRun) {
+  if (request.isPosix && !run.reports.aborted() && !run.plan.dryRun) {
     if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
   }
   const auto& c = run.ctx.counters;
@@ -170,7 +170,7 @@ common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
       return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
     };
     hint.Start();
-    cleaned = cleanEmptyDir(*run.ctx.client, {request.src.bucket, request.src.key, run.encodingType, run.ctx.payerOptions()}, folders);
+    cleaned = cleanEmptyDir(*run.ctx.client, {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions()}, folders);
   }
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,

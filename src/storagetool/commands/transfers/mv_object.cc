@@ -80,7 +80,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   const int64_t weight =
-      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
+      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
@@ -106,21 +106,21 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
   if (run.objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
-  if (run.transferOptions.update) {
+  if (run.plan.update) {
     bool changed = true;
     if (!meta) {
       // A source the service says is not there goes on, to fail below.
       if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
     } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
       changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
-                                  vltclient::UnixSeconds(target->LastModified), run.lastModifyOnly);
+                                  vltclient::UnixSeconds(target->LastModified), run.args.lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
       return refuse("skip since the status of source is unknown");
     }
     if (!changed) {
       // The destination is as new: only the source goes, and the
       // destination is never taken back, since this run did not write it.
-      if (!run.transferOptions.dryRun && !keepSource) {
+      if (!run.plan.dryRun && !keepSource) {
         if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
       }
       advance();
@@ -133,7 +133,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       return Skipped{};
     }
   }
-  if (run.transferOptions.dryRun) {
+  if (run.plan.dryRun) {
     if (!meta) {
       if (mode != Reporting::ConsoleOnly) {
         run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));

@@ -47,11 +47,11 @@ void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t
 }  // namespace
 
 bool TransferRun::isSkipByMatch(const std::string& key, int64_t lastModified) const {
-  return filter.ifNotMatchDownload(key, lastModified);
+  return plan.filter.ifNotMatchDownload(key, lastModified);
 }
 
 void TransferRun::recoverTask(Recovery& run, const RecoveredTask& t) {
-  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
+  if (plan.engine.verifyMd5 || plan.engine.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
   if (t.mode == 0) return recoverUploadTask(run, t);
   if (t.mode == 1) return recoverDownloadTask(run, t);
   recoverCopyTask(run, t);
@@ -65,7 +65,7 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
   struct stat info {};
   if (::lstat(t.local.c_str(), &info) != 0) return failed(statError(t.local, errno));
   std::string path = t.local;
-  if (S_ISLNK(info.st_mode) && link) {
+  if (S_ISLNK(info.st_mode) && args.link) {
     auto real = assist::GetRealPath(t.local);
     if (!real) {
       doLog(Level::ERROR, fmt::format("Get real path for path [{}] failed, {}", t.local, real.error().errMessage));
@@ -78,12 +78,12 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
     return failed(statError(t.local, errno));
   }
   const std::string archive =
-      transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir)) + "/" + lastSegment(t.local);
-  const int64_t when = at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
+      plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(plan.arcDir)) + "/" + lastSegment(t.local);
+  const int64_t when = args.at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
-    if (disableDirObject) return;
-    if (matchFolder && (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when))) return;
-    if (!force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
+    if (args.disableDirObject) return;
+    if (args.matchFolder && (plan.filter.matchExclude(path) || !plan.filter.matchInclude(path) || !plan.filter.matchLastModifiedTime(when))) return;
+    if (!args.batch.force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                        path, t.bucket))) {
       return;
     }
@@ -91,7 +91,7 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
     run.barAmount += 1;
     run.submit([this, &run, t, path, route, archive] {
       std::string error;
-      if (!transferOptions.dryRun) {
+      if (!plan.dryRun) {
         auto up = transfer::uploadFolder(*run.engine, t.bucket, t.key, run.attributes);
         if (up && !archive.empty()) transfer::archiveFolderCommit(*run.engine, archive, path);
         if (!up) error = up.error().message;
@@ -101,8 +101,8 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
     });
     return;
   }
-  if (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when)) return;
-  if (!force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
+  if (plan.filter.matchExclude(path) || !plan.filter.matchInclude(path) || !plan.filter.matchLastModifiedTime(when)) return;
+  if (!args.batch.force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
                                      path, t.bucket))) {
     return;
   }
@@ -113,7 +113,7 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
   run.submit([this, &run, t, file, archive] {
     const ObjectResult result = objects().upload(*run.engine, t.bucket, t.key, file, run.attributes, Reporting::RecordOnly, archive, run.bar);
     countResult(ctx.counters, result, file.size, 1);
-    settleBar(*run.bar, result, file.size, transferOptions.dryRun, true);
+    settleBar(*run.bar, result, file.size, plan.dryRun, true);
   });
 }
 
@@ -133,12 +133,12 @@ void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
   }
   const int64_t modified = secondsOf(meta->LastModified);
   if (t.key.ends_with("/")) {
-    if (matchFolder && isSkipByMatch(t.key, modified)) return;
+    if (args.matchFolder && isSkipByMatch(t.key, modified)) return;
     run.barAmount += 1;
     run.tasks += 1;
     run.submit([this, &run, t, source] {
       std::string error;
-      if (!transferOptions.dryRun) {
+      if (!plan.dryRun) {
         if (auto made = assist::MkdirAll(t.local, 0777); !made) error = made.error().errMessage;
       }
       recordFolderTask(source + " --> " + t.local, "download", error);
@@ -147,7 +147,7 @@ void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
     return;
   }
   if (isSkipByMatch(t.key, modified)) return;
-  if (!force && !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
+  if (!args.batch.force && !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
                                      "to confirm:",
                                      t.key, t.bucket, t.local))) {
     return;
@@ -160,7 +160,7 @@ void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
     const ObjectResult result =
         objects().downloadWithMeta(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, run.bar);
     countResult(ctx.counters, result, size, 1);
-    settleBar(*run.bar, result, size, transferOptions.dryRun, true);
+    settleBar(*run.bar, result, size, plan.dryRun, true);
   });
 }
 
@@ -173,15 +173,15 @@ void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
                                     "request id [{}]",
                                     source, t.dstBucket, t.dstKey, e.status, e.code, e.message, e.requestId));
   }
-  if ((!t.key.ends_with("/") || matchFolder) && isSkipByMatch(t.key, secondsOf(meta->LastModified))) return;
-  if (!force && !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
+  if ((!t.key.ends_with("/") || args.matchFolder) && isSkipByMatch(t.key, secondsOf(meta->LastModified))) return;
+  if (!args.batch.force && !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
                                      "? Please input (y/n) to confirm:",
                                      t.key, t.bucket, t.dstKey, t.dstBucket))) {
     return;
   }
   const int64_t size = meta->Size;
-  const int64_t units = copyUnits(size, transferOptions.settings.bigfileThreshold, transferOptions.settings.partSize);
-  run.volume += crr || ctx.configIsTrue("showBytesForCopy") ? size : units;
+  const int64_t units = copyUnits(size, plan.engine.bigfileThreshold, plan.engine.partSize);
+  run.volume += args.crr || ctx.configIsTrue("showBytesForCopy") ? size : units;
   run.barAmount += std::max<int64_t>(size, 1);
   run.tasks += 1;
   run.submit([this, &run, t, meta = *meta, size, units] {
@@ -196,9 +196,9 @@ void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
     }
     const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
                                                  t.dstKey, run.attributes, Reporting::RecordOnly, run.bar);
-    countResult(ctx.counters, result, crr ? size : 0, 1);
+    countResult(ctx.counters, result, args.crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
-    settleBar(*run.bar, result, size, transferOptions.dryRun, crr || size >= transferOptions.settings.bigfileThreshold);
+    settleBar(*run.bar, result, size, plan.dryRun, args.crr || size >= plan.engine.bigfileThreshold);
   });
 }
 

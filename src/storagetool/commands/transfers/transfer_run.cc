@@ -26,21 +26,31 @@ void TransferRun::takeArgs() {
   reports.outDir = args.reports.outDir;
 }
 
-bool TransferRun::prepareThresholdAndJobs() {
-  if (!resolveThreshold(transferOptions)) return false;
-  jobs = CountOrConfigured(jobs, "defaultJobs");
+namespace {
+
+PlanInputs planInputs(const TransferArgs& args, const RunContext& ctx) {
+  return {.jobs = args.batch.jobs, .payer = ctx.payer, .encodingType = args.batch.encodingType, .filters = &args.filters};
+}
+
+}  // namespace
+
+bool TransferRun::prepareOptions() {
+  auto planned = planTransfer(args.transfer, planInputs(args, ctx));
+  if (!planned) return false;
+  plan = std::move(*planned);
   return true;
 }
 
-bool TransferRun::prepareOptions() { return prepareTransferOptions(transferOptions, jobs, filter, args.filters); }
-
-transfer::TransferSettings TransferRun::engineSettings() const {
-  return command::engineSettings(transferOptions, ctx.payer, encodingType);
+bool TransferRun::prepareThresholdAndJobs() {
+  auto planned = planComparison(args.transfer, planInputs(args, ctx));
+  if (!planned) return false;
+  plan = std::move(*planned);
+  return true;
 }
 
 transfer::Engine TransferRun::makeEngine() {
-  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
-  if (crr && ctx.clients) engine.crrClient = ctx.clients->crr();
+  transfer::Engine engine(*ctx.client, ctx.counters, plan.engine, ToolSink());
+  if (args.crr && ctx.clients) engine.crrClient = ctx.clients->crr();
   engine.setWarningSink(
       [this](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   return engine;
@@ -49,21 +59,21 @@ transfer::Engine TransferRun::makeEngine() {
 ObjectTransfers TransferRun::objects() {
   return ObjectTransfers{.reports = &reports,
                          .counters = ctx.counters,
-                         .dryRun = transferOptions.dryRun,
-                         .update = transferOptions.update,
-                         .lastModifyOnly = lastModifyOnly,
+                         .dryRun = plan.dryRun,
+                         .update = plan.update,
+                         .lastModifyOnly = args.lastModifyOnly,
                          .snapshot = snapshotMap.get(),
                          .limiter = taskLimiter,
                          .bucketVersion = [this](const std::string& bucket) { return checkBucketVersion(bucket); }};
 }
 
 transfer::FolderFilters TransferRun::folderFilters() const {
-  return filtersOf(filter, {.force = force, .matchFolder = matchFolder, .accessTime = at,
+  return filtersOf(plan.filter, {.force = args.batch.force, .matchFolder = args.matchFolder, .accessTime = args.at,
                             .timeRange = args.filters.timeRange});
 }
 
 void TransferRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(transferOptions, jobs, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
+  printRunBanner(plan, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
 std::chrono::system_clock::time_point TransferRun::recordStartWithTitles(const std::string& sizeTitle) {
@@ -75,7 +85,7 @@ common::Result<> TransferRun::ensureBucketsAndStartAction(const std::vector<std:
                                                           bool recordEndLine) {
   vltclient::VltClient* crrClient = ctx.clients ? ctx.clients->crr() : nullptr;
   for (size_t i = 0; i < buckets.size(); ++i) {
-    const bool bySource = crr && buckets.size() == 2 && i == 0 && crrClient;
+    const bool bySource = args.crr && buckets.size() == 2 && i == 0 && crrClient;
     if (auto r = bySource ? ensureBucketByClient(ctx, buckets[i], *crrClient) : ensureBucket(ctx, buckets[i]); !r) {
       printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
@@ -87,11 +97,11 @@ common::Result<> TransferRun::ensureBucketsAndStartAction(const std::vector<std:
 
 void TransferRun::ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& aclValue) {
   // A dry run writes nothing, folder objects included.
-  if (disableDirObject || transferOptions.dryRun) return;
+  if (args.disableDirObject || plan.dryRun) return;
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
+  transfer::Engine engine(*ctx.client, ctx.counters, plan.engine, ToolSink());
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;

@@ -52,27 +52,19 @@ class TransferRun {
   void takeArgs();
 
   command::RunReports reports;
-  command::ObjectFilter filter;
   command::BucketVersions versions;
+  // What the run decided of its options and the configuration, once the
+  // URLs are prepared: the engines' settings, the jobs, the filters, the
+  // folders.
+  command::TransferPlan plan;
 
-  // The options as the transfers read them.
-  command::TransferOptions& transferOptions = args.transfer;
-  bool &recursive = args.batch.recursive, &force = args.batch.force, &isPosix = args.batch.posix;
-  int& jobs = args.batch.jobs;
-  std::string &encodingType = args.batch.encodingType, &versionId = args.batch.versionId;
-  bool &matchFolder = args.matchFolder, &at = args.at, &disableDirObject = args.disableDirObject;
-  bool &link = args.link, &crr = args.crr, &strictUrl = args.strictUrl, &lastModifyOnly = args.lastModifyOnly,
-       &flat = args.flat;
-  std::string &acl = args.acl, &sc = args.sc, &metadata = args.meta, &snapshot = args.snapshot;
-
-  // The effective -p, -ps, -threshold and -j, the filters and the folders;
-  // false after printing the first failure's message.
+  // The whole plan of a run that moves data; false after printing the
+  // first refusal.
   bool prepareOptions();
-  // Only the effective -threshold and -j (a bad threshold printed: false).
+  // The plan of check: only the effective -threshold and -j (a bad
+  // threshold printed: false).
   bool prepareThresholdAndJobs();
 
-  // The engine settings of the resolved options.
-  transfer::TransferSettings engineSettings() const;
   // An engine on the run's client whose warnings go to the warning report.
   transfer::Engine makeEngine();
   // The per-object transfers of this run, recording into its reports.
@@ -195,8 +187,6 @@ class TransferRun {
   // Told the key of every file and folder the -u upload walk meets, before
   // anything is skipped (may be empty): the local side of the delete phase.
   std::function<void(const std::string& key)> onLocalKey;
-  // -delete of cp and sync: the phase after a folder upload.
-  bool& del = args.del;
   // The bandwidth limit of the per-object transfers; none unless a run sets it.
   std::shared_ptr<ratelimit::RateLimiter> taskLimiter;
   // Loaded by a folder upload with -snapshot; null otherwise.

@@ -18,7 +18,7 @@ TEST(TransferRunTest, TheArgumentsAreTakenAgainWithWhatTheCommandFixes) {
   test.line = command::fakes::FixedLine({dir.path() + "/f", "vlt://b/k"});
   auto ctx = test.context();
   TransferArgs typed;
-  typed.transfer.settings.checkpointDir = dir.path() + "/cp";
+  typed.transfer.checkpointDir = dir.path() + "/cp";
   TransferRun run(ctx, "sync", typed);
   run.forced = [](TransferArgs& a) { a.batch.recursive = a.flat = a.transfer.update = true; };
   // Parsed after the URLs.
@@ -28,15 +28,15 @@ TEST(TransferRunTest, TheArgumentsAreTakenAgainWithWhatTheCommandFixes) {
   auto urls = run.prepareUrls();
   ASSERT_TRUE(urls) << urls.error().Error();
   EXPECT_EQ(urls->mode, TransferMode::Upload);
-  EXPECT_EQ(run.jobs, 7);
-  EXPECT_TRUE(run.recursive);
-  EXPECT_TRUE(run.flat);
-  EXPECT_TRUE(run.transferOptions.update);
+  EXPECT_EQ(run.plan.jobs, 7);
+  EXPECT_TRUE(run.args.batch.recursive);
+  EXPECT_TRUE(run.args.flat);
+  EXPECT_TRUE(run.plan.update);
   EXPECT_TRUE(run.reports.forceRecord);
   EXPECT_EQ(run.reports.outDir, dir.path() + "/out");
   // The parts and the threshold come from the (empty) configuration.
-  EXPECT_EQ(run.transferOptions.settings.bigfileThreshold, 52428800);
-  EXPECT_EQ(run.transferOptions.settings.checkpointDir, dir.path() + "/cp");
+  EXPECT_EQ(run.plan.engine.bigfileThreshold, 52428800);
+  EXPECT_EQ(run.plan.engine.checkpointDir, dir.path() + "/cp");
 }
 
 }  // namespace

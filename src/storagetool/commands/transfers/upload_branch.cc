@@ -30,8 +30,8 @@ std::string withSlash(std::string path) {
 }  // namespace
 
 bool TransferRun::openSnapshot() {
-  if (snapshot.empty()) return true;
-  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, transferOptions.dryRun);
+  if (args.snapshot.empty()) return true;
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), args.snapshot, plan.dryRun);
   if (!opened) {
     printError(opened.error());
     return false;
@@ -47,13 +47,13 @@ void TransferRun::closeSnapshot() {
 
 common::Result<> TransferRun::uploadSource(const std::string& source, const std::string& destination,
                                          bool folderAllowed, const FolderUpload& folder) {
-  auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), link, flat);
+  auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), args.link, args.flat);
   if (!resolved) {
     printError(resolved.error());
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
   const UploadSource& from = *resolved;
-  const auto params = checkParams(acl, sc, metadata);
+  const auto params = checkParams(args.acl, args.sc, args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto target = splitCloudUrl(destination);
   if (!target) {
@@ -65,10 +65,10 @@ common::Result<> TransferRun::uploadSource(const std::string& source, const std:
     printLine("Error: Must pass -r to upload folder!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(target->bucket);
+  if (plan.engine.verifyMd5 || plan.engine.verifySha256) checkBucketVersion(target->bucket);
   ctx.printStart();
-  const std::string archive = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
-  if (!archive.empty() && !force &&
+  const std::string archive = plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(plan.arcDir));
+  if (!archive.empty() && !args.batch.force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
     return assist::FailNamed(common::ErrKind::Interrupted);
@@ -77,7 +77,7 @@ common::Result<> TransferRun::uploadSource(const std::string& source, const std:
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
   if (isFolder) {
-    FolderTarget tree{target->bucket, target->key, from.path, archive, flat};
+    FolderTarget tree{target->bucket, target->key, from.path, archive, args.flat};
     if (from.linkedFolder) {
       // The walk starts at the real folder; the keys keep the link's name.
       tree.keyPrefix = withSlash(tree.keyPrefix) + from.relativeFolder;
@@ -104,7 +104,7 @@ common::Result<> TransferRun::uploadSource(const std::string& source, const std:
 
 TransferRun::FolderUpload TransferRun::folderUploadFor(const std::string& commandName, bool deleteForce) {
   return [this, commandName, deleteForce](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
-    if (del) return uploadFolderWithDelete(target, attributes, commandName, deleteForce);
+    if (args.del) return uploadFolderWithDelete(target, attributes, commandName, deleteForce);
     return uploadFolderTree(target, attributes);
   };
 }
@@ -114,13 +114,13 @@ DeleteContext TransferRun::deleteContext(const std::string& commandName, bool de
   phase.client = ctx.client;
   phase.counters = &ctx.counters;
   phase.commandName = commandName;
-  phase.dryRun = transferOptions.dryRun;
+  phase.dryRun = plan.dryRun;
   phase.force = deleteForce;
-  phase.posix = isPosix;
-  phase.encodingType = encodingType;
+  phase.posix = args.batch.posix;
+  phase.encodingType = args.batch.encodingType;
   phase.outDir = reports.outDir;
   phase.payer = ctx.payer;
-  phase.jobs = jobs;
+  phase.jobs = plan.jobs;
   phase.taskId = reports.taskId;
   phase.readyOutputDirectory = [this](std::string_view folder) { return reports.readyOutputDirectory(folder); };
   return phase;
@@ -129,7 +129,7 @@ DeleteContext TransferRun::deleteContext(const std::string& commandName, bool de
 common::Result<> TransferRun::uploadFolderWithDelete(const FolderTarget& target,
                                                    const transfer::ObjectAttributes& attributes,
                                                    const std::string& commandName, bool deleteForce) {
-  if (auto status = checkBucketFSStatus(ctx, target.bucket)) isPosix = *status == "enabled";
+  if (auto status = checkBucketFSStatus(ctx, target.bucket)) args.batch.posix = *status == "enabled";
   auto remote = preFlightCountCheck(deleteContext(commandName, deleteForce), target.folder, target.bucket,
                                     target.keyPrefix);
   if (!remote) return common::Fail(remote.error());

@@ -42,14 +42,14 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
   const transfer::FolderFilters filters = folderFilters();
-  Workers workers(jobs);
+  Workers workers(plan.jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
-  const auto options = link ? std::filesystem::directory_options::follow_directory_symlink
+  const auto options = args.link ? std::filesystem::directory_options::follow_directory_symlink
                             : std::filesystem::directory_options::none;
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
-    if (disableDirObject) return;
+    if (args.disableDirObject) return;
     workers.run([&, key, path, archive] {
       const ObjectResult result =
           objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
@@ -83,7 +83,7 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
                     transfer::TransferError::Of(assist::SystemError("stat", path, err)));
       continue;
     }
-    if (link && S_ISDIR(st.st_mode)) {
+    if (args.link && S_ISDIR(st.st_mode)) {
       onPath.resize(size_t(it.depth()) + 1);
       const std::string real = realPathOf(path);
       if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
@@ -113,7 +113,7 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
     });
   }
   workers.wait();
-  if (!target.archiveDir.empty() && !transferOptions.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
+  if (!target.archiveDir.empty() && !plan.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
   if (ec) {
     printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -124,9 +124,9 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
 common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
                                                const std::string& keyPrefix, const std::vector<std::string>& paths,
                                                const transfer::ObjectAttributes& attributes) {
-  const std::string archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
+  const std::string archiveDir = plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(plan.arcDir));
   // A file named in the list is taken as named: the filters choose inside folders.
-  Workers workers(jobs);
+  Workers workers(plan.jobs);
   bool walked = true;
   const auto failed = [&](const std::string& path, const std::string& message) {
     recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix), transfer::TransferError::Plain(message));
@@ -138,11 +138,11 @@ common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine,
       continue;
     }
     if (S_ISDIR(st.st_mode)) {
-      if (!recursive) {
+      if (!args.batch.recursive) {
         failed(path, fmt::format("Must pass -r to upload folder [{}]!", path));
       } else if (path == archiveDir) {
         failed(path, fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path));
-      } else if (!uploadTreeByObject(engine, {bucket, keyPrefix, path, archiveDir, flat}, attributes)) {
+      } else if (!uploadTreeByObject(engine, {bucket, keyPrefix, path, archiveDir, args.flat}, attributes)) {
         walked = false;
       }
       continue;

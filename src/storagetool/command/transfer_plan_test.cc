@@ -1,4 +1,4 @@
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 namespace orvex::storagetool::command {
 namespace {
 
-class TransferOptionsTest : public ::testing::Test {
+class TransferPlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Config().configMap;
@@ -26,16 +26,13 @@ class TransferOptionsTest : public ::testing::Test {
   // Options with their checkpoint folder in the test's own folder.
   TransferOptions options() {
     TransferOptions o;
-    o.settings.checkpointDir = folder_ + "/cp";
+    o.checkpointDir = folder_ + "/cp";
     return o;
   }
-  // The whole resolution of `o` with -j 0 and no filters; the jobs resolved.
-  bool prepared(TransferOptions& o, int* jobs = nullptr) {
-    int j = 0;
-    ObjectFilter filter;
-    const bool ok = prepareTransferOptions(o, j, filter, {});
-    if (jobs) *jobs = j;
-    return ok;
+  // The whole plan of `o` with -j 0 and no filters.
+  common::Result<TransferPlan> planned(const TransferOptions& o) {
+    const FilterArgs none;
+    return planTransfer(o, {.filters = &none});
   }
 
   ConfigMap saved_;
@@ -43,7 +40,7 @@ class TransferOptionsTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(TransferOptionsTest, PartSizesFromOptionAndConfiguration) {
+TEST_F(TransferPlanTest, PartSizesFromOptionAndConfiguration) {
   const struct {
     std::string typed, configured;
     bool ok;
@@ -56,26 +53,26 @@ TEST_F(TransferOptionsTest, PartSizesFromOptionAndConfiguration) {
   };
   for (const auto& c : cases) {
     Config().configMap["defaultPartSize"] = c.configured;
-    TransferOptions o;
+    TransferOptions o = options();
     o.partSize = c.typed;
-    EXPECT_EQ(resolveParts(o), c.ok) << c.typed << "/" << c.configured;
-    if (c.ok) {
-      EXPECT_EQ(o.settings.partSize, c.partSize) << c.typed << "/" << c.configured;
+    auto plan = planned(o);
+    EXPECT_EQ(plan.has_value(), c.ok) << c.typed << "/" << c.configured;
+    if (plan && c.ok) {
+      EXPECT_EQ(plan->engine.partSize, c.partSize) << c.typed << "/" << c.configured;
     }
   }
 }
 
-TEST_F(TransferOptionsTest, CountsThresholdAndFoldersResolve) {
+TEST_F(TransferPlanTest, CountsThresholdAndFoldersResolve) {
   Config().configMap["defaultParallels"] = "x";
   Config().configMap["defaultJobs"] = "0";
   Config().configMap["defaultBigfileThreshold"] = "1KB";
-  TransferOptions p = options();
-  int jobs = 0;
-  ASSERT_TRUE(prepared(p, &jobs));
-  EXPECT_EQ(p.settings.parallel, 5);
-  EXPECT_EQ(jobs, 1);
-  EXPECT_EQ(p.settings.bigfileThreshold, 1024);
-  EXPECT_EQ(p.settings.tempFileDir, "");
+  auto p = planned(options());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->engine.parallel, 5);
+  EXPECT_EQ(p->jobs, 1);
+  EXPECT_EQ(p->engine.bigfileThreshold, 1024);
+  EXPECT_EQ(p->engine.tempFileDir, "");
   for (const char* kind : {"/upload", "/download", "/copy"}) {
     struct stat st {};
     EXPECT_EQ(::stat((folder_ + "/cp" + kind).c_str(), &st), 0) << kind;
@@ -83,18 +80,55 @@ TEST_F(TransferOptionsTest, CountsThresholdAndFoldersResolve) {
 
   TransferOptions typed = options();
   typed.threshold = "nonsense";
-  EXPECT_FALSE(prepared(typed));
+  EXPECT_FALSE(planned(typed));
 
   std::ofstream(folder_ + "/file") << "x";
   TransferOptions blocked = options();
-  blocked.settings.tempFileDir = folder_ + "/file";
-  EXPECT_FALSE(prepared(blocked));
+  blocked.tempFileDir = folder_ + "/file";
+  EXPECT_FALSE(planned(blocked));
   auto err = ensureCheckpointDirectory(folder_ + "/file");
   ASSERT_FALSE(err);
   EXPECT_EQ(err.error().Error(), "The specified checkpoint folder [" + folder_ + "/file] is a file, not a folder");
 }
 
-TEST_F(TransferOptionsTest, OnlyTheFirstWarningIsKept) {
+TEST_F(TransferPlanTest, TheTypedValuesReachTheEngines) {
+  TransferOptions o = options();
+  o.parallel = 3;
+  o.verifyMd5 = o.copyMetadata = o.dryRun = true;
+  o.arcDir = "  " + folder_ + "/arc/ ";
+  auto plan = planTransfer(o, {.jobs = 4, .payer = "requester", .encodingType = "url"});
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->engine.parallel, 3);
+  EXPECT_TRUE(plan->engine.verifyMd5);
+  EXPECT_TRUE(plan->engine.copyMetadata);
+  EXPECT_EQ(plan->engine.payer, "requester");
+  EXPECT_EQ(plan->engine.encodingType, "url");
+  EXPECT_EQ(plan->engine.checkpointDir, folder_ + "/cp");
+  EXPECT_EQ(plan->jobs, 4);
+  EXPECT_TRUE(plan->dryRun);
+  EXPECT_FALSE(plan->update);
+  // The archive folder is made and kept normalised.
+  EXPECT_EQ(plan->arcDir, folder_ + "/arc");
+  struct stat st {};
+  EXPECT_EQ(::stat((folder_ + "/arc").c_str(), &st), 0);
+}
+
+TEST_F(TransferPlanTest, AComparisonWeighsOnlyTheThresholdAndTheJobs) {
+  Config().configMap["defaultJobs"] = "6";
+  TransferOptions o;
+  o.partSize = "not a size";
+  o.checkpointDir = folder_ + "/never";
+  auto plan = planComparison(o, {});
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->jobs, 6);
+  EXPECT_EQ(plan->engine.bigfileThreshold, 52428800);
+  struct stat st {};
+  EXPECT_NE(::stat((folder_ + "/never").c_str(), &st), 0);
+  o.threshold = "nonsense";
+  EXPECT_FALSE(planComparison(o, {}));
+}
+
+TEST_F(TransferPlanTest, OnlyTheFirstWarningIsKept) {
   progress::Context counters;
   RunReports p(ReportEnv{"probe", Config().configMap, counters});
   p.recordWarning("first");
@@ -104,7 +138,7 @@ TEST_F(TransferOptionsTest, OnlyTheFirstWarningIsKept) {
   EXPECT_EQ(p.firstWarning(), "");
 }
 
-TEST_F(TransferOptionsTest, EngineSettingsCarryTheJobsCacheCount) {
+TEST_F(TransferPlanTest, TheEngineSettingsCarryTheJobsCacheCount) {
   // The waiting room of a folder's job pool; a bad or negative value keeps the default.
   const struct {
     std::string configured;
@@ -112,7 +146,9 @@ TEST_F(TransferOptionsTest, EngineSettingsCarryTheJobsCacheCount) {
   } cases[] = {{"", 1000000}, {"1", 1}, {"250", 250}, {"-3", 1000000}, {"x", 1000000}};
   for (const auto& c : cases) {
     Config().configMap["defaultJobsCacheCount"] = c.configured;
-    EXPECT_EQ(engineSettings(options(), "", "").jobsCacheCount, c.expected) << c.configured;
+    auto plan = planned(options());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->engine.jobsCacheCount, c.expected) << c.configured;
   }
 }
 
