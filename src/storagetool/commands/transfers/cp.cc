@@ -201,9 +201,7 @@ const OptionSpec kCpd = Entry(T.cpd, "-cpd=xxx",
                               "the directory where the part records reside, used to record the progress of upload, "
                               "download or copy jobs");
 const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object to be copied or downloaded");
-const OptionSpec kPs = Entry(T.ps, "-ps=auto",
-                             "the part size of each upload, download or copy task, the default value can be set in the "
-                             "config file");
+const OptionSpec kPs = shared::PartSize([] { return std::string("upload, download or copy"); });
 const OptionSpec kThreshold =
     Entry(T.threshold, "-threshold=52428800",
           "the threshold, if it is exceeded, the upload, download or copy job will be divided into multiple tasks by "

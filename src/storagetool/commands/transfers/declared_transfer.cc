@@ -52,7 +52,7 @@ const TransferOptionSet& TransferOptions() {
         .p = {.name = "p", .type = OptionType::Int, .dflt = "0"},
         .encodingType = shared::EncodingType(),
         .threshold = Text("threshold"),
-        .ps = Text("ps"),
+        .ps = Hidden(shared::PartSize(nullptr)),
         .acl = Text("acl"),
         .cpd = Text("cpd"),
         .meta = Text("meta"),
@@ -111,45 +111,50 @@ namespace {
 using command::OptionTarget;
 using Slot = OptionTarget (*)(TransferArgs&);
 
-// Every transfer option and the member it fills.
-constexpr std::pair<std::string_view, Slot> kSlots[] = {
-    {"dryRun", [](TransferArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
-    {"u", [](TransferArgs& a) -> OptionTarget { return &a.transfer.update; }},
-    {"vlength", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyLength; }},
-    {"vmd5", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyMd5; }},
-    {"vsha256", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifySha256; }},
-    {"p", [](TransferArgs& a) -> OptionTarget { return &a.transfer.parallel; }},
-    {"ps", [](TransferArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
-    {"threshold", [](TransferArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
-    {"cpd", [](TransferArgs& a) -> OptionTarget { return &a.transfer.checkpointDir; }},
-    {"tempFileDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.tempFileDir; }},
-    {"copy-metadata", [](TransferArgs& a) -> OptionTarget { return &a.transfer.copyMetadata; }},
-    {"arcDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.arcDir; }},
-    {"r", [](TransferArgs& a) -> OptionTarget { return &a.batch.recursive; }},
-    {"f", [](TransferArgs& a) -> OptionTarget { return &a.batch.force; }},
-    {"j", [](TransferArgs& a) -> OptionTarget { return &a.batch.jobs; }},
-    {"fs", [](TransferArgs& a) -> OptionTarget { return &a.batch.posix; }},
-    {"versionId", [](TransferArgs& a) -> OptionTarget { return &a.batch.versionId; }},
-    {"encoding-type", [](TransferArgs& a) -> OptionTarget { return &a.batch.encodingType; }},
-    {"fr", [](TransferArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
-    {"o", [](TransferArgs& a) -> OptionTarget { return &a.reports.outDir; }},
-    {"include", [](TransferArgs& a) -> OptionTarget { return &a.filters.includes; }},
-    {"exclude", [](TransferArgs& a) -> OptionTarget { return &a.filters.excludes; }},
-    {"timeRange", [](TransferArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
-    {"mf", [](TransferArgs& a) -> OptionTarget { return &a.matchFolder; }},
-    {"at", [](TransferArgs& a) -> OptionTarget { return &a.at; }},
-    {"disableDirObject", [](TransferArgs& a) -> OptionTarget { return &a.disableDirObject; }},
-    {"link", [](TransferArgs& a) -> OptionTarget { return &a.link; }},
-    {"crr", [](TransferArgs& a) -> OptionTarget { return &a.crr; }},
-    {"strict-url", [](TransferArgs& a) -> OptionTarget { return &a.strictUrl; }},
-    {"last-modify-only", [](TransferArgs& a) -> OptionTarget { return &a.lastModifyOnly; }},
-    {"flat", [](TransferArgs& a) -> OptionTarget { return &a.flat; }},
-    {"acl", [](TransferArgs& a) -> OptionTarget { return &a.acl; }},
-    {"sc", [](TransferArgs& a) -> OptionTarget { return &a.sc; }},
-    {"meta", [](TransferArgs& a) -> OptionTarget { return &a.meta; }},
-    {"snapshot", [](TransferArgs& a) -> OptionTarget { return &a.snapshot; }},
-    {"delete", [](TransferArgs& a) -> OptionTarget { return &a.del; }},
-};
+// Every transfer option and the member it fills; the options declared with
+// the other commands' are named where they are declared. Made on first use:
+// the command declarations ask while the program starts.
+const std::vector<std::pair<std::string_view, Slot>>& Slots() {
+  static const std::vector<std::pair<std::string_view, Slot>> slots = {
+      {"dryRun", [](TransferArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
+      {"u", [](TransferArgs& a) -> OptionTarget { return &a.transfer.update; }},
+      {"vlength", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyLength; }},
+      {"vmd5", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyMd5; }},
+      {"vsha256", [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifySha256; }},
+      {"p", [](TransferArgs& a) -> OptionTarget { return &a.transfer.parallel; }},
+      {shared::PartSize(nullptr).name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
+      {"threshold", [](TransferArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
+      {"cpd", [](TransferArgs& a) -> OptionTarget { return &a.transfer.checkpointDir; }},
+      {"tempFileDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.tempFileDir; }},
+      {"copy-metadata", [](TransferArgs& a) -> OptionTarget { return &a.transfer.copyMetadata; }},
+      {"arcDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.arcDir; }},
+      {shared::Recursive().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.recursive; }},
+      {shared::Force().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.force; }},
+      {shared::Jobs().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.jobs; }},
+      {"fs", [](TransferArgs& a) -> OptionTarget { return &a.batch.posix; }},
+      {shared::VersionId().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.versionId; }},
+      {shared::EncodingType().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.encodingType; }},
+      {shared::ForceRecord().name, [](TransferArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
+      {shared::OutputDir().name, [](TransferArgs& a) -> OptionTarget { return &a.reports.outDir; }},
+      {"include", [](TransferArgs& a) -> OptionTarget { return &a.filters.includes; }},
+      {"exclude", [](TransferArgs& a) -> OptionTarget { return &a.filters.excludes; }},
+      {"timeRange", [](TransferArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
+      {"mf", [](TransferArgs& a) -> OptionTarget { return &a.matchFolder; }},
+      {"at", [](TransferArgs& a) -> OptionTarget { return &a.at; }},
+      {"disableDirObject", [](TransferArgs& a) -> OptionTarget { return &a.disableDirObject; }},
+      {"link", [](TransferArgs& a) -> OptionTarget { return &a.link; }},
+      {"crr", [](TransferArgs& a) -> OptionTarget { return &a.crr; }},
+      {"strict-url", [](TransferArgs& a) -> OptionTarget { return &a.strictUrl; }},
+      {"last-modify-only", [](TransferArgs& a) -> OptionTarget { return &a.lastModifyOnly; }},
+      {"flat", [](TransferArgs& a) -> OptionTarget { return &a.flat; }},
+      {"acl", [](TransferArgs& a) -> OptionTarget { return &a.acl; }},
+      {"sc", [](TransferArgs& a) -> OptionTarget { return &a.sc; }},
+      {"meta", [](TransferArgs& a) -> OptionTarget { return &a.meta; }},
+      {"snapshot", [](TransferArgs& a) -> OptionTarget { return &a.snapshot; }},
+      {"delete", [](TransferArgs& a) -> OptionTarget { return &a.del; }},
+  };
+  return slots;
+}
 
 }  // namespace
 
@@ -158,7 +163,7 @@ Slot TransferSlotOf(const OptionSpec& option) {
 }
 
 Slot TransferSlot(std::string_view name) {
-  for (const auto& [n, slot] : kSlots) {
+  for (const auto& [n, slot] : Slots()) {
     if (n == name) return slot;
   }
   return nullptr;

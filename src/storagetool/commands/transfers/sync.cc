@@ -66,9 +66,7 @@ const OptionSpec kJ =
 const OptionSpec kP = Entry(T.p, "-p=1",
                             "the maximum number of concurrent synchronization tasks (a task is a sub-job), the default "
                             "value can be set in the config file");
-const OptionSpec kPs = Entry(T.ps, "-ps=auto",
-                             "the part size of each synchronization task, the default value can be set in the config "
-                             "file");
+const OptionSpec kPs = shared::PartSize([] { return std::string("synchronization"); });
 const OptionSpec kThreshold =
     Entry(T.threshold, "-threshold=52428800",
           "the threshold, if it is exceeded, the synchronization job will be divided into multiple tasks by the part "
