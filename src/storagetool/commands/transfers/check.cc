@@ -91,7 +91,7 @@ class CheckRun {
       printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.args.batch.encodingType));
       return invalid();
     }
-    if (!run_.prepareThresholdAndJobs()) return invalid();
+    if (!prepareThresholdAndJobs(run_)) return invalid();
     auto src = splitCloudUrl(words[0]);
     auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {

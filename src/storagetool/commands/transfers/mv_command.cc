@@ -40,7 +40,7 @@ common::Result<> MvRun::move() {
                           urls->destination));
     return invalid();
   }
-  if (auto ok = run.checkEncodingType(); !ok) return ok;
+  if (auto ok = checkEncodingType(run); !ok) return ok;
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::Executed);
   attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
@@ -69,7 +69,7 @@ common::Result<> MvRun::move() {
     return invalid();
   }
   if (!compareLocation(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions())) return invalid();
-  run.ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
+  ensureParentFolder(run, request.dst.bucket, request.dst.key, attributes_.acl);
   if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() && run.args.filters.timeRange.empty()) return moveIfCanRename(request);
   return startMoveDir(request);
 }
@@ -107,10 +107,10 @@ common::Result<> MvRun::moveWithoutRecursive(MoveRequest request, const Transfer
   if (run.reports.forceRecord && !compareLocation(*run.ctx.client, source.bucket, destination.bucket, run.ctx.payerOptions())) {
     return invalid();
   }
-  run.ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
-  return run.single(
+  ensureParentFolder(run, destination.bucket, destination.key, attributes_.acl);
+  return runSingleObject(run, 
       {source.bucket, destination.bucket},
-      [&](Reporting mode) { return moveObject(run.makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
+      [&](Reporting mode) { return moveObject(makeEngine(run), request, std::nullopt, mode, nullptr); }, false, false,
       "object size");
 }
 

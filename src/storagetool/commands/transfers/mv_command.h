@@ -9,7 +9,7 @@
 #include <string>
 
 #include "storagetool/command/declaration.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 
 namespace orvex::storagetool::commands::transfers {
 

@@ -77,10 +77,10 @@ common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
 }
 
 common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
-  return run.ensureBucketsAndStartAction(
+  return ensureBucketsAndStartAction(run, 
       {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
-        run.printParams(true, false, false, false);
+        printParams(run, true, false, false, false);
         doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
                                        "in the bucket [{}] ",
                                        request.src.key, request.src.bucket, request.dst.key, request.dst.bucket));
@@ -90,8 +90,8 @@ common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
 }
 
 common::Result<> MvRun::moveDir(const MoveRequest& request) {
-  const auto start = run.recordStartWithTitles("object size");
-  const transfer::Engine engine = run.makeEngine();
+  const auto start = recordStartWithTitles(run, "object size");
+  const transfer::Engine engine = makeEngine(run);
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;

@@ -103,7 +103,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
     if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return failedWith(message);
   };
-  if (run.objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
+  if (objectTransfers(run).recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
   if (run.plan.update) {
