@@ -17,7 +17,7 @@ struct MvArgs {
 
 common::Result<> RunMv(const MvArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "mv", args.transfer);
-  return MvRun(run).move();
+  return runMove(run);
 }
 
 const TransferOptionSet& T = TransferOptions();

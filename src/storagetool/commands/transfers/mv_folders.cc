@@ -20,7 +20,8 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/empty_folders.h"
 #include "storagetool/commands/transfers/move_plan.h"
-#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/mv_folders.h"
+#include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
 #include "storagetool/commands/transfers/scan_vlt_dir.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -34,23 +35,31 @@ using namespace command;
 
 namespace {
 
-std::string routeOf(const MvRun::MoveRequest& r) {
+std::string routeOf(const MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
 }
 
 }  // namespace
 
-common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
+static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& request);
+// The per-object way: the source listed page by page, one task per object,
+// then in a file-system bucket the folders left behind removed.
+static common::Result<> moveDir(TransferRun& run, const MoveRequest& request);
+// The folder objects left under the listing prefix, deepest first.
+// UncompeletedError after the clean-up's listing failed.
+static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& request);
+
+common::Result<> moveIfCanRename(TransferRun& run, const MoveRequest& request) {
   auto target = renameFolderTarget(request.src.key, request.dst.key, run.args.flat);
-  if (!target) return startMoveDir(request);
+  if (!target) return startMoveDir(run, request);
   MoveRequest renamed = request;
   renamed.dst.key = *target;
-  return movePosixDir(renamed);
+  return movePosixDir(run, renamed);
 }
 
-common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
+static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& request) {
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
   if (!run.args.batch.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
                                      "Please input (y/n) to confirm:",
                                      from.key, from.bucket, to.key, to.bucket))) {
@@ -76,7 +85,7 @@ common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
+common::Result<> startMoveDir(TransferRun& run, const MoveRequest& request) {
   return ensureBucketsAndStartAction(run, 
       {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
@@ -84,12 +93,12 @@ common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
         doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
                                        "in the bucket [{}] ",
                                        request.src.key, request.src.bucket, request.dst.key, request.dst.bucket));
-        return moveDir(request);
+        return moveDir(run, request);
       },
       false);
 }
 
-common::Result<> MvRun::moveDir(const MoveRequest& request) {
+static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
   const auto start = recordStartWithTitles(run, "object size");
   const transfer::Engine engine = makeEngine(run);
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, request.src.key);
@@ -127,13 +136,13 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
           MoveRequest task = listing;
           task.src.key = e.Key;
           task.dst.key = *target;
-          pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            countResult(run.ctx.counters, moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
+          pool.Execute([&run, &engine, task, meta, barPtr = bar.get()]() -> std::any {
+            countResult(run.ctx.counters, moveObject(run, engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
         },
-        [this] { return run.reports.aborted(); });
+        [&run] { return run.reports.aborted(); });
     if (run.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
@@ -148,7 +157,7 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
   }
   bar->WaitToFinished();
   if (request.isPosix && !run.reports.aborted() && !run.plan.dryRun) {
-    if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
+    if (auto cleaned = cleanFolders(run, listing); !cleaned) return cleaned;
   }
   const auto& c = run.ctx.counters;
   run.reports.recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
@@ -160,7 +169,7 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
+static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& request) {
   std::atomic<int64_t> folders{0};
   vltclient::Result<> cleaned;
   {

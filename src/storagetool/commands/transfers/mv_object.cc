@@ -13,7 +13,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/move_plan.h"
-#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
@@ -37,10 +37,12 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 
 }  // namespace
 
-std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
+// Removes the source after its copy; on a refusal the copy this run made
+// is taken back. The error of the failed source delete.
+static std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
                                                        bool copyMade) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
   auto gone = deleteObject(engine, from.bucket, from.key, from.versionId);
   if (gone) {
     doLog(Level::INFO, fmt::format("Delete source key [{}] in the bucket [{}] successfully - request id [{}]", from.key,
@@ -68,11 +70,11 @@ std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engin
   return gone.error();
 }
 
-ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest& request,
+ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
                           const std::optional<command::MetaContext>& listed, Reporting mode,
                                    progress::SingleBarChan* bar) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
   const std::string suffix = versionSuffix(from.versionId);
   const std::string route =
       fmt::format("vlt://{}/{}{} --> vlt://{}/{}", from.bucket, from.key, suffix, to.bucket, to.key);
@@ -169,8 +171,8 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
     // In a folder move the run's bar counts objects: no bar of bytes per object.
     progress::NilSingleBarChan quiet;
     auto copied = meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
-                      ? transfer::copyBigObject(engine, source, to.bucket, to.key, attributes_, bar ? &quiet : nullptr)
-                      : transfer::copySmallObject(engine, source, to.bucket, to.key, attributes_);
+                      ? transfer::copyBigObject(engine, source, to.bucket, to.key, request.attributes, bar ? &quiet : nullptr)
+                      : transfer::copySmallObject(engine, source, to.bucket, to.key, request.attributes);
     if (!copied) return fail(copied.error().message, elapsed(), transfer::InfoOf(copied.error()));
     status = copied->status;
     requestId = copied->requestId;
