@@ -58,7 +58,6 @@ std::optional<int64_t> partSizeOf(const std::string& typed) {
   return std::min(partSize, kMaxPartSize);
 }
 
-
 std::unexpected<common::CliErrorType> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 // -arcDir ensured and normalised, then the checkpoint and temporary-file
@@ -194,14 +193,14 @@ void printTransferBanner(const TransferPlan& plan, const TransferBanner& b) {
 void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
                     bool showVerify, bool showArcDir, bool showTempFileDir) {
   printTransferBanner(plan, {.excludes = filters.excludes,
-                                .includes = filters.includes,
-                                .timeRange = filters.timeRange,
-                                .taskId = reports.taskId,
-                                .outDir = reports.outDir,
-                                .showOutputDir = showOutputDir,
-                                .showVerify = showVerify,
-                                .showArcDir = showArcDir,
-                                .showTempFileDir = showTempFileDir});
+                             .includes = filters.includes,
+                             .timeRange = filters.timeRange,
+                             .taskId = reports.taskId,
+                             .outDir = reports.outDir,
+                             .showOutputDir = showOutputDir,
+                             .showVerify = showVerify,
+                             .showArcDir = showArcDir,
+                             .showTempFileDir = showTempFileDir});
 }
 
 }  // namespace orvex::storagetool::command

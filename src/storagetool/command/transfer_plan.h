@@ -74,7 +74,7 @@ struct TransferBanner {
 void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner);
 // The banner of a run with its filters and its reports' task id and output
 // folder.
-void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports,
-                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
+void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
+                    bool showVerify, bool showArcDir, bool showTempFileDir);
 
 }  // namespace orvex::storagetool::command

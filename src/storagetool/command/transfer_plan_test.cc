@@ -46,10 +46,9 @@ TEST_F(TransferPlanTest, PartSizesFromOptionAndConfiguration) {
     bool ok;
     int64_t partSize;
   } cases[] = {
-      {"auto", "10MB", true, -1},     {"", "", true, -1},          {"", "auto", true, -1},
-      {"8MB", "", true, 8388608},     {"", "1MB", true, 1048576},  {"", "bad", true, 9437184},
-      {"", "-5", false, 0},           {"bad", "", false, 0},       {"6GB", "", true, 5368709120},
-      {"0", "2MB", true, 2097152},
+      {"auto", "10MB", true, -1},    {"", "", true, -1},          {"", "auto", true, -1}, {"8MB", "", true, 8388608},
+      {"", "1MB", true, 1048576},    {"", "bad", true, 9437184},  {"", "-5", false, 0},   {"bad", "", false, 0},
+      {"6GB", "", true, 5368709120}, {"0", "2MB", true, 2097152},
   };
   for (const auto& c : cases) {
     Config().configMap["defaultPartSize"] = c.configured;

@@ -65,8 +65,8 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
   return listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status);
 }
 
-common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket, const std::string& prefix,
-                                                  const std::string& fsStatus) {
+common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                       const std::string& prefix, const std::string& fsStatus) {
   if (fsStatus == "enabled") {
     if (args.versions) printLine("the '-v' is ignored, because the bucket type is posix.");
   } else if (args.versions) {
@@ -81,7 +81,6 @@ namespace {
 
 using command::OptionSpec;
 using command::OptionType;
-
 
 using command::On;
 

@@ -94,7 +94,8 @@ common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
     return assist::FailNamed(common::ErrKind::Executed);
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
-  if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size()) buckets.resize(static_cast<size_t>(args.limit));
+  if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size())
+    buckets.resize(static_cast<size_t>(args.limit));
   if (args.brief) {
     for (const auto& b : buckets) printLine(urlOf(b));
   } else if (args.storageClass) {

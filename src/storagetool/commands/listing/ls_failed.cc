@@ -68,7 +68,8 @@ common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx)
     const auto& y = entries[b].modified;
     return x.tv_sec != y.tv_sec ? x.tv_sec < y.tv_sec : x.tv_nsec < y.tv_nsec;
   });
-  size_t budget = args.limit > 0 && static_cast<size_t>(args.limit) < entries.size() ? static_cast<size_t>(args.limit) : entries.size();
+  size_t budget = args.limit > 0 && static_cast<size_t>(args.limit) < entries.size() ? static_cast<size_t>(args.limit)
+                                                                                     : entries.size();
   static const re2::RE2 cp("cp_failed_report_.+?_(.+?).txt");
   static const re2::RE2 sync("sync_failed_report_.+?_(.+?).txt");
   struct Taken {

@@ -11,7 +11,8 @@
 
 namespace orvex::storagetool::commands::listing {
 
-common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ctx, const std::string& bucket, const std::string& prefix) {
+common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                     const std::string& prefix) {
   command::ListingView view;
   view.shortForm = args.brief;
   view.dir = args.dir;
@@ -45,10 +46,8 @@ common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ct
 }
 
 vltclient::Result<LevelResult> listObjects(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
-                                                                  const std::string& prefix,
-                                                                  const std::string& marker, int64_t limit,
-                                                                  ObjectListing& into,
-                                                                  std::atomic<int64_t>& counter) {
+                                           const std::string& prefix, const std::string& marker, int64_t limit,
+                                           ObjectListing& into, std::atomic<int64_t>& counter) {
   vltclient::ListObjectsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;

@@ -43,7 +43,8 @@ std::string uploadEntryText(const std::string& bucket, bool brief, const std::st
 
 }  // namespace
 
-common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket, const std::string& prefix) {
+common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                      const std::string& prefix) {
   vltclient::ListMultipartUploadsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;

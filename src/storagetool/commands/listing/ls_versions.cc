@@ -71,7 +71,8 @@ common::Result<> printSection(std::string_view heading, std::string_view header,
 
 }  // namespace
 
-common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket, const std::string& prefix) {
+common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                              const std::string& prefix) {
   vltclient::ListVersionsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
@@ -154,23 +155,24 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
     command::printResultWithDu(got.total, prefix, args.bytesFormat);
     return {};
   }
-  const std::string versionHeader =
-      args.brief ? std::string()
-      : !args.format.empty()
-          ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
-                        "VersionId", "Key")
-          : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
-                        "StorageClass", "ETag");
+  const std::string versionHeader = args.brief ? std::string()
+                                    : !args.format.empty()
+                                        ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size",
+                                                      "StorageClass", "ETag", "VersionId", "Key")
+                                        : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId",
+                                                      "LastModified", "Size", "StorageClass", "ETag");
   const std::string markerHeader =
       args.brief ? std::string()
-      : !args.format.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
-                         : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
+      : !args.format.empty()
+          ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
+          : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = got.folders.failure();
   if (printed) printed = got.versions.failure();
   if (printed) printed = got.markers.failure();
   if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
-  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
+  if (printed)
+    printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
   if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, args.brief);
   if (!printed) {
     command::printError(printed.error());
@@ -181,7 +183,8 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
     printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
     printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
   } else if (!args.dir) {
-    printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
+    printLine(fmt::format("Total size of {} {}",
+                          prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
                           command::normalizeBytesByBytesFormat(args.bytesFormat, total)));
   }
   printLine(fmt::format("Folder number: {}", got.folderCount));

@@ -140,8 +140,7 @@ bool ShareRun::prepareOptions() {
 }
 
 void ShareRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(plan, args.filters, reports, showOutputDir, showVerify, showArcDir,
-                 showTempFileDir);
+  printRunBanner(plan, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

@@ -82,13 +82,16 @@ class CheckRun {
       return invalid();
     }
     run_.takeArgs();
-    if (int(run_.args.transfer.verifyLength) + int(run_.args.transfer.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
+    if (int(run_.args.transfer.verifyLength) + int(run_.args.transfer.verifyMd5) + int(own_.vetag) +
+            int(own_.vdownload) !=
+        1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
     if (!CheckPayer(run_.ctx.payer)) return invalid();
     if (!run_.args.batch.encodingType.empty() && run_.args.batch.encodingType != "url") {
-      printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.args.batch.encodingType));
+      printLine(
+          fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.args.batch.encodingType));
       return invalid();
     }
     if (!prepareThresholdAndJobs(run_)) return invalid();
@@ -338,7 +341,8 @@ class CheckRun {
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
-      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.args.batch.posix, run_.args.batch.encodingType);
+      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.args.batch.posix,
+                                                                 run_.args.batch.encodingType);
       assist::ListingMarkers markers(input.Marker);
       while (!run_.reports.aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -355,9 +359,10 @@ class CheckRun {
           if (run_.reports.aborted()) return std::nullopt;
           const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.args.flat);
           if (dkey.empty()) continue;
-          if (!run_.args.batch.force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
-                                             "[{}] ? Please input (y/n) to confirm:",
-                                             c.Key, src.bucket, dkey, dst.bucket))) {
+          if (!run_.args.batch.force &&
+              !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                   "[{}] ? Please input (y/n) to confirm:",
+                                   c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
           }
           const MetaContext meta = assist::metaContextOf(c);
@@ -409,9 +414,10 @@ class CheckRun {
 
   void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(run_.plan.engine.bigfileThreshold, "B"),
-                          "Jobs:", run_.plan.jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.plan.engine.verifyLength, "VerifyMd5:", run_.plan.engine.verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:",
+                          assist::NormalizeBytes(run_.plan.engine.bigfileThreshold, "B"), "Jobs:", run_.plan.jobs));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.plan.engine.verifyLength,
+                          "VerifyMd5:", run_.plan.engine.verifyMd5));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
     if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
     if (!run_.reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", run_.reports.taskId));

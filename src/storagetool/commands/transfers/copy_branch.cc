@@ -89,18 +89,20 @@ common::Result<> doCopy(TransferRun& run, const std::string& source, const std::
   }
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord) && !compareLocation(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions())) {
+  if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord) &&
+      !compareLocation(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions())) {
     return invalid();
   }
   ensureParentFolder(run, to->bucket, to->key, params->acl);
   if (run.args.batch.recursive) return copyFolderTree(run, from->bucket, from->key, to->bucket, to->key, attributes);
   std::string key = to->key;
   if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
-  return runSingleObject(run, 
-      {from->bucket, to->bucket},
+  return runSingleObject(
+      run, {from->bucket, to->bucket},
       [&](Reporting how) {
         const transfer::Engine engine = makeEngine(run);
-        return objectTransfers(run).copy(engine, from->bucket, from->key, run.args.batch.versionId, to->bucket, key, attributes, how);
+        return objectTransfers(run).copy(engine, from->bucket, from->key, run.args.batch.versionId, to->bucket, key,
+                                         attributes, how);
       },
       run.args.crr, false, "object size");
 }

@@ -75,8 +75,8 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
   const bool byObject = run.plan.update || run.plan.dryRun;
   if (byObject && !openSnapshot(run)) return invalid();
-  auto result = ensureBucketsAndStartAction(run, 
-      {target.bucket},
+  auto result = ensureBucketsAndStartAction(
+      run, {target.bucket},
       [&]() -> common::Result<> {
         printParams(run, true, true, true, false);
         const auto start = recordStartWithTitles(run, "file size");
@@ -123,7 +123,8 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
     printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
     return invalid();
   }
-  return uploadSource(run, source, destination, run.args.batch.recursive, folderUploadFor(run, "cp", run.args.batch.force));
+  return uploadSource(run, source, destination, run.args.batch.recursive,
+                      folderUploadFor(run, "cp", run.args.batch.force));
 }
 
 common::Result<> doDownload(TransferRun& run, const std::string& source, const std::string& destination) {
@@ -158,8 +159,8 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
     }
     target = assist::NormalizeFilePath(absolute + "/" + name);
   }
-  return runSingleObject(run, 
-      {from->bucket},
+  return runSingleObject(
+      run, {from->bucket},
       [&](Reporting how) {
         const transfer::Engine engine = makeEngine(run);
         return objectTransfers(run).download(engine, from->bucket, from->key, run.args.batch.versionId, target, how);
@@ -177,7 +178,8 @@ common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(run, args.msm, urls->source, urls->destination);
     case TransferMode::Download: return doDownload(run, urls->source, urls->destination);
-    case TransferMode::Copy: return doCopy(run, urls->source, urls->destination);
+    case TransferMode::Copy:
+      return doCopy(run, urls->source, urls->destination);
   }
   return invalid();
 }

@@ -60,12 +60,14 @@ void recordFailure(TransferRun& run, const std::string& route, const transfer::T
   const ErrorInfo info = transfer::InfoOf(error);
   // Past the fast-fail budget these statuses stop the folder's scan.
   run.reports.checkAbort(info, {400, 401, 405});
-  run.reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
-                                     route, info.status, info.code, info.message, info.requestId));
+  run.reports.failedLogger->doRecord(
+      fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]", route, info.status,
+                  info.code, info.message, info.requestId));
 }
 
-transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transfer::Engine& engine, const std::string& bucket,
-                                                             const transfer::ObjectAttributes& attributes) {
+transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transfer::Engine& engine,
+                                                  const std::string& bucket,
+                                                  const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
   options.jobs = run.plan.jobs;
   options.flat = run.args.flat;
@@ -84,17 +86,18 @@ transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transf
   options.uploadOne = [&run, &engine, bucket, attributes](const std::string& key, const std::string& archive,
                                                           const transfer::LocalFile& file, progress::SingleBarChan* bar,
                                                           const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-    return memberOutcome(countResult(
-        run.ctx.counters,
-        objectTransfers(run).upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive, bar, limiter),
-        file.size, 1));
+    return memberOutcome(countResult(run.ctx.counters,
+                                     objectTransfers(run).upload(engine, bucket, key, file, attributes,
+                                                                 Reporting::RecordOnly, archive, bar, limiter),
+                                     file.size, 1));
   };
   options.uploadFolderOne = [&run, &engine, bucket, attributes](const std::string& path, const std::string& key,
                                                                 const std::string& archive,
                                                                 progress::SingleBarChan* bar) {
     return memberOutcome(countResult(
         run.ctx.counters,
-        objectTransfers(run).uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar), 0, 1));
+        objectTransfers(run).uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar),
+        0, 1));
   };
   options.skipped = [&run, bucket](const std::string& path, const std::string& key, int64_t size) {
     countResult(run.ctx.counters, Skipped{}, 0, 0);
@@ -108,9 +111,9 @@ transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transf
 
 // Runs `transfer` with the reports open, then writes the counts.
 static common::Result<> inReports(TransferRun& run, const std::vector<std::string>& buckets, const ReportShape& shape,
-                                      const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
-  return ensureBucketsAndStartAction(run, 
-      buckets,
+                                  const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
+  return ensureBucketsAndStartAction(
+      run, buckets,
       [&]() -> common::Result<> {
         printParams(run, true, true, !shape.showTempFileDir, shape.showTempFileDir);
         const auto start = recordStartWithTitles(run, shape.sizeTitle);
@@ -170,11 +173,11 @@ common::Result<> checkEncodingType(const TransferRun& run) {
 }
 
 common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string>& buckets,
-                                   const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
-                                   bool showTempFileDir, const std::string& sizeTitle) {
+                                 const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
+                                 bool showTempFileDir, const std::string& sizeTitle) {
   if (run.reports.forceRecord) {
-    return ensureBucketsAndStartAction(run, 
-        buckets,
+    return ensureBucketsAndStartAction(
+        run, buckets,
         [&]() -> common::Result<> {
           printParams(run, true, showVerify, false, showTempFileDir);
           recordStartWithTitles(run, sizeTitle);
@@ -185,12 +188,13 @@ common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string
   }
   printParams(run, false, showVerify, false, showTempFileDir);
   const ObjectResult result = task(Reporting::ConsoleOnly);
-  if (const std::string warning = run.reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  if (const std::string warning = run.reports.firstWarning(); !warning.empty())
+    printWarn(common::CliErrorType{warning});
   return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
 common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
-                                             const transfer::ObjectAttributes& attributes) {
+                                  const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
@@ -224,7 +228,7 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
 }
 
 common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket, const std::string& prefix,
-                                               const std::string& folder, std::string_view refusalEnd) {
+                                    const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
@@ -253,8 +257,8 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
         // A key with no local path fails as its download.
         const transfer::Result<MetaContext> meta =
             path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
-        const ObjectResult result = objectTransfers(run).downloadWithMeta(engine, bucket, key, "", path ? *path : folder, meta,
-                                                               Reporting::RecordOnly, bar, limiter);
+        const ObjectResult result = objectTransfers(run).downloadWithMeta(
+            engine, bucket, key, "", path ? *path : folder, meta, Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
         return memberOutcome(countResult(run.ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
@@ -278,15 +282,18 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
         // A folder key is a local folder: the listing says all it needs.
         MetaContext listed = assist::metaContextOf(e);
         listed.Size = 0;
-        const ObjectResult result = objectTransfers(run).downloadWithMeta(engine, bucket, e.Key, "", *path, listed, Reporting::RecordOnly, nullptr);
+        const ObjectResult result = objectTransfers(run).downloadWithMeta(engine, bucket, e.Key, "", *path, listed,
+                                                                          Reporting::RecordOnly, nullptr);
         countResult(run.ctx.counters, result, 0, 0);
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
           if (!run.plan.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          countResult(run.ctx.counters, 
-              objectTransfers(run).downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
+          countResult(run.ctx.counters,
+                      objectTransfers(run).downloadWithMeta(engine, bucket, key, "", target, listed,
+                                                            Reporting::RecordOnly, nullptr),
+                      0, 0);
         });
       }
       return true;
@@ -297,8 +304,8 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
 }
 
 common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucket, const std::string& sourcePrefix,
-                                           const std::string& bucket, const std::string& prefix,
-                                           const transfer::ObjectAttributes& attributes) {
+                                const std::string& bucket, const std::string& prefix,
+                                const transfer::ObjectAttributes& attributes) {
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
@@ -315,12 +322,12 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
         const transfer::Result<MetaContext> meta =
-            run.reports.aborted()         ? transfer::Result<MetaContext>(member.listed)
-            : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
-                               : transfer::listedCopySource(engine, sourceBucket, member, attributes);
-        const ObjectResult result = objectTransfers(run).copyWithMeta(engine, sourceBucket, member.from, "", meta, bucket, member.to,
-                                                     attributes, Reporting::RecordOnly, member.bar, member.limiter,
-                                                     member.barCountsParts);
+            run.reports.aborted() ? transfer::Result<MetaContext>(member.listed)
+            : engine.crrClient    ? copySourceMeta(engine, sourceBucket, member.from, "")
+                                  : transfer::listedCopySource(engine, sourceBucket, member, attributes);
+        const ObjectResult result = objectTransfers(run).copyWithMeta(
+            engine, sourceBucket, member.from, "", meta, bucket, member.to, attributes, Reporting::RecordOnly,
+            member.bar, member.limiter, member.barCountsParts);
         // A bar of objects and parts counts no bytes.
         countResult(run.ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
         return !FailureOf(result);
@@ -340,7 +347,8 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, run.args.strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            const ObjectResult result = objectTransfers(run).copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
+            const ObjectResult result =
+                objectTransfers(run).copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
             countResult(run.ctx.counters, result, 0, 0);
           });
           return true;

@@ -66,7 +66,8 @@ void failNow(TransferRun& run, Recovery& recovery, const std::string& record) {
 
 void recordFolderTask(TransferRun& run, const std::string& route, const std::string& verb, const std::string& error) {
   if (error.empty()) {
-    run.reports.succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+    run.reports.succeedLogger->doRecord(
+        fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
   } else {
     run.reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
   }
@@ -128,7 +129,7 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", recoverId));
   Recovery recovery;
   recovery.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                    params->storageClass};
+                         params->storageClass};
   recoverTasks(run, recovery, *files);
   common::Result<> result;
   if (run.ctx.counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
@@ -178,9 +179,10 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
       if (!task) {
         // A failure this run cannot take up again stays a failure.
         if (auto route = failureRecordRoute(match[0])) {
-          failNow(run, recovery, fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
-                                   "record], n/a",
-                                   *route));
+          failNow(run, recovery,
+                  fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
+                              "record], n/a",
+                              *route));
         }
         return;
       }
@@ -204,8 +206,8 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
     bar->SetTotalCount(recovery.volume);
     c.TotalStream = -1;
   } else {
-    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]", recovery.tasks.load(),
-                                   recovery.volume.load()));
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]",
+                                   recovery.tasks.load(), recovery.volume.load()));
     c.TotalStream = recovery.volume.load();
     bar->SetTotalCount(recovery.barAmount);
   }

@@ -76,7 +76,9 @@ common::Result<> runMove(TransferRun& run) {
   }
   if (!compareLocation(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions())) return invalid();
   ensureParentFolder(run, request.dst.bucket, request.dst.key, request.attributes.acl);
-  if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() && run.args.filters.timeRange.empty()) return moveIfCanRename(run, request);
+  if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() &&
+      run.args.filters.timeRange.empty())
+    return moveIfCanRename(run, request);
   return startMoveDir(run, request);
 }
 
@@ -114,10 +116,10 @@ static common::Result<> moveWithoutRecursive(TransferRun& run, MoveRequest reque
     return invalid();
   }
   ensureParentFolder(run, destination.bucket, destination.key, request.attributes.acl);
-  return runSingleObject(run, 
-      {source.bucket, destination.bucket},
-      [&](Reporting mode) { return moveObject(run, makeEngine(run), request, std::nullopt, mode, nullptr); }, false, false,
-      "object size");
+  return runSingleObject(
+      run, {source.bucket, destination.bucket},
+      [&](Reporting mode) { return moveObject(run, makeEngine(run), request, std::nullopt, mode, nullptr); }, false,
+      false, "object size");
 }
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -16,8 +16,8 @@ struct MoveSide {
 // One move; every task of a folder move gets its own copy.
 struct MoveRequest {
   MoveSide src, dst;
-  bool isPosix = false;    // the source bucket has the file interface
-  bool canRename = false;  // and the destination lies in the same bucket
+  bool isPosix = false;                   // the source bucket has the file interface
+  bool canRename = false;                 // and the destination lies in the same bucket
   transfer::ObjectAttributes attributes;  // -meta, -acl, -sc of the copies
 };
 

@@ -60,9 +60,10 @@ common::Result<> moveIfCanRename(TransferRun& run, const MoveRequest& request) {
 static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& request) {
   const MoveSide& from = request.src;
   const MoveSide& to = request.dst;
-  if (!run.args.batch.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
-                                     "Please input (y/n) to confirm:",
-                                     from.key, from.bucket, to.key, to.bucket))) {
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
+                           "Please input (y/n) to confirm:",
+                           from.key, from.bucket, to.key, to.bucket))) {
     return {};
   }
   const std::string route = routeOf(request);
@@ -86,8 +87,8 @@ static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& reques
 }
 
 common::Result<> startMoveDir(TransferRun& run, const MoveRequest& request) {
-  return ensureBucketsAndStartAction(run, 
-      {request.src.bucket, request.dst.bucket},
+  return ensureBucketsAndStartAction(
+      run, {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
         printParams(run, true, false, false, false);
         doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
@@ -113,20 +114,23 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
   {
     const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
     concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), queue);
-    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType, run.args.batch.posix};
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType,
+                           run.args.batch.posix};
     listed = scanVltDirAndDoAction2(
         *run.ctx.client, scan, listing.src.key,
         [&](const vltclient::Content& e) {
           if (run.reports.aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
-          if ((!folderKey || run.args.matchFolder) && run.plan.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+          if ((!folderKey || run.args.matchFolder) &&
+              run.plan.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
             return true;
           }
           auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.args.flat);
           if (!target) return true;
-          if (!run.args.batch.force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
-                                             "[{}] ? Please input (y/n) to confirm:",
-                                             e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
+          if (!run.args.batch.force &&
+              !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                   "[{}] ? Please input (y/n) to confirm:",
+                                   e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
           const command::MetaContext meta = assist::metaContextOf(e);
@@ -179,7 +183,9 @@ static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& reques
       return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
     };
     hint.Start();
-    cleaned = cleanEmptyDir(*run.ctx.client, {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions()}, folders);
+    cleaned = cleanEmptyDir(*run.ctx.client,
+                            {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions()},
+                            folders);
   }
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,

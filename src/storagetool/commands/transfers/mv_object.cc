@@ -40,7 +40,7 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 // Removes the source after its copy; on a refusal the copy this run made
 // is taken back. The error of the failed source delete.
 static std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
-                                                       bool copyMade) {
+                                                   bool copyMade) {
   const MoveSide& from = request.src;
   const MoveSide& to = request.dst;
   auto gone = deleteObject(engine, from.bucket, from.key, from.versionId);
@@ -71,8 +71,8 @@ static std::optional<vltclient::Error> cleanSource(const transfer::Engine& engin
 }
 
 ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
-                          const std::optional<command::MetaContext>& listed, Reporting mode,
-                                   progress::SingleBarChan* bar) {
+                        const std::optional<command::MetaContext>& listed, Reporting mode,
+                        progress::SingleBarChan* bar) {
   const MoveSide& from = request.src;
   const MoveSide& to = request.dst;
   const std::string suffix = versionSuffix(from.versionId);
@@ -81,8 +81,8 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
   transfer::Result<command::MetaContext> meta =
       listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
-  const int64_t weight =
-      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
+  const int64_t weight = progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt,
+                                        run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
@@ -170,9 +170,10 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
     const transfer::CopySource source{from.bucket, from.key, from.versionId, *meta};
     // In a folder move the run's bar counts objects: no bar of bytes per object.
     progress::NilSingleBarChan quiet;
-    auto copied = meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
-                      ? transfer::copyBigObject(engine, source, to.bucket, to.key, request.attributes, bar ? &quiet : nullptr)
-                      : transfer::copySmallObject(engine, source, to.bucket, to.key, request.attributes);
+    auto copied =
+        meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
+            ? transfer::copyBigObject(engine, source, to.bucket, to.key, request.attributes, bar ? &quiet : nullptr)
+            : transfer::copySmallObject(engine, source, to.bucket, to.key, request.attributes);
     if (!copied) return fail(copied.error().message, elapsed(), transfer::InfoOf(copied.error()));
     status = copied->status;
     requestId = copied->requestId;

@@ -58,7 +58,8 @@ static bool isSkipByMatch(const TransferRun& run, const std::string& key, int64_
 }
 
 void recoverTask(TransferRun& run, Recovery& recovery, const RecoveredTask& t) {
-  if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, t.mode == 2 ? t.dstBucket : t.bucket);
+  if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256)
+    checkBucketVersion(run, t.mode == 2 ? t.dstBucket : t.bucket);
   if (t.mode == 0) return recoverUploadTask(run, recovery, t);
   if (t.mode == 1) return recoverDownloadTask(run, recovery, t);
   recoverCopyTask(run, recovery, t);
@@ -84,14 +85,18 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
     // Without -link the bytes read are still the target's.
     return failed(statError(t.local, errno));
   }
-  const std::string archive =
-      run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir)) + "/" + lastSegment(t.local);
+  const std::string archive = run.plan.arcDir.empty() ? ""
+                                                      : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir)) +
+                                                            "/" + lastSegment(t.local);
   const int64_t when = run.args.at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
     if (run.args.disableDirObject) return;
-    if (run.args.matchFolder && (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) || !run.plan.filter.matchLastModifiedTime(when))) return;
-    if (!run.args.batch.force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                                       path, t.bucket))) {
+    if (run.args.matchFolder && (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) ||
+                                 !run.plan.filter.matchLastModifiedTime(when)))
+      return;
+    if (!run.args.batch.force &&
+        !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+                             t.bucket))) {
       return;
     }
     recovery.tasks += 1;
@@ -108,9 +113,12 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
     });
     return;
   }
-  if (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) || !run.plan.filter.matchLastModifiedTime(when)) return;
-  if (!run.args.batch.force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                                     path, t.bucket))) {
+  if (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) ||
+      !run.plan.filter.matchLastModifiedTime(when))
+    return;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+                           t.bucket))) {
     return;
   }
   const transfer::LocalFile file{path, int64_t(info.st_size), int64_t(info.st_mtime)};
@@ -118,7 +126,8 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
   recovery.barAmount += std::max<int64_t>(file.size, 1);
   recovery.tasks += 1;
   recovery.submit([&run, &recovery, t, file, archive] {
-    const ObjectResult result = objectTransfers(run).upload(*recovery.engine, t.bucket, t.key, file, recovery.attributes, Reporting::RecordOnly, archive, recovery.bar);
+    const ObjectResult result = objectTransfers(run).upload(
+        *recovery.engine, t.bucket, t.key, file, recovery.attributes, Reporting::RecordOnly, archive, recovery.bar);
     countResult(run.ctx.counters, result, file.size, 1);
     settleBar(*recovery.bar, result, file.size, run.plan.dryRun, true);
   });
@@ -129,14 +138,16 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
   auto meta = transfer::statObject(*recovery.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
     const ErrorInfo e = transfer::InfoOf(meta.error());
-    return failNow(run, recovery, fmt::format("n/a, {} --> {}, n/a, status [{}], error code [{}], error message [{}], request id "
-                                    "[{}]",
-                                    source, t.local, e.status, e.code, e.message, e.requestId));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> {}, n/a, status [{}], error code [{}], error message [{}], request id "
+                               "[{}]",
+                               source, t.local, e.status, e.code, e.message, e.requestId));
   }
   if (checkEmptyFolder(t.bucket, t.key, 1) || !isSafeRecoveredTarget(t.local, t.key)) {
-    return failNow(run, recovery, fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
-                                    "[{}] in the bucket [{}]], n/a",
-                                    source, t.local, t.key, t.bucket));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
+                               "[{}] in the bucket [{}]], n/a",
+                               source, t.local, t.key, t.bucket));
   }
   const int64_t modified = secondsOf(meta->LastModified);
   if (t.key.ends_with("/")) {
@@ -154,9 +165,10 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
     return;
   }
   if (isSkipByMatch(run, t.key, modified)) return;
-  if (!run.args.batch.force && !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
-                                     "to confirm:",
-                                     t.key, t.bucket, t.local))) {
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
+                           "to confirm:",
+                           t.key, t.bucket, t.local))) {
     return;
   }
   const int64_t size = meta->Size;
@@ -164,8 +176,8 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
   recovery.tasks += 1;
   recovery.barAmount += std::max<int64_t>(size, 1);
   recovery.submit([&run, &recovery, t, meta = *meta, size] {
-    const ObjectResult result =
-        objectTransfers(run).downloadWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, recovery.bar);
+    const ObjectResult result = objectTransfers(run).downloadWithMeta(
+        *recovery.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, recovery.bar);
     countResult(run.ctx.counters, result, size, 1);
     settleBar(*recovery.bar, result, size, run.plan.dryRun, true);
   });
@@ -176,14 +188,17 @@ static void recoverCopyTask(TransferRun& run, Recovery& recovery, const Recovere
   auto meta = copySourceMeta(*recovery.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
     const ErrorInfo e = transfer::InfoOf(meta.error());
-    return failNow(run, recovery, fmt::format("n/a, {} --> vlt://{}/{}, n/a, status [{}], error code [{}], error message [{}], "
-                                    "request id [{}]",
-                                    source, t.dstBucket, t.dstKey, e.status, e.code, e.message, e.requestId));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> vlt://{}/{}, n/a, status [{}], error code [{}], error message [{}], "
+                               "request id [{}]",
+                               source, t.dstBucket, t.dstKey, e.status, e.code, e.message, e.requestId));
   }
-  if ((!t.key.ends_with("/") || run.args.matchFolder) && isSkipByMatch(run, t.key, secondsOf(meta->LastModified))) return;
-  if (!run.args.batch.force && !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
-                                     "? Please input (y/n) to confirm:",
-                                     t.key, t.bucket, t.dstKey, t.dstBucket))) {
+  if ((!t.key.ends_with("/") || run.args.matchFolder) && isSkipByMatch(run, t.key, secondsOf(meta->LastModified)))
+    return;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
+                           "? Please input (y/n) to confirm:",
+                           t.key, t.bucket, t.dstKey, t.dstBucket))) {
     return;
   }
   const int64_t size = meta->Size;
@@ -195,14 +210,16 @@ static void recoverCopyTask(TransferRun& run, Recovery& recovery, const Recovere
     if (recovery.unitMode) {
       // The bar counts parts here, never bytes.
       progress::NilSingleBarChan bytes;
-      const ObjectResult result = objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                   t.dstKey, recovery.attributes, Reporting::RecordOnly, &bytes);
+      const ObjectResult result =
+          objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket, t.dstKey,
+                                            recovery.attributes, Reporting::RecordOnly, &bytes);
       countResult(run.ctx.counters, result, 0, 1);
       recovery.bar->Send(units);
       return;
     }
-    const ObjectResult result = objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                 t.dstKey, recovery.attributes, Reporting::RecordOnly, recovery.bar);
+    const ObjectResult result =
+        objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket, t.dstKey,
+                                          recovery.attributes, Reporting::RecordOnly, recovery.bar);
     countResult(run.ctx.counters, result, run.args.crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
     settleBar(*recovery.bar, result, size, run.plan.dryRun, run.args.crr || size >= run.plan.engine.bigfileThreshold);

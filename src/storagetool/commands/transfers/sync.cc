@@ -43,15 +43,15 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
   if (auto ok = checkEncodingType(run); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload:
-      return uploadSource(run, urls->source, urls->destination, true,
-                              folderUploadFor(run, "sync", args.deleteForce));
+      return uploadSource(run, urls->source, urls->destination, true, folderUploadFor(run, "sync", args.deleteForce));
     case TransferMode::Download: {
       auto from = downloadSource(urls->source);
       if (!from) return common::Fail(from.error());
       ctx.printStart();
       return downloadFolderTree(run, from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
     }
-    case TransferMode::Copy: return doCopy(run, urls->source, urls->destination);
+    case TransferMode::Copy:
+      return doCopy(run, urls->source, urls->destination);
   }
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }

@@ -29,7 +29,8 @@ void TransferRun::takeArgs() {
 namespace {
 
 PlanInputs planInputs(const TransferArgs& args, const RunContext& ctx) {
-  return {.jobs = args.batch.jobs, .payer = ctx.payer, .encodingType = args.batch.encodingType, .filters = &args.filters};
+  return {
+      .jobs = args.batch.jobs, .payer = ctx.payer, .encodingType = args.batch.encodingType, .filters = &args.filters};
 }
 
 }  // namespace
@@ -55,25 +56,29 @@ std::string checkBucketVersion(TransferRun& run, const std::string& bucket) {
 transfer::Engine makeEngine(TransferRun& run) {
   transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink());
   if (run.args.crr && run.ctx.clients) engine.crrClient = run.ctx.clients->crr();
-  engine.setWarningSink(
-      [&run](const std::string& warning, const std::string& record) { run.reports.recordWarnMessage(warning, record); });
+  engine.setWarningSink([&run](const std::string& warning, const std::string& record) {
+    run.reports.recordWarnMessage(warning, record);
+  });
   return engine;
 }
 
 ObjectTransfers objectTransfers(TransferRun& run) {
-  return ObjectTransfers{.reports = &run.reports,
-                         .counters = run.ctx.counters,
-                         .dryRun = run.plan.dryRun,
-                         .update = run.plan.update,
-                         .lastModifyOnly = run.args.lastModifyOnly,
-                         .snapshot = run.snapshotMap.get(),
-                         .limiter = run.taskLimiter,
-                         .bucketVersion = [&run](const std::string& bucket) { return checkBucketVersion(run, bucket); }};
+  return ObjectTransfers{
+      .reports = &run.reports,
+      .counters = run.ctx.counters,
+      .dryRun = run.plan.dryRun,
+      .update = run.plan.update,
+      .lastModifyOnly = run.args.lastModifyOnly,
+      .snapshot = run.snapshotMap.get(),
+      .limiter = run.taskLimiter,
+      .bucketVersion = [&run](const std::string& bucket) { return checkBucketVersion(run, bucket); }};
 }
 
 transfer::FolderFilters folderFilters(const TransferRun& run) {
-  return filtersOf(run.plan.filter, {.force = run.args.batch.force, .matchFolder = run.args.matchFolder, .accessTime = run.args.at,
-                            .timeRange = run.args.filters.timeRange});
+  return filtersOf(run.plan.filter, {.force = run.args.batch.force,
+                                     .matchFolder = run.args.matchFolder,
+                                     .accessTime = run.args.at,
+                                     .timeRange = run.args.filters.timeRange});
 }
 
 void printParams(TransferRun& run, bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
@@ -85,12 +90,12 @@ std::chrono::system_clock::time_point recordStartWithTitles(TransferRun& run, co
 }
 
 common::Result<> ensureBucketsAndStartAction(TransferRun& run, const std::vector<std::string>& buckets,
-                                                          const std::function<common::Result<>()>& action,
-                                                          bool recordEndLine) {
+                                             const std::function<common::Result<>()>& action, bool recordEndLine) {
   vltclient::VltClient* crrClient = run.ctx.clients ? run.ctx.clients->crr() : nullptr;
   for (size_t i = 0; i < buckets.size(); ++i) {
     const bool bySource = run.args.crr && buckets.size() == 2 && i == 0 && crrClient;
-    if (auto r = bySource ? ensureBucketByClient(run.ctx, buckets[i], *crrClient) : ensureBucket(run.ctx, buckets[i]); !r) {
+    if (auto r = bySource ? ensureBucketByClient(run.ctx, buckets[i], *crrClient) : ensureBucket(run.ctx, buckets[i]);
+        !r) {
       printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
       return assist::FailNamed(common::ErrKind::CheckBucketStatus);
@@ -99,7 +104,8 @@ common::Result<> ensureBucketsAndStartAction(TransferRun& run, const std::vector
   return run.reports.ensureOutputAndStartLogger(action, recordEndLine);
 }
 
-void ensureParentFolder(TransferRun& run, const std::string& bucket, const std::string& key, const std::string& aclValue) {
+void ensureParentFolder(TransferRun& run, const std::string& bucket, const std::string& key,
+                        const std::string& aclValue) {
   // A dry run writes nothing, folder objects included.
   if (run.args.disableDirObject || run.plan.dryRun) return;
   std::string rest = key;

@@ -56,7 +56,7 @@ void closeSnapshot(TransferRun& run) {
 }
 
 common::Result<> uploadSource(TransferRun& run, const std::string& source, const std::string& destination,
-                                         bool folderAllowed, const FolderUpload& folder) {
+                              bool folderAllowed, const FolderUpload& folder) {
   auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), run.args.link, run.args.flat);
   if (!resolved) {
     printError(resolved.error());
@@ -77,7 +77,8 @@ common::Result<> uploadSource(TransferRun& run, const std::string& source, const
   }
   if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, target->bucket);
   run.ctx.printStart();
-  const std::string archive = run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
+  const std::string archive =
+      run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
   if (!archive.empty() && !run.args.batch.force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
@@ -101,8 +102,8 @@ common::Result<> uploadSource(TransferRun& run, const std::string& source, const
   const transfer::LocalFile file{from.path, int64_t(from.info.st_size), int64_t(from.info.st_mtime)};
   const std::string archivePath = archive.empty() ? "" : archive + "/" + lastSegment(from.path);
   if (!openSnapshot(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  auto result = runSingleObject(run, 
-      {target->bucket},
+  auto result = runSingleObject(
+      run, {target->bucket},
       [&](Reporting how) {
         const transfer::Engine engine = makeEngine(run);
         return objectTransfers(run).upload(engine, target->bucket, key, file, attributes, how, archivePath);
@@ -138,11 +139,11 @@ static DeleteContext deleteContext(TransferRun& run, const std::string& commandN
 }
 
 static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTarget& target,
-                                                   const transfer::ObjectAttributes& attributes,
-                                                   const std::string& commandName, bool deleteForce) {
+                                               const transfer::ObjectAttributes& attributes,
+                                               const std::string& commandName, bool deleteForce) {
   if (auto status = checkBucketFSStatus(run.ctx, target.bucket)) run.args.batch.posix = *status == "enabled";
-  auto remote = preFlightCountCheck(deleteContext(run, commandName, deleteForce), target.folder, target.bucket,
-                                    target.keyPrefix);
+  auto remote =
+      preFlightCountCheck(deleteContext(run, commandName, deleteForce), target.folder, target.bucket, target.keyPrefix);
   if (!remote) return common::Fail(remote.error());
   std::mutex mu;
   std::set<std::string> local;

@@ -39,7 +39,7 @@ std::string realPathOf(const std::string& path) {
 }  // namespace
 
 common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& engine, const FolderTarget& target,
-                                               const transfer::ObjectAttributes& attributes) {
+                                    const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
@@ -48,13 +48,13 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
   const auto options = run.args.link ? std::filesystem::directory_options::follow_directory_symlink
-                            : std::filesystem::directory_options::none;
+                                     : std::filesystem::directory_options::none;
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
     if (run.args.disableDirObject) return;
     workers.run([&, key, path, archive] {
-      const ObjectResult result =
-          objectTransfers(run).uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
+      const ObjectResult result = objectTransfers(run).uploadFolder(
+          engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
       countResult(run.ctx.counters, result, 0, 1);
     });
   };
@@ -91,9 +91,9 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
       if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
         it.disable_recursion_pending();
         recordFailure(run, fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
-                      transfer::TransferError::Plain(fmt::format(
-                          "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
-                          onPath.front())));
+                      transfer::TransferError::Plain(
+                          fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]",
+                                      path, real, onPath.front())));
         continue;
       }
       onPath.push_back(real);
@@ -111,7 +111,9 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
     // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
-      countResult(run.ctx.counters, objectTransfers(run).upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0, 0);
+      countResult(run.ctx.counters,
+                  objectTransfers(run).upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0,
+                  0);
     });
   }
   workers.wait();
@@ -124,14 +126,16 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
 }
 
 common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& engine, const std::string& bucket,
-                                               const std::string& keyPrefix, const std::vector<std::string>& paths,
-                                               const transfer::ObjectAttributes& attributes) {
-  const std::string archiveDir = run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
+                                    const std::string& keyPrefix, const std::vector<std::string>& paths,
+                                    const transfer::ObjectAttributes& attributes) {
+  const std::string archiveDir =
+      run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
   // A file named in the list is taken as named: the filters choose inside folders.
   Workers workers(run.plan.jobs);
   bool walked = true;
   const auto failed = [&](const std::string& path, const std::string& message) {
-    recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix), transfer::TransferError::Plain(message));
+    recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix),
+                  transfer::TransferError::Plain(message));
   };
   for (const std::string& path : paths) {
     struct stat st {};
@@ -152,8 +156,9 @@ common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& en
     const std::string name = lastSegment(path);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, file, name] {
-      const ObjectResult result = objectTransfers(run).upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
-                                    archiveDir.empty() ? "" : archiveDir + "/" + name);
+      const ObjectResult result =
+          objectTransfers(run).upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
+                                      archiveDir.empty() ? "" : archiveDir + "/" + name);
       countResult(run.ctx.counters, result, 0, 0);
     });
   }
