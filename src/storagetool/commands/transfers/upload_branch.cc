@@ -120,15 +120,15 @@ FolderUpload folderUploadFor(TransferRun& run, const std::string& commandName, b
   };
 }
 
-// The phase's view of this run.
-static DeleteContext deleteContext(TransferRun& run, const std::string& commandName, bool deleteForce) {
+// The phase's view of this run; `posix`: the bucket has the file interface.
+static DeleteContext deleteContext(TransferRun& run, const std::string& commandName, bool deleteForce, bool posix) {
   DeleteContext phase;
   phase.client = run.ctx.client;
   phase.counters = &run.ctx.counters;
   phase.commandName = commandName;
   phase.dryRun = run.plan.dryRun;
   phase.force = deleteForce;
-  phase.posix = run.args.batch.posix;
+  phase.posix = posix;
   phase.encodingType = run.args.batch.encodingType;
   phase.outDir = run.reports.outDir;
   phase.payer = run.ctx.payer;
@@ -141,9 +141,11 @@ static DeleteContext deleteContext(TransferRun& run, const std::string& commandN
 static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTarget& target,
                                                const transfer::ObjectAttributes& attributes,
                                                const std::string& commandName, bool deleteForce) {
-  if (auto status = checkBucketFSStatus(run.ctx, target.bucket)) run.args.batch.posix = *status == "enabled";
-  auto remote =
-      preFlightCountCheck(deleteContext(run, commandName, deleteForce), target.folder, target.bucket, target.keyPrefix);
+  // The bucket's own kind when it tells it, else as -fs says.
+  const auto status = checkBucketFSStatus(run.ctx, target.bucket);
+  const bool posix = status ? *status == "enabled" : run.args.batch.posix;
+  auto remote = preFlightCountCheck(deleteContext(run, commandName, deleteForce, posix), target.folder, target.bucket,
+                                    target.keyPrefix);
   if (!remote) return common::Fail(remote.error());
   std::mutex mu;
   std::set<std::string> local;
@@ -155,7 +157,7 @@ static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTar
   run.onLocalKey = nullptr;
   // An incomplete upload never leads to deletes.
   if (!uploaded) return uploaded;
-  return executeDeleteAfterUpload(deleteContext(run, commandName, deleteForce), target.bucket, target.keyPrefix,
+  return executeDeleteAfterUpload(deleteContext(run, commandName, deleteForce, posix), target.bucket, target.keyPrefix,
                                   std::move(local), std::move(*remote));
 }
 
