@@ -77,41 +77,47 @@ void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets,
   }
 }
 
-common::Result<> LsRun::listBuckets() {
-  if (args_.limit == 0) {
+// The storage class of every bucket, asked -j at a time.
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+                                                              const std::vector<vltclient::Bucket>& buckets);
+
+common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
+  if (args.limit == 0) {
     printLine("Bucket Number: 0");
     return {};
   }
   vltclient::ListBucketsInput input;
   input.QueryLocation = true;
-  auto reply = ctx_.client->ListBuckets(&input);
+  auto reply = ctx.client->ListBuckets(&input);
   if (!reply) {
     command::logError(reply.error(), command::Level::INFO, "List buckets failed");
     return assist::FailNamed(common::ErrKind::Executed);
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
-  if (args_.limit > 0 && static_cast<size_t>(args_.limit) < buckets.size()) buckets.resize(static_cast<size_t>(args_.limit));
-  if (args_.brief) {
+  if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size())
+    buckets.resize(static_cast<size_t>(args.limit));
+  if (args.brief) {
     for (const auto& b : buckets) printLine(urlOf(b));
-  } else if (args_.storageClass) {
-    printListBucketsResultWithSC(buckets, args_.format, queryStorageClasses(buckets));
+  } else if (args.storageClass) {
+    printListBucketsResultWithSC(buckets, args.format, queryStorageClasses(args, ctx, buckets));
   } else {
-    printListBucketsResult(buckets, args_.format);
+    printListBucketsResult(buckets, args.format);
   }
   printLine(fmt::format("Bucket number: {}", buckets.size()));
   return {};
 }
 
-std::map<std::string, std::string> LsRun::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+                                                              const std::vector<vltclient::Bucket>& buckets) {
   std::map<std::string, std::string> classes;
-  concurrent::RoutinePool pool(command::CountOrConfigured(args_.jobs, "defaultJobs"), command::JobsCacheCount());
+  concurrent::RoutinePool pool(command::CountOrConfigured(args.jobs, "defaultJobs"), command::JobsCacheCount());
   assist::HintV2 hint;
   hint.Message = "Querying the storage classes of buckets";
   hint.Start();
   std::vector<std::shared_ptr<concurrent::Future>> futures;
   futures.reserve(buckets.size());
-  vltclient::VltClient* client = ctx_.client;
-  const auto options = ctx_.payerOptions();
+  vltclient::VltClient* client = ctx.client;
+  const auto options = ctx.payerOptions();
   for (const auto& b : buckets) {
     auto future = pool.Submit([client, options, name = b.Name]() -> std::any {
       vltclient::GetBucketMetadataInput input;

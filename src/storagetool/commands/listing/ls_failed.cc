@@ -41,9 +41,9 @@ std::string reportTimeText(const struct timespec& t) {
                      local.tm_zone ? local.tm_zone : "");
 }
 
-common::Result<> LsRun::listFailedReports() {
-  command::RunReports reports(ctx_, "ls");
-  auto folder = reports.readyOutputDirectory(args_.outDir);
+common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx) {
+  command::RunReports reports(ctx, "ls");
+  auto folder = reports.readyOutputDirectory(args.outDir);
   if (!folder) return common::Fail(folder.error());
   if (folder->empty()) return {};
   const std::string dir = assist::NormalizeFilePath(*folder);
@@ -68,7 +68,8 @@ common::Result<> LsRun::listFailedReports() {
     const auto& y = entries[b].modified;
     return x.tv_sec != y.tv_sec ? x.tv_sec < y.tv_sec : x.tv_nsec < y.tv_nsec;
   });
-  size_t budget = args_.limit > 0 && static_cast<size_t>(args_.limit) < entries.size() ? static_cast<size_t>(args_.limit) : entries.size();
+  size_t budget = args.limit > 0 && static_cast<size_t>(args.limit) < entries.size() ? static_cast<size_t>(args.limit)
+                                                                                     : entries.size();
   static const re2::RE2 cp("cp_failed_report_.+?_(.+?).txt");
   static const re2::RE2 sync("sync_failed_report_.+?_(.+?).txt");
   struct Taken {

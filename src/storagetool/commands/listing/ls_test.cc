@@ -63,9 +63,9 @@ class ListObjectsTest : public ::testing::Test {
   }
   void TearDown() override { command::Config().configMap.clear(); }
   // Lists "dir/" from no marker with `args`.
-  vltclient::Result<LsRun::LevelResult> List(const LsArgs& args, int64_t limit) {
+  vltclient::Result<LevelResult> List(const LsArgs& args, int64_t limit) {
     command::RunContext ctx = run_.context();
-    return LsRun(args, ctx).listObjects("b", "dir/", "", limit, listing_, counter_);
+    return listObjects(args, ctx, "b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
   // What the listing prints (brief form, -d: no total line).

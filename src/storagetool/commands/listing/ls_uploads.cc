@@ -43,13 +43,14 @@ std::string uploadEntryText(const std::string& bucket, bool brief, const std::st
 
 }  // namespace
 
-common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const std::string& prefix) {
+common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                      const std::string& prefix) {
   vltclient::ListMultipartUploadsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
-  input.KeyMarker = args_.marker;
-  input.UploadIdMarker = args_.uploadIdMarker;
-  if (args_.dir) {
+  input.KeyMarker = args.marker;
+  input.UploadIdMarker = args.uploadIdMarker;
+  if (args.dir) {
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
@@ -62,13 +63,13 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
   hint.MessageFunc = [&counter] { return fmt::format("Listing multipart uploads [{}]", counter.load()); };
   hint.Start();
   std::optional<vltclient::Error> failure;
-  int64_t remaining = args_.limit;
+  int64_t remaining = args.limit;
   assist::ListingMarkers markers(input.KeyMarker, input.UploadIdMarker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, false);
     remaining = page.remaining;
     input.MaxUploads = page.maxKeys;
-    auto reply = ctx_.client->ListMultipartUploads(&input, ctx_.payerOptions());
+    auto reply = ctx.client->ListMultipartUploads(&input, ctx.payerOptions());
     if (!reply) {
       failure = reply.error();
       break;
@@ -83,7 +84,7 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
     }
     for (const auto& u : reply->Uploads) {
       if (u.Key.ends_with('/')) continue;
-      uploads.addRaw(uploadEntryText(bucket, args_.brief, args_.format, u));
+      uploads.addRaw(uploadEntryText(bucket, args.brief, args.format, u));
       ++uploadCount;
     }
     if (!reply->IsTruncated) break;
@@ -114,13 +115,13 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
   }
   if (printed && uploadCount > 0) {
     printLine("Upload list:");
-    if (!args_.brief) {
-      printLine(!args_.format.empty()
+    if (!args.brief) {
+      printLine(!args.format.empty()
                     ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
                     : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
     }
     printed = uploads.replay(stdout);
-    if (args_.brief) printLine("");
+    if (args.brief) printLine("");
   }
   if (!printed) {
     command::printError(printed.error());

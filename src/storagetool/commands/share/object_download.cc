@@ -57,8 +57,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
 }  // namespace
 
 DownloadOptions downloadOptionsOf(const ShareRun& run) {
-  return DownloadOptions{run.ctx.client, run.args.transfer.dryRun, run.args.transfer.update,
-                         command::engineSettings(run.args.transfer, "", "")};
+  return DownloadOptions{run.ctx.client, run.plan.dryRun, run.plan.update, run.plan.engine};
 }
 
 common::Result<std::string> singleTargetPath(const std::string& typed, const std::string& absolute,

@@ -74,13 +74,13 @@ constexpr std::pair<const OptionSpec*, Slot> kSlots[] = {
     {&kAccessCode, [](ShareArgs& a) -> OptionTarget { return &a.accessCode; }},
     {&kDryRun, [](ShareArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
     {&kUpdate, [](ShareArgs& a) -> OptionTarget { return &a.transfer.update; }},
-    {&kVerifyLength, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyLength; }},
-    {&kVerifyMd5, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyMd5; }},
-    {&kParallel, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.parallel; }},
+    {&kVerifyLength, [](ShareArgs& a) -> OptionTarget { return &a.transfer.verifyLength; }},
+    {&kVerifyMd5, [](ShareArgs& a) -> OptionTarget { return &a.transfer.verifyMd5; }},
+    {&kParallel, [](ShareArgs& a) -> OptionTarget { return &a.transfer.parallel; }},
     {&kPartSize, [](ShareArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
     {&kThreshold, [](ShareArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
-    {&kCheckpointDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.checkpointDir; }},
-    {&kTempFileDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.tempFileDir; }},
+    {&kCheckpointDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.checkpointDir; }},
+    {&kTempFileDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.tempFileDir; }},
     {&kRecursive, [](ShareArgs& a) -> OptionTarget { return &a.batch.recursive; }},
     {&kForce, [](ShareArgs& a) -> OptionTarget { return &a.batch.force; }},
     {&kJobs, [](ShareArgs& a) -> OptionTarget { return &a.batch.jobs; }},
@@ -126,12 +126,15 @@ common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& c
 }
 
 bool ShareRun::prepareOptions() {
-  return prepareTransferOptions(args.transfer, args.batch.jobs, filter, args.filters);
+  // A share sends no payer and names its keys as they are.
+  auto planned = planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters});
+  if (!planned) return false;
+  plan = std::move(*planned);
+  return true;
 }
 
 void ShareRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(args.transfer, args.batch.jobs, args.filters, reports, showOutputDir, showVerify, showArcDir,
-                 showTempFileDir);
+  printRunBanner(plan, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

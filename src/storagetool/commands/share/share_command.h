@@ -11,7 +11,7 @@
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/run_reports.h"
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::share {
@@ -80,7 +80,8 @@ class ShareRun {
   // The options of this run.
   ShareArgs args;
   command::RunReports reports;
-  command::ObjectFilter filter;
+  // What the run decided of its options and the configuration.
+  command::TransferPlan plan;
 
   struct Access {
     std::string signedUrl;
@@ -94,7 +95,7 @@ class ShareRun {
   // The options typed after the words (CheckedRest). Error: the parser's.
   common::Result<> parseRest();
 
-  // The effective -p, -ps, -threshold and -j, the filters and the folders;
+  // The plan of -p, -ps, -threshold, -j, the filters and the folders;
   // false after printing the first failure's message.
   bool prepareOptions();
   // The parameter banner.

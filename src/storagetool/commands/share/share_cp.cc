@@ -99,7 +99,7 @@ common::Result<> ShareCp::Checked(const ShareRun::Access& access, const std::str
   struct stat st {};
   if (lstat(absolute.c_str(), &st) != 0) {
     // A dry run writes nothing, not even the target folder.
-    if (auto r = run.args.transfer.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
+    if (auto r = run.plan.dryRun ? common::Result<>{} : assist::MkdirAll(absolute, 0777); !r) {
       printError(r.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
     }
@@ -151,7 +151,7 @@ common::Result<> ShareCp::downloadDir(const ShareRun::Access& access, const std:
   doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]", objectKey,
                                  parts ? parts->hostPort : "", folder));
   const auto start = command::recordStartWithTitles(run.reports, "object size");
-  concurrent::RoutinePool pool(std::max(run.args.batch.jobs, 1), JobsCacheCount());
+  concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), JobsCacheCount());
   auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetBytes(true);
   bar->SetTemplate("{{bar . | speedBarColor}} {{percent . }} {{tps .}} {{cspeed . | speedColor}} {{counter . }} "
@@ -194,7 +194,7 @@ ShareCp::Listed ShareCp::submitDownloadTasks(const RequestUrl& request, const Re
       if (run.reports.aborted()) return false;
       const bool isFolder = c.Key.ends_with("/");
       const int64_t seconds = vltclient::UnixSeconds(c.LastModified);
-      if ((!isFolder || run.args.matchFolder) && run.filter.ifNotMatchDownload(c.Key, seconds)) continue;
+      if ((!isFolder || run.args.matchFolder) && run.plan.filter.ifNotMatchDownload(c.Key, seconds)) continue;
       // A blank folder segment would land where another key does; a local
       // folder would drop the bytes of a folder key that holds some.
       const bool holding = isFolder && c.Size > 0;
