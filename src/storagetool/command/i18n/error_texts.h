@@ -27,6 +27,10 @@ inline std::string InvalidEncodingType(std::string_view value) {
 inline std::string InvalidBytesFormat(std::string_view value) {
   return fmt::format("Invalid bf [{}], possible values are:[human-readable|raw]", value);
 }
+// -format of the listings (ls, share-ls).
+inline std::string InvalidListingFormat(std::string_view format) {
+  return fmt::format("Invalid format [{}], possible values are:[default]", format);
+}
 
 // ---------------------------------------------------------------------------
 // listing
@@ -42,6 +46,7 @@ inline std::string HashOfFolder(std::string_view path) {
 inline std::string InvalidHashType(std::string_view type) {
   return fmt::format("Invalid type [{}], possible values are:[md5|crc64]", type);
 }
+inline std::string OpenFolderFailed(std::string_view folder) { return fmt::format("open {} failed", folder); }
 
 // (end of listing)
 

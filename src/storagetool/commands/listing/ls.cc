@@ -14,9 +14,12 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::printLine;
+namespace texts = command::texts;
 
-common::Result<> invalidArgs() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+auto invalidArgs(std::string printed) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(printed)); }
+auto refused(const common::CliErrorType& err) {
+  return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, err));
+}
 
 // Objects or versions as the bucket's kind allows.
 common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
@@ -27,40 +30,32 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
   auto url = command::CheckedUrl(args.url, ctx);
   // The format is checked first, also for the bucket listing.
   if (!args.format.empty() && args.format != "default") {
-    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", args.format));
-    return invalidArgs();
+    return invalidArgs(texts::Error(texts::InvalidListingFormat(args.format)));
   }
   if (!url) {
     if (url.error().kind == common::ErrKind::EmptyArgs) {
       ctx.printStart();
       return args.failed ? listFailedReports(args, ctx) : listBuckets(args, ctx);
     }
-    command::printError(url.error());
-    return invalidArgs();
+    return refused(url.error());
   }
   auto parts = command::splitCloudUrl(*url);
   if (!parts) {
-    command::printError(parts.error());
-    return invalidArgs();
+    return refused(parts.error());
   }
-  if (!command::getRequestPayerType(ctx.payer)) return invalidArgs();
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   if (!args.encodingType.empty() && args.encodingType != "url") {
-    printLine(command::texts::Error(command::texts::InvalidEncodingType(args.encodingType)));
-    return invalidArgs();
+    return invalidArgs(texts::Error(texts::InvalidEncodingType(args.encodingType)));
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", args.bytesFormat));
-    return invalidArgs();
+    return invalidArgs(texts::Error(texts::InvalidBytesFormat(args.bytesFormat)));
   }
   ctx.printStart();
   auto status = command::checkBucketFSStatus(ctx, parts->bucket);
-  if (!status) {
-    command::printError(status.error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
-  }
+  if (!status) return common::Fail(command::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
   if (args.all) {
     if (auto r = listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status); !r) return r;
-    printLine("");
+    ctx.console.line("");
     return listMultipartUploads(args, ctx, parts->bucket, parts->key);
   }
   if (args.multipart) return listMultipartUploads(args, ctx, parts->bucket, parts->key);
@@ -70,7 +65,7 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
 common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
                                        const std::string& prefix, const std::string& fsStatus) {
   if (fsStatus == "enabled") {
-    if (args.versions) printLine("the '-v' is ignored, because the bucket type is posix.");
+    if (args.versions) ctx.console.line("the '-v' is ignored, because the bucket type is posix.");
   } else if (args.versions) {
     return listVersions(args, ctx, bucket, prefix);
   }

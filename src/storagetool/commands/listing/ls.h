@@ -24,9 +24,10 @@ extern const command::CommandSpec kLs;
 std::string reportTimeText(const struct timespec& t);
 
 // The bucket tables; `classes` maps a bucket to its storage class (-sc).
-void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format);
-void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
-                                  const std::map<std::string, std::string>& classes);
+void printListBucketsResult(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                            const std::string& format);
+void printListBucketsResultWithSC(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                                  const std::string& format, const std::map<std::string, std::string>& classes);
 
 struct LsArgs {
   command::LineWords url;

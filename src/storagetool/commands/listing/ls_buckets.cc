@@ -17,7 +17,6 @@ namespace orvex::storagetool::commands::listing {
 namespace {
 
 using assist::TerminalText;
-using command::printLine;
 
 std::string urlOf(const vltclient::Bucket& b) { return TerminalText("vlt://" + b.Name); }
 std::string locationOf(const vltclient::Bucket& b) { return TerminalText(b.Location); }
@@ -30,50 +29,51 @@ struct storageClassResult {
 
 }  // namespace
 
-void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format) {
+void printListBucketsResult(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                            const std::string& format) {
   if (!format.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
+    console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
                             urlOf(b)));
-      printLine("");
+      console.line("");
     }
     return;
   }
-  printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", "Bucket", "CreationDate", "Location", "BucketType"));
+  console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", "Bucket", "CreationDate", "Location", "BucketType"));
   for (const auto& b : buckets) {
     const std::string url = urlOf(b);
     const bool alone = url.size() >= 25;
-    if (alone) printLine(url);
-    printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
+    if (alone) console.line(url);
+    console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
-    printLine("");
+    console.line("");
   }
 }
 
-void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
-                                  const std::map<std::string, std::string>& classes) {
+void printListBucketsResultWithSC(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                                  const std::string& format, const std::map<std::string, std::string>& classes) {
   auto classOf = [&classes](const vltclient::Bucket& b) {
     const auto it = classes.find(b.Name);
     return it == classes.end() ? std::string() : it->second;
   };
   if (!format.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
+    console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
                           "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
                             typeOf(b), classOf(b), urlOf(b)));
-      printLine("");
+      console.line("");
     }
     return;
   }
-  printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "Bucket", "StorageClass", "CreationDate", "Location",
+  console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "Bucket", "StorageClass", "CreationDate", "Location",
                         "BucketType"));
   for (const auto& b : buckets) {
-    printLine(urlOf(b));
-    printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
+    console.line(urlOf(b));
+    console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
-    printLine("");
+    console.line("");
   }
 }
 
@@ -83,7 +83,7 @@ static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args
 
 common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
   if (args.limit == 0) {
-    printLine("Bucket Number: 0");
+    ctx.console.line("Bucket Number: 0");
     return {};
   }
   vltclient::ListBucketsInput input;
@@ -97,20 +97,20 @@ common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
   if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size())
     buckets.resize(static_cast<size_t>(args.limit));
   if (args.brief) {
-    for (const auto& b : buckets) printLine(urlOf(b));
+    for (const auto& b : buckets) ctx.console.line(urlOf(b));
   } else if (args.storageClass) {
-    printListBucketsResultWithSC(buckets, args.format, queryStorageClasses(args, ctx, buckets));
+    printListBucketsResultWithSC(ctx.console, buckets, args.format, queryStorageClasses(args, ctx, buckets));
   } else {
-    printListBucketsResult(buckets, args.format);
+    printListBucketsResult(ctx.console, buckets, args.format);
   }
-  printLine(fmt::format("Bucket number: {}", buckets.size()));
+  ctx.console.line(fmt::format("Bucket number: {}", buckets.size()));
   return {};
 }
 
 static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
                                                               const std::vector<vltclient::Bucket>& buckets) {
   std::map<std::string, std::string> classes;
-  concurrent::RoutinePool pool(command::CountOrConfigured(args.jobs, "defaultJobs"), command::JobsCacheCount());
+  concurrent::RoutinePool pool(args.jobs > 0 ? args.jobs : ctx.settings.defaultJobs, ctx.settings.jobsCacheCount);
   assist::HintV2 hint;
   hint.Message = "Querying the storage classes of buckets";
   hint.Start();

@@ -8,14 +8,14 @@
 #include <re2/re2.h>
 
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
-
-using command::printLine;
 
 struct ReportFile {
   std::string name;
@@ -50,8 +50,7 @@ common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx)
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec);
   if (ec) {
-    printLine(fmt::format("Error: open {} failed", dir));
-    return common::Fail(common::CliErrorType{ec.message()});
+    return assist::FailWith(common::ErrKind::Failed, command::texts::Error(command::texts::OpenFolderFailed(dir)));
   }
   std::vector<ReportFile> entries;
   std::vector<bool> isDir;
@@ -86,14 +85,14 @@ common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx)
     }
   }
   if (!taken.empty()) {
-    printLine(fmt::format("{:<80}{:<40}{:<40}", "FileName", "ModTime", "TaskId"));
+    ctx.console.line(fmt::format("{:<80}{:<40}{:<40}", "FileName", "ModTime", "TaskId"));
     for (auto t = taken.rbegin(); t != taken.rend(); ++t) {
-      printLine(fmt::format("{:<80}{:<40}{:<40}", entries[t->index].name, reportTimeText(entries[t->index].modified),
+      ctx.console.line(fmt::format("{:<80}{:<40}{:<40}", entries[t->index].name, reportTimeText(entries[t->index].modified),
                             t->taskId));
-      printLine("");
+      ctx.console.line("");
     }
   }
-  printLine(fmt::format("Get {} last modified failed report files.\n", taken.size()));
+  ctx.console.line(fmt::format("Get {} last modified failed report files.\n", taken.size()));
   return {};
 }
 

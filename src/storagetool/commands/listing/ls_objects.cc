@@ -30,17 +30,13 @@ common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ct
   hint.Start();
   auto result = listObjects(args, ctx, bucket, prefix, args.marker, args.limit, listing, counter);
   hint.End();
-  if (!result) {
-    command::printError(result.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (!result) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, result.error()));
   if (args.du) {
     command::printResultWithDu(result->total, prefix, args.bytesFormat);
     return {};
   }
-  if (auto printed = listing.print(result->nextMarker); !printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+  if (auto printed = listing.print(ctx.console, result->nextMarker); !printed) {
+    return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   }
   return {};
 }

@@ -17,7 +17,6 @@ namespace {
 
 using command::ListingTime;
 using assist::TerminalText;
-using command::printLine;
 
 // Printable ASCII and white space: its display width is its length.
 bool plainText(std::string_view s) {
@@ -101,38 +100,32 @@ common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& c
     input.UploadIdMarker = reply->NextUploadIdMarker;
   }
   hint.End();
-  if (failure) {
-    command::printError(*failure);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = folders.failure();
   if (printed) printed = uploads.failure();
   if (printed && folderCount > 0) {
-    printLine("Folder list:");
-    printed = folders.replay(stdout);
-    printLine("");
+    ctx.console.line("Folder list:");
+    printed = folders.replay(ctx.console);
+    ctx.console.line("");
   }
   if (printed && uploadCount > 0) {
-    printLine("Upload list:");
+    ctx.console.line("Upload list:");
     if (!args.brief) {
-      printLine(!args.format.empty()
+      ctx.console.line(!args.format.empty()
                     ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
                     : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
     }
-    printed = uploads.replay(stdout);
-    if (args.brief) printLine("");
+    printed = uploads.replay(ctx.console);
+    if (args.brief) ctx.console.line("");
   }
-  if (!printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
-    printLine(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
-    printLine(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
+    ctx.console.line(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
+    ctx.console.line(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
   }
-  printLine(fmt::format("Folder number: {}", folderCount));
-  printLine(fmt::format("Upload number: {}", uploadCount));
+  ctx.console.line(fmt::format("Folder number: {}", folderCount));
+  ctx.console.line(fmt::format("Upload number: {}", uploadCount));
   return {};
 }
 

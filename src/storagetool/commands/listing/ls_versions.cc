@@ -18,7 +18,6 @@ namespace {
 using command::ListingTime;
 using command::ListingUrl;
 using assist::TerminalText;
-using command::printLine;
 
 // The rows of a listing, rendered page by page and held in spools until
 // the last page: only counts and the total stay in memory.
@@ -30,8 +29,8 @@ struct Versions {
 };
 
 std::string versionEntryText(const std::string& bucket, const std::string& format, const std::string& bytesFormat,
-                             const vltclient::Version& v) {
-  const std::string size = command::normalizeBytesByBytesFormat(bytesFormat, v.Size);
+                             bool humanReadableFormat, const vltclient::Version& v) {
+  const std::string size = command::ShownBytesByFormat(bytesFormat, v.Size, humanReadableFormat);
   const std::string sc = command::StorageClassWord(v.StorageClass);
   const std::string etag = TerminalText(v.ETag), versionId = TerminalText(v.VersionId);
   if (!format.empty()) {
@@ -59,13 +58,13 @@ std::string markerEntryText(const std::string& bucket, const std::string& format
 
 // A heading, an optional table header and the spooled entries; `closing`
 // adds the empty line the brief form ends a section with.
-common::Result<> printSection(std::string_view heading, std::string_view header, LineSpool& lines, size_t count,
-                              bool closing) {
+common::Result<> printSection(command::Console& console, std::string_view heading, std::string_view header,
+                              LineSpool& lines, size_t count, bool closing) {
   if (count == 0) return {};
-  printLine(heading);
-  if (!header.empty()) printLine(header);
-  if (auto r = lines.replay(stdout); !r) return r;
-  if (closing) printLine("");
+  console.line(heading);
+  if (!header.empty()) console.line(header);
+  if (auto r = lines.replay(console); !r) return r;
+  if (closing) console.line("");
   return {};
 }
 
@@ -119,7 +118,7 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
         if (args.brief) {
           got.versions.add(ListingUrl(bucket, v.Key));
         } else {
-          got.versions.addRaw(versionEntryText(bucket, args.format, args.bytesFormat, v));
+          got.versions.addRaw(versionEntryText(bucket, args.format, args.bytesFormat, ctx.settings.humanReadableFormat, v));
         }
         ++got.versionCount;
         got.total += v.Size;
@@ -147,10 +146,7 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
     input.VersionIdMarker = reply->NextVersionIdMarker;
   }
   hint.End();
-  if (failure) {
-    command::printError(*failure);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   if (args.du) {
     command::printResultWithDu(got.total, prefix, args.bytesFormat);
     return {};
@@ -170,26 +166,23 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
   common::Result<> printed = got.folders.failure();
   if (printed) printed = got.versions.failure();
   if (printed) printed = got.markers.failure();
-  if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
+  if (printed) printed = printSection(ctx.console, "Folder list:", "", got.folders, got.folderCount, true);
   if (printed)
-    printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
-  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, args.brief);
-  if (!printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+    printed = printSection(ctx.console, "Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
+  if (printed) printed = printSection(ctx.console, "DeleteMarker list:", markerHeader, got.markers, got.markerCount, args.brief);
+  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
-    printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
-    printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
+    ctx.console.line(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
+    ctx.console.line(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
   } else if (!args.dir) {
-    printLine(fmt::format("Total size of {} {}",
+    ctx.console.line(fmt::format("Total size of {} {}",
                           prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
-                          command::normalizeBytesByBytesFormat(args.bytesFormat, total)));
+                          command::ShownBytesByFormat(args.bytesFormat, total, ctx.settings.humanReadableFormat)));
   }
-  printLine(fmt::format("Folder number: {}", got.folderCount));
-  printLine(fmt::format("Versioning file number: {}", got.versionCount));
-  printLine(fmt::format("DeleteMarker number: {}", got.markerCount));
+  ctx.console.line(fmt::format("Folder number: {}", got.folderCount));
+  ctx.console.line(fmt::format("Versioning file number: {}", got.versionCount));
+  ctx.console.line(fmt::format("DeleteMarker number: {}", got.markerCount));
   return {};
 }
 
