@@ -90,8 +90,8 @@ common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
   input.QueryLocation = true;
   auto reply = ctx.client->ListBuckets(&input);
   if (!reply) {
-    command::logError(reply.error(), command::Level::INFO, "List buckets failed");
-    return assist::FailNamed(common::ErrKind::Executed);
+    const auto logged = command::doLogError(reply.error(), command::Level::INFO, "List buckets failed");
+    return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
   if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size())

@@ -31,7 +31,6 @@ namespace {
 using command::doLog;
 using command::FirstListingPage;
 using command::Level;
-using command::logError;
 using command::NextPageMarker;
 using command::OptionSpec;
 using command::OptionType;
@@ -142,8 +141,11 @@ common::Result<> SignObjects(Signing& run, const std::string& bucket, const std:
   }
   common::Result<> result;
   if (listError) {
-    logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
-    result = assist::FailNamed(ErrKind::Uncompleted);
+    const auto logged = command::doLogError(
+        *listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
+    // Its lines come before the closing line printed below.
+    result = common::Fail(
+        command::ReportNow(ctx.console, assist::Failure(ErrKind::Uncompleted, assist::TerminalLine(logged.text))));
   } else if (ctx.counters.FailedCount >= 1) {
     result = assist::FailNamed(ErrKind::Uncompleted);
   }
