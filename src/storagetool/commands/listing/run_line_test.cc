@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/test_support.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/typed_command.h"
+#include "storagetool/command/run_line_test_support.h"
 #include "storagetool/commands/listing/hash.h"
 #include "storagetool/commands/listing/ls.h"
 #include "storagetool/commands/listing/stat.h"
@@ -12,40 +8,19 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using testing_support::TempDir;
-
-// A command line runs as the dispatcher runs it, on a configuration of its
-// own (a service nobody answers at); its refusals come back with their
-// printed text and print nothing themselves.
-class RunLineTest : public ::testing::Test {
+// hash reads a file of the test's folder.
+class HashLineTest : public command::fakes::RunLineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
-    command::Config() = command::ConfigState{};
-    command::Config().configFileUrl = dir_ / "main.cfg";
-    testing_support::WriteFile(dir_ / "main.cfg", "ak=AK\nsk=SK\nendpoint=http://127.0.0.1:9\nutilLogPath=\nsdkLogPath=\n");
-    ASSERT_TRUE(command::InitConfigFile({}, true));
+    RunLineTest::SetUp();
     testing_support::WriteFile(dir_ / "file.txt", "abc");
   }
-  void TearDown() override {
-    clients_.clean();
-    command::Config() = command::ConfigState{};
-  }
-  common::Result<> Run(const command::CommandSpec& spec, const std::vector<std::string>& words) {
-    command::TypedCommand command(spec);
-    testing::internal::CaptureStdout();
-    auto r = command.parse(words, clients_);
-    printed = testing::internal::GetCapturedStdout();
-    return r;
-  }
-
-  command::StorageClients clients_;
-  TempDir dir_;
-  testing_support::EnvGuard home_{"HOME", dir_.path().c_str()};
-  std::string printed;
 };
+using command::fakes::RunLineTest;
 
-TEST_F(RunLineTest, HashRefusalsCarryTheirText) {
+// A refusal comes back with its printed text; nothing below the run loop
+// prints it.
+TEST_F(HashLineTest, RefusalsCarryTheirText) {
   struct Case {
     std::vector<std::string> words;
     common::ErrKind kind;
@@ -66,7 +41,7 @@ TEST_F(RunLineTest, HashRefusalsCarryTheirText) {
   }
 }
 
-TEST_F(RunLineTest, HashOfAMissingFileIsNotFound) {
+TEST_F(HashLineTest, AMissingFileIsNotFound) {
   auto r = Run(kHash, {dir_ / "none.txt"});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, common::ErrKind::FileNotFound);
@@ -75,7 +50,7 @@ TEST_F(RunLineTest, HashOfAMissingFileIsNotFound) {
   EXPECT_EQ(printed, "");
 }
 
-TEST_F(RunLineTest, HashDigestsOfAFile) {
+TEST_F(HashLineTest, DigestsOfAFile) {
   ASSERT_TRUE(Run(kHash, {dir_ / "file.txt"}));
   EXPECT_EQ(printed, "hex_md5:            900150983cd24fb0d6963f7d28e17f72\n"
                      "base64_md5:         kAFQmDzST7DWlj99KOF/cg==\n");
