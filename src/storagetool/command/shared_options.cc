@@ -77,6 +77,12 @@ const OptionSpec& VersionId() {
   return o;
 }
 
+OptionSpec PartSize(std::string (*task)()) {
+  OptionSpec o{.name = "ps", .type = OptionType::Text, .syntax = " [-ps=auto]", .fillHelp = task};
+  if (task) o.help = {{"-ps=auto", "the part size of each {} task, the default value can be set in the config file"}};
+  return o;
+}
+
 const OptionSpec& EncodingType() {
   static const OptionSpec o{.name = "encoding-type",
                             .type = OptionType::Text,

@@ -33,5 +33,9 @@ const OptionSpec& Versions();     // -v: versions of objects by prefix
 const OptionSpec& VersionId();    // -versionId=xxx: one version of the object
 // -encoding-type=url: the listing's names URL-encoded (its help included).
 const OptionSpec& EncodingType();
+// -ps=auto: the part size of a command's transfers, whose help names them
+// by what `task` gives ("download": "the part size of each download task,
+// ..."); none: no help.
+OptionSpec PartSize(std::string (*task)());
 
 }  // namespace orvex::storagetool::command::shared

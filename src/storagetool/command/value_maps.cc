@@ -122,8 +122,11 @@ std::string StorageClassWord(std::string_view value) {
 std::string normalizeBytes(int64_t n) { return assist::ShownBytes(n, ConfigIsTrue("humanReadableFormat")); }
 
 std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n) {
-  if (format.empty()) return normalizeBytes(n);
-  return assist::ShownBytes(n, format != "raw");
+  return ShownBytesByFormat(format, n, ConfigIsTrue("humanReadableFormat"));
+}
+
+std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat) {
+  return assist::ShownBytes(n, format.empty() ? humanReadableFormat : format != "raw");
 }
 
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode) {

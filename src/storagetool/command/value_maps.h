@@ -40,6 +40,8 @@ std::string normalizeBytes(int64_t n);
 // With -bf: "" as normalizeBytes, "raw" the number, anything else
 // human-readable.
 std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n);
+// The same with the run's humanReadableFormat for an empty -bf.
+std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat);
 
 // A blank folder segment ("a//c", "a/ /c") in a download (mode 1), unless
 // skipCheckEmptyFolder is "true".

@@ -23,11 +23,13 @@ inline constexpr std::string_view kInvalidArgs = "Invalid args, please refer to 
 inline std::string InvalidEncodingType(std::string_view value) {
   return fmt::format("Invalid encoding-type [{}], possible values are: [url]", value);
 }
-inline std::string InvalidFormat(std::string_view value) {
-  return fmt::format("Invalid format [{}], possible values are:[default]", value);
-}
+// -bf of the listings (ls, stat, share-ls).
 inline std::string InvalidBytesFormat(std::string_view value) {
   return fmt::format("Invalid bf [{}], possible values are:[human-readable|raw]", value);
+}
+// -format of the listings (ls, share-ls).
+inline std::string InvalidListingFormat(std::string_view format) {
+  return fmt::format("Invalid format [{}], possible values are:[default]", format);
 }
 
 // ---------------------------------------------------------------------------
@@ -38,11 +40,25 @@ inline std::string CatTooLarge(int64_t size) {
   return fmt::format("The file size [{}] is too large, the supported maximum size is 10MB", size);
 }
 inline std::string ReadContentFailed(std::string_view reason) { return fmt::format("Read content error, err:{}", reason); }
+inline std::string HashOfFolder(std::string_view path) {
+  return fmt::format("The file url [{}] is a folder, not a valid file", path);
+}
+inline std::string InvalidHashType(std::string_view type) {
+  return fmt::format("Invalid type [{}], possible values are:[md5|crc64]", type);
+}
+inline std::string OpenFolderFailed(std::string_view folder) { return fmt::format("open {} failed", folder); }
 
 // (end of listing)
 
 // ---------------------------------------------------------------------------
 // tool
+// The words of a command that takes none.
+inline std::string InvalidArgsOf(std::string_view words) { return fmt::format("Invalid args: [{}]", words); }
+inline constexpr std::string_view kExpirationTooShort = "The value of expiration time must greater than 60";
+inline constexpr std::string_view kSignNoKey = "No key specified to generate the download url";
+inline std::string SignFailed(std::string_view bucket, std::string_view key) {
+  return fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key);
+}
 
 // (end of tool)
 

@@ -25,7 +25,7 @@
 #include "storagetool/command/task_options.h"
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/object_transfers.h"
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 #include "storagetool/command/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
@@ -146,13 +146,11 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   // The upload counts on counters of its own, which start fresh.
   progress::Context counters;
   // The configured defaults: the upload takes no typed option.
-  TransferOptions options;
-  if (!resolveParts(options) || !resolveThreshold(options) || !resolveFolders(options)) {
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  auto plan = planTransfer(TransferOptions{}, {});
+  if (!plan) return common::Fail(plan.error());
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
-  printTransferBanner(options, {.jobs = CountOrConfigured(0, "defaultJobs")});
-  const transfer::Engine engine(*ctx.client, counters, engineSettings(options, "", ""), ToolSink());
+  printTransferBanner(*plan, {});
+  const transfer::Engine engine(*ctx.client, counters, plan->engine, ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
   const ObjectTransfers objects{.counters = counters};
   if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {

@@ -18,9 +18,12 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::printLine;
+using common::ErrKind;
+namespace texts = command::texts;
 
-void hashLine(std::string_view label, std::string_view value) { printLine(fmt::format("{:<20}{}", label, value)); }
+void hashLine(command::Console& console, std::string_view label, std::string_view value) {
+  console.line(fmt::format("{:<20}{}", label, value));
+}
 
 struct HashArgs {
   command::LineWords path;  // the file, then the options typed after it
@@ -30,55 +33,39 @@ struct HashArgs {
 common::Result<> RunHash(const HashArgs& args, command::RunContext& ctx) {
   const std::string& algorithmType = args.type;
   const std::vector<std::string>& words = args.path.typed;
-  if (words.empty()) {
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (words.empty()) return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
   const std::string path = assist::NormalizeFilePath(words[0]);
+  // lstat, not the run's files: a link is hashed as the file it points to,
+  // and its own failure is told apart from its target's.
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
-    command::printError(assist::SystemError("lstat", path, errno));
-    return assist::FailNamed(common::ErrKind::FileNotFound);
+    return common::Fail(command::ErrorFailure(ErrKind::FileNotFound, assist::SystemError("lstat", path, errno)));
   }
   std::string target = path;
   if (S_ISLNK(info.st_mode)) {
     auto real = assist::GetRealPath(path);
-    if (!real) {
-      command::printError(real.error());
-      return assist::FailNamed(common::ErrKind::FileNotFound);
-    }
+    if (!real) return common::Fail(command::ErrorFailure(ErrKind::FileNotFound, real.error()));
     target = real->path;
     info = real->info;
   }
-  if (S_ISDIR(info.st_mode)) {
-    printLine(fmt::format("Error: The file url [{}] is a folder, not a valid file", path));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (S_ISDIR(info.st_mode)) return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::HashOfFolder(path)));
   if (auto r = command::CheckedRest(args.path, ctx); !r) {
-    command::printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return common::Fail(command::ErrorFailure(ErrKind::InvalidArgs, r.error()));
   }
   if (algorithmType == "md5") {
     auto digest = assist::Md5File(target);
-    if (!digest) {
-      command::printError(digest.error());
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    hashLine("hex_md5:", util::HexEncode(*digest));
-    hashLine("base64_md5:", util::Base64Encode(*digest));
+    if (!digest) return common::Fail(command::ErrorFailure(ErrKind::Executed, digest.error()));
+    hashLine(ctx.console, "hex_md5:", util::HexEncode(*digest));
+    hashLine(ctx.console, "base64_md5:", util::Base64Encode(*digest));
     return {};
   }
   if (algorithmType == "crc64") {
     auto crc = assist::Crc64File(target);
-    if (!crc) {
-      command::printError(crc.error());
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    hashLine("crc64_ecma:", std::to_string(*crc));
+    if (!crc) return common::Fail(command::ErrorFailure(ErrKind::Executed, crc.error()));
+    hashLine(ctx.console, "crc64_ecma:", std::to_string(*crc));
     return {};
   }
-  printLine(fmt::format("Error: Invalid type [{}], possible values are:[md5|crc64]", algorithmType));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::InvalidHashType(algorithmType)));
 }
 
 const command::OptionSpec kType{

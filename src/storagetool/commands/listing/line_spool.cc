@@ -49,7 +49,7 @@ common::Result<> LineSpool::failure() const {
   return {};
 }
 
-common::Result<> LineSpool::replay(std::FILE* out) {
+common::Result<> LineSpool::replay(command::Console& out) {
   if (auto f = failure(); !f) return f;
   if (file_) {
     if (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {
@@ -57,12 +57,12 @@ common::Result<> LineSpool::replay(std::FILE* out) {
     }
     char chunk[1 << 16];
     size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file_.get())) > 0) std::fwrite(chunk, 1, n, out);
+    while ((n = std::fread(chunk, 1, sizeof chunk, file_.get())) > 0) out.write(std::string_view(chunk, n));
     if (std::ferror(file_.get())) {
       return common::Fail(common::CliErrorType{errnoText("cannot read the listing's temporary file")});
     }
   }
-  std::fwrite(buffer_.data(), 1, buffer_.size(), out);
+  out.write(buffer_);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/command/console.h"
 
 namespace orvex::storagetool::commands::listing {
 
@@ -24,9 +25,9 @@ class LineSpool {
   void addRaw(std::string_view text);
   // The first failure to spool, when any.
   common::Result<> failure() const;
-  // Writes everything spooled, in order, to `out`. Error: the spool's or
-  // the write's failure.
-  common::Result<> replay(std::FILE* out);
+  // Writes everything spooled, in order, to `out`. Error: the spool's
+  // failure, or its temporary file's read failure.
+  common::Result<> replay(command::Console& out);
 
  private:
   void spill();

@@ -1,23 +1,16 @@
 #include "storagetool/commands/listing/line_spool.h"
 
-#include <cstdio>
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include "storagetool/command/run_context_test_support.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
 
 std::string Replayed(LineSpool& spool) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-  EXPECT_TRUE(spool.replay(out.get()));
-  std::fflush(out.get());
-  std::rewind(out.get());
-  std::string text;
-  char chunk[256];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, out.get())) > 0) text.append(chunk, n);
-  return text;
+  command::fakes::FakeConsole out;
+  EXPECT_TRUE(spool.replay(out));
+  return out.out;
 }
 
 TEST(LineSpool, ReplaysInOrderWhetherInMemoryOrSpilled) {

@@ -14,72 +14,70 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::printLine;
+namespace texts = command::texts;
 
-common::Result<> invalidArgs() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+auto invalidArgs(std::string printed) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(printed)); }
+auto refused(const common::CliErrorType& err) {
+  return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, err));
+}
 
-}  // namespace
+// Objects or versions as the bucket's kind allows.
+common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                       const std::string& prefix, const std::string& fsStatus);
 
-common::Result<> LsRun::run() {
-  auto url = command::CheckedUrl(args_.url, ctx_);
+// Lists what the URL and the options ask.
+common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
+  auto url = command::CheckedUrl(args.url, ctx);
   // The format is checked first, also for the bucket listing.
-  if (!args_.format.empty() && args_.format != "default") {
-    printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", args_.format));
-    return invalidArgs();
+  if (!args.format.empty() && args.format != "default") {
+    return invalidArgs(texts::Error(texts::InvalidListingFormat(args.format)));
   }
   if (!url) {
     if (url.error().kind == common::ErrKind::EmptyArgs) {
-      ctx_.printStart();
-      return args_.failed ? listFailedReports() : listBuckets();
+      ctx.printStart();
+      return args.failed ? listFailedReports(args, ctx) : listBuckets(args, ctx);
     }
-    command::printError(url.error());
-    return invalidArgs();
+    return refused(url.error());
   }
   auto parts = command::splitCloudUrl(*url);
   if (!parts) {
-    command::printError(parts.error());
-    return invalidArgs();
+    return refused(parts.error());
   }
-  if (!command::getRequestPayerType(ctx_.payer)) return invalidArgs();
-  if (!args_.encodingType.empty() && args_.encodingType != "url") {
-    printLine(command::texts::Error(command::texts::InvalidEncodingType(args_.encodingType)));
-    return invalidArgs();
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
+  if (!args.encodingType.empty() && args.encodingType != "url") {
+    return invalidArgs(texts::Error(texts::InvalidEncodingType(args.encodingType)));
   }
-  if (!args_.bytesFormat.empty() && args_.bytesFormat != "human-readable" && args_.bytesFormat != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", args_.bytesFormat));
-    return invalidArgs();
+  if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
+    return invalidArgs(texts::Error(texts::InvalidBytesFormat(args.bytesFormat)));
   }
-  ctx_.printStart();
-  auto status = command::checkBucketFSStatus(ctx_, parts->bucket);
-  if (!status) {
-    command::printError(status.error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+  ctx.printStart();
+  auto status = command::checkBucketFSStatus(ctx, parts->bucket);
+  if (!status) return common::Fail(command::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
+  if (args.all) {
+    if (auto r = listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status); !r) return r;
+    ctx.console.line("");
+    return listMultipartUploads(args, ctx, parts->bucket, parts->key);
   }
-  if (args_.all) {
-    if (auto r = listObjectsOrVersions(parts->bucket, parts->key, *status); !r) return r;
-    printLine("");
-    return listMultipartUploads(parts->bucket, parts->key);
-  }
-  if (args_.multipart) return listMultipartUploads(parts->bucket, parts->key);
-  return listObjectsOrVersions(parts->bucket, parts->key, *status);
+  if (args.multipart) return listMultipartUploads(args, ctx, parts->bucket, parts->key);
+  return listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status);
 }
 
-common::Result<> LsRun::listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
-                                                  const std::string& fsStatus) {
+common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                       const std::string& prefix, const std::string& fsStatus) {
   if (fsStatus == "enabled") {
-    if (args_.versions) printLine("the '-v' is ignored, because the bucket type is posix.");
-  } else if (args_.versions) {
-    return listVersions(bucket, prefix);
+    if (args.versions) ctx.console.line("the '-v' is ignored, because the bucket type is posix.");
+  } else if (args.versions) {
+    return listVersions(args, ctx, bucket, prefix);
   }
-  return listObjectsOfPrefix(bucket, prefix);
+  return listObjectsOfPrefix(args, ctx, bucket, prefix);
 }
+
+}  // namespace
 
 namespace {
 
 using command::OptionSpec;
 using command::OptionType;
-
-common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) { return LsRun(args, ctx).run(); }
 
 using command::On;
 

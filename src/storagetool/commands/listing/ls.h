@@ -24,9 +24,10 @@ extern const command::CommandSpec kLs;
 std::string reportTimeText(const struct timespec& t);
 
 // The bucket tables; `classes` maps a bucket to its storage class (-sc).
-void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format);
-void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
-                                  const std::map<std::string, std::string>& classes);
+void printListBucketsResult(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                            const std::string& format);
+void printListBucketsResultWithSC(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                                  const std::string& format, const std::map<std::string, std::string>& classes);
 
 struct LsArgs {
   command::LineWords url;
@@ -37,41 +38,29 @@ struct LsArgs {
   std::string bytesFormat, marker, versionIdMarker, uploadIdMarker, outDir, format, encodingType;
 };
 
-// One run of ls: its options and the run's context.
-class LsRun {
- public:
-  LsRun(const LsArgs& args, command::RunContext& ctx) : args_(args), ctx_(ctx) {}
-  // Lists what the URL and the options ask.
-  common::Result<> run();
+// The listings of one run of ls, each on the run's options and context.
+// The account's buckets. Error: ExecutedError.
+common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx);
+// Objects under the prefix as the options ask. Error: UncompeletedError.
+common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                     const std::string& prefix);
+// Versions and delete markers under the prefix. Error: UncompeletedError.
+common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                              const std::string& prefix);
+// Multipart uploads in progress under the prefix. Error: UncompeletedError.
+common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                      const std::string& prefix);
+// The newest failure reports of cp and sync under -o, with their task ids.
+common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx);
 
-  // The account's buckets. Error: ExecutedError.
-  common::Result<> listBuckets();
-  // Objects under the prefix as the options ask. Error: UncompeletedError.
-  common::Result<> listObjectsOfPrefix(const std::string& bucket, const std::string& prefix);
-  // Versions and delete markers under the prefix. Error: UncompeletedError.
-  common::Result<> listVersions(const std::string& bucket, const std::string& prefix);
-  // Multipart uploads in progress under the prefix. Error: UncompeletedError.
-  common::Result<> listMultipartUploads(const std::string& bucket, const std::string& prefix);
-  // The newest failure reports of cp and sync under -o, with their task ids.
-  common::Result<> listFailedReports();
-
-  struct LevelResult {
-    std::string nextMarker;
-    int64_t total = 0;
-  };
-  // One listing level from `marker` on, at most `limit` entries (0 or less:
-  // all) into `into`; with -fs the sub-folders below it too.
-  vltclient::Result<LevelResult> listObjects(const std::string& bucket, const std::string& prefix,
-                                             const std::string& marker, int64_t limit, ObjectListing& into,
-                                             std::atomic<int64_t>& counter);
-
- private:
-  common::Result<> listObjectsOrVersions(const std::string& bucket, const std::string& prefix,
-                                         const std::string& fsStatus);
-  std::map<std::string, std::string> queryStorageClasses(const std::vector<vltclient::Bucket>& buckets);
-
-  const LsArgs& args_;
-  command::RunContext& ctx_;
+struct LevelResult {
+  std::string nextMarker;
+  int64_t total = 0;
 };
+// One listing level from `marker` on, at most `limit` entries (0 or less:
+// all) into `into`; with -fs the sub-folders below it too.
+vltclient::Result<LevelResult> listObjects(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                           const std::string& prefix, const std::string& marker, int64_t limit,
+                                           ObjectListing& into, std::atomic<int64_t>& counter);
 
 }  // namespace orvex::storagetool::commands::listing

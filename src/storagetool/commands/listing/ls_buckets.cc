@@ -17,7 +17,6 @@ namespace orvex::storagetool::commands::listing {
 namespace {
 
 using assist::TerminalText;
-using command::printLine;
 
 std::string urlOf(const vltclient::Bucket& b) { return TerminalText("vlt://" + b.Name); }
 std::string locationOf(const vltclient::Bucket& b) { return TerminalText(b.Location); }
@@ -30,88 +29,95 @@ struct storageClassResult {
 
 }  // namespace
 
-void printListBucketsResult(const std::vector<vltclient::Bucket>& buckets, const std::string& format) {
+void printListBucketsResult(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                            const std::string& format) {
   if (!format.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
+    console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
                             urlOf(b)));
-      printLine("");
+      console.line("");
     }
     return;
   }
-  printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", "Bucket", "CreationDate", "Location", "BucketType"));
+  console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", "Bucket", "CreationDate", "Location", "BucketType"));
   for (const auto& b : buckets) {
     const std::string url = urlOf(b);
     const bool alone = url.size() >= 25;
-    if (alone) printLine(url);
-    printLine(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
+    if (alone) console.line(url);
+    console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
-    printLine("");
+    console.line("");
   }
 }
 
-void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets, const std::string& format,
-                                  const std::map<std::string, std::string>& classes) {
+void printListBucketsResultWithSC(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+                                  const std::string& format, const std::map<std::string, std::string>& classes) {
   auto classOf = [&classes](const vltclient::Bucket& b) {
     const auto it = classes.find(b.Name);
     return it == classes.end() ? std::string() : it->second;
   };
   if (!format.empty()) {
-    printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
+    console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
                           "Bucket"));
     for (const auto& b : buckets) {
-      printLine(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
                             typeOf(b), classOf(b), urlOf(b)));
-      printLine("");
+      console.line("");
     }
     return;
   }
-  printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "Bucket", "StorageClass", "CreationDate", "Location",
+  console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "Bucket", "StorageClass", "CreationDate", "Location",
                         "BucketType"));
   for (const auto& b : buckets) {
-    printLine(urlOf(b));
-    printLine(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
+    console.line(urlOf(b));
+    console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
-    printLine("");
+    console.line("");
   }
 }
 
-common::Result<> LsRun::listBuckets() {
-  if (args_.limit == 0) {
-    printLine("Bucket Number: 0");
+// The storage class of every bucket, asked -j at a time.
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+                                                              const std::vector<vltclient::Bucket>& buckets);
+
+common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
+  if (args.limit == 0) {
+    ctx.console.line("Bucket Number: 0");
     return {};
   }
   vltclient::ListBucketsInput input;
   input.QueryLocation = true;
-  auto reply = ctx_.client->ListBuckets(&input);
+  auto reply = ctx.client->ListBuckets(&input);
   if (!reply) {
-    command::logError(reply.error(), command::Level::INFO, "List buckets failed");
-    return assist::FailNamed(common::ErrKind::Executed);
+    const auto logged = command::doLogError(reply.error(), command::Level::INFO, "List buckets failed");
+    return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
-  if (args_.limit > 0 && static_cast<size_t>(args_.limit) < buckets.size()) buckets.resize(static_cast<size_t>(args_.limit));
-  if (args_.brief) {
-    for (const auto& b : buckets) printLine(urlOf(b));
-  } else if (args_.storageClass) {
-    printListBucketsResultWithSC(buckets, args_.format, queryStorageClasses(buckets));
+  if (args.limit > 0 && static_cast<size_t>(args.limit) < buckets.size())
+    buckets.resize(static_cast<size_t>(args.limit));
+  if (args.brief) {
+    for (const auto& b : buckets) ctx.console.line(urlOf(b));
+  } else if (args.storageClass) {
+    printListBucketsResultWithSC(ctx.console, buckets, args.format, queryStorageClasses(args, ctx, buckets));
   } else {
-    printListBucketsResult(buckets, args_.format);
+    printListBucketsResult(ctx.console, buckets, args.format);
   }
-  printLine(fmt::format("Bucket number: {}", buckets.size()));
+  ctx.console.line(fmt::format("Bucket number: {}", buckets.size()));
   return {};
 }
 
-std::map<std::string, std::string> LsRun::queryStorageClasses(const std::vector<vltclient::Bucket>& buckets) {
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+                                                              const std::vector<vltclient::Bucket>& buckets) {
   std::map<std::string, std::string> classes;
-  concurrent::RoutinePool pool(command::CountOrConfigured(args_.jobs, "defaultJobs"), command::JobsCacheCount());
+  concurrent::RoutinePool pool(args.jobs > 0 ? args.jobs : ctx.settings.defaultJobs, ctx.settings.jobsCacheCount);
   assist::HintV2 hint;
   hint.Message = "Querying the storage classes of buckets";
   hint.Start();
   std::vector<std::shared_ptr<concurrent::Future>> futures;
   futures.reserve(buckets.size());
-  vltclient::VltClient* client = ctx_.client;
-  const auto options = ctx_.payerOptions();
+  vltclient::VltClient* client = ctx.client;
+  const auto options = ctx.payerOptions();
   for (const auto& b : buckets) {
     auto future = pool.Submit([client, options, name = b.Name]() -> std::any {
       vltclient::GetBucketMetadataInput input;

@@ -8,14 +8,14 @@
 #include <re2/re2.h>
 
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
-
-using command::printLine;
 
 struct ReportFile {
   std::string name;
@@ -41,17 +41,16 @@ std::string reportTimeText(const struct timespec& t) {
                      local.tm_zone ? local.tm_zone : "");
 }
 
-common::Result<> LsRun::listFailedReports() {
-  command::RunReports reports(ctx_, "ls");
-  auto folder = reports.readyOutputDirectory(args_.outDir);
+common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx) {
+  command::RunReports reports(ctx, "ls");
+  auto folder = reports.readyOutputDirectory(args.outDir);
   if (!folder) return common::Fail(folder.error());
   if (folder->empty()) return {};
   const std::string dir = assist::NormalizeFilePath(*folder);
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec);
   if (ec) {
-    printLine(fmt::format("Error: open {} failed", dir));
-    return common::Fail(common::CliErrorType{ec.message()});
+    return assist::FailWith(common::ErrKind::Failed, command::texts::Error(command::texts::OpenFolderFailed(dir)));
   }
   std::vector<ReportFile> entries;
   std::vector<bool> isDir;
@@ -68,7 +67,8 @@ common::Result<> LsRun::listFailedReports() {
     const auto& y = entries[b].modified;
     return x.tv_sec != y.tv_sec ? x.tv_sec < y.tv_sec : x.tv_nsec < y.tv_nsec;
   });
-  size_t budget = args_.limit > 0 && static_cast<size_t>(args_.limit) < entries.size() ? static_cast<size_t>(args_.limit) : entries.size();
+  size_t budget = args.limit > 0 && static_cast<size_t>(args.limit) < entries.size() ? static_cast<size_t>(args.limit)
+                                                                                     : entries.size();
   static const re2::RE2 cp("cp_failed_report_.+?_(.+?).txt");
   static const re2::RE2 sync("sync_failed_report_.+?_(.+?).txt");
   struct Taken {
@@ -85,14 +85,14 @@ common::Result<> LsRun::listFailedReports() {
     }
   }
   if (!taken.empty()) {
-    printLine(fmt::format("{:<80}{:<40}{:<40}", "FileName", "ModTime", "TaskId"));
+    ctx.console.line(fmt::format("{:<80}{:<40}{:<40}", "FileName", "ModTime", "TaskId"));
     for (auto t = taken.rbegin(); t != taken.rend(); ++t) {
-      printLine(fmt::format("{:<80}{:<40}{:<40}", entries[t->index].name, reportTimeText(entries[t->index].modified),
+      ctx.console.line(fmt::format("{:<80}{:<40}{:<40}", entries[t->index].name, reportTimeText(entries[t->index].modified),
                             t->taskId));
-      printLine("");
+      ctx.console.line("");
     }
   }
-  printLine(fmt::format("Get {} last modified failed report files.\n", taken.size()));
+  ctx.console.line(fmt::format("Get {} last modified failed report files.\n", taken.size()));
   return {};
 }
 

@@ -11,14 +11,15 @@
 
 namespace orvex::storagetool::commands::listing {
 
-common::Result<> LsRun::listObjectsOfPrefix(const std::string& bucket, const std::string& prefix) {
+common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                     const std::string& prefix) {
   command::ListingView view;
-  view.shortForm = args_.brief;
-  view.dir = args_.dir;
-  view.format = args_.format;
+  view.shortForm = args.brief;
+  view.dir = args.dir;
+  view.format = args.format;
   view.bucket = bucket;
   view.prefix = prefix;
-  view.bytesFormat = args_.bytesFormat;
+  view.bytesFormat = args.bytesFormat;
   ObjectListing listing(std::move(view));
   std::atomic<int64_t> counter{0};
   assist::HintV2 hint;
@@ -27,38 +28,32 @@ common::Result<> LsRun::listObjectsOfPrefix(const std::string& bucket, const std
     return fmt::format("Listing objects {}", n > 0 ? fmt::format("[{}]", n) : "");
   };
   hint.Start();
-  auto result = listObjects(bucket, prefix, args_.marker, args_.limit, listing, counter);
+  auto result = listObjects(args, ctx, bucket, prefix, args.marker, args.limit, listing, counter);
   hint.End();
-  if (!result) {
-    command::printError(result.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
-  if (args_.du) {
-    command::printResultWithDu(result->total, prefix, args_.bytesFormat);
+  if (!result) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, result.error()));
+  if (args.du) {
+    command::printResultWithDu(result->total, prefix, args.bytesFormat);
     return {};
   }
-  if (auto printed = listing.print(result->nextMarker); !printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+  if (auto printed = listing.print(ctx.console, result->nextMarker); !printed) {
+    return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   }
   return {};
 }
 
-vltclient::Result<LsRun::LevelResult> LsRun::listObjects(const std::string& bucket,
-                                                                  const std::string& prefix,
-                                                                  const std::string& marker, int64_t limit,
-                                                                  ObjectListing& into,
-                                                                  std::atomic<int64_t>& counter) {
+vltclient::Result<LevelResult> listObjects(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                           const std::string& prefix, const std::string& marker, int64_t limit,
+                                           ObjectListing& into, std::atomic<int64_t>& counter) {
   vltclient::ListObjectsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
   input.Marker = marker;
-  if (args_.encodingType == "url") input.EncodingType = "url";
-  if (args_.dir) {
+  if (args.encodingType == "url") input.EncodingType = "url";
+  if (args.dir) {
     input.Delimiter = '/';
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
-  if (args_.posix) {
+  if (args.posix) {
     input.Delimiter = '/';
     input.Marker.clear();
   }
@@ -71,13 +66,13 @@ vltclient::Result<LsRun::LevelResult> LsRun::listObjects(const std::string& buck
   int64_t remaining = limit;
   assist::ListingMarkers markers(input.Marker);
   while (true) {
-    const PageLimit page = handleListLimit(remaining, args_.posix || args_.du);
+    const PageLimit page = handleListLimit(remaining, args.posix || args.du);
     remaining = page.remaining;
     input.MaxKeys = page.maxKeys;
-    auto reply = ctx_.client->ListObjects(&input, ctx_.payerOptions());
+    auto reply = ctx.client->ListObjects(&input, ctx.payerOptions());
     if (!reply) return std::unexpected(reply.error());
     counter += pageEntryCount(*reply, input.Prefix);
-    if (args_.du) {
+    if (args.du) {
       for (const auto& c : reply->Contents) out.total += c.Size;
     } else {
       into.addPage(*reply);
@@ -86,9 +81,9 @@ vltclient::Result<LsRun::LevelResult> LsRun::listObjects(const std::string& buck
     // keeps one page per level, not its entries.
     reply->Contents.clear();
     reply->Contents.shrink_to_fit();
-    if (args_.posix && !args_.dir) {
+    if (args.posix && !args.dir) {
       for (const auto& sub : subFoldersToWalk(*reply, input.Prefix)) {
-        auto deeper = listObjects(bucket, sub, "", 0, into, counter);
+        auto deeper = listObjects(args, ctx, bucket, sub, "", 0, into, counter);
         if (!deeper) return deeper;
         out.total += deeper->total;
       }

@@ -63,15 +63,15 @@ class ListObjectsTest : public ::testing::Test {
   }
   void TearDown() override { command::Config().configMap.clear(); }
   // Lists "dir/" from no marker with `args`.
-  vltclient::Result<LsRun::LevelResult> List(const LsArgs& args, int64_t limit) {
+  vltclient::Result<LevelResult> List(const LsArgs& args, int64_t limit) {
     command::RunContext ctx = run_.context();
-    return LsRun(args, ctx).listObjects("b", "dir/", "", limit, listing_, counter_);
+    return listObjects(args, ctx, "b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
   // What the listing prints (brief form, -d: no total line).
   std::string Printed() {
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(listing_.print(""));
+    EXPECT_TRUE(listing_.print(command::ProcessConsole(), ""));
     return testing::internal::GetCapturedStdout();
   }
 
@@ -145,10 +145,9 @@ TEST_F(ListObjectsTest, FoldersStayUniqueAcrossPages) {
 TEST(BucketTables, LongUrlsGoOnALineOfTheirOwn) {
   vltclient::Bucket shortOne{"b1", {}, "r1", ""};
   vltclient::Bucket longOne{"a-bucket-name-of-twenty-", {}, "r2", "POSIX"};
-  testing::internal::CaptureStdout();
-  printListBucketsResult({shortOne, longOne}, "");
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out,
+  command::fakes::FakeConsole console;
+  printListBucketsResult(console, {shortOne, longOne}, "");
+  EXPECT_EQ(console.out,
             "Bucket                   CreationDate             Location       BucketType     \n"
             "vlt://b1                 1970-01-01T00:00:00Z     r1             OBJECT         \n\n"
             "vlt://a-bucket-name-of-twenty-\n"
@@ -157,9 +156,9 @@ TEST(BucketTables, LongUrlsGoOnALineOfTheirOwn) {
 
 TEST(BucketTables, StorageClassTableLeavesAFailedQueryEmpty) {
   vltclient::Bucket a{"ba", {}, "r", ""}, b{"bb", {}, "r", ""};
-  testing::internal::CaptureStdout();
-  printListBucketsResultWithSC({a, b}, "default", {{"ba", "warm"}});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  command::fakes::FakeConsole console;
+  printListBucketsResultWithSC(console, {a, b}, "default", {{"ba", "warm"}});
+  EXPECT_EQ(console.out,
             "CreationDate             Location            BucketType     StorageClass   Bucket              \n"
             "1970-01-01T00:00:00Z     r                   OBJECT         warm           vlt://ba            \n\n"
             "1970-01-01T00:00:00Z     r                   OBJECT                        vlt://bb            \n\n");

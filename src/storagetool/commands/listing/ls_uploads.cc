@@ -17,7 +17,6 @@ namespace {
 
 using command::ListingTime;
 using assist::TerminalText;
-using command::printLine;
 
 // Printable ASCII and white space: its display width is its length.
 bool plainText(std::string_view s) {
@@ -43,13 +42,14 @@ std::string uploadEntryText(const std::string& bucket, bool brief, const std::st
 
 }  // namespace
 
-common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const std::string& prefix) {
+common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                                      const std::string& prefix) {
   vltclient::ListMultipartUploadsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
-  input.KeyMarker = args_.marker;
-  input.UploadIdMarker = args_.uploadIdMarker;
-  if (args_.dir) {
+  input.KeyMarker = args.marker;
+  input.UploadIdMarker = args.uploadIdMarker;
+  if (args.dir) {
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
@@ -62,13 +62,13 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
   hint.MessageFunc = [&counter] { return fmt::format("Listing multipart uploads [{}]", counter.load()); };
   hint.Start();
   std::optional<vltclient::Error> failure;
-  int64_t remaining = args_.limit;
+  int64_t remaining = args.limit;
   assist::ListingMarkers markers(input.KeyMarker, input.UploadIdMarker);
   while (true) {
     const PageLimit page = handleListLimit(remaining, false);
     remaining = page.remaining;
     input.MaxUploads = page.maxKeys;
-    auto reply = ctx_.client->ListMultipartUploads(&input, ctx_.payerOptions());
+    auto reply = ctx.client->ListMultipartUploads(&input, ctx.payerOptions());
     if (!reply) {
       failure = reply.error();
       break;
@@ -83,7 +83,7 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
     }
     for (const auto& u : reply->Uploads) {
       if (u.Key.ends_with('/')) continue;
-      uploads.addRaw(uploadEntryText(bucket, args_.brief, args_.format, u));
+      uploads.addRaw(uploadEntryText(bucket, args.brief, args.format, u));
       ++uploadCount;
     }
     if (!reply->IsTruncated) break;
@@ -100,38 +100,32 @@ common::Result<> LsRun::listMultipartUploads(const std::string& bucket, const st
     input.UploadIdMarker = reply->NextUploadIdMarker;
   }
   hint.End();
-  if (failure) {
-    command::printError(*failure);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = folders.failure();
   if (printed) printed = uploads.failure();
   if (printed && folderCount > 0) {
-    printLine("Folder list:");
-    printed = folders.replay(stdout);
-    printLine("");
+    ctx.console.line("Folder list:");
+    printed = folders.replay(ctx.console);
+    ctx.console.line("");
   }
   if (printed && uploadCount > 0) {
-    printLine("Upload list:");
-    if (!args_.brief) {
-      printLine(!args_.format.empty()
+    ctx.console.line("Upload list:");
+    if (!args.brief) {
+      ctx.console.line(!args.format.empty()
                     ? fmt::format("{:<25}{:<15}{:<40}{:<50}", "Initiated", "StorageClass", "UploadId", "Key")
                     : fmt::format("{:<50}{:<30}{:<20}{:<20}", "Key", "Initiated", "StorageClass", "UploadId"));
     }
-    printed = uploads.replay(stdout);
-    if (args_.brief) printLine("");
+    printed = uploads.replay(ctx.console);
+    if (args.brief) ctx.console.line("");
   }
-  if (!printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
-    printLine(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
-    printLine(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
+    ctx.console.line(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
+    ctx.console.line(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));
   }
-  printLine(fmt::format("Folder number: {}", folderCount));
-  printLine(fmt::format("Upload number: {}", uploadCount));
+  ctx.console.line(fmt::format("Folder number: {}", folderCount));
+  ctx.console.line(fmt::format("Upload number: {}", uploadCount));
   return {};
 }
 

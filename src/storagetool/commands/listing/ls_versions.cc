@@ -18,7 +18,6 @@ namespace {
 using command::ListingTime;
 using command::ListingUrl;
 using assist::TerminalText;
-using command::printLine;
 
 // The rows of a listing, rendered page by page and held in spools until
 // the last page: only counts and the total stay in memory.
@@ -30,8 +29,8 @@ struct Versions {
 };
 
 std::string versionEntryText(const std::string& bucket, const std::string& format, const std::string& bytesFormat,
-                             const vltclient::Version& v) {
-  const std::string size = command::normalizeBytesByBytesFormat(bytesFormat, v.Size);
+                             bool humanReadableFormat, const vltclient::Version& v) {
+  const std::string size = command::ShownBytesByFormat(bytesFormat, v.Size, humanReadableFormat);
   const std::string sc = command::StorageClassWord(v.StorageClass);
   const std::string etag = TerminalText(v.ETag), versionId = TerminalText(v.VersionId);
   if (!format.empty()) {
@@ -59,26 +58,27 @@ std::string markerEntryText(const std::string& bucket, const std::string& format
 
 // A heading, an optional table header and the spooled entries; `closing`
 // adds the empty line the brief form ends a section with.
-common::Result<> printSection(std::string_view heading, std::string_view header, LineSpool& lines, size_t count,
-                              bool closing) {
+common::Result<> printSection(command::Console& console, std::string_view heading, std::string_view header,
+                              LineSpool& lines, size_t count, bool closing) {
   if (count == 0) return {};
-  printLine(heading);
-  if (!header.empty()) printLine(header);
-  if (auto r = lines.replay(stdout); !r) return r;
-  if (closing) printLine("");
+  console.line(heading);
+  if (!header.empty()) console.line(header);
+  if (auto r = lines.replay(console); !r) return r;
+  if (closing) console.line("");
   return {};
 }
 
 }  // namespace
 
-common::Result<> LsRun::listVersions(const std::string& bucket, const std::string& prefix) {
+common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+                              const std::string& prefix) {
   vltclient::ListVersionsInput input;
   input.Bucket = bucket;
   input.Prefix = prefix;
-  input.KeyMarker = args_.marker;
-  input.VersionIdMarker = args_.versionIdMarker;
-  if (args_.encodingType == "url") input.EncodingType = "url";
-  if (args_.dir) {
+  input.KeyMarker = args.marker;
+  input.VersionIdMarker = args.versionIdMarker;
+  if (args.encodingType == "url") input.EncodingType = "url";
+  if (args.dir) {
     input.Delimiter = "/";
     if (!input.Prefix.empty() && !input.Prefix.ends_with('/')) input.Prefix += '/';
   }
@@ -91,19 +91,19 @@ common::Result<> LsRun::listVersions(const std::string& bucket, const std::strin
   };
   hint.Start();
   std::optional<vltclient::Error> failure;
-  int64_t remaining = args_.limit;
+  int64_t remaining = args.limit;
   assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
   while (true) {
-    const PageLimit page = handleListLimit(remaining, args_.du);
+    const PageLimit page = handleListLimit(remaining, args.du);
     remaining = page.remaining;
     input.MaxKeys = page.maxKeys;
-    auto reply = ctx_.client->ListVersions(&input, ctx_.payerOptions());
+    auto reply = ctx.client->ListVersions(&input, ctx.payerOptions());
     if (!reply) {
       failure = reply.error();
       break;
     }
     counter += static_cast<int64_t>(reply->Versions.size() + reply->DeleteMarkers.size() + reply->CommonPrefixes.size());
-    if (args_.du) {
+    if (args.du) {
       for (const auto& v : reply->Versions) got.total += v.Size;
     } else {
       for (const auto& p : reply->CommonPrefixes) got.folders.add(ListingUrl(bucket, p));
@@ -115,19 +115,19 @@ common::Result<> LsRun::listVersions(const std::string& bucket, const std::strin
       }
       for (const auto& v : reply->Versions) {
         if (v.Key.ends_with('/')) continue;
-        if (args_.brief) {
+        if (args.brief) {
           got.versions.add(ListingUrl(bucket, v.Key));
         } else {
-          got.versions.addRaw(versionEntryText(bucket, args_.format, args_.bytesFormat, v));
+          got.versions.addRaw(versionEntryText(bucket, args.format, args.bytesFormat, ctx.settings.humanReadableFormat, v));
         }
         ++got.versionCount;
         got.total += v.Size;
       }
       for (const auto& m : reply->DeleteMarkers) {
-        if (args_.brief) {
+        if (args.brief) {
           got.markers.add(ListingUrl(bucket, m.Key));
         } else {
-          got.markers.addRaw(markerEntryText(bucket, args_.format, m));
+          got.markers.addRaw(markerEntryText(bucket, args.format, m));
         }
       }
       got.markerCount += reply->DeleteMarkers.size();
@@ -146,47 +146,43 @@ common::Result<> LsRun::listVersions(const std::string& bucket, const std::strin
     input.VersionIdMarker = reply->NextVersionIdMarker;
   }
   hint.End();
-  if (failure) {
-    command::printError(*failure);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
-  if (args_.du) {
-    command::printResultWithDu(got.total, prefix, args_.bytesFormat);
+  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
+  if (args.du) {
+    command::printResultWithDu(got.total, prefix, args.bytesFormat);
     return {};
   }
-  const std::string versionHeader =
-      args_.brief ? std::string()
-      : !args_.format.empty()
-          ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size", "StorageClass", "ETag",
-                        "VersionId", "Key")
-          : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId", "LastModified", "Size",
-                        "StorageClass", "ETag");
+  const std::string versionHeader = args.brief ? std::string()
+                                    : !args.format.empty()
+                                        ? fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}", "LastModified", "Size",
+                                                      "StorageClass", "ETag", "VersionId", "Key")
+                                        : fmt::format("{:<30}{:<40}{:<30}{:<10}{:<20}{:<20}", "Key", "VersionId",
+                                                      "LastModified", "Size", "StorageClass", "ETag");
   const std::string markerHeader =
-      args_.brief ? std::string()
-      : !args_.format.empty() ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
-                         : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
+      args.brief ? std::string()
+      : !args.format.empty()
+          ? fmt::format("{:<25}{:<15}{:<35}{:<20}", "LastModified", "StorageClass", "VersionId", "Key")
+          : fmt::format("{:<30}{:<40}{:<30}{:<20}", "Key", "VersionId", "LastModified", "StorageClass");
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = got.folders.failure();
   if (printed) printed = got.versions.failure();
   if (printed) printed = got.markers.failure();
-  if (printed) printed = printSection("Folder list:", "", got.folders, got.folderCount, true);
-  if (printed) printed = printSection("Versioning Object list:", versionHeader, got.versions, got.versionCount, args_.brief);
-  if (printed) printed = printSection("DeleteMarker list:", markerHeader, got.markers, got.markerCount, args_.brief);
-  if (!printed) {
-    command::printError(printed.error());
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
+  if (printed) printed = printSection(ctx.console, "Folder list:", "", got.folders, got.folderCount, true);
+  if (printed)
+    printed = printSection(ctx.console, "Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
+  if (printed) printed = printSection(ctx.console, "DeleteMarker list:", markerHeader, got.markers, got.markerCount, args.brief);
+  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
-    printLine(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
-    printLine(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
-  } else if (!args_.dir) {
-    printLine(fmt::format("Total size of {} {}", prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
-                          command::normalizeBytesByBytesFormat(args_.bytesFormat, total)));
+    ctx.console.line(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
+    ctx.console.line(fmt::format("Next version id marker: {}", TerminalText(got.nextVersionIdMarker)));
+  } else if (!args.dir) {
+    ctx.console.line(fmt::format("Total size of {} {}",
+                          prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
+                          command::ShownBytesByFormat(args.bytesFormat, total, ctx.settings.humanReadableFormat)));
   }
-  printLine(fmt::format("Folder number: {}", got.folderCount));
-  printLine(fmt::format("Versioning file number: {}", got.versionCount));
-  printLine(fmt::format("DeleteMarker number: {}", got.markerCount));
+  ctx.console.line(fmt::format("Folder number: {}", got.folderCount));
+  ctx.console.line(fmt::format("Versioning file number: {}", got.versionCount));
+  ctx.console.line(fmt::format("DeleteMarker number: {}", got.markerCount));
   return {};
 }
 

@@ -1,14 +1,10 @@
 #include "storagetool/commands/listing/object_listing.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::commands::listing {
-
-using command::printLine;
 
 ObjectListing::ObjectListing(command::ListingView view) : view_(std::move(view)) {}
 
@@ -54,19 +50,19 @@ void ObjectListing::addPage(const vltclient::ListObjectsOutput& page) {
   }
 }
 
-common::Result<> ObjectListing::print(const std::string& nextMarker) {
+common::Result<> ObjectListing::print(command::Console& console, const std::string& nextMarker) {
   if (auto f = folderLines_.failure(); !f) return f;
   if (auto f = fileLines_.failure(); !f) return f;
   if (folders_ > 0) {
-    printLine("Folder list:");
-    if (auto r = folderLines_.replay(stdout); !r) return r;
-    printLine("");
+    console.line("Folder list:");
+    if (auto r = folderLines_.replay(console); !r) return r;
+    console.line("");
   }
   if (files_ > 0) {
-    printLine("Object list:");
-    if (!view_.shortForm) printLine(command::objectTableHeader(view_));
-    if (auto r = fileLines_.replay(stdout); !r) return r;
-    if (view_.shortForm) printLine("");
+    console.line("Object list:");
+    if (!view_.shortForm) console.line(command::objectTableHeader(view_));
+    if (auto r = fileLines_.replay(console); !r) return r;
+    if (view_.shortForm) console.line("");
   }
   view_.nextMarker = nextMarker;
   command::printListObjectsTotals(view_, sum_, folders_, files_);

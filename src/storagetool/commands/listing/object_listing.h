@@ -33,7 +33,7 @@ class ObjectListing {
   size_t fileCount() const { return files_; }
   // Prints the folder list, the object list and the closing lines with
   // `nextMarker`. Error: the spools' failure, before anything is printed.
-  common::Result<> print(const std::string& nextMarker);
+  common::Result<> print(command::Console& console, const std::string& nextMarker);
 
  private:
   struct Level {

@@ -73,7 +73,7 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
     command::printListObjectsResult(whole);
     const std::string want = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(listing.print(c.nextMarker)) << c.name;
+    EXPECT_TRUE(listing.print(command::ProcessConsole(), c.nextMarker)) << c.name;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), want) << c.name;
     EXPECT_EQ(listing.folderCount(), 3u) << c.name;
     EXPECT_EQ(listing.fileCount(), 5u) << c.name;
@@ -96,7 +96,7 @@ TEST(ObjectListing, AFolderNamedByItsParentLevelIsListedOnce) {
   listing.addPage(Page({}, {"e/"}));
   listing.leaveLevel();
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(listing.print(""));
+  EXPECT_TRUE(listing.print(command::ProcessConsole(), ""));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Folder list:\nvlt://b/d/\nvlt://b/e/\n\nObject list:\nvlt://b/d/x\n\nFolder number: 2\nFile number: 1\n");
 }

@@ -21,8 +21,9 @@ namespace {
 using command::On;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 using command::RunContext;
+using common::ErrKind;
+namespace texts = command::texts;
 
 struct StatArgs {
   command::LineWords url;
@@ -32,9 +33,9 @@ struct StatArgs {
 
 // Values come from the service (or name what it holds): control characters
 // are escaped on a terminal.
-void field(std::string_view label, std::string_view value) {
-  printLine(label);
-  printLine(fmt::format("  {}", assist::TerminalText(value)));
+void field(command::Console& console, std::string_view label, std::string_view value) {
+  console.line(label);
+  console.line(fmt::format("  {}", assist::TerminalText(value)));
 }
 
 common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx, const std::string& bucket) {
@@ -42,10 +43,7 @@ common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx,
   vltclient::GetBucketMetadataInput input;
   input.Bucket = bucket;
   auto meta = client.GetBucketMetadata(input, ctx.payerOptions());
-  if (!meta) {
-    command::printError(meta.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!meta) return common::Fail(command::ServiceFailure(ErrKind::Executed, meta.error()));
   auto info = client.GetBucketStorageInfo(bucket, ctx.payerOptions());
   auto quota = client.GetBucketQuota(bucket, ctx.payerOptions());
   std::string aclText;
@@ -57,25 +55,25 @@ common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx,
       command::doLogError(acl.error(), command::Level::ERROR, fmt::format("Get the acl of bucket [{}] error", bucket));
     }
   }
-  field("Bucket:", "vlt://" + bucket);
-  field("StorageClass:", command::StorageClassWord(meta->StorageClass));
-  field("Location:", meta->Location);
-  field("VltVersion:", meta->Version);
-  if (meta->AZRedundancy == "3az") field("AvailableZone:", "multi-az");
-  field("BucketType:", meta->FSStatus == "Enabled" ? "POSIX" : "OBJECT");
+  field(ctx.console, "Bucket:", "vlt://" + bucket);
+  field(ctx.console, "StorageClass:", command::StorageClassWord(meta->StorageClass));
+  field(ctx.console, "Location:", meta->Location);
+  field(ctx.console, "VltVersion:", meta->Version);
+  if (meta->AZRedundancy == "3az") field(ctx.console, "AvailableZone:", "multi-az");
+  field(ctx.console, "BucketType:", meta->FSStatus == "Enabled" ? "POSIX" : "OBJECT");
   if (info) {
-    field("ObjectNumber:", std::to_string(info->ObjectNumber));
-    field("Size:", command::normalizeBytesByBytesFormat(args.bytesFormat, info->Size));
+    field(ctx.console, "ObjectNumber:", std::to_string(info->ObjectNumber));
+    field(ctx.console, "Size:", command::ShownBytesByFormat(args.bytesFormat, info->Size, ctx.settings.humanReadableFormat));
   } else {
     command::doLogError(info.error(), command::Level::INFO,
                         fmt::format("Get the storage info of bucket [{}] failed", bucket));
   }
   if (quota) {
-    field("Quota:", std::to_string(quota->Quota));
+    field(ctx.console, "Quota:", std::to_string(quota->Quota));
   } else {
     command::doLogError(quota.error(), command::Level::INFO, fmt::format("Get the quota of bucket [{}] failed", bucket));
   }
-  if (!aclText.empty()) field("Acl:", aclText);
+  if (!aclText.empty()) field(ctx.console, "Acl:", aclText);
   return {};
 }
 
@@ -86,10 +84,7 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
   input.Bucket = bucket;
   input.Key = key;
   auto attr = client.GetAttribute(&input, ctx.payerOptions());
-  if (!attr) {
-    command::printError(attr.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!attr) return common::Fail(command::ServiceFailure(ErrKind::Executed, attr.error()));
   std::string aclText;
   if (args.acl) {
     vltclient::GetObjectAclInput aclInput;
@@ -103,36 +98,35 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
                           fmt::format("Get the acl of object [{}] in the bucket [{}] error", key, bucket));
     }
   }
-  field("Key:", fmt::format("vlt://{}/{}", bucket, key));
-  field("LastModified:", command::ListingTime(attr->LastModified));
-  field("Size:", command::normalizeBytesByBytesFormat(args.bytesFormat, attr->ContentLength));
-  field("StorageClass:", command::StorageClassWord(attr->StorageClass));
+  field(ctx.console, "Key:", fmt::format("vlt://{}/{}", bucket, key));
+  field(ctx.console, "LastModified:", command::ListingTime(attr->LastModified));
+  field(ctx.console, "Size:", command::ShownBytesByFormat(args.bytesFormat, attr->ContentLength, ctx.settings.humanReadableFormat));
+  field(ctx.console, "StorageClass:", command::StorageClassWord(attr->StorageClass));
   const auto md5 = attr->Metadata.find("md5chksum");
-  if (md5 != attr->Metadata.end()) field("MD5:", md5->second);
-  field("ETag:", std::string(assist::UnquotedETag(attr->ETag)));
-  field("ContentType:", attr->HttpHeader.ContentType);
+  if (md5 != attr->Metadata.end()) field(ctx.console, "MD5:", md5->second);
+  field(ctx.console, "ETag:", std::string(assist::UnquotedETag(attr->ETag)));
+  field(ctx.console, "ContentType:", attr->HttpHeader.ContentType);
   const bool folder = attr->Mode != -1 ? (attr->Mode & 040000) != 0 : key.ends_with('/');
-  field("Type:", folder ? "folder" : "file");
+  field(ctx.console, "Type:", folder ? "folder" : "file");
   if (attr->Metadata.size() > (md5 != attr->Metadata.end() ? 1u : 0u)) {
-    printLine("Metadata:");
+    ctx.console.line("Metadata:");
     for (const auto& [name, value] : attr->Metadata) {
-      if (name != "md5chksum") printLine(assist::TerminalText(fmt::format("  {}={}", name, value)));
+      if (name != "md5chksum") ctx.console.line(assist::TerminalText(fmt::format("  {}={}", name, value)));
     }
   }
-  if (!aclText.empty()) field("Acl:", aclText);
+  if (!aclText.empty()) field(ctx.console, "Acl:", aclText);
   return {};
 }
 
 common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
-  auto parts = command::preparedBucketAndKey(args.url, ctx);
+  auto parts = command::BucketAndKeyOf(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
-  if (!command::getRequestPayerType(ctx.payer)) {
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  // The payer's refusal, then the general one, as two lines.
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) {
+    return assist::FailWith(ErrKind::InvalidArgs, payer.error().Error() + "\n" + texts::Error(texts::kInvalidArgs));
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
-    printLine(fmt::format("Error: Invalid bf [{}], possible values are:[human-readable|raw]", args.bytesFormat));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::InvalidBytesFormat(args.bytesFormat)));
   }
   ctx.printStart();
   return parts->key.empty() ? getBucketAttribute(args, ctx, parts->bucket)

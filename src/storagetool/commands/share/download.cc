@@ -68,7 +68,7 @@ common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
   if (!prepared) return common::Fail(prepared.error());
   RunReports reports(ctx, "download", args.share.reports);
   ctx.printStart();
-  const DownloadOptions options = downloadOptionsOf(ctx, args.share, *prepared);
+  const DownloadOptions options = downloadOptionsOf(ctx, *prepared);
   const RequestUrl request{target->url, false};
   return downloadSingle(ctx, reports, args.share, *prepared, options, request, target->key, *local);
 }

@@ -57,14 +57,9 @@ transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
 
 }  // namespace
 
-DownloadOptions downloadOptionsOf(RunContext& ctx, const ShareArgs& args, const PreparedShare& prepared) {
-  return DownloadOptions{ctx.client,
-                         &ctx.console,
-                         &ctx.clock,
-                         args.transfer.dryRun,
-                         args.transfer.update,
-                         ctx.settings.humanReadableFormat,
-                         command::engineSettings(prepared.transfer, "", "")};
+DownloadOptions downloadOptionsOf(RunContext& ctx, const PreparedShare& prepared) {
+  return DownloadOptions{ctx.client,   &ctx.console,     &ctx.clock, prepared.dryRun, prepared.update,
+                         ctx.settings.humanReadableFormat, prepared.engine};
 }
 
 common::Result<std::string> singleTargetPath(const std::string& typed, const std::string& absolute,

@@ -29,8 +29,8 @@ struct DownloadOptions {
   transfer::TransferSettings transfer;
 };
 
-// The options of a run of `ctx` with `args` once resolved into `prepared`.
-DownloadOptions downloadOptionsOf(command::RunContext& ctx, const ShareArgs& args, const PreparedShare& prepared);
+// The download options of a run of `ctx` with its plan `prepared`.
+DownloadOptions downloadOptionsOf(command::RunContext& ctx, const PreparedShare& prepared);
 
 enum class DownloadMode {
   Single,          // console lines, no records

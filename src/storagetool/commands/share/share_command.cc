@@ -76,13 +76,13 @@ constexpr std::pair<const OptionSpec*, Slot> kSlots[] = {
     {&kAccessCode, [](ShareArgs& a) -> OptionTarget { return &a.accessCode; }},
     {&kDryRun, [](ShareArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
     {&kUpdate, [](ShareArgs& a) -> OptionTarget { return &a.transfer.update; }},
-    {&kVerifyLength, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyLength; }},
-    {&kVerifyMd5, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.verifyMd5; }},
-    {&kParallel, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.parallel; }},
+    {&kVerifyLength, [](ShareArgs& a) -> OptionTarget { return &a.transfer.verifyLength; }},
+    {&kVerifyMd5, [](ShareArgs& a) -> OptionTarget { return &a.transfer.verifyMd5; }},
+    {&kParallel, [](ShareArgs& a) -> OptionTarget { return &a.transfer.parallel; }},
     {&kPartSize, [](ShareArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
     {&kThreshold, [](ShareArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
-    {&kCheckpointDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.checkpointDir; }},
-    {&kTempFileDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.settings.tempFileDir; }},
+    {&kCheckpointDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.checkpointDir; }},
+    {&kTempFileDir, [](ShareArgs& a) -> OptionTarget { return &a.transfer.tempFileDir; }},
     {&kRecursive, [](ShareArgs& a) -> OptionTarget { return &a.batch.recursive; }},
     {&kForce, [](ShareArgs& a) -> OptionTarget { return &a.batch.force; }},
     {&kJobs, [](ShareArgs& a) -> OptionTarget { return &a.batch.jobs; }},
@@ -128,17 +128,13 @@ common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, 
 }
 
 common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args) {
-  PreparedShare prepared{args.transfer, args.batch.jobs, {}};
-  if (!prepareTransferOptions(prepared.transfer, prepared.jobs, prepared.filter, args.filters)) {
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  return prepared;
+  // A share sends no payer and names its keys as they are.
+  return planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters});
 }
 
 void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const RunReports& reports,
                       BannerParts parts) {
-  printRunBanner(prepared.transfer, prepared.jobs, args.filters, reports, parts.outputDir, parts.verify, parts.arcDir,
-                 parts.tempFileDir);
+  printRunBanner(prepared, args.filters, reports, parts.outputDir, parts.verify, parts.arcDir, parts.tempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

@@ -11,7 +11,7 @@
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/run_reports.h"
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "vltclient/client.h"
 
@@ -82,13 +82,9 @@ struct Access {
 common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, const ShareSettings& settings,
                                 command::RunContext& ctx);
 
-// The download options of a run once resolved: -p, -ps, -threshold, -j,
-// the filters and the folders.
-struct PreparedShare {
-  command::TransferOptions transfer;
-  int jobs = 0;
-  command::ObjectFilter filter;
-};
+// The download plan of a run once resolved: -p, -ps, -threshold, -j, the
+// filters and the folders.
+using PreparedShare = command::TransferPlan;
 // Error: InvalidArgs, whose text the options' resolution has printed.
 common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args);
 

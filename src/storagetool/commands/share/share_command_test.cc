@@ -109,13 +109,13 @@ TEST(ShareCommandTest, DeclaredDownloadOptionsFillTheShareGroup) {
     ASSERT_TRUE(flags.Parse(r.words));
     EXPECT_EQ(args.transfer.dryRun, r.dryRun);
     EXPECT_EQ(args.transfer.update, r.update);
-    EXPECT_EQ(args.transfer.settings.verifyLength, r.verifyLength);
-    EXPECT_EQ(args.transfer.settings.verifyMd5, r.verifyMd5);
-    EXPECT_EQ(args.transfer.settings.parallel, r.parallel);
+    EXPECT_EQ(args.transfer.verifyLength, r.verifyLength);
+    EXPECT_EQ(args.transfer.verifyMd5, r.verifyMd5);
+    EXPECT_EQ(args.transfer.parallel, r.parallel);
     EXPECT_EQ(args.transfer.partSize, r.partSize);
     EXPECT_EQ(args.transfer.threshold, r.threshold);
-    EXPECT_EQ(args.transfer.settings.checkpointDir, r.checkpointDir);
-    EXPECT_EQ(args.transfer.settings.tempFileDir, r.tempFileDir);
+    EXPECT_EQ(args.transfer.checkpointDir, r.checkpointDir);
+    EXPECT_EQ(args.transfer.tempFileDir, r.tempFileDir);
   }
 }
 

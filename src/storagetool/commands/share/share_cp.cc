@@ -209,7 +209,7 @@ common::Result<> downloadChecked(RunContext& ctx, const ShareCpArgs& args, RunRe
   }
   auto prepared = prepareShareOptions(share);
   if (!prepared) return common::Fail(prepared.error());
-  const DownloadOptions downloads = downloadOptionsOf(ctx, share, *prepared);
+  const DownloadOptions downloads = downloadOptionsOf(ctx, *prepared);
   const ShareCpRun run{ctx, args, reports, *prepared, downloads, objectKey};
   ctx.printStart();
   if (!share.batch.recursive) return withoutRecursive(run, RequestUrl{access.signedUrl, true}, typed, absolute);

@@ -106,7 +106,7 @@ common::Result<> RunShareLs(const ShareLsArgs& args, RunContext& ctx) {
   auto access = accessOf(args.share, words[0], shareSettings(), ctx);
   if (!access) return common::Fail(access.error());
   if (!args.format.empty() && args.format != "default") {
-    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidFormat(args.format)));
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidListingFormat(args.format)));
   }
   auto prefix = listedPrefix(args, access->authorizedPrefix);
   common::Result<> result = prefix ? listObjects(args, ctx, access->signedUrl, *prefix) : common::Fail(prefix.error());

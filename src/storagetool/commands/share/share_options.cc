@@ -67,12 +67,7 @@ const OptionSpec kParallel{
                       "set in the config file"}},
 };
 
-const OptionSpec kPartSize{
-    .name = "ps",
-    .type = OptionType::Text,
-    .syntax = " [-ps=auto]",
-    .help = {{"-ps=auto", "the part size of each download task, the default value can be set in the config file"}},
-};
+const OptionSpec kPartSize = command::shared::PartSize([] { return std::string("download"); });
 
 const OptionSpec kThreshold{
     .name = "threshold",

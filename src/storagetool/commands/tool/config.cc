@@ -8,6 +8,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/credentials.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/shared_options.h"
 
@@ -17,7 +18,6 @@ namespace {
 using command::On;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 
 // The keys typed on the command line; each is "n/a" when not typed, and
 // empty when not taken.
@@ -27,17 +27,17 @@ struct ConfigArgs {
   command::LineWords words;  // none taken
 };
 
-void Ask(std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
+void Ask(command::Console& console, std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
   const std::string prompt = fmt::format("Please input your {}{}:", what, suffix);
-  auto answer = hidden ? command::getPasswordInput(prompt) : command::getUserInput(prompt);
+  auto answer = hidden ? console.askHidden(prompt) : console.ask(prompt);
   if (answer && !answer->empty()) target = *answer;
 }
 
 common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
   if (const auto& words = args.words.typed; !words.empty()) {
     ctx.showHelp();
-    printLine(fmt::format("Error: Invalid args: [{}]", common::Join(words, " ")));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs,
+                            command::texts::Error(command::texts::InvalidArgsOf(common::Join(words, " "))));
   }
   // Not taken while refreshAKSK is off: then nothing is typed ("n/a").
   const bool typed = command::features::GlobalEnabled("refreshAKSK");
@@ -45,20 +45,17 @@ common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
   std::string endpoint = value(args.endpoint), ak = value(args.ak), sk = value(args.sk), token = value(args.token);
   const std::string suffix = args.crr ? "Crr" : "";
   if (args.interactive) {
-    Ask("ak", ak, false, suffix);
-    Ask("sk", sk, true, suffix);
-    Ask("endpoint", endpoint, false, suffix);
+    Ask(ctx.console, "ak", ak, false, suffix);
+    Ask(ctx.console, "sk", sk, true, suffix);
+    Ask(ctx.console, "endpoint", endpoint, false, suffix);
     // A token is as secret as the secret key.
-    Ask("token", token, true, suffix);
+    Ask(ctx.console, "token", token, true, suffix);
   }
   command::ConfigMap keys;
   const std::string_view e = common::TrimSpace(endpoint);
   if (!e.empty() && e != "n/a") keys["endpoint" + suffix] = std::string(e);
   auto owner = command::getEncryptComponentPath();
-  if (!owner) {
-    command::printError(owner.error());
-    return common::Fail(owner.error());
-  }
+  if (!owner) return common::Fail(command::ErrorFailure(common::ErrKind::Failed, owner.error()));
   bool encryptFailed = false;  // doEncrypt prints its own failure
   // Parallel runs take turns; a run killed at any point leaves the old or
   // the new credentials, both decrypting.
@@ -67,18 +64,17 @@ common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
       encryptFailed = true;
       return r;
     }
-    printLine("Config file url:");
-    printLine("  " + command::Config().configFileUrl);
-    printLine("");
+    ctx.console.line("Config file url:");
+    ctx.console.line("  " + command::Config().configFileUrl);
+    ctx.console.line("");
     return command::InitConfigFile(keys, false);
   });
   if (!written) {
     if (encryptFailed) return written;
-    command::printError(written.error());
-    return assist::FailNamed(common::ErrKind::Executed);
+    return common::Fail(command::ErrorFailure(common::ErrKind::Executed, written.error()));
   }
   command::Config().configFileAbsent = false;
-  printLine("Update config file successfully!");
+  ctx.console.line("Update config file successfully!");
   return {};
 }
 

@@ -1,7 +1,5 @@
 #include "storagetool/commands/tool/help.h"
 
-#include <fmt/format.h>
-
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declared_options.h"
@@ -11,8 +9,6 @@
 
 namespace orvex::storagetool::commands::tool {
 namespace {
-
-using command::printLine;
 
 struct HelpArgs {
   command::LineWords topic;  // the command whose page is asked for
@@ -26,8 +22,7 @@ common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
   }
   if (args.size() > 1) {
     ctx.showHelp();
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, command::texts::Error(command::texts::kInvalidArgs));
   }
   auto map = command::commandMap();
   if (map) {
@@ -37,8 +32,7 @@ common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
       return {};
     }
   }
-  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", args[0]));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(common::ErrKind::InvalidArgs, command::texts::Error(command::texts::NoSuchCommand(args[0])));
 }
 
 }  // namespace

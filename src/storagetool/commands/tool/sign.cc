@@ -17,6 +17,7 @@
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/command/value_maps.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
@@ -30,12 +31,9 @@ namespace {
 using command::doLog;
 using command::FirstListingPage;
 using command::Level;
-using command::logError;
 using command::NextPageMarker;
 using command::OptionSpec;
 using command::OptionType;
-using command::printError;
-using command::printLine;
 
 constexpr const char* kAction = "generate download url(s)";
 
@@ -55,152 +53,137 @@ struct SignArgs {
   command::ReportArgs reports;
 };
 
-// One run of sign: its context, options, reports and filter.
-class SignRun {
- public:
-  SignRun(command::RunContext& ctx, const SignArgs& args, command::RunReports& reports)
-      : ctx_(ctx), args_(args), reports_(reports) {}
+namespace texts = command::texts;
+using common::ErrKind;
 
+// What the objects of one run are signed with.
+struct Signing {
+  command::RunContext& ctx;
+  const SignArgs& args;
+  command::RunReports& reports;
   command::ObjectFilter filter;
-
-  bool generateDownloadUrl(const std::string& bucket, const std::string& key, bool batch) {
-    vltclient::CreateSignedUrlInput input;
-    input.Method = "GET";
-    input.Bucket = bucket;
-    input.Key = key;
-    input.Expires = args_.expires;
-    auto out = ctx_.client->CreateSignedUrl(&input, ctx_.payerOptions());
-    auto& counters = ctx_.counters;
-    if (out) {
-      const std::string link = DownloadUrl(out->SignedUrl);
-      if (batch) {
-        ++counters.SucceedCount;
-        reports_.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, link));
-      } else {
-        printLine(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", bucket, key)));
-        printLine(fmt::format("  {}", assist::TerminalText(link)));
-      }
-      return true;
-    }
-    if (batch) {
-      ++counters.FailedCount;
-      reports_.failedLogger->doRecord(fmt::format("Generate the download url of [vlt://{}/{}] failed", bucket, key));
-    } else {
-      printLine(
-          assist::TerminalText(fmt::format("Error: Generate the download url of [vlt://{}/{}] failed", bucket, key)));
-      printLine(fmt::format("  Error: {}", assist::TerminalText(out.error().Message())));
-    }
-    return false;
-  }
-
-  common::Result<> generateDownloadUrls(const std::string& bucket, const std::string& prefix) {
-    auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, args_.encodingType);
-    std::atomic<int64_t> handled{0};
-    std::optional<vltclient::Error> listError;
-    assist::ListingMarkers markers(input.Marker);
-    {
-      assist::HintV2 hint;
-      hint.MessageFunc = [&handled] {
-        const int64_t n = handled;
-        return fmt::format("Generate download urls for objects {}", n > 0 ? fmt::format("[{}]", n) : "");
-      };
-      hint.Start();
-      for (;;) {
-        const auto start = std::chrono::steady_clock::now();
-        auto page = ctx_.client->ListObjects(&input, ctx_.payerOptions());
-        if (!page) {
-          listError = page.error();
-          break;
-        }
-        doLog(Level::DEBUG,
-              fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]", bucket,
-                          kAction,
-                          assist::MillisSince(start),
-                          page->RequestId));
-        for (const auto& c : page->Contents) {
-          if (c.Key.ends_with("/") ||
-              filter.ifNotMatchDownload(
-                  c.Key,
-                  std::chrono::duration_cast<std::chrono::seconds>(c.LastModified.time_since_epoch()).count())) {
-            continue;
-          }
-          generateDownloadUrl(bucket, c.Key, true);
-          ++handled;
-        }
-        if (!page->IsTruncated) {
-          doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", kAction,
-                                         bucket, prefix, input.Marker));
-          break;
-        }
-        const std::string next = NextPageMarker(*page);
-        if (!markers.advance(next)) {
-          listError = vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
-          break;
-        }
-        input.Marker = next;
-      }
-      hint.End();
-    }
-    common::Result<> result;
-    if (listError) {
-      logError(*listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
-      result = assist::FailNamed(common::ErrKind::Uncompleted);
-    } else if (ctx_.counters.FailedCount >= 1) {
-      result = assist::FailNamed(common::ErrKind::Uncompleted);
-    }
-    printLine(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));
-    return result;
-  }
-
- private:
-  command::RunContext& ctx_;
-  const SignArgs& args_;
-  command::RunReports& reports_;
 };
 
-common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
-  const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-  auto url = command::CheckedUrl(args.url, ctx);
-  if (!url) {
-    printError(url.error());
-    return invalid();
+common::Result<std::string> SignedDownloadUrl(const Signing& run, const std::string& bucket, const std::string& key) {
+  vltclient::CreateSignedUrlInput input;
+  input.Method = "GET";
+  input.Bucket = bucket;
+  input.Key = key;
+  input.Expires = run.args.expires;
+  auto out = run.ctx.client->CreateSignedUrl(&input, run.ctx.payerOptions());
+  if (!out) {
+    // Both lines quote the service: escaped on a terminal.
+    return assist::FailWith(ErrKind::Executed,
+                            assist::TerminalText(texts::Error(texts::SignFailed(bucket, key))) + "\n" +
+                                fmt::format("  Error: {}", assist::TerminalText(out.error().Message())));
   }
-  command::RunReports reports(ctx, kWord, args.reports);
-  SignRun run(ctx, args, reports);
-  if (args.expires < 60) {
-    printLine("Error: The value of expiration time must greater than 60");
-    return invalid();
+  return DownloadUrl(out->SignedUrl);
+}
+
+// One object of a batch: its url recorded, or its failure counted.
+void RecordDownloadUrl(Signing& run, const std::string& bucket, const std::string& key) {
+  auto link = SignedDownloadUrl(run, bucket, key);
+  auto& counters = run.ctx.counters;
+  if (link) {
+    ++counters.SucceedCount;
+    run.reports.succeedLogger->doRecord(fmt::format("vlt://{}/{}: {}", bucket, key, *link));
+  } else {
+    ++counters.FailedCount;
+    run.reports.failedLogger->doRecord(texts::SignFailed(bucket, key));
   }
-  auto parts = command::splitCloudUrl(*url);
-  if (!parts) {
-    printError(parts.error());
-    return invalid();
-  }
-  if (!command::CheckPayer(ctx.payer)) return invalid();
-  if (!args.encodingType.empty() && args.encodingType != "url") {
-    printLine(command::texts::Error(command::texts::InvalidEncodingType(args.encodingType)));
-    return invalid();
-  }
-  if (!args.recursive) {
-    if (parts->key.empty()) {
-      printLine("Error: No key specified to generate the download url");
-      return invalid();
+}
+
+common::Result<> SignObjects(Signing& run, const std::string& bucket, const std::string& prefix) {
+  auto& ctx = run.ctx;
+  auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, false, run.args.encodingType);
+  std::atomic<int64_t> handled{0};
+  std::optional<vltclient::Error> listError;
+  assist::ListingMarkers markers(input.Marker);
+  {
+    assist::HintV2 hint;
+    hint.MessageFunc = [&handled] {
+      const int64_t n = handled;
+      return fmt::format("Generate download urls for objects {}", n > 0 ? fmt::format("[{}]", n) : "");
+    };
+    hint.Start();
+    for (;;) {
+      const auto start = ctx.clock.steady();
+      auto page = ctx.client->ListObjects(&input, ctx.payerOptions());
+      if (!page) {
+        listError = page.error();
+        break;
+      }
+      const auto cost = std::chrono::duration_cast<std::chrono::milliseconds>(ctx.clock.steady() - start).count();
+      doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
+                                      bucket, kAction, cost, page->RequestId));
+      for (const auto& c : page->Contents) {
+        if (c.Key.ends_with("/") ||
+            run.filter.ifNotMatchDownload(
+                c.Key, std::chrono::duration_cast<std::chrono::seconds>(c.LastModified.time_since_epoch()).count())) {
+          continue;
+        }
+        RecordDownloadUrl(run, bucket, c.Key);
+        ++handled;
+      }
+      if (!page->IsTruncated) {
+        doLog(Level::INFO, fmt::format("List objects to {} finished, bucket [{}], prefix [{}], marker [{}]", kAction,
+                                       bucket, prefix, input.Marker));
+        break;
+      }
+      const std::string next = NextPageMarker(*page);
+      if (!markers.advance(next)) {
+        listError = vltclient::Error::Client(assist::markerRepeatedText(bucket, input.Marker));
+        break;
+      }
+      input.Marker = next;
     }
-    if (!run.generateDownloadUrl(parts->bucket, parts->key, false)) return assist::FailNamed(common::ErrKind::Executed);
+    hint.End();
+  }
+  common::Result<> result;
+  if (listError) {
+    const auto logged = command::doLogError(
+        *listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
+    // Its lines come before the closing line printed below.
+    result = common::Fail(
+        command::ReportNow(ctx.console, assist::Failure(ErrKind::Uncompleted, assist::TerminalLine(logged.text))));
+  } else if (ctx.counters.FailedCount >= 1) {
+    result = assist::FailNamed(ErrKind::Uncompleted);
+  }
+  ctx.console.line(fmt::format("\nGenerate the download url(s) for the objects in the bucket [{}] finished", bucket));
+  return result;
+}
+
+common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
+  const auto invalid = [](std::string printed) { return assist::FailWith(ErrKind::InvalidArgs, std::move(printed)); };
+  const auto refused = [](const common::CliErrorType& err) {
+    return common::Fail(command::ErrorFailure(ErrKind::InvalidArgs, err));
+  };
+  auto url = command::CheckedUrl(args.url, ctx);
+  if (!url) return refused(url.error());
+  command::RunReports reports(ctx, kWord, args.reports);
+  if (args.expires < 60) return invalid(texts::Error(texts::kExpirationTooShort));
+  auto parts = command::splitCloudUrl(*url);
+  if (!parts) return refused(parts.error());
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
+  if (!args.encodingType.empty() && args.encodingType != "url") {
+    return invalid(texts::Error(texts::InvalidEncodingType(args.encodingType)));
+  }
+  Signing run{ctx, args, reports, {}};
+  if (!args.recursive) {
+    if (parts->key.empty()) return invalid(texts::Error(texts::kSignNoKey));
+    auto link = SignedDownloadUrl(run, parts->bucket, parts->key);
+    if (!link) return common::Fail(link.error());
+    ctx.console.line(assist::TerminalText(fmt::format("Download url of [vlt://{}/{}] is:", parts->bucket, parts->key)));
+    ctx.console.line(fmt::format("  {}", assist::TerminalText(*link)));
     return {};
   }
+  // Of prints its own refusal.
   auto filter = command::ObjectFilter::Of(args.filters);
-  if (!filter) return invalid();
+  if (!filter) return assist::FailNamed(ErrKind::InvalidArgs);
   run.filter = std::move(*filter);
-  if (auto r = reports.ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return invalid();
-  }
-  if (auto r = reports.startLogger(true); !r) {
-    printError(r.error());
-    return invalid();
-  }
-  auto result = run.generateDownloadUrls(parts->bucket, parts->key);
+  if (auto r = reports.ensureOutputDirectory(); !r) return refused(r.error());
+  if (auto r = reports.startLogger(true); !r) return refused(r.error());
+  auto result = SignObjects(run, parts->bucket, parts->key);
   return reports.endLogger(std::move(result));
 }
 

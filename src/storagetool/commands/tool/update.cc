@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
@@ -18,39 +16,33 @@ namespace {
 using command::On;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 
 struct UpdateArgs {
   bool force = false;
   int retryTimes = 3;
 };
 
-common::Result<> RunUpdate(const UpdateArgs& args, command::RunContext&) {
+common::Result<> RunUpdate(const UpdateArgs& args, command::RunContext& ctx) {
   const int retryTime = args.retryTimes;
   auto paths = command::getUpdateFilePath();
-  if (!paths) {
-    command::printError(paths.error());
-    return common::Fail(paths.error());
-  }
+  if (!paths) return common::Fail(command::ErrorFailure(common::ErrKind::Failed, paths.error()));
+  // lstat: a link left where the old binary is set aside counts as set aside.
   struct stat st {};
   if (::lstat(paths->setAside.c_str(), &st) == 0) {
-    printLine("Has already update, please restart vltutil");
+    ctx.console.line("Has already update, please restart vltutil");
     return {};
   }
   const command::ReleaseSite site = command::DefaultReleaseSite();
   auto latest = command::getLatestVersion(site, retryTime);
-  if (!latest) {
-    command::printError(latest.error());
-    return common::Fail(latest.error());
-  }
+  if (!latest) return common::Fail(command::ErrorFailure(common::ErrKind::Failed, latest.error()));
   if (*latest == command::kToolVersion) {
-    printLine("Current version is the lastest version, no need to update.");
+    ctx.console.line("Current version is the lastest version, no need to update.");
     return {};
   }
-  printLine(fmt::format("Current version is: {}, the latest version is: {}", command::kToolVersion,
-                        assist::TerminalText(*latest)));
-  if (!args.force && !command::confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
-    std::fputs("operation is canceled.", stdout);
+  ctx.console.line(fmt::format("Current version is: {}, the latest version is: {}", command::kToolVersion,
+                               assist::TerminalText(*latest)));
+  if (!args.force && !ctx.console.confirm("Do you want update vltutil ? Please input (y/n) to confirm:")) {
+    ctx.console.write("operation is canceled.");
     return {};
   }
   return command::updateVersion(*paths, *latest, retryTime, site);

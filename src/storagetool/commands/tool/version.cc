@@ -7,6 +7,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
@@ -19,12 +20,12 @@ common::Result<> RunVersion(const VersionArgs& typed, command::RunContext& ctx) 
   const auto& args = typed.words.typed;
   if (!args.empty()) {
     ctx.showHelp();
-    command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs,
+                            command::texts::Error(command::texts::InvalidArgsOf(common::Join(args, " "))));
   }
-  command::printLine(
+  ctx.console.line(
       fmt::format("vltutil version:{}, vltsdk version:{}", command::kToolVersion, command::kStorageLibraryVersion));
-  command::printLine(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
+  ctx.console.line(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
   return {};
 }
 

@@ -88,16 +88,18 @@ class CheckRun {
       printError(r.error());
       return invalid();
     }
-    if (int(run_.transferOptions.settings.verifyLength) + int(run_.transferOptions.settings.verifyMd5) + int(own_.vetag) + int(own_.vdownload) != 1) {
+    if (int(run_.args.transfer.verifyLength) + int(run_.args.transfer.verifyMd5) + int(own_.vetag) +
+            int(own_.vdownload) !=
+        1) {
       printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
       return invalid();
     }
     if (!CheckPayer(run_.ctx.payer)) return invalid();
-    if (!run_.encodingType.empty() && run_.encodingType != "url") {
-      printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.encodingType)));
+    if (!run_.args.batch.encodingType.empty() && run_.args.batch.encodingType != "url") {
+      printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.args.batch.encodingType)));
       return invalid();
     }
-    if (!run_.prepareThresholdAndJobs()) return invalid();
+    if (!prepareThresholdAndJobs(run_)) return invalid();
     auto src = splitCloudUrl(words[0]);
     auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {
@@ -105,7 +107,7 @@ class CheckRun {
       return invalid();
     }
     run_.ctx.printStart();
-    if (!run_.recursive) return single(*src, *dst);
+    if (!run_.args.batch.recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
   }
 
@@ -183,7 +185,7 @@ class CheckRun {
                                          size, s.url(), d.url()));
       return false;
     }
-    if (run_.transferOptions.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
+    if (run_.plan.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = std::chrono::steady_clock::now();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
@@ -249,7 +251,7 @@ class CheckRun {
   std::string addlSuccessMsg(const Side& s) const {
     if (own_.vdownload) return fmt::format(", hash: [{}]", s.hash);
     if (own_.vetag) return fmt::format(", etag: [{}]", s.meta ? s.meta->ETag : "");
-    if (run_.transferOptions.settings.verifyMd5) {
+    if (run_.plan.engine.verifyMd5) {
       std::string sum;
       if (s.meta) {
         if (auto it = s.meta->Metadata.find("md5chksum"); it != s.meta->Metadata.end()) sum = it->second;
@@ -282,7 +284,7 @@ class CheckRun {
       auto it = m.Metadata.find("md5chksum");
       return it == m.Metadata.end() ? std::string() : it->second;
     };
-    if (run_.transferOptions.settings.verifyMd5) {
+    if (run_.plan.engine.verifyMd5) {
       if (md5Of(*s.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", s.url()));
       if (md5Of(*d.meta).empty()) return Mismatch(fmt::format("the md5chksum of {}'s metadata is empty", d.url()));
       // Digests, not texts: another tool writes the sum in Base64.
@@ -293,9 +295,9 @@ class CheckRun {
     } else if (own_.vetag) {
       return compareEtags(s.meta->ETag, d.meta->ETag);
     } else if (own_.vdownload) {
-      if (s.meta->Size > run_.transferOptions.settings.bigfileThreshold || s.meta->Size > kDownloadLimit) {
+      if (s.meta->Size > run_.plan.engine.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
-                                             s.key, s.bucket, run_.transferOptions.settings.bigfileThreshold, kDownloadLimit);
+                                             s.key, s.bucket, run_.plan.engine.bigfileThreshold, kDownloadLimit);
         run_.reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
         ++run_.ctx.counters.WarningCount;
@@ -334,17 +336,18 @@ class CheckRun {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    concurrent::RoutinePool pool(run_.jobs, JobsCacheCount());
+    concurrent::RoutinePool pool(run_.plan.jobs, JobsCacheCount());
     auto bar = progress::NewBar(run_.ctx.configIsTrue("showProgressBar"), run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
-    if (run_.force) bar->Start();
-    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.flat, src.key);
+    if (run_.args.batch.force) bar->Start();
+    const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.args.flat, src.key);
     const std::string& relative = prefixes.strip;
     const std::string& listing = prefixes.listing;
     int64_t count = 0;
     std::function<std::optional<vltclient::Error>(const std::string&)> walk =
         [&](const std::string& prefix) -> std::optional<vltclient::Error> {
-      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.isPosix, run_.encodingType);
+      auto input = FirstListingPage<vltclient::ListObjectsInput>(src.bucket, prefix, run_.args.batch.posix,
+                                                                 run_.args.batch.encodingType);
       assist::ListingMarkers markers(input.Marker);
       while (!run_.reports.aborted()) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -359,11 +362,12 @@ class CheckRun {
                                        page->RequestId));
         for (const auto& c : page->Contents) {
           if (run_.reports.aborted()) return std::nullopt;
-          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.flat);
+          const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.args.flat);
           if (dkey.empty()) continue;
-          if (!run_.force && !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
-                                             "[{}] ? Please input (y/n) to confirm:",
-                                             c.Key, src.bucket, dkey, dst.bucket))) {
+          if (!run_.args.batch.force &&
+              !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                   "[{}] ? Please input (y/n) to confirm:",
+                                   c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
           }
           const MetaContext meta = assist::metaContextOf(c);
@@ -372,7 +376,7 @@ class CheckRun {
             handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), run_.ctx.counters, *bar);
           });
         }
-        if (run_.isPosix) {
+        if (run_.args.batch.posix) {
           for (const std::string& sub : page->CommonPrefixes) {
             if (auto err = walk(sub)) return err;
           }
@@ -401,7 +405,7 @@ class CheckRun {
     counters.TotalCount = count;
     bar->SetTotalCount(count);
     counters.TotalStream = -1;
-    if (!run_.force) bar->Start();
+    if (!run_.args.batch.force) bar->Start();
     pool.ShutDown();
     bar->WaitToFinished();
     run_.reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
@@ -415,9 +419,10 @@ class CheckRun {
 
   void printCheckParams(bool withOutput) {
     printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(run_.transferOptions.settings.bigfileThreshold, "B"),
-                          "Jobs:", run_.jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.transferOptions.settings.verifyLength, "VerifyMd5:", run_.transferOptions.settings.verifyMd5));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:",
+                          assist::NormalizeBytes(run_.plan.engine.bigfileThreshold, "B"), "Jobs:", run_.plan.jobs));
+    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.plan.engine.verifyLength,
+                          "VerifyMd5:", run_.plan.engine.verifyMd5));
     printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
     if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
     if (!run_.reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", run_.reports.taskId));

@@ -1,6 +1,8 @@
 // The copy branch of cp and sync, and what a copy line must pass first: the
 // same URL twice, nested prefixes, the limits without -crr, the locations
 // of the two buckets.
+#include "storagetool/commands/transfers/copy_branch.h"
+
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
@@ -8,7 +10,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/transfers/compare_location.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -23,7 +25,7 @@ common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidAr
 
 }  // namespace
 
-common::Result<BucketAndKey> TransferRun::downloadSource(const std::string& source) {
+common::Result<BucketAndKey> downloadSource(const std::string& source) {
   auto from = splitCloudUrl(source);
   if (!from) {
     printError(from.error());
@@ -36,28 +38,28 @@ common::Result<BucketAndKey> TransferRun::downloadSource(const std::string& sour
   return from;
 }
 
-common::Result<> TransferRun::checkCopyArgsWithNoCrr() const {
-  if (crr) return {};
-  if (jobs > kMaxCopyJobs) {
+static common::Result<> checkCopyArgsWithNoCrr(const TransferRun& run) {
+  if (run.args.crr) return {};
+  if (run.plan.jobs > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
     return invalid();
   }
-  if (transferOptions.settings.parallel > kMaxCopyJobs) {
+  if (run.plan.engine.parallel > kMaxCopyJobs) {
     printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
     return invalid();
   }
   return {};
 }
 
-common::Result<> TransferRun::doCopy(const std::string& source, const std::string& destination) {
-  if (auto ok = checkCopyArgsWithNoCrr(); !ok) return ok;
+common::Result<> doCopy(TransferRun& run, const std::string& source, const std::string& destination) {
+  if (auto ok = checkCopyArgsWithNoCrr(run); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !crr || ctx.configValue("endpointCrr") == ctx.configValue("endpoint");
+  const bool sameEndpoint = !run.args.crr || run.ctx.configValue("endpointCrr") == run.ctx.configValue("endpoint");
   if (sameEndpoint && source == destination) {
     printLine("Error: The source url and the destination url are same!");
     return invalid();
   }
-  const auto params = checkParams(acl, sc, metadata);
+  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return invalid();
   auto from = splitCloudUrl(source);
   auto to = from ? splitCloudUrl(destination) : from;
@@ -65,42 +67,44 @@ common::Result<> TransferRun::doCopy(const std::string& source, const std::strin
     printError(to.error());
     return invalid();
   }
-  if (crr) {
+  if (run.args.crr) {
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
-    if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
+    if (auto r = run.ctx.clients->refreshCrr(false); !r || !run.ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
-    if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(to->bucket);
+    if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, to->bucket);
   }
-  if (recursive && sameEndpoint && from->bucket == to->bucket &&
+  if (run.args.batch.recursive && sameEndpoint && from->bucket == to->bucket &&
       (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
     printLine("Error: The source url and the destination url are nested");
     return invalid();
   }
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
-  ctx.printStart();
-  if (!recursive && from->key.empty()) {
+  run.ctx.printStart();
+  if (!run.args.batch.recursive && from->key.empty()) {
     printLine("Error: The source object key is empty!");
     return invalid();
   }
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!crr && (recursive || reports.forceRecord) && !compareLocation(*ctx.client, from->bucket, to->bucket, ctx.payerOptions())) {
+  if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord) &&
+      !compareLocation(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions())) {
     return invalid();
   }
-  ensureParentFolder(to->bucket, to->key, params->acl);
-  if (recursive) return copyFolderTree(from->bucket, from->key, to->bucket, to->key, attributes);
+  ensureParentFolder(run, to->bucket, to->key, params->acl);
+  if (run.args.batch.recursive) return copyFolderTree(run, from->bucket, from->key, to->bucket, to->key, attributes);
   std::string key = to->key;
   if (key.empty() || key.ends_with("/")) key += lastSegment(from->key);
-  return single(
-      {from->bucket, to->bucket},
+  return runSingleObject(
+      run, {from->bucket, to->bucket},
       [&](Reporting how) {
-        const transfer::Engine engine = makeEngine();
-        return objects().copy(engine, from->bucket, from->key, versionId, to->bucket, key, attributes, how);
+        const transfer::Engine engine = makeEngine(run);
+        return objectTransfers(run).copy(engine, from->bucket, from->key, run.args.batch.versionId, to->bucket, key,
+                                         attributes, how);
       },
-      crr, false, "object size");
+      run.args.crr, false, "object size");
 }
 
 }  // namespace orvex::storagetool::commands::transfers

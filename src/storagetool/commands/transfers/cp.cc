@@ -11,7 +11,12 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/commands/transfers/copy_branch.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+#include "storagetool/commands/transfers/cp_recover.h"
 #include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/upload_by_object.h"
+#include "storagetool/commands/transfers/upload_branch.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/transfer_args.h"
@@ -36,7 +41,7 @@ struct CpArgs {
 // The checked -acl, -sc and -meta and the destination of an upload; nothing
 // after printing the refusal.
 std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(TransferRun& run, const std::string& destination) {
-  auto params = checkParams(run.acl, run.sc, run.metadata);
+  auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return std::nullopt;
   auto target = splitCloudUrl(destination);
   if (!target) {
@@ -63,38 +68,38 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
   if (!checked) return invalid();
   auto& [params, target] = *checked;
   if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
-  const transfer::TransferSettings& typed = run.transferOptions.settings;
-  if (typed.verifyMd5 || typed.verifySha256) run.checkBucketVersion(target.bucket);
+  const transfer::TransferSettings& typed = run.plan.engine;
+  if (typed.verifyMd5 || typed.verifySha256) checkBucketVersion(run, target.bucket);
   run.ctx.printStart();
-  run.ensureParentFolder(target.bucket, target.key, params.acl);
+  ensureParentFolder(run, target.bucket, target.key, params.acl);
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = run.transferOptions.update || run.transferOptions.dryRun;
-  if (byObject && !run.openSnapshot()) return invalid();
-  auto result = run.ensureBucketsAndStartAction(
-      {target.bucket},
+  const bool byObject = run.plan.update || run.plan.dryRun;
+  if (byObject && !openSnapshot(run)) return invalid();
+  auto result = ensureBucketsAndStartAction(
+      run, {target.bucket},
       [&]() -> common::Result<> {
-        run.printParams(true, true, true, false);
-        const auto start = run.recordStartWithTitles("file size");
+        printParams(run, true, true, true, false);
+        const auto start = recordStartWithTitles(run, "file size");
         const transfer::ObjectAttributes attributes{params.metadata.value_or(std::map<std::string, std::string>{}),
                                                     params.acl, params.storageClass};
-        const transfer::Engine engine = run.makeEngine();
+        const transfer::Engine engine = makeEngine(run);
         const auto& c = run.ctx.counters;
         if (byObject) {
           // Each entry decides its skip; a dry run writes nothing.
-          auto done = run.uploadListByObject(engine, target.bucket, target.key, paths, attributes);
+          auto done = uploadListByObject(run, engine, target.bucket, target.key, paths, attributes);
           run.reports.recordEndWithMetrics(start, c.FinishedCount);
           if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
           return {};
         }
-        transfer::FolderUploadOptions options = run.folderUploadOptions(engine, target.bucket, attributes);
-        options.recursive = run.recursive;
+        transfer::FolderUploadOptions options = folderUploadOptions(run, engine, target.bucket, attributes);
+        options.recursive = run.args.batch.recursive;
         auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
         run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
         return {};
       },
       false);
-  run.closeSnapshot();
+  closeSnapshot(run);
   return result;
 }
 
@@ -118,20 +123,21 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
     printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
     return invalid();
   }
-  return run.uploadSource(source, destination, run.recursive, run.folderUploadFor("cp", run.force));
+  return uploadSource(run, source, destination, run.args.batch.recursive,
+                      folderUploadFor(run, "cp", run.args.batch.force));
 }
 
 common::Result<> doDownload(TransferRun& run, const std::string& source, const std::string& destination) {
-  auto from = run.downloadSource(source);
+  auto from = downloadSource(source);
   if (!from) return common::Fail(from.error());
   const std::string absolute = assist::NormalizeFilePath(destination);
   run.ctx.printStart();
-  if (run.recursive) return run.downloadFolderTree(from->bucket, from->key, absolute);
+  if (run.args.batch.recursive) return downloadFolderTree(run, from->bucket, from->key, absolute);
   if (from->key.empty()) {
     printLine("Error: The object key is empty!");
     return invalid();
   }
-  if (from->key.ends_with("/") && !run.force &&
+  if (from->key.ends_with("/") && !run.args.batch.force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
                            absolute))) {
@@ -153,26 +159,27 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
     }
     target = assist::NormalizeFilePath(absolute + "/" + name);
   }
-  return run.single(
-      {from->bucket},
+  return runSingleObject(
+      run, {from->bucket},
       [&](Reporting how) {
-        const transfer::Engine engine = run.makeEngine();
-        return run.objects().download(engine, from->bucket, from->key, run.versionId, target, how);
+        const transfer::Engine engine = makeEngine(run);
+        return objectTransfers(run).download(engine, from->bucket, from->key, run.args.batch.versionId, target, how);
       },
       true, true, "object size");
 }
 
 common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "cp", args.transfer);
-  if (args.transfer.urls.typed.size() < 2 && !args.recover.empty()) return run.doRecover(args.recover, args.clear);
+  if (args.transfer.urls.typed.size() < 2 && !args.recover.empty()) return doRecover(run, args.recover, args.clear);
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (!CheckPayer(ctx.payer)) return invalid();
-  if (auto ok = run.checkEncodingType(); !ok) return ok;
+  if (auto ok = checkEncodingType(run); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(run, args.msm, urls->source, urls->destination);
     case TransferMode::Download: return doDownload(run, urls->source, urls->destination);
-    case TransferMode::Copy: return run.doCopy(urls->source, urls->destination);
+    case TransferMode::Copy:
+      return doCopy(run, urls->source, urls->destination);
   }
   return invalid();
 }
@@ -201,9 +208,7 @@ const OptionSpec kCpd = Entry(T.cpd, "-cpd=xxx",
                               "the directory where the part records reside, used to record the progress of upload, "
                               "download or copy jobs");
 const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object to be copied or downloaded");
-const OptionSpec kPs = Entry(T.ps, "-ps=auto",
-                             "the part size of each upload, download or copy task, the default value can be set in the "
-                             "config file");
+const OptionSpec kPs = shared::PartSize([] { return std::string("upload, download or copy"); });
 const OptionSpec kThreshold =
     Entry(T.threshold, "-threshold=52428800",
           "the threshold, if it is exceeded, the upload, download or copy job will be divided into multiple tasks by "

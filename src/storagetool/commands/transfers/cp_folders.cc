@@ -1,5 +1,7 @@
-#include "storagetool/commands/transfers/delete_phase.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_folders.h"
+
+#include "storagetool/commands/transfers/upload_by_object.h"
+#include "storagetool/commands/transfers/upload_branch.h"
 
 #include "storagetool/transfer/folder_filters.h"
 
@@ -38,79 +40,92 @@ common::Result<> listingOutcome(const transfer::Result<>& listed) {
   return assist::FailNamed(common::ErrKind::Uncompleted);
 }
 
+// How a tree transfer's reports look: the first column of the headers,
+// whether the banner shows the temporary-file folder, and whether the
+// summary tells the bytes (the folder engines publish the totals).
+struct ReportShape {
+  std::string sizeTitle;
+  bool showTempFileDir = false;
+  bool bytesSummary = false;
+};
+
 }  // namespace
 
-void TransferRun::recordFailure(const std::string& route, const transfer::TransferError& error) {
-  countResult(ctx.counters, failedOf(error), 0, 0);
+void recordFailure(TransferRun& run, const std::string& route, const transfer::TransferError& error) {
+  countResult(run.ctx.counters, failedOf(error), 0, 0);
   if (error.kind == transfer::FailureKind::Aborted) {
-    reports.failedLogger->doRecord(
+    run.reports.failedLogger->doRecord(
         fmt::format("n/a, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", route));
     return;
   }
   // The form -recover reads back.
   const ErrorInfo info = transfer::InfoOf(error);
   // Past the fast-fail budget these statuses stop the folder's scan.
-  reports.checkAbort(info, {400, 401, 405});
-  reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]",
-                                     route, info.status, info.code, info.message, info.requestId));
+  run.reports.checkAbort(info, {400, 401, 405});
+  run.reports.failedLogger->doRecord(
+      fmt::format("n/a, {}, n/a, status [{}], error code [{}], error message [{}], request id [{}]", route, info.status,
+                  info.code, info.message, info.requestId));
 }
 
-transfer::FolderUploadOptions TransferRun::folderUploadOptions(const transfer::Engine& engine, const std::string& bucket,
-                                                             const transfer::ObjectAttributes& attributes) {
+transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transfer::Engine& engine,
+                                                  const std::string& bucket,
+                                                  const transfer::ObjectAttributes& attributes) {
   transfer::FolderUploadOptions options;
-  options.jobs = jobs;
-  options.flat = flat;
-  options.link = link;
-  options.archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(transferOptions.arcDir);
+  options.jobs = run.plan.jobs;
+  options.flat = run.args.flat;
+  options.link = run.args.link;
+  options.archiveDir = run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(run.plan.arcDir);
   options.attributes = attributes;
-  options.filters = folderFilters();
-  options.snapshot = snapshot;
-  options.disableDirObject = disableDirObject;
-  options.aborted = [this] { return reports.aborted(); };
+  options.filters = folderFilters(run);
+  options.snapshot = run.args.snapshot;
+  options.disableDirObject = run.args.disableDirObject;
+  options.aborted = [&run] { return run.reports.aborted(); };
   // What failed before its upload began: the files and folders uploaded
   // write their own records.
-  options.report = [this, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
-    if (!outcome) recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome.error());
+  options.report = [&run, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
+    if (!outcome) recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome.error());
   };
-  options.uploadOne = [this, &engine, bucket, attributes](const std::string& key, const std::string& archive,
+  options.uploadOne = [&run, &engine, bucket, attributes](const std::string& key, const std::string& archive,
                                                           const transfer::LocalFile& file, progress::SingleBarChan* bar,
                                                           const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
-    return memberOutcome(countResult(
-        ctx.counters,
-        objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive, bar, limiter),
-        file.size, 1));
+    return memberOutcome(countResult(run.ctx.counters,
+                                     objectTransfers(run).upload(engine, bucket, key, file, attributes,
+                                                                 Reporting::RecordOnly, archive, bar, limiter),
+                                     file.size, 1));
   };
-  options.uploadFolderOne = [this, &engine, bucket, attributes](const std::string& path, const std::string& key,
+  options.uploadFolderOne = [&run, &engine, bucket, attributes](const std::string& path, const std::string& key,
                                                                 const std::string& archive,
                                                                 progress::SingleBarChan* bar) {
     return memberOutcome(countResult(
-        ctx.counters,
-        objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar), 0, 1));
+        run.ctx.counters,
+        objectTransfers(run).uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive, bar),
+        0, 1));
   };
-  options.skipped = [this, bucket](const std::string& path, const std::string& key, int64_t size) {
-    countResult(ctx.counters, Skipped{}, 0, 0);
-    ctx.counters.FinishedStream += size;
-    reports.succeedLogger->doRecord(fmt::format(
+  options.skipped = [&run, bucket](const std::string& path, const std::string& key, int64_t size) {
+    countResult(run.ctx.counters, Skipped{}, 0, 0);
+    run.ctx.counters.FinishedStream += size;
+    run.reports.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
         normalizeBytes(size), path, bucket, key));
   };
   return options;
 }
 
-common::Result<> TransferRun::inReports(const std::vector<std::string>& buckets, const ReportShape& shape,
-                                      const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
+// Runs `transfer` with the reports open, then writes the counts.
+static common::Result<> inReports(TransferRun& run, const std::vector<std::string>& buckets, const ReportShape& shape,
+                                  const std::function<common::Result<>(const transfer::Engine&)>& transfer) {
   return ensureBucketsAndStartAction(
-      buckets,
+      run, buckets,
       [&]() -> common::Result<> {
-        printParams(true, true, !shape.showTempFileDir, shape.showTempFileDir);
-        const auto start = recordStartWithTitles(shape.sizeTitle);
-        const transfer::Engine engine = makeEngine();
+        printParams(run, true, true, !shape.showTempFileDir, shape.showTempFileDir);
+        const auto start = recordStartWithTitles(run, shape.sizeTitle);
+        const transfer::Engine engine = makeEngine(run);
         auto result = transfer(engine);
-        const auto& c = ctx.counters;
+        const auto& c = run.ctx.counters;
         if (shape.bytesSummary) {
-          reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
+          run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         } else {
-          reports.recordEndWithMetrics(start, c.FinishedCount);
+          run.reports.recordEndWithMetrics(start, c.FinishedCount);
         }
         if (!result) return result;
         if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -134,7 +149,7 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (!prepareOptions(*this)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   return urls;
 }
 
@@ -142,7 +157,7 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
   auto urls = prepareUrls();
   if (!urls) return urls;
   // A command that fixes -r and -u itself (sync) needs no word of them.
-  if (auto ok = checkDeletePrerequisites(!forced, urls->mode, transferOptions.update, recursive, del,
+  if (auto ok = checkDeletePrerequisites(!forced, urls->mode, plan.update, args.batch.recursive, args.del,
                                          assist::NormalizeFilePath(urls->source));
       !ok) {
     return common::Fail(ok.error());
@@ -150,101 +165,102 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
   return urls;
 }
 
-common::Result<> TransferRun::checkEncodingType() const {
-  if (encodingType.empty() || encodingType == "url") return {};
-  printLine(command::texts::Error(command::texts::InvalidEncodingType(encodingType)));
+common::Result<> checkEncodingType(const TransferRun& run) {
+  if (run.args.batch.encodingType.empty() || run.args.batch.encodingType == "url") return {};
+  printLine(command::texts::Error(command::texts::InvalidEncodingType(run.args.batch.encodingType)));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
-common::Result<> TransferRun::single(const std::vector<std::string>& buckets,
-                                   const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
-                                   bool showTempFileDir, const std::string& sizeTitle) {
-  if (reports.forceRecord) {
+common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string>& buckets,
+                                 const std::function<ObjectResult(Reporting how)>& task, bool showVerify,
+                                 bool showTempFileDir, const std::string& sizeTitle) {
+  if (run.reports.forceRecord) {
     return ensureBucketsAndStartAction(
-        buckets,
+        run, buckets,
         [&]() -> common::Result<> {
-          printParams(true, showVerify, false, showTempFileDir);
-          recordStartWithTitles(sizeTitle);
-          const ObjectResult result = countResult(ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0);
+          printParams(run, true, showVerify, false, showTempFileDir);
+          recordStartWithTitles(run, sizeTitle);
+          const ObjectResult result = countResult(run.ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0);
           return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
         },
         true);
   }
-  printParams(false, showVerify, false, showTempFileDir);
+  printParams(run, false, showVerify, false, showTempFileDir);
   const ObjectResult result = task(Reporting::ConsoleOnly);
-  if (const std::string warning = reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+  if (const std::string warning = run.reports.firstWarning(); !warning.empty())
+    printWarn(common::CliErrorType{warning});
   return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
-common::Result<> TransferRun::uploadFolderTree(const FolderTarget& target,
-                                             const transfer::ObjectAttributes& attributes) {
+common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
+                                  const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  if (!transferOptions.arcDir.empty() && assist::NormalizeFilePath(transferOptions.arcDir) == folder) {
+  if (!run.plan.arcDir.empty() && assist::NormalizeFilePath(run.plan.arcDir) == folder) {
     printLine("Error: The folder to be uploaded and the archive dir are same!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
-  const bool byObject = transferOptions.update || transferOptions.dryRun;
-  if (byObject && !openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const bool byObject = run.plan.update || run.plan.dryRun;
+  if (byObject && !openSnapshot(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const ReportShape shape{"file size", false, !byObject};
-  auto result = inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+  auto result = inReports(run, {bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     if (!byObject) {
-      transfer::FolderUploadOptions options = folderUploadOptions(engine, bucket, attributes);
+      transfer::FolderUploadOptions options = folderUploadOptions(run, engine, bucket, attributes);
       options.flat = target.flatWalk;
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
-      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && ctx.counters.FailedCount == 0) {
+      if (!done && done.error().kind != transfer::FailureKind::Uncompleted && run.ctx.counters.FailedCount == 0) {
         printLine("Error: " + done.error().message);
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
       return {};
     }
-    return uploadTreeByObject(engine, target, attributes);
+    return uploadTreeByObject(run, engine, target, attributes);
   });
-  closeSnapshot();
+  closeSnapshot(run);
   return result;
 }
 
-common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, const std::string& prefix,
-                                               const std::string& folder, std::string_view refusalEnd) {
+common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket, const std::string& prefix,
+                                    const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
                           refusalEnd));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  const ReportShape shape{"object size", true, !transferOptions.update && !transferOptions.dryRun};
-  return inReports({bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+  const ReportShape shape{"object size", true, !run.plan.update && !run.plan.dryRun};
+  return inReports(run, {bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
-    if (!transferOptions.dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (!run.plan.dryRun && ::stat(folder.c_str(), &st) != 0) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
         printError(made.error());
         return assist::FailNamed(common::ErrKind::InvalidArgs);
       }
     }
-    if (!transferOptions.update && !transferOptions.dryRun) {
+    if (!run.plan.update && !run.plan.dryRun) {
       transfer::FolderDownloadOptions options;
-      options.jobs = jobs;
-      options.flat = flat;
-      options.byFolder = isPosix;
-      options.filters = folderFilters();
-      options.aborted = [this] { return reports.aborted(); };
+      options.jobs = run.plan.jobs;
+      options.flat = run.args.flat;
+      options.byFolder = run.args.batch.posix;
+      options.filters = folderFilters(run);
+      options.aborted = [&run] { return run.reports.aborted(); };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
         // A key with no local path fails as its download.
         const transfer::Result<MetaContext> meta =
             path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
-        const ObjectResult result = objects().downloadWithMeta(engine, bucket, key, "", path ? *path : folder, meta,
-                                                               Reporting::RecordOnly, bar, limiter);
+        const ObjectResult result = objectTransfers(run).downloadWithMeta(
+            engine, bucket, key, "", path ? *path : folder, meta, Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
-        return memberOutcome(countResult(ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
+        return memberOutcome(countResult(run.ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
       };
       // The engine printed a failed listing; its objects' failures are counted.
       if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
@@ -252,28 +268,31 @@ common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, cons
       }
       return {};
     }
-    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, prefix);
-    Workers workers(jobs);
-    const transfer::FolderFilters filters = folderFilters();
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, prefix);
+    Workers workers(run.plan.jobs);
+    const transfer::FolderFilters filters = folderFilters(run);
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
       auto path = transfer::localPathForKey(engine.settings(), folder, rp.strip, bucket, e.Key, e.Size);
       const std::string route = fmt::format("vlt://{}/{} --> {}", bucket, e.Key, path ? *path : folder);
       if (!path) {
-        recordFailure(route, path.error());
+        recordFailure(run, route, path.error());
       } else if (e.Key.ends_with("/")) {
         // A folder key is a local folder: the listing says all it needs.
         MetaContext listed = assist::metaContextOf(e);
         listed.Size = 0;
-        const ObjectResult result = objects().downloadWithMeta(engine, bucket, e.Key, "", *path, listed, Reporting::RecordOnly, nullptr);
-        countResult(ctx.counters, result, 0, 0);
+        const ObjectResult result = objectTransfers(run).downloadWithMeta(engine, bucket, e.Key, "", *path, listed,
+                                                                          Reporting::RecordOnly, nullptr);
+        countResult(run.ctx.counters, result, 0, 0);
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
         workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
-          if (!transferOptions.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
-          countResult(ctx.counters, 
-              objects().downloadWithMeta(engine, bucket, key, "", target, listed, Reporting::RecordOnly, nullptr), 0, 0);
+          if (!run.plan.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
+          countResult(run.ctx.counters,
+                      objectTransfers(run).downloadWithMeta(engine, bucket, key, "", target, listed,
+                                                            Reporting::RecordOnly, nullptr),
+                      0, 0);
         });
       }
       return true;
@@ -283,33 +302,33 @@ common::Result<> TransferRun::downloadFolderTree(const std::string& bucket, cons
   });
 }
 
-common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, const std::string& sourcePrefix,
-                                           const std::string& bucket, const std::string& prefix,
-                                           const transfer::ObjectAttributes& attributes) {
+common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucket, const std::string& sourcePrefix,
+                                const std::string& bucket, const std::string& prefix,
+                                const transfer::ObjectAttributes& attributes) {
   doLog(Level::INFO, fmt::format("Copy objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] in the "
                                  "bucket [{}] ",
                                  sourcePrefix, sourceBucket, prefix, bucket));
-  const ReportShape shape{"object size", false, crr || (!transferOptions.update && !transferOptions.dryRun)};
-  return inReports({sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
-    if (engine.crrClient || (!transferOptions.update && !transferOptions.dryRun)) {
+  const ReportShape shape{"object size", false, run.args.crr || (!run.plan.update && !run.plan.dryRun)};
+  return inReports(run, {sourceBucket, bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
+    if (engine.crrClient || (!run.plan.update && !run.plan.dryRun)) {
       transfer::FolderCopyOptions options;
-      options.jobs = jobs;
-      options.flat = flat;
-      options.strictUrl = strictUrl;
+      options.jobs = run.plan.jobs;
+      options.flat = run.args.flat;
+      options.strictUrl = run.args.strictUrl;
       options.attributes = attributes;
-      options.filters = folderFilters();
-      options.aborted = [this] { return reports.aborted(); };
+      options.filters = folderFilters(run);
+      options.aborted = [&run] { return run.reports.aborted(); };
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
         const transfer::Result<MetaContext> meta =
-            reports.aborted()         ? transfer::Result<MetaContext>(member.listed)
-            : engine.crrClient ? copySourceMeta(engine, sourceBucket, member.from, "")
-                               : transfer::listedCopySource(engine, sourceBucket, member, attributes);
-        const ObjectResult result = objects().copyWithMeta(engine, sourceBucket, member.from, "", meta, bucket, member.to,
-                                                     attributes, Reporting::RecordOnly, member.bar, member.limiter,
-                                                     member.barCountsParts);
+            run.reports.aborted() ? transfer::Result<MetaContext>(member.listed)
+            : engine.crrClient    ? copySourceMeta(engine, sourceBucket, member.from, "")
+                                  : transfer::listedCopySource(engine, sourceBucket, member, attributes);
+        const ObjectResult result = objectTransfers(run).copyWithMeta(
+            engine, sourceBucket, member.from, "", meta, bucket, member.to, attributes, Reporting::RecordOnly,
+            member.bar, member.limiter, member.barCountsParts);
         // A bar of objects and parts counts no bytes.
-        countResult(ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
+        countResult(run.ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
         return !FailureOf(result);
       };
       if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
@@ -317,18 +336,19 @@ common::Result<> TransferRun::copyFolderTree(const std::string& sourceBucket, co
       }
       return {};
     }
-    const transfer::RelativePrefix rp = transfer::getRelativePrefix(flat, sourcePrefix);
-    const transfer::FolderFilters filters = folderFilters();
-    Workers workers(jobs);
+    const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, sourcePrefix);
+    const transfer::FolderFilters filters = folderFilters(run);
+    Workers workers(run.plan.jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
                               [&](const vltclient::Content& e) {
           if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
-          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, strictUrl);
+          const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, run.args.strictUrl);
           if (to.empty()) return true;
           workers.run([&, key = e.Key, to] {
-            const ObjectResult result = objects().copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
-            countResult(ctx.counters, result, 0, 0);
+            const ObjectResult result =
+                objectTransfers(run).copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
+            countResult(run.ctx.counters, result, 0, 0);
           });
           return true;
         });

@@ -1,5 +1,7 @@
+#include "storagetool/commands/transfers/cp_recover.h"
+
 #include "storagetool/commands/transfers/recover_records.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/recover_tasks.h"
 
 #include <fmt/format.h>
 #include <re2/re2.h>
@@ -37,6 +39,8 @@ constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {
 
 }  // namespace
 
+static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files);
+
 bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   if (!path.starts_with("/") || assist::NormalizeFilePath(path) != path) return false;
   for (size_t from = 0;;) {
@@ -50,55 +54,57 @@ bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
   return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
-void TransferRun::failNow(Recovery& run, const std::string& record) {
-  run.tasks += 1;
-  run.barAmount += 1;
-  run.bar->Send(1);
-  auto& c = ctx.counters;
+void failNow(TransferRun& run, Recovery& recovery, const std::string& record) {
+  recovery.tasks += 1;
+  recovery.barAmount += 1;
+  recovery.bar->Send(1);
+  auto& c = run.ctx.counters;
   c.FinishedCount += 1;
   c.FailedCount += 1;
-  if (!record.empty()) reports.failedLogger->doRecord(record);
+  if (!record.empty()) run.reports.failedLogger->doRecord(record);
 }
 
-void TransferRun::recordFolderTask(const std::string& route, const std::string& verb, const std::string& error) {
+void recordFolderTask(TransferRun& run, const std::string& route, const std::string& verb, const std::string& error) {
   if (error.empty()) {
-    reports.succeedLogger->doRecord(fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
+    run.reports.succeedLogger->doRecord(
+        fmt::format("n/a, n/a, {}, n/a, n/a, success message [{} succeed], n/a", route, verb));
   } else {
-    reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
+    run.reports.failedLogger->doRecord(fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, error));
   }
-  countResult(ctx.counters, error.empty() ? ObjectResult(Done{}) : failedWith(error), 0, verb == "upload" ? 1 : 0);
+  countResult(run.ctx.counters, error.empty() ? ObjectResult(Done{}) : failedWith(error), 0, verb == "upload" ? 1 : 0);
 }
 
-void TransferRun::setBarchByMode(Recovery& run) {
-  if (run.mode != 2 || crr) {
-    run.bar->SetBytes(true);
-    run.bar->SetTemplate(kBytesTemplate);
-  } else if (ctx.configIsTrue("showBytesForCopy")) {
-    run.bar->SetBytes(true);
-    run.bar->SetTemplate(kCopyBytesTemplate);
+// The bar's template for the run's first mode; with -f it starts now.
+static void setBarchByMode(TransferRun& run, Recovery& recovery) {
+  if (recovery.mode != 2 || run.args.crr) {
+    recovery.bar->SetBytes(true);
+    recovery.bar->SetTemplate(kBytesTemplate);
+  } else if (run.ctx.configIsTrue("showBytesForCopy")) {
+    recovery.bar->SetBytes(true);
+    recovery.bar->SetTemplate(kCopyBytesTemplate);
   } else {
-    run.bar->SetTemplate(kUnitsTemplate);
+    recovery.bar->SetTemplate(kUnitsTemplate);
   }
-  if (force) run.bar->Start();
+  if (run.args.batch.force) recovery.bar->Start();
 }
 
-common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear) {
-  if (!prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto params = checkParams(acl, sc, metadata);
+common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool clear) {
+  if (!prepareOptions(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  if (crr) {
-    if (auto r = ctx.clients->refreshCrr(false); !r || !ctx.clients->crr()) {
+  if (run.args.crr) {
+    if (auto r = run.ctx.clients->refreshCrr(false); !r || !run.ctx.clients->crr()) {
       printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
       return assist::FailNamed(common::ErrKind::Initializing);
     }
   }
-  auto folder = reports.readyOutputDirectory(reports.outDir);
+  auto folder = run.reports.readyOutputDirectory(run.reports.outDir);
   if (!folder) {
     printError(folder.error());
     return common::Fail(folder.error());
   }
   if (folder->empty()) return {};
-  reports.outDir = *folder;
+  run.reports.outDir = *folder;
   // The task id is matched as typed, never as pattern syntax.
   const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(recoverId) + "\\.txt");
   auto files = assist::FindFilesV2(*folder, pattern);
@@ -110,26 +116,26 @@ common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear
     printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", recoverId));
     return assist::FailNamed(common::ErrKind::TaskNotFound);
   }
-  ctx.printStart();
-  if (auto r = reports.ensureOutputDirectory(); !r) {
+  run.ctx.printStart();
+  if (auto r = run.reports.ensureOutputDirectory(); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  printParams(true, true, true, true);
-  if (auto r = reports.startLogger(true); !r) {
+  printParams(run, true, true, true, true);
+  if (auto r = run.reports.startLogger(true); !r) {
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", recoverId));
-  Recovery run;
-  run.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
-                    params->storageClass};
-  recoverTasks(run, *files);
+  Recovery recovery;
+  recovery.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                         params->storageClass};
+  recoverTasks(run, recovery, *files);
   common::Result<> result;
-  if (ctx.counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
-  result = reports.endLogger(std::move(result));
+  if (run.ctx.counters.FailedCount > 0) result = assist::FailNamed(common::ErrKind::Uncompleted);
+  result = run.reports.endLogger(std::move(result));
   // A dry run keeps the reports it read.
-  if (clear && !transferOptions.dryRun) {
+  if (clear && !run.plan.dryRun) {
     for (const std::string& file : *files) {
       if (::unlink(file.c_str()) != 0) {
         doLog(Level::WARN, fmt::format("Delete failed report file [{}] failed, {}", file, std::strerror(errno)));
@@ -141,16 +147,16 @@ common::Result<> TransferRun::doRecover(const std::string& recoverId, bool clear
   return result;
 }
 
-void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& files) {
-  const auto start = recordStartWithTitles("src size");
-  const int64_t cache = assist::ParseDecimal(ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
-  concurrent::RoutinePool pool(std::max(jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
-  taskLimiter = transfer::createRateLimiter(engineSettings());
-  const transfer::Engine engine = makeEngine();
-  run.engine = &engine;
-  run.bar = bar.get();
-  run.submit = [&](std::function<void()> job) {
+static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files) {
+  const auto start = recordStartWithTitles(run, "src size");
+  const int64_t cache = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
+  concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), cache > 0 ? cache : 1000000);
+  const auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
+  run.taskLimiter = transfer::createRateLimiter(run.plan.engine);
+  const transfer::Engine engine = makeEngine(run);
+  recovery.engine = &engine;
+  recovery.bar = bar.get();
+  recovery.submit = [&](std::function<void()> job) {
     if (!pool.Submit([job]() -> std::any {
           job();
           return {};
@@ -161,7 +167,7 @@ void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& fi
   const re2::RE2 anyLine("^(.*)$");
   std::atomic<int32_t> stop{0};
   for (const std::string& file : files) {
-    if (reports.aborted()) {
+    if (run.reports.aborted()) {
       doLog(Level::ERROR, "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate "
                           "the root cause");
       break;
@@ -173,42 +179,43 @@ void TransferRun::recoverTasks(Recovery& run, const std::vector<std::string>& fi
       if (!task) {
         // A failure this run cannot take up again stays a failure.
         if (auto route = failureRecordRoute(match[0])) {
-          failNow(run, fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
-                                   "record], n/a",
-                                   *route));
+          failNow(run, recovery,
+                  fmt::format("{}, n/a, n/a, n/a, error message [The failed task cannot be recovered from its "
+                              "record], n/a",
+                              *route));
         }
         return;
       }
-      if (run.mode < 0) {
-        run.mode = task->mode;
-        run.unitMode = task->mode == 2 && !crr && !ctx.configIsTrue("showBytesForCopy");
-        setBarchByMode(run);
+      if (recovery.mode < 0) {
+        recovery.mode = task->mode;
+        recovery.unitMode = task->mode == 2 && !run.args.crr && !run.ctx.configIsTrue("showBytesForCopy");
+        setBarchByMode(run, recovery);
       }
-      recoverTask(run, *task);
+      recoverTask(run, recovery, *task);
     }, stop);
     if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
     // Its failures, if it holds any, cannot be known: not a run without work.
     if (!read || !anyRecord) {
       printLine(fmt::format("Error: Cannot read any record from the failed-record file [{}]", file));
-      failNow(run, "");
+      failNow(run, recovery, "");
     }
   }
-  auto& c = ctx.counters;
-  if (run.unitMode) {
-    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", run.tasks.load()));
-    bar->SetTotalCount(run.volume);
+  auto& c = run.ctx.counters;
+  if (recovery.unitMode) {
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}]", recovery.tasks.load()));
+    bar->SetTotalCount(recovery.volume);
     c.TotalStream = -1;
   } else {
-    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]", run.tasks.load(),
-                                   run.volume.load()));
-    c.TotalStream = run.volume.load();
-    bar->SetTotalCount(run.barAmount);
+    doLog(Level::INFO, fmt::format("Number of tasks to recover [{}], total amounts to recover [{}(B)]",
+                                   recovery.tasks.load(), recovery.volume.load()));
+    c.TotalStream = recovery.volume.load();
+    bar->SetTotalCount(recovery.barAmount);
   }
-  if (!force) bar->Start();
-  c.TotalCount = run.tasks.load();
+  if (!run.args.batch.force) bar->Start();
+  c.TotalCount = recovery.tasks.load();
   pool.ShutDown();
   bar->WaitToFinished();
-  reports.recordEndWithMetricsV2(start, run.tasks, c.SucceedStream, c.TotalStream);
+  run.reports.recordEndWithMetricsV2(start, recovery.tasks, c.SucceedStream, c.TotalStream);
 }
 
 }  // namespace orvex::storagetool::commands::transfers

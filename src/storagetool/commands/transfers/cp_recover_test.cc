@@ -1,4 +1,4 @@
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_recover.h"
 
 #include <gtest/gtest.h>
 

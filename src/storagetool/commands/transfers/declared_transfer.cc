@@ -52,7 +52,7 @@ const TransferOptionSet& TransferOptions() {
         .p = {.name = "p", .type = OptionType::Int, .dflt = "0"},
         .encodingType = shared::EncodingType(),
         .threshold = Text("threshold"),
-        .ps = Text("ps"),
+        .ps = Hidden(shared::PartSize(nullptr)),
         .acl = Text("acl"),
         .cpd = Text("cpd"),
         .meta = Text("meta"),
@@ -111,45 +111,52 @@ namespace {
 using command::OptionTarget;
 using Slot = OptionTarget (*)(TransferArgs&);
 
-// Every transfer option and the member it fills.
-constexpr std::pair<std::string_view, Slot> kSlots[] = {
-    {"dryRun", [](TransferArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
-    {"u", [](TransferArgs& a) -> OptionTarget { return &a.transfer.update; }},
-    {"vlength", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifyLength; }},
-    {"vmd5", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifyMd5; }},
-    {"vsha256", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.verifySha256; }},
-    {"p", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.parallel; }},
-    {"ps", [](TransferArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
-    {"threshold", [](TransferArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
-    {"cpd", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.checkpointDir; }},
-    {"tempFileDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.tempFileDir; }},
-    {"copy-metadata", [](TransferArgs& a) -> OptionTarget { return &a.transfer.settings.copyMetadata; }},
-    {"arcDir", [](TransferArgs& a) -> OptionTarget { return &a.transfer.arcDir; }},
-    {"r", [](TransferArgs& a) -> OptionTarget { return &a.batch.recursive; }},
-    {"f", [](TransferArgs& a) -> OptionTarget { return &a.batch.force; }},
-    {"j", [](TransferArgs& a) -> OptionTarget { return &a.batch.jobs; }},
-    {"fs", [](TransferArgs& a) -> OptionTarget { return &a.batch.posix; }},
-    {"versionId", [](TransferArgs& a) -> OptionTarget { return &a.batch.versionId; }},
-    {"encoding-type", [](TransferArgs& a) -> OptionTarget { return &a.batch.encodingType; }},
-    {"fr", [](TransferArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
-    {"o", [](TransferArgs& a) -> OptionTarget { return &a.reports.outDir; }},
-    {"include", [](TransferArgs& a) -> OptionTarget { return &a.filters.includes; }},
-    {"exclude", [](TransferArgs& a) -> OptionTarget { return &a.filters.excludes; }},
-    {"timeRange", [](TransferArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
-    {"mf", [](TransferArgs& a) -> OptionTarget { return &a.matchFolder; }},
-    {"at", [](TransferArgs& a) -> OptionTarget { return &a.at; }},
-    {"disableDirObject", [](TransferArgs& a) -> OptionTarget { return &a.disableDirObject; }},
-    {"link", [](TransferArgs& a) -> OptionTarget { return &a.link; }},
-    {"crr", [](TransferArgs& a) -> OptionTarget { return &a.crr; }},
-    {"strict-url", [](TransferArgs& a) -> OptionTarget { return &a.strictUrl; }},
-    {"last-modify-only", [](TransferArgs& a) -> OptionTarget { return &a.lastModifyOnly; }},
-    {"flat", [](TransferArgs& a) -> OptionTarget { return &a.flat; }},
-    {"acl", [](TransferArgs& a) -> OptionTarget { return &a.acl; }},
-    {"sc", [](TransferArgs& a) -> OptionTarget { return &a.sc; }},
-    {"meta", [](TransferArgs& a) -> OptionTarget { return &a.meta; }},
-    {"snapshot", [](TransferArgs& a) -> OptionTarget { return &a.snapshot; }},
-    {"delete", [](TransferArgs& a) -> OptionTarget { return &a.del; }},
-};
+// Every transfer option and the member it fills, each named where it is
+// declared (the set above, the shared options); the options a command
+// declares itself by their name. Made on first use: the command
+// declarations ask while the program starts.
+const std::vector<std::pair<std::string_view, Slot>>& Slots() {
+  const TransferOptionSet& set = TransferOptions();
+  static const std::vector<std::pair<std::string_view, Slot>> slots = {
+      {set.dryRun.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.dryRun; }},
+      {"u", [](TransferArgs& a) -> OptionTarget { return &a.transfer.update; }},
+      {set.vlength.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyLength; }},
+      {set.vmd5.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifyMd5; }},
+      {set.vsha256.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.verifySha256; }},
+      {set.p.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.parallel; }},
+      {set.ps.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.partSize; }},
+      {set.threshold.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.threshold; }},
+      {set.cpd.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.checkpointDir; }},
+      {set.tempFileDir.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.tempFileDir; }},
+      {set.copyMetadata.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.copyMetadata; }},
+      {set.arcDir.name, [](TransferArgs& a) -> OptionTarget { return &a.transfer.arcDir; }},
+      {shared::Recursive().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.recursive; }},
+      {shared::Force().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.force; }},
+      {set.j.name, [](TransferArgs& a) -> OptionTarget { return &a.batch.jobs; }},
+      {set.fs.name, [](TransferArgs& a) -> OptionTarget { return &a.batch.posix; }},
+      {shared::VersionId().name, [](TransferArgs& a) -> OptionTarget { return &a.batch.versionId; }},
+      {set.encodingType.name, [](TransferArgs& a) -> OptionTarget { return &a.batch.encodingType; }},
+      {set.fr.name, [](TransferArgs& a) -> OptionTarget { return &a.reports.forceRecord; }},
+      {set.o.name, [](TransferArgs& a) -> OptionTarget { return &a.reports.outDir; }},
+      {set.include.name, [](TransferArgs& a) -> OptionTarget { return &a.filters.includes; }},
+      {set.exclude.name, [](TransferArgs& a) -> OptionTarget { return &a.filters.excludes; }},
+      {set.timeRange.name, [](TransferArgs& a) -> OptionTarget { return &a.filters.timeRange; }},
+      {set.mf.name, [](TransferArgs& a) -> OptionTarget { return &a.matchFolder; }},
+      {set.at.name, [](TransferArgs& a) -> OptionTarget { return &a.at; }},
+      {set.disableDirObject.name, [](TransferArgs& a) -> OptionTarget { return &a.disableDirObject; }},
+      {set.link.name, [](TransferArgs& a) -> OptionTarget { return &a.link; }},
+      {set.crr.name, [](TransferArgs& a) -> OptionTarget { return &a.crr; }},
+      {set.strictUrl.name, [](TransferArgs& a) -> OptionTarget { return &a.strictUrl; }},
+      {set.lastModifyOnly.name, [](TransferArgs& a) -> OptionTarget { return &a.lastModifyOnly; }},
+      {"flat", [](TransferArgs& a) -> OptionTarget { return &a.flat; }},
+      {set.acl.name, [](TransferArgs& a) -> OptionTarget { return &a.acl; }},
+      {set.sc.name, [](TransferArgs& a) -> OptionTarget { return &a.sc; }},
+      {set.meta.name, [](TransferArgs& a) -> OptionTarget { return &a.meta; }},
+      {"snapshot", [](TransferArgs& a) -> OptionTarget { return &a.snapshot; }},
+      {"delete", [](TransferArgs& a) -> OptionTarget { return &a.del; }},
+  };
+  return slots;
+}
 
 }  // namespace
 
@@ -158,7 +165,7 @@ Slot TransferSlotOf(const OptionSpec& option) {
 }
 
 Slot TransferSlot(std::string_view name) {
-  for (const auto& [n, slot] : kSlots) {
+  for (const auto& [n, slot] : Slots()) {
     if (n == name) return slot;
   }
   return nullptr;

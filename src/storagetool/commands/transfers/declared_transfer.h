@@ -12,7 +12,7 @@
 #include "storagetool/command/object_batch.h"
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/run_reports.h"
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 
 namespace orvex::storagetool::commands::transfers {
 

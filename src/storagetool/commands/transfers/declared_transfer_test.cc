@@ -71,9 +71,9 @@ TEST(DeclaredTransferTest, OptionsAreParsedIntoTheGroup) {
     DeclareOptions(spec, {}, {}, &args, flags);
     ASSERT_TRUE(flags.Parse(r.words));
     EXPECT_EQ(args.transfer.transfer.dryRun, r.dryRun);
-    EXPECT_EQ(args.transfer.transfer.settings.verifyLength, r.vlength);
+    EXPECT_EQ(args.transfer.transfer.verifyLength, r.vlength);
     EXPECT_EQ(args.own, r.own);
-    EXPECT_EQ(args.transfer.transfer.settings.parallel, r.parallel);
+    EXPECT_EQ(args.transfer.transfer.parallel, r.parallel);
     EXPECT_EQ(args.transfer.filters.includes, r.includes);
     EXPECT_EQ(args.transfer.sc, r.sc);
     EXPECT_EQ(args.transfer.reports.outDir, r.outDir);

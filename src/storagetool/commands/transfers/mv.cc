@@ -18,7 +18,7 @@ struct MvArgs {
 
 common::Result<> RunMv(const MvArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "mv", args.transfer);
-  return MvRun(run).move();
+  return runMove(run);
 }
 
 const TransferOptionSet& T = TransferOptions();
@@ -38,8 +38,7 @@ const OptionSpec kP = Entry(T.p, "-p=1",
                             "the maximum number of concurrent movement tasks (a task is a sub-job), the default value "
                             "can be set in the config file");
 const OptionSpec kVersionId = Described(shared::VersionId(), "the version ID of the object to be moved");
-const OptionSpec kPs =
-    Entry(T.ps, "-ps=auto", "the part size of each movement task, the default value can be set in the config file");
+const OptionSpec kPs = shared::PartSize([] { return std::string("movement"); });
 const OptionSpec kThreshold = Entry(T.threshold, "-threshold=52428800",
                                     "the threshold, if it is exceeded, the movement job will be divided into multiple "
                                     "tasks by the part size, the default value can be set in the config file");

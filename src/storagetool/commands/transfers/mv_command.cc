@@ -10,7 +10,10 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/compare_location.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/move_plan.h"
+#include "storagetool/commands/transfers/mv_folders.h"
+#include "storagetool/commands/transfers/mv_object.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -26,7 +29,9 @@ constexpr int kFolderMode = 0x4000;
 
 }  // namespace
 
-common::Result<> MvRun::move() {
+static common::Result<> moveWithoutRecursive(TransferRun& run, MoveRequest request, const TransferUrls& urls);
+
+common::Result<> runMove(TransferRun& run) {
   auto urls = run.prepareUrls();
   if (!urls) return common::Fail(urls.error());
   if (!CheckPayer(run.ctx.payer)) return invalid();
@@ -40,10 +45,9 @@ common::Result<> MvRun::move() {
                           urls->destination));
     return invalid();
   }
-  if (auto ok = run.checkEncodingType(); !ok) return ok;
-  const auto params = checkParams(run.acl, run.sc, run.metadata);
+  if (auto ok = checkEncodingType(run); !ok) return ok;
+  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::Executed);
-  attributes_ = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl, params->storageClass};
   auto from = splitCloudUrl(urls->source);
   auto to = from ? splitCloudUrl(urls->destination) : from;
   if (!to) {
@@ -51,7 +55,9 @@ common::Result<> MvRun::move() {
     return invalid();
   }
   MoveRequest request;
-  request.src = {from->bucket, from->key, run.versionId};
+  request.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
+                        params->storageClass};
+  request.src = {from->bucket, from->key, run.args.batch.versionId};
   request.dst = {to->bucket, to->key, ""};
   run.ctx.printStart();
   auto status = checkBucketFSStatus(run.ctx, request.src.bucket);
@@ -62,21 +68,23 @@ common::Result<> MvRun::move() {
   // The bucket's own kind; -fs (isPosix) only asks for listings by folder.
   request.isPosix = *status == "enabled";
   request.canRename = request.isPosix && request.src.bucket == request.dst.bucket;
-  if (auto ok = checkMoveLimits(run.jobs, run.transferOptions.settings.parallel); !ok) return ok;
-  if (!run.recursive) return moveWithoutRecursive(std::move(request), *urls);
+  if (auto ok = checkMoveLimits(run.plan.jobs, run.plan.engine.parallel); !ok) return ok;
+  if (!run.args.batch.recursive) return moveWithoutRecursive(run, std::move(request), *urls);
   if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
     printLine("The source cloud_url and the destination cloud_url are nested");
     return invalid();
   }
   if (!compareLocation(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions())) return invalid();
-  run.ensureParentFolder(request.dst.bucket, request.dst.key, attributes_.acl);
-  if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() && run.args.filters.timeRange.empty()) return moveIfCanRename(request);
-  return startMoveDir(request);
+  ensureParentFolder(run, request.dst.bucket, request.dst.key, request.attributes.acl);
+  if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() &&
+      run.args.filters.timeRange.empty())
+    return moveIfCanRename(run, request);
+  return startMoveDir(run, request);
 }
 
-common::Result<> MvRun::moveWithoutRecursive(MoveRequest request, const TransferUrls& urls) {
-  Side& source = request.src;
-  Side& destination = request.dst;
+static common::Result<> moveWithoutRecursive(TransferRun& run, MoveRequest request, const TransferUrls& urls) {
+  MoveSide& source = request.src;
+  MoveSide& destination = request.dst;
   if (source.key.empty()) {
     printLine("Error: The source object key is empty!");
     return invalid();
@@ -107,11 +115,11 @@ common::Result<> MvRun::moveWithoutRecursive(MoveRequest request, const Transfer
   if (run.reports.forceRecord && !compareLocation(*run.ctx.client, source.bucket, destination.bucket, run.ctx.payerOptions())) {
     return invalid();
   }
-  run.ensureParentFolder(destination.bucket, destination.key, attributes_.acl);
-  return run.single(
-      {source.bucket, destination.bucket},
-      [&](Reporting mode) { return moveObject(run.makeEngine(), request, std::nullopt, mode, nullptr); }, false, false,
-      "object size");
+  ensureParentFolder(run, destination.bucket, destination.key, request.attributes.acl);
+  return runSingleObject(
+      run, {source.bucket, destination.bucket},
+      [&](Reporting mode) { return moveObject(run, makeEngine(run), request, std::nullopt, mode, nullptr); }, false,
+      false, "object size");
 }
 
 }  // namespace orvex::storagetool::commands::transfers

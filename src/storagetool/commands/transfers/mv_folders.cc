@@ -20,7 +20,8 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/empty_folders.h"
 #include "storagetool/commands/transfers/move_plan.h"
-#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/mv_folders.h"
+#include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
 #include "storagetool/commands/transfers/scan_vlt_dir.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -34,30 +35,39 @@ using namespace command;
 
 namespace {
 
-std::string routeOf(const MvRun::MoveRequest& r) {
+std::string routeOf(const MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
 }
 
 }  // namespace
 
-common::Result<> MvRun::moveIfCanRename(const MoveRequest& request) {
-  auto target = renameFolderTarget(request.src.key, request.dst.key, run.flat);
-  if (!target) return startMoveDir(request);
+static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& request);
+// The per-object way: the source listed page by page, one task per object,
+// then in a file-system bucket the folders left behind removed.
+static common::Result<> moveDir(TransferRun& run, const MoveRequest& request);
+// The folder objects left under the listing prefix, deepest first.
+// UncompeletedError after the clean-up's listing failed.
+static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& request);
+
+common::Result<> moveIfCanRename(TransferRun& run, const MoveRequest& request) {
+  auto target = renameFolderTarget(request.src.key, request.dst.key, run.args.flat);
+  if (!target) return startMoveDir(run, request);
   MoveRequest renamed = request;
   renamed.dst.key = *target;
-  return movePosixDir(renamed);
+  return movePosixDir(run, renamed);
 }
 
-common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
-  if (!run.force && !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
-                                     "Please input (y/n) to confirm:",
-                                     from.key, from.bucket, to.key, to.bucket))) {
+static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& request) {
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
+                           "Please input (y/n) to confirm:",
+                           from.key, from.bucket, to.key, to.bucket))) {
     return {};
   }
   const std::string route = routeOf(request);
-  if (run.transferOptions.dryRun) {
+  if (run.plan.dryRun) {
     printLine("\nMove dry run done, " + route);
     doLog(Level::DEBUG, "Move dry run done, " + route);
     return {};
@@ -76,64 +86,67 @@ common::Result<> MvRun::movePosixDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvRun::startMoveDir(const MoveRequest& request) {
-  return run.ensureBucketsAndStartAction(
-      {request.src.bucket, request.dst.bucket},
+common::Result<> startMoveDir(TransferRun& run, const MoveRequest& request) {
+  return ensureBucketsAndStartAction(
+      run, {request.src.bucket, request.dst.bucket},
       [&]() -> common::Result<> {
-        run.printParams(true, false, false, false);
+        printParams(run, true, false, false, false);
         doLog(Level::INFO, fmt::format("Move objects from cloud folder [{}] in the bucket [{}] to cloud folder [{}] "
                                        "in the bucket [{}] ",
                                        request.src.key, request.src.bucket, request.dst.key, request.dst.bucket));
-        return moveDir(request);
+        return moveDir(run, request);
       },
       false);
 }
 
-common::Result<> MvRun::moveDir(const MoveRequest& request) {
-  const auto start = run.recordStartWithTitles("object size");
-  const transfer::Engine engine = run.makeEngine();
-  const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.flat, request.src.key);
+static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
+  const auto start = recordStartWithTitles(run, "object size");
+  const transfer::Engine engine = makeEngine(run);
+  const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
   auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
-  if (run.force) bar->Start();
+  if (run.args.batch.force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
     const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
-    concurrent::RoutinePool pool(std::max(run.jobs, 1), queue);
-    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.encodingType, run.isPosix};
+    concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), queue);
+    const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType,
+                           run.args.batch.posix};
     listed = scanVltDirAndDoAction2(
         *run.ctx.client, scan, listing.src.key,
         [&](const vltclient::Content& e) {
           if (run.reports.aborted()) return false;
           const bool folderKey = e.Key.ends_with("/");
-          if ((!folderKey || run.matchFolder) && run.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
+          if ((!folderKey || run.args.matchFolder) &&
+              run.plan.filter.ifNotMatchDownload(e.Key, transfer::unixSecondsOf(e.LastModified))) {
             return true;
           }
-          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.flat);
+          auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.args.flat);
           if (!target) return true;
-          if (!run.force && !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
-                                             "[{}] ? Please input (y/n) to confirm:",
-                                             e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
+          if (!run.args.batch.force &&
+              !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                   "[{}] ? Please input (y/n) to confirm:",
+                                   e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
           const command::MetaContext meta = assist::metaContextOf(e);
-          weights += progressWeight(e.Size, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
+          weights += progressWeight(e.Size, run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;
           MoveRequest task = listing;
           task.src.key = e.Key;
           task.dst.key = *target;
-          pool.Execute([this, &engine, task, meta, barPtr = bar.get()]() -> std::any {
-            countResult(run.ctx.counters, moveObject(engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
+          pool.Execute([&run, &engine, task, meta, barPtr = bar.get()]() -> std::any {
+            countResult(run.ctx.counters, moveObject(run, engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
             return {};
           });
           return true;
         },
-        [this] { return run.reports.aborted(); });
+        [&run] { return run.reports.aborted(); });
     if (run.reports.aborted()) {
       doLog(Level::ERROR,
             "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
@@ -143,12 +156,12 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
     c.TotalCount = submitted.load();
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
-    if (!run.force) bar->Start();
+    if (!run.args.batch.force) bar->Start();
     pool.ShutDown();
   }
   bar->WaitToFinished();
-  if (request.isPosix && !run.reports.aborted() && !run.transferOptions.dryRun) {
-    if (auto cleaned = cleanFolders(listing); !cleaned) return cleaned;
+  if (request.isPosix && !run.reports.aborted() && !run.plan.dryRun) {
+    if (auto cleaned = cleanFolders(run, listing); !cleaned) return cleaned;
   }
   const auto& c = run.ctx.counters;
   run.reports.recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
@@ -160,7 +173,7 @@ common::Result<> MvRun::moveDir(const MoveRequest& request) {
   return {};
 }
 
-common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
+static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& request) {
   std::atomic<int64_t> folders{0};
   vltclient::Result<> cleaned;
   {
@@ -170,7 +183,9 @@ common::Result<> MvRun::cleanFolders(const MoveRequest& request) {
       return fmt::format("Waitting for clean up move surplus {}", n > 0 ? fmt::format("[{}]", n) : "");
     };
     hint.Start();
-    cleaned = cleanEmptyDir(*run.ctx.client, {request.src.bucket, request.src.key, run.encodingType, run.ctx.payerOptions()}, folders);
+    cleaned = cleanEmptyDir(*run.ctx.client,
+                            {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions()},
+                            folders);
   }
   if (cleaned) return {};
   logError(cleaned.error(), Level::ERROR,

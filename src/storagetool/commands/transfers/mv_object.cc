@@ -13,7 +13,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/move_plan.h"
-#include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
@@ -37,10 +37,12 @@ vltclient::Result<vltclient::DeleteObjectOutput> deleteObject(const transfer::En
 
 }  // namespace
 
-std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engine, const MoveRequest& request,
-                                                       bool copyMade) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
+// Removes the source after its copy; on a refusal the copy this run made
+// is taken back. The error of the failed source delete.
+static std::optional<vltclient::Error> cleanSource(const transfer::Engine& engine, const MoveRequest& request,
+                                                   bool copyMade) {
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
   auto gone = deleteObject(engine, from.bucket, from.key, from.versionId);
   if (gone) {
     doLog(Level::INFO, fmt::format("Delete source key [{}] in the bucket [{}] successfully - request id [{}]", from.key,
@@ -68,19 +70,19 @@ std::optional<vltclient::Error> MvRun::cleanSource(const transfer::Engine& engin
   return gone.error();
 }
 
-ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest& request,
-                          const std::optional<command::MetaContext>& listed, Reporting mode,
-                                   progress::SingleBarChan* bar) {
-  const Side& from = request.src;
-  const Side& to = request.dst;
+ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
+                        const std::optional<command::MetaContext>& listed, Reporting mode,
+                        progress::SingleBarChan* bar) {
+  const MoveSide& from = request.src;
+  const MoveSide& to = request.dst;
   const std::string suffix = versionSuffix(from.versionId);
   const std::string route =
       fmt::format("vlt://{}/{}{} --> vlt://{}/{}", from.bucket, from.key, suffix, to.bucket, to.key);
   transfer::Result<command::MetaContext> meta =
       listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
-  const int64_t weight =
-      progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt, run.transferOptions.settings.partSize, run.transferOptions.settings.bigfileThreshold);
+  const int64_t weight = progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt,
+                                        run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
   auto advance = [&] {
     if (bar) bar->Send(weight);
   };
@@ -103,24 +105,24 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
     if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return failedWith(message);
   };
-  if (run.objects().recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
+  if (objectTransfers(run).recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
   // Folder objects of a file-system bucket go with the folder clean-up.
   const bool keepSource = request.isPosix && from.key.ends_with("/");
-  if (run.transferOptions.update) {
+  if (run.plan.update) {
     bool changed = true;
     if (!meta) {
       // A source the service says is not there goes on, to fail below.
       if (!meansMissing(transfer::serviceStatus(meta.error()))) return refuse("skip since the status of source is unknown");
     } else if (auto target = transfer::statObject(engine, to.bucket, to.key, ""); target) {
       changed = isChangedWithMeta(meta->Size, vltclient::UnixSeconds(meta->LastModified), target->Size,
-                                  vltclient::UnixSeconds(target->LastModified), run.lastModifyOnly);
+                                  vltclient::UnixSeconds(target->LastModified), run.args.lastModifyOnly);
     } else if (!meansMissing(transfer::serviceStatus(target.error()))) {
       return refuse("skip since the status of source is unknown");
     }
     if (!changed) {
       // The destination is as new: only the source goes, and the
       // destination is never taken back, since this run did not write it.
-      if (!run.transferOptions.dryRun && !keepSource) {
+      if (!run.plan.dryRun && !keepSource) {
         if (auto refused = cleanSource(engine, request, false)) return refuse(refused->Message());
       }
       advance();
@@ -133,7 +135,7 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
       return Skipped{};
     }
   }
-  if (run.transferOptions.dryRun) {
+  if (run.plan.dryRun) {
     if (!meta) {
       if (mode != Reporting::ConsoleOnly) {
         run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [dry run done], n/a", size, route));
@@ -168,9 +170,10 @@ ObjectResult MvRun::moveObject(const transfer::Engine& engine, const MoveRequest
     const transfer::CopySource source{from.bucket, from.key, from.versionId, *meta};
     // In a folder move the run's bar counts objects: no bar of bytes per object.
     progress::NilSingleBarChan quiet;
-    auto copied = meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
-                      ? transfer::copyBigObject(engine, source, to.bucket, to.key, attributes_, bar ? &quiet : nullptr)
-                      : transfer::copySmallObject(engine, source, to.bucket, to.key, attributes_);
+    auto copied =
+        meta->Size >= engine.settings().bigfileThreshold || meta->Size >= transfer::kMaxPartSize
+            ? transfer::copyBigObject(engine, source, to.bucket, to.key, request.attributes, bar ? &quiet : nullptr)
+            : transfer::copySmallObject(engine, source, to.bucket, to.key, request.attributes);
     if (!copied) return fail(copied.error().message, elapsed(), transfer::InfoOf(copied.error()));
     status = copied->status;
     requestId = copied->requestId;

@@ -1,6 +1,8 @@
 // The three kinds of recovered task: each record checked again against the
 // file system and the bucket, filtered and confirmed as the command line
 // asks, counted for the bar, then handed to the pool.
+#include "storagetool/commands/transfers/recover_tasks.h"
+
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -16,7 +18,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/recover_records.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_recover.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -46,26 +48,32 @@ void settleBar(progress::SingleBarChan& bar, const ObjectResult& result, int64_t
 
 }  // namespace
 
-bool TransferRun::isSkipByMatch(const std::string& key, int64_t lastModified) const {
-  return filter.ifNotMatchDownload(key, lastModified);
+static void recoverUploadTask(TransferRun& run, Recovery& recovery, const RecoveredTask& task);
+static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const RecoveredTask& task);
+static void recoverCopyTask(TransferRun& run, Recovery& recovery, const RecoveredTask& task);
+
+// Left out by the name filters or the time range.
+static bool isSkipByMatch(const TransferRun& run, const std::string& key, int64_t lastModified) {
+  return run.plan.filter.ifNotMatchDownload(key, lastModified);
 }
 
-void TransferRun::recoverTask(Recovery& run, const RecoveredTask& t) {
-  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(t.mode == 2 ? t.dstBucket : t.bucket);
-  if (t.mode == 0) return recoverUploadTask(run, t);
-  if (t.mode == 1) return recoverDownloadTask(run, t);
-  recoverCopyTask(run, t);
+void recoverTask(TransferRun& run, Recovery& recovery, const RecoveredTask& t) {
+  if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256)
+    checkBucketVersion(run, t.mode == 2 ? t.dstBucket : t.bucket);
+  if (t.mode == 0) return recoverUploadTask(run, recovery, t);
+  if (t.mode == 1) return recoverDownloadTask(run, recovery, t);
+  recoverCopyTask(run, recovery, t);
 }
 
-void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
+static void recoverUploadTask(TransferRun& run, Recovery& recovery, const RecoveredTask& t) {
   const std::string route = fmt::format("{} --> vlt://{}/{}", t.local, t.bucket, t.key);
   const auto failed = [&](const std::string& message) {
-    failNow(run, fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, message));
+    failNow(run, recovery, fmt::format("n/a, {}, n/a, n/a, n/a, error message [{}], n/a", route, message));
   };
   struct stat info {};
   if (::lstat(t.local.c_str(), &info) != 0) return failed(statError(t.local, errno));
   std::string path = t.local;
-  if (S_ISLNK(info.st_mode) && link) {
+  if (S_ISLNK(info.st_mode) && run.args.link) {
     auto real = assist::GetRealPath(t.local);
     if (!real) {
       doLog(Level::ERROR, fmt::format("Get real path for path [{}] failed, {}", t.local, real.error().errMessage));
@@ -77,128 +85,144 @@ void TransferRun::recoverUploadTask(Recovery& run, const RecoveredTask& t) {
     // Without -link the bytes read are still the target's.
     return failed(statError(t.local, errno));
   }
-  const std::string archive =
-      transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir)) + "/" + lastSegment(t.local);
-  const int64_t when = at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
+  const std::string archive = run.plan.arcDir.empty() ? ""
+                                                      : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir)) +
+                                                            "/" + lastSegment(t.local);
+  const int64_t when = run.args.at ? int64_t(info.st_atime) : int64_t(info.st_mtime);
   if (S_ISDIR(info.st_mode)) {
-    if (disableDirObject) return;
-    if (matchFolder && (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when))) return;
-    if (!force && !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                                       path, t.bucket))) {
+    if (run.args.disableDirObject) return;
+    if (run.args.matchFolder && (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) ||
+                                 !run.plan.filter.matchLastModifiedTime(when)))
+      return;
+    if (!run.args.batch.force &&
+        !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+                             t.bucket))) {
       return;
     }
-    run.tasks += 1;
-    run.barAmount += 1;
-    run.submit([this, &run, t, path, route, archive] {
+    recovery.tasks += 1;
+    recovery.barAmount += 1;
+    recovery.submit([&run, &recovery, t, path, route, archive] {
       std::string error;
-      if (!transferOptions.dryRun) {
-        auto up = transfer::uploadFolder(*run.engine, t.bucket, t.key, run.attributes);
-        if (up && !archive.empty()) transfer::archiveFolderCommit(*run.engine, archive, path);
+      if (!run.plan.dryRun) {
+        auto up = transfer::uploadFolder(*recovery.engine, t.bucket, t.key, recovery.attributes);
+        if (up && !archive.empty()) transfer::archiveFolderCommit(*recovery.engine, archive, path);
         if (!up) error = up.error().message;
       }
-      recordFolderTask(route, "upload", error);
-      run.bar->Send(1);
+      recordFolderTask(run, route, "upload", error);
+      recovery.bar->Send(1);
     });
     return;
   }
-  if (filter.matchExclude(path) || !filter.matchInclude(path) || !filter.matchLastModifiedTime(when)) return;
-  if (!force && !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:",
-                                     path, t.bucket))) {
+  if (run.plan.filter.matchExclude(path) || !run.plan.filter.matchInclude(path) ||
+      !run.plan.filter.matchLastModifiedTime(when))
+    return;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+                           t.bucket))) {
     return;
   }
   const transfer::LocalFile file{path, int64_t(info.st_size), int64_t(info.st_mtime)};
-  run.volume += file.size;
-  run.barAmount += std::max<int64_t>(file.size, 1);
-  run.tasks += 1;
-  run.submit([this, &run, t, file, archive] {
-    const ObjectResult result = objects().upload(*run.engine, t.bucket, t.key, file, run.attributes, Reporting::RecordOnly, archive, run.bar);
-    countResult(ctx.counters, result, file.size, 1);
-    settleBar(*run.bar, result, file.size, transferOptions.dryRun, true);
+  recovery.volume += file.size;
+  recovery.barAmount += std::max<int64_t>(file.size, 1);
+  recovery.tasks += 1;
+  recovery.submit([&run, &recovery, t, file, archive] {
+    const ObjectResult result = objectTransfers(run).upload(
+        *recovery.engine, t.bucket, t.key, file, recovery.attributes, Reporting::RecordOnly, archive, recovery.bar);
+    countResult(run.ctx.counters, result, file.size, 1);
+    settleBar(*recovery.bar, result, file.size, run.plan.dryRun, true);
   });
 }
 
-void TransferRun::recoverDownloadTask(Recovery& run, const RecoveredTask& t) {
+static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
-  auto meta = transfer::statObject(*run.engine, t.bucket, t.key, t.versionId);
+  auto meta = transfer::statObject(*recovery.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
     const ErrorInfo e = transfer::InfoOf(meta.error());
-    return failNow(run, fmt::format("n/a, {} --> {}, n/a, status [{}], error code [{}], error message [{}], request id "
-                                    "[{}]",
-                                    source, t.local, e.status, e.code, e.message, e.requestId));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> {}, n/a, status [{}], error code [{}], error message [{}], request id "
+                               "[{}]",
+                               source, t.local, e.status, e.code, e.message, e.requestId));
   }
   if (checkEmptyFolder(t.bucket, t.key, 1) || !isSafeRecoveredTarget(t.local, t.key)) {
-    return failNow(run, fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
-                                    "[{}] in the bucket [{}]], n/a",
-                                    source, t.local, t.key, t.bucket));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
+                               "[{}] in the bucket [{}]], n/a",
+                               source, t.local, t.key, t.bucket));
   }
   const int64_t modified = secondsOf(meta->LastModified);
   if (t.key.ends_with("/")) {
-    if (matchFolder && isSkipByMatch(t.key, modified)) return;
-    run.barAmount += 1;
-    run.tasks += 1;
-    run.submit([this, &run, t, source] {
+    if (run.args.matchFolder && isSkipByMatch(run, t.key, modified)) return;
+    recovery.barAmount += 1;
+    recovery.tasks += 1;
+    recovery.submit([&run, &recovery, t, source] {
       std::string error;
-      if (!transferOptions.dryRun) {
+      if (!run.plan.dryRun) {
         if (auto made = assist::MkdirAll(t.local, 0777); !made) error = made.error().errMessage;
       }
-      recordFolderTask(source + " --> " + t.local, "download", error);
-      run.bar->Send(1);
+      recordFolderTask(run, source + " --> " + t.local, "download", error);
+      recovery.bar->Send(1);
     });
     return;
   }
-  if (isSkipByMatch(t.key, modified)) return;
-  if (!force && !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
-                                     "to confirm:",
-                                     t.key, t.bucket, t.local))) {
+  if (isSkipByMatch(run, t.key, modified)) return;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
+                           "to confirm:",
+                           t.key, t.bucket, t.local))) {
     return;
   }
   const int64_t size = meta->Size;
-  run.volume += size;
-  run.tasks += 1;
-  run.barAmount += std::max<int64_t>(size, 1);
-  run.submit([this, &run, t, meta = *meta, size] {
-    const ObjectResult result =
-        objects().downloadWithMeta(*run.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, run.bar);
-    countResult(ctx.counters, result, size, 1);
-    settleBar(*run.bar, result, size, transferOptions.dryRun, true);
+  recovery.volume += size;
+  recovery.tasks += 1;
+  recovery.barAmount += std::max<int64_t>(size, 1);
+  recovery.submit([&run, &recovery, t, meta = *meta, size] {
+    const ObjectResult result = objectTransfers(run).downloadWithMeta(
+        *recovery.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, recovery.bar);
+    countResult(run.ctx.counters, result, size, 1);
+    settleBar(*recovery.bar, result, size, run.plan.dryRun, true);
   });
 }
 
-void TransferRun::recoverCopyTask(Recovery& run, const RecoveredTask& t) {
+static void recoverCopyTask(TransferRun& run, Recovery& recovery, const RecoveredTask& t) {
   const std::string source = fmt::format("vlt://{}/{}{}", t.bucket, t.key, versionSuffix(t.versionId));
-  auto meta = copySourceMeta(*run.engine, t.bucket, t.key, t.versionId);
+  auto meta = copySourceMeta(*recovery.engine, t.bucket, t.key, t.versionId);
   if (!meta) {
     const ErrorInfo e = transfer::InfoOf(meta.error());
-    return failNow(run, fmt::format("n/a, {} --> vlt://{}/{}, n/a, status [{}], error code [{}], error message [{}], "
-                                    "request id [{}]",
-                                    source, t.dstBucket, t.dstKey, e.status, e.code, e.message, e.requestId));
+    return failNow(run, recovery,
+                   fmt::format("n/a, {} --> vlt://{}/{}, n/a, status [{}], error code [{}], error message [{}], "
+                               "request id [{}]",
+                               source, t.dstBucket, t.dstKey, e.status, e.code, e.message, e.requestId));
   }
-  if ((!t.key.ends_with("/") || matchFolder) && isSkipByMatch(t.key, secondsOf(meta->LastModified))) return;
-  if (!force && !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
-                                     "? Please input (y/n) to confirm:",
-                                     t.key, t.bucket, t.dstKey, t.dstBucket))) {
+  if ((!t.key.ends_with("/") || run.args.matchFolder) && isSkipByMatch(run, t.key, secondsOf(meta->LastModified)))
+    return;
+  if (!run.args.batch.force &&
+      !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
+                           "? Please input (y/n) to confirm:",
+                           t.key, t.bucket, t.dstKey, t.dstBucket))) {
     return;
   }
   const int64_t size = meta->Size;
-  const int64_t units = copyUnits(size, transferOptions.settings.bigfileThreshold, transferOptions.settings.partSize);
-  run.volume += crr || ctx.configIsTrue("showBytesForCopy") ? size : units;
-  run.barAmount += std::max<int64_t>(size, 1);
-  run.tasks += 1;
-  run.submit([this, &run, t, meta = *meta, size, units] {
-    if (run.unitMode) {
+  const int64_t units = copyUnits(size, run.plan.engine.bigfileThreshold, run.plan.engine.partSize);
+  recovery.volume += run.args.crr || run.ctx.configIsTrue("showBytesForCopy") ? size : units;
+  recovery.barAmount += std::max<int64_t>(size, 1);
+  recovery.tasks += 1;
+  recovery.submit([&run, &recovery, t, meta = *meta, size, units] {
+    if (recovery.unitMode) {
       // The bar counts parts here, never bytes.
       progress::NilSingleBarChan bytes;
-      const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                   t.dstKey, run.attributes, Reporting::RecordOnly, &bytes);
-      countResult(ctx.counters, result, 0, 1);
-      run.bar->Send(units);
+      const ObjectResult result =
+          objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket, t.dstKey,
+                                            recovery.attributes, Reporting::RecordOnly, &bytes);
+      countResult(run.ctx.counters, result, 0, 1);
+      recovery.bar->Send(units);
       return;
     }
-    const ObjectResult result = objects().copyWithMeta(*run.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket,
-                                                 t.dstKey, run.attributes, Reporting::RecordOnly, run.bar);
-    countResult(ctx.counters, result, crr ? size : 0, 1);
+    const ObjectResult result =
+        objectTransfers(run).copyWithMeta(*recovery.engine, t.bucket, t.key, t.versionId, meta, t.dstBucket, t.dstKey,
+                                          recovery.attributes, Reporting::RecordOnly, recovery.bar);
+    countResult(run.ctx.counters, result, run.args.crr ? size : 0, 1);
     // One CopyObject request reports no bytes; the parts of a larger one do.
-    settleBar(*run.bar, result, size, transferOptions.dryRun, crr || size >= transferOptions.settings.bigfileThreshold);
+    settleBar(*recovery.bar, result, size, run.plan.dryRun, run.args.crr || size >= run.plan.engine.bigfileThreshold);
   });
 }
 

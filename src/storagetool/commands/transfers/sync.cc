@@ -12,7 +12,10 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/commands/transfers/copy_branch.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/upload_branch.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/delete_phase.h"
@@ -36,18 +39,18 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
   run.fix([](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; });
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
-  if (auto ok = run.checkEncodingType(); !ok) return ok;
+  if (auto ok = checkEncodingType(run); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload:
-      return run.uploadSource(urls->source, urls->destination, true,
-                              run.folderUploadFor("sync", args.deleteForce));
+      return uploadSource(run, urls->source, urls->destination, true, folderUploadFor(run, "sync", args.deleteForce));
     case TransferMode::Download: {
-      auto from = run.downloadSource(urls->source);
+      auto from = downloadSource(urls->source);
       if (!from) return common::Fail(from.error());
       ctx.printStart();
-      return run.downloadFolderTree(from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
+      return downloadFolderTree(run, from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
     }
-    case TransferMode::Copy: return run.doCopy(urls->source, urls->destination);
+    case TransferMode::Copy:
+      return doCopy(run, urls->source, urls->destination);
   }
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
@@ -65,9 +68,7 @@ const OptionSpec kJ =
 const OptionSpec kP = Entry(T.p, "-p=1",
                             "the maximum number of concurrent synchronization tasks (a task is a sub-job), the default "
                             "value can be set in the config file");
-const OptionSpec kPs = Entry(T.ps, "-ps=auto",
-                             "the part size of each synchronization task, the default value can be set in the config "
-                             "file");
+const OptionSpec kPs = shared::PartSize([] { return std::string("synchronization"); });
 const OptionSpec kThreshold =
     Entry(T.threshold, "-threshold=52428800",
           "the threshold, if it is exceeded, the synchronization job will be divided into multiple tasks by the part "

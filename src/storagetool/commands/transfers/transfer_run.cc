@@ -24,72 +24,92 @@ void TransferRun::fix(std::function<void(TransferArgs&)> rule) {
   forced(args);
 }
 
-bool TransferRun::prepareThresholdAndJobs() {
-  if (!resolveThreshold(transferOptions)) return false;
-  jobs = CountOrConfigured(jobs, "defaultJobs");
+namespace {
+
+PlanInputs planInputs(const TransferArgs& args, const RunContext& ctx) {
+  return {
+      .jobs = args.batch.jobs, .payer = ctx.payer, .encodingType = args.batch.encodingType, .filters = &args.filters};
+}
+
+}  // namespace
+
+bool prepareOptions(TransferRun& run) {
+  auto planned = planTransfer(run.args.transfer, planInputs(run.args, run.ctx));
+  if (!planned) return false;
+  run.plan = std::move(*planned);
   return true;
 }
 
-bool TransferRun::prepareOptions() { return prepareTransferOptions(transferOptions, jobs, filter, args.filters); }
-
-transfer::TransferSettings TransferRun::engineSettings() const {
-  return command::engineSettings(transferOptions, ctx.payer, encodingType);
+bool prepareThresholdAndJobs(TransferRun& run) {
+  auto planned = planComparison(run.args.transfer, planInputs(run.args, run.ctx));
+  if (!planned) return false;
+  run.plan = std::move(*planned);
+  return true;
 }
 
-transfer::Engine TransferRun::makeEngine() {
-  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
-  if (crr && ctx.clients) engine.crrClient = ctx.clients->crr();
-  engine.setWarningSink(
-      [this](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
+std::string checkBucketVersion(TransferRun& run, const std::string& bucket) {
+  return run.versions.checkBucketVersion(run.ctx, bucket);
+}
+
+transfer::Engine makeEngine(TransferRun& run) {
+  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink());
+  if (run.args.crr && run.ctx.clients) engine.crrClient = run.ctx.clients->crr();
+  engine.setWarningSink([&run](const std::string& warning, const std::string& record) {
+    run.reports.recordWarnMessage(warning, record);
+  });
   return engine;
 }
 
-ObjectTransfers TransferRun::objects() {
-  return ObjectTransfers{.reports = &reports,
-                         .counters = ctx.counters,
-                         .dryRun = transferOptions.dryRun,
-                         .update = transferOptions.update,
-                         .lastModifyOnly = lastModifyOnly,
-                         .snapshot = snapshotMap.get(),
-                         .limiter = taskLimiter,
-                         .bucketVersion = [this](const std::string& bucket) { return checkBucketVersion(bucket); }};
+ObjectTransfers objectTransfers(TransferRun& run) {
+  return ObjectTransfers{
+      .reports = &run.reports,
+      .counters = run.ctx.counters,
+      .dryRun = run.plan.dryRun,
+      .update = run.plan.update,
+      .lastModifyOnly = run.args.lastModifyOnly,
+      .snapshot = run.snapshotMap.get(),
+      .limiter = run.taskLimiter,
+      .bucketVersion = [&run](const std::string& bucket) { return checkBucketVersion(run, bucket); }};
 }
 
-transfer::FolderFilters TransferRun::folderFilters() const {
-  return filtersOf(filter, {.force = force, .matchFolder = matchFolder, .accessTime = at,
-                            .timeRange = args.filters.timeRange});
+transfer::FolderFilters folderFilters(const TransferRun& run) {
+  return filtersOf(run.plan.filter, {.force = run.args.batch.force,
+                                     .matchFolder = run.args.matchFolder,
+                                     .accessTime = run.args.at,
+                                     .timeRange = run.args.filters.timeRange});
 }
 
-void TransferRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(transferOptions, jobs, args.filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
+void printParams(TransferRun& run, bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
+  printRunBanner(run.plan, run.args.filters, run.reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
-std::chrono::system_clock::time_point TransferRun::recordStartWithTitles(const std::string& sizeTitle) {
-  return command::recordStartWithTitles(reports, sizeTitle);
+std::chrono::system_clock::time_point recordStartWithTitles(TransferRun& run, const std::string& sizeTitle) {
+  return command::recordStartWithTitles(run.reports, sizeTitle);
 }
 
-common::Result<> TransferRun::ensureBucketsAndStartAction(const std::vector<std::string>& buckets,
-                                                          const std::function<common::Result<>()>& action,
-                                                          bool recordEndLine) {
-  vltclient::VltClient* crrClient = ctx.clients ? ctx.clients->crr() : nullptr;
+common::Result<> ensureBucketsAndStartAction(TransferRun& run, const std::vector<std::string>& buckets,
+                                             const std::function<common::Result<>()>& action, bool recordEndLine) {
+  vltclient::VltClient* crrClient = run.ctx.clients ? run.ctx.clients->crr() : nullptr;
   for (size_t i = 0; i < buckets.size(); ++i) {
-    const bool bySource = crr && buckets.size() == 2 && i == 0 && crrClient;
-    if (auto r = bySource ? ensureBucketByClient(ctx, buckets[i], *crrClient) : ensureBucket(ctx, buckets[i]); !r) {
+    const bool bySource = run.args.crr && buckets.size() == 2 && i == 0 && crrClient;
+    if (auto r = bySource ? ensureBucketByClient(run.ctx, buckets[i], *crrClient) : ensureBucket(run.ctx, buckets[i]);
+        !r) {
       printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
       return assist::FailNamed(common::ErrKind::CheckBucketStatus);
     }
   }
-  return reports.ensureOutputAndStartLogger(action, recordEndLine);
+  return run.reports.ensureOutputAndStartLogger(action, recordEndLine);
 }
 
-void TransferRun::ensureParentFolder(const std::string& bucket, const std::string& key, const std::string& aclValue) {
+void ensureParentFolder(TransferRun& run, const std::string& bucket, const std::string& key,
+                        const std::string& aclValue) {
   // A dry run writes nothing, folder objects included.
-  if (disableDirObject || transferOptions.dryRun) return;
+  if (run.args.disableDirObject || run.plan.dryRun) return;
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*ctx.client, ctx.counters, engineSettings(), ToolSink());
+  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink());
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;

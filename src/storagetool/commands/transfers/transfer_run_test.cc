@@ -16,7 +16,7 @@ TEST(TransferRunTest, TheParsedArgumentsHoldWithWhatTheCommandFixes) {
   auto ctx = test.context();
   TransferArgs typed;
   typed.urls.typed = {dir.path() + "/f", "vlt://b/k"};
-  typed.transfer.settings.checkpointDir = dir.path() + "/cp";
+  typed.transfer.checkpointDir = dir.path() + "/cp";
   typed.batch.jobs = 7;
   typed.batch.recursive = false;
   typed.reports = {.forceRecord = true, .outDir = dir.path() + "/out"};
@@ -25,15 +25,15 @@ TEST(TransferRunTest, TheParsedArgumentsHoldWithWhatTheCommandFixes) {
   auto urls = run.prepareUrls();
   ASSERT_TRUE(urls) << urls.error().Error();
   EXPECT_EQ(urls->mode, TransferMode::Upload);
-  EXPECT_EQ(run.jobs, 7);
-  EXPECT_TRUE(run.recursive);
-  EXPECT_TRUE(run.flat);
-  EXPECT_TRUE(run.transferOptions.update);
+  EXPECT_EQ(run.plan.jobs, 7);
+  EXPECT_TRUE(run.args.batch.recursive);
+  EXPECT_TRUE(run.args.flat);
+  EXPECT_TRUE(run.plan.update);
   EXPECT_TRUE(run.reports.forceRecord);
   EXPECT_EQ(run.reports.outDir, dir.path() + "/out");
   // The parts and the threshold come from the (empty) configuration.
-  EXPECT_EQ(run.transferOptions.settings.bigfileThreshold, 52428800);
-  EXPECT_EQ(run.transferOptions.settings.checkpointDir, dir.path() + "/cp");
+  EXPECT_EQ(run.plan.engine.bigfileThreshold, 52428800);
+  EXPECT_EQ(run.plan.engine.checkpointDir, dir.path() + "/cp");
 }
 
 // A refusal of the options typed after the URLs, found while parsing, is

@@ -1,5 +1,7 @@
 // The upload branch of cp and sync: one local source resolved and sent as
 // one object or as a folder tree, with -snapshot and -delete.
+#include "storagetool/commands/transfers/upload_branch.h"
+
 #include <fmt/format.h>
 
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/commands/transfers/delete_phase.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/upload_source.h"
 #include "storagetool/command/engine_inputs.h"
@@ -29,31 +32,38 @@ std::string withSlash(std::string path) {
 
 }  // namespace
 
-bool TransferRun::openSnapshot() {
-  if (snapshot.empty()) return true;
-  auto opened = transfer::UploadSnapshot::Open(ToolSink(), snapshot, transferOptions.dryRun);
+// The folder upload of -delete: the bucket's file-system status, the
+// pre-flight count, the upload collecting the local keys, then the delete
+// phase of `commandName`, only after an upload without failures.
+static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTarget& target,
+                                               const transfer::ObjectAttributes& attributes,
+                                               const std::string& commandName, bool deleteForce);
+
+bool openSnapshot(TransferRun& run) {
+  if (run.args.snapshot.empty()) return true;
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(), run.args.snapshot, run.plan.dryRun);
   if (!opened) {
     printError(opened.error());
     return false;
   }
-  snapshotMap = std::move(*opened);
+  run.snapshotMap = std::move(*opened);
   return true;
 }
 
-void TransferRun::closeSnapshot() {
-  if (snapshotMap) snapshotMap->close();
-  snapshotMap.reset();
+void closeSnapshot(TransferRun& run) {
+  if (run.snapshotMap) run.snapshotMap->close();
+  run.snapshotMap.reset();
 }
 
-common::Result<> TransferRun::uploadSource(const std::string& source, const std::string& destination,
-                                         bool folderAllowed, const FolderUpload& folder) {
-  auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), link, flat);
+common::Result<> uploadSource(TransferRun& run, const std::string& source, const std::string& destination,
+                              bool folderAllowed, const FolderUpload& folder) {
+  auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), run.args.link, run.args.flat);
   if (!resolved) {
     printError(resolved.error());
     return assist::FailNamed(common::ErrKind::FileNotFound);
   }
   const UploadSource& from = *resolved;
-  const auto params = checkParams(acl, sc, metadata);
+  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto target = splitCloudUrl(destination);
   if (!target) {
@@ -65,19 +75,20 @@ common::Result<> TransferRun::uploadSource(const std::string& source, const std:
     printLine("Error: Must pass -r to upload folder!");
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (transferOptions.settings.verifyMd5 || transferOptions.settings.verifySha256) checkBucketVersion(target->bucket);
-  ctx.printStart();
-  const std::string archive = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
-  if (!archive.empty() && !force &&
+  if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, target->bucket);
+  run.ctx.printStart();
+  const std::string archive =
+      run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
+  if (!archive.empty() && !run.args.batch.force &&
       !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
     return assist::FailNamed(common::ErrKind::Interrupted);
   }
-  ensureParentFolder(target->bucket, target->key, params->acl);
+  ensureParentFolder(run, target->bucket, target->key, params->acl);
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
   if (isFolder) {
-    FolderTarget tree{target->bucket, target->key, from.path, archive, flat};
+    FolderTarget tree{target->bucket, target->key, from.path, archive, run.args.flat};
     if (from.linkedFolder) {
       // The walk starts at the real folder; the keys keep the link's name.
       tree.keyPrefix = withSlash(tree.keyPrefix) + from.relativeFolder;
@@ -90,60 +101,63 @@ common::Result<> TransferRun::uploadSource(const std::string& source, const std:
   if (key.empty() || key.ends_with("/")) key += lastSegment(from.path);
   const transfer::LocalFile file{from.path, int64_t(from.info.st_size), int64_t(from.info.st_mtime)};
   const std::string archivePath = archive.empty() ? "" : archive + "/" + lastSegment(from.path);
-  if (!openSnapshot()) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  auto result = single(
-      {target->bucket},
+  if (!openSnapshot(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  auto result = runSingleObject(
+      run, {target->bucket},
       [&](Reporting how) {
-        const transfer::Engine engine = makeEngine();
-        return objects().upload(engine, target->bucket, key, file, attributes, how, archivePath);
+        const transfer::Engine engine = makeEngine(run);
+        return objectTransfers(run).upload(engine, target->bucket, key, file, attributes, how, archivePath);
       },
       true, false, "file size");
-  closeSnapshot();
+  closeSnapshot(run);
   return result;
 }
 
-TransferRun::FolderUpload TransferRun::folderUploadFor(const std::string& commandName, bool deleteForce) {
-  return [this, commandName, deleteForce](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
-    if (del) return uploadFolderWithDelete(target, attributes, commandName, deleteForce);
-    return uploadFolderTree(target, attributes);
+FolderUpload folderUploadFor(TransferRun& run, const std::string& commandName, bool deleteForce) {
+  return [&run, commandName, deleteForce](const FolderTarget& target, const transfer::ObjectAttributes& attributes) {
+    if (run.args.del) return uploadFolderWithDelete(run, target, attributes, commandName, deleteForce);
+    return uploadFolderTree(run, target, attributes);
   };
 }
 
-DeleteContext TransferRun::deleteContext(const std::string& commandName, bool deleteForce) {
+// The phase's view of this run; `posix`: the bucket has the file interface.
+static DeleteContext deleteContext(TransferRun& run, const std::string& commandName, bool deleteForce, bool posix) {
   DeleteContext phase;
-  phase.client = ctx.client;
-  phase.counters = &ctx.counters;
+  phase.client = run.ctx.client;
+  phase.counters = &run.ctx.counters;
   phase.commandName = commandName;
-  phase.dryRun = transferOptions.dryRun;
+  phase.dryRun = run.plan.dryRun;
   phase.force = deleteForce;
-  phase.posix = isPosix;
-  phase.encodingType = encodingType;
-  phase.outDir = reports.outDir;
-  phase.payer = ctx.payer;
-  phase.jobs = jobs;
-  phase.taskId = reports.taskId;
-  phase.readyOutputDirectory = [this](std::string_view folder) { return reports.readyOutputDirectory(folder); };
+  phase.posix = posix;
+  phase.encodingType = run.args.batch.encodingType;
+  phase.outDir = run.reports.outDir;
+  phase.payer = run.ctx.payer;
+  phase.jobs = run.plan.jobs;
+  phase.taskId = run.reports.taskId;
+  phase.readyOutputDirectory = [&run](std::string_view folder) { return run.reports.readyOutputDirectory(folder); };
   return phase;
 }
 
-common::Result<> TransferRun::uploadFolderWithDelete(const FolderTarget& target,
-                                                   const transfer::ObjectAttributes& attributes,
-                                                   const std::string& commandName, bool deleteForce) {
-  if (auto status = checkBucketFSStatus(ctx, target.bucket)) isPosix = *status == "enabled";
-  auto remote = preFlightCountCheck(deleteContext(commandName, deleteForce), target.folder, target.bucket,
+static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTarget& target,
+                                               const transfer::ObjectAttributes& attributes,
+                                               const std::string& commandName, bool deleteForce) {
+  // The bucket's own kind when it tells it, else as -fs says.
+  const auto status = checkBucketFSStatus(run.ctx, target.bucket);
+  const bool posix = status ? *status == "enabled" : run.args.batch.posix;
+  auto remote = preFlightCountCheck(deleteContext(run, commandName, deleteForce, posix), target.folder, target.bucket,
                                     target.keyPrefix);
   if (!remote) return common::Fail(remote.error());
   std::mutex mu;
   std::set<std::string> local;
-  onLocalKey = [&](const std::string& k) {
+  run.onLocalKey = [&](const std::string& k) {
     std::lock_guard lock(mu);
     local.insert(k);
   };
-  auto uploaded = uploadFolderTree(target, attributes);
-  onLocalKey = nullptr;
+  auto uploaded = uploadFolderTree(run, target, attributes);
+  run.onLocalKey = nullptr;
   // An incomplete upload never leads to deletes.
   if (!uploaded) return uploaded;
-  return executeDeleteAfterUpload(deleteContext(commandName, deleteForce), target.bucket, target.keyPrefix,
+  return executeDeleteAfterUpload(deleteContext(run, commandName, deleteForce, posix), target.bucket, target.keyPrefix,
                                   std::move(local), std::move(*remote));
 }
 

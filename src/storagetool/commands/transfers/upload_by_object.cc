@@ -2,6 +2,8 @@
 // -snapshot): every entry through uploadFile, which decides the skip and
 // writes nothing in a dry run, with the plain uploads' keys, folder
 // objects, links and archiving.
+#include "storagetool/commands/transfers/upload_by_object.h"
+
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
-#include "storagetool/commands/transfers/transfer_run.h"
+#include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/progress/context.h"
@@ -36,31 +38,31 @@ std::string realPathOf(const std::string& path) {
 
 }  // namespace
 
-common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine, const FolderTarget& target,
-                                               const transfer::ObjectAttributes& attributes) {
+common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& engine, const FolderTarget& target,
+                                    const transfer::ObjectAttributes& attributes) {
   const std::string& bucket = target.bucket;
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
-  const transfer::FolderFilters filters = folderFilters();
-  Workers workers(jobs);
+  const transfer::FolderFilters filters = folderFilters(run);
+  Workers workers(run.plan.jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
-  const auto options = link ? std::filesystem::directory_options::follow_directory_symlink
-                            : std::filesystem::directory_options::none;
+  const auto options = run.args.link ? std::filesystem::directory_options::follow_directory_symlink
+                                     : std::filesystem::directory_options::none;
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
-    if (disableDirObject) return;
+    if (run.args.disableDirObject) return;
     workers.run([&, key, path, archive] {
-      const ObjectResult result =
-          objects().uploadFolder(engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
-      countResult(ctx.counters, result, 0, 1);
+      const ObjectResult result = objectTransfers(run).uploadFolder(
+          engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
+      countResult(run.ctx.counters, result, 0, 1);
     });
   };
   // The folder's own object, as the plain folder upload puts it: with
   // -flat the prefix's folder object, none at the bucket's root.
   const std::string rootKey = transfer::uploadKeyFor(keyPrefix, folder, folder, target.flatWalk);
   if (struct stat own {}; !rootKey.empty() && rootKey != "/" && ::stat(folder.c_str(), &own) == 0) {
-    if (onLocalKey) onLocalKey(rootKey);
+    if (run.onLocalKey) run.onLocalKey(rootKey);
     if (filters.takesLocal(folder, filters.accessTime ? own.st_atim.tv_sec : own.st_mtim.tv_sec, true)) {
       putFolder(folder, rootKey,
                 target.archiveDir.empty() ? ""
@@ -78,26 +80,26 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
       // An entry that cannot be read (a dangling link) still exists here:
       // it fails as an upload and keeps its remote object.
       const int err = errno;
-      if (onLocalKey) onLocalKey(key);
-      recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, key),
+      if (run.onLocalKey) run.onLocalKey(key);
+      recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, key),
                     transfer::TransferError::Of(assist::SystemError("stat", path, err)));
       continue;
     }
-    if (link && S_ISDIR(st.st_mode)) {
+    if (run.args.link && S_ISDIR(st.st_mode)) {
       onPath.resize(size_t(it.depth()) + 1);
       const std::string real = realPathOf(path);
       if (std::find(onPath.begin(), onPath.end(), real) != onPath.end()) {
         it.disable_recursion_pending();
-        recordFailure(fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
-                      transfer::TransferError::Plain(fmt::format(
-                          "the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]", path, real,
-                          onPath.front())));
+        recordFailure(run, fmt::format("{} --> vlt://{}/{}/", path, bucket, key),
+                      transfer::TransferError::Plain(
+                          fmt::format("the symbolic-link folder [{}] --> [{}] result in a circle with folder [{}]",
+                                      path, real, onPath.front())));
         continue;
       }
       onPath.push_back(real);
     }
     // What the filters leave out still exists here: the delete phase keeps it.
-    if (onLocalKey) onLocalKey(S_ISDIR(st.st_mode) ? key + "/" : key);
+    if (run.onLocalKey) run.onLocalKey(S_ISDIR(st.st_mode) ? key + "/" : key);
     // The name and time filters choose the entries here as in the plain run.
     if (!filters.takesLocal(path, filters.accessTime ? st.st_atim.tv_sec : st.st_mtim.tv_sec, S_ISDIR(st.st_mode))) {
       continue;
@@ -109,11 +111,13 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
     // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, key, file, archive] {
-      countResult(ctx.counters, objects().upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0, 0);
+      countResult(run.ctx.counters,
+                  objectTransfers(run).upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0,
+                  0);
     });
   }
   workers.wait();
-  if (!target.archiveDir.empty() && !transferOptions.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
+  if (!target.archiveDir.empty() && !run.plan.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
   if (ec) {
     printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
     return assist::FailNamed(common::ErrKind::Uncompleted);
@@ -121,15 +125,17 @@ common::Result<> TransferRun::uploadTreeByObject(const transfer::Engine& engine,
   return {};
 }
 
-common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine, const std::string& bucket,
-                                               const std::string& keyPrefix, const std::vector<std::string>& paths,
-                                               const transfer::ObjectAttributes& attributes) {
-  const std::string archiveDir = transferOptions.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(transferOptions.arcDir));
+common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& engine, const std::string& bucket,
+                                    const std::string& keyPrefix, const std::vector<std::string>& paths,
+                                    const transfer::ObjectAttributes& attributes) {
+  const std::string archiveDir =
+      run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
   // A file named in the list is taken as named: the filters choose inside folders.
-  Workers workers(jobs);
+  Workers workers(run.plan.jobs);
   bool walked = true;
   const auto failed = [&](const std::string& path, const std::string& message) {
-    recordFailure(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix), transfer::TransferError::Plain(message));
+    recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix),
+                  transfer::TransferError::Plain(message));
   };
   for (const std::string& path : paths) {
     struct stat st {};
@@ -138,11 +144,11 @@ common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine,
       continue;
     }
     if (S_ISDIR(st.st_mode)) {
-      if (!recursive) {
+      if (!run.args.batch.recursive) {
         failed(path, fmt::format("Must pass -r to upload folder [{}]!", path));
       } else if (path == archiveDir) {
         failed(path, fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path));
-      } else if (!uploadTreeByObject(engine, {bucket, keyPrefix, path, archiveDir, flat}, attributes)) {
+      } else if (!uploadTreeByObject(run, engine, {bucket, keyPrefix, path, archiveDir, run.args.flat}, attributes)) {
         walked = false;
       }
       continue;
@@ -150,9 +156,10 @@ common::Result<> TransferRun::uploadListByObject(const transfer::Engine& engine,
     const std::string name = lastSegment(path);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
     workers.run([&, file, name] {
-      const ObjectResult result = objects().upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
-                                    archiveDir.empty() ? "" : archiveDir + "/" + name);
-      countResult(ctx.counters, result, 0, 0);
+      const ObjectResult result =
+          objectTransfers(run).upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
+                                      archiveDir.empty() ? "" : archiveDir + "/" + name);
+      countResult(run.ctx.counters, result, 0, 0);
     });
   }
   workers.wait();

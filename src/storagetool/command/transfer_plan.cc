@@ -1,9 +1,10 @@
-#include "storagetool/command/transfer_options.h"
+#include "storagetool/command/transfer_plan.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
@@ -57,47 +58,84 @@ std::optional<int64_t> partSizeOf(const std::string& typed) {
   return std::min(partSize, kMaxPartSize);
 }
 
-}  // namespace
+std::unexpected<common::CliErrorType> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
-bool resolveParts(TransferOptions& o) {
-  o.settings.parallel = CountOrConfigured(o.settings.parallel, "defaultParallels");
-  auto partSize = partSizeOf(o.partSize);
-  if (!partSize) return false;
-  o.settings.partSize = *partSize;
-  return true;
-}
-
-bool resolveThreshold(TransferOptions& o) {
-  auto threshold = BigfileThreshold(o.threshold);
-  if (!threshold) {
-    printError(threshold.error());
-    return false;
-  }
-  o.settings.bigfileThreshold = *threshold;
-  return true;
-}
-
-bool resolveFolders(TransferOptions& o) {
-  if (const std::string_view arc = common::TrimSpace(o.arcDir); !arc.empty()) {
-    o.arcDir = assist::NormalizeFilePath(arc);
-    if (auto r = assist::EnsureDirectory(o.arcDir); !r) {
+// -arcDir ensured and normalised, then the checkpoint and temporary-file
+// folders; nothing after printing the first failure.
+common::Result<> planFolders(const TransferOptions& typed, TransferPlan& plan) {
+  if (const std::string_view arc = common::TrimSpace(typed.arcDir); !arc.empty()) {
+    plan.arcDir = assist::NormalizeFilePath(arc);
+    if (auto r = assist::EnsureDirectory(plan.arcDir); !r) {
       printLine(fmt::format("Error: The archive dir is not valid, {}", r.error().Error()));
-      return false;
+      return invalid();
     }
   }
-  auto checkpoint = ensureCheckpointDirectory(o.settings.checkpointDir);
+  auto checkpoint = ensureCheckpointDirectory(typed.checkpointDir);
   if (!checkpoint) {
     printError(checkpoint.error());
-    return false;
+    return invalid();
   }
-  o.settings.checkpointDir = *checkpoint;
-  auto temp = ensureTempFileDirectory(o.settings.tempFileDir);
+  plan.engine.checkpointDir = *checkpoint;
+  auto temp = ensureTempFileDirectory(typed.tempFileDir);
   if (!temp) {
     printError(temp.error());
-    return false;
+    return invalid();
   }
-  o.settings.tempFileDir = *temp;
-  return true;
+  plan.engine.tempFileDir = *temp;
+  return {};
+}
+
+// The threshold, the jobs and everything taken as typed.
+common::Result<TransferPlan> planAsTyped(const TransferOptions& typed, const PlanInputs& inputs) {
+  TransferPlan plan;
+  transfer::TransferSettings& s = plan.engine;
+  auto threshold = BigfileThreshold(typed.threshold);
+  if (!threshold) {
+    printError(threshold.error());
+    return invalid();
+  }
+  s.bigfileThreshold = *threshold;
+  s.parallel = typed.parallel;
+  s.verifyLength = typed.verifyLength;
+  s.verifyMd5 = typed.verifyMd5;
+  s.verifySha256 = typed.verifySha256;
+  s.copyMetadata = typed.copyMetadata;
+  s.checkpointDir = typed.checkpointDir;
+  s.tempFileDir = typed.tempFileDir;
+  s.payer = inputs.payer;
+  s.encodingType = inputs.encodingType;
+  s.jobsCacheCount = JobsCacheCount();
+  plan.engine = withConfiguration(std::move(plan.engine));
+  plan.jobs = CountOrConfigured(inputs.jobs, "defaultJobs");
+  plan.arcDir = typed.arcDir;
+  plan.dryRun = typed.dryRun;
+  plan.update = typed.update;
+  return plan;
+}
+
+}  // namespace
+
+common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const PlanInputs& inputs) {
+  auto partSize = partSizeOf(typed.partSize);
+  if (!partSize) return invalid();
+  auto plan = planAsTyped(typed, inputs);
+  if (!plan) return plan;
+  plan->engine.parallel = CountOrConfigured(typed.parallel, "defaultParallels");
+  plan->engine.partSize = *partSize;
+  if (inputs.filters) {
+    ObjectFilter& filter = plan->filter;
+    if (!filter.checkInclude(inputs.filters->includes) || !filter.checkExclude(inputs.filters->excludes) ||
+        !filter.checkTimeRange(inputs.filters->timeRange)) {
+      return invalid();
+    }
+  }
+  plan->arcDir.clear();
+  if (auto r = planFolders(typed, *plan); !r) return common::Fail(r.error());
+  return plan;
+}
+
+common::Result<TransferPlan> planComparison(const TransferOptions& typed, const PlanInputs& inputs) {
+  return planAsTyped(typed, inputs);
 }
 
 common::Result<std::string> ensureCheckpointDirectory(std::string_view typed) {
@@ -131,29 +169,10 @@ common::Result<std::string> ensureTempFileDirectory(std::string_view typed) {
   return tempFileDir;
 }
 
-bool prepareTransferOptions(TransferOptions& options, int& jobs, ObjectFilter& filter, const FilterArgs& filters) {
-  if (!resolveParts(options) || !resolveThreshold(options)) return false;
-  jobs = CountOrConfigured(jobs, "defaultJobs");
-  if (!filter.checkInclude(filters.includes) || !filter.checkExclude(filters.excludes) ||
-      !filter.checkTimeRange(filters.timeRange)) {
-    return false;
-  }
-  return resolveFolders(options);
-}
-
-transfer::TransferSettings engineSettings(const TransferOptions& options, const std::string& payer,
-                                          const std::string& encodingType) {
-  transfer::TransferSettings s = options.settings;
-  s.payer = payer;
-  s.encodingType = encodingType;
-  s.jobsCacheCount = JobsCacheCount();
-  return withConfiguration(std::move(s));
-}
-
-void printTransferBanner(const TransferOptions& o, const TransferBanner& b) {
-  const transfer::TransferSettings& s = o.settings;
+void printTransferBanner(const TransferPlan& plan, const TransferBanner& b) {
+  const transfer::TransferSettings& s = plan.engine;
   printLine("");
-  printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Parallel:", s.parallel, "Jobs:", b.jobs));
+  printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Parallel:", s.parallel, "Jobs:", plan.jobs));
   printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(s.bigfileThreshold, "B"),
                         "PartSize:", s.partSize <= 0 ? "auto" : assist::NormalizeBytes(s.partSize, "B")));
   if (b.showVerify) {
@@ -167,22 +186,21 @@ void printTransferBanner(const TransferOptions& o, const TransferBanner& b) {
   if (!b.taskId.empty()) printLine(fmt::format("\nTask id: {}", b.taskId));
   if (b.showOutputDir) printLine(fmt::format("{}{:<30}", "OutputDir: ", b.outDir));
   if (b.showTempFileDir) printLine(fmt::format("{}{:<30}", "TempFileDir: ", s.tempFileDir));
-  if (b.showArcDir && !o.arcDir.empty()) printLine(fmt::format("{}{:<30}", "ArcDir: ", o.arcDir));
+  if (b.showArcDir && !plan.arcDir.empty()) printLine(fmt::format("{}{:<30}", "ArcDir: ", plan.arcDir));
   printLine("");
 }
 
-void printRunBanner(const TransferOptions& options, int jobs, const FilterArgs& filters, const RunReports& reports,
-                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printTransferBanner(options, {.jobs = jobs,
-                                .excludes = filters.excludes,
-                                .includes = filters.includes,
-                                .timeRange = filters.timeRange,
-                                .taskId = reports.taskId,
-                                .outDir = reports.outDir,
-                                .showOutputDir = showOutputDir,
-                                .showVerify = showVerify,
-                                .showArcDir = showArcDir,
-                                .showTempFileDir = showTempFileDir});
+void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
+                    bool showVerify, bool showArcDir, bool showTempFileDir) {
+  printTransferBanner(plan, {.excludes = filters.excludes,
+                             .includes = filters.includes,
+                             .timeRange = filters.timeRange,
+                             .taskId = reports.taskId,
+                             .outDir = reports.outDir,
+                             .showOutputDir = showOutputDir,
+                             .showVerify = showVerify,
+                             .showArcDir = showArcDir,
+                             .showTempFileDir = showTempFileDir});
 }
 
 }  // namespace orvex::storagetool::command
