@@ -42,6 +42,9 @@ enum class ErrKind {
   Interrupted,
   EmptyArgs,
   Unexpected,
+  // A storage command's failure without a name of its own: it prints its
+  // text and ends the run with -1.
+  Failed,
   // A storage command that skipped its work on purpose: nothing to print.
   Skipped,
   // An answer too large to hold or show (it inflated past its bound, or did

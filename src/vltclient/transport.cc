@@ -52,6 +52,13 @@ constexpr size_t kPauseAbove = 64u << 10;
 // receive, a poll and a callback per 16 KiB of a large object; more than
 // 128 KiB gains little and costs memory on every connection.
 constexpr long kReceiveBuffer = 128L << 10;
+// The receive buffer when replies may come compressed. While a transfer is
+// paused libcurl inflates the rest of its last receive into a buffer of its
+// own (7.88 gives up past 64 MiB) and copies what is left on every resume. gzip
+// inflates at most about 1,032 times: 16 KiB received hold under 17 MiB, so a
+// reply that inflates too far meets the bound of its reader, the same whether
+// it arrived fast or slow, and little is copied again.
+constexpr long kInflatingReceiveBuffer = 16L << 10;
 // libcurl's send buffer for a request body, and so the most the body's
 // reader is asked for at a time; a body no larger than its default of
 // 64 KiB keeps the default.
@@ -397,7 +404,8 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
     api->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, len);
     if (len > kSendBufferDefault) api->easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, std::min<long>(len, kSendBuffer));
   }
-  if (req.method == "GET") api->easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+  if (req.method == "GET") api->easy_setopt(h, CURLOPT_BUFFERSIZE,
+                                            t->decodes ? kInflatingReceiveBuffer : kReceiveBuffer);
   if (req.method != "GET" && req.method != "HEAD") api->easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
   if (t->upload == nullptr) t->uploadDoneAt = nowMs();
 

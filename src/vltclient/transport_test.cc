@@ -180,7 +180,16 @@ class CannedAnswer {
         if (n <= 0) break;
         head.append(buf, static_cast<size_t>(n));
       }
-      send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+      // What the connection takes at once is there before the reply is
+      // read: `queued` tells so, and the rest follows as it is read.
+      size_t at = 0;
+      while (at < reply_.size()) {
+        ssize_t n = send(c, reply_.data() + at, reply_.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      queued.set_value();
+      if (at < reply_.size()) send(c, reply_.data() + at, reply_.size() - at, MSG_NOSIGNAL);
       close(c);
     });
   }
@@ -189,6 +198,7 @@ class CannedAnswer {
     close(fd_);
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/b"; }
+  std::promise<void> queued;
 
  private:
   std::string reply_;
@@ -224,31 +234,71 @@ TEST(Transport, ABodyEndedEarlyIsACutReply) {
   }
 }
 
-// A gzip stream of 1 + 258 * `matches` bytes of "a" in one deflate block of
-// fixed codes, 13 bits for each 258 bytes: it inflates about 160 times. The
-// trailer is left out: the reply is refused long before it would be read.
-std::string GzipOfRepeats(size_t matches) {
-  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
-  uint32_t acc = 0;
-  int bits = 0;
-  auto put = [&](uint32_t v, int n) {
-    acc |= v << bits;
-    for (bits += n; bits >= 8; bits -= 8, acc >>= 8) out.push_back(static_cast<char>(acc & 0xff));
-  };
-  // Huffman codes go most significant bit first.
-  auto code = [&](uint32_t c, int n) {
-    for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
-  };
-  put(1, 1);              // the last block
-  put(1, 2);              // of fixed codes
-  code(0x30 + 'a', 8);    // the literal "a"
-  for (size_t i = 0; i < matches; ++i) {
-    code(0xc5, 8);        // length 258
-    code(0, 5);           // distance 1
+// A gzip head and the deflate bits after it: values go least significant
+// bit first, Huffman codes most significant bit first. The trailer is left
+// out: a reply made of it is refused long before it would be read.
+class GzipBits {
+ public:
+  void put(uint32_t v, int n) {
+    acc_ |= v << bits_;
+    for (bits_ += n; bits_ >= 8; bits_ -= 8, acc_ >>= 8) out_.push_back(static_cast<char>(acc_ & 0xff));
   }
-  code(0, 7);             // end of block
-  if (bits > 0) put(0, 8 - bits);
-  return out;
+  void code(uint32_t c, int n) {
+    for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
+  }
+  std::string done() {
+    if (bits_ > 0) put(0, 8 - bits_);
+    return out_;
+  }
+
+ private:
+  std::string out_{"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10};
+  uint32_t acc_ = 0;
+  int bits_ = 0;
+};
+
+// A gzip stream of 1 + 258 * `matches` bytes of "a" in one deflate block of
+// fixed codes, 13 bits for each 258 bytes: it inflates about 160 times.
+std::string GzipOfRepeats(size_t matches) {
+  GzipBits g;
+  g.put(1, 1);              // the last block
+  g.put(1, 2);              // of fixed codes
+  g.code(0x30 + 'a', 8);    // the literal "a"
+  for (size_t i = 0; i < matches; ++i) {
+    g.code(0xc5, 8);        // length 258
+    g.code(0, 5);           // distance 1
+  }
+  g.code(0, 7);             // end of block
+  return g.done();
+}
+
+// The same in one block of dynamic codes, 2 bits for each 258 bytes: it
+// inflates about 1,032 times, as far as deflate goes.
+std::string DenseGzipOfRepeats(size_t matches) {
+  GzipBits g;
+  g.put(1, 1);   // the last block
+  g.put(2, 2);   // of dynamic codes
+  g.put(29, 5);  // 286 length codes
+  g.put(0, 5);   // 1 distance code
+  g.put(14, 4);  // 18 code length codes, in their order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+  for (int len : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2}) g.put(static_cast<uint32_t>(len), 3);
+  // Code length codes: 18 (a run of zeros) is "0", 1 is "10", 2 is "11".
+  auto zeros = [&](int n) {
+    g.code(0, 1);
+    g.put(static_cast<uint32_t>(n - 11), 7);
+  };
+  zeros(97);      // 0 .. 96
+  g.code(3, 2);   // "a": 2 bits
+  zeros(138);     // 98 .. 235
+  zeros(20);      // 236 .. 255
+  g.code(3, 2);   // end of block: 2 bits
+  zeros(28);      // 257 .. 284
+  g.code(2, 2);   // length 258: 1 bit
+  g.code(2, 2);   // distance 1: 1 bit
+  g.code(2, 2);   // "a" is "10"
+  for (size_t i = 0; i < matches; ++i) g.code(0, 2);  // length 258, distance 1
+  g.code(3, 2);   // end of block
+  return g.done();
 }
 
 std::string GzipReply(const std::string& body) {
@@ -296,6 +346,28 @@ TEST(Transport, ACompressedReplyInflatesOnlyToItsBound) {
     EXPECT_EQ(body.error().Message(), "the decompressed reply exceeds 67108864 bytes") << c.name;
     reply->body->Close();
   }
+}
+
+// A compressed listing read whole meets its reader's bound however much of
+// it came before it was read: read late, one receive of it inflated past
+// what libcurl holds while the transfer is paused, and the refusal was
+// libcurl giving up instead.
+TEST(Transport, ACompressedReplyReadLateMeetsItsReadersBound) {
+  CannedAnswer service(GzipReply(DenseGzipOfRepeats(800000)));  // 206 MB from 200 kB
+  TransportSettings settings;
+  settings.enableCompression = true;
+  Transport t(settings);
+  HttpRequest req;
+  req.method = "GET";
+  req.url = service.url();
+  auto reply = t.Send(req);
+  ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+  service.queued.get_future().wait();
+  auto body = ReadAll(*reply->body, 16u << 20);
+  ASSERT_FALSE(body.has_value());
+  EXPECT_EQ(body.error().Kind(), ErrorKind::Client) << body.error().Message();
+  EXPECT_EQ(body.error().Message(), "reply body larger than 16777216 bytes");
+  reply->body->Close();
 }
 
 TEST(Transport, ConnectionRefusedIsATransportFault) {

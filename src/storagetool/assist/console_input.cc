@@ -7,15 +7,11 @@
 namespace orvex::storagetool::assist {
 namespace {
 
-std::istream* g_input = nullptr;
-
-std::istream& Input() { return g_input ? *g_input : std::cin; }
-
 // Echo off for its lifetime, when standard input is a terminal.
 class EchoOff {
  public:
   EchoOff() {
-    if (g_input || !::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
     termios quiet = saved_;
     quiet.c_lflag &= ~tcflag_t(ECHO);
     active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
@@ -33,9 +29,11 @@ class EchoOff {
 
 }  // namespace
 
-std::optional<std::string> ReadInputLine() {
+std::optional<std::string> ReadInputLine() { return ReadLineFrom(std::cin); }
+
+std::optional<std::string> ReadLineFrom(std::istream& in) {
   std::string line;
-  if (!std::getline(Input(), line)) {
+  if (!std::getline(in, line)) {
     if (line.empty()) return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -46,7 +44,5 @@ std::optional<std::string> ReadHiddenLine() {
   EchoOff quiet;
   return ReadInputLine();
 }
-
-void SetInputForTest(std::istream* in) { g_input = in; }
 
 }  // namespace orvex::storagetool::assist

@@ -11,12 +11,11 @@ namespace orvex::storagetool::assist {
 
 // One line without its line end ("\n" or "\r\n"); nullopt at end of input.
 std::optional<std::string> ReadInputLine();
+// The same from `in`.
+std::optional<std::string> ReadLineFrom(std::istream& in);
 
 // One line read with the terminal's echo off (when standard input is a
 // terminal); nullopt at end of input.
 std::optional<std::string> ReadHiddenLine();
-
-// Test seam: the stream read instead of standard input (nullptr: std::cin).
-void SetInputForTest(std::istream* in);
 
 }  // namespace orvex::storagetool::assist

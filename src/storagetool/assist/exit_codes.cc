@@ -25,11 +25,13 @@ Named NamedOf(common::ErrKind kind) {
     case ErrKind::EmptyArgs: return {"EmptyArgsError", -1};
     // A run that failed before its command returned.
     case ErrKind::Unexpected: return {"UnexpectedError", -1};
+    case ErrKind::Failed:
     case ErrKind::None:
     case ErrKind::InputInterrupted:
     case ErrKind::InputEnded:
     case ErrKind::UnclosedQuote:
-    case ErrKind::Skipped: break;
+    case ErrKind::Skipped:
+    case ErrKind::AnswerTooLarge: break;
   }
   return {"", -1};
 }
@@ -40,6 +42,16 @@ std::string_view NameOf(common::ErrKind kind) { return NamedOf(kind).name; }
 
 common::CliErrorType NamedError(common::ErrKind kind) {
   return common::CliErrorType{std::string(NameOf(kind)), common::ErrTag::None, kind};
+}
+
+common::CliErrorType Failure(common::ErrKind kind, std::string printed) {
+  return common::CliErrorType{std::move(printed), common::ErrTag::None, kind};
+}
+
+bool CarriesText(const common::CliErrorType& err) {
+  if (err.kind == common::ErrKind::Failed) return !err.errMessage.empty();
+  const std::string_view name = NameOf(err.kind);
+  return !name.empty() && err.errMessage != name;
 }
 
 int ExitCodeOf(std::optional<common::ErrKind> finalError) {

@@ -27,6 +27,7 @@ TEST(ExitCodesTest, EachKindPrintsItsNameAndEndsWithItsCode) {
       {ErrKind::Unexpected, "UnexpectedError", -1},
       // Failures that are not named errors of the storage tool.
       {ErrKind::None, "", -1},
+      {ErrKind::Failed, "", -1},
       {ErrKind::InputEnded, "", -1},
       {ErrKind::InputInterrupted, "", -1},
   };
@@ -46,6 +47,32 @@ TEST(ExitCodesTest, EachKindPrintsItsNameAndEndsWithItsCode) {
 
 TEST(ExitCodesTest, ATagAddedOnTheWayOutKeepsTheCode) {
   EXPECT_EQ(ExitCodeOf(common::UseTagError(NamedError(ErrKind::Executed)).kind), 6);
+}
+
+// Only a failure built with its lines has something left to print: a bare
+// named error was printed where it arose, and other kinds (an ended input,
+// the skip) print nothing at the top.
+TEST(ExitCodesTest, OnlyAFailureWithItsLinesCarriesText) {
+  struct {
+    common::CliErrorType err;
+    bool carries;
+  } cases[] = {
+      {Failure(ErrKind::InvalidArgs, "Error: The key is not specified"), true},
+      {Failure(ErrKind::Executed, "Error: Status [404]\nsecond line"), true},
+      {NamedError(ErrKind::InvalidArgs), false},
+      {Failure(ErrKind::Failed, "Error: Status [403]"), true},
+      {Failure(ErrKind::Failed, ""), false},
+      {common::InputEndedError(), false},
+      {common::CliErrorType{"Invalid args, please refer to help doc"}, false},
+      {common::CliErrorType{"SkipError", common::ErrTag::None, ErrKind::Skipped}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err.Error());
+    EXPECT_EQ(CarriesText(c.err), c.carries);
+  }
+  auto failed = FailWith(ErrKind::Executed, "Error: x");
+  EXPECT_EQ(failed.error().kind, ErrKind::Executed);
+  EXPECT_EQ(ExitCodeOf(failed.error().kind), 6);
 }
 
 }  // namespace

@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 namespace orvex::storagetool::assist {
 namespace {
 
-std::string& HomeCache() {
-  static std::string home;
-  return home;
-}
-
 size_t Utf8Length(std::string_view s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -63,20 +58,17 @@ common::CliErrorType SystemError(std::string_view op, std::string_view path, int
   return common::CliErrorType{fmt::format("{} {}: {}", op, path, std::strerror(err))};
 }
 
+// Looked up on every call: a few runs a process ask for it, and a test that
+// sets HOME sees its own at once.
 common::Result<std::string> Home() {
-  std::string& cache = HomeCache();
-  if (!cache.empty()) return cache;
   std::string home;
   if (const char* env = std::getenv("HOME")) home = std::string(common::TrimSpace(env));
   if (home.empty()) {
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
   }
   if (home.empty()) return common::Fail(common::CliErrorType{"Either HOMEDRIVE, HOMEPATH, or USERPROFILE is blank"});
-  cache = home;
-  return cache;
+  return home;
 }
-
-void ResetHomeForTest() { HomeCache().clear(); }
 
 namespace {
 

@@ -10,12 +10,9 @@
 
 namespace orvex::storagetool::assist {
 
-// The account's home folder (HOME, else the password database), cached once
-// found. Error: "Either HOMEDRIVE, HOMEPATH, or USERPROFILE is blank" when
+// The account's home folder (HOME, else the password database). Error: "Either HOMEDRIVE, HOMEPATH, or USERPROFILE is blank" when
 // neither gives one (the message the tool has always printed).
 common::Result<std::string> Home();
-// Test seam: forget the cached home folder.
-void ResetHomeForTest();
 
 // The absolute, cleaned form of `path`; the path unchanged if that fails.
 std::string NormalizeFilePath(std::string_view path);

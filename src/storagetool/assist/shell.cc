@@ -74,13 +74,14 @@ std::vector<std::string> SplitShellLine(std::string_view lineIn) {
   return words;
 }
 
-void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle) {
+void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle,
+                   const std::function<std::optional<std::string>()>& readLine) {
   std::puts("Enter \"exit\" or \"quit\" to logout");
   if (banner) banner();
   for (;;) {
     std::fputs("Input your command:\n-->", stdout);
     std::fflush(stdout);
-    std::optional<std::string> line = ReadInputLine();
+    std::optional<std::string> line = readLine();
     // The end of input leaves the shell as "exit" does: a closed input
     // would otherwise spin the loop.
     if (!line) {

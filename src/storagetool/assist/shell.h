@@ -3,9 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "storagetool/assist/console_input.h"
 
 namespace orvex::storagetool::assist {
 
@@ -14,9 +17,10 @@ namespace orvex::storagetool::assist {
 // such a space loses its quotes; any other word keeps them.
 std::vector<std::string> SplitShellLine(std::string_view line);
 
-// Prints the banner, runs `banner` once, then reads lines through the shared
-// input until "exit" or "quit" (any case) or the end of input, handing each
+// Prints the banner, runs `banner` once, then reads lines with `readLine`
+// (the shared input's) until "exit" or "quit" (any case) or the end of input, handing each
 // non-blank, trimmed line to `handle` followed by an empty line.
-void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle);
+void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle,
+                   const std::function<std::optional<std::string>()>& readLine = ReadInputLine);
 
 }  // namespace orvex::storagetool::assist

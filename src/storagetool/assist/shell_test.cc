@@ -28,12 +28,10 @@ TEST(ShellTest, SplitShellLine) {
 TEST(ShellTest, LoopEndsAtExitOrEndOfInputAndSkipsBlankLines) {
   for (const char* input : {"one\n  \ntwo\nEXIT\nthree\n", "one\n\ntwo\n", "one\n\ntwo"}) {
     std::istringstream in(input);
-    SetInputForTest(&in);
     Words seen;
     testing::internal::CaptureStdout();
-    EnterBashMode(nullptr, [&](const std::string& line) { seen.push_back(line); });
+    EnterBashMode(nullptr, [&](const std::string& line) { seen.push_back(line); }, [&in] { return ReadLineFrom(in); });
     const std::string out = testing::internal::GetCapturedStdout();
-    SetInputForTest(nullptr);
     EXPECT_EQ(seen, (Words{"one", "two"})) << input;
     EXPECT_NE(out.find("Error: Invalid input, please try again"), std::string::npos) << input;
   }
@@ -41,12 +39,11 @@ TEST(ShellTest, LoopEndsAtExitOrEndOfInputAndSkipsBlankLines) {
 
 TEST(ShellTest, HandlerReadsFromTheSameBuffer) {
   std::istringstream in("config\nanswer\nquit\n");
-  SetInputForTest(&in);
   std::string answer;
   testing::internal::CaptureStdout();
-  EnterBashMode(nullptr, [&](const std::string&) { answer = ReadInputLine().value_or(""); });
+  EnterBashMode(nullptr, [&](const std::string&) { answer = ReadLineFrom(in).value_or(""); },
+                [&in] { return ReadLineFrom(in); });
   testing::internal::GetCapturedStdout();
-  SetInputForTest(nullptr);
   EXPECT_EQ(answer, "answer");
 }
 

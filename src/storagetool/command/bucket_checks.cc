@@ -16,7 +16,7 @@ common::CliErrorType NoClient() { return common::CliErrorType{"the storage clien
 }  // namespace
 
 common::Result<> ensureBucket(const RunContext& ctx, const std::string& bucket) {
-  if (ctx.configValue("ak").empty() && ctx.configValue("sk").empty()) return {};
+  if (!ctx.settings.hasKeys) return {};
   if (!ctx.client) return common::Fail(NoClient());
   return ensureBucketByClient(ctx, bucket, *ctx.client);
 }

@@ -25,44 +25,55 @@ void CloseClient(std::shared_ptr<vltclient::VltClient>& client) {
 
 common::CliErrorType FromLibrary(const vltclient::Error& e) { return common::CliErrorType{e.Message()}; }
 
-int64_t DecimalOr(std::string_view key, int64_t fallback) {
-  return assist::ParseDecimal(ConfigValue(key)).value_or(fallback);
+const std::string& ValueIn(const ConfigMap& config, const std::string& key) {
+  static const std::string none;
+  auto it = config.find(key);
+  return it == config.end() ? none : it->second;
 }
 
+int64_t DecimalOr(const ConfigMap& config, const std::string& key, int64_t fallback) {
+  return assist::ParseDecimal(ValueIn(config, key)).value_or(fallback);
+}
 
-int64_t SizeOr(std::string_view key, int64_t fallback) {
-  auto v = assist::TranslateToInt64(ConfigValue(key));
+int64_t SizeOr(const ConfigMap& config, const std::string& key, int64_t fallback) {
+  auto v = assist::TranslateToInt64(ValueIn(config, key));
   return v && *v > 0 ? *v : fallback;
 }
 
-}  // namespace
-
-std::string getSignatureFromConfig() {
-  const std::string s = common::ToLower(common::TrimSpace(ConfigValue("signature")));
+std::string SignatureIn(const ConfigMap& config) {
+  const std::string s = common::ToLower(common::TrimSpace(ValueIn(config, "signature")));
   if (s == "vlt") return "VLT";
   if (s == "v4") return "v4";
   return "v2";
 }
 
+}  // namespace
+
+std::string getSignatureFromConfig() { return SignatureIn(Config().configMap); }
+
 ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose) {
+  return createVltClientV3(Config().configMap, suffix, autoChoose);
+}
+
+ClientSettings createVltClientV3(const ConfigMap& config, const std::string& suffix, bool autoChoose) {
   ClientSettings c;
-  c.connectTimeout = DecimalOr("connectTimeout", 30);
-  c.socketTimeout = DecimalOr("socketTimeout", 310);
-  c.maxRetryCount = DecimalOr("maxRetryCount", 3);
-  c.maxConnections = DecimalOr("maxConnections", 1000);
-  c.cname = assist::ParseBoolWord(ConfigValue("cname" + suffix)).value_or(false);
-  c.proxyFromEnv = assist::ParseBoolWord(ConfigValue("proxyFromEnv")).value_or(true);
-  c.proxyUrl = std::string(common::TrimSpace(ConfigValue("proxyUrl")));
-  c.noProxyUrl = std::string(common::TrimSpace(ConfigValue("noProxyUrl")));
-  c.endpoint = std::string(common::TrimSpace(ConfigValue("endpoint" + suffix)));
+  c.connectTimeout = DecimalOr(config, "connectTimeout", 30);
+  c.socketTimeout = DecimalOr(config, "socketTimeout", 310);
+  c.maxRetryCount = DecimalOr(config, "maxRetryCount", 3);
+  c.maxConnections = DecimalOr(config, "maxConnections", 1000);
+  c.cname = assist::ParseBoolWord(ValueIn(config, "cname" + suffix)).value_or(false);
+  c.proxyFromEnv = assist::ParseBoolWord(ValueIn(config, "proxyFromEnv")).value_or(true);
+  c.proxyUrl = std::string(common::TrimSpace(ValueIn(config, "proxyUrl")));
+  c.noProxyUrl = std::string(common::TrimSpace(ValueIn(config, "noProxyUrl")));
+  c.endpoint = std::string(common::TrimSpace(ValueIn(config, "endpoint" + suffix)));
   if (c.endpoint.empty()) c.endpoint = kEndpointPlaceholder;
-  c.ak = ConfigValue("ak" + suffix);
+  c.ak = ValueIn(config, "ak" + suffix);
   if (c.ak == kAkPlaceholder) c.ak.clear();
-  c.sk = ConfigValue("sk" + suffix);
+  c.sk = ValueIn(config, "sk" + suffix);
   if (c.sk == kSkPlaceholder) c.sk.clear();
-  c.token = ConfigValue("token" + suffix);
-  c.enableCompression = ConfigIsTrue("enableCompression");
-  c.signature = getSignatureFromConfig();
+  c.token = ValueIn(config, "token" + suffix);
+  c.enableCompression = ValueIn(config, "enableCompression") == "true";
+  c.signature = SignatureIn(config);
   c.userAgent = fmt::format("vltutil/{}", kToolVersion);
   c.autoChooseSecurityProvider = autoChoose;
   return c;
@@ -98,7 +109,7 @@ common::Result<std::shared_ptr<vltclient::VltClient>> BuildClient(const ClientSe
 
 common::Result<> StorageClients::refreshCrr(bool autoChoose) {
   CloseClient(crr_);
-  auto client = BuildClient(createVltClientV3("Crr", autoChoose), "Crr");
+  auto client = BuildClient(createVltClientV3(config_, "Crr", autoChoose), "Crr");
   if (!client) return common::Fail(client.error());
   crr_ = *client;
   return {};
@@ -110,39 +121,49 @@ std::string SdkLogPath(const std::string& configured) {
 }
 
 bool StorageClients::initClientAndLog(bool autoChoose) {
+  useConfig(Config().configMap);
+  auto r = buildFromConfig(autoChoose);
+  if (!r) printError(r.error());
+  return r.has_value();
+}
+
+void StorageClients::useConfig(ConfigMap config) { config_ = std::move(config); }
+
+common::Result<> StorageClients::buildFromConfig(bool autoChoose) {
+  const ConfigMap& config = config_;
   CloseClient(main_);
-  settings_ = createVltClientV3("", autoChoose);
+  settings_ = createVltClientV3(config, "", autoChoose);
   auto client = BuildClient(*settings_, "");
   if (!client) {
     settings_.reset();
-    printError(client.error());
-    return false;
+    return common::Fail(client.error());
   }
   main_ = *client;
-  const assist::FixedZone zone = assist::GetLoggerTimeLoc(Config().configMap);
-  const std::string sdkLogPath(common::TrimSpace(ConfigValue("sdkLogPath")));
+  const assist::FixedZone zone = assist::GetLoggerTimeLoc(config);
+  const std::string sdkLogPath(common::TrimSpace(ValueIn(config, "sdkLogPath")));
   if (!sdkLogPath.empty()) {
-    const auto level = static_cast<vltclient::Level>(int(transLogLevel(ConfigValue("sdkLogLevel"))));
+    const auto level = static_cast<vltclient::Level>(int(transLogLevel(ValueIn(config, "sdkLogLevel"))));
     const vltclient::TimeZone loc{zone.name, std::chrono::hours(zone.offsetHours)};
     if (auto r = vltclient::InitLogWithCacheCnt(SdkLogPath(assist::NormalizeFilePath(sdkLogPath)),
-                                                SizeOr("sdkMaxLogSize", 31457280), int(DecimalOr("sdkLogBackups", 10)),
+                                                SizeOr(config, "sdkMaxLogSize", 31457280),
+                                                int(DecimalOr(config, "sdkLogBackups", 10)),
                                                 level, false, 50, {vltclient::WithLoggerTimeLoc(loc)});
         !r) {
       printError(FromLibrary(r.error()));
     }
   }
-  const std::string utilLogPath(common::TrimSpace(ConfigValue("utilLogPath")));
+  const std::string utilLogPath(common::TrimSpace(ValueIn(config, "utilLogPath")));
   if (!utilLogPath.empty()) {
     ToolLogSettings settings;
     settings.path = utilLogPath;
-    settings.backups = int(DecimalOr("utilLogBackups", 10));
-    settings.maxLogSize = SizeOr("utilMaxLogSize", 31457280);
-    settings.level = transLogLevel(ConfigValue("utilLogLevel"));
+    settings.backups = int(DecimalOr(config, "utilLogBackups", 10));
+    settings.maxLogSize = SizeOr(config, "utilMaxLogSize", 31457280);
+    settings.level = transLogLevel(ValueIn(config, "utilLogLevel"));
     settings.zone = zone;
     if (auto r = initLog(settings); !r) printError(r.error());
     flushPendingUserInput();
   }
-  return true;
+  return {};
 }
 
 void CloseLogs() {

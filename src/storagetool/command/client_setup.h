@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/errors.h"
+#include "storagetool/command/config_state.h"
+#include "storagetool/command/set_up_options.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
@@ -33,8 +35,10 @@ inline constexpr const char* kStorageLibraryVersion = "3.24.12";
 // "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case).
 std::string getSignatureFromConfig();
 
-// The settings of the main client ("") or the cross-region client ("Crr").
+// The settings of the main client ("") or the cross-region client ("Crr")
+// in `config` (the process's configuration when not given).
 ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose);
+ClientSettings createVltClientV3(const ConfigMap& config, const std::string& suffix, bool autoChoose);
 
 // The storage clients of the runs: the main and the cross-region client,
 // built at a run's set-up from the configuration and kept for the next run
@@ -52,9 +56,20 @@ class StorageClients {
   // The settings the main client was built from; absent until built.
   const std::optional<ClientSettings>& settings() const { return settings_; }
 
-  // Rebuilds the main client and opens the tool log. False when the client
-  // could not be built (its error printed).
+  // Rebuilds the main client and opens the tool log from the process's
+  // configuration. False when the client could not be built (its error
+  // printed).
   bool initClientAndLog(bool autoChoose);
+  // The configuration of the current run: the file's with the run's own
+  // credentials, endpoint and proxy over it. The clients are built from it.
+  const ConfigMap& config() const { return config_; }
+  void useConfig(ConfigMap config);
+  // Rebuilds the main client and opens the tool log from config() (a log
+  // that cannot be opened is printed and left closed). Error: the library's.
+  common::Result<> buildFromConfig(bool autoChoose);
+  // The set-up options the clients were built with.
+  const SetUpArgs& loadedWith() const { return loadedWith_; }
+  void setLoadedWith(const SetUpArgs& setUp) { loadedWith_ = setUp; }
   // Rebuilds the cross-region client (suffix "Crr"). Error: the library's.
   common::Result<> refreshCrr(bool autoChoose);
   // Closes the tool log and both clients.
@@ -63,6 +78,8 @@ class StorageClients {
  private:
   std::optional<ClientSettings> settings_;
   std::shared_ptr<vltclient::VltClient> main_, crr_;
+  ConfigMap config_;
+  SetUpArgs loadedWith_;
 };
 
 // Closes the tool log and the storage library's log, so that what they hold

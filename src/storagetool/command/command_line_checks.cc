@@ -5,39 +5,62 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/url_args.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::command {
+namespace {
 
-common::Result<> ParseWithoutLeftovers(FlagSet& flags, const std::vector<std::string>& words,
-                                       const std::function<void()>& showHelp) {
-  if (auto r = flags.Parse(words); !r) {
-    showHelp();
-    return r;
-  }
-  if (!flags.Args().empty()) {
-    showHelp();
-    return common::Fail(common::CliErrorType{
-        fmt::format("Invalid args \"[{}]\", please refer to help doc", common::Join(flags.Args(), " "))});
-  }
-  return {};
+std::optional<LineFault> RestFault(const WordsSlot& shape, FlagSet& flags, const std::vector<std::string>& rest) {
+  if (auto r = flags.Parse(rest); !r) return LineFault{r.error(), true};
+  if (flags.Args().empty()) return std::nullopt;
+  if (shape.bareLeftovers) return LineFault{common::CliErrorType{std::string(texts::kInvalidArgs)}, true};
+  return LineFault{
+      common::CliErrorType{fmt::format("Invalid args \"[{}]\", please refer to help doc", common::Join(flags.Args(), " "))},
+      true};
 }
 
-common::Result<std::string> CloudUrlOf(CommandLine& line, bool emptyIsItsOwnError,
-                                       const std::function<bool(std::string_view)>& validate) {
-  const std::vector<std::string> args = line.Args();
-  if (args.empty()) {
-    if (emptyIsItsOwnError) return assist::FailNamed(common::ErrKind::EmptyArgs);
-    line.showHelp();
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+std::expected<std::string, LineFault> UrlOf(const CommandSpec& spec, const LineWords& words) {
+  if (words.typed.empty()) {
+    if (spec.runsWithoutUrl) return std::unexpected(LineFault{assist::FailNamed(common::ErrKind::EmptyArgs).error()});
+    return std::unexpected(LineFault{common::CliErrorType{std::string(texts::kInvalidArgs)}, true});
   }
-  const std::string& url = args[0];
-  if (!url.starts_with("vlt://") || url.size() <= 6 || (validate && !validate(url))) {
-    return common::Fail(NotWellFormatted(url));
+  if (!SoundCloudUrl(spec, words.typed)) return std::unexpected(LineFault{NotWellFormatted(words.typed[0])});
+  if (words.rest) return std::unexpected(*words.rest);
+  return words.typed[0];
+}
+
+common::CliErrorType Reported(const LineFault& fault, const RunContext& ctx) {
+  if (fault.helpFirst) ctx.showHelp();
+  return fault.error;
+}
+
+}  // namespace
+
+bool SoundCloudUrl(const CommandSpec& spec, const std::vector<std::string>& typed) {
+  if (typed.empty()) return false;
+  const std::string& url = typed[0];
+  return url.starts_with("vlt://") && url.size() > 6 && (!spec.validateUrl || spec.validateUrl(url));
+}
+
+LineWords ParseWords(const CommandSpec& spec, FlagSet& flags, const std::vector<std::string>& typed) {
+  LineWords words{.typed = typed};
+  const WordsSlot& shape = spec.words;
+  if (shape.leading > 0 && typed.size() >= shape.leading &&
+      (!shape.parseRestWhen || shape.parseRestWhen(spec, typed))) {
+    words.rest = RestFault(shape, flags, {typed.begin() + std::ptrdiff_t(shape.leading), typed.end()});
   }
-  if (auto r = line.checkArgs(std::vector<std::string>(args.begin() + 1, args.end())); !r) {
-    return common::Fail(r.error());
-  }
-  return url;
+  words.url = UrlOf(spec, words);
+  return words;
+}
+
+common::Result<std::string> CheckedUrl(const LineWords& words, const RunContext& ctx) {
+  if (!words.url) return common::Fail(Reported(words.url.error(), ctx));
+  return *words.url;
+}
+
+common::Result<> CheckedRest(const LineWords& words, const RunContext& ctx) {
+  if (words.rest) return common::Fail(Reported(*words.rest, ctx));
+  return {};
 }
 
 }  // namespace orvex::storagetool::command

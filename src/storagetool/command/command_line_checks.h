@@ -1,29 +1,31 @@
-// The checks every command line gets once its options are parsed.
+// The checks every command line gets once its options are parsed: the
+// words that are no options, and the options typed after the leading ones.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/declaration.h"
 #include "storagetool/command/flag_set.h"
+#include "storagetool/command/line_words.h"
 #include "storagetool/command/run_context.h"
 
 namespace orvex::storagetool::command {
 
-// Parses `words` with `flags`; leftover positional words are refused with
-// "Invalid args \"[a b]\", please refer to help doc". Either failure shows
-// the help page first.
-common::Result<> ParseWithoutLeftovers(FlagSet& flags, const std::vector<std::string>& words,
-                                       const std::function<void()>& showHelp);
+// The words `typed` of the line of `spec`, with the options typed after its
+// leading words parsed by `flags` (when `spec.words.parseRestWhen` takes
+// them). A bad option there, or a word left over ("Invalid args \"[a b]\",
+// please refer to help doc"), is kept as `rest` with the help page first.
+// The URL: no words gives EmptyArgsError when the command runs without a
+// URL, else the help page and "Invalid args, please refer to help doc"; a
+// first word that is no sound URL "cloud_url [%s] is not in well format".
+LineWords ParseWords(const CommandSpec& spec, FlagSet& flags, const std::vector<std::string>& typed);
 
-// The URL among the positional words of `line`, then the options typed
-// after it. No words: EmptyArgsError when `emptyIsItsOwnError`, else the
-// help page and "Invalid args, please refer to help doc". A URL not
-// starting "vlt://", or refused by `validate`: "cloud_url [%s] is not in
-// well format".
-common::Result<std::string> CloudUrlOf(CommandLine& line, bool emptyIsItsOwnError,
-                                       const std::function<bool(std::string_view)>& validate);
+// The URL of `words`; its refusal after the help page where it goes first.
+// The caller prints the error.
+common::Result<std::string> CheckedUrl(const LineWords& words, const RunContext& ctx);
+// The options typed after the leading words, as CheckedUrl.
+common::Result<> CheckedRest(const LineWords& words, const RunContext& ctx);
 
 }  // namespace orvex::storagetool::command

@@ -27,11 +27,9 @@ using testing_support::WriteFile;
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    assist::ResetHomeForTest();
     Config() = ConfigState{};
     Config().configFileUrl = dir_ / "vlt.cfg";
   }
-  void TearDown() override { assist::ResetHomeForTest(); }
   std::string Path() const { return dir_ / "vlt.cfg"; }
 
   TempDir dir_;

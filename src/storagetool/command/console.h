@@ -12,6 +12,47 @@
 
 namespace orvex::storagetool::command {
 
+// The console of a run: what it writes to standard output and the answers
+// typed at its prompts. The process's console writes through stdio; a test
+// hands the run a fake (run_context_test_support.h) and reads what it got.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Bytes as they are, nothing added.
+  virtual void write(std::string_view bytes) = 0;
+  virtual void flush() = 0;
+  // One typed line without its end; nullopt at the end of input. `hidden`:
+  // the terminal does not echo it.
+  virtual std::optional<std::string> readLine(bool hidden) = 0;
+
+  // The text and a line end.
+  void line(std::string_view text);
+  // printError's, printWarn's bytes.
+  void error(const common::CliErrorType& err);
+  void warn(const common::CliErrorType& err);
+  // The lines a failure carries (assist::Failure), nothing for one without.
+  void failure(const common::CliErrorType& err);
+  // getUserInput's, getPasswordInput's and confirm's prompts.
+  common::Result<std::string> ask(std::string_view prompt);
+  common::Result<std::string> askHidden(std::string_view prompt);
+  bool confirm(std::string_view prompt);
+};
+
+// Standard output and the shared input buffer of the process.
+Console& ProcessConsole();
+
+// A failure of `kind` that prints what printError prints for `err`.
+common::CliErrorType ErrorFailure(common::ErrKind kind, const common::CliErrorType& err);
+
+// For a caller that prints lines after a failure it got (a batch's summary,
+// a task id): prints the failure's lines now, so they come before its own,
+// and returns the failure without them (its kind kept), which the run loop
+// then prints nothing for.
+common::CliErrorType ReportNow(Console& console, const common::CliErrorType& err);
+
+// The functions below are the process console's; a converted command uses
+// its run's console (RunContext::console) instead.
+
 // The text and a line end.
 void printLine(std::string_view text);
 // "Error: " and the error's text (escaped on a terminal, TerminalLine);

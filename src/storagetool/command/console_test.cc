@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/run_context_test_support.h"
+
 namespace orvex::storagetool::command {
 namespace {
 
@@ -23,6 +26,36 @@ TEST(PrintErrorTest, TheSkipIsKnownByItsKindNotItsText) {
     printError(c.err);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.name;
   }
+}
+
+// The run's console writes the same bytes as the process's functions and
+// reads its answers through readLine.
+TEST(ConsoleTest, TheHelpersWriteThroughTheSeam) {
+  fakes::FakeConsole console;
+  console.answers = {"", " Y ", "no"};
+  console.line("plain");
+  console.error(common::CliErrorType{"bad"});
+  console.warn(common::CliErrorType{"odd"});
+  console.error(SkipError());
+  EXPECT_TRUE(console.confirm("Sure?"));
+  EXPECT_TRUE(console.confirm("Sure?"));
+  EXPECT_FALSE(console.confirm("Sure?"));
+  EXPECT_FALSE(console.confirm("Sure?")) << "the input ended";
+  EXPECT_EQ(console.out, "plain\nError: bad\nWarn: odd\nSure?\nSure?\nSure?\nSure?\n"
+                         "an error occurred when input, errMsg: EOF\n");
+}
+
+// A caller that prints after a failure prints the failure first, and what
+// it passes on prints nothing more.
+TEST(ConsoleTest, ReportNowPrintsTheFailureBeforeTheCallersLines) {
+  fakes::FakeConsole console;
+  const common::CliErrorType failed = assist::Failure(common::ErrKind::Executed, "Error: Status [403]");
+  const common::CliErrorType passed = ReportNow(console, failed);
+  console.line("\nTask id is: 42");
+  console.failure(passed);
+  EXPECT_EQ(console.out, "Error: Status [403]\n\nTask id is: 42\n");
+  EXPECT_EQ(passed.kind, common::ErrKind::Executed);
+  EXPECT_EQ(ReportNow(console, passed), passed) << "a bare named error passes as it is";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <typeindex>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/i18n/printer.h"
+#include "storagetool/command/line_words.h"
 #include "storagetool/command/set_up_options.h"
 #include "storagetool/command/typed_args.h"
 
@@ -126,6 +129,60 @@ std::vector<DeclaredOption> BoundInto(Group Args::*group, OptionTarget (*(*slotO
   return out;
 }
 
+struct CommandSpec;
+
+// Whether the options typed after the leading words of `typed` are parsed:
+// the leading words are sound.
+using RestRule = bool (*)(const CommandSpec& spec, const std::vector<std::string>& typed);
+
+// The first word is a cloud URL the command takes ("vlt://" and more, and
+// what the declaration's validateUrl accepts).
+bool SoundCloudUrl(const CommandSpec& spec, const std::vector<std::string>& typed);
+
+// Where the parse puts the words of the line that are no options, and how
+// many of them lead: the words after those are parsed as options too, and
+// a word left over is refused.
+struct WordsSlot {
+  std::type_index args = typeid(void);
+  LineWords* (*slot)(void* args) = nullptr;
+  size_t leading = 0;  // 0: no options follow the words
+  RestRule parseRestWhen = nullptr;  // always when there are `leading` words
+  // Leftover words are refused with "Invalid args, please refer to help doc".
+  bool bareLeftovers = false;
+};
+
+template <typename T>
+struct ClassOfMember;
+template <typename C, typename M>
+struct ClassOfMember<M C::*> {
+  using type = C;
+};
+
+// The words of the line parsed into `Member` of the command's argument
+// struct (&XArgs::url).
+template <auto Member>
+WordsSlot WordsIn(size_t leading = 0, RestRule parseRestWhen = nullptr, bool bareLeftovers = false) {
+  using Args = typename ClassOfMember<decltype(Member)>::type;
+  return WordsSlot{typeid(Args), [](void* args) -> LineWords* { return &(static_cast<Args*>(args)->*Member); },
+                   leading, parseRestWhen, bareLeftovers};
+}
+
+// The same for `Member` of the group held in `Group` of the argument struct.
+template <auto Group, auto Member>
+WordsSlot WordsIn(size_t leading = 0, RestRule parseRestWhen = nullptr) {
+  using Args = typename ClassOfMember<decltype(Group)>::type;
+  return WordsSlot{typeid(Args),
+                   [](void* args) -> LineWords* { return &((static_cast<Args*>(args)->*Group).*Member); }, leading,
+                   parseRestWhen, false};
+}
+
+// The words of a command on a cloud URL: the options typed after a sound
+// URL are parsed.
+template <auto Member>
+WordsSlot UrlIn() {
+  return WordsIn<Member>(1, SoundCloudUrl);
+}
+
 struct CommandSpec {
   std::string_view word;
   Group group = Group::Basic;
@@ -144,10 +201,13 @@ struct CommandSpec {
   // command line.
   SetUpNames setUp;
   // A line without a URL is not refused with the help page: the run gets
-  // EmptyArgsError from prepareCloudUrl and decides (ls lists the buckets).
+  // EmptyArgsError as the URL's refusal and decides (ls lists the buckets).
   bool runsWithoutUrl = false;
   // The URL check's extra test of the typed URL; none when empty.
   bool (*validateUrl)(std::string_view) = nullptr;
+  // The command's words; none: the line's words after the options are
+  // never read.
+  WordsSlot words;
   CommandRun run;
 };
 

@@ -98,6 +98,9 @@ std::vector<std::string> BindingFaults(const CommandSpec& spec) {
       faults.push_back(where + ": parsed but bound to no field");
     }
   }
+  if (spec.words.slot && (!typed || spec.words.args != spec.run.typed.args)) {
+    faults.push_back(fmt::format("{} words: bound to another command's arguments", spec.word));
+  }
   return faults;
 }
 

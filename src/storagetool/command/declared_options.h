@@ -21,9 +21,9 @@ void LoadConstraints(std::string_view word, ConstraintMap& params, ConstraintMap
 void DeclareOptions(const CommandSpec& spec, const ConstraintMap& params, const ConstraintMap& globals, void* args,
                     FlagSet& flags, std::string* payer = nullptr);
 
-// What is wrong with the option list of `spec`: an option bound to another
-// command's argument struct, or one of a typed command that is parsed but
-// bound to nothing. Empty when sound.
+// What is wrong with the option list of `spec`: an option (or the words)
+// bound to another command's argument struct, or an option of a typed
+// command that is parsed but bound to nothing. Empty when sound.
 std::vector<std::string> BindingFaults(const CommandSpec& spec);
 
 // Prints the help page of `spec` for the row and tool-wide features now.

@@ -1,16 +1,16 @@
 #include "storagetool/command/dispatch.h"
 
-#include <fmt/format.h>
-
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/typed_command.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/registry.h"
+#include "storagetool/command/typed_command.h"
 
 namespace orvex::storagetool::command {
+namespace {
 
-common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
-                            const std::function<void()>& hook) {
+common::Result<> Dispatch(const std::vector<std::string>& words, StorageClients& clients,
+                          const std::function<void()>& hook) {
   const std::string name = words.empty() ? std::string() : words[0];
   auto map = commandMap();
   if (map) {
@@ -20,8 +20,17 @@ common::Result<> runCommand(const std::vector<std::string>& words, StorageClient
       return command.parse(std::vector<std::string>(words.begin() + 1, words.end()), clients);
     }
   }
-  printLine(fmt::format("Error: No such command: \"{}\", please try \"help\" for more information!", name));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::NoSuchCommand(name)));
+}
+
+}  // namespace
+
+common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
+                            const std::function<void()>& hook) {
+  auto r = Dispatch(words, clients, hook);
+  // The one place a failure's text is printed.
+  if (!r) ProcessConsole().failure(r.error());
+  return r;
 }
 
 }  // namespace orvex::storagetool::command

@@ -13,9 +13,10 @@
 namespace orvex::storagetool::command {
 
 // Runs the command the first word names, a new one for each run: `hook`
-// (when given) once it is made, then its parse with the remaining words. Unknown name:
-// "Error: No such command: \"%s\", please try \"help\" for more
-// information!" and InvalidArgsError.
+// (when given) once it is made, then its parse with the remaining words. A
+// failure that carries its text (assist::Failure) is printed here, once.
+// Unknown name: "Error: No such command: \"%s\", please try \"help\" for
+// more information!" and InvalidArgsError.
 common::Result<> runCommand(const std::vector<std::string>& words, StorageClients& clients,
                             const std::function<void()>& hook);
 

@@ -41,7 +41,6 @@ TEST(FeatureControlTest, ConstraintOrderIsNoChange) {
 TEST_F(FeatureFileTest, LocalCopy) {
   testing_support::TempDir dir;
   testing_support::EnvGuard home("HOME", dir.path().c_str());
-  assist::ResetHomeForTest();
   ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
   EXPECT_FALSE(getFeatureConfig(true)) << "no feature service address: nothing changes";
   const std::string text = testing_support::ReadFile(dir / ".vltutil_feature/featureConfig.json");
@@ -49,7 +48,6 @@ TEST_F(FeatureFileTest, LocalCopy) {
   EXPECT_NE(text.find("  \"features\": {\n    \"abort\": {\n      \"enabled\": true,\n      \"paramConstraints\": null"),
             std::string::npos)
       << text;
-  assist::ResetHomeForTest();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "storagetool/command/url_args.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/bucket_inputs.h"
 
 namespace orvex::storagetool::command {
@@ -36,8 +37,9 @@ common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& subm
                                  bool metrics) {
   RunReports& reports = batch.reports;
   const auto start = recordStartFn ? recordStartFn() : reports.recordStart();
-  concurrent::RoutinePool pool(CountOrConfigured(batch.args.jobs, "defaultJobs"), JobsCacheCount());
-  auto bar = progress::NewBar(batch.ctx.configIsTrue("showProgressBar"), batch.ctx.counters);
+  const RunSettings& settings = batch.ctx.settings;
+  concurrent::RoutinePool pool(batch.args.jobs > 0 ? batch.args.jobs : settings.defaultJobs, settings.jobsCacheCount);
+  auto bar = progress::NewBar(settings.showProgressBar, batch.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Without -f the bar waits for the listing, so prompts are not overdrawn.
   bool started = false;
@@ -88,7 +90,8 @@ Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& buc
         if (reports.aborted()) return std::nullopt;
         if (skip && skip(c)) continue;
         if (!batch.args.force &&
-            !confirm(fmt::format("Do you want {} object [{}] ? Please input (y/n) to confirm:", actionName, c.Key))) {
+            !batch.ctx.console.confirm(
+                fmt::format("Do you want {} object [{}] ? Please input (y/n) to confirm:", actionName, c.Key))) {
           continue;
         }
         ++out.count;
@@ -125,8 +128,9 @@ Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bu
   progress::Context& counters = batch.ctx.counters;
   auto offer = [&](const std::string& key, const std::string& versionId) {
     if (!batch.args.force &&
-        !confirm(fmt::format("Do you want {} object [{}] with version id [{}] ? Please input (y/n) to confirm:",
-                             actionName, key, versionId))) {
+        !batch.ctx.console.confirm(fmt::format(
+            "Do you want {} object [{}] with version id [{}] ? Please input (y/n) to confirm:", actionName, key,
+            versionId))) {
       return;
     }
     ++out.count;
@@ -246,7 +250,7 @@ common::Result<> chooseAction(const ObjectBatch& batch, const BucketAndKey& url,
   if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   const std::string& encodingType = batch.args.encodingType;
   if (!encodingType.empty() && encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", encodingType));
+    printLine(texts::Error(texts::InvalidEncodingType(encodingType)));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   batch.ctx.printStart();

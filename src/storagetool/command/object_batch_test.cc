@@ -99,13 +99,12 @@ TEST_F(BatchListingTest, AFailedPageEndsTheListingButKeepsWhatWasSubmitted) {
 TEST_F(BatchListingTest, PromptsDecidePerObject) {
   args_.force = false;
   sender_->Push({200, {}, Page({"dir/a.txt", "dir/b.txt", "dir/c.txt"}, "")});
-  std::istringstream in("y\nn\n\n");
-  assist::SetInputForTest(&in);
+  fakes::FakeConsole console;
+  console.answers = {"y", "n", ""};
+  run_.console = &console;
   std::set<std::string> seen;
-  testing::internal::CaptureStdout();
   auto s = List(seen);
-  const std::string out = testing::internal::GetCapturedStdout();
-  assist::SetInputForTest(nullptr);
+  const std::string& out = console.out;
   EXPECT_EQ(s.count, 2);
   EXPECT_EQ(seen, (std::set<std::string>{"dir/a.txt", "dir/c.txt"})) << "an empty answer is yes";
   EXPECT_NE(out.find("Do you want delete object [dir/b.txt] ? Please input (y/n) to confirm:"), std::string::npos);

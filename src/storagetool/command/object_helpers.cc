@@ -125,9 +125,11 @@ std::vector<std::string> constructCommonUrl(std::string_view url, std::string_vi
   return pieces;
 }
 
-bool rewriteFileConfirm(std::string_view path) {
-  printLine(fmt::format("output file already exist, are you sure overwrite \"{}\"(y or N)? ", path));
-  auto line = assist::ReadInputLine();
+bool rewriteFileConfirm(std::string_view path) { return rewriteFileConfirm(ProcessConsole(), path); }
+
+bool rewriteFileConfirm(Console& console, std::string_view path) {
+  console.line(fmt::format("output file already exist, are you sure overwrite \"{}\"(y or N)? ", path));
+  auto line = console.readLine(false);
   if (!line) return false;
   const std::string word = common::ToLower(common::TrimSpace(*line));
   return word == "y" || word == "yes";

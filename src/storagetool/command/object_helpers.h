@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storagetool/assist/object_meta.h"
+#include "storagetool/command/console.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::command {
@@ -53,5 +54,6 @@ std::vector<std::string> constructCommonUrl(std::string_view listingUrl, std::st
 // "output file already exist, are you sure overwrite \"%s\"(y or N)? ":
 // yes for y or yes in any case.
 bool rewriteFileConfirm(std::string_view path);
+bool rewriteFileConfirm(Console& console, std::string_view path);
 
 }  // namespace orvex::storagetool::command

@@ -7,6 +7,7 @@
 #include "common/test_support.h"
 #include "common/text.h"
 #include "storagetool/assist/console_input.h"
+#include "storagetool/command/run_context_test_support.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -55,14 +56,14 @@ TEST(ObjectHelpersTest, ConstructCommonUrl) {
 }
 
 TEST(ObjectHelpersTest, RewriteConfirm) {
-  for (auto [answer, yes] : {std::pair{"YES\n", true}, {"y\n", true}, {"yep\n", false}, {"", false}}) {
-    std::istringstream in(answer);
-    assist::SetInputForTest(&in);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(rewriteFileConfirm("/tmp/x"), yes) << answer;
-    testing::internal::GetCapturedStdout();
-    assist::SetInputForTest(nullptr);
+  for (auto [answer, yes] : {std::pair{"YES", true}, {"y", true}, {"yep", false}}) {
+    fakes::FakeConsole console;
+    console.answers = {answer};
+    EXPECT_EQ(rewriteFileConfirm(console, "/tmp/x"), yes) << answer;
+    EXPECT_EQ(console.out, "output file already exist, are you sure overwrite \"/tmp/x\"(y or N)? \n");
   }
+  fakes::FakeConsole ended;
+  EXPECT_FALSE(rewriteFileConfirm(ended, "/tmp/x")) << "the input ended";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(RegistryTest, BuildsEnabledRowsAndListsThemInByteOrder) {
   StorageClients clients;
   auto r = runCommand({"cors"}, clients, nullptr);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs) << "a disabled command is no command";
 }
 
 // A row disables only what comes from rows: an always-on command stays,

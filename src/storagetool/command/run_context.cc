@@ -20,9 +20,9 @@ const std::string& RunContext::configValue(std::string_view key) const {
 bool RunContext::configIsTrue(std::string_view key) const { return configValue(key) == "true"; }
 
 std::chrono::system_clock::time_point RunContext::printStart() const {
-  if (!configIsTrue("showStartTime")) return {};
-  const auto at = now();
-  printLine(fmt::format("Start at {}\n", assist::FormatStartTime(at, assist::GetLoggerTimeLoc(config))));
+  if (!settings.showStartTime) return {};
+  const auto at = clock.now();
+  console.line(fmt::format("Start at {}\n", assist::FormatStartTime(at, settings.loggerZone)));
   return at;
 }
 

@@ -25,17 +25,6 @@
 namespace orvex::storagetool::command {
 namespace {
 
-std::string ValueOf(const ConfigMap& config, std::string_view key) {
-  auto it = config.find(std::string(key));
-  return it == config.end() ? std::string() : it->second;
-}
-
-int64_t RecordBackups(const ConfigMap& config) {
-  return assist::ParseDecimal(ValueOf(config, "recordBackups")).value_or(1024);
-}
-
-assist::FixedZone Zone(const ConfigMap& config) { return assist::GetLoggerTimeLoc(config); }
-
 void PrintTaskId(const std::string& taskId, const progress::Context& c) {
   if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
 }
@@ -54,21 +43,27 @@ class TaskIdOf : public TaskRecorder {
 
 }  // namespace
 
-common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
-  const std::string configured(common::TrimSpace(ValueOf(config, "defaultOutputDirectory")));
+// `configured` (trimmed), else the tool's folder in the home folder.
+common::Result<std::string> OutputDirectoryOr(const std::string& configured) {
   if (!configured.empty()) return configured;
   auto home = assist::Home();
   if (!home) return common::Fail(home.error());
   return *home + "/.vltutil_output";
 }
 
+common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
+  return OutputDirectoryOr(ReadRunSettings(config).defaultOutputDirectory);
+}
+
 RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, ctx.now}, args) {}
+    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold,
+                           [&clock = ctx.clock] { return clock.now(); }}, args) {
+  settings_ = ctx.settings;
+}
 
 RunReports::RunReports(ReportEnv env, const ReportArgs& args)
-    : outDir(args.outDir), forceRecord(args.forceRecord), env_(std::move(env)) {}
+    : outDir(args.outDir), forceRecord(args.forceRecord), env_(std::move(env)), settings_(ReadRunSettings(env_.config)) {}
 
-std::string RunReports::configValue(std::string_view key) const { return ValueOf(env_.config, key); }
 
 RunReports::~RunReports() {
   if (closerId_) RemoveInterruptCloser(closerId_);
@@ -98,7 +93,7 @@ void RunReports::resetReports() {
 common::Result<std::string> RunReports::readyOutputDirectory(std::string_view folderIn) {
   std::string folder(common::TrimSpace(folderIn));
   if (folder.empty()) {
-    auto dflt = getOutputDirectory(env_.config);
+    auto dflt = OutputDirectoryOr(settings_.defaultOutputDirectory);
     if (!dflt) {
       printError(dflt.error());
       return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -110,7 +105,7 @@ common::Result<std::string> RunReports::readyOutputDirectory(std::string_view fo
     return common::Fail(common::CliErrorType{fmt::format("output directory [{}] is a file", folder)});
   }
   if (auto r = assist::MkdirAll(folder, 0750); !r) return common::Fail(r.error());
-  if (RecordBackups(env_.config) <= 0) return std::string();
+  if (settings_.recordBackups <= 0) return std::string();
   return folder;
 }
 
@@ -120,7 +115,7 @@ common::Result<> RunReports::ensureOutputDirectory() {
   if (folder->empty()) return {};
   outDir = *folder;
   taskId = assist::NewUuid();
-  const std::string stamp = assist::FormatLogTime(env_.now(), Zone(env_.config));
+  const std::string stamp = assist::FormatLogTime(env_.now(), settings_.loggerZone);
   // "2006-01-02T15:04:05.000ZZ" -> "20060102150405"
   std::string compact;
   for (char c : stamp.substr(0, 19)) {
@@ -145,12 +140,11 @@ common::Result<> RunReports::ensureOutputDirectory() {
 }
 
 common::Result<> RunReports::startLogger(bool withWarning) {
-  if (RecordBackups(env_.config) <= 0) return {};
-  auto size = assist::TranslateToInt64(configValue("recordMaxLogSize"));
-  const int64_t maxSize = size && *size > 0 ? *size : 31457280;
-  const int backups = int(RecordBackups(env_.config));
+  if (settings_.recordBackups <= 0) return {};
+  const int64_t maxSize = settings_.recordMaxLogSize;
+  const int backups = int(settings_.recordBackups);
   auto open = [&](const std::string& path, std::unique_ptr<Recorder>& slot) -> common::Result<> {
-    auto r = ReportRecorder::Open(path, maxSize, backups, Zone(env_.config));
+    auto r = ReportRecorder::Open(path, maxSize, backups, settings_.loggerZone);
     if (!r) return common::Fail(r.error());
     slot = std::move(*r);
     return {};
@@ -203,7 +197,7 @@ void RunReports::printTaskId() const { PrintTaskId(taskId, env_.counters); }
 
 std::chrono::system_clock::time_point RunReports::recordStart() {
   const auto now = env_.now();
-  const std::string line = fmt::format("Start at {}\n", assist::FormatStartTime(now, Zone(env_.config)));
+  const std::string line = fmt::format("Start at {}\n", assist::FormatStartTime(now, settings_.loggerZone));
   failedLogger->doRecord(line);
   succeedLogger->doRecord(line);
   return now;
@@ -212,7 +206,7 @@ std::chrono::system_clock::time_point RunReports::recordStart() {
 int64_t RunReports::recordEnd(std::chrono::system_clock::time_point start) {
   const auto now = env_.now();
   const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
-  const std::string line = fmt::format("End at {}, cost [{}]", assist::FormatStartTime(now, Zone(env_.config)), cost);
+  const std::string line = fmt::format("End at {}, cost [{}]", assist::FormatStartTime(now, settings_.loggerZone), cost);
   failedLogger->doRecord(line);
   succeedLogger->doRecord(line);
   return cost;

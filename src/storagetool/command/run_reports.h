@@ -15,6 +15,7 @@
 #include "storagetool/command/task_recorder.h"
 #include "storagetool/command/config_state.h"
 #include "storagetool/command/recorder.h"
+#include "storagetool/command/run_settings.h"
 
 namespace orvex::storagetool::progress {
 struct Context;
@@ -124,10 +125,11 @@ class RunReports : public TaskRecorder {
   virtual int64_t fastFailThreshold() const { return env_.fastFailThreshold; }
 
  private:
-  std::string configValue(std::string_view key) const;
   void printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred);
 
   ReportEnv env_;
+  // Read from env_.config, or the run's own.
+  RunSettings settings_;
   std::mutex warnMu_;
   std::string warn_;  // guarded by warnMu_
   std::atomic<int32_t> abort_{0};

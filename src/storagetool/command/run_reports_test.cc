@@ -136,9 +136,11 @@ TEST_F(ReportsTest, AnInterruptPutsTheRecordsOnDisk) {
 }
 
 TEST_F(ReportsTest, ReportsOffAndBadFolders) {
+  // The configuration is read when the run's reports are made.
   Config().configMap["recordBackups"] = "0";
-  ASSERT_TRUE(cmd_.ensureOutputDirectory());
-  EXPECT_TRUE(cmd_.taskId.empty());
+  RunReports off{ReportEnv{"rm", Config().configMap, counters_}, ReportArgs{.outDir = dir_.path()}};
+  ASSERT_TRUE(off.ensureOutputDirectory());
+  EXPECT_TRUE(off.taskId.empty());
   EXPECT_EQ(ReportFiles(), 0);
   testing_support::WriteFile(dir_ / "file", "x");
   EXPECT_EQ(cmd_.readyOutputDirectory(dir_ / "file").error().Error(), "output directory [" + (dir_ / "file") + "] is a file");

@@ -12,6 +12,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/i18n/printer.h"
 #include "storagetool/command/own_files.h"
 #include "storagetool/command/tool_log.h"
@@ -19,12 +20,6 @@
 
 namespace orvex::storagetool::command {
 namespace {
-
-// The per-run values the current client and configuration were loaded with.
-SetUpArgs& LoadedWith() {
-  static SetUpArgs loaded;
-  return loaded;
-}
 
 std::optional<timespec> ModTime(const std::string& path, bool& isDir) {
   struct stat st {};
@@ -51,7 +46,7 @@ bool NeedReload(const SetUpArgs& setUp, const StorageClients& clients) {
   }
   // Credentials or an endpoint given for one run, or dropped again, change
   // what the client must be built with.
-  if (!setUp.SameClient(LoadedWith())) reload = true;
+  if (!setUp.SameClient(clients.loadedWith())) reload = true;
   if (!st.loaded || !clients.main()) reload = true;
   if (!reload && st.configFileInfo) {
     bool isDir = false;
@@ -62,18 +57,15 @@ bool NeedReload(const SetUpArgs& setUp, const StorageClients& clients) {
   return reload;
 }
 
-common::Result<> CheckCredentials(const SetUpArgs& setUp, bool autoChoose) {
-  ConfigMap& config = Config().configMap;
-  if (!autoChoose) {
-    if (Config().configFileAbsent && (setUp.ak.empty() || setUp.sk.empty() || setUp.endpoint.empty())) {
-      printLine("Warn: Please set ak, sk and endpoint in the configuration file!");
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
-    if (features::GlobalEnabled("refreshAKSK") && (!setUp.ak.empty() || !setUp.sk.empty() || !setUp.token.empty())) {
-      config["ak"] = setUp.ak;
-      config["sk"] = setUp.sk;
-      config["token"] = setUp.token;
-    }
+// The file's configuration with the run's own credentials, endpoint and
+// proxy over it; the process's stays as the file has it.
+ConfigMap RunConfig(const SetUpArgs& setUp, bool autoChoose) {
+  ConfigMap config = Config().configMap;
+  if (!autoChoose && features::GlobalEnabled("refreshAKSK") &&
+      (!setUp.ak.empty() || !setUp.sk.empty() || !setUp.token.empty())) {
+    config["ak"] = setUp.ak;
+    config["sk"] = setUp.sk;
+    config["token"] = setUp.token;
   }
   if (!setUp.endpoint.empty()) config["endpoint"] = setUp.endpoint;
   if (!setUp.bucketCname.empty()) {
@@ -82,21 +74,27 @@ common::Result<> CheckCredentials(const SetUpArgs& setUp, bool autoChoose) {
   }
   if (!setUp.proxyUrl.empty()) config["proxyUrl"] = setUp.proxyUrl;
   if (!setUp.noProxyUrl.empty()) config["noProxyUrl"] = setUp.noProxyUrl;
+  return config;
+}
+
+common::Result<> CheckCredentials(const SetUpArgs& setUp, const ConfigMap& config, bool autoChoose) {
+  if (!autoChoose && Config().configFileAbsent && (setUp.ak.empty() || setUp.sk.empty() || setUp.endpoint.empty())) {
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Warn(texts::kSetKeysAndEndpoint));
+  }
   // With the automatic choice the keys may come from the environment or the
   // virtual server, so there is nothing to check here.
   if (autoChoose) return {};
   auto good = [&](const char* key, const char* placeholder) {
-    const std::string& v = config[key];
-    return !v.empty() && v != placeholder;
+    auto it = config.find(key);
+    return it != config.end() && !it->second.empty() && it->second != placeholder;
   };
   if (good("ak", kAkPlaceholder) && good("sk", kSkPlaceholder) && good("endpoint", kEndpointPlaceholder)) return {};
-  printLine("Warn: Please set ak, sk and endpoint in the configuration file!");
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Warn(texts::kSetKeysAndEndpoint));
 }
 
 }  // namespace
 
-common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
+common::Result<RunSettings> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
                                  StorageClients& clients) {
   ConfigState& st = Config();
   const bool reload = NeedReload(setUp, clients);
@@ -104,10 +102,7 @@ common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names
     clients.clean();
     // The config command replaces credentials that no longer decrypt.
     auto config = readConfigFile(names.parsed);
-    if (!config) {
-      printError(config.error());
-      return assist::FailNamed(common::ErrKind::Initializing);
-    }
+    if (!config) return common::Fail(ErrorFailure(common::ErrKind::Initializing, config.error()));
     st.configMap = std::move(*config);
     st.loaded = true;
     bool isDir = false;
@@ -116,18 +111,23 @@ common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names
     // The elements were set up before any configuration was read.
     progress::SetColourful(ConfigIsTrue("colorfulProgress"));
     // The logs are opened with the client: their folders are checked first.
-    if (auto r = PrepareLogFolders(); !r) {
-      printError(r.error());
-      return assist::FailNamed(common::ErrKind::Initializing);
-    }
-    LoadedWith() = setUp;
+    if (auto r = PrepareLogFolders(); !r) return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
+    clients.setLoadedWith(setUp);
   }
   const bool autoChoose = ConfigIsTrue("autoChooseSecurityProvider");
+  // A command that needs no keys takes no credentials of its own either.
+  ConfigMap config = checkCredentials ? RunConfig(setUp, autoChoose) : Config().configMap;
   if (checkCredentials) {
-    if (auto r = CheckCredentials(setUp, autoChoose); !r) return common::Fail(r.error());
+    if (auto r = CheckCredentials(setUp, config, autoChoose); !r) return common::Fail(r.error());
   }
-  if (reload && !clients.initClientAndLog(autoChoose)) return assist::FailNamed(common::ErrKind::Initializing);
-  return assist::ParseDecimal(ConfigValue("fastFailThreshold")).value_or(-1);
+  RunSettings settings = ReadRunSettings(config);
+  clients.useConfig(std::move(config));
+  if (reload) {
+    if (auto r = clients.buildFromConfig(autoChoose); !r) {
+      return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
+    }
+  }
+  return settings;
 }
 
 void setCurrentLanguage() { i18n::SetCurrentLanguage(common::ToLower(ConfigValue("helpLanguage"))); }

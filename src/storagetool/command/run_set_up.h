@@ -8,15 +8,17 @@
 
 #include "common/errors.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/run_settings.h"
 #include "storagetool/command/set_up_options.h"
 
 namespace orvex::storagetool::command {
 
-// Sets the run up, building `clients` again when needed; `checkCredentials`: refuse a run without keys and
+// Sets the run up, building `clients` again when needed and giving them the
+// run's configuration; `checkCredentials`: refuse a run without keys and
 // endpoint ("Warn: Please set ak, sk and endpoint in the configuration
-// file!"). The fast-fail budget of the configuration (-1 for none). Errors
-// printed: InitializingError, InvalidArgsError.
-common::Result<int64_t> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
+// file!"). The run's settings. Failures with their text: InitializingError,
+// InvalidArgsError.
+common::Result<RunSettings> SetUpRun(const SetUpArgs& setUp, const SetUpNames& names, bool checkCredentials,
                                  StorageClients& clients);
 
 // Sets the help language from the configuration's helpLanguage.

@@ -1,12 +1,19 @@
 #include "storagetool/command/service_errors.h"
 
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
 
-void printError(const vltclient::Error& error) { printLine(assist::ErrorLine(error)); }
+std::string ErrorText(const vltclient::Error& error) { return assist::ErrorLine(error); }
+
+common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error& error) {
+  return assist::Failure(kind, ErrorText(error));
+}
+
+void printError(const vltclient::Error& error) { printLine(ErrorText(error)); }
 
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError out = assist::LoggedErrorOf(error, prefix);
@@ -25,8 +32,12 @@ void doLogAndPrint(Level level, std::string_view text) {
   doLog(level, text);
 }
 
+bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses) {
+  return assist::IsAbortStatus(error, abortStatuses);
+}
+
 bool isNeedAbort(const vltclient::Error& error) {
-  return assist::IsAbortStatus(error, ConfigValue("abortHttpStatusForResumableTasks"));
+  return isNeedAbort(error, ConfigValue("abortHttpStatusForResumableTasks"));
 }
 
 common::CliErrorType ToolError(const vltclient::Error& error) {

@@ -19,6 +19,10 @@ using assist::RemoveVendorWords;
 // "Error: Status [%d], error code [%s], error message [%s], request id [%s]"
 // for a service error (vendor words removed from the message), else
 // "Error: " and the message.
+std::string ErrorText(const vltclient::Error& error);
+// The failure of `kind` that prints ErrorText(error).
+common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error& error);
+// Prints ErrorText(error) on the process's console.
 void printError(const vltclient::Error& error);
 
 // The text and request id a failure is logged with: prefix + ", status [%d],
@@ -33,7 +37,9 @@ std::string logError(const vltclient::Error& error, Level level, std::string_vie
 // Prints the text (escaped on a terminal), then logs it at `level`.
 void doLogAndPrint(Level level, std::string_view text);
 
-// A service status of 400 to 499 listed in abortHttpStatusForResumableTasks.
+// A service status of 400 to 499 listed in `abortStatuses` (the run's
+// abortHttpStatusForResumableTasks; the process's configuration when not given).
+bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses);
 bool isNeedAbort(const vltclient::Error& error);
 
 // The library's error as the tool's plain error (its printable message,

@@ -23,6 +23,7 @@ struct WithGroup {
 };
 struct Other {
   bool recursive = false;
+  LineWords url;
 };
 
 common::Result<> RunOwn(const Own&, RunContext&) { return {}; }
@@ -78,6 +79,7 @@ TEST(TypedArgsTest, FaultsOfAnOptionListAreNamed) {
        "x -r: bound to another command's arguments"},
       {{.word = "x", .options = {On(textR, &Own::recursive)}, .run = RunOwn}, "x -r: bound to a field of another type"},
       {{.word = "x", .options = {&kR}, .run = RunOwn}, "x -r: parsed but bound to no field"},
+      {{.word = "x", .words = UrlIn<&Other::url>(), .run = RunOwn}, "x words: bound to another command's arguments"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BindingFaults(c.spec), std::vector<std::string>{c.fault});

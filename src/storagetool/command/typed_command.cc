@@ -25,32 +25,28 @@ common::Result<> TypedCommand::parse(const std::vector<std::string>& words, Stor
   DeclareOptions(spec_, params_, globals_, args_.get(), flags_, &payer_);
   DeclareSetUpOptions(spec_.setUp, features::GlobalEnabled("refreshAKSK"), setUp_, flags_);
   if (auto r = flags_.Parse(words); !r) {
-    showHelp();
+    printHelp();
     printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;
-  auto budget = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
-  if (!budget) return common::Fail(budget.error());
+  auto settings = SetUpRun(setUp_, spec_.setUp, checkCredentials, clients);
+  if (!settings) return common::Fail(settings.error());
+  // After the set-up: a set-up option typed after the words is not read.
+  LineWords parsed = ParseWords(spec_, flags_, std::vector<std::string>(flags_.Args()));
+  if (spec_.words.slot && spec_.words.args == spec_.run.typed.args) *spec_.words.slot(args_.get()) = std::move(parsed);
   // Every run counts on its own: a line of the shell starts from none.
   progress::Context counters;
-  RunContext ctx{.line = *this,
+  RunContext ctx{.showHelp = [this] { printHelp(); },
                  .client = clients.main(),
                  .clients = &clients,
-                 .config = Config().configMap,
+                 .config = clients.config(),
                  .counters = counters,
                  .payer = payer_,
-                 .fastFailThreshold = *budget};
+                 .fastFailThreshold = settings->fastFailThreshold,
+                 .settings = std::move(*settings)};
   return spec_.run.typed.run(args_.get(), ctx);
-}
-
-common::Result<> TypedCommand::checkArgs(const std::vector<std::string>& words) {
-  return ParseWithoutLeftovers(flags_, words, [this] { showHelp(); });
-}
-
-common::Result<std::string> TypedCommand::prepareCloudUrl() {
-  return CloudUrlOf(*this, spec_.runsWithoutUrl, spec_.validateUrl);
 }
 
 }  // namespace orvex::storagetool::command

@@ -1,6 +1,7 @@
 // The command the registry holds for a declaration with an argument struct:
-// it parses the set-up options and the command's own into a fresh struct,
-// sets the run up and calls the command's function with the run's context.
+// it parses the whole line (the set-up options, the command's own, its
+// words and the options typed after them) into a fresh struct, sets the
+// run up and calls the command's function with the run's context.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace orvex::storagetool::command {
 class StorageClients;
 
 // One run of a declared command.
-class TypedCommand : public CommandLine {
+class TypedCommand {
  public:
   // REQUIRES: `spec.run` is set.
   explicit TypedCommand(const CommandSpec& spec);
@@ -27,12 +28,6 @@ class TypedCommand : public CommandLine {
   void printHelp();
   // Parses the words after the command's name and runs it with `clients`.
   common::Result<> parse(const std::vector<std::string>& words, StorageClients& clients);
-
-  const std::vector<std::string>& Args() const override { return flags_.Args(); }
-  common::Result<> checkArgs(const std::vector<std::string>& words) override;
-  common::Result<> parseAgain(const std::vector<std::string>& words) override { return flags_.Parse(words); }
-  void showHelp() override { printHelp(); }
-  common::Result<std::string> prepareCloudUrl() override;
 
  private:
   const CommandSpec& spec_;

@@ -5,10 +5,13 @@
 #include "common/test_support.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/config_defaults.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/dispatch.h"
 #include "storagetool/command/features/feature_config.h"
 #include "storagetool/command/shared_options.h"
+#include "storagetool/command/url_args.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/progress/elements.h"
 
@@ -26,14 +29,19 @@ struct Seen {
 };
 Seen g_seen;
 
-struct ProbeArgs {};
-common::Result<> RunProbe(const ProbeArgs&, RunContext& ctx) {
+struct ProbeArgs {
+  LineWords words;
+};
+common::Result<> RunProbe(const ProbeArgs& args, RunContext& ctx) {
   g_seen.settings = ctx.clients->settings();
-  g_seen.args = ctx.line.Args();
+  g_seen.args = args.words.typed;
   g_seen.threshold = ctx.fastFailThreshold;
   return {};
 }
-const CommandSpec kProbe{.word = "ls", .options = {&shared::kConfig, &shared::kCredentials}, .run = RunProbe};
+const CommandSpec kProbe{.word = "ls",
+                          .options = {&shared::kConfig, &shared::kCredentials},
+                          .words = WordsIn<&ProbeArgs::words>(),
+                          .run = RunProbe};
 
 // Runs the probe as the dispatcher does: a new command for each line, the
 // same clients for all.
@@ -57,7 +65,6 @@ class TypedCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(features::SetDefaultFeatureMap("osk"));
-    assist::ResetHomeForTest();
     Config() = ConfigState{};
     Config().configFileUrl = dir_ / "main.cfg";
     testing_support::WriteFile(dir_ / "main.cfg", "ak=FILE-AK\nsk=FILE-SK\nendpoint=http://file\nutilLogPath=\n"
@@ -69,7 +76,6 @@ class TypedCommandTest : public ::testing::Test {
   void TearDown() override {
     clients_.clean();
     Config() = ConfigState{};
-    assist::ResetHomeForTest();
   }
 
   StorageClients clients_;
@@ -84,6 +90,7 @@ TEST_F(TypedCommandTest, PerRunCredentialsServeOneLineOnly) {
   ASSERT_TRUE(cmd.parse({"-i=RUN-AK", "-k=RUN-SK", "-e=http://run", "vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "RUN-AK");
   EXPECT_EQ(cmd.seen->endpoint, "http://run");
+  EXPECT_EQ(Config().configMap["endpoint"], "http://file") << "the process's configuration stays the file's";
   ASSERT_TRUE(cmd.parse({"vlt://bucket"}, clients_));
   EXPECT_EQ(cmd.seen->ak, "FILE-AK") << "the next line goes back to the file's credentials";
   EXPECT_EQ(cmd.seen->endpoint, "http://file");
@@ -119,9 +126,10 @@ TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   Probe cmd;
   testing::internal::CaptureStdout();
   auto r = cmd.parse({"-config=" + (dir_ / "empty.cfg"), "vlt://bucket"}, clients_);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warn: Please set ak, sk and endpoint in the configuration file!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the run loop prints it";
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(r.error().Error(), "Warn: Please set ak, sk and endpoint in the configuration file!");
 
   testing_support::WriteFile(dir_ / "auto.cfg", "autoChooseSecurityProvider=true\nendpoint=http://file\n"
                                                 "utilLogPath=\nsdkLogPath=\n");
@@ -129,6 +137,17 @@ TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {
   EXPECT_EQ(cmd.seen->endpoint, "http://run") << "per-run endpoint and proxy apply with the automatic choice";
   EXPECT_EQ(cmd.seen->proxyUrl, "http://proxy:1");
   EXPECT_TRUE(cmd.seen->autoChooseSecurityProvider);
+}
+
+// A failure that carries its text is printed once, by the dispatcher, after
+// whatever the command printed before it failed.
+TEST_F(TypedCommandTest, TheDispatcherPrintsAFailureOnce) {
+  testing::internal::CaptureStdout();
+  auto r = runCommand({"no-such-word"}, clients_, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: No such command: \"no-such-word\", please try \"help\" for more information!\n");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
 }
 
 TEST_F(TypedCommandTest, FastFailThreshold) {
@@ -155,24 +174,87 @@ TEST_F(TypedCommandTest, ColourOfTheProgressElementsFollowsTheLoadedConfiguratio
   EXPECT_EQ(progress::ColourCode("tpsBarColor", counters), 37) << "a file without the key draws without colour";
 }
 
-// The run's payer is the command line's: one typed after the URL is read
-// when the words after it are parsed, after the context was made.
-struct PayerArgs {};
-common::Result<> RunPayer(const PayerArgs&, RunContext& ctx) {
+// The run's payer is the command line's, one typed after the URL included:
+// the whole line is parsed before the run starts.
+struct PayerArgs {
+  LineWords url;
+};
+common::Result<> RunPayer(const PayerArgs& args, RunContext& ctx) {
   g_seen.payer = ctx.payer;
-  auto url = ctx.line.prepareCloudUrl();
+  auto url = CheckedUrl(args.url, ctx);
   if (!url) return common::Fail(url.error());
-  g_seen.url = *url + " " + ctx.payer;
+  g_seen.url = *url;
   return {};
 }
-const CommandSpec kPayerProbe{.word = "cat", .options = {&shared::kPayer}, .run = RunPayer};
+const CommandSpec kPayerProbe{
+    .word = "cat", .options = {&shared::kPayer}, .words = UrlIn<&PayerArgs::url>(), .run = RunPayer};
 
-TEST_F(TypedCommandTest, ThePayerFollowsTheWordsParsedAfterTheUrl) {
+TEST_F(TypedCommandTest, ThePayerTypedAfterTheUrlIsFinalWhenTheRunStarts) {
   g_seen = {};
   TypedCommand command(kPayerProbe);
   ASSERT_TRUE(command.parse({"vlt://bucket/k", "-payer=requester"}, clients_));
-  EXPECT_EQ(g_seen.payer, "");
-  EXPECT_EQ(g_seen.url, "vlt://bucket/k requester");
+  EXPECT_EQ(g_seen.payer, "requester");
+  EXPECT_EQ(g_seen.url, "vlt://bucket/k");
+}
+
+// Options typed after the URL land in the argument struct before the run;
+// a word left over, or a bad option there, reaches the run as the URL's
+// refusal, after the help page.
+struct AfterUrlArgs {
+  LineWords url;
+  bool recursive = false;
+  std::string method;
+};
+struct AfterUrlSeen {
+  AfterUrlArgs args;
+  std::string refusal;
+  int helpPages = 0;
+};
+AfterUrlSeen g_afterUrl;
+common::Result<> RunAfterUrl(const AfterUrlArgs& args, RunContext& ctx) {
+  g_afterUrl.args = args;
+  auto url = CheckedUrl(args.url, RunContext{.showHelp = [] { ++g_afterUrl.helpPages; },
+                                             .config = ctx.config,
+                                             .counters = ctx.counters});
+  if (!url) g_afterUrl.refusal = url.error().Error();
+  return {};
+}
+const OptionSpec kRecursive{.name = "r", .type = OptionType::Bool};
+const OptionSpec kMethod{.name = "method", .type = OptionType::Text};
+const CommandSpec kAfterUrlProbe{
+    .word = "stat",
+    .options = {On(kRecursive, &AfterUrlArgs::recursive), On(kMethod, &AfterUrlArgs::method)},
+    .validateUrl = isBareBucketUrl,
+    .words = UrlIn<&AfterUrlArgs::url>(),
+    .run = RunAfterUrl};
+
+TEST_F(TypedCommandTest, OptionsAfterTheUrlAreParsedIntoTheArguments) {
+  struct Case {
+    std::vector<std::string> words;
+    bool recursive;
+    std::string method, refusal;
+    int helpPages;
+  } cases[] = {
+      {{"vlt://bucket", "-r", "-method=get"}, true, "get", "", 0},
+      {{"-method=put", "vlt://bucket", "-method", "get"}, false, "get", "", 0},
+      {{"vlt://bucket", "-r", "stray", "word"}, true, "", "Invalid args \"[stray word]\", please refer to help doc", 1},
+      {{"vlt://bucket", "-nope"}, false, "", "flag provided but not defined: -nope", 1},
+      {{"vlt://bucket", "-method"}, false, "", "flag needs an argument: -method", 1},
+      // A URL refused by the check: the words after it are not parsed.
+      {{"vlt://Bucket/key", "-r"}, false, "", "cloud_url [vlt://Bucket/key] is not in well format", 0},
+      {{"bucket", "-r"}, false, "", "cloud_url [bucket] is not in well format", 0},
+      {{}, false, "", "Invalid args, please refer to help doc", 1},
+  };
+  for (const Case& c : cases) {
+    g_afterUrl = {};
+    TypedCommand command(kAfterUrlProbe);
+    ASSERT_TRUE(command.parse(c.words, clients_));
+    const std::string typed = ::testing::PrintToString(c.words);
+    EXPECT_EQ(g_afterUrl.args.recursive, c.recursive) << typed;
+    EXPECT_EQ(g_afterUrl.args.method, c.method) << typed;
+    EXPECT_EQ(g_afterUrl.refusal, c.refusal) << typed;
+    EXPECT_EQ(g_afterUrl.helpPages, c.helpPages) << typed;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <re2/re2.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 
 namespace orvex::storagetool::command {
@@ -51,23 +52,29 @@ bool isBareBucketUrl(std::string_view url) {
   return re2::RE2::FullMatch(url, whole);
 }
 
-common::Result<std::string> preparedUrl(CommandLine& line) {
-  auto url = line.prepareCloudUrl();
-  if (!url) {
-    printError(url.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+common::Result<std::string> UrlOf(const LineWords& words, const RunContext& ctx) {
+  auto url = CheckedUrl(words, ctx);
+  if (!url) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
   return url;
 }
 
-common::Result<BucketAndKey> preparedBucketAndKey(CommandLine& line) {
-  auto url = preparedUrl(line);
+common::Result<BucketAndKey> BucketAndKeyOf(const LineWords& words, const RunContext& ctx) {
+  auto url = UrlOf(words, ctx);
   if (!url) return common::Fail(url.error());
   auto parts = splitCloudUrl(*url);
-  if (!parts) {
-    printError(parts.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!parts) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
+  return parts;
+}
+
+common::Result<std::string> preparedUrl(const LineWords& words, const RunContext& ctx) {
+  auto url = UrlOf(words, ctx);
+  if (!url) return common::Fail(ReportNow(ProcessConsole(), url.error()));
+  return url;
+}
+
+common::Result<BucketAndKey> preparedBucketAndKey(const LineWords& words, const RunContext& ctx) {
+  auto parts = BucketAndKeyOf(words, ctx);
+  if (!parts) return common::Fail(ReportNow(ProcessConsole(), parts.error()));
   return parts;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "storagetool/command/line_words.h"
 #include "storagetool/command/run_context.h"
 
 namespace orvex::storagetool::command {
@@ -24,8 +25,14 @@ common::CliErrorType NotWellFormatted(std::string_view url);
 // "vlt://" and a bucket name in lower case, nothing after it.
 bool isBareBucketUrl(std::string_view url);
 
-common::Result<std::string> preparedUrl(CommandLine& line);
+// The URL of `words` (CheckedUrl), its refusal printed.
+common::Result<std::string> preparedUrl(const LineWords& words, const RunContext& ctx);
 // The URL split into bucket and key.
-common::Result<BucketAndKey> preparedBucketAndKey(CommandLine& line);
+common::Result<BucketAndKey> preparedBucketAndKey(const LineWords& words, const RunContext& ctx);
+
+// The same without printing: the failure carries its text (InvalidArgsError,
+// printed by the run loop).
+common::Result<std::string> UrlOf(const LineWords& words, const RunContext& ctx);
+common::Result<BucketAndKey> BucketAndKeyOf(const LineWords& words, const RunContext& ctx);
 
 }  // namespace orvex::storagetool::command

@@ -9,7 +9,9 @@
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/features/feature_config.h"
 
 namespace orvex::storagetool::command {
@@ -74,9 +76,20 @@ std::optional<std::string> getAvailableZoneType(std::string_view t) {
   return LookupOrSay(kZones, t, fmt::format("Error: Invalid az [{}], possible values are:[multi-az]", t));
 }
 
-std::optional<std::string> getRequestPayerType(std::string_view t) {
+common::Result<std::string> RequestPayerOf(std::string_view t) {
   static constexpr std::array<Pair, 1> kPayers = {{{"requester", "requester"}}};
-  return LookupOrSay(kPayers, t, fmt::format("Error: Invalid payer [{}], possible values are:[requester]", t));
+  if (t.empty()) return std::string();
+  if (auto v = Lookup(kPayers, t)) return *v;
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidPayer(t)));
+}
+
+std::optional<std::string> getRequestPayerType(std::string_view t) {
+  auto payer = RequestPayerOf(t);
+  if (!payer) {
+    ProcessConsole().failure(payer.error());
+    return std::nullopt;
+  }
+  return *payer;
 }
 
 std::optional<std::string> getMethod(std::string_view t) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/errors.h"
+
 namespace orvex::storagetool::command {
 
 // Each lookup answers the mapped value; an empty input is the empty value
@@ -17,6 +19,10 @@ std::optional<std::string> getObjectAclType(std::string_view typed);
 std::optional<std::string> getStorageClassType(std::string_view typed);
 std::optional<std::string> getAvailableZoneType(std::string_view typed);
 std::optional<std::string> getRequestPayerType(std::string_view typed);
+// The same without printing: an unknown payer is a failure carrying
+// "Error: Invalid payer [%s], possible values are:[requester]"
+// (InvalidArgsError).
+common::Result<std::string> RequestPayerOf(std::string_view typed);
 // An empty method fails without a message.
 std::optional<std::string> getMethod(std::string_view typed);
 

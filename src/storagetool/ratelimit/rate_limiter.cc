@@ -6,7 +6,8 @@
 
 namespace orvex::storagetool::ratelimit {
 
-RateLimiter::RateLimiter(int64_t capacity, int64_t rate) : capacity_(capacity), rate_(rate) {
+RateLimiter::RateLimiter(int64_t capacity, int64_t rate, Timing timing)
+    : capacity_(capacity), rate_(rate), now_(std::move(timing.nowSeconds)), sleep_(std::move(timing.sleepMs)) {
   lastCheckpoint_ = Now();
 }
 

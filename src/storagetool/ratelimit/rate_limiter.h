@@ -10,8 +10,15 @@ namespace orvex::storagetool::ratelimit {
 
 class RateLimiter {
  public:
+  // The clock in whole seconds since 1970 and the pause of Wait in
+  // milliseconds; the system's for one not given.
+  struct Timing {
+    std::function<int64_t()> nowSeconds;
+    std::function<void(int64_t)> sleepMs;
+  };
+
   // REQUIRES: rate > 0. Starts empty, refilled from now on.
-  RateLimiter(int64_t capacity, int64_t rate);
+  RateLimiter(int64_t capacity, int64_t rate, Timing timing = {});
 
   void SetCapacityAndRate(int64_t capacity, int64_t rate);
   void SetCapacity(int64_t capacity) { capacity_ = capacity; }
@@ -27,14 +34,6 @@ class RateLimiter {
 
   int64_t Capacity() const { return capacity_; }
   int64_t Rate() const { return rate_; }
-
-  // Test seams: the clock in whole seconds since 1970 (the last refill
-  // moves to its present) and the pause of Wait in milliseconds.
-  void SetClockForTest(std::function<int64_t()> now) {
-    now_ = std::move(now);
-    lastCheckpoint_ = now_();
-  }
-  void SetSleepForTest(std::function<void(int64_t)> sleep) { sleep_ = std::move(sleep); }
 
  private:
   int64_t Now() const;

@@ -12,8 +12,7 @@ namespace {
 
 TEST(RateLimiterTest, TokensComeInWholeSeconds) {
   int64_t clock = 1000;
-  RateLimiter limiter(102400, 10240);
-  limiter.SetClockForTest([&] { return clock; });
+  RateLimiter limiter(102400, 10240, {.nowSeconds = [&] { return clock; }});
   EXPECT_EQ(limiter.Acquire(8192), 10) << "nothing refilled within the first second";
   ++clock;
   EXPECT_EQ(limiter.Acquire(8192), 0);
@@ -24,8 +23,7 @@ TEST(RateLimiterTest, TokensComeInWholeSeconds) {
 
 TEST(RateLimiterTest, AnIdleSpellFillsUpToTheCapacity) {
   int64_t clock = 0;
-  RateLimiter limiter(20000, 10000);
-  limiter.SetClockForTest([&] { return clock; });
+  RateLimiter limiter(20000, 10000, {.nowSeconds = [&] { return clock; }});
   clock = 100;
   EXPECT_EQ(limiter.Acquire(20000), 0);
   EXPECT_GT(limiter.Acquire(1), 0);
@@ -51,12 +49,12 @@ class ChunkedReader : public vltclient::BodyReader {
 struct FakeTime {
   int64_t ms = 0;
   int sleeps = 0;
-  void attach(RateLimiter& limiter) {
-    limiter.SetClockForTest([this] { return ms / 1000; });
-    limiter.SetSleepForTest([this](int64_t pause) {
-      ms += pause;
-      ++sleeps;
-    });
+  RateLimiter::Timing timing() {
+    return {.nowSeconds = [this] { return ms / 1000; },
+            .sleepMs = [this](int64_t pause) {
+              ms += pause;
+              ++sleeps;
+            }};
   }
 };
 
@@ -71,8 +69,7 @@ TEST(RateLimitReaderTest, NTokensLetNBytesThroughWhateverTheReadsReturn) {
   constexpr size_t kTokens = 102400;
   for (size_t chunk : {size_t(8192), size_t(1000), size_t(65536)}) {
     FakeTime time;
-    auto limiter = std::make_shared<RateLimiter>(kTokens, 10240);
-    time.attach(*limiter);
+    auto limiter = std::make_shared<RateLimiter>(kTokens, 10240, time.timing());
     time.ms = 100000;  // an idle spell fills the bucket
     RateLimitReader reader(std::make_shared<ChunkedReader>(kTokens, chunk), limiter);
     EXPECT_EQ(ReadAll(reader, 65536), kTokens) << chunk;
@@ -86,8 +83,7 @@ TEST(RateLimitReaderTest, SmallReadsPassAtTheRate) {
   constexpr int64_t kRate = 10240;
   constexpr size_t kBytes = 1 << 20;
   FakeTime time;
-  auto limiter = std::make_shared<RateLimiter>(10 * kRate, kRate);
-  time.attach(*limiter);
+  auto limiter = std::make_shared<RateLimiter>(10 * kRate, kRate, time.timing());
   RateLimitReader reader(std::make_shared<ChunkedReader>(kBytes, 8192), limiter);
   EXPECT_EQ(ReadAll(reader, 65536), kBytes);
   EXPECT_NEAR(double(time.ms) / 1000, double(kBytes) / kRate, 1.0);
@@ -97,8 +93,7 @@ TEST(RateLimitReaderTest, SmallReadsPassAtTheRate) {
 // for the whole buffer could never be granted.
 TEST(RateLimitReaderTest, ABufferBeyondTheCapacityIsReadInPart) {
   int64_t clock = 0;
-  auto limiter = std::make_shared<RateLimiter>(100, 100);
-  limiter->SetClockForTest([&] { return clock++; });
+  auto limiter = std::make_shared<RateLimiter>(100, 100, RateLimiter::Timing{.nowSeconds = [&] { return clock++; }});
   RateLimitReader reader(std::make_shared<vltclient::StringReader>(std::string(250, 'x')), limiter);
   std::string buf(1000, '\0');
   size_t total = 0;

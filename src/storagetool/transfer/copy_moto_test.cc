@@ -227,22 +227,22 @@ TEST_F(CopyOnServer, CrossRegionFolderCopyHoldsEveryObjectToOneBarAndOneLimiter)
   putObject("far/b", 200, 2);
   putObject("far/c", 0, 3);
   settings.rateLimitThreshold = 1048576;
+  std::atomic<int64_t> seconds{0}, asked{0};
+  // A clock a second further at every look: every read is granted, and
+  // each look shows the limiter was asked.
+  settings.rateLimitTiming.nowSeconds = [&]() -> int64_t {
+    asked += 1;
+    return seconds += 1;
+  };
   Engine engine(*client, counters, settings, {}, seams());
   engine.crrClient = crr->get();
   std::set<progress::SingleBarChan*> bars;
   std::set<ratelimit::RateLimiter*> limiters;
-  std::atomic<int64_t> seconds{0}, asked{0};
   FolderCopyOptions options;
   options.jobs = 1;
   options.flat = true;
   options.copyOne = [&](const FolderCopyMember& member) {
     const auto& [listed, from, to, bar, limiter, countsParts] = member;
-    // A clock a second further at every look: every read is granted, and
-    // each look shows the limiter was asked.
-    if (limiter && limiters.empty()) limiter->SetClockForTest([&]() -> int64_t {
-      asked += 1;
-      return seconds += 1;
-    });
     bars.insert(bar);
     limiters.insert(limiter.get());
     return bool(copySmallObjectCrr(engine, CopySource{bucket, from, "", listed}, bucket, "near/" + to, {}, bar, limiter));

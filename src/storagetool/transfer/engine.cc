@@ -69,7 +69,7 @@ std::shared_ptr<ratelimit::RateLimiter> createRateLimiter(const TransferSettings
   // real bandwidth is held where the bucket's sums cannot overflow.
   constexpr int64_t kMostCapacity = std::numeric_limits<int64_t>::max() / 4;
   const int64_t capacity = rate > kMostCapacity / 10 ? kMostCapacity : rate * 10;
-  return std::make_shared<ratelimit::RateLimiter>(capacity, std::min(rate, kMostCapacity));
+  return std::make_shared<ratelimit::RateLimiter>(capacity, std::min(rate, kMostCapacity), settings.rateLimitTiming);
 }
 
 std::unique_ptr<progress::SingleBarChan> newObjectBar(const Engine& engine, int64_t total) {

@@ -39,6 +39,7 @@ struct TransferSettings {
   // Of the configuration file; the defaults are those of a missing key.
   int maxRetryCount = 3;                         // retries of one download request
   int64_t rateLimitThreshold = 0;                // bytes per second; below 10240 no limit
+  ratelimit::RateLimiter::Timing rateLimitTiming;  // the limiter's clock and pause; the system's when empty
   std::string abortHttpStatusForResumableTasks;  // statuses that abort a resumable transfer
   bool checkSourceChange = false;                // a source changed under way fails the transfer
   bool showProgressBar = false;

@@ -36,6 +36,7 @@ using command::Submitted;
 constexpr std::string_view kWord = "abort";
 
 struct AbortArgs {
+  command::LineWords url;
   std::string uploadId;
   BatchArgs batch;
   ReportArgs reports;
@@ -125,7 +126,7 @@ struct Abort {
 };
 
 common::Result<> RunAbort(const AbortArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(ctx.line);
+  auto url = command::preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord, args.reports);
   const command::ObjectBatch batch{ctx, reports, args.batch};
@@ -188,6 +189,7 @@ const command::CommandSpec kAbort{
                 On(kJ, &AbortArgs::batch, &BatchArgs::jobs), On(kO, &AbortArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &AbortArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer},
+    .words = command::UrlIn<&AbortArgs::url>(),
     .run = RunAbort,
 };
 

@@ -18,6 +18,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/config_file.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
@@ -159,13 +160,15 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   return {};
 }
 
-// The archive takes no option of its own.
-struct ArchiveArgs {};
+// The archive takes no option of its own: its words are the target, a cloud
+// URL or a local file.
+struct ArchiveArgs {
+  LineWords target;
+};
 
-common::Result<> RunArchive(const ArchiveArgs&, RunContext& ctx) {
-  // Taken before prepareCloudUrl parses the words after the first again.
-  const std::vector<std::string> args = ctx.line.Args();
-  auto url = ctx.line.prepareCloudUrl();
+common::Result<> RunArchive(const ArchiveArgs& typed, RunContext& ctx) {
+  const std::vector<std::string>& args = typed.target.typed;
+  auto url = CheckedUrl(typed.target, ctx);
   // No word: the zip goes beside the program.
   if (args.empty()) return doArchive(ctx, programFolder() + "/" + kDefaultName, std::nullopt);
   if (url) {
@@ -182,7 +185,7 @@ common::Result<> RunArchive(const ArchiveArgs&, RunContext& ctx) {
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   // Options after a local path are checked too: a bad one writes nothing.
-  if (auto rest = ctx.line.checkArgs({args.begin() + 1, args.end()}); !rest) {
+  if (auto rest = CheckedRest(typed.target, ctx); !rest) {
     printError(rest.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -203,6 +206,7 @@ const CommandSpec kArchive{
          {"Syntax 2:", {"vlt://bucket[/prefix]"}, {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {&shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
     .runsWithoutUrl = true,
+    .words = WordsIn<&ArchiveArgs::target>(1),
     .run = RunArchive,
 };
 

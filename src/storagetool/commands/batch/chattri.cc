@@ -27,6 +27,7 @@ using Metadata = std::map<std::string, std::string>;
 constexpr std::string_view kWord = "chattri";
 
 struct ChattriArgs {
+  LineWords url;
   std::string sc, acl, aclXml, meta, direct;
   BatchArgs batch;
   ReportArgs reports;
@@ -277,7 +278,7 @@ struct Chattri {
 };
 
 common::Result<> RunChattri(const ChattriArgs& args, RunContext& ctx) {
-  auto url = preparedBucketAndKey(ctx.line);
+  auto url = preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   RunReports reports(ctx, kWord, args.reports);
   const ObjectBatch batch{ctx, reports, args.batch};
@@ -376,6 +377,7 @@ const CommandSpec kChattri{
                 On(kVersionId, &ChattriArgs::batch, &BatchArgs::versionId),
                 On(kOutputDir, &ChattriArgs::reports, &ReportArgs::outDir), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer, On(kMeta, &ChattriArgs::meta), On(kDirect, &ChattriArgs::direct)},
+    .words = UrlIn<&ChattriArgs::url>(),
     .run = RunChattri,
 };
 

@@ -14,6 +14,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/batch_object.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/declaration.h"
 #include "storagetool/command/run_context.h"
@@ -24,6 +25,7 @@
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/multipart_inputs.h"
 
 namespace fs = std::filesystem;
@@ -176,23 +178,16 @@ common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kin
 
 struct ClearArgs {
   bool upload = false, download = false, copy = false;
+  LineWords folder;  // the checkpoint folder, then the modes typed after it
 };
 
-// The modes typed after the folder are read when the words after it are
-// parsed again, so `args` is read after that.
 common::Result<> RunClear(const ClearArgs& args, RunContext& ctx) {
   const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
   std::string folder;
-  if (const auto typed = ctx.line.Args(); !typed.empty()) {
+  if (const auto& typed = args.folder.typed; !typed.empty()) {
     folder = typed[0];
-    if (auto r = ctx.line.parseAgain({typed.begin() + 1, typed.end()}); !r) {
-      ctx.line.showHelp();
+    if (auto r = CheckedRest(args.folder, ctx); !r) {
       printError(r.error());
-      return invalid();
-    }
-    if (!ctx.line.Args().empty()) {
-      ctx.line.showHelp();
-      printLine("Error: Invalid args, please refer to help doc");
       return invalid();
     }
   } else {
@@ -256,6 +251,7 @@ const CommandSpec kClear{
                 {&kUpload, &kDownload, &kCopy, &shared::kConfig, &shared::kCredentials, &shared::kPayerShown}}},
     .options = {On(kUpload, &ClearArgs::upload), On(kDownload, &ClearArgs::download), On(kCopy, &ClearArgs::copy),
                 &shared::kConfig, &shared::kCredentials, &shared::kPayerShown},
+    .words = WordsIn<&ClearArgs::folder>(1, nullptr, true),
     .run = RunClear,
 };
 

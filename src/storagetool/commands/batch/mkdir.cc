@@ -4,6 +4,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
@@ -65,12 +66,14 @@ common::Result<> makeByLevels(const RunContext& ctx, const std::string& bucket, 
   return {};
 }
 
-struct MkdirArgs {};
+struct MkdirArgs {
+  // The cloud URL, or the local folder (then the words after it are not read).
+  command::LineWords path;
+};
 
-common::Result<> RunMkdir(const MkdirArgs&, RunContext& ctx) {
-  // The words as typed: the URL check parses the words after the first again.
-  const std::vector<std::string> args = ctx.line.Args();
-  auto url = ctx.line.prepareCloudUrl();
+common::Result<> RunMkdir(const MkdirArgs& typed, RunContext& ctx) {
+  const std::vector<std::string>& args = typed.path.typed;
+  auto url = command::CheckedUrl(typed.path, ctx);
   if (!url) {
     // A word of the cloud's scheme is never taken for a local path.
     if (args.empty() || args[0].starts_with("vlt://")) {
@@ -130,6 +133,7 @@ const command::CommandSpec kMkdir{
                 {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
                {"Syntax 2:", {"folder_url"}, {&command::shared::kConfig}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
+    .words = command::UrlIn<&MkdirArgs::path>(),
     .run = RunMkdir,
 };
 

@@ -12,6 +12,7 @@
 #include "storagetool/command/tag_option.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/batch/api_object.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -32,7 +33,7 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
            std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
     if (!method.empty()) command::getMethod(method);
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return false;
   }
   if (method == "get" && recursive) {
@@ -53,13 +54,14 @@ bool check(const std::string& method, const std::vector<std::string>& tags, bool
 constexpr std::string_view kWord = "object-tagging";
 
 struct ObjectTaggingArgs {
+  command::LineWords url;
   std::string method;
   std::vector<std::string> tags;
   command::BatchArgs batch;
 };
 
 common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(ctx.line);
+  auto url = command::preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord);
   const command::ObjectBatch batch{ctx, reports, args.batch};
@@ -135,6 +137,7 @@ const command::CommandSpec kObjectTagging{
                 On(kRecursive, &ObjectTaggingArgs::batch, &BatchArgs::recursive),
                 On(kForce, &ObjectTaggingArgs::batch, &BatchArgs::force), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer},
+    .words = command::UrlIn<&ObjectTaggingArgs::url>(),
     .run = RunObjectTagging,
 };
 

@@ -45,6 +45,7 @@ using command::Submitted;
 constexpr std::string_view kWord = "restore";
 
 struct RestoreArgs {
+  command::LineWords url;
   int days = 1;
   bool skipCheckRestore = false;
   std::string tier;
@@ -153,7 +154,7 @@ struct Restore {
 };
 
 common::Result<> RunRestore(const RestoreArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(ctx.line);
+  auto url = command::preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord, args.reports);
   const command::ObjectBatch batch{ctx, reports, args.batch};
@@ -232,6 +233,7 @@ const command::CommandSpec kRestore{
                 On(shared::EncodingType(), &RestoreArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &kRestoreCredentials, &shared::kPayer, On(kFs, &RestoreArgs::batch, &BatchArgs::posix)},
     .setUp = {.token = "token"},
+    .words = command::UrlIn<&RestoreArgs::url>(),
     .run = RunRestore,
 };
 

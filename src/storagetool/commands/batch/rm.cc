@@ -29,7 +29,7 @@ common::Result<> RmRun::deleteAll(const std::string& bucket, const std::string& 
 
 bool RmRun::deleteBucket(const std::string& bucket) {
   if (!batch.args.force &&
-      !confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
+      !batch.ctx.console.confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
     return false;
   }
   auto r = batch.ctx.client->DeleteBucket(bucket, batch.ctx.payerOptions());
@@ -74,12 +74,13 @@ namespace {
 constexpr std::string_view kWord = "rm";
 
 struct RmArgs {
+  LineWords url;
   BatchArgs batch;
   ReportArgs reports;
 };
 
 common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
-  auto url = preparedBucketAndKey(ctx.line);
+  auto url = preparedBucketAndKey(args.url, ctx);
   if (!url) return common::Fail(url.error());
   RunReports reports(ctx, kWord, args.reports);
   RmRun run{ObjectBatch{ctx, reports, args.batch}};
@@ -89,8 +90,8 @@ common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
     if (!run.deleteBucket(bucket)) return assist::FailNamed(common::ErrKind::Executed);
     return {};
   };
-  a.confirmSingle = [](const std::string& bucket, const std::string& key) {
-    return confirm(
+  a.confirmSingle = [&run](const std::string& bucket, const std::string& key) {
+    return run.batch.ctx.console.confirm(
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
   a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
@@ -142,6 +143,7 @@ const CommandSpec kRm{
                 On(kOutputDir, &RmArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &RmArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer, On(kPosix, &RmArgs::batch, &BatchArgs::posix)},
+    .words = UrlIn<&RmArgs::url>(),
     .run = RunRm,
 };
 

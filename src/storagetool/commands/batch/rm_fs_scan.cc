@@ -96,7 +96,7 @@ struct RmScan {
   }
 
   bool offer(const std::shared_ptr<FolderGroup>& g, const std::string& prompt) {
-    if (run.batch.args.force || confirm(prompt)) return true;
+    if (run.batch.args.force || run.batch.ctx.console.confirm(prompt)) return true;
     g->declined = true;
     return false;
   }

@@ -30,7 +30,6 @@ class RmFolderScanOnServer : public ::testing::Test {
     run_.fastFailThreshold = 5;
   }
   void TearDown() override {
-    assist::SetInputForTest(nullptr);
     run_.clients.clean();
     Config().configMap.clear();
   }
@@ -83,11 +82,11 @@ TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIs
 TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveIt) {
   Lay("scan-declined", "'a/', 'a/b', 'a/c/', 'a/c/d'");
   // The scan of a/ asks for a/b before it hands a/c/ on: yes, then no.
-  std::istringstream in("y\nn\n");
-  assist::SetInputForTest(&in);
-  testing::internal::CaptureStdout();
+  fakes::FakeConsole console;
+  console.answers = {"y", "n"};
+  run_.console = &console;
   EXPECT_TRUE(Drop("scan-declined", "a/", false));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string& out = console.out;
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
   EXPECT_EQ(run_.counters.TotalCount, 1);

@@ -60,7 +60,7 @@ std::optional<vltclient::Error> RmRun::submitDeleteObjectsTask(const std::string
                                    bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     for (const auto& c : listed->Contents) {
-      if (!batch.args.force && !confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
+      if (!batch.args.force && !batch.ctx.console.confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
         continue;
       }
       ++counter;
@@ -100,7 +100,7 @@ std::optional<vltclient::Error> RmRun::submitDeleteVersionsTask(const std::strin
                                    bucket, assist::MillisSince(start), listed->RequestId));
     Page page;
     auto offer = [&](const std::string& kind, const std::string& key, const std::string& vid) {
-      if (!batch.args.force && !confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
+      if (!batch.args.force && !batch.ctx.console.confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
                                          "confirm:",
                                          kind, key, vid))) {
         return;

@@ -15,6 +15,7 @@ using command::Level;
 using command::RunContext;
 
 struct BucketTaggingArgs {
+  command::LineWords url;
   std::string method;
   std::vector<std::string> tags;
 };
@@ -61,7 +62,7 @@ StepResult deleteTags(const RunContext& ctx, const std::string& bucket) {
 }
 
 common::Result<> RunBucketTagging(const BucketTaggingArgs& args, RunContext& ctx) {
-  return RunMethodSteps(ctx, args.method,
+  return RunMethodSteps(args.url, ctx, args.method,
                         {[&ctx](const std::string& b) { return getTags(ctx, b); },
                          [&ctx, &args](const std::string& b) { return putTags(ctx, args.tags, b); },
                          [&ctx](const std::string& b) { return deleteTags(ctx, b); }});
@@ -91,6 +92,7 @@ const command::CommandSpec kBucketTagging{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {command::On(kMethod, &BucketTaggingArgs::method), command::On(kTag, &BucketTaggingArgs::tags),
                 &command::shared::kCredentials, &command::shared::kPayer},
+    .words = command::UrlIn<&BucketTaggingArgs::url>(),
     .run = RunBucketTagging,
 };
 

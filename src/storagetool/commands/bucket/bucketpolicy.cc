@@ -18,6 +18,7 @@ namespace {
 using command::RunContext;
 
 struct BucketpolicyArgs {
+  command::LineWords url;
   std::string method, localfile;
 };
 
@@ -64,7 +65,7 @@ StepResult deleteBucketPolicy(const RunContext& ctx, const std::string& bucket) 
 }
 
 common::Result<> RunBucketpolicy(const BucketpolicyArgs& args, RunContext& ctx) {
-  return RunBucketMethodSteps(ctx, args.method,
+  return RunBucketMethodSteps(args.url, ctx, args.method,
                               {[&ctx, &args](const std::string& b) { return getBucketPolicy(ctx, args.localfile, b); },
                                [&ctx, &args](const std::string& b) { return putBucketPolicy(ctx, args.localfile, b); },
                                [&ctx](const std::string& b) { return deleteBucketPolicy(ctx, b); }},
@@ -93,6 +94,7 @@ const command::CommandSpec kBucketpolicy{
                 command::On(kLocalfile, &BucketpolicyArgs::localfile), &command::shared::kCredentials,
                 &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
+    .words = command::UrlIn<&BucketpolicyArgs::url>(),
     .run = RunBucketpolicy,
 };
 

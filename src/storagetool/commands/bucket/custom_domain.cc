@@ -19,6 +19,7 @@ using command::printLine;
 using command::RunContext;
 
 struct CustomDomainArgs {
+  command::LineWords url;
   std::string method, cname, certificateName, certificateId, certificate, certificateChain, privateKey;
 };
 
@@ -83,7 +84,7 @@ StepResult deleteDomain(const RunContext& ctx, const std::string& cname, const s
 }
 
 common::Result<> RunCustomDomain(const CustomDomainArgs& args, RunContext& ctx) {
-  return RunMethodSteps(ctx, args.method,
+  return RunMethodSteps(args.url, ctx, args.method,
                         {[&ctx](const std::string& b) { return getDomains(ctx, b); },
                          [&ctx, &args](const std::string& b) { return putDomain(ctx, args, b); },
                          [&ctx, &args](const std::string& b) { return deleteDomain(ctx, args.cname, b); }});
@@ -123,6 +124,7 @@ const command::CommandSpec kCustomDomain{
                 On(kCertificateChain, &CustomDomainArgs::certificateChain),
                 On(kPrivateKey, &CustomDomainArgs::privateKey), &command::shared::kCredentials,
                 &command::shared::kPayer},
+    .words = command::UrlIn<&CustomDomainArgs::url>(),
     .run = RunCustomDomain,
 };
 

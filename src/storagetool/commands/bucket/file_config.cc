@@ -101,7 +101,7 @@ class FileConfigRun {
 
 common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& ctx, const FileConfigKind& kind) {
   FileConfigRun run(ctx, kind, args.localfile);
-  return RunMethodSteps(ctx, args.method,
+  return RunMethodSteps(args.url, ctx, args.method,
                         {[&run](const std::string& b) { return run.get(b); },
                          [&run](const std::string& b) { return run.put(b); },
                          [&run](const std::string& b) { return run.remove(b); }});
@@ -120,6 +120,7 @@ command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
       .options = {command::On(kFileMethod, &FileConfigArgs::method),
                   command::On(*page.localfile, &FileConfigArgs::localfile), &command::shared::kCredentials,
                   &command::shared::kPayer},
+      .words = command::UrlIn<&FileConfigArgs::url>(),
       .run = page.run,
   };
 }

@@ -37,6 +37,7 @@ struct FileConfigKind {
 
 // The arguments every file configuration command takes.
 struct FileConfigArgs {
+  command::LineWords url;
   std::string method, localfile;
 };
 

@@ -21,6 +21,7 @@ using command::Level;
 using command::RunContext;
 
 struct LifecycleArgs {
+  command::LineWords url;
   std::string method, localfile;
 };
 
@@ -67,7 +68,7 @@ StepResult deleteLifecycles(const RunContext& ctx, const std::string& bucket) {
 }
 
 common::Result<> RunLifecycle(const LifecycleArgs& args, RunContext& ctx) {
-  return RunBucketMethodSteps(ctx, args.method,
+  return RunBucketMethodSteps(args.url, ctx, args.method,
                               {[&ctx, &args](const std::string& b) { return getLifecycles(ctx, args.localfile, b); },
                                [&ctx, &args](const std::string& b) { return putLifecycle(ctx, args.localfile, b); },
                                [&ctx](const std::string& b) { return deleteLifecycles(ctx, b); }},
@@ -95,6 +96,7 @@ const command::CommandSpec kLifecycle{
     .options = {command::On(kRuleMethod, &LifecycleArgs::method), command::On(kLocalfile, &LifecycleArgs::localfile),
                 &command::shared::kCredentials, &command::shared::kPayer},
     .validateUrl = command::isBareBucketUrl,
+    .words = command::UrlIn<&LifecycleArgs::url>(),
     .run = RunLifecycle,
 };
 

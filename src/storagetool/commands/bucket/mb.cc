@@ -20,12 +20,13 @@ using command::printLine;
 using command::RunContext;
 
 struct MbArgs {
+  command::LineWords url;
   bool fs = false;
   std::string az, sc, acl, location, epid, kms;
 };
 
 common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
-  auto url = command::preparedUrl(ctx.line);
+  auto url = command::preparedUrl(args.url, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   vltclient::CreateBucketInput input;
@@ -102,6 +103,7 @@ const command::CommandSpec kMb{
                 On(kLocation, &MbArgs::location), On(kEpid, &MbArgs::epid), On(kKms, &MbArgs::kms),
                 &command::shared::kConfig, &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
+    .words = command::UrlIn<&MbArgs::url>(),
     .run = RunMb,
 };
 

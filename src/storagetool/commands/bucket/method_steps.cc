@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
@@ -12,13 +13,14 @@
 #include "storagetool/command/tool_log.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
 common::Result<> invalidArgs() {
-  command::printLine("Error: Invalid args, please refer to help doc");
+  command::printLine(command::texts::Error(command::texts::kInvalidArgs));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 
@@ -45,8 +47,8 @@ common::Result<> runChosenStep(const command::RunContext& ctx, const std::string
 
 }  // namespace
 
-common::Result<> RunOnBucket(command::RunContext& ctx, const BucketRequest& request) {
-  auto url = command::preparedUrl(ctx.line);
+common::Result<> RunOnBucket(const command::LineWords& words, command::RunContext& ctx, const BucketRequest& request) {
+  auto url = command::preparedUrl(words, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   return request(url->substr(6));
@@ -68,8 +70,9 @@ common::Result<> printStepError(const StepError& error) {
   return common::Fail(common::CliErrorType{error.text});
 }
 
-common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps) {
-  auto url = ctx.line.prepareCloudUrl();
+common::Result<> RunMethodSteps(const command::LineWords& words, command::RunContext& ctx, const std::string& method,
+                                const MethodSteps& steps) {
+  auto url = command::CheckedUrl(words, ctx);
   if (!url) {
     command::printError(url.error());
     return common::Fail(url.error());
@@ -83,9 +86,9 @@ common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& met
   return runChosenStep(ctx, method, steps, parts->bucket, true);
 }
 
-common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
+common::Result<> RunBucketMethodSteps(const command::LineWords& words, command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
                                       bool printsEmptyText) {
-  return RunOnBucket(ctx, [&ctx, &method, &steps, printsEmptyText](const std::string& bucket) {
+  return RunOnBucket(words, ctx, [&ctx, &method, &steps, printsEmptyText](const std::string& bucket) {
     return runChosenStep(ctx, method, steps, bucket, printsEmptyText);
   });
 }

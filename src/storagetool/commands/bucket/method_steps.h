@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/command/line_words.h"
 #include "storagetool/command/run_context.h"
 #include "vltclient/client_error.h"
 
@@ -18,7 +19,7 @@ namespace orvex::storagetool::commands::bucket {
 using BucketRequest = std::function<common::Result<>(const std::string& bucket)>;
 // Checks the bare bucket URL (its errors are invalid arguments), prints the
 // start line and runs `request` on the bucket.
-common::Result<> RunOnBucket(command::RunContext& ctx, const BucketRequest& request);
+common::Result<> RunOnBucket(const command::LineWords& url, command::RunContext& ctx, const BucketRequest& request);
 // Prints the service's failure; the run's final error.
 common::Result<> requestFailed(const vltclient::Error& e);
 
@@ -40,15 +41,15 @@ struct MethodSteps {
 };
 
 // The run of the commands that take any bucket URL: `method`, the command's
-// -method, picks the step; it is read once the URL is prepared, as options
-// typed after the URL are parsed then. URL errors end the run with their own
-// text; every step text is printed, even an empty one.
-common::Result<> RunMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps);
+// -method, picks the step. URL errors end the run with their own text; every
+// step text is printed, even an empty one.
+common::Result<> RunMethodSteps(const command::LineWords& url, command::RunContext& ctx, const std::string& method,
+                                const MethodSteps& steps);
 
 // The run of the commands whose URL is a bare bucket: URL errors are invalid
 // arguments; an empty step text (the user kept the old file) prints nothing
 // unless `printsEmptyText`.
-common::Result<> RunBucketMethodSteps(command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
+common::Result<> RunBucketMethodSteps(const command::LineWords& url, command::RunContext& ctx, const std::string& method, const MethodSteps& steps,
                                       bool printsEmptyText);
 
 // Writes `text` to `localfile` whole, after asking when a file is there.

@@ -9,9 +9,13 @@
 
 namespace orvex::storagetool::commands::bucket {
 
+void printField(command::Console& console, std::string_view label, std::string_view value) {
+  console.line(label);
+  console.line(fmt::format("  {}", value));
+}
+
 void printField(std::string_view label, std::string_view value) {
-  command::printLine(label);
-  command::printLine(fmt::format("  {}", value));
+  printField(command::ProcessConsole(), label, value);
 }
 
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value) {
@@ -56,6 +60,7 @@ command::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text
       .options = {&command::shared::kCredentials},
       .headlessOptions = true,
       .validateUrl = command::isBareBucketUrl,
+      .words = command::UrlIn<&BucketOnlyArgs::url>(),
       .run = std::move(run),
   };
 }

@@ -14,7 +14,9 @@
 
 namespace orvex::storagetool::commands::bucket {
 
-// "Label:" and the value on the next line.
+// "Label:" and the value on the next line (on the process's console when
+// none is given).
+void printField(command::Console& console, std::string_view label, std::string_view value);
 void printField(std::string_view label, std::string_view value);
 
 // "BlockPublicAcls=true,..." as the four settings; a setting not named stays
@@ -23,13 +25,15 @@ void printField(std::string_view label, std::string_view value);
 common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAccessBlockConfig(const std::string& value);
 
 // A command that takes the bucket and the credentials only.
-struct BucketOnlyArgs {};
+struct BucketOnlyArgs {
+  command::LineWords url;
+};
 using BucketOnlyRequest = common::Result<> (*)(vltclient::VltClient& client, const std::string& bucket);
 
 // Runs `Request` on the bucket of the command line (RunOnBucket).
 template <BucketOnlyRequest Request>
-common::Result<> RunBucketOnly(const BucketOnlyArgs&, command::RunContext& ctx) {
-  return RunOnBucket(ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
+common::Result<> RunBucketOnly(const BucketOnlyArgs& args, command::RunContext& ctx) {
+  return RunOnBucket(args.url, ctx, [&ctx](const std::string& bucket) { return Request(*ctx.client, bucket); });
 }
 
 // The declaration of such a command: `text` is its usage line and summary;

@@ -14,6 +14,7 @@ namespace orvex::storagetool::commands::bucket {
 namespace {
 
 struct PutPublicAccessBlockArgs {
+  command::LineWords url;
   std::string configuration;
 };
 
@@ -34,7 +35,7 @@ common::Result<> Request(vltclient::VltClient& client, const std::string& typed,
 }
 
 common::Result<> RunPutPublicAccessBlock(const PutPublicAccessBlockArgs& args, command::RunContext& ctx) {
-  return RunOnBucket(ctx, [&](const std::string& bucket) { return Request(*ctx.client, args.configuration, bucket); });
+  return RunOnBucket(args.url, ctx, [&](const std::string& bucket) { return Request(*ctx.client, args.configuration, bucket); });
 }
 
 const command::OptionSpec kConfiguration{
@@ -62,6 +63,7 @@ const command::CommandSpec kPutPublicAccessBlock{
                 {&command::shared::kCredentials}}},
     .options = {command::On(kConfiguration, &PutPublicAccessBlockArgs::configuration), &command::shared::kCredentials},
     .validateUrl = command::isBareBucketUrl,
+    .words = command::UrlIn<&PutPublicAccessBlockArgs::url>(),
     .run = RunPutPublicAccessBlock,
 };
 

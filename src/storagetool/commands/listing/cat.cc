@@ -1,12 +1,8 @@
 #include "storagetool/commands/listing/cat.h"
 
-#include <cstdio>
-
-#include <fmt/format.h>
-
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
@@ -16,57 +12,45 @@
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::printLine;
+using common::ErrKind;
+namespace texts = command::texts;
 
 constexpr int64_t kMaxCatSize = 10 * 1024 * 1024;
 
-void printTooLarge(int64_t size) {
-  printLine(fmt::format("Error: The file size [{}] is too large, the supported maximum size is 10MB", size));
-}
+auto TooLarge(int64_t size) { return assist::FailWith(ErrKind::Executed, texts::Error(texts::CatTooLarge(size))); }
 
-struct CatArgs {};
+struct CatArgs {
+  command::LineWords url;
+};
 
-common::Result<> RunCat(const CatArgs&, command::RunContext& ctx) {
-  auto parts = command::preparedBucketAndKey(ctx.line);
+common::Result<> RunCat(const CatArgs& args, command::RunContext& ctx) {
+  auto parts = command::BucketAndKeyOf(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
-  if (parts->key.empty()) {
-    printLine("Error: The key is not specified");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (!command::getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (parts->key.empty()) return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::kKeyNotSpecified));
+  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   vltclient::GetObjectInput input;
   input.Bucket = parts->bucket;
   input.Key = parts->key;
   auto reply = ctx.client->GetObject(&input, ctx.payerOptions());
-  if (!reply) {
-    command::printError(reply.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
-  if (reply->ContentLength > kMaxCatSize) {
-    printTooLarge(reply->ContentLength);
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!reply) return common::Fail(command::ServiceFailure(ErrKind::Executed, reply.error()));
+  if (reply->ContentLength > kMaxCatSize) return TooLarge(reply->ContentLength);
   std::string content;
   if (reply->Body) {
     char buf[8192];
     while (true) {
       auto n = reply->Body->Read(buf, sizeof buf);
       if (!n) {
-        printLine(fmt::format("Error: Read content error, err:{}", assist::TerminalText(n.error().Message())));
-        return assist::FailNamed(common::ErrKind::Executed);
+        const std::string reason = assist::TerminalText(n.error().Message());
+        return assist::FailWith(ErrKind::Executed, texts::Error(texts::ReadContentFailed(reason)));
       }
       if (*n == 0) break;
       content.append(buf, *n);
       // A body longer than its reported length is held to the same limit.
-      if (static_cast<int64_t>(content.size()) > kMaxCatSize) {
-        printTooLarge(static_cast<int64_t>(content.size()));
-        return assist::FailNamed(common::ErrKind::Executed);
-      }
+      if (static_cast<int64_t>(content.size()) > kMaxCatSize) return TooLarge(static_cast<int64_t>(content.size()));
     }
   }
-  std::fwrite(content.data(), 1, content.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  ctx.console.line(content);
+  ctx.console.flush();
   return {};
 }
 
@@ -83,6 +67,7 @@ const command::CommandSpec kCat{
                 {&command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
     .gapUnderOptionsHeading = true,
+    .words = command::UrlIn<&CatArgs::url>(),
     .run = RunCat,
 };
 

@@ -8,8 +8,10 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "util/base64.h"
 #include "util/hex.h"
 
@@ -21,15 +23,15 @@ using command::printLine;
 void hashLine(std::string_view label, std::string_view value) { printLine(fmt::format("{:<20}{}", label, value)); }
 
 struct HashArgs {
+  command::LineWords path;  // the file, then the options typed after it
   std::string type;
 };
 
 common::Result<> RunHash(const HashArgs& args, command::RunContext& ctx) {
   const std::string& algorithmType = args.type;
-  // A copy: checkArgs parses the words after the path again.
-  const std::vector<std::string> words = ctx.line.Args();
+  const std::vector<std::string>& words = args.path.typed;
   if (words.empty()) {
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string path = assist::NormalizeFilePath(words[0]);
@@ -52,7 +54,7 @@ common::Result<> RunHash(const HashArgs& args, command::RunContext& ctx) {
     printLine(fmt::format("Error: The file url [{}] is a folder, not a valid file", path));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (auto r = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 1, words.end())); !r) {
+  if (auto r = command::CheckedRest(args.path, ctx); !r) {
     command::printError(r.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -99,6 +101,7 @@ const command::CommandSpec kHash{
     .options = {command::On(kType, &HashArgs::type)},
     .gapUnderOptionsHeading = true,
     .skipCheckAkSk = true,
+    .words = command::WordsIn<&HashArgs::path>(1),
     .run = RunHash,
 };
 

@@ -4,10 +4,12 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -22,7 +24,7 @@ common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& 
 
 // Lists what the URL and the options ask.
 common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
-  auto url = ctx.line.prepareCloudUrl();
+  auto url = command::CheckedUrl(args.url, ctx);
   // The format is checked first, also for the bucket listing.
   if (!args.format.empty() && args.format != "default") {
     printLine(fmt::format("Error: Invalid format [{}], possible values are:[default]", args.format));
@@ -43,7 +45,7 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
   }
   if (!command::getRequestPayerType(ctx.payer)) return invalidArgs();
   if (!args.encodingType.empty() && args.encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args.encodingType));
+    printLine(command::texts::Error(command::texts::InvalidEncodingType(args.encodingType)));
     return invalidArgs();
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
@@ -157,6 +159,7 @@ const command::CommandSpec kLs{
                 On(kO, &LsArgs::outDir), On(command::shared::EncodingType(), &LsArgs::encodingType),
                 On(kFailed, &LsArgs::failed), &command::shared::kCredentials, &command::shared::kPayer},
     .runsWithoutUrl = true,
+    .words = command::UrlIn<&LsArgs::url>(),
     .run = RunLs,
 };
 

@@ -29,6 +29,7 @@ void printListBucketsResultWithSC(const std::vector<vltclient::Bucket>& buckets,
                                   const std::map<std::string, std::string>& classes);
 
 struct LsArgs {
+  command::LineWords url;
   bool brief = false, storageClass = false, dir = false, posix = false, multipart = false, all = false,
        versions = false, du = false, failed = false;
   int jobs = 0;

@@ -13,6 +13,7 @@
 #include "storagetool/command/url_args.h"
 #include "storagetool/command/value_maps.h"
 #include "storagetool/commands/listing/acl_text.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
@@ -24,6 +25,7 @@ using command::printLine;
 using command::RunContext;
 
 struct StatArgs {
+  command::LineWords url;
   bool acl = false;
   std::string bytesFormat;
 };
@@ -122,10 +124,10 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
 }
 
 common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
-  auto parts = command::preparedBucketAndKey(ctx.line);
+  auto parts = command::preparedBucketAndKey(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   if (!command::getRequestPayerType(ctx.payer)) {
-    printLine("Error: Invalid args, please refer to help doc");
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
@@ -167,6 +169,7 @@ const command::CommandSpec kStat{
                 {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
     .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
+    .words = command::UrlIn<&StatArgs::url>(),
     .run = RunStat,
 };
 

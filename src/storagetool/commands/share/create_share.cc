@@ -11,6 +11,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/shared_options.h"
@@ -74,18 +75,17 @@ common::Result<> saveResult(const std::string& downloadUrl, const std::vector<st
 }
 
 struct CreateShareArgs {
+  LineWords url;
   std::string accessCode, validityPeriod, resultUrl;
 };
 
 common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
-  auto url = ctx.line.prepareCloudUrl();
+  auto url = CheckedUrl(args.url, ctx);
   if (!url) return InvalidArgs(url.error());
   auto target = splitCloudUrl(*url);
   if (!target) return InvalidArgs(target.error());
   const std::string bucket = target->bucket, prefix = target->key;
-  auto payerType = getRequestPayerType(ctx.payer);
-  if (!payerType) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  ctx.payer = *payerType;
+  if (!getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
   std::string accessCode = args.accessCode;
   if (accessCode.empty()) {
     auto typed = getUserInput("Please input your access code:");
@@ -112,7 +112,7 @@ common::Result<> RunCreateShare(const CreateShareArgs& args, RunContext& ctx) {
     printLine(fmt::format("Error: Bucket [{}] cannot support to create authorization code for sharing", bucket));
     return assist::FailNamed(common::ErrKind::Unsupported);
   }
-  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.now()) +
+  const auto expiry = std::chrono::time_point_cast<std::chrono::seconds>(ctx.clock.now()) +
                       std::chrono::seconds(*seconds);
   vltclient::CreateSignedUrlInput input;
   input.Method = "GET";
@@ -162,6 +162,7 @@ const command::CommandSpec kCreateShare{
     .options = {On(kAccessCode, &CreateShareArgs::accessCode), On(kValidityPeriod, &CreateShareArgs::validityPeriod),
                 On(kResultUrl, &CreateShareArgs::resultUrl), &command::shared::kConfig, &command::shared::kCredentials,
                 &command::shared::kPayer},
+    .words = UrlIn<&CreateShareArgs::url>(),
     .run = RunCreateShare,
 };
 

@@ -11,6 +11,7 @@
 #include "storagetool/commands/share/object_download.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
 
@@ -24,10 +25,10 @@ struct Target {
 };
 
 common::Result<Target> checkTarget(ShareRun& run) {
-  const std::vector<std::string> args = run.ctx.line.Args();
+  const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    run.ctx.line.showHelp();
-    return common::Fail(common::CliErrorType{"Invalid args, please refer to help doc"});
+    run.ctx.showHelp();
+    return common::Fail(common::CliErrorType{std::string(command::texts::kInvalidArgs)});
   }
   Target t{args[0], "", args[1], ""};
   auto parts = vltclient::ParseUrl(t.url);
@@ -41,7 +42,7 @@ common::Result<Target> checkTarget(ShareRun& run) {
   if (!key) return common::Fail(common::CliErrorType{fmt::format("Invalid resource url [{}]", t.url)});
   t.key = *key;
   t.absolute = assist::NormalizeFilePath(t.typed);
-  if (auto r = run.parseRest(std::vector<std::string>(args.begin() + 2, args.end())); !r) {
+  if (auto r = run.parseRest(); !r) {
     return common::Fail(r.error());
   }
   return t;
@@ -87,6 +88,7 @@ const command::CommandSpec kDownload{
                                &kCheckpointDir, &kParallel, &kPartSize, &kThreshold, &kOutputDir,
                                &command::shared::kConfig, &kGap}),
     .skipCheckAkSk = true,
+    .words = WordsIn<&DownloadArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunDownload,
 };
 

@@ -7,6 +7,7 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/share/share_code.h"
@@ -102,19 +103,12 @@ Slot ShareSlot(const OptionSpec& option) {
 }
 
 ShareRun::ShareRun(RunContext& ctx, std::string_view word, const ShareArgs& typed)
-    : ctx(ctx), args(typed), reports(ctx, word, typed.reports), typed_(typed) {}
+    : ctx(ctx), args(typed), reports(ctx, word, typed.reports) {}
 
-common::Result<> ShareRun::parseRest(const std::vector<std::string>& words) {
-  auto parsed = ctx.line.checkArgs(words);
-  args = typed_;
-  reports.forceRecord = args.reports.forceRecord;
-  reports.outDir = args.reports.outDir;
-  return parsed;
-}
+common::Result<> ShareRun::parseRest() { return command::CheckedRest(args.codeAndPath, ctx); }
 
-common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& code,
-                                                            const std::vector<std::string>& words) {
-  if (auto r = parseRest(words); !r) return common::Fail(r.error());
+common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& code) {
+  if (auto r = parseRest(); !r) return common::Fail(r.error());
   if (args.accessCode.empty()) {
     auto typed = getUserInput("Please input your access code:");
     if (!typed) return common::Fail(typed.error());

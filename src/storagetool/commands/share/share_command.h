@@ -45,6 +45,9 @@ std::optional<vltclient::Error> listOverSignedUrl(
 // download options parsed into the values the engines take, the batch,
 // report and filter options.
 struct ShareArgs {
+  // The share code (download: the resource URL), share-cp's and download's
+  // local path, then the options typed after them.
+  command::LineWords codeAndPath;
   std::string accessCode;             // -ac
   command::TransferOptions transfer;  // -dryRun, -u, -vlength, -vmd5, -p, -ps, -threshold, -cpd, -tempFileDir
   command::BatchArgs batch;           // -r, -f, -j
@@ -68,15 +71,13 @@ std::vector<command::DeclaredOption> ShareOptionsOf(ShareArgs Args::*group,
 // One run of a share command: its context, options and reports.
 class ShareRun {
  public:
-  // `typed`: the command's parsed options, which the command line may still
-  // parse more into (the options typed after the code).
+  // `typed`: the command's parsed options and words.
   ShareRun(command::RunContext& ctx, std::string_view word, const ShareArgs& typed);
   ShareRun(const ShareRun&) = delete;
   ShareRun& operator=(const ShareRun&) = delete;
 
   command::RunContext& ctx;
-  // The options of this run, taken again once the words after the code are
-  // parsed.
+  // The options of this run.
   ShareArgs args;
   command::RunReports reports;
   // What the run decided of its options and the configuration.
@@ -86,23 +87,19 @@ class ShareRun {
     std::string signedUrl;
     std::string authorizedPrefix;
   };
-  // Parses the options behind the code, asks for a missing access code,
+  // Checks the options behind the code, asks for a missing access code,
   // decodes the code and prints the authorized prefix. Errors: the
   // parser's, "Invalid args \"[...]\", please refer to help doc", the
   // prompt's, the decoder's.
-  common::Result<Access> prepareAccessUrl(const std::string& code, const std::vector<std::string>& words);
-  // Parses `words` (the options after the positional ones) and takes the
-  // options again. Error: the parser's.
-  common::Result<> parseRest(const std::vector<std::string>& words);
+  common::Result<Access> prepareAccessUrl(const std::string& code);
+  // The options typed after the words (CheckedRest). Error: the parser's.
+  common::Result<> parseRest();
 
   // The plan of -p, -ps, -threshold, -j, the filters and the folders;
   // false after printing the first failure's message.
   bool prepareOptions();
   // The parameter banner.
   void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
-
- private:
-  const ShareArgs& typed_;
 };
 
 }  // namespace orvex::storagetool::commands::share

@@ -25,6 +25,7 @@
 #include "storagetool/command/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -64,14 +65,14 @@ struct ShareCp {
 };
 
 common::Result<> ShareCp::Run() {
-  const std::vector<std::string> args = run.ctx.line.Args();
+  const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.size() < 2) {
-    run.ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    run.ctx.showHelp();
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   const std::string absolute = assist::NormalizeFilePath(args[1]);
-  auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 2, args.end()));
+  auto access = run.prepareAccessUrl(args[0]);
   if (!access) {
     printError(access.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -284,6 +285,7 @@ const command::CommandSpec kShareCp{
                 &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
                 &command::shared::kCredentials}),
     .skipCheckAkSk = true,
+    .words = WordsIn<&ShareCpArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunShareCp,
 };
 

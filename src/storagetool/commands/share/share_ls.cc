@@ -16,6 +16,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
@@ -46,13 +47,13 @@ struct ShareLs {
 };
 
 common::Result<> ShareLs::Run() {
-  const std::vector<std::string> args = run.ctx.line.Args();
+  const std::vector<std::string>& args = run.args.codeAndPath.typed;
   if (args.empty()) {
-    run.ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    run.ctx.showHelp();
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  auto access = run.prepareAccessUrl(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+  auto access = run.prepareAccessUrl(args[0]);
   if (!access) {
     printError(access.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -216,6 +217,7 @@ const command::CommandSpec kShareLs{
                                On(kLimit, &ShareLsArgs::limit), &command::shared::kConfig,
                                &command::shared::kCredentials}),
     .skipCheckAkSk = true,
+    .words = WordsIn<&ShareLsArgs::share, &ShareArgs::codeAndPath>(1),
     .run = RunShareLs,
 };
 

@@ -24,6 +24,7 @@ using command::printLine;
 struct ConfigArgs {
   std::string endpoint, ak, sk, token;
   bool interactive = false, crr = false;
+  command::LineWords words;  // none taken
 };
 
 void Ask(std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
@@ -33,8 +34,8 @@ void Ask(std::string_view what, std::string& target, bool hidden, std::string_vi
 }
 
 common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
-  if (const auto& words = ctx.line.Args(); !words.empty()) {
-    ctx.line.showHelp();
+  if (const auto& words = args.words.typed; !words.empty()) {
+    ctx.showHelp();
     printLine(fmt::format("Error: Invalid args: [{}]", common::Join(words, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -112,6 +113,7 @@ const command::CommandSpec kConfig{
                 On(kToken, &ConfigArgs::token), On(kInteractive, &ConfigArgs::interactive),
                 &command::shared::kCredentials, On(kCrr, &ConfigArgs::crr), &command::shared::kConfig},
     .setUp = {.parsed = false},
+    .words = command::WordsIn<&ConfigArgs::words>(),
     .run = RunConfig,
 };
 

@@ -7,23 +7,26 @@
 #include "storagetool/command/declared_options.h"
 #include "storagetool/command/registry.h"
 #include "storagetool/command/run_context.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
 using command::printLine;
 
-struct HelpArgs {};
+struct HelpArgs {
+  command::LineWords topic;  // the command whose page is asked for
+};
 
-common::Result<> RunHelp(const HelpArgs&, command::RunContext& ctx) {
-  const auto& args = ctx.line.Args();
+common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
+  const auto& args = typed.topic.typed;
   if (args.empty()) {
     command::usage();
     return {};
   }
   if (args.size() > 1) {
-    ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    ctx.showHelp();
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto map = command::commandMap();
@@ -50,6 +53,7 @@ const command::CommandSpec kHelp{
         "view the commands supported by this tool or the help "
         "information of a specific command",
     .syntax = {{"Syntax:", {"[command]"}}},
+    .words = command::WordsIn<&HelpArgs::topic>(),
     .run = RunHelp,
 };
 

@@ -11,6 +11,7 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/run_context.h"
@@ -19,6 +20,7 @@
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/progress/context.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 #include "vltclient/signed_url.h"
 
@@ -45,6 +47,7 @@ std::string DownloadUrl(std::string url) {
 constexpr std::string_view kWord = "sign";
 
 struct SignArgs {
+  command::LineWords url;
   bool recursive = false;
   int expires = 300;
   std::string encodingType;
@@ -157,8 +160,7 @@ class SignRun {
 
 common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
   const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-  // The options typed after the URL are parsed here: read them after it.
-  auto url = ctx.line.prepareCloudUrl();
+  auto url = command::CheckedUrl(args.url, ctx);
   if (!url) {
     printError(url.error());
     return invalid();
@@ -176,7 +178,7 @@ common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
   }
   if (!command::CheckPayer(ctx.payer)) return invalid();
   if (!args.encodingType.empty() && args.encodingType != "url") {
-    printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", args.encodingType));
+    printLine(command::texts::Error(command::texts::InvalidEncodingType(args.encodingType)));
     return invalid();
   }
   if (!args.recursive) {
@@ -258,6 +260,7 @@ const command::CommandSpec kSign{
                 command::On(command::shared::EncodingType(), &SignArgs::encodingType), &command::shared::kConfig,
                 &kSignCredentials, &command::shared::kPayer},
     .setUp = {.endpoint = "endpoint"},
+    .words = command::UrlIn<&SignArgs::url>(),
     .run = RunSign,
 };
 

@@ -11,12 +11,14 @@
 namespace orvex::storagetool::commands::tool {
 namespace {
 
-struct VersionArgs {};
+struct VersionArgs {
+  command::LineWords words;  // none taken
+};
 
-common::Result<> RunVersion(const VersionArgs&, command::RunContext& ctx) {
-  const auto& args = ctx.line.Args();
+common::Result<> RunVersion(const VersionArgs& typed, command::RunContext& ctx) {
+  const auto& args = typed.words.typed;
   if (!args.empty()) {
-    ctx.line.showHelp();
+    ctx.showHelp();
     command::printLine(fmt::format("Error: Invalid args: [{}]", common::Join(args, " ")));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
@@ -51,6 +53,7 @@ const command::CommandSpec kVersion{
     .description = "show version",
     .summary = "show the version of this tool",
     .syntax = {{"Syntax:", {}, {}}},
+    .words = command::WordsIn<&VersionArgs::words>(),
     .run = RunVersion,
 };
 

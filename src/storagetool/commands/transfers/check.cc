@@ -21,6 +21,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/commands/transfers/customer_key_options.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
@@ -34,6 +35,7 @@
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_download.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -60,6 +62,11 @@ struct CheckArgs {
   CustomerKeyOptions customerKey;
 };
 
+// The options typed after the URLs are parsed when both are cloud URLs.
+bool BothCloudUrls(const CommandSpec&, const std::vector<std::string>& words) {
+  return words.size() >= 2 && words[0].starts_with("vlt://") && words[1].starts_with("vlt://");
+}
+
 // The checks of one run of check over the transfer run.
 class CheckRun {
  public:
@@ -67,21 +74,20 @@ class CheckRun {
 
   common::Result<> run() {
     const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
-    const std::vector<std::string> words = run_.ctx.line.Args();
+    const std::vector<std::string>& words = run_.args.urls.typed;
     if (words.size() < 2) {
-      run_.ctx.line.showHelp();
-      printLine("Error: Invalid args, please refer to help doc");
+      run_.ctx.showHelp();
+      printLine(command::texts::Error(command::texts::kInvalidArgs));
       return invalid();
     }
     if (!words[0].starts_with("vlt://") || !words[1].starts_with("vlt://")) {
       printError(common::CliErrorType{"Missing a valid cloud_url"});
       return invalid();
     }
-    if (auto r = run_.ctx.line.checkArgs({words.begin() + 2, words.end()}); !r) {
+    if (auto r = CheckedRest(run_.args.urls, run_.ctx); !r) {
       printError(r.error());
       return invalid();
     }
-    run_.takeArgs();
     if (int(run_.args.transfer.verifyLength) + int(run_.args.transfer.verifyMd5) + int(own_.vetag) +
             int(own_.vdownload) !=
         1) {
@@ -90,8 +96,7 @@ class CheckRun {
     }
     if (!CheckPayer(run_.ctx.payer)) return invalid();
     if (!run_.args.batch.encodingType.empty() && run_.args.batch.encodingType != "url") {
-      printLine(
-          fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run_.args.batch.encodingType));
+      printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.args.batch.encodingType)));
       return invalid();
     }
     if (!prepareThresholdAndJobs(run_)) return invalid();
@@ -470,6 +475,7 @@ const CommandSpec kCheck{
          &shared::kPayer, &kR, &kF, &kFlat, On(kSSec, &CheckArgs::customerKey, &CustomerKeyOptions::algorithm),
          On(kSSecKey, &CheckArgs::customerKey, &CustomerKeyOptions::key),
          On(kSSecKeyMd5, &CheckArgs::customerKey, &CustomerKeyOptions::keyMd5), &kUShown}),
+    .words = WordsIn<&CheckArgs::transfer, &TransferArgs::urls>(2, BothCloudUrls),
     .run = RunCheck,
 };
 

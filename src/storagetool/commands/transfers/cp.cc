@@ -170,7 +170,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
 
 common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "cp", args.transfer);
-  if (ctx.line.Args().size() < 2 && !args.recover.empty()) return doRecover(run, args.recover, args.clear);
+  if (args.transfer.urls.typed.size() < 2 && !args.recover.empty()) return doRecover(run, args.recover, args.clear);
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (!CheckPayer(ctx.payer)) return invalid();
@@ -330,6 +330,7 @@ const CommandSpec kCp{
                                     &shared::kCredentials,
                                     &shared::kPayer,
                                     On(kMsm, &CpArgs::msm)}),
+    .words = WordsIn<&CpArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunCp,
 };
 

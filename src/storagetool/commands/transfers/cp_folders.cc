@@ -13,6 +13,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/engine_inputs.h"
 #include "storagetool/command/tool_log.h"
@@ -24,6 +25,7 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -133,19 +135,16 @@ static common::Result<> inReports(TransferRun& run, const std::vector<std::strin
 }
 
 common::Result<TransferUrls> TransferRun::prepareUrls() {
-  const std::vector<std::string>& words = ctx.line.Args();
+  const std::vector<std::string>& words = args.urls.typed;
   if (words.size() < 2) {
-    ctx.line.showHelp();
-    printLine("Error: Invalid args, please refer to help doc");
+    ctx.showHelp();
+    printLine(command::texts::Error(command::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);
   if (urls) {
-    if (auto rest = ctx.line.checkArgs(std::vector<std::string>(words.begin() + 2, words.end())); !rest) {
-      urls = common::Fail(rest.error());
-    }
+    if (auto rest = CheckedRest(args.urls, ctx); !rest) urls = common::Fail(rest.error());
   }
-  takeArgs();
   if (!urls) {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
@@ -168,7 +167,7 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
 
 common::Result<> checkEncodingType(const TransferRun& run) {
   if (run.args.batch.encodingType.empty() || run.args.batch.encodingType == "url") return {};
-  printLine(fmt::format("Error: Invalid encoding-type [{}], possible values are: [url]", run.args.batch.encodingType));
+  printLine(command::texts::Error(command::texts::InvalidEncodingType(run.args.batch.encodingType)));
   return assist::FailNamed(common::ErrKind::InvalidArgs);
 }
 

@@ -40,6 +40,7 @@ command::OptionSpec Hidden(command::OptionSpec option);
 // engines and the batch take: declared once, shared by cp, sync, mv and
 // check.
 struct TransferArgs {
+  command::LineWords urls;                // the source and the target, then the options typed after them
   command::TransferOptions transfer;  // -p, -ps, -threshold, -v*, -cpd, -tempFileDir, -copy-metadata, -arcDir, -dryRun, -u
   command::BatchArgs batch;           // -r, -f, -j, -fs, -versionId, -encoding-type
   command::ReportArgs reports;        // -fr, -o

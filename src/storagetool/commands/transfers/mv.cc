@@ -3,6 +3,7 @@
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/mv_command.h"
+#include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -96,6 +97,7 @@ const CommandSpec kMv{
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &shared::kPayer}),
+    .words = WordsIn<&MvArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunMv,
 };
 

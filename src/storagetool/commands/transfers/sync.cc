@@ -36,8 +36,7 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
   TransferRun run(ctx, "sync", args.transfer);
   // Every run walks the whole source, asks nothing per object, never puts
   // the source folder's name in front and skips what is unchanged.
-  run.forced = [](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; };
-  run.takeArgs();
+  run.fix([](TransferArgs& a) { a.batch.recursive = a.batch.force = a.flat = a.transfer.update = true; });
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
   if (auto ok = checkEncodingType(run); !ok) return ok;
@@ -150,6 +149,7 @@ const CommandSpec kSync{
                                     &shared::kConfig,
                                     &shared::kCredentials,
                                     &kPayer}),
+    .words = WordsIn<&SyncArgs::transfer, &TransferArgs::urls>(2, TransferUrlsSound),
     .run = RunSync,
 };
 

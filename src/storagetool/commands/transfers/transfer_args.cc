@@ -37,6 +37,10 @@ common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words)
   return out;
 }
 
+bool TransferUrlsSound(const command::CommandSpec&, const std::vector<std::string>& words) {
+  return words.size() >= 2 && classifyUrls(words).has_value();
+}
+
 std::string lastSegment(const std::string& key) {
   const size_t slash = key.rfind('/');
   return slash == std::string::npos ? key : key.substr(slash + 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -23,6 +24,10 @@ struct TransferUrls {
 // "cloud_url [%s] is not well-formed" for a bare "vlt://", "Missing a valid
 // cloud_url" when neither is one. REQUIRES: at least two words.
 common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words);
+
+// The options typed after the two URLs are parsed when classifyUrls takes
+// them (a rule of a transfer command's words).
+bool TransferUrlsSound(const command::CommandSpec& spec, const std::vector<std::string>& words);
 
 // The part of a key or path after its last "/" (all of it without one).
 std::string lastSegment(const std::string& key);

@@ -17,13 +17,11 @@ namespace orvex::storagetool::commands::transfers {
 using namespace command;
 
 TransferRun::TransferRun(RunContext& ctx, std::string_view word, const TransferArgs& typed)
-    : ctx(ctx), word(word), args(typed), reports(ctx, word, typed.reports), typed_(typed) {}
+    : ctx(ctx), word(word), args(typed), reports(ctx, word, typed.reports) {}
 
-void TransferRun::takeArgs() {
-  args = typed_;
-  if (forced) forced(args);
-  reports.forceRecord = args.reports.forceRecord;
-  reports.outDir = args.reports.outDir;
+void TransferRun::fix(std::function<void(TransferArgs&)> rule) {
+  forced = std::move(rule);
+  forced(args);
 }
 
 namespace {

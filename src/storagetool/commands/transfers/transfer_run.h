@@ -35,19 +35,18 @@ struct FolderTarget {
 // branches (upload_branch.h, copy_branch.h, cp_folders.h,
 // upload_by_object.h, cp_recover.h).
 struct TransferRun {
-  // `typed`: the command's parsed transfer options, which the command line
-  // may still parse more into (the options typed after the URLs).
+  // `typed`: the command's parsed transfer options and URLs.
   TransferRun(command::RunContext& ctx, std::string_view word, const TransferArgs& typed);
   TransferRun(const TransferRun&) = delete;
   TransferRun& operator=(const TransferRun&) = delete;
 
   command::RunContext& ctx;
   const std::string word;
-  // The arguments of this run, taken again once the URLs are prepared;
-  // `forced` then sets what the command fixes (sync: -r, -f, -flat, -u).
+  // The arguments of this run; `forced` is what the command fixes (sync:
+  // -r, -f, -flat, -u), applied by fix.
   TransferArgs args;
   std::function<void(TransferArgs&)> forced;
-  void takeArgs();
+  void fix(std::function<void(TransferArgs&)> rule);
 
   command::RunReports reports;
   command::BucketVersions versions;
@@ -70,11 +69,8 @@ struct TransferRun {
   // message.
   common::Result<TransferUrls> prepareUrls();
   // prepareUrls, then the rules of -delete (see checkDeletePrerequisites)
-  // with the -u and -r just parsed; a run with `forced` set fixes them.
+  // with the -u and -r typed; a run with `forced` set fixes them.
   common::Result<TransferUrls> prepareUrlsForDelete();
-
- private:
-  const TransferArgs& typed_;
 };
 
 // The whole plan of a run that moves data; false after printing the first

@@ -8,23 +8,20 @@
 namespace orvex::storagetool::commands::transfers {
 namespace {
 
-// The options typed after the URLs are parsed once the run has started:
-// the run takes them again when it prepares the URLs, keeps what the
-// command fixes (sync's -r, -f, -flat, -u), and its reports follow -fr and
-// -o.
-TEST(TransferRunTest, TheArgumentsAreTakenAgainWithWhatTheCommandFixes) {
+// The run reads its URLs and options as parsed, and keeps what the command
+// fixes (sync's -r, -f, -flat, -u) over what was typed.
+TEST(TransferRunTest, TheParsedArgumentsHoldWithWhatTheCommandFixes) {
   testing_support::TempDir dir;
   command::fakes::TestRun test;
-  test.line = command::fakes::FixedLine({dir.path() + "/f", "vlt://b/k"});
   auto ctx = test.context();
   TransferArgs typed;
+  typed.urls.typed = {dir.path() + "/f", "vlt://b/k"};
   typed.transfer.checkpointDir = dir.path() + "/cp";
-  TransferRun run(ctx, "sync", typed);
-  run.forced = [](TransferArgs& a) { a.batch.recursive = a.flat = a.transfer.update = true; };
-  // Parsed after the URLs.
   typed.batch.jobs = 7;
   typed.batch.recursive = false;
   typed.reports = {.forceRecord = true, .outDir = dir.path() + "/out"};
+  TransferRun run(ctx, "sync", typed);
+  run.fix([](TransferArgs& a) { a.batch.recursive = a.flat = a.transfer.update = true; });
   auto urls = run.prepareUrls();
   ASSERT_TRUE(urls) << urls.error().Error();
   EXPECT_EQ(urls->mode, TransferMode::Upload);
@@ -37,6 +34,26 @@ TEST(TransferRunTest, TheArgumentsAreTakenAgainWithWhatTheCommandFixes) {
   // The parts and the threshold come from the (empty) configuration.
   EXPECT_EQ(run.plan.engine.bigfileThreshold, 52428800);
   EXPECT_EQ(run.plan.engine.checkpointDir, dir.path() + "/cp");
+}
+
+// A refusal of the options typed after the URLs, found while parsing, is
+// reported when the run checks its URLs: the help page, then the error.
+TEST(TransferRunTest, ARefusedRestIsReportedWithTheUrls) {
+  testing_support::TempDir dir;
+  command::fakes::TestRun test;
+  auto ctx = test.context();
+  int helpPages = 0;
+  ctx.showHelp = [&helpPages] { ++helpPages; };
+  TransferArgs typed;
+  typed.urls.typed = {dir.path() + "/f", "vlt://b/k", "x"};
+  typed.urls.rest = command::LineFault{common::CliErrorType{"Invalid args \"[x]\", please refer to help doc"}, true};
+  TransferRun run(ctx, "cp", typed);
+  testing::internal::CaptureStdout();
+  auto urls = run.prepareUrls();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(urls);
+  EXPECT_EQ(helpPages, 1);
+  EXPECT_EQ(out, "Error: Invalid args \"[x]\", please refer to help doc\n");
 }
 
 }  // namespace
