@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
+#include "storagetool/command/engine_inputs.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -48,6 +49,7 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
   s.humanReadableFormat = IsTrue(config, "humanReadableFormat");
   s.skipCheckEmptyFolder = IsTrue(config, "skipCheckEmptyFolder");
   s.hasKeys = !ValueOf(config, "ak").empty() || !ValueOf(config, "sk").empty();
+  s.engines = configuredEngines(s, config);
   return s;
 }
 

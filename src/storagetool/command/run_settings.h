@@ -9,6 +9,7 @@
 
 #include "storagetool/assist/times.h"
 #include "storagetool/command/config_state.h"
+#include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::command {
 
@@ -45,6 +46,9 @@ struct RunSettings {
   bool skipCheckEmptyFolder = false;
   // The run has keys of its own (ak or sk).
   bool hasKeys = false;
+  // What every engine of the run weighs before any option: the retries,
+  // the rate limit, the abort statuses, the switches and the buffers.
+  transfer::TransferSettings engines;
 };
 
 // The settings of `config`.

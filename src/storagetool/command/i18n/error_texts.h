@@ -72,6 +72,17 @@ inline std::string InvalidPayer(std::string_view value) {
   return fmt::format("Invalid payer [{}], possible values are:[requester]", value);
 }
 
+// The plan of a transfer run.
+inline std::string PartSizeNotWellFormed(std::string_view typed) {
+  return fmt::format("The part size [{}] is not well-formed", typed);
+}
+inline std::string DefaultPartSizeBelowZero(std::string_view configured) {
+  return fmt::format("The default part size [{}] is in config file is less than 0", configured);
+}
+inline std::string ArchiveDirNotValid(std::string_view reason) {
+  return fmt::format("The archive dir is not valid, {}", reason);
+}
+
 // (end of command)
 
 // ---------------------------------------------------------------------------

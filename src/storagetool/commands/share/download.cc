@@ -64,7 +64,7 @@ common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
     printError(local.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = run.prepareOptions(); !planned) return planned;
   ctx.printStart();
   const DownloadOptions options = downloadOptionsOf(run);
   const RequestUrl request{target->url, false};

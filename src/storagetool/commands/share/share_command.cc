@@ -125,12 +125,12 @@ common::Result<ShareRun::Access> ShareRun::prepareAccessUrl(const std::string& c
   return access;
 }
 
-bool ShareRun::prepareOptions() {
+common::Result<> ShareRun::prepareOptions() {
   // A share sends no payer and names its keys as they are.
-  auto planned = planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters});
-  if (!planned) return false;
+  auto planned = planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters}, ctx.settings);
+  if (!planned) return common::Fail(planned.error());
   plan = std::move(*planned);
-  return true;
+  return {};
 }
 
 void ShareRun::printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {

@@ -95,9 +95,9 @@ class ShareRun {
   // The options typed after the words (CheckedRest). Error: the parser's.
   common::Result<> parseRest();
 
-  // The plan of -p, -ps, -threshold, -j, the filters and the folders;
-  // false after printing the first failure's message.
-  bool prepareOptions();
+  // The plan of -p, -ps, -threshold, -j, the filters and the folders.
+  // Error: its first refusal.
+  common::Result<> prepareOptions();
   // The parameter banner.
   void printParams(bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
 };

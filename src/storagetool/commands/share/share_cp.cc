@@ -92,7 +92,7 @@ common::Result<> ShareCp::Checked(const ShareRun::Access& access, const std::str
   } else {
     objectKey = access.authorizedPrefix;
   }
-  if (!run.prepareOptions()) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = run.prepareOptions(); !planned) return planned;
   downloads = downloadOptionsOf(run);
   run.ctx.printStart();
   if (!run.args.batch.recursive) return withoutRecursive(RequestUrl{access.signedUrl, true}, typed, absolute);

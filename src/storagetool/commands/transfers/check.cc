@@ -99,7 +99,7 @@ class CheckRun {
       printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.args.batch.encodingType)));
       return invalid();
     }
-    if (!prepareThresholdAndJobs(run_)) return invalid();
+    if (auto planned = prepareThresholdAndJobs(run_); !planned) return planned;
     auto src = splitCloudUrl(words[0]);
     auto dst = src ? splitCloudUrl(words[1]) : src;
     if (!src || !dst) {

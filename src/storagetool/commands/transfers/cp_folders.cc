@@ -149,7 +149,7 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!prepareOptions(*this)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = prepareOptions(*this); !planned) return common::Fail(planned.error());
   return urls;
 }
 

@@ -89,7 +89,7 @@ static void setBarchByMode(TransferRun& run, Recovery& recovery) {
 }
 
 common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool clear) {
-  if (!prepareOptions(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = prepareOptions(run); !planned) return planned;
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (run.args.crr) {
