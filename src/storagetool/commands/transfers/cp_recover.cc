@@ -18,6 +18,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -108,13 +109,9 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
   // The task id is matched as typed, never as pattern syntax.
   const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(recoverId) + "\\.txt");
   auto files = assist::FindFilesV2(*folder, pattern);
-  if (!files) {
-    printError(files.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!files) return common::Fail(ErrorFailure(common::ErrKind::Executed, files.error()));
   if (files->empty()) {
-    printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", recoverId));
-    return assist::FailNamed(common::ErrKind::TaskNotFound);
+    return assist::FailWith(common::ErrKind::TaskNotFound, texts::Error(texts::NoFailedRecordFile(recoverId)));
   }
   run.ctx.printStart();
   if (auto r = run.reports.ensureOutputDirectory(); !r) {
