@@ -98,6 +98,26 @@ inline std::string SameMoveUrls(std::string_view source, std::string_view destin
 inline std::string MoveOntoItself(std::string_view source, std::string_view destination) {
   return fmt::format("The source url [{}] and the destination url [{}] are the same object!", source, destination);
 }
+inline constexpr std::string_view kDeleteOnlyOnUpload = "--delete is only supported in upload mode";
+inline constexpr std::string_view kDeleteNeedsUpdate = "--delete must be used together with -u (--update)";
+inline constexpr std::string_view kDeleteNeedsRecursive = "--delete must be used together with -r to upload folder";
+inline constexpr std::string_view kDeleteSourceEmpty = "source is empty, --delete is not allowed";
+inline constexpr std::string_view kDeleteNothingUploaded = "no files matched for upload, --delete is not allowed";
+inline std::string DeleteSourceUnreadable(std::string_view source) {
+  return fmt::format("cannot open source directory: {}", source);
+}
+inline std::string DeleteCountFailed(std::string_view reason) {
+  return fmt::format("failed to count local files: {}", reason);
+}
+inline std::string DeleteOverMaxSyncNumbers(int64_t most, int64_t count) {
+  return fmt::format("over max sync numbers {}. Local file count: {}", most, count);
+}
+inline std::string DeleteScanFailed(std::string_view reason) {
+  return fmt::format("failed to scan VLT objects: {}", reason);
+}
+inline std::string DeleteDiskSpace(int64_t neededMb, int64_t freeMb) {
+  return fmt::format("Insufficient disk space, need {} MB, have {} MB", neededMb, freeMb);
+}
 
 // (end of transfers)
 
