@@ -49,6 +49,7 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
   s.humanReadableFormat = IsTrue(config, "humanReadableFormat");
   s.skipCheckEmptyFolder = IsTrue(config, "skipCheckEmptyFolder");
   s.hasKeys = !ValueOf(config, "ak").empty() || !ValueOf(config, "sk").empty();
+  s.crrOnSameEndpoint = ValueOf(config, "endpointCrr") == ValueOf(config, "endpoint");
   s.engines = configuredEngines(s, config);
   return s;
 }

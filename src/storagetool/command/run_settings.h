@@ -46,6 +46,8 @@ struct RunSettings {
   bool skipCheckEmptyFolder = false;
   // The run has keys of its own (ak or sk).
   bool hasKeys = false;
+  // The cross-region client (endpointCrr) reaches the run's own endpoint.
+  bool crrOnSameEndpoint = true;
   // What every engine of the run weighs before any option: the retries,
   // the rate limit, the abort statuses, the switches and the buffers.
   transfer::TransferSettings engines;

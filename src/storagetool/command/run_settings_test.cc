@@ -56,5 +56,11 @@ TEST(RunSettingsTest, ConfiguredValuesAreTaken) {
   EXPECT_TRUE(s.hasKeys);
 }
 
+TEST(RunSettingsTest, TheCrossRegionEndpointIsComparedWithTheRunsOwn) {
+  EXPECT_TRUE(ReadRunSettings({}).crrOnSameEndpoint);
+  EXPECT_TRUE(ReadRunSettings({{"endpoint", "e1"}, {"endpointCrr", "e1"}}).crrOnSameEndpoint);
+  EXPECT_FALSE(ReadRunSettings({{"endpoint", "e1"}, {"endpointCrr", "e2"}}).crrOnSameEndpoint);
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

@@ -336,8 +336,8 @@ class CheckRun {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    concurrent::RoutinePool pool(run_.plan.jobs, JobsCacheCount());
-    auto bar = progress::NewBar(run_.ctx.configIsTrue("showProgressBar"), run_.ctx.counters);
+    concurrent::RoutinePool pool(run_.plan.jobs, run_.plan.engine.jobsCacheCount);
+    auto bar = progress::NewBar(run_.ctx.settings.showProgressBar, run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (run_.args.batch.force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.args.flat, src.key);

@@ -47,7 +47,7 @@ static common::Result<> checkCopyArgsWithNoCrr(const TransferRun& run) {
 common::Result<> doCopy(TransferRun& run, const std::string& source, const std::string& destination) {
   if (auto ok = checkCopyArgsWithNoCrr(run); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !run.args.crr || run.ctx.configValue("endpointCrr") == run.ctx.configValue("endpoint");
+  const bool sameEndpoint = !run.args.crr || run.ctx.settings.crrOnSameEndpoint;
   if (sameEndpoint && source == destination) return invalid(texts::kSameUrls);
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return printedInvalid();

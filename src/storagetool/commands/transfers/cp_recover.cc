@@ -80,7 +80,7 @@ static void setBarchByMode(TransferRun& run, Recovery& recovery) {
   if (recovery.mode != 2 || run.args.crr) {
     recovery.bar->SetBytes(true);
     recovery.bar->SetTemplate(kBytesTemplate);
-  } else if (run.ctx.configIsTrue("showBytesForCopy")) {
+  } else if (run.ctx.settings.showBytesForCopy) {
     recovery.bar->SetBytes(true);
     recovery.bar->SetTemplate(kCopyBytesTemplate);
   } else {
@@ -146,9 +146,9 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
 
 static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles(run, "src size");
-  const int64_t cache = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
+  const long cache = run.plan.engine.jobsCacheCount;
   concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
+  const auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
   run.taskLimiter = transfer::createRateLimiter(run.plan.engine);
   const transfer::Engine engine = makeEngine(run);
   recovery.engine = &engine;
@@ -185,7 +185,7 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
       }
       if (recovery.mode < 0) {
         recovery.mode = task->mode;
-        recovery.unitMode = task->mode == 2 && !run.args.crr && !run.ctx.configIsTrue("showBytesForCopy");
+        recovery.unitMode = task->mode == 2 && !run.args.crr && !run.ctx.settings.showBytesForCopy;
         setBarchByMode(run, recovery);
       }
       recoverTask(run, recovery, *task);

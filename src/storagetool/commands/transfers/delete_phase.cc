@@ -170,7 +170,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   counters.reset();
   counters.TotalCount = static_cast<int64_t>(keys.size());
   counters.TotalStream = -1;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
+  auto bar = progress::NewBar(ctx.showProgressBar, counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   bar->SetTotalCount(static_cast<int64_t>(keys.size()));
   bar->Start();
