@@ -58,6 +58,9 @@ inline std::string ReadContentFailed(std::string_view reason) { return fmt::form
 // ---------------------------------------------------------------------------
 // transfers
 
+inline constexpr std::string_view kMissingCloudUrl = "Missing a valid cloud_url";
+inline constexpr std::string_view kOneCheckOnly =
+    "Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]";
 inline constexpr std::string_view kSourceKeyEmpty = "The source object key is empty!";
 inline constexpr std::string_view kObjectKeyEmpty = "The object key is empty!";
 inline constexpr std::string_view kSameUrls = "The source url and the destination url are same!";
