@@ -9,6 +9,7 @@
 #include "storagetool/command/console.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/recorder.h"
+#include "storagetool/command/run_settings.h"
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/tool_log.h"
 
@@ -45,15 +46,19 @@ class SnapshotFile : public transfer::RecordFile {
 
 }  // namespace
 
-transfer::TransferSettings withConfiguration(transfer::TransferSettings s) {
-  // Not a number, or below 0: three retries.
-  const auto retries = assist::TranslateToInt64(ConfigValue("maxRetryCount"));
-  s.maxRetryCount = static_cast<int>(retries && *retries >= 0 ? *retries : 3);
-  s.rateLimitThreshold = assist::TranslateToInt64(ConfigValue("rateLimitThreshold")).value_or(0);
-  s.abortHttpStatusForResumableTasks = ConfigValue("abortHttpStatusForResumableTasks");
-  for (const auto& [key, flag] : kSwitches) s.*flag = ConfigIsTrue(key);
-  s.writeBufferIoSize = getWriteBufferIoSize();
-  s.readBufferIoSize = getReadBufferIoSize(std::numeric_limits<int64_t>::max());
+transfer::TransferSettings configuredEngines(const RunSettings& settings, const ConfigMap& config) {
+  auto value = [&config](std::string_view key) {
+    auto it = config.find(std::string(key));
+    return it == config.end() ? std::string() : it->second;
+  };
+  transfer::TransferSettings s;
+  s.maxRetryCount = settings.maxRetryCount;
+  s.rateLimitThreshold = settings.rateLimitThreshold;
+  s.abortHttpStatusForResumableTasks = settings.abortHttpStatusForResumableTasks;
+  for (const auto& [key, flag] : kSwitches) s.*flag = value(key) == "true";
+  // A buffer of no number keeps its default; reads take 4096 bytes at least.
+  s.writeBufferIoSize = assist::TranslateToInt64(value("writeBufferIoSize")).value_or(65536);
+  s.readBufferIoSize = std::max<int64_t>(assist::TranslateToInt64(value("readBufferIoSize")).value_or(8192), 4096);
   return s;
 }
 

@@ -3,6 +3,7 @@
 // the interrupt watcher and snapshot files, and its folder filters.
 #pragma once
 
+#include "storagetool/command/config_state.h"
 #include "storagetool/transfer/engine.h"
 #include "storagetool/transfer/folder_filters.h"
 #include "storagetool/transfer/sink.h"
@@ -10,9 +11,12 @@
 namespace orvex::storagetool::command {
 
 class ObjectFilter;
+struct RunSettings;
 
-// `settings` with the configuration's values of the engines' keys.
-transfer::TransferSettings withConfiguration(transfer::TransferSettings settings);
+// The engines' settings as configured, before any option: the retries, the
+// rate limit and the abort statuses of `settings`, the switches and the
+// buffers of `config`.
+transfer::TransferSettings configuredEngines(const RunSettings& settings, const ConfigMap& config);
 
 // The sink of the tool log and the console; warnings go to the log unless
 // the command's warning report is set on the engine.

@@ -1,4 +1,5 @@
 #include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/run_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ TEST_F(EngineSettingsTest, ConfigurationTextsBecomeTheEnginesValues) {
       {{{"writeBufferIoSize", "big"}, {"readBufferIoSize", "big"}}, 3, 0, 65536, 8192, false},
   };
   for (const Case& c : cases) {
-    Config().configMap = c.config;
-    const transfer::TransferSettings s = withConfiguration({});
+    const transfer::TransferSettings s = ReadRunSettings(c.config).engines;
     const std::string named = c.config.empty() ? "{}" : c.config.begin()->first + "=" + c.config.begin()->second;
     EXPECT_EQ(s.maxRetryCount, c.maxRetryCount) << named;
     EXPECT_EQ(s.rateLimitThreshold, c.rateLimitThreshold) << named;
@@ -73,14 +73,9 @@ TEST_F(EngineSettingsTest, ConfigurationTextsBecomeTheEnginesValues) {
   }
 }
 
-TEST_F(EngineSettingsTest, TheCommandsOwnSettingsStay) {
-  Config().configMap = {{"abortHttpStatusForResumableTasks", "403,404"}, {"showProgressBar", "true"}};
-  transfer::TransferSettings given;
-  given.parallel = 7;
-  given.checkpointDir = "/cp";
-  const transfer::TransferSettings s = withConfiguration(given);
-  EXPECT_EQ(s.parallel, 7);
-  EXPECT_EQ(s.checkpointDir, "/cp");
+TEST_F(EngineSettingsTest, TheRunsSettingsCarryTheEnginesKeys) {
+  const transfer::TransferSettings s =
+      ReadRunSettings({{"abortHttpStatusForResumableTasks", "403,404"}, {"showProgressBar", "true"}}).engines;
   EXPECT_EQ(s.abortHttpStatusForResumableTasks, "403,404");
   EXPECT_TRUE(s.showProgressBar);
   EXPECT_FALSE(s.showBytesForCopy);

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/client_setup.h"
+#include "storagetool/command/engine_inputs.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -49,6 +50,8 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
   s.humanReadableFormat = IsTrue(config, "humanReadableFormat");
   s.skipCheckEmptyFolder = IsTrue(config, "skipCheckEmptyFolder");
   s.hasKeys = !ValueOf(config, "ak").empty() || !ValueOf(config, "sk").empty();
+  s.crrOnSameEndpoint = ValueOf(config, "endpointCrr") == ValueOf(config, "endpoint");
+  s.engines = configuredEngines(s, config);
 
   // share
   s.signature = SignatureIn(config);

@@ -9,6 +9,7 @@
 
 #include "storagetool/assist/times.h"
 #include "storagetool/command/config_state.h"
+#include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::command {
 
@@ -45,6 +46,11 @@ struct RunSettings {
   bool skipCheckEmptyFolder = false;
   // The run has keys of its own (ak or sk).
   bool hasKeys = false;
+  // The cross-region client (endpointCrr) reaches the run's own endpoint.
+  bool crrOnSameEndpoint = true;
+  // What every engine of the run weighs before any option: the retries,
+  // the rate limit, the abort statuses, the switches and the buffers.
+  transfer::TransferSettings engines;
 
   // share: the signature the run signs with ("v2", "v4" or "VLT").
   std::string signature = "v2";

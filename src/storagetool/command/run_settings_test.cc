@@ -63,5 +63,11 @@ TEST(RunSettingsTest, TheSignatureIsReadInAnyCaseAndFallsBackToV2) {
   EXPECT_EQ(ReadRunSettings({{"signature", "other"}}).signature, "v2");
 }
 
+TEST(RunSettingsTest, TheCrossRegionEndpointIsComparedWithTheRunsOwn) {
+  EXPECT_TRUE(ReadRunSettings({}).crrOnSameEndpoint);
+  EXPECT_TRUE(ReadRunSettings({{"endpoint", "e1"}, {"endpointCrr", "e1"}}).crrOnSameEndpoint);
+  EXPECT_FALSE(ReadRunSettings({{"endpoint", "e1"}, {"endpointCrr", "e2"}}).crrOnSameEndpoint);
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

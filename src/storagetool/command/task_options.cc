@@ -11,8 +11,6 @@
 
 namespace orvex::storagetool::command {
 
-constexpr int64_t kDefaultThreshold = 52428800;
-
 int CountOrConfigured(int typed, std::string_view key) {
   if (typed > 0) return typed;
   const int64_t n = assist::ParseDecimal(ConfigValue(key)).value_or(5);
@@ -23,21 +21,6 @@ long JobsCacheCount() {
   // A negative room would leave the pool without a queue: the default.
   const int64_t n = assist::ParseDecimal(ConfigValue("defaultJobsCacheCount")).value_or(-1);
   return long(n < 0 ? 1000000 : n);
-}
-
-common::Result<int64_t> BigfileThreshold(std::string_view typed) {
-  if (!typed.empty()) {
-    auto n = assist::TranslateToInt64(typed);
-    if (!n) return common::Fail(common::CliErrorType{fmt::format("The threshold [{}] is not well-formed", typed)});
-    if (*n > 0) return *n;
-  }
-  const std::string configured = ConfigValue("defaultBigfileThreshold");
-  auto n = assist::TranslateToInt64(configured);
-  if (!n) {
-    doLog(Level::INFO, fmt::format("The default threshold [{}] in config file is not well-formed,  will use [{}] instead",
-                                   configured, kDefaultThreshold));
-  }
-  return n.value_or(kDefaultThreshold);
 }
 
 }  // namespace orvex::storagetool::command

@@ -17,10 +17,4 @@ int CountOrConfigured(int typed, std::string_view key);
 // decimal integer or below 0.
 long JobsCacheCount();
 
-// The big-file threshold: `typed` (a size text such as "50MB") when it is
-// above 0, else defaultBigfileThreshold, else 52428800 (a malformed
-// configured value is logged). Error: "The threshold [%s] is not
-// well-formed" for a malformed `typed`.
-common::Result<int64_t> BigfileThreshold(std::string_view typed);
-
 }  // namespace orvex::storagetool::command

@@ -9,7 +9,7 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
-#include "storagetool/command/engine_inputs.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/object_filter.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/task_options.h"
@@ -26,31 +26,34 @@ bool isFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// -ps: -1 for "auto", the configured size when none; nothing after
-// printing why.
-std::optional<int64_t> partSizeOf(const std::string& typed) {
+constexpr int64_t kDefaultThreshold = 52428800;
+
+std::unexpected<common::CliErrorType> invalid(std::string text) {
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(text));
+}
+std::unexpected<common::CliErrorType> invalid(const common::CliErrorType& err) {
+  return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, err));
+}
+
+// -ps: -1 for "auto", the `configured` size (defaultPartSize) when none.
+common::Result<int64_t> partSizeOf(const std::string& typed, const std::string& configured) {
   int64_t partSize = 0;
   if (typed == "auto") {
     partSize = -1;
   } else if (!typed.empty()) {
     auto n = assist::TranslateToInt64(typed);
-    if (!n) {
-      printLine(fmt::format("Error: The part size [{}] is not well-formed", typed));
-      return std::nullopt;
-    }
+    if (!n) return invalid(texts::PartSizeNotWellFormed(typed));
     partSize = *n;
   }
   if (partSize == 0 || (partSize < 0 && typed != "auto")) {
-    const std::string configured = ConfigValue("defaultPartSize").empty() ? "auto" : ConfigValue("defaultPartSize");
-    if (configured == "auto") {
+    if (configured.empty() || configured == "auto") {
       partSize = -1;
     } else if (auto n = assist::TranslateToInt64(configured); !n) {
       doLog(Level::INFO, fmt::format("The default part size [{}] in config file is not well-formed, will use [{}] instead",
                                      configured, kDefaultPartSize));
       partSize = kDefaultPartSize;
     } else if (*n <= 0) {
-      printLine(fmt::format("Error: The default part size [{}] is in config file is less than 0", configured));
-      return std::nullopt;
+      return invalid(texts::DefaultPartSizeBelowZero(configured));
     } else {
       partSize = *n;
     }
@@ -58,42 +61,46 @@ std::optional<int64_t> partSizeOf(const std::string& typed) {
   return std::min(partSize, kMaxPartSize);
 }
 
-std::unexpected<common::CliErrorType> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+// -threshold when above 0, else `configured` (defaultBigfileThreshold),
+// else 52428800 (a malformed configured value is logged).
+common::Result<int64_t> thresholdOf(std::string_view typed, const std::string& configured) {
+  if (!typed.empty()) {
+    auto n = assist::TranslateToInt64(typed);
+    if (!n) return invalid(common::CliErrorType{fmt::format("The threshold [{}] is not well-formed", typed)});
+    if (*n > 0) return *n;
+  }
+  auto n = assist::TranslateToInt64(configured);
+  if (!n) {
+    doLog(Level::INFO, fmt::format("The default threshold [{}] in config file is not well-formed,  will use [{}] instead",
+                                   configured, kDefaultThreshold));
+  }
+  return n.value_or(kDefaultThreshold);
+}
 
 // -arcDir ensured and normalised, then the checkpoint and temporary-file
-// folders; nothing after printing the first failure.
-common::Result<> planFolders(const TransferOptions& typed, TransferPlan& plan) {
+// folders.
+common::Result<> planFolders(const TransferOptions& typed, const RunSettings& configured, TransferPlan& plan) {
   if (const std::string_view arc = common::TrimSpace(typed.arcDir); !arc.empty()) {
     plan.arcDir = assist::NormalizeFilePath(arc);
-    if (auto r = assist::EnsureDirectory(plan.arcDir); !r) {
-      printLine(fmt::format("Error: The archive dir is not valid, {}", r.error().Error()));
-      return invalid();
-    }
+    if (auto r = assist::EnsureDirectory(plan.arcDir); !r) return invalid(texts::ArchiveDirNotValid(r.error().Error()));
   }
   auto checkpoint = ensureCheckpointDirectory(typed.checkpointDir);
-  if (!checkpoint) {
-    printError(checkpoint.error());
-    return invalid();
-  }
+  if (!checkpoint) return invalid(checkpoint.error());
   plan.engine.checkpointDir = *checkpoint;
-  auto temp = ensureTempFileDirectory(typed.tempFileDir);
-  if (!temp) {
-    printError(temp.error());
-    return invalid();
-  }
+  auto temp = ensureTempFileDirectory(typed.tempFileDir, configured.defaultTempFileDir);
+  if (!temp) return invalid(temp.error());
   plan.engine.tempFileDir = *temp;
   return {};
 }
 
 // The threshold, the jobs and everything taken as typed.
-common::Result<TransferPlan> planAsTyped(const TransferOptions& typed, const PlanInputs& inputs) {
+common::Result<TransferPlan> planAsTyped(const TransferOptions& typed, const PlanInputs& inputs,
+                                         const RunSettings& configured) {
   TransferPlan plan;
+  plan.engine = configured.engines;
   transfer::TransferSettings& s = plan.engine;
-  auto threshold = BigfileThreshold(typed.threshold);
-  if (!threshold) {
-    printError(threshold.error());
-    return invalid();
-  }
+  auto threshold = thresholdOf(typed.threshold, configured.defaultBigfileThreshold);
+  if (!threshold) return common::Fail(threshold.error());
   s.bigfileThreshold = *threshold;
   s.parallel = typed.parallel;
   s.verifyLength = typed.verifyLength;
@@ -104,9 +111,8 @@ common::Result<TransferPlan> planAsTyped(const TransferOptions& typed, const Pla
   s.tempFileDir = typed.tempFileDir;
   s.payer = inputs.payer;
   s.encodingType = inputs.encodingType;
-  s.jobsCacheCount = JobsCacheCount();
-  plan.engine = withConfiguration(std::move(plan.engine));
-  plan.jobs = CountOrConfigured(inputs.jobs, "defaultJobs");
+  s.jobsCacheCount = configured.jobsCacheCount;
+  plan.jobs = inputs.jobs > 0 ? inputs.jobs : configured.defaultJobs;
   plan.arcDir = typed.arcDir;
   plan.dryRun = typed.dryRun;
   plan.update = typed.update;
@@ -115,27 +121,29 @@ common::Result<TransferPlan> planAsTyped(const TransferOptions& typed, const Pla
 
 }  // namespace
 
-common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const PlanInputs& inputs) {
-  auto partSize = partSizeOf(typed.partSize);
-  if (!partSize) return invalid();
-  auto plan = planAsTyped(typed, inputs);
+common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const PlanInputs& inputs,
+                                          const RunSettings& configured) {
+  auto partSize = partSizeOf(typed.partSize, configured.defaultPartSize);
+  if (!partSize) return common::Fail(partSize.error());
+  auto plan = planAsTyped(typed, inputs, configured);
   if (!plan) return plan;
-  plan->engine.parallel = CountOrConfigured(typed.parallel, "defaultParallels");
+  plan->engine.parallel = typed.parallel > 0 ? typed.parallel : configured.defaultParallels;
   plan->engine.partSize = *partSize;
   if (inputs.filters) {
     ObjectFilter& filter = plan->filter;
     if (!filter.checkInclude(inputs.filters->includes) || !filter.checkExclude(inputs.filters->excludes) ||
         !filter.checkTimeRange(inputs.filters->timeRange)) {
-      return invalid();
+      return assist::FailNamed(common::ErrKind::InvalidArgs);  // the filter printed why
     }
   }
   plan->arcDir.clear();
-  if (auto r = planFolders(typed, *plan); !r) return common::Fail(r.error());
+  if (auto r = planFolders(typed, configured, *plan); !r) return common::Fail(r.error());
   return plan;
 }
 
-common::Result<TransferPlan> planComparison(const TransferOptions& typed, const PlanInputs& inputs) {
-  return planAsTyped(typed, inputs);
+common::Result<TransferPlan> planComparison(const TransferOptions& typed, const PlanInputs& inputs,
+                                            const RunSettings& configured) {
+  return planAsTyped(typed, inputs, configured);
 }
 
 common::Result<std::string> ensureCheckpointDirectory(std::string_view typed) {
@@ -156,9 +164,9 @@ common::Result<std::string> ensureCheckpointDirectory(std::string_view typed) {
   return checkpointDir;
 }
 
-common::Result<std::string> ensureTempFileDirectory(std::string_view typed) {
+common::Result<std::string> ensureTempFileDirectory(std::string_view typed, std::string_view configured) {
   std::string folder(common::TrimSpace(typed));
-  if (folder.empty()) folder = std::string(common::TrimSpace(ConfigValue("defaultTempFileDir")));
+  if (folder.empty()) folder = std::string(common::TrimSpace(configured));
   if (folder.empty()) return std::string();
   const std::string tempFileDir = assist::NormalizeFilePath(folder);
   if (isFile(tempFileDir)) {

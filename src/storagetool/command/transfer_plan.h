@@ -9,6 +9,7 @@
 
 #include "common/errors.h"
 #include "storagetool/command/object_filter.h"
+#include "storagetool/command/run_settings.h"
 #include "storagetool/transfer/engine.h"
 
 namespace orvex::storagetool::command {
@@ -45,25 +46,27 @@ struct PlanInputs {
   const FilterArgs* filters = nullptr;
 };
 
-// The whole plan, its refusals told in this order: -ps ("Error: The part
-// size [%s] is not well-formed", "Error: The default part size [%s] is in
-// config file is less than 0"), -threshold, the filters, -arcDir ("Error:
-// The archive dir is not valid, %s"), the checkpoint and temporary-file
-// folders. InvalidArgsError after printing the first.
-common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const PlanInputs& inputs);
+// The whole plan over the run's `configured` settings. Errors
+// (InvalidArgsError with the refusal's text), in this order: -ps ("Error:
+// The part size [%s] is not well-formed", "Error: The default part size
+// [%s] is in config file is less than 0"), -threshold, the filters,
+// -arcDir ("Error: The archive dir is not valid, %s"), the checkpoint and
+// temporary-file folders.
+common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const PlanInputs& inputs,
+                                          const RunSettings& configured);
 // The plan of a run that moves no data (check): only -threshold and -j
-// are weighed, the rest is as typed. InvalidArgsError after printing the
-// threshold's error.
-common::Result<TransferPlan> planComparison(const TransferOptions& typed, const PlanInputs& inputs);
+// are weighed, the rest is as typed. Error: the threshold's.
+common::Result<TransferPlan> planComparison(const TransferOptions& typed, const PlanInputs& inputs,
+                                            const RunSettings& configured);
 
 // "<home>/.vltutil_checkpoint" unless `typed`, with "upload", "download"
 // and "copy" inside (0750). Error: "The specified checkpoint folder [%s] is
 // a file, not a folder", the system's.
 common::Result<std::string> ensureCheckpointDirectory(std::string_view typed);
-// `typed`, else defaultTempFileDir, created 0750; empty means beside the
-// target. Error: "The specified temp file folder [%s] is a file, not a
-// folder".
-common::Result<std::string> ensureTempFileDirectory(std::string_view typed);
+// `typed`, else `configured` (defaultTempFileDir), created 0750; empty
+// means beside the target. Error: "The specified temp file folder [%s] is a
+// file, not a folder".
+common::Result<std::string> ensureTempFileDirectory(std::string_view typed, std::string_view configured);
 
 // What the parameter banner shows besides the plan.
 struct TransferBanner {

@@ -32,8 +32,10 @@ class TransferPlanTest : public ::testing::Test {
   // The whole plan of `o` with -j 0 and no filters.
   common::Result<TransferPlan> planned(const TransferOptions& o) {
     const FilterArgs none;
-    return planTransfer(o, {.filters = &none});
+    return planTransfer(o, {.filters = &none}, configured());
   }
+  // The run's settings of the configuration as the test set it.
+  static RunSettings configured() { return ReadRunSettings(Config().configMap); }
 
   ConfigMap saved_;
   testing_support::TempDir dir_;
@@ -95,7 +97,7 @@ TEST_F(TransferPlanTest, TheTypedValuesReachTheEngines) {
   o.parallel = 3;
   o.verifyMd5 = o.copyMetadata = o.dryRun = true;
   o.arcDir = "  " + folder_ + "/arc/ ";
-  auto plan = planTransfer(o, {.jobs = 4, .payer = "requester", .encodingType = "url"});
+  auto plan = planTransfer(o, {.jobs = 4, .payer = "requester", .encodingType = "url"}, configured());
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->engine.parallel, 3);
   EXPECT_TRUE(plan->engine.verifyMd5);
@@ -117,14 +119,59 @@ TEST_F(TransferPlanTest, AComparisonWeighsOnlyTheThresholdAndTheJobs) {
   TransferOptions o;
   o.partSize = "not a size";
   o.checkpointDir = folder_ + "/never";
-  auto plan = planComparison(o, {});
+  auto plan = planComparison(o, {}, configured());
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->jobs, 6);
   EXPECT_EQ(plan->engine.bigfileThreshold, 52428800);
   struct stat st {};
   EXPECT_NE(::stat((folder_ + "/never").c_str(), &st), 0);
   o.threshold = "nonsense";
-  EXPECT_FALSE(planComparison(o, {}));
+  EXPECT_FALSE(planComparison(o, {}, configured()));
+}
+
+TEST_F(TransferPlanTest, ThresholdsFromOptionAndConfiguration) {
+  const struct {
+    const char* typed;
+    const char* configured;
+    int64_t want;
+  } cases[] = {
+      {"50MB", "1KB", 52428800}, {"", "1KB", 1024}, {"0", "2KB", 2048}, {"", "lots", 52428800}, {"", "", 52428800},
+  };
+  for (const auto& c : cases) {
+    Config().configMap = {{"defaultBigfileThreshold", c.configured}};
+    TransferOptions o;
+    o.threshold = c.typed;
+    auto plan = planComparison(o, {}, configured());
+    ASSERT_TRUE(plan) << c.typed;
+    EXPECT_EQ(plan->engine.bigfileThreshold, c.want) << c.typed << " / " << c.configured;
+  }
+  for (const char* bad : {"12XB", "-1MB x"}) {
+    TransferOptions o;
+    o.threshold = bad;
+    auto plan = planComparison(o, {}, configured());
+    ASSERT_FALSE(plan) << bad;
+    EXPECT_EQ(plan.error().Error(), std::string("Error: The threshold [") + bad + "] is not well-formed");
+  }
+}
+
+TEST_F(TransferPlanTest, RefusalsCarryTheirPrintedText) {
+  Config().configMap = {{"defaultPartSize", "-5"}};
+  TransferOptions o = options();
+  auto plan = planned(o);
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(plan.error().Error(), "Error: The default part size [-5] is in config file is less than 0");
+  Config().configMap.clear();
+  o.partSize = "5 parts";
+  plan = planned(o);
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(plan.error().Error(), "Error: The part size [5 parts] is not well-formed");
+  o.partSize.clear();
+  std::ofstream(folder_ + "/file") << "x";
+  o.tempFileDir = folder_ + "/file";
+  plan = planned(o);
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(plan.error().Error(),
+            "Error: The specified temp file folder [" + folder_ + "/file] is a file, not a folder");
 }
 
 TEST_F(TransferPlanTest, OnlyTheFirstWarningIsKept) {

@@ -146,7 +146,7 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   // The upload counts on counters of its own, which start fresh.
   progress::Context counters;
   // The configured defaults: the upload takes no typed option.
-  auto plan = planTransfer(TransferOptions{}, {});
+  auto plan = planTransfer(TransferOptions{}, {}, ctx.settings);
   if (!plan) return common::Fail(plan.error());
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
   printTransferBanner(*plan, {});

@@ -64,7 +64,7 @@ common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
     return name;
   });
   if (!local) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, local.error()));
-  auto prepared = prepareShareOptions(args.share);
+  auto prepared = prepareShareOptions(args.share, ctx.settings);
   if (!prepared) return common::Fail(prepared.error());
   RunReports reports(ctx, "download", args.share.reports);
   ctx.printStart();

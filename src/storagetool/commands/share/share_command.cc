@@ -127,9 +127,9 @@ common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, 
   return access;
 }
 
-common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args) {
+common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const RunSettings& settings) {
   // A share sends no payer and names its keys as they are.
-  return planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters});
+  return planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters}, settings);
 }
 
 void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const RunReports& reports,

@@ -85,8 +85,8 @@ common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, 
 // The download plan of a run once resolved: -p, -ps, -threshold, -j, the
 // filters and the folders.
 using PreparedShare = command::TransferPlan;
-// Error: InvalidArgs, whose text the options' resolution has printed.
-common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args);
+// Error: the plan's first refusal, carrying its text.
+common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const command::RunSettings& settings);
 
 // The parameter banner of a run.
 struct BannerParts {

@@ -207,7 +207,7 @@ common::Result<> downloadChecked(RunContext& ctx, const ShareCpArgs& args, RunRe
   } else {
     objectKey = access.authorizedPrefix;
   }
-  auto prepared = prepareShareOptions(share);
+  auto prepared = prepareShareOptions(share, ctx.settings);
   if (!prepared) return common::Fail(prepared.error());
   const DownloadOptions downloads = downloadOptionsOf(ctx, *prepared);
   const ShareCpRun run{ctx, args, reports, *prepared, downloads, objectKey};

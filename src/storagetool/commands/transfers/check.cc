@@ -73,39 +73,29 @@ class CheckRun {
   CheckRun(TransferRun& run, const CheckArgs& typed) : run_(run), own_(typed) {}
 
   common::Result<> run() {
-    const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
+    const auto refused = [](const common::CliErrorType& err) {
+      return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, err));
+    };
     const std::vector<std::string>& words = run_.args.urls.typed;
     if (words.size() < 2) {
       run_.ctx.showHelp();
-      printLine(command::texts::Error(command::texts::kInvalidArgs));
-      return invalid();
+      return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
     }
     if (!words[0].starts_with("vlt://") || !words[1].starts_with("vlt://")) {
-      printError(common::CliErrorType{"Missing a valid cloud_url"});
-      return invalid();
+      return refused(common::CliErrorType{std::string(texts::kMissingCloudUrl)});
     }
-    if (auto r = CheckedRest(run_.args.urls, run_.ctx); !r) {
-      printError(r.error());
-      return invalid();
-    }
+    if (auto r = CheckedRest(run_.args.urls, run_.ctx); !r) return refused(r.error());
     if (int(run_.args.transfer.verifyLength) + int(run_.args.transfer.verifyMd5) + int(own_.vetag) +
             int(own_.vdownload) !=
         1) {
-      printError(common::CliErrorType{"Invalid options, must provide only one of [vlength|vmd5|vetag|vdownload]"});
-      return invalid();
+      return refused(common::CliErrorType{std::string(texts::kOneCheckOnly)});
     }
-    if (!CheckPayer(run_.ctx.payer)) return invalid();
-    if (!run_.args.batch.encodingType.empty() && run_.args.batch.encodingType != "url") {
-      printLine(command::texts::Error(command::texts::InvalidEncodingType(run_.args.batch.encodingType)));
-      return invalid();
-    }
-    if (!prepareThresholdAndJobs(run_)) return invalid();
+    if (!CheckPayer(run_.ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);  // printed
+    if (auto ok = checkEncodingType(run_); !ok) return ok;
+    if (auto planned = prepareThresholdAndJobs(run_); !planned) return planned;
     auto src = splitCloudUrl(words[0]);
     auto dst = src ? splitCloudUrl(words[1]) : src;
-    if (!src || !dst) {
-      printError(!src ? src.error() : dst.error());
-      return invalid();
-    }
+    if (!src || !dst) return refused(!src ? src.error() : dst.error());
     run_.ctx.printStart();
     if (!run_.args.batch.recursive) return single(*src, *dst);
     return startWithBuckets(*src, *dst, [&] { return checkDir(*src, *dst); });
@@ -336,8 +326,8 @@ class CheckRun {
                                    "bucket [{}] ",
                                    src.key, src.bucket, dst.key, dst.bucket));
     const auto start = recordStartFuncForCheck();
-    concurrent::RoutinePool pool(run_.plan.jobs, JobsCacheCount());
-    auto bar = progress::NewBar(run_.ctx.configIsTrue("showProgressBar"), run_.ctx.counters);
+    concurrent::RoutinePool pool(run_.plan.jobs, run_.plan.engine.jobsCacheCount);
+    auto bar = progress::NewBar(run_.ctx.settings.showProgressBar, run_.ctx.counters);
     bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
     if (run_.args.batch.force) bar->Start();
     const transfer::RelativePrefix prefixes = transfer::getRelativePrefix(run_.args.flat, src.key);

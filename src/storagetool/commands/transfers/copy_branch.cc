@@ -12,6 +12,7 @@
 #include "storagetool/commands/transfers/compare_location.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/command/value_maps.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -21,77 +22,59 @@ namespace {
 
 constexpr int kMaxCopyJobs = 10000;
 
-common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+std::unexpected<common::CliErrorType> invalid(std::string_view text) {
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(text));
+}
+// A refusal its check printed already.
+std::unexpected<common::CliErrorType> printedInvalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 }  // namespace
 
 common::Result<BucketAndKey> downloadSource(const std::string& source) {
   auto from = splitCloudUrl(source);
-  if (!from) {
-    printError(from.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (checkEmptyFolder(from->bucket, from->key, 1)) {
-    printLine(fmt::format("Error: Cannot download from [{}], the url contains empty folder", source));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!from) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, from.error()));
+  if (checkEmptyFolder(from->bucket, from->key, 1)) return invalid(texts::CannotDownloadFromEmptyFolder(source));
   return from;
 }
 
 static common::Result<> checkCopyArgsWithNoCrr(const TransferRun& run) {
   if (run.args.crr) return {};
-  if (run.plan.jobs > kMaxCopyJobs) {
-    printLine(fmt::format("Error: The max jobs for copy is {}", kMaxCopyJobs));
-    return invalid();
-  }
-  if (run.plan.engine.parallel > kMaxCopyJobs) {
-    printLine(fmt::format("Error: The max parallel for copy is {}", kMaxCopyJobs));
-    return invalid();
-  }
+  if (run.plan.jobs > kMaxCopyJobs) return invalid(texts::MaxCopyJobs(kMaxCopyJobs));
+  if (run.plan.engine.parallel > kMaxCopyJobs) return invalid(texts::MaxCopyParallel(kMaxCopyJobs));
   return {};
 }
 
 common::Result<> doCopy(TransferRun& run, const std::string& source, const std::string& destination) {
   if (auto ok = checkCopyArgsWithNoCrr(run); !ok) return ok;
   // Two URLs name one place unless -crr reads the source from another endpoint.
-  const bool sameEndpoint = !run.args.crr || run.ctx.configValue("endpointCrr") == run.ctx.configValue("endpoint");
-  if (sameEndpoint && source == destination) {
-    printLine("Error: The source url and the destination url are same!");
-    return invalid();
-  }
+  const bool sameEndpoint = !run.args.crr || run.ctx.settings.crrOnSameEndpoint;
+  if (sameEndpoint && source == destination) return invalid(texts::kSameUrls);
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return invalid();
+  if (!params) return printedInvalid();
   auto from = splitCloudUrl(source);
   auto to = from ? splitCloudUrl(destination) : from;
-  if (!to) {
-    printError(to.error());
-    return invalid();
-  }
+  if (!to) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, to.error()));
   if (run.args.crr) {
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
     if (auto r = run.ctx.clients->refreshCrr(false); !r || !run.ctx.clients->crr()) {
-      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
-      return assist::FailNamed(common::ErrKind::Initializing);
+      return common::Fail(ErrorFailure(common::ErrKind::Initializing,
+                                       r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error()));
     }
     if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, to->bucket);
   }
   if (run.args.batch.recursive && sameEndpoint && from->bucket == to->bucket &&
       (destination.find(source) != std::string::npos || source.find(destination) != std::string::npos)) {
-    printLine("Error: The source url and the destination url are nested");
-    return invalid();
+    return invalid(texts::kNestedUrls);
   }
   transfer::ObjectAttributes attributes{params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
                                         params->storageClass};
   run.ctx.printStart();
-  if (!run.args.batch.recursive && from->key.empty()) {
-    printLine("Error: The source object key is empty!");
-    return invalid();
-  }
+  if (!run.args.batch.recursive && from->key.empty()) return invalid(texts::kSourceKeyEmpty);
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
   if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord) &&
       !compareLocation(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions())) {
-    return invalid();
+    return printedInvalid();
   }
   ensureParentFolder(run, to->bucket, to->key, params->acl);
   if (run.args.batch.recursive) return copyFolderTree(run, from->bucket, from->key, to->bucket, to->key, attributes);

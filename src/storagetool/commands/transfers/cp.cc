@@ -9,6 +9,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/commands/transfers/copy_branch.h"
@@ -30,6 +31,10 @@ using namespace command;
 namespace {
 
 common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
+std::unexpected<common::CliErrorType> refused(common::ErrKind kind, std::string_view text) {
+  return assist::FailWith(kind, texts::Error(text));
+}
+
 
 struct CpArgs {
   TransferArgs transfer;
@@ -108,9 +113,8 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
   if (multiSourceMode == 2) {
     auto lines = assist::ReadContentLineByFileUrl(source);
     if (!lines) {
-      printLine(fmt::format("Error: Cannot upload to [{}], get upload file list from [{}] encountering error, [{}].",
-                            destination, source, lines.error().errMessage));
-      return assist::FailNamed(common::ErrKind::FileNotFound);
+      return refused(common::ErrKind::FileNotFound,
+                     texts::UploadListUnreadable(destination, source, lines.error().errMessage));
     }
     return uploadFileList(run, *lines, destination);
   }
@@ -119,10 +123,7 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
     for (std::string_view piece : common::Split(source, ',')) pieces.emplace_back(piece);
     return uploadFileList(run, pieces, destination);
   }
-  if (multiSourceMode != 0) {
-    printLine(fmt::format("Error: Invalid msm [{}], possible values are:[1|2]", multiSourceMode));
-    return invalid();
-  }
+  if (multiSourceMode != 0) return refused(common::ErrKind::InvalidArgs, texts::InvalidMsm(multiSourceMode));
   return uploadSource(run, source, destination, run.args.batch.recursive,
                       folderUploadFor(run, "cp", run.args.batch.force));
 }
@@ -133,10 +134,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
   const std::string absolute = assist::NormalizeFilePath(destination);
   run.ctx.printStart();
   if (run.args.batch.recursive) return downloadFolderTree(run, from->bucket, from->key, absolute);
-  if (from->key.empty()) {
-    printLine("Error: The object key is empty!");
-    return invalid();
-  }
+  if (from->key.empty()) return refused(common::ErrKind::InvalidArgs, texts::kObjectKeyEmpty);
   if (from->key.ends_with("/") && !run.args.batch.force &&
       !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
@@ -144,18 +142,13 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
     return {};
   }
   auto folder = assist::DownloadTargetIsFolder(destination, absolute, true);
-  if (!folder) {
-    printError(folder.error());
-    return invalid();
-  }
+  if (!folder) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, folder.error()));
   std::string target = absolute;
   if (*folder) {
     const std::string name = lastSegment(from->key);
     // "." and ".." would name the folder or its parent.
     if (name.empty() || name == "." || name == "..") {
-      printLine(fmt::format("Error: Cannot download the specified key [{}] in the bucket [{}]", from->key,
-                            from->bucket));
-      return invalid();
+      return refused(common::ErrKind::InvalidArgs, texts::CannotDownloadKey(from->key, from->bucket));
     }
     target = assist::NormalizeFilePath(absolute + "/" + name);
   }

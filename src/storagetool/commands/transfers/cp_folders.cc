@@ -149,7 +149,7 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
     printError(urls.error());
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
-  if (!prepareOptions(*this)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = prepareOptions(*this); !planned) return common::Fail(planned.error());
   return urls;
 }
 
@@ -167,8 +167,7 @@ common::Result<TransferUrls> TransferRun::prepareUrlsForDelete() {
 
 common::Result<> checkEncodingType(const TransferRun& run) {
   if (run.args.batch.encodingType.empty() || run.args.batch.encodingType == "url") return {};
-  printLine(command::texts::Error(command::texts::InvalidEncodingType(run.args.batch.encodingType)));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidEncodingType(run.args.batch.encodingType)));
 }
 
 common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string>& buckets,
@@ -198,8 +197,7 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
   if (!run.plan.arcDir.empty() && assist::NormalizeFilePath(run.plan.arcDir) == folder) {
-    printLine("Error: The folder to be uploaded and the archive dir are same!");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kUploadFolderIsArchiveDir));
   }
   doLog(Level::INFO, fmt::format("Upload objects from local folder [{}] to cloud folder [{}] in the bucket [{}]", folder,
                                  keyPrefix, bucket));
@@ -230,9 +228,7 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
                                     const std::string& folder, std::string_view refusalEnd) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    printLine(fmt::format("Error: Cannot download to the folder [{}] due to a file with the same name exits{}", folder,
-                          refusalEnd));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::CannotDownloadToFolder(folder, refusalEnd)));
   }
   const ReportShape shape{"object size", true, !run.plan.update && !run.plan.dryRun};
   return inReports(run, {bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {

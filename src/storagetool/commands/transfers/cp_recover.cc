@@ -18,6 +18,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
@@ -79,7 +80,7 @@ static void setBarchByMode(TransferRun& run, Recovery& recovery) {
   if (recovery.mode != 2 || run.args.crr) {
     recovery.bar->SetBytes(true);
     recovery.bar->SetTemplate(kBytesTemplate);
-  } else if (run.ctx.configIsTrue("showBytesForCopy")) {
+  } else if (run.ctx.settings.showBytesForCopy) {
     recovery.bar->SetBytes(true);
     recovery.bar->SetTemplate(kCopyBytesTemplate);
   } else {
@@ -89,7 +90,7 @@ static void setBarchByMode(TransferRun& run, Recovery& recovery) {
 }
 
 common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool clear) {
-  if (!prepareOptions(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto planned = prepareOptions(run); !planned) return planned;
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   if (run.args.crr) {
@@ -108,13 +109,9 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
   // The task id is matched as typed, never as pattern syntax.
   const re2::RE2 pattern("failed_report_.+?_" + re2::RE2::QuoteMeta(recoverId) + "\\.txt");
   auto files = assist::FindFilesV2(*folder, pattern);
-  if (!files) {
-    printError(files.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (!files) return common::Fail(ErrorFailure(common::ErrKind::Executed, files.error()));
   if (files->empty()) {
-    printLine(fmt::format("Error: Cannot find any failed-record file for task id [{}]!", recoverId));
-    return assist::FailNamed(common::ErrKind::TaskNotFound);
+    return assist::FailWith(common::ErrKind::TaskNotFound, texts::Error(texts::NoFailedRecordFile(recoverId)));
   }
   run.ctx.printStart();
   if (auto r = run.reports.ensureOutputDirectory(); !r) {
@@ -149,9 +146,9 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
 
 static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles(run, "src size");
-  const int64_t cache = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
+  const long cache = run.plan.engine.jobsCacheCount;
   concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), cache > 0 ? cache : 1000000);
-  const auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
+  const auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
   run.taskLimiter = transfer::createRateLimiter(run.plan.engine);
   const transfer::Engine engine = makeEngine(run);
   recovery.engine = &engine;
@@ -188,7 +185,7 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
       }
       if (recovery.mode < 0) {
         recovery.mode = task->mode;
-        recovery.unitMode = task->mode == 2 && !run.args.crr && !run.ctx.configIsTrue("showBytesForCopy");
+        recovery.unitMode = task->mode == 2 && !run.args.crr && !run.ctx.settings.showBytesForCopy;
         setBarchByMode(run, recovery);
       }
       recoverTask(run, recovery, *task);

@@ -9,6 +9,7 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/tool_log.h"
 #include "storagetool/commands/transfers/batch_delete.h"
@@ -42,14 +43,14 @@ void warnCount(const char* what, int64_t count) {
 common::Result<std::set<std::string>> preFlightCountCheck(const DeleteContext& ctx, const std::string& source,
                                                           const std::string& bucket, const std::string& prefix) {
   auto count = countLocalFiles(source);
-  if (!count) return refuseDelete(fmt::format("Error: failed to count local files: {}", count.error().Error()));
-  if (*count == 0) return refuseDelete("Error: source is empty, --delete is not allowed");
+  if (!count) return refuseDelete(texts::DeleteCountFailed(count.error().Error()));
+  if (*count == 0) return refuseDelete(texts::kDeleteSourceEmpty);
   if (*count > maxSyncNumbers) {
-    return refuseDelete(fmt::format("Error: over max sync numbers {}. Local file count: {}", maxSyncNumbers, *count));
+    return refuseDelete(texts::DeleteOverMaxSyncNumbers(maxSyncNumbers, *count));
   }
   printLine(fmt::format("[Pre-flight] Local file count: {}", *count));
   auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
-  if (!listed) return refuseDelete(fmt::format("Error: failed to scan VLT objects: {}", listed.error().Message()));
+  if (!listed) return refuseDelete(texts::DeleteScanFailed(listed.error().Message()));
   printLine(fmt::format("[Pre-flight] VLT object count: {}", listed->keys.size()));
   return std::move(listed->keys);
 }
@@ -61,7 +62,7 @@ common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::s
   // stay; the fence counts files only, or a tree of empty folders would
   // let everything under the prefix go.
   const int64_t files = countFileKeys(localKeys);
-  if (files == 0) return refuseDelete("Error: no files matched for upload, --delete is not allowed");
+  if (files == 0) return refuseDelete(texts::kDeleteNothingUploaded);
   collectLocalDirKeys(localKeys);
   const int64_t size = static_cast<int64_t>(localKeys.size());
   if (size > maxSyncNumbers) {
@@ -101,8 +102,7 @@ common::Result<> checkDiskSpace(const DeleteContext& ctx, const std::string& fol
     return {};
   }
   if (*free < needed) {
-    return refuseDelete(fmt::format("Error: Insufficient disk space, need {} MB, have {} MB", needed / 1048576,
-                              *free / 1048576));
+    return refuseDelete(texts::DeleteDiskSpace(needed / 1048576, *free / 1048576));
   }
   return {};
 }
@@ -170,7 +170,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   counters.reset();
   counters.TotalCount = static_cast<int64_t>(keys.size());
   counters.TotalStream = -1;
-  auto bar = progress::NewBar(ConfigIsTrue("showProgressBar"), counters);
+  auto bar = progress::NewBar(ctx.showProgressBar, counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   bar->SetTotalCount(static_cast<int64_t>(keys.size()));
   bar->Start();

@@ -22,6 +22,7 @@ struct DeleteContext {
   vltclient::VltClient* client = nullptr;
   std::string commandName;  // "sync" or "cp"
   bool dryRun = false, force = false, posix = false;
+  bool showProgressBar = false;  // the run's settings
   std::string encodingType, outDir, payer, taskId;
   int jobs = 0;
   progress::Context* counters = nullptr;  // the run's; the delete counts on them afresh

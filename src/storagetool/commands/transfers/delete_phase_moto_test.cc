@@ -107,8 +107,9 @@ TEST_F(DeletePhaseOnServer, FoldersAloneDoNotPassTheFence) {
   auto done = run({"p/a/", "p/e/"});
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error().Error(), "InvalidArgsError");
-  EXPECT_EQ(out, "Error: no files matched for upload, --delete is not allowed\n");
+  EXPECT_EQ(done.error().Error(), "Error: no files matched for upload, --delete is not allowed");
+  EXPECT_EQ(done.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(out, "");
   EXPECT_EQ(left(), kAll);
 }
 

@@ -12,14 +12,14 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
 using namespace command;
 
-std::unexpected<common::CliErrorType> refuseDelete(const std::string& message) {
-  printLine(assist::TerminalLine(message));
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+std::unexpected<common::CliErrorType> refuseDelete(std::string_view text) {
+  return assist::FailWith(common::ErrKind::InvalidArgs, assist::TerminalLine(texts::Error(text)));
 }
 
 namespace {
@@ -66,14 +66,14 @@ common::Result<> countInto(const std::string& folder, int64_t& count) {
 common::Result<> checkDeletePrerequisites(bool switchesTyped, TransferMode mode, bool update, bool recursive,
                                           bool del, const std::string& source) {
   if (!del) return {};
-  if (mode != TransferMode::Upload) return refuseDelete("Error: --delete is only supported in upload mode");
-  if (switchesTyped && !update) return refuseDelete("Error: --delete must be used together with -u (--update)");
+  if (mode != TransferMode::Upload) return refuseDelete(texts::kDeleteOnlyOnUpload);
+  if (switchesTyped && !update) return refuseDelete(texts::kDeleteNeedsUpdate);
   if (switchesTyped && !recursive)
-    return refuseDelete("Error: --delete must be used together with -r to upload folder");
+    return refuseDelete(texts::kDeleteNeedsRecursive);
   struct stat info {};
   if (stat(source.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   DIR* dir = opendir(source.c_str());
-  if (!dir) return refuseDelete(fmt::format("Error: cannot open source directory: {}", source));
+  if (!dir) return refuseDelete(texts::DeleteSourceUnreadable(source));
   bool empty = true;
   while (dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -83,7 +83,7 @@ common::Result<> checkDeletePrerequisites(bool switchesTyped, TransferMode mode,
     }
   }
   closedir(dir);
-  if (empty) return refuseDelete("Error: source is empty, --delete is not allowed");
+  if (empty) return refuseDelete(texts::kDeleteSourceEmpty);
   return {};
 }
 

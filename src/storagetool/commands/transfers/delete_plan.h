@@ -16,8 +16,9 @@ namespace orvex::storagetool::commands::transfers {
 // The cap on local entries, remote keys and key sets.
 inline constexpr int64_t maxSyncNumbers = 1000000;
 
-// How the rules of -delete refuse: `message` printed, then InvalidArgsError.
-std::unexpected<common::CliErrorType> refuseDelete(const std::string& message);
+// How the rules of -delete refuse: InvalidArgsError with "Error: " and
+// `text` (escaped on a terminal).
+std::unexpected<common::CliErrorType> refuseDelete(std::string_view text);
 
 // Nothing is checked unless `del`. Otherwise the first broken rule prints
 // its message and gives InvalidArgsError: "Error: --delete is only

@@ -48,12 +48,10 @@ TEST_F(DeletePlanTest, PrerequisitesRefuseBeforeAnythingMoves) {
       {"sync", TransferMode::Upload, true, true, true, (root_ / "full" / "a.txt").string(), true},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
     auto got = checkDeletePrerequisites(std::string_view(c.command) == "cp", c.mode, c.update, c.recursive, c.del, c.source);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(got.has_value(), c.ok) << c.command << " " << c.source << " " << out;
+    EXPECT_EQ(got.has_value(), c.ok) << c.command << " " << c.source;
     if (!c.ok) {
-      EXPECT_EQ(got.error().Error(), "InvalidArgsError") << out;
+      EXPECT_EQ(got.error().kind, common::ErrKind::InvalidArgs);
     }
   }
 }
@@ -66,15 +64,16 @@ TEST_F(DeletePlanTest, PrerequisiteMessages) {
     bool update, recursive;
     std::string want;
   } cases[] = {
-      {"sync", TransferMode::Copy, true, true, "Error: --delete is only supported in upload mode\n"},
-      {"cp", TransferMode::Upload, false, true, "Error: --delete must be used together with -u (--update)\n"},
-      {"cp", TransferMode::Upload, true, false, "Error: --delete must be used together with -r to upload folder\n"},
-      {"sync", TransferMode::Upload, false, false, "Error: source is empty, --delete is not allowed\n"},
+      {"sync", TransferMode::Copy, true, true, "Error: --delete is only supported in upload mode"},
+      {"cp", TransferMode::Upload, false, true, "Error: --delete must be used together with -u (--update)"},
+      {"cp", TransferMode::Upload, true, false, "Error: --delete must be used together with -r to upload folder"},
+      {"sync", TransferMode::Upload, false, false, "Error: source is empty, --delete is not allowed"},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    (void)checkDeletePrerequisites(std::string_view(c.command) == "cp", c.mode, c.update, c.recursive, true, (root_ / "empty").string());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.want);
+    auto got = checkDeletePrerequisites(std::string_view(c.command) == "cp", c.mode, c.update, c.recursive, true,
+                                        (root_ / "empty").string());
+    ASSERT_FALSE(got) << c.want;
+    EXPECT_EQ(got.error().Error(), c.want);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/part_plan.h"
@@ -17,13 +18,10 @@ std::string versionSuffix(const std::string& versionId) {
 }
 
 common::Result<> checkMoveLimits(int jobs, int parallel) {
-  if (jobs > 10) {
-    printLine("Error: The max jobs for move is 10");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (parallel > 10) {
-    printLine("Error: The max parallel for move is 10");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+  constexpr int kMost = 10;
+  if (jobs > kMost) return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::MaxMoveJobs(kMost)));
+  if (parallel > kMost) {
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::MaxMoveParallel(kMost)));
   }
   return {};
 }

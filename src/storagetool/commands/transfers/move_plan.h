@@ -14,8 +14,8 @@ namespace orvex::storagetool::commands::transfers {
 // line and record.
 std::string versionSuffix(const std::string& versionId);
 
-// -j and -p above 10: "Error: The max jobs for move is 10" / "Error: The
-// max parallel for move is 10" printed, InvalidArgsError.
+// -j and -p above 10: InvalidArgsError with "Error: The max jobs for move
+// is 10" / "Error: The max parallel for move is 10".
 common::Result<> checkMoveLimits(int jobs, int parallel);
 
 // The destination of a single object: a key that is empty or ends with

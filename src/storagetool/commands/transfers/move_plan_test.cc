@@ -104,15 +104,14 @@ TEST(MovePlanTest, CopyIsTakenBackOnlyAfterAFinalRefusal) {
 }
 
 TEST(MovePlanTest, Limits) {
-  testing::internal::CaptureStdout();
   EXPECT_TRUE(checkMoveLimits(10, 10));
   auto jobs = checkMoveLimits(11, 1);
   auto parallel = checkMoveLimits(1, 11);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Error: The max jobs for move is 10\nError: The max parallel for move is 10\n");
   ASSERT_FALSE(jobs);
-  EXPECT_EQ(jobs.error().Error(), "InvalidArgsError");
-  EXPECT_FALSE(parallel);
+  EXPECT_EQ(jobs.error().Error(), "Error: The max jobs for move is 10");
+  EXPECT_EQ(jobs.error().kind, common::ErrKind::InvalidArgs);
+  ASSERT_FALSE(parallel);
+  EXPECT_EQ(parallel.error().Error(), "Error: The max parallel for move is 10");
 }
 
 }  // namespace

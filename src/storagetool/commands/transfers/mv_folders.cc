@@ -105,15 +105,14 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
   const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, request.src.key);
   MoveRequest listing = request;
   listing.src.key = rp.listing;
-  auto bar = progress::NewBar(run.ctx.configIsTrue("showProgressBar"), run.ctx.counters);
+  auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   // Questions and the bar would share the console: without -f it waits.
   if (run.args.batch.force) bar->Start();
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
-    const int64_t queue = assist::ParseDecimal(run.ctx.configValue("defaultJobsCacheCount")).value_or(1000000);
-    concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), queue);
+    concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), run.plan.engine.jobsCacheCount);
     const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType,
                            run.args.batch.posix};
     listed = scanVltDirAndDoAction2(

@@ -203,7 +203,7 @@ static void recoverCopyTask(TransferRun& run, Recovery& recovery, const Recovere
   }
   const int64_t size = meta->Size;
   const int64_t units = copyUnits(size, run.plan.engine.bigfileThreshold, run.plan.engine.partSize);
-  recovery.volume += run.args.crr || run.ctx.configIsTrue("showBytesForCopy") ? size : units;
+  recovery.volume += run.args.crr || run.ctx.settings.showBytesForCopy ? size : units;
   recovery.barAmount += std::max<int64_t>(size, 1);
   recovery.tasks += 1;
   recovery.submit([&run, &recovery, t, meta = *meta, size, units] {

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -32,7 +33,7 @@ common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words)
     out.mode = TransferMode::Copy;
     return out;
   }
-  if (!isCloudUrl(out.destination)) return common::Fail(common::CliErrorType{"Missing a valid cloud_url"});
+  if (!isCloudUrl(out.destination)) return common::Fail(common::CliErrorType{std::string(texts::kMissingCloudUrl)});
   if (out.destination == "vlt://") return notWellFormed(out.destination);
   return out;
 }

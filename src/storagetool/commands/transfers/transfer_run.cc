@@ -33,18 +33,18 @@ PlanInputs planInputs(const TransferArgs& args, const RunContext& ctx) {
 
 }  // namespace
 
-bool prepareOptions(TransferRun& run) {
-  auto planned = planTransfer(run.args.transfer, planInputs(run.args, run.ctx));
-  if (!planned) return false;
+common::Result<> prepareOptions(TransferRun& run) {
+  auto planned = planTransfer(run.args.transfer, planInputs(run.args, run.ctx), run.ctx.settings);
+  if (!planned) return common::Fail(planned.error());
   run.plan = std::move(*planned);
-  return true;
+  return {};
 }
 
-bool prepareThresholdAndJobs(TransferRun& run) {
-  auto planned = planComparison(run.args.transfer, planInputs(run.args, run.ctx));
-  if (!planned) return false;
+common::Result<> prepareThresholdAndJobs(TransferRun& run) {
+  auto planned = planComparison(run.args.transfer, planInputs(run.args, run.ctx), run.ctx.settings);
+  if (!planned) return common::Fail(planned.error());
   run.plan = std::move(*planned);
-  return true;
+  return {};
 }
 
 std::string checkBucketVersion(TransferRun& run, const std::string& bucket) {

@@ -73,12 +73,12 @@ struct TransferRun {
   common::Result<TransferUrls> prepareUrlsForDelete();
 };
 
-// The whole plan of a run that moves data; false after printing the first
+// The whole plan of a run that moves data (planTransfer). Error: its first
 // refusal.
-bool prepareOptions(TransferRun& run);
-// The plan of check: only the effective -threshold and -j (a bad threshold
-// printed: false).
-bool prepareThresholdAndJobs(TransferRun& run);
+common::Result<> prepareOptions(TransferRun& run);
+// The plan of check: only the effective -threshold and -j. Error: the
+// threshold's.
+common::Result<> prepareThresholdAndJobs(TransferRun& run);
 // A non-empty -encoding-type other than "url": "Error: Invalid
 // encoding-type [%s], possible values are: [url]", InvalidArgsError.
 common::Result<> checkEncodingType(const TransferRun& run);

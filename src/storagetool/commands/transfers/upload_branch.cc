@@ -13,6 +13,7 @@
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/bucket_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/transfer_run.h"
@@ -58,22 +59,15 @@ void closeSnapshot(TransferRun& run) {
 common::Result<> uploadSource(TransferRun& run, const std::string& source, const std::string& destination,
                               bool folderAllowed, const FolderUpload& folder) {
   auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), run.args.link, run.args.flat);
-  if (!resolved) {
-    printError(resolved.error());
-    return assist::FailNamed(common::ErrKind::FileNotFound);
-  }
+  if (!resolved) return common::Fail(ErrorFailure(common::ErrKind::FileNotFound, resolved.error()));
   const UploadSource& from = *resolved;
   const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
   if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!target) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, target.error()));
   const bool isFolder = S_ISDIR(from.info.st_mode);
   if (isFolder && !folderAllowed) {
-    printLine("Error: Must pass -r to upload folder!");
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kMustPassRToUploadFolder));
   }
   if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, target->bucket);
   run.ctx.printStart();
@@ -129,6 +123,7 @@ static DeleteContext deleteContext(TransferRun& run, const std::string& commandN
   phase.dryRun = run.plan.dryRun;
   phase.force = deleteForce;
   phase.posix = posix;
+  phase.showProgressBar = run.ctx.settings.showProgressBar;
   phase.encodingType = run.args.batch.encodingType;
   phase.outDir = run.reports.outDir;
   phase.payer = run.ctx.payer;
