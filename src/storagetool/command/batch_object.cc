@@ -4,13 +4,34 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
 
-bool CheckPayer(const std::string& payer) { return getRequestPayerType(payer).has_value(); }
+common::Result<> PayerChecked(const std::string& payer) {
+  if (auto r = RequestPayerOf(payer); !r) return common::Fail(r.error());
+  return {};
+}
+
+bool CheckPayer(const std::string& payer) {
+  auto r = PayerChecked(payer);
+  if (!r) ProcessConsole().failure(r.error());
+  return r.has_value();
+}
+
+std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix) {
+  LoggedError logged = doLogError(error, level, prefix);
+  console.line(assist::TerminalLine(logged.text));
+  return logged.requestId;
+}
+
+void doLogAndPrint(Console& console, Level level, std::string_view text) {
+  console.line(assist::TerminalLine(text));
+  doLog(level, text);
+}
 
 std::string VersionText(const std::string& versionId) {
   return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/errors.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/object_result.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/tool_log.h"
@@ -18,8 +20,16 @@
 
 namespace orvex::storagetool::command {
 
-// Empty or "requester"; anything else prints the invalid-payer error.
+// Empty or "requester"; anything else is the invalid-payer failure.
+common::Result<> PayerChecked(const std::string& payer);
+// The same, the failure printed on the process console.
 bool CheckPayer(const std::string& payer);
+
+// doLogError, then the same text on `console`; returns the request id.
+std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix);
+
+// The text on `console` (escaped on a terminal), then logged at `level`.
+void doLogAndPrint(Console& console, Level level, std::string_view text);
 
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);

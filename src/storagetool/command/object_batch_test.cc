@@ -162,7 +162,6 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   const BatchArgs args;
   ASSERT_TRUE(cmd.ensureOutputDirectory());
   ASSERT_TRUE(cmd.startLogger(false));
-  std::string listed;
   testing::internal::CaptureStdout();
   auto r = recursiveAction(
       ObjectBatch{ctx, cmd, args},
@@ -186,13 +185,14 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
         s.listError = vltclient::Error::Client("page 3 failed");
         return s;
       },
-      [&](const vltclient::Error& e) { listed = e.Message(); }, nullptr, true);
+      "\nList objects in the bucket [bucket] to delete failed", nullptr, true);
   cmd.endLogger();
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "UncompeletedError");
+  // The listing's failure is carried, not printed: the caller prints it before the task id.
+  EXPECT_EQ(r.error().Error(), "\nList objects in the bucket [bucket] to delete failed, error [page 3 failed]");
   EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
-  EXPECT_EQ(listed, "page 3 failed");
+  EXPECT_EQ(out.find("page 3 failed"), std::string::npos) << out;
   EXPECT_EQ(ctx.counters.TotalCount, 20);
   EXPECT_EQ(ctx.counters.SucceedCount, 18);
   EXPECT_EQ(ctx.counters.FailedCount, 2);

@@ -192,9 +192,7 @@ Submitted RmRun::scanSubmit(const std::string& bucket, const std::string& prefix
 common::Result<> RmRun::dropFolders(const std::string& bucket, const std::string& prefix) {
   return recursiveAction(
       batch, [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
-      [&](const vltclient::Error& err) {
-        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
-      },
+      fmt::format("\nList objects in the bucket [{}] to delete failed", bucket),
       [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, true);
 }
 

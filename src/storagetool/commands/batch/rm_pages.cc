@@ -29,9 +29,7 @@ common::Result<> RmRun::deleteByPages(const std::string& bucket, const std::stri
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
         return submitDeleteTask(bucket, prefix, pool, bar);
       },
-      [&](const vltclient::Error& err) {
-        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
-      },
+      fmt::format("\nList objects in the bucket [{}] to delete failed", bucket),
       [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, false);
 }
 
