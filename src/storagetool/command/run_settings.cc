@@ -48,6 +48,10 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
   s.humanReadableFormat = IsTrue(config, "humanReadableFormat");
   s.skipCheckEmptyFolder = IsTrue(config, "skipCheckEmptyFolder");
   s.hasKeys = !ValueOf(config, "ak").empty() || !ValueOf(config, "sk").empty();
+
+  // batch
+  s.sdkLogPath = std::string(common::TrimSpace(ValueOf(config, "sdkLogPath")));
+  s.utilLogPath = std::string(common::TrimSpace(ValueOf(config, "utilLogPath")));
   return s;
 }
 

@@ -45,6 +45,9 @@ struct RunSettings {
   bool skipCheckEmptyFolder = false;
   // The run has keys of its own (ak or sk).
   bool hasKeys = false;
+
+  // batch: the log files archive packs (trimmed, as configured).
+  std::string sdkLogPath, utilLogPath;
 };
 
 // The settings of `config`.

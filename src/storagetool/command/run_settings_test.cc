@@ -56,5 +56,11 @@ TEST(RunSettingsTest, ConfiguredValuesAreTaken) {
   EXPECT_TRUE(s.hasKeys);
 }
 
+TEST(RunSettingsTest, TheLogPathsAreTrimmed) {
+  const RunSettings s = ReadRunSettings({{"sdkLogPath", " /logs/sdk.log "}, {"utilLogPath", "\t/logs/tool.log"}});
+  EXPECT_EQ(s.sdkLogPath, "/logs/sdk.log");
+  EXPECT_EQ(s.utilLogPath, "/logs/tool.log");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command
