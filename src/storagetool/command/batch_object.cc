@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
@@ -67,6 +68,7 @@ std::chrono::system_clock::time_point RecordStartWithHeaders(RunReports& cmd, co
 ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task) {
   const std::string detail = task.detail.empty() ? VersionText(task.versionId) : task.detail;
   std::optional<vltclient::Result<vltclient::BaseModel>> out;
+  std::optional<std::string> failedLine;
   const bool ok = reports.simpleAction(
       mode, [&] { reports.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
       [&]() -> common::Result<> {
@@ -86,14 +88,25 @@ ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task
       },
       [&](int64_t cost, const common::Result<>&) {
         if (!*out) {
-          if (task.printFailed) task.printFailed(cost, out->error());
+          if (task.failedText) {
+            failedLine = assist::TerminalLine(doLogError(out->error(), Level::INFO, task.failedText(cost)).text);
+          }
         } else if (task.printOk) {
           task.printOk(cost, **out);
         }
       });
   if (ok) return Done{};
   if (!out) return Failed{common::CliErrorType{"Task is aborted"}};
+  if (failedLine) return Failed{assist::Failure(common::ErrKind::Executed, std::move(*failedLine))};
   return Failed{ToolError(out->error())};
+}
+
+common::Result<> SingleResult(const ObjectResult& result) {
+  if (IsDone(result)) return {};
+  if (const common::CliErrorType* failure = FailureOf(result); failure && assist::CarriesText(*failure)) {
+    return common::Fail(*failure);
+  }
+  return assist::FailNamed(common::ErrKind::Executed);
 }
 
 }  // namespace orvex::storagetool::command

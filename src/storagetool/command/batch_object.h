@@ -44,17 +44,23 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
 
 // One object task of a batch command through simpleAction: the aborted,
 // failed and succeed records ("version id [%s]" or "n/a" as detail), the
-// abort rule on a failure, and the command's own console lines. Failed
-// carries the call's error (or the abort's).
+// abort rule on a failure, and the command's own console line on success.
+// Failed carries the call's error (or the abort's); a single object's
+// (modes 0 and 1) carries ExecutedError with its failure line instead:
+// failedText's words and the error, logged at INFO.
 struct ObjectTask {
   std::string bucket, key, versionId;
   std::string detail;  // the records' third field; empty: VersionText(versionId)
   std::vector<int> abortStatuses{400, 401, 405};
   std::function<vltclient::Result<vltclient::BaseModel>()> call;
   std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
-  std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
+  std::function<std::string(int64_t cost)> failedText;
 };
 ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task);
+
+// A single object's outcome as the command's result: its carried failure,
+// else ExecutedError.
+common::Result<> SingleResult(const ObjectResult& result);
 
 // The report start: "Start at", then the column headers of the succeed
 // and failed reports, `third` naming the third column ("version id").

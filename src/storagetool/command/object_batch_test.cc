@@ -7,6 +7,8 @@
 
 #include "common/test_support.h"
 #include "storagetool/assist/console_input.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/object_helpers.h"
@@ -150,6 +152,54 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   EXPECT_EQ(logError(missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
   EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Head object failed, status [404], error code ["));
   EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
+}
+
+// A single object reported with -fr: its failure line is carried up and
+// printed once, before the task id, and the run ends with ExecutedError.
+TEST_F(BatchListingTest, ASingleObjectsFailureComesBeforeTheTaskId) {
+  testing_support::TempDir dir;
+  sender_->Push({200, {}, ""});  // the bucket is there
+  RunContext ctx = run_.context();
+  RunReports reports(ctx, "rm", {.forceRecord = true, .outDir = dir.path()});
+  const BatchArgs args;
+  Actions a;
+  a.single = [&reports](const std::string& bucket, const std::string& key, int mode) {
+    ObjectTask task{bucket, key, ""};
+    task.call = []() -> vltclient::Result<vltclient::BaseModel> { return std::unexpected(vltclient::Error::Client("refused")); };
+    task.failedText = [&](int64_t) { return fmt::format("Delete object [{}] failed", key); };
+    return SingleResult(RunObjectTask(reports, mode, task));
+  };
+  testing::internal::CaptureStdout();
+  auto r = chooseAction(ObjectBatch{ctx, reports, args}, BucketAndKey{"bucket", "k"}, a);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, common::ErrKind::Executed);
+  EXPECT_FALSE(assist::CarriesText(r.error())) << "printed already: " << r.error().Error();
+  const std::string line = "Delete object [k] failed, error [refused]\n";
+  const size_t failure = out.find(line);
+  const size_t taskId = out.find("\nTask id: ");
+  ASSERT_NE(failure, std::string::npos) << out;
+  ASSERT_NE(taskId, std::string::npos) << out;
+  EXPECT_LT(failure, taskId) << out;
+  EXPECT_EQ(out.find("refused", failure + line.size()), std::string::npos) << "printed once: " << out;
+}
+
+// A refused option ends the entry before anything is sent, its text carried.
+TEST_F(BatchListingTest, ABadEncodingTypeIsCarriedWithItsText) {
+  RunContext ctx = run_.context();
+  RunReports reports(ctx, "rm");
+  const BatchArgs args{.encodingType = "base64"};
+  Actions a;
+  a.single = [](const std::string&, const std::string&, int) -> common::Result<> { return {}; };
+  fakes::FakeConsole console;
+  run_.console = &console;
+  RunContext quiet = run_.context();
+  auto r = chooseAction(ObjectBatch{quiet, reports, args}, BucketAndKey{"bucket", "k"}, a);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "Error: Invalid encoding-type [base64], possible values are: [url]");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(console.out, "");
+  EXPECT_TRUE(sender_->sent.empty());
 }
 
 TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {

@@ -24,7 +24,6 @@ namespace {
 namespace shared = command::shared;
 using command::doLog;
 using command::Level;
-using command::logError;
 using command::OptionSpec;
 using command::OptionType;
 using command::BatchArgs;
@@ -62,9 +61,8 @@ struct Abort {
       batch.ctx.console.line(assist::TerminalText(line));
       doLog(Level::INFO, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      logError(batch.ctx.console, error, Level::INFO,
-               fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -137,11 +135,8 @@ common::Result<> RunAbort(const AbortArgs& args, command::RunContext& ctx) {
                                         "(y/n) to confirm:",
                                         key, bucket));
   };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.abortMultipartUpload(bucket, key, args.uploadId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.abortMultipartUpload(bucket, key, args.uploadId, mode));
   };
   a.batch = [&run, &batch, &reports](const std::string& bucket, const std::string& prefix) {
     return command::recursiveAction(

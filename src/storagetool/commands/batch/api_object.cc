@@ -38,10 +38,9 @@ struct ApiRun {
       batch.ctx.console.line(assist::TerminalText(line) + (vid.empty() ? " " : ""));
       doLog(Level::DEBUG, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      command::logError(batch.ctx.console, error, Level::INFO,
-                        fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key,
-                                    withVersion, bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key, withVersion, bucket,
+                         cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -88,11 +87,8 @@ common::Result<> RunApiObject(const command::ObjectBatch& batch, const command::
     if (!calls.check) return {};
     return calls.check(key);
   };
-  a.single = [&run](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.actionObjectFunc(bucket, key, run.batch.args.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.actionObjectFunc(bucket, key, run.batch.args.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) {
     return run.actionObjectsFunc(bucket, prefix);

@@ -87,12 +87,6 @@ struct Chattri {
     return {};
   }
 
-  // The object task has printed its failure.
-  common::Result<> executed(bool ok) {
-    if (!ok) return assist::FailNamed(common::ErrKind::Executed);
-    return {};
-  }
-
   // The bucket call's failure, logged and carried with its line.
   static common::Result<> bucketFailed(const vltclient::Error& error, std::string_view prefix) {
     const LoggedError logged = doLogError(error, Level::INFO, prefix);
@@ -165,7 +159,7 @@ struct Chattri {
     if (!scType.empty()) {
       if (auto r = isNewVersionBucket(bucket); !r) return common::Fail(ErrorFailure(common::ErrKind::Unsupported, r.error()));
     }
-    return executed(IsDone(objectTask(bucket, key, batch.args.versionId, mode)));
+    return SingleResult(objectTask(bucket, key, batch.args.versionId, mode));
   }
 
   // The one object call the run's property asks for.
@@ -223,9 +217,8 @@ struct Chattri {
                                              "[{}]",
                                              what, key, withVersion, bucket, last, reply.RequestId));
     };
-    task.printFailed = [&](int64_t, const vltclient::Error& error) {
-      logError(batch.ctx.console, error, Level::INFO,
-               fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last));
+    task.failedText = [&](int64_t) {
+      return fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last);
     };
     return RunObjectTask(batch.reports, mode, task);
   }

@@ -40,7 +40,6 @@ namespace {
 
 using command::doLog;
 using command::Level;
-using command::logError;
 using command::Submitted;
 
 constexpr std::string_view kWord = "restore";
@@ -89,10 +88,9 @@ struct Restore {
       batch.ctx.console.line(assist::TerminalText(line) + (vid.empty() ? " " : ""));
       doLog(Level::DEBUG, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      logError(batch.ctx.console, error, Level::INFO,
-               fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
-                           bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
+                         bucket, cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -158,11 +156,8 @@ common::Result<> RunRestore(const RestoreArgs& args, command::RunContext& ctx) {
   Restore run{batch, args};
   command::Actions a;
   a.checkParam = [&run](const std::string&) { return run.check(); };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.restoreObject(bucket, key, args.batch.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.restoreObject(bucket, key, args.batch.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjects(bucket, prefix); };
   a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "version id"); };

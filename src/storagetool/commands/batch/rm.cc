@@ -59,9 +59,8 @@ ObjectResult RmRun::deleteObject(const std::string& bucket, const std::string& k
     batch.ctx.console.line(assist::TerminalText(line));
     doLog(Level::INFO, line);
   };
-  task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-    logError(batch.ctx.console, error, Level::INFO,
-             fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost));
+  task.failedText = [&](int64_t cost) {
+    return fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost);
   };
   return RunObjectTask(batch.reports, mode, task);
 }
@@ -88,12 +87,8 @@ common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
     return run.batch.ctx.console.confirm(
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    // The task has printed its failure.
-    if (!IsDone(run.deleteObject(bucket, key, args.batch.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return SingleResult(run.deleteObject(bucket, key, args.batch.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.deleteAll(bucket, prefix); };
   a.recordStart = [&reports] { return RecordStartWithHeaders(reports, "version id"); };
