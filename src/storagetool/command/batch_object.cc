@@ -34,6 +34,10 @@ void doLogAndPrint(Console& console, Level level, std::string_view text) {
   doLog(level, text);
 }
 
+int64_t MillisSince(const Clock& clock, std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(clock.steady() - start).count();
+}
+
 std::string VersionText(const std::string& versionId) {
   return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);
 }

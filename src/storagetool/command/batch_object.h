@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/clock.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/object_result.h"
 #include "storagetool/command/run_reports.h"
@@ -30,6 +31,9 @@ std::string logError(Console& console, const vltclient::Error& error, Level leve
 
 // The text on `console` (escaped on a terminal), then logged at `level`.
 void doLogAndPrint(Console& console, Level level, std::string_view text);
+
+// The milliseconds from `start` to now on the run's steady clock.
+int64_t MillisSince(const Clock& clock, std::chrono::steady_clock::time_point start);
 
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);

@@ -88,11 +88,11 @@ Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& buc
     assist::ListingMarkers markers(input.Marker);
     for (;;) {
       if (reports.aborted()) return std::nullopt;
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = batch.ctx.clock.steady();
       auto page = batch.ctx.client->ListObjects(&input, batch.ctx.payerOptions());
       if (!page) return page.error();
       doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                                      bucket, actionName, assist::MillisSince(start), page->RequestId));
+                                      bucket, actionName, MillisSince(batch.ctx.clock, start), page->RequestId));
       for (const vltclient::Content& c : page->Contents) {
         if (reports.aborted()) return std::nullopt;
         if (skip && skip(c)) continue;
@@ -151,12 +151,12 @@ Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bu
         FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, batch.args.posix, batch.args.encodingType);
     assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     while (!reports.aborted()) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = batch.ctx.clock.steady();
       auto page = batch.ctx.client->ListVersions(&input, batch.ctx.payerOptions());
       if (!page) return page.error();
       doLog(Level::INFO,
             fmt::format("List versioning objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                        bucket, actionName, assist::MillisSince(start), page->RequestId));
+                        bucket, actionName, MillisSince(batch.ctx.clock, start), page->RequestId));
       for (const vltclient::Version& v : page->Versions) {
         if (reports.aborted()) return std::nullopt;
         if (!skipVersion || !skipVersion(v)) offer(v.Key, v.VersionId);

@@ -78,7 +78,7 @@ struct Abort {
     [&] {
       assist::ListingMarkers markers;
       while (!batch.reports.aborted()) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = batch.ctx.clock.steady();
         auto page = batch.ctx.client->ListMultipartUploads(&input, batch.ctx.payerOptions());
         if (!page) {
           out.listError = page.error();
@@ -87,7 +87,7 @@ struct Abort {
         doLog(Level::INFO,
               fmt::format("List multipart uploads in the bucket [{}] to abort successfully, cost [{}], request id [{}]",
                           bucket,
-                          assist::MillisSince(start),
+                          command::MillisSince(batch.ctx.clock, start),
                           page->RequestId));
         for (const auto& u : page->Uploads) {
           if (batch.reports.aborted()) return;
