@@ -4,13 +4,39 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
 
-bool CheckPayer(const std::string& payer) { return getRequestPayerType(payer).has_value(); }
+common::Result<> PayerChecked(const std::string& payer) {
+  if (auto r = RequestPayerOf(payer); !r) return common::Fail(r.error());
+  return {};
+}
+
+bool CheckPayer(const std::string& payer) {
+  auto r = PayerChecked(payer);
+  if (!r) ProcessConsole().failure(r.error());
+  return r.has_value();
+}
+
+std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix) {
+  LoggedError logged = doLogError(error, level, prefix);
+  console.line(assist::TerminalLine(logged.text));
+  return logged.requestId;
+}
+
+void doLogAndPrint(Console& console, Level level, std::string_view text) {
+  console.line(assist::TerminalLine(text));
+  doLog(level, text);
+}
+
+int64_t MillisSince(const Clock& clock, std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(clock.steady() - start).count();
+}
 
 std::string VersionText(const std::string& versionId) {
   return versionId.empty() ? "n/a" : fmt::format("version id [{}]", versionId);
@@ -46,6 +72,7 @@ std::chrono::system_clock::time_point RecordStartWithHeaders(RunReports& cmd, co
 ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task) {
   const std::string detail = task.detail.empty() ? VersionText(task.versionId) : task.detail;
   std::optional<vltclient::Result<vltclient::BaseModel>> out;
+  std::optional<std::string> failedLine;
   const bool ok = reports.simpleAction(
       mode, [&] { reports.failedLogger->doRecord(AbortedRecord(task.bucket, task.key, detail)); },
       [&]() -> common::Result<> {
@@ -65,14 +92,25 @@ ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task
       },
       [&](int64_t cost, const common::Result<>&) {
         if (!*out) {
-          if (task.printFailed) task.printFailed(cost, out->error());
+          if (task.failedText) {
+            failedLine = assist::TerminalLine(doLogError(out->error(), Level::INFO, task.failedText(cost)).text);
+          }
         } else if (task.printOk) {
           task.printOk(cost, **out);
         }
       });
   if (ok) return Done{};
   if (!out) return Failed{common::CliErrorType{"Task is aborted"}};
+  if (failedLine) return Failed{assist::Failure(common::ErrKind::Executed, std::move(*failedLine))};
   return Failed{ToolError(out->error())};
+}
+
+common::Result<> SingleResult(const ObjectResult& result) {
+  if (IsDone(result)) return {};
+  if (const common::CliErrorType* failure = FailureOf(result); failure && assist::CarriesText(*failure)) {
+    return common::Fail(*failure);
+  }
+  return assist::FailNamed(common::ErrKind::Executed);
 }
 
 }  // namespace orvex::storagetool::command

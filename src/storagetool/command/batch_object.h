@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/errors.h"
+#include "storagetool/command/clock.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/object_result.h"
 #include "storagetool/command/run_reports.h"
 #include "storagetool/command/tool_log.h"
@@ -18,8 +21,19 @@
 
 namespace orvex::storagetool::command {
 
-// Empty or "requester"; anything else prints the invalid-payer error.
+// Empty or "requester"; anything else is the invalid-payer failure.
+common::Result<> PayerChecked(const std::string& payer);
+// The same, the failure printed on the process console.
 bool CheckPayer(const std::string& payer);
+
+// doLogError, then the same text on `console`; returns the request id.
+std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix);
+
+// The text on `console` (escaped on a terminal), then logged at `level`.
+void doLogAndPrint(Console& console, Level level, std::string_view text);
+
+// The milliseconds from `start` to now on the run's steady clock.
+int64_t MillisSince(const Clock& clock, std::chrono::steady_clock::time_point start);
 
 // "version id [%s]", or "n/a" without one.
 std::string VersionText(const std::string& versionId);
@@ -34,17 +48,23 @@ std::string AbortedRecord(const std::string& bucket, const std::string& key, con
 
 // One object task of a batch command through simpleAction: the aborted,
 // failed and succeed records ("version id [%s]" or "n/a" as detail), the
-// abort rule on a failure, and the command's own console lines. Failed
-// carries the call's error (or the abort's).
+// abort rule on a failure, and the command's own console line on success.
+// Failed carries the call's error (or the abort's); a single object's
+// (modes 0 and 1) carries ExecutedError with its failure line instead:
+// failedText's words and the error, logged at INFO.
 struct ObjectTask {
   std::string bucket, key, versionId;
   std::string detail;  // the records' third field; empty: VersionText(versionId)
   std::vector<int> abortStatuses{400, 401, 405};
   std::function<vltclient::Result<vltclient::BaseModel>()> call;
   std::function<void(int64_t cost, const vltclient::BaseModel& reply)> printOk;
-  std::function<void(int64_t cost, const vltclient::Error& error)> printFailed;
+  std::function<std::string(int64_t cost)> failedText;
 };
 ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task);
+
+// A single object's outcome as the command's result: its carried failure,
+// else ExecutedError.
+common::Result<> SingleResult(const ObjectResult& result);
 
 // The report start: "Start at", then the column headers of the succeed
 // and failed reports, `third` naming the third column ("version id").

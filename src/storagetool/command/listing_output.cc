@@ -5,12 +5,19 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
+#include "storagetool/command/config_file.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
 namespace {
+
+// "raw" -bf: bytes; any other -bf: units; no -bf: as the run is configured.
+std::string ShownSize(std::string_view bytesFormat, bool humanReadable, int64_t n) {
+  return assist::ShownBytes(n, bytesFormat.empty() ? humanReadable : bytesFormat != "raw");
+}
 
 // Printable ASCII and white space only: its display width is its length.
 bool PlainText(std::string_view s) {
@@ -60,56 +67,69 @@ std::string objectEntryText(const ListingView& v, const vltclient::Content& o) {
   return out;
 }
 
-int64_t printObjectsWithFormat(const ListingView& v, int64_t sum) {
-  printLine("Object list:");
-  printLine(objectTableHeader(v));
+int64_t printObjectsWithFormat(Console& console, const ListingView& v, int64_t sum) {
+  console.line("Object list:");
+  console.line(objectTableHeader(v));
   for (const auto& o : v.objects) {
-    const std::string entry = objectEntryText(v, o);
-    std::fwrite(entry.data(), 1, entry.size(), stdout);
+    console.write(objectEntryText(v, o));
     sum += o.Size;
   }
   return sum;
 }
 
-void printListObjectsResult(const ListingView& v) {
+void printListObjectsResult(Console& console, const ListingView& v, bool humanReadable) {
   if (!v.folders.empty()) {
-    printLine("Folder list:");
-    for (const std::string& f : v.folders) printLine(ListingUrl(v.bucket, f));
-    printLine("");
+    console.line("Folder list:");
+    for (const std::string& f : v.folders) console.line(ListingUrl(v.bucket, f));
+    console.line("");
   }
   int64_t sum = 0;
   if (!v.objects.empty()) {
     if (v.shortForm) {
-      printLine("Object list:");
+      console.line("Object list:");
       for (const auto& o : v.objects) {
-        printLine(ListingUrl(v.bucket, o.Key));
+        console.line(ListingUrl(v.bucket, o.Key));
         sum += o.Size;
       }
-      printLine("");
+      console.line("");
     } else {
-      sum = printObjectsWithFormat(v, 0);
+      sum = printObjectsWithFormat(console, v, 0);
     }
   }
-  printListObjectsTotals(v, sum, v.folders.size(), v.objects.size());
+  printListObjectsTotals(console, v, sum, v.folders.size(), v.objects.size(), humanReadable);
 }
 
-void printListObjectsTotals(const ListingView& v, int64_t sum, size_t folders, size_t files) {
+void printListObjectsTotals(Console& console, const ListingView& v, int64_t sum, size_t folders, size_t files,
+                            bool humanReadable) {
   if (!v.nextMarker.empty()) {
-    printLine(fmt::format("Next marker: {}", assist::TerminalText(v.nextMarker)));
+    console.line(fmt::format("Next marker: {}", assist::TerminalText(v.nextMarker)));
   } else if (!v.dir) {
-    const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, sum);
-    printLine(v.prefix.empty() ? fmt::format("Total size of bucket: {}", size)
-                               : fmt::format("Total size of prefix [{}]: {}", assist::TerminalText(v.prefix), size));
+    const std::string size = ShownSize(v.bytesFormat, humanReadable, sum);
+    console.line(v.prefix.empty() ? fmt::format("Total size of bucket: {}", size)
+                                  : fmt::format("Total size of prefix [{}]: {}", assist::TerminalText(v.prefix), size));
   }
-  printLine(fmt::format("Folder number: {}", folders));
-  printLine(fmt::format("File number: {}", files));
+  console.line(fmt::format("Folder number: {}", folders));
+  console.line(fmt::format("File number: {}", files));
 }
 
+void printResultWithDu(Console& console, int64_t total, const std::string& prefix, const std::string& bytesFormat,
+                       bool humanReadable) {
+  console.line("Remove the -du parameter to view more information");
+  const std::string size = ShownSize(bytesFormat, humanReadable, total);
+  console.line(prefix.empty() ? fmt::format("[DU] Total bucket size: {}", size)
+                              : fmt::format("[DU] Total prefix [{}] size: {}", assist::TerminalText(prefix), size));
+}
+
+// The process-console forms, until their callers print on their run's console.
+int64_t printObjectsWithFormat(const ListingView& v, int64_t sum) { return printObjectsWithFormat(ProcessConsole(), v, sum); }
+void printListObjectsResult(const ListingView& v) {
+  printListObjectsResult(ProcessConsole(), v, ConfigIsTrue("humanReadableFormat"));
+}
+void printListObjectsTotals(const ListingView& v, int64_t sum, size_t folders, size_t files) {
+  printListObjectsTotals(ProcessConsole(), v, sum, folders, files, ConfigIsTrue("humanReadableFormat"));
+}
 void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat) {
-  printLine("Remove the -du parameter to view more information");
-  const std::string size = normalizeBytesByBytesFormat(bytesFormat, total);
-  printLine(prefix.empty() ? fmt::format("[DU] Total bucket size: {}", size)
-                           : fmt::format("[DU] Total prefix [{}] size: {}", assist::TerminalText(prefix), size));
+  printResultWithDu(ProcessConsole(), total, prefix, bytesFormat, ConfigIsTrue("humanReadableFormat"));
 }
 
 }  // namespace orvex::storagetool::command

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/command/console.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::command {
@@ -24,10 +25,20 @@ std::string objectTableHeader(const ListingView& view);
 // after the row included.
 std::string objectEntryText(const ListingView& view, const vltclient::Content& object);
 // The closing lines: "Next marker: %s" or, unless -d, the total size of the
-// bucket or prefix; then the folder and file numbers.
-void printListObjectsTotals(const ListingView& view, int64_t sum, size_t folders, size_t files);
+// bucket or prefix; then the folder and file numbers. A size is shown in
+// units when -bf asks, or when no -bf is typed and `humanReadable` (the
+// run's humanReadableFormat).
+void printListObjectsTotals(Console& console, const ListingView& view, int64_t sum, size_t folders, size_t files,
+                            bool humanReadable);
 
 // Prints "Object list:" and the table; returns `sum` plus the sizes.
+int64_t printObjectsWithFormat(Console& console, const ListingView& view, int64_t sum);
+void printListObjectsResult(Console& console, const ListingView& view, bool humanReadable);
+void printResultWithDu(Console& console, int64_t total, const std::string& prefix, const std::string& bytesFormat,
+                       bool humanReadable);
+
+// The same on the process console, with the process's humanReadableFormat.
+void printListObjectsTotals(const ListingView& view, int64_t sum, size_t folders, size_t files);
 int64_t printObjectsWithFormat(const ListingView& view, int64_t sum);
 void printListObjectsResult(const ListingView& view);
 void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat);

@@ -6,15 +6,16 @@
 
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/features/feature_config.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/command/value_maps.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-std::string Capture(const ListingView& v) {
-  testing::internal::CaptureStdout();
-  printListObjectsResult(v);
-  return testing::internal::GetCapturedStdout();
+std::string Capture(const ListingView& v, bool humanReadable = false) {
+  fakes::FakeConsole console;
+  printListObjectsResult(console, v, humanReadable);
+  return console.out;
 }
 
 vltclient::Content Object(std::string key, int64_t size, std::string sc) {
@@ -60,6 +61,29 @@ TEST(ListingOutputTest, TableRowsAndLongCells) {
   EXPECT_NE(out.find(fmt::format("vlt://b/p/big\n{:<80}123456789B\n", "")), std::string::npos) << out;
   EXPECT_NE(out.find("Total size of prefix [p/]: 135802472B\nFolder number: 1\nFile number: 3\n"), std::string::npos)
       << out;
+}
+
+// No -bf: the run's humanReadableFormat decides; a typed -bf wins over it.
+TEST(ListingOutputTest, SizesFollowTheFormatOrTheRunsSetting) {
+  struct {
+    const char* bytesFormat;
+    bool humanReadable;
+    const char* size;
+  } cases[] = {{"", false, "1536B"}, {"", true, "1.50KB"}, {"raw", true, "1536B"}, {"human-readable", false, "1.50KB"}};
+  for (const auto& c : cases) {
+    fakes::FakeConsole console;
+    printResultWithDu(console, 1536, "p/", c.bytesFormat, c.humanReadable);
+    EXPECT_EQ(console.out, fmt::format("Remove the -du parameter to view more information\n"
+                                       "[DU] Total prefix [p/] size: {}\n",
+                                       c.size))
+        << c.bytesFormat << " " << c.humanReadable;
+    ListingView v;
+    v.bucket = "b";
+    v.bytesFormat = c.bytesFormat;
+    v.objects = {Object("k", 1536, "")};
+    v.shortForm = true;
+    EXPECT_NE(Capture(v, c.humanReadable).find(fmt::format("Total size of bucket: {}\n", c.size)), std::string::npos);
+  }
 }
 
 TEST(ListingOutputTest, ListingTimeOfEveryFourDigitYear) {

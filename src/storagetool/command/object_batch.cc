@@ -7,6 +7,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/listing_markers.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/bucket_checks.h"
@@ -29,10 +30,16 @@ void LogAbort() {
         "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
 }
 
+// The failure's lines come before the reports' closing lines and the task id.
+common::Result<> EndReports(const ObjectBatch& batch, common::Result<> result) {
+  if (!result) result = common::Fail(ReportNow(batch.ctx.console, result.error()));
+  return batch.reports.endLogger(std::move(result));
+}
+
 }  // namespace
 
 common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& submitter,
-                                 const std::function<void(const vltclient::Error&)>& onListError,
+                                 std::string_view listFailedText,
                                  const std::function<std::chrono::system_clock::time_point()>& recordStartFn,
                                  bool metrics) {
   RunReports& reports = batch.reports;
@@ -60,8 +67,8 @@ common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& subm
     reports.recordEndAndCnt(start);
   }
   if (submitted.listError) {
-    if (onListError) onListError(*submitted.listError);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+    const LoggedError logged = doLogError(*submitted.listError, Level::ERROR, listFailedText);
+    return assist::FailWith(common::ErrKind::Uncompleted, assist::TerminalLine(logged.text));
   }
   if (batch.ctx.counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
@@ -81,11 +88,11 @@ Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& buc
     assist::ListingMarkers markers(input.Marker);
     for (;;) {
       if (reports.aborted()) return std::nullopt;
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = batch.ctx.clock.steady();
       auto page = batch.ctx.client->ListObjects(&input, batch.ctx.payerOptions());
       if (!page) return page.error();
       doLog(Level::DEBUG, fmt::format("List objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                                      bucket, actionName, assist::MillisSince(start), page->RequestId));
+                                      bucket, actionName, MillisSince(batch.ctx.clock, start), page->RequestId));
       for (const vltclient::Content& c : page->Contents) {
         if (reports.aborted()) return std::nullopt;
         if (skip && skip(c)) continue;
@@ -144,12 +151,12 @@ Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bu
         FirstListingPage<vltclient::ListVersionsInput>(bucket, folder, batch.args.posix, batch.args.encodingType);
     assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     while (!reports.aborted()) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = batch.ctx.clock.steady();
       auto page = batch.ctx.client->ListVersions(&input, batch.ctx.payerOptions());
       if (!page) return page.error();
       doLog(Level::INFO,
             fmt::format("List versioning objects in the bucket [{}] to {} successfully, cost [{}], request id [{}]",
-                        bucket, actionName, assist::MillisSince(start), page->RequestId));
+                        bucket, actionName, MillisSince(batch.ctx.clock, start), page->RequestId));
       for (const vltclient::Version& v : page->Versions) {
         if (reports.aborted()) return std::nullopt;
         if (!skipVersion || !skipVersion(v)) offer(v.Key, v.VersionId);
@@ -204,27 +211,21 @@ std::string BucketVersions::checkBucketVersion(const RunContext& ctx, const std:
 
 common::Result<> handlePosixBucketWithVersion(const RunContext& ctx, const std::string& bucket, bool versions) {
   auto status = checkBucketFSStatus(ctx, bucket);
-  if (!status) {
-    printError(status.error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
-  }
-  if (*status == "enabled" && versions) printLine("the '-v' is ignored, because the bucket type is posix.");
+  if (!status) return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
+  if (*status == "enabled" && versions) ctx.console.line("the '-v' is ignored, because the bucket type is posix.");
   return {};
 }
 
 common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::string& bucket) {
   if (auto r = ensureBucket(batch.ctx, bucket); !r) {
-    printError(r.error());
     doLog(Level::ERROR, r.error().Error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+    return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, r.error()));
   }
   if (auto r = batch.reports.ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::Initializing);
+    return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
   }
   if (auto r = batch.reports.startLogger(false); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::Initializing);
+    return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
   }
   return {};
 }
@@ -242,22 +243,22 @@ common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std
     ++batch.ctx.counters.FailedCount;
   }
   reports.recordEnd(start);
-  return reports.endLogger(std::move(result));
+  return EndReports(batch, std::move(result));
 }
 
 common::Result<> chooseAction(const ObjectBatch& batch, const BucketAndKey& url, const Actions& actions) {
   const BucketAndKey* parts = &url;
-  if (actions.checkParam && !actions.checkParam(parts->key)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (actions.checkParam) {
+    if (auto checked = actions.checkParam(parts->key); !checked) return checked;
+  }
   const std::string& encodingType = batch.args.encodingType;
   if (!encodingType.empty() && encodingType != "url") {
-    printLine(texts::Error(texts::InvalidEncodingType(encodingType)));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidEncodingType(encodingType)));
   }
   batch.ctx.printStart();
   if (batch.args.recursive) {
     if (auto r = chooseActionMakeEnsure(batch, parts->bucket); !r) return r;
-    auto result = actions.batch(parts->bucket, parts->key);
-    return batch.reports.endLogger(std::move(result));
+    return EndReports(batch, actions.batch(parts->bucket, parts->key));
   }
   if (!parts->key.empty() || !actions.bucketAction) {
     if (!batch.args.force && actions.confirmSingle && !actions.confirmSingle(parts->bucket, parts->key)) return {};

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/errors.h"
 #include "storagetool/command/object_result.h"
@@ -45,10 +46,11 @@ struct Submitted {
 using Submitter = std::function<Submitted(concurrent::Pool&, progress::SingleBarChan&)>;
 
 // The batch: submits one task per object through `submitter` to a pool of
-// -j workers, waits for them, writes the summary. UncompeletedError when
-// the listing failed (its error handed to `onListError`) or a task failed.
+// -j workers, waits for them, writes the summary. UncompeletedError when a
+// task failed, or when the listing failed: then it carries the listing's
+// error after `listFailedText` (logged at ERROR as it is).
 common::Result<> recursiveAction(const ObjectBatch& batch, const Submitter& submitter,
-                                 const std::function<void(const vltclient::Error&)>& onListError,
+                                 std::string_view listFailedText,
                                  const std::function<std::chrono::system_clock::time_point()>& recordStart,
                                  bool metrics);
 
@@ -79,13 +81,14 @@ class BucketVersions {
   std::map<std::string, std::string> bucketsVersionMap;
 };
 
-// CheckBucketStatusError when the file-system status cannot be read; warns
-// that -v is ignored for a file-system bucket.
+// CheckBucketStatusError with the status's error when the file-system status
+// cannot be read; tells that -v is ignored for a file-system bucket.
 common::Result<> handlePosixBucketWithVersion(const RunContext& ctx, const std::string& bucket, bool versions);
 
 // The command's entry: one object, a whole bucket, or with -r a batch.
 struct Actions {
-  std::function<bool(const std::string& key)> checkParam;                      // may be empty
+  // The options' check before anything is sent: its failure. May be empty.
+  std::function<common::Result<>(const std::string& key)> checkParam;
   std::function<common::Result<>(const std::string& bucket)> bucketAction;    // may be empty
   std::function<bool(const std::string& bucket, const std::string& key)> confirmSingle;  // may be empty
   // mode as simpleAction's: 0 printed, 1 reported (-fr)
@@ -96,7 +99,8 @@ struct Actions {
 // `url`: the command line's, prepared before the reports are made (the
 // options typed after it are parsed by then).
 common::Result<> chooseAction(const ObjectBatch& batch, const BucketAndKey& url, const Actions& actions);
-// The bucket is there and the reports are open (without a warning report).
+// The bucket is there and the reports are open (without a warning report);
+// else the failure with its text.
 common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::string& bucket);
 // One object, reported with -fr.
 common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std::string& bucket,

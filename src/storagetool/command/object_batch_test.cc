@@ -7,6 +7,8 @@
 
 #include "common/test_support.h"
 #include "storagetool/assist/console_input.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/client_setup.h"
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/object_helpers.h"
@@ -152,6 +154,54 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
 }
 
+// A single object reported with -fr: its failure line is carried up and
+// printed once, before the task id, and the run ends with ExecutedError.
+TEST_F(BatchListingTest, ASingleObjectsFailureComesBeforeTheTaskId) {
+  testing_support::TempDir dir;
+  sender_->Push({200, {}, ""});  // the bucket is there
+  RunContext ctx = run_.context();
+  RunReports reports(ctx, "rm", {.forceRecord = true, .outDir = dir.path()});
+  const BatchArgs args;
+  Actions a;
+  a.single = [&reports](const std::string& bucket, const std::string& key, int mode) {
+    ObjectTask task{bucket, key, ""};
+    task.call = []() -> vltclient::Result<vltclient::BaseModel> { return std::unexpected(vltclient::Error::Client("refused")); };
+    task.failedText = [&](int64_t) { return fmt::format("Delete object [{}] failed", key); };
+    return SingleResult(RunObjectTask(reports, mode, task));
+  };
+  testing::internal::CaptureStdout();
+  auto r = chooseAction(ObjectBatch{ctx, reports, args}, BucketAndKey{"bucket", "k"}, a);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, common::ErrKind::Executed);
+  EXPECT_FALSE(assist::CarriesText(r.error())) << "printed already: " << r.error().Error();
+  const std::string line = "Delete object [k] failed, error [refused]\n";
+  const size_t failure = out.find(line);
+  const size_t taskId = out.find("\nTask id: ");
+  ASSERT_NE(failure, std::string::npos) << out;
+  ASSERT_NE(taskId, std::string::npos) << out;
+  EXPECT_LT(failure, taskId) << out;
+  EXPECT_EQ(out.find("refused", failure + line.size()), std::string::npos) << "printed once: " << out;
+}
+
+// A refused option ends the entry before anything is sent, its text carried.
+TEST_F(BatchListingTest, ABadEncodingTypeIsCarriedWithItsText) {
+  RunContext ctx = run_.context();
+  RunReports reports(ctx, "rm");
+  const BatchArgs args{.encodingType = "base64"};
+  Actions a;
+  a.single = [](const std::string&, const std::string&, int) -> common::Result<> { return {}; };
+  fakes::FakeConsole console;
+  run_.console = &console;
+  RunContext quiet = run_.context();
+  auto r = chooseAction(ObjectBatch{quiet, reports, args}, BucketAndKey{"bucket", "k"}, a);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Error(), "Error: Invalid encoding-type [base64], possible values are: [url]");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(console.out, "");
+  EXPECT_TRUE(sender_->sent.empty());
+}
+
 TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   testing_support::TempDir dir;
   Config().configMap = {{"recordBackups", "1024"}, {"defaultJobs", "4"}, {"showProgressBar", "false"}};
@@ -162,7 +212,6 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
   const BatchArgs args;
   ASSERT_TRUE(cmd.ensureOutputDirectory());
   ASSERT_TRUE(cmd.startLogger(false));
-  std::string listed;
   testing::internal::CaptureStdout();
   auto r = recursiveAction(
       ObjectBatch{ctx, cmd, args},
@@ -186,13 +235,14 @@ TEST(BatchDriverTest, TasksRunReportsAreWrittenAndFailuresCount) {
         s.listError = vltclient::Error::Client("page 3 failed");
         return s;
       },
-      [&](const vltclient::Error& e) { listed = e.Message(); }, nullptr, true);
+      "\nList objects in the bucket [bucket] to delete failed", nullptr, true);
   cmd.endLogger();
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "UncompeletedError");
+  // The listing's failure is carried, not printed: the caller prints it before the task id.
+  EXPECT_EQ(r.error().Error(), "\nList objects in the bucket [bucket] to delete failed, error [page 3 failed]");
   EXPECT_EQ(r.error().kind, common::ErrKind::Uncompleted);
-  EXPECT_EQ(listed, "page 3 failed");
+  EXPECT_EQ(out.find("page 3 failed"), std::string::npos) << out;
   EXPECT_EQ(ctx.counters.TotalCount, 20);
   EXPECT_EQ(ctx.counters.SucceedCount, 18);
   EXPECT_EQ(ctx.counters.FailedCount, 2);

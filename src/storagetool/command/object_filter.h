@@ -12,6 +12,8 @@
 
 #include <re2/re2.h>
 
+#include "common/errors.h"
+
 namespace orvex::storagetool::command {
 
 struct FilterArgs {
@@ -21,14 +23,21 @@ struct FilterArgs {
 
 class ObjectFilter {
  public:
-  // The three checks below in turn; none on the first that fails.
+  // The three checks below in turn; the first failure (InvalidArgsError
+  // with its text) ends them.
+  static common::Result<ObjectFilter> From(const FilterArgs& args);
+  // The same, the failure printed on the process console.
   static std::optional<ObjectFilter> Of(const FilterArgs& args);
 
-  // Compile -include / -exclude; print "Error: The include pattern [%s] is
-  // not well-formed, %s" (exclude alike) and answer false on a bad one.
+  // Compile -include / -exclude; a bad one is "Error: The include pattern
+  // [%s] is not well-formed, %s" (exclude alike).
+  common::Result<> includes(const std::vector<std::string>& patterns);
+  common::Result<> excludes(const std::vector<std::string>& patterns);
+  // Reads -timeRange "time1-time2" ("*" open) into gt and lt.
+  common::Result<> timeRange(std::string_view timeRange);
+  // The three above, the failure printed on the process console.
   bool checkInclude(const std::vector<std::string>& patterns);
   bool checkExclude(const std::vector<std::string>& patterns);
-  // Reads -timeRange "time1-time2" ("*" open) into gt and lt.
   bool checkTimeRange(std::string_view timeRange);
 
   // No include pattern, or one matches.
@@ -45,8 +54,8 @@ class ObjectFilter {
   int64_t gt = 0, lt = std::numeric_limits<int64_t>::max();
 
  private:
-  bool compile(const std::vector<std::string>& patterns, std::vector<std::shared_ptr<const re2::RE2>>& out,
-               const char* kind);
+  static common::Result<> compile(const std::vector<std::string>& patterns,
+                                  std::vector<std::shared_ptr<const re2::RE2>>& out, const char* kind);
 
   std::vector<std::shared_ptr<const re2::RE2>> includes_, excludes_;
   bool hasTimeRange_ = false;

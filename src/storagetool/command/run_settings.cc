@@ -55,6 +55,10 @@ RunSettings ReadRunSettings(const ConfigMap& config) {
 
   // share
   s.signature = SignatureIn(config);
+
+  // batch
+  s.sdkLogPath = std::string(common::TrimSpace(ValueOf(config, "sdkLogPath")));
+  s.utilLogPath = std::string(common::TrimSpace(ValueOf(config, "utilLogPath")));
   return s;
 }
 

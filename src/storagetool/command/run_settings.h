@@ -54,6 +54,9 @@ struct RunSettings {
 
   // share: the signature the run signs with ("v2", "v4" or "VLT").
   std::string signature = "v2";
+
+  // batch: the log files archive packs (trimmed, as configured).
+  std::string sdkLogPath, utilLogPath;
 };
 
 // The settings of `config`.

@@ -69,5 +69,11 @@ TEST(RunSettingsTest, TheCrossRegionEndpointIsComparedWithTheRunsOwn) {
   EXPECT_FALSE(ReadRunSettings({{"endpoint", "e1"}, {"endpointCrr", "e2"}}).crrOnSameEndpoint);
 }
 
+TEST(RunSettingsTest, TheLogPathsAreTrimmed) {
+  const RunSettings s = ReadRunSettings({{"sdkLogPath", " /logs/sdk.log "}, {"utilLogPath", "\t/logs/tool.log"}});
+  EXPECT_EQ(s.sdkLogPath, "/logs/sdk.log");
+  EXPECT_EQ(s.utilLogPath, "/logs/tool.log");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::command

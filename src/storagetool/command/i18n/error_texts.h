@@ -31,6 +31,7 @@ inline std::string InvalidBytesFormat(std::string_view value) {
 inline std::string InvalidListingFormat(std::string_view format) {
   return fmt::format("Invalid format [{}], possible values are:[default]", format);
 }
+inline std::string InvalidMetadata(std::string_view value) { return fmt::format("Invalid metadata [{}]", value); }
 
 // ---------------------------------------------------------------------------
 // listing
@@ -87,6 +88,42 @@ inline std::string PublicAccessBlockNotBool(std::string_view setting) {
 
 // ---------------------------------------------------------------------------
 // batch
+
+inline std::string InvalidRestoreDays(int days) { return fmt::format("Invalid d [{}], the range is [1, 30]", days); }
+inline std::string InvalidRestoreTier(std::string_view tier) {
+  return fmt::format("Invalid t [{}], possible values are [standard|expedited]", tier);
+}
+inline constexpr std::string_view kChattriOneOf = "Invalid options, must provide only one of [sc|acl|aclXml|meta]";
+inline std::string AclXmlMalformed(std::string_view reason) {
+  return fmt::format("aclXml is not in well-format, {}", reason);
+}
+inline constexpr std::string_view kMetaWithDirect =
+    "Invalid options, must provide [meta&direct] together and direct value must provide only one of "
+    "[REPLACE_NEW|REPLACE]";
+inline constexpr std::string_view kRecursiveGetUnsupported = "Unsupported params [-r] when method is Get";
+inline constexpr std::string_view kNoLogDirectory = "Cannot find any log directory to be archived";
+inline constexpr std::string_view kNoClearMode = "No mode specified!";
+inline std::string CheckpointFolderIsFile(std::string_view folder) {
+  return fmt::format("The specified checkpoint folder [{}] is a file", folder);
+}
+inline std::string ClearNotAFolder(std::string_view gerund, std::string_view folder) {
+  return fmt::format("Clear checkpoint files for {} failed, [{}] is not a valid folder", gerund, folder);
+}
+inline std::string NoFoldersToCreate(std::string_view bucket) {
+  return fmt::format("No folder(s) specified to create in the bucket [{}]", bucket);
+}
+inline std::string PatternMalformed(std::string_view kind, std::string_view pattern, std::string_view reason) {
+  return fmt::format("The {} pattern [{}] is not well-formed, {}", kind, pattern, reason);
+}
+inline std::string TimeRangeNotTwo(std::string_view range) {
+  return fmt::format("The timeRange pattern [{}] is not well-formed, must be time1-time2", range);
+}
+inline std::string TimeRangeMalformed(std::string_view range, std::string_view reason) {
+  return fmt::format("The timeRange pattern [{}] is not well-formed, {}", range, reason);
+}
+inline std::string TimeRangeReversed(std::string_view range) {
+  return fmt::format("The timeRange pattern [{}] is not well-formed, start time greater than end time.", range);
+}
 
 // (end of batch)
 

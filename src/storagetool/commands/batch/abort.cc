@@ -24,10 +24,8 @@ namespace {
 namespace shared = command::shared;
 using command::doLog;
 using command::Level;
-using command::logError;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
 using command::BatchArgs;
 using command::On;
 using command::ReportArgs;
@@ -60,12 +58,11 @@ struct Abort {
       const std::string line = fmt::format("Abort multipart upload [{}] in the bucket [{}] successfully, cost [{}], "
                                            "request id [{}]",
                                            key, bucket, cost, reply.RequestId);
-      printLine(assist::TerminalText(line));
+      batch.ctx.console.line(assist::TerminalText(line));
       doLog(Level::INFO, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      logError(error, Level::INFO,
-               fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -81,7 +78,7 @@ struct Abort {
     [&] {
       assist::ListingMarkers markers;
       while (!batch.reports.aborted()) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = batch.ctx.clock.steady();
         auto page = batch.ctx.client->ListMultipartUploads(&input, batch.ctx.payerOptions());
         if (!page) {
           out.listError = page.error();
@@ -90,11 +87,11 @@ struct Abort {
         doLog(Level::INFO,
               fmt::format("List multipart uploads in the bucket [{}] to abort successfully, cost [{}], request id [{}]",
                           bucket,
-                          assist::MillisSince(start),
+                          command::MillisSince(batch.ctx.clock, start),
                           page->RequestId));
         for (const auto& u : page->Uploads) {
           if (batch.reports.aborted()) return;
-          if (!batch.args.force && !command::confirm(fmt::format("Do you want abort multipart upload [{}] ? Please input (y/n) to confirm:",
+          if (!batch.args.force && !batch.ctx.console.confirm(fmt::format("Do you want abort multipart upload [{}] ? Please input (y/n) to confirm:",
                                              u.Key))) {
             continue;
           }
@@ -126,31 +123,26 @@ struct Abort {
 };
 
 common::Result<> RunAbort(const AbortArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(args.url, ctx);
+  auto url = command::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord, args.reports);
   const command::ObjectBatch batch{ctx, reports, args.batch};
   Abort run{batch};
   command::Actions a;
-  a.checkParam = [&ctx](const std::string&) { return command::CheckPayer(ctx.payer); };
-  a.confirmSingle = [](const std::string& bucket, const std::string& key) {
-    return command::confirm(fmt::format("Do you want abort multipart upload [{}] in the bucket [{}] ? Please input "
+  a.checkParam = [&ctx](const std::string&) { return command::PayerChecked(ctx.payer); };
+  a.confirmSingle = [&ctx](const std::string& bucket, const std::string& key) {
+    return ctx.console.confirm(fmt::format("Do you want abort multipart upload [{}] in the bucket [{}] ? Please input "
                                         "(y/n) to confirm:",
                                         key, bucket));
   };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.abortMultipartUpload(bucket, key, args.uploadId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.abortMultipartUpload(bucket, key, args.uploadId, mode));
   };
   a.batch = [&run, &batch, &reports](const std::string& bucket, const std::string& prefix) {
     return command::recursiveAction(
         batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return run.submitAbortTask(bucket, prefix, pool, bar); },
-        [&](const vltclient::Error& err) {
-          logError(err, Level::ERROR, fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket));
-        },
+        fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket),
         [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); }, true);
   };
   a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); };

@@ -13,7 +13,6 @@ namespace {
 
 using command::doLog;
 using command::Level;
-using command::printLine;
 
 // One run: the batch, its calls and the action's words.
 struct ApiRun {
@@ -36,13 +35,12 @@ struct ApiRun {
       const std::string line = fmt::format("{} object [{}]{} in the bucket [{}] successfully, cost [{}] ms, request id "
                                            "[{}]",
                                            action, key, withVersion, bucket, cost, reply.RequestId);
-      printLine(assist::TerminalText(line) + (vid.empty() ? " " : ""));
+      batch.ctx.console.line(assist::TerminalText(line) + (vid.empty() ? " " : ""));
       doLog(Level::DEBUG, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      command::logError(error, Level::INFO,
-                        fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key,
-                                    withVersion, bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("{} object [{}]{} in the bucket [{}] failed, cost [{}] ms", action, key, withVersion, bucket,
+                         cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -68,10 +66,7 @@ struct ApiRun {
               [this](const std::string& b, const std::string& k) { return actionObjectFunc(b, k, "", 2); },
               [&](const vltclient::Content& c) { return skip(bucket, c.Key, ""); });
         },
-        [&](const vltclient::Error& err) {
-          command::logError(err, Level::ERROR,
-                            fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, action));
-        },
+        fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, action),
         [this] { return command::RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
@@ -88,12 +83,12 @@ common::Result<> RunApiObject(const command::ObjectBatch& batch, const command::
                               std::string_view word, const ApiObjectCalls& calls) {
   ApiRun run{batch, word, calls};
   command::Actions a;
-  a.checkParam = [&calls](const std::string& key) { return !calls.check || calls.check(key); };
-  a.single = [&run](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.actionObjectFunc(bucket, key, run.batch.args.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.checkParam = [&calls](const std::string& key) -> common::Result<> {
+    if (!calls.check) return {};
+    return calls.check(key);
+  };
+  a.single = [&run](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.actionObjectFunc(bucket, key, run.batch.args.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) {
     return run.actionObjectsFunc(bucket, prefix);

@@ -22,8 +22,8 @@ struct ApiObjectCalls {
   Call get, set, remove;
   // Objects of a batch left alone; may be empty.
   std::function<bool(const std::string& bucket, const std::string& key, const std::string& versionId)> skip;
-  // The options' check before anything is sent; may be empty.
-  std::function<bool(const std::string& key)> check;
+  // The options' check before anything is sent: its failure. May be empty.
+  std::function<common::Result<>(const std::string& key)> check;
 };
 
 // "<method> <word without "object-">", e.g. "put tagging".

@@ -20,6 +20,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/service_errors.h"
 #include "storagetool/command/shared_options.h"
 #include "storagetool/command/task_options.h"
@@ -53,7 +54,7 @@ void addRecord(std::vector<logRecord>& out, const std::string& type, const std::
   out.push_back({type, file.parent_path().string(), file.filename().string()});
 }
 
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters);
+int64_t pack(const RunContext& ctx, const std::vector<logRecord>& records, util::ZipWriter& zip);
 common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where);
 
 std::string programFolder() {
@@ -61,18 +62,23 @@ std::string programFolder() {
   return paths ? fs::path(paths->executable).parent_path().string() : std::string(".");
 }
 
+// The error's line, then the line that the archive is not whole.
+common::Result<> notWhole(const common::CliErrorType* err, const std::string& target) {
+  std::string lines = err ? ErrorFailure(common::ErrKind::Uncompleted, *err).Error() + "\n" : std::string();
+  lines += fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target);
+  return assist::FailWith(common::ErrKind::Uncompleted, std::move(lines));
+}
+
 common::Result<> doArchive(RunContext& ctx, std::string target, const std::optional<BucketAndKey>& upload) {
+  const auto failed = [](const common::CliErrorType& err) {
+    return common::Fail(ErrorFailure(common::ErrKind::Executed, err));
+  };
   target = assist::NormalizeFilePath(target);
   if (!target.ends_with(".zip")) target += ".zip";
-  if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
-  const std::vector<logRecord> records = getLogRecords();
-  if (records.empty()) {
-    printLine("Error: Cannot find any log directory to be archived");
-    return assist::FailNamed(common::ErrKind::TaskNotFound);
-  }
+  // The folder keeps the tool's private mode (0750), which the run's file seam does not set.
+  if (auto r = assist::MkdirAll(fs::path(target).parent_path().string(), 0750); !r) return failed(r.error());
+  const std::vector<logRecord> records = getLogRecords(ctx.settings);
+  if (records.empty()) return assist::FailWith(common::ErrKind::TaskNotFound, texts::Error(texts::kNoLogDirectory));
   vltclient::CloseLog();
   closeLog();
   // Written beside the target and renamed over it only once whole, so a
@@ -80,19 +86,18 @@ common::Result<> doArchive(RunContext& ctx, std::string target, const std::optio
   std::string temp = target + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0 || ::fchmod(fd, 0640) != 0) {
+    const int err = errno;
     if (fd >= 0) ::close(fd), ::unlink(temp.c_str());
-    printError(assist::SystemError("open", target, errno));
-    return assist::FailNamed(common::ErrKind::Executed);
+    return failed(assist::SystemError("open", target, err));
   }
   ctx.printStart();
   auto zip = util::ZipWriter::Open(fd);
   if (!zip) {
     ::close(fd);
     ::unlink(temp.c_str());
-    printError(zip.error());
-    return assist::FailNamed(common::ErrKind::Executed);
+    return failed(zip.error());
   }
-  const int64_t items = pack(records, **zip, ctx.counters);
+  const int64_t items = pack(ctx, records, **zip);
   auto closed = (*zip)->Close();
   if (closed && ::fsync(fd) != 0) closed = common::Fail(assist::SystemError("write", target, errno));
   if (::close(fd) != 0 && closed) closed = common::Fail(assist::SystemError("close", target, errno));
@@ -101,25 +106,21 @@ common::Result<> doArchive(RunContext& ctx, std::string target, const std::optio
   }
   if (!closed) {
     ::unlink(temp.c_str());
-    printError(closed.error());
-    printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+    return notWhole(&closed.error(), target);
   }
-  if (ctx.counters.SucceedCount.load() != items) {
-    printLine(fmt::format("Finished to archive log files to [{}], but archive some of log files failed", target));
-    return assist::FailNamed(common::ErrKind::Uncompleted);
-  }
-  printLine(fmt::format("Succeed to archive log files to [{}]", target));
+  if (ctx.counters.SucceedCount.load() != items) return notWhole(nullptr, target);
+  ctx.console.line(fmt::format("Succeed to archive log files to [{}]", target));
   if (upload) return uploadZip(ctx, target, *upload);
   return {};
 }
 
 // Walks every record on this task while one pool worker writes the zip;
 // returns the item count once the worker is done.
-int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progress::Context& counters) {
+int64_t pack(const RunContext& ctx, const std::vector<logRecord>& records, util::ZipWriter& zip) {
+  progress::Context& counters = ctx.counters;
   counters.reset();
-  auto pool = concurrent::NewRoutinePool(1, JobsCacheCount());
-  auto bar = progress::NewBar(ConfigValue("showProgressBar") == "true", counters);
+  auto pool = concurrent::NewRoutinePool(1, ctx.settings.jobsCacheCount);
+  auto bar = progress::NewBar(ctx.settings.showProgressBar, counters);
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   bar->Start();
   // The worker's tasks refer to their walk until the pool is shut down.
@@ -140,8 +141,7 @@ int64_t pack(const std::vector<logRecord>& records, util::ZipWriter& zip, progre
 common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAndKey where) {
   struct stat st {};
   if (::lstat(zipPath.c_str(), &st) != 0) {
-    printError(assist::SystemError("stat", zipPath, errno));
-    return assist::FailNamed(common::ErrKind::FileNotFound);
+    return common::Fail(ErrorFailure(common::ErrKind::FileNotFound, assist::SystemError("stat", zipPath, errno)));
   }
   // The upload counts on counters of its own, which start fresh.
   progress::Context counters;
@@ -173,21 +173,16 @@ common::Result<> RunArchive(const ArchiveArgs& typed, RunContext& ctx) {
   if (args.empty()) return doArchive(ctx, programFolder() + "/" + kDefaultName, std::nullopt);
   if (url) {
     auto parts = splitCloudUrl(*url);
-    if (!parts) {
-      printError(parts.error());
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
+    if (!parts) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
     return doArchive(ctx, programFolder() + "/" + kDefaultName, *parts);
   }
   // A word meant as a cloud URL never becomes a local file name.
   if (args[0].empty() || args[0].starts_with("vlt://")) {
-    printError(url.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
   }
   // Options after a local path are checked too: a bad one writes nothing.
   if (auto rest = CheckedRest(typed.target, ctx); !rest) {
-    printError(rest.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, rest.error()));
   }
   return doArchive(ctx, ArchiveTarget(args[0]), std::nullopt);
 }
@@ -210,11 +205,11 @@ const CommandSpec kArchive{
     .run = RunArchive,
 };
 
-std::vector<logRecord> getLogRecords() {
+std::vector<logRecord> getLogRecords(const RunSettings& settings) {
   std::vector<logRecord> out;
-  const std::string sdk(common::TrimSpace(ConfigValue("sdkLogPath")));
+  const std::string& sdk = settings.sdkLogPath;
   addRecord(out, "sdkLogPath", sdk);
-  addRecord(out, "utilLogPath", std::string(common::TrimSpace(ConfigValue("utilLogPath"))));
+  addRecord(out, "utilLogPath", settings.utilLogPath);
   if (!sdk.empty()) addRecord(out, "sdkLogPathV3", SdkLogPath(assist::NormalizeFilePath(sdk)));
   return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "storagetool/command/declaration.h"
+#include "storagetool/command/run_settings.h"
 
 namespace orvex::storagetool::commands::batch {
 
@@ -16,9 +17,9 @@ extern const command::CommandSpec kArchive;
 struct logRecord {
   std::string logType, logDir, filePattern;
 };
-// The folders of "sdkLogPath", "utilLogPath" and the storage client's log
-// in use, where their parent folders exist.
-std::vector<logRecord> getLogRecords();
+// The folders of the configured sdkLogPath, utilLogPath and the storage
+// client's log in use, where their parent folders exist.
+std::vector<logRecord> getLogRecords(const command::RunSettings& settings);
 
 // The local zip a word names: a missing path as typed (a final "/" adds
 // "vltutil_log"), an existing folder with "/vltutil_log" added, ".zip"

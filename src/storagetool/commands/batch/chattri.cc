@@ -4,8 +4,10 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/object_batch.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/url_args.h"
@@ -50,52 +52,45 @@ struct Chattri {
   vltclient::VltClient& client() const { return *batch.ctx.client; }
   std::vector<vltclient::extensionOptions> payerOptions() const { return batch.ctx.payerOptions(); }
 
-  bool checkParams(const std::string& key) {
+  common::Result<> checkParams(const std::string& key) {
+    const auto invalid = [](std::string text) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(text)); };
+    // The value maps print their own line for a word they do not know.
+    const auto printed = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     scType.clear();
     aclType.clear();
     doc.reset();
     meta.reset();
     const std::string joined = sc() + acl() + aclXml() + metadata();
     if (joined.empty() || (joined != sc() && joined != acl() && joined != aclXml() && joined != metadata())) {
-      printLine("Error: Invalid options, must provide only one of [sc|acl|aclXml|meta]");
-      return false;
+      return invalid(texts::Error(texts::kChattriOneOf));
     }
-    if (!CheckPayer(batch.ctx.payer)) return false;
+    if (auto payer = PayerChecked(batch.ctx.payer); !payer) return payer;
     if (!sc().empty()) {
       auto t = getStorageClassType(sc());
-      if (!t) return false;
+      if (!t) return printed();
       scType = *t;
     }
     if (!acl().empty()) {
       auto t = !key.empty() || batch.args.recursive ? getObjectAclType(acl()) : getBucketAclType(acl());
-      if (!t) return false;
+      if (!t) return printed();
       aclType = *t;
     }
     if (!aclXml().empty()) {
       auto d = ReadAclXml(aclXml());
-      if (!d) {
-        printLine(fmt::format("Error: aclXml is not in well-format, {}", d.error().Error()));
-        return false;
-      }
+      if (!d) return invalid(texts::Error(texts::AclXmlMalformed(d.error().Error())));
       doc = *d;
     }
-    if (metadata().empty()) return true;
-    if (direct() != "REPLACE_NEW" && direct() != "REPLACE") {
-      printLine("Error: Invalid options, must provide [meta&direct] together and direct value must provide only one "
-                "of [REPLACE_NEW|REPLACE]");
-      return false;
-    }
+    if (metadata().empty()) return {};
+    if (direct() != "REPLACE_NEW" && direct() != "REPLACE") return invalid(texts::Error(texts::kMetaWithDirect));
     meta = ParseChattriMetadata(metadata());
-    if (!meta) {
-      printLine(fmt::format("Error: Invalid metadata [{}]", metadata()));
-      return false;
-    }
-    return true;
+    if (!meta) return invalid(texts::Error(texts::InvalidMetadata(metadata())));
+    return {};
   }
 
-  common::Result<> executed(bool ok) {
-    if (!ok) return assist::FailNamed(common::ErrKind::Executed);
-    return {};
+  // The bucket call's failure, logged and carried with its line.
+  static common::Result<> bucketFailed(const vltclient::Error& error, std::string_view prefix) {
+    const LoggedError logged = doLogError(error, Level::INFO, prefix);
+    return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
 
   common::Result<> bucketStep(const std::string& bucket) {
@@ -105,11 +100,10 @@ struct Chattri {
       input.StorageClass = scType;
       auto out = client().SetBucketStoragePolicy(&input, payerOptions());
       if (!out) {
-        logError(out.error(), Level::INFO,
-                 fmt::format("Set the default storage class of bucket [{}] to [{}] failed", bucket, sc()));
-        return executed(false);
+        return bucketFailed(out.error(),
+                            fmt::format("Set the default storage class of bucket [{}] to [{}] failed", bucket, sc()));
       }
-      doLogAndPrint(Level::INFO, fmt::format("Set the default storage class of bucket [{}] to [{}] successfully, "
+      doLogAndPrint(batch.ctx.console, Level::INFO, fmt::format("Set the default storage class of bucket [{}] to [{}] successfully, "
                                              "request id [{}]",
                                              bucket, sc(), out->RequestId));
       return {};
@@ -125,11 +119,8 @@ struct Chattri {
     }
     const std::string suffix = aclType.empty() ? "" : fmt::format(" to [{}]", aclType);
     auto out = client().SetBucketAcl(&input, payerOptions());
-    if (!out) {
-      logError(out.error(), Level::INFO, fmt::format("Set the acl of bucket [{}]{} failed", bucket, suffix));
-      return executed(false);
-    }
-    doLogAndPrint(Level::INFO,
+    if (!out) return bucketFailed(out.error(), fmt::format("Set the acl of bucket [{}]{} failed", bucket, suffix));
+    doLogAndPrint(batch.ctx.console, Level::INFO,
                   fmt::format("Set the acl of bucket [{}]{} successfully, request id [{}]", bucket, suffix, out->RequestId));
     return {};
   }
@@ -166,12 +157,9 @@ struct Chattri {
 
   common::Result<> objectStep(const std::string& bucket, const std::string& key, int mode) {
     if (!scType.empty()) {
-      if (auto r = isNewVersionBucket(bucket); !r) {
-        printError(r.error());
-        return assist::FailNamed(common::ErrKind::Unsupported);
-      }
+      if (auto r = isNewVersionBucket(bucket); !r) return common::Fail(ErrorFailure(common::ErrKind::Unsupported, r.error()));
     }
-    return executed(IsDone(objectTask(bucket, key, batch.args.versionId, mode)));
+    return SingleResult(objectTask(bucket, key, batch.args.versionId, mode));
   }
 
   // The one object call the run's property asks for.
@@ -225,13 +213,12 @@ struct Chattri {
       };
     }
     task.printOk = [&](int64_t, const vltclient::BaseModel& reply) {
-      doLogAndPrint(Level::INFO, fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} successfully, request id "
+      doLogAndPrint(batch.ctx.console, Level::INFO, fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} successfully, request id "
                                              "[{}]",
                                              what, key, withVersion, bucket, last, reply.RequestId));
     };
-    task.printFailed = [&](int64_t, const vltclient::Error& error) {
-      logError(error, Level::INFO,
-               fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last));
+    task.failedText = [&](int64_t) {
+      return fmt::format("Set the {} of object [{}] {}in the bucket [{}]{} failed", what, key, withVersion, bucket, last);
     };
     return RunObjectTask(batch.reports, mode, task);
   }
@@ -239,10 +226,7 @@ struct Chattri {
   common::Result<> prefixStep(const std::string& bucket, const std::string& prefix) {
     std::string actionName = "set the metadata of object", failText = "set the object metadata";
     if (!scType.empty()) {
-      if (auto r = isNewVersionBucket(bucket); !r) {
-        printError(r.error());
-        return assist::FailNamed(common::ErrKind::Unsupported);
-      }
+      if (auto r = isNewVersionBucket(bucket); !r) return common::Fail(ErrorFailure(common::ErrKind::Unsupported, r.error()));
       actionName = failText = "change the storage class";
     } else if (!aclType.empty() || doc) {
       actionName = failText = "change the acl";
@@ -251,7 +235,8 @@ struct Chattri {
         batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
           if (auto r = handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
-            return Submitted{0, vltclient::Error::Client(r.error().Error())};
+            // Its line comes now, before the summary; the listing fails with its name.
+            return Submitted{0, vltclient::Error::Client(ReportNow(batch.ctx.console, r.error()).Error())};
           }
           const std::string target = common::ToLower(scType);
           if (batch.args.versions) {
@@ -270,15 +255,13 @@ struct Chattri {
                 return StorageClassWord(c.StorageClass) == target;
               });
         },
-        [&](const vltclient::Error& err) {
-          logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, failText));
-        },
+        fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, failText),
         [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
 common::Result<> RunChattri(const ChattriArgs& args, RunContext& ctx) {
-  auto url = preparedBucketAndKey(args.url, ctx);
+  auto url = BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   RunReports reports(ctx, kWord, args.reports);
   const ObjectBatch batch{ctx, reports, args.batch};

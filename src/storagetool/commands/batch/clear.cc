@@ -136,8 +136,8 @@ common::Result<std::vector<std::string>> walk(const std::string& sub) {
 
 common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kind kind) {
   ctx.printStart();
-  concurrent::RoutinePool pool(CountOrConfigured(0, "defaultJobs"), JobsCacheCount());
-  auto bar = progress::NewBar(ctx.configIsTrue("showProgressBar"), ctx.counters);
+  concurrent::RoutinePool pool(ctx.settings.defaultJobs, ctx.settings.jobsCacheCount);
+  auto bar = progress::NewBar(ctx.settings.showProgressBar, ctx.counters);
   bar->SetTemplate("{{bar .}} {{percent . }} {{counter . }} {{crtime . }}");
   auto files = walk(sub);
   const std::vector<std::string> paths = files ? *files : std::vector<std::string>{};
@@ -160,17 +160,16 @@ common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kin
   bar->Start();
   pool.ShutDown();
   bar->WaitToFinished();
-  printLine(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Succeed files is: ", counters.SucceedCount.load(),
-                        "Failed files is: ", counters.FailedCount.load()));
+  ctx.console.line(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Succeed files is: ", counters.SucceedCount.load(),
+                               "Failed files is: ", counters.FailedCount.load()));
   int index = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (!ok[i]) printLine(fmt::format("The [{}] failed path: {}", index++, paths[i]));
+    if (!ok[i]) ctx.console.line(fmt::format("The [{}] failed path: {}", index++, paths[i]));
   }
   if (!files) {
-    const std::string line = fmt::format("List local files in local folder [{}] failed, {}", sub, files.error().Error());
+    std::string line = fmt::format("List local files in local folder [{}] failed, {}", sub, files.error().Error());
     doLog(Level::ERROR, line);
-    printLine(line);
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+    return assist::FailWith(common::ErrKind::Uncompleted, std::move(line));
   }
   if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
@@ -182,39 +181,27 @@ struct ClearArgs {
 };
 
 common::Result<> RunClear(const ClearArgs& args, RunContext& ctx) {
-  const auto invalid = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
+  const auto invalid = [](std::string text) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(text)); };
   std::string folder;
   if (const auto& typed = args.folder.typed; !typed.empty()) {
     folder = typed[0];
-    if (auto r = CheckedRest(args.folder, ctx); !r) {
-      printError(r.error());
-      return invalid();
-    }
+    if (auto r = CheckedRest(args.folder, ctx); !r) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, r.error()));
   } else {
     auto home = assist::Home();
-    if (!home) {
-      printError(home.error());
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
+    if (!home) return common::Fail(ErrorFailure(common::ErrKind::Executed, home.error()));
     folder = *home + "/.vltutil_checkpoint";
   }
+  // The checks below look at the entry itself, a symbolic link not followed.
   if (IsEntry(folder, false)) {
-    printError(common::CliErrorType{fmt::format("The specified checkpoint folder [{}] is a file", folder)});
-    return invalid();
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, common::CliErrorType{texts::CheckpointFolderIsFile(folder)}));
   }
   const bool upload = args.upload, download = args.download, copy = args.copy;
-  if (!upload && !download && !copy) {
-    printLine("Error: No mode specified!");
-    return invalid();
-  }
+  if (!upload && !download && !copy) return invalid(texts::Error(texts::kNoClearMode));
   const Kind kind = upload ? Kind::Upload : download ? Kind::Download : Kind::Copy;
   const KindWords words = Words(kind);
   const std::string sub = folder + "/" + words.folder;
-  printLine(fmt::format("Clear checkpoint files for {} in folder [{}]", words.gerund, sub));
-  if (!IsEntry(sub, true)) {
-    printLine(fmt::format("Error: Clear checkpoint files for {} failed, [{}] is not a valid folder", words.gerund, sub));
-    return invalid();
-  }
+  ctx.console.line(fmt::format("Clear checkpoint files for {} in folder [{}]", words.gerund, sub));
+  if (!IsEntry(sub, true)) return invalid(texts::Error(texts::ClearNotAFolder(words.gerund, sub)));
   return clearCheckpointDir(ctx, sub, kind);
 }
 

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/command/batch_object.h"
 #include "storagetool/command/bucket_checks.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/command_line_checks.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
@@ -15,35 +18,36 @@
 namespace orvex::storagetool::commands::batch {
 namespace {
 
-using command::printLine;
 using command::RunContext;
+namespace texts = command::texts;
 
-common::Result<> makeLocal(const std::string& word) {
+common::Result<> makeLocal(const RunContext& ctx, const std::string& word) {
   const std::string path = assist::NormalizeFilePath(word);
+  // Made with the folder mode the tool has always used (0777 under the umask).
   if (auto r = assist::MkdirAll(path, 0777); !r) {
-    command::printError(r.error());
-    return assist::FailNamed(common::ErrKind::Executed);
+    return common::Fail(command::ErrorFailure(common::ErrKind::Executed, r.error()));
   }
-  printLine(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
+  ctx.console.line(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
   return {};
 }
 
-void created(const std::string& bucket, const std::string& key, const std::string& requestId) {
+void created(const RunContext& ctx, const std::string& bucket, const std::string& key, const std::string& requestId) {
   const std::string line = fmt::format("Create folder [vlt://{}/{}] successfully, request id [{}]", bucket, key, requestId);
-  command::doLogAndPrint(command::Level::INFO, line);
+  command::doLogAndPrint(ctx.console, command::Level::INFO, line);
 }
 
 common::Result<> makeAtOnce(const RunContext& ctx, const std::string& bucket, const std::string& key) {
-  printLine(fmt::format("The bucket [{}] supports POSIX, create folder(s) directly", bucket));
+  ctx.console.line(fmt::format("The bucket [{}] supports POSIX, create folder(s) directly", bucket));
   vltclient::NewFolderInput input;
   input.Bucket = bucket;
   input.Key = key;
   auto r = ctx.client->NewFolder(&input, ctx.payerOptions());
   if (!r) {
-    command::logError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
-    return assist::FailNamed(common::ErrKind::Executed);
+    const auto logged =
+        command::doLogError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
+    return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
-  created(bucket, key, r->RequestId);
+  created(ctx, bucket, key, r->RequestId);
   return {};
 }
 
@@ -55,12 +59,12 @@ common::Result<> makeByLevels(const RunContext& ctx, const std::string& bucket, 
     input.Key = level;
     auto r = ctx.client->PutObject(&input, ctx.payerOptions());
     if (!r) {
-      command::logError(r.error(), command::Level::INFO,
+      command::logError(ctx.console, r.error(), command::Level::INFO,
                         fmt::format("Create folder [vlt://{}/{}] failed", bucket, level));
       allDone = false;
       continue;
     }
-    created(bucket, level, r->RequestId);
+    created(ctx, bucket, level, r->RequestId);
   }
   if (!allDone) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
@@ -77,28 +81,20 @@ common::Result<> RunMkdir(const MkdirArgs& typed, RunContext& ctx) {
   if (!url) {
     // A word of the cloud's scheme is never taken for a local path.
     if (args.empty() || args[0].starts_with("vlt://")) {
-      command::printError(url.error());
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
+      return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
     }
-    return makeLocal(args[0]);
+    return makeLocal(ctx, args[0]);
   }
   auto parts = command::splitCloudUrl(*url);
-  if (!parts) {
-    command::printError(parts.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
-  if (!command::getRequestPayerType(ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (!parts) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
+  if (auto payer = command::PayerChecked(ctx.payer); !payer) return payer;
   if (parts->key.empty()) {
-    printLine(fmt::format("Error: No folder(s) specified to create in the bucket [{}]", parts->bucket));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::NoFoldersToCreate(parts->bucket)));
   }
   auto status = command::checkBucketFSStatus(ctx, parts->bucket);
-  if (!status) {
-    command::printError(status.error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
-  }
+  if (!status) return common::Fail(command::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
   if (*status == "enabled") return makeAtOnce(ctx, parts->bucket, parts->key);
-  printLine(fmt::format(fmt::runtime(*status == "disabled"
+  ctx.console.line(fmt::format(fmt::runtime(*status == "disabled"
                             ? "The bucket [{}] does not support POSIX, create folder(s) step by step"
                             : "Can not identify whether the bucket [{}] supports POSIX, create folder(s) step by step"),
                         parts->bucket));

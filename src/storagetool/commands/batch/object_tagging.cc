@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/run_context.h"
@@ -21,7 +22,7 @@ namespace {
 namespace shared = command::shared;
 using command::OptionSpec;
 using command::OptionType;
-using command::printLine;
+namespace texts = command::texts;
 using command::BatchArgs;
 using command::On;
 using command::checkVltTaggingParamter;
@@ -29,26 +30,22 @@ using Reply = vltclient::Result<vltclient::BaseModel>;
 
 // Checks the options; a put's tags are parsed into `parsed` once, for every
 // object it sets.
-bool check(const std::string& method, const std::vector<std::string>& tags, bool recursive,
-           std::vector<vltclient::Tag>& parsed) {
+common::Result<> check(const std::string& method, const std::vector<std::string>& tags, bool recursive,
+                       std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
+    // getMethod prints its own line for a word it does not know.
     if (!method.empty()) command::getMethod(method);
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
-    return false;
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
   }
   if (method == "get" && recursive) {
-    printLine("Error: Unsupported params [-r] when method is Get");
-    return false;
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kRecursiveGetUnsupported));
   }
   if (method == "put") {
     auto given = checkVltTaggingParamter(tags);
-    if (!given) {
-      command::printError(given.error());
-      return false;
-    }
+    if (!given) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, given.error()));
     parsed = std::move(*given);
   }
-  return true;
+  return {};
 }
 
 constexpr std::string_view kWord = "object-tagging";
@@ -61,7 +58,7 @@ struct ObjectTaggingArgs {
 };
 
 common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(args.url, ctx);
+  auto url = command::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord);
   const command::ObjectBatch batch{ctx, reports, args.batch};

@@ -6,6 +6,7 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/command/batch_object.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/object_helpers.h"
 #include "storagetool/command/object_batch.h"
 #include "storagetool/command/run_context.h"
@@ -17,6 +18,7 @@
 namespace orvex::storagetool::commands::batch {
 
 namespace shared = command::shared;
+namespace texts = command::texts;
 using command::OptionSpec;
 using command::OptionType;
 using command::BatchArgs;
@@ -38,8 +40,6 @@ namespace {
 
 using command::doLog;
 using command::Level;
-using command::logError;
-using command::printLine;
 using command::Submitted;
 
 constexpr std::string_view kWord = "restore";
@@ -59,18 +59,14 @@ struct Restore {
   const RestoreArgs& args;
   std::string tier_;
 
-  bool check() {
+  common::Result<> check() {
     if (args.days < 1 || args.days > 30) {
-      printLine(fmt::format("Error: Invalid d [{}], the range is [1, 30]", args.days));
-      return false;
+      return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidRestoreDays(args.days)));
     }
     auto tier = RestoreTier(args.tier);
-    if (!tier) {
-      printLine(fmt::format("Error: Invalid t [{}], possible values are [standard|expedited]", args.tier));
-      return false;
-    }
+    if (!tier) return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidRestoreTier(args.tier)));
     tier_ = *tier;
-    return command::CheckPayer(batch.ctx.payer);
+    return command::PayerChecked(batch.ctx.payer);
   }
 
   command::ObjectResult restoreObject(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
@@ -89,13 +85,12 @@ struct Restore {
       const std::string line =
           fmt::format("Start to restore object [{}]{} in the bucket [{}] successfully, cost [{}] ms, request id [{}]",
                       key, withVersion, bucket, cost, reply.RequestId);
-      printLine(assist::TerminalText(line) + (vid.empty() ? " " : ""));
+      batch.ctx.console.line(assist::TerminalText(line) + (vid.empty() ? " " : ""));
       doLog(Level::DEBUG, line);
     };
-    task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-      logError(error, Level::INFO,
-               fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
-                           bucket, cost));
+    task.failedText = [&](int64_t cost) {
+      return fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
+                         bucket, cost);
     };
     return command::RunObjectTask(batch.reports, mode, task);
   }
@@ -130,7 +125,9 @@ struct Restore {
         batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
           if (auto r = command::handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
-            return Submitted{0, vltclient::Error::Client(r.error().Error())};
+            // Its line comes now, before the summary; the listing fails with its name.
+            const auto named = command::ReportNow(batch.ctx.console, r.error());
+            return Submitted{0, vltclient::Error::Client(named.Error())};
           }
           if (batch.args.versions) {
             return command::submitListVersionsTask(
@@ -146,26 +143,21 @@ struct Restore {
               [this](const std::string& b, const std::string& k) { return restoreObject(b, k, "", 2); },
               [&](const vltclient::Content& c) { return isSkipFunc(bucket, c.Key, "", c.StorageClass); });
         },
-        [&](const vltclient::Error& err) {
-          logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to restore failed", bucket));
-        },
+        fmt::format("\nList objects in the bucket [{}] to restore failed", bucket),
         [this] { return command::RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
 common::Result<> RunRestore(const RestoreArgs& args, command::RunContext& ctx) {
-  auto url = command::preparedBucketAndKey(args.url, ctx);
+  auto url = command::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   command::RunReports reports(ctx, kWord, args.reports);
   const command::ObjectBatch batch{ctx, reports, args.batch};
   Restore run{batch, args};
   command::Actions a;
   a.checkParam = [&run](const std::string&) { return run.check(); };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    if (!command::IsDone(run.restoreObject(bucket, key, args.batch.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return command::SingleResult(run.restoreObject(bucket, key, args.batch.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjects(bucket, prefix); };
   a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "version id"); };

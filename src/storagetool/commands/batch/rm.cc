@@ -19,27 +19,24 @@ using namespace command;
 
 common::Result<> RmRun::deleteAll(const std::string& bucket, const std::string& prefix) {
   auto status = checkBucketFSStatus(batch.ctx, bucket);
-  if (!status) {
-    printError(status.error());
-    return assist::FailNamed(common::ErrKind::CheckBucketStatus);
-  }
+  if (!status) return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
   if (*status == "disabled") return deleteByPages(bucket, prefix);
   return dropFolders(bucket, prefix);
 }
 
-bool RmRun::deleteBucket(const std::string& bucket) {
+common::Result<> RmRun::deleteBucket(const std::string& bucket) {
   if (!batch.args.force &&
       !batch.ctx.console.confirm(fmt::format("Do you want delete bucket [{}] ? Please input (y/n) to confirm:", bucket))) {
-    return false;
+    return assist::FailNamed(common::ErrKind::Executed);
   }
   auto r = batch.ctx.client->DeleteBucket(bucket, batch.ctx.payerOptions());
   if (!r) {
-    logError(r.error(), Level::INFO, fmt::format("Delete bucket [{}] failed", bucket));
-    return false;
+    const LoggedError logged = doLogError(r.error(), Level::INFO, fmt::format("Delete bucket [{}] failed", bucket));
+    return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
-  printLine(fmt::format("Delete bucket [{}] successfully!", bucket));
+  batch.ctx.console.line(fmt::format("Delete bucket [{}] successfully!", bucket));
   doLog(Level::INFO, fmt::format("Delete bucket [{}] successfully, request id [{}]", bucket, r->RequestId));
-  return true;
+  return {};
 }
 
 ObjectResult RmRun::deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
@@ -59,12 +56,11 @@ ObjectResult RmRun::deleteObject(const std::string& bucket, const std::string& k
     const std::string line = fmt::format("Delete object [{}] {}in the bucket [{}] successfully, cost [{}], request id "
                                          "[{}]",
                                          key, withVersion, bucket, cost, reply.RequestId);
-    printLine(assist::TerminalText(line));
+    batch.ctx.console.line(assist::TerminalText(line));
     doLog(Level::INFO, line);
   };
-  task.printFailed = [&](int64_t cost, const vltclient::Error& error) {
-    logError(error, Level::INFO,
-             fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost));
+  task.failedText = [&](int64_t cost) {
+    return fmt::format("Delete object [{}] {}in the bucket [{}] failed, cost [{}]", key, withVersion, bucket, cost);
   };
   return RunObjectTask(batch.reports, mode, task);
 }
@@ -80,26 +76,19 @@ struct RmArgs {
 };
 
 common::Result<> RunRm(const RmArgs& args, RunContext& ctx) {
-  auto url = preparedBucketAndKey(args.url, ctx);
+  auto url = BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   RunReports reports(ctx, kWord, args.reports);
   RmRun run{ObjectBatch{ctx, reports, args.batch}};
   Actions a;
-  a.checkParam = [&ctx](const std::string&) { return CheckPayer(ctx.payer); };
-  a.bucketAction = [&run](const std::string& bucket) -> common::Result<> {
-    if (!run.deleteBucket(bucket)) return assist::FailNamed(common::ErrKind::Executed);
-    return {};
-  };
+  a.checkParam = [&ctx](const std::string&) { return PayerChecked(ctx.payer); };
+  a.bucketAction = [&run](const std::string& bucket) { return run.deleteBucket(bucket); };
   a.confirmSingle = [&run](const std::string& bucket, const std::string& key) {
     return run.batch.ctx.console.confirm(
         fmt::format("Do you want delete object [{}] in the bucket [{}]? Please input (y/n) to confirm:", key, bucket));
   };
-  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) -> common::Result<> {
-    // The task has printed its failure.
-    if (!IsDone(run.deleteObject(bucket, key, args.batch.versionId, mode))) {
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
-    return {};
+  a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
+    return SingleResult(run.deleteObject(bucket, key, args.batch.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.deleteAll(bucket, prefix); };
   a.recordStart = [&reports] { return RecordStartWithHeaders(reports, "version id"); };

@@ -17,7 +17,8 @@ namespace orvex::storagetool::commands::batch {
 struct RmRun {
   command::ObjectBatch batch;
 
-  bool deleteBucket(const std::string& bucket);
+  // Declined: ExecutedError alone; failed: ExecutedError with the failure's line.
+  common::Result<> deleteBucket(const std::string& bucket);
   // One object; mode as simpleAction's.
   command::ObjectResult deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
                                      int mode);

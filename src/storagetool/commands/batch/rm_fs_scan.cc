@@ -105,11 +105,11 @@ struct RmScan {
     auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, g->folder, true, run.batch.args.encodingType);
     assist::ListingMarkers markers(input.Marker);
     while (!run.batch.reports.aborted()) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = run.batch.ctx.clock.steady();
       auto page = run.batch.ctx.client->ListObjects(&input, run.batch.ctx.payerOptions());
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                     bucket, assist::MillisSince(start), page->RequestId));
+                                     bucket, MillisSince(run.batch.ctx.clock, start), page->RequestId));
       for (const auto& c : page->Contents) {
         if (run.batch.reports.aborted()) return;
         if (IsFolder(c.Key)) continue;
@@ -139,12 +139,12 @@ struct RmScan {
     assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
     for (;;) {
       if (run.batch.reports.aborted()) return;
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = run.batch.ctx.clock.steady();
       auto page = run.batch.ctx.client->ListVersions(&input, run.batch.ctx.payerOptions());
       if (!page) return listFailed(page.error());
       doLog(Level::INFO, fmt::format("List versioning objects in the bucket [{}] to delete successfully, cost [{}], "
                                      "request id [{}]",
-                                     bucket, assist::MillisSince(start), page->RequestId));
+                                     bucket, MillisSince(run.batch.ctx.clock, start), page->RequestId));
       auto each = [&](const std::string& kind, const std::string& key, const std::string& vid) {
         if (run.batch.reports.aborted() || IsFolder(key)) return;
         if (offer(g, fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to confirm:",
@@ -192,9 +192,7 @@ Submitted RmRun::scanSubmit(const std::string& bucket, const std::string& prefix
 common::Result<> RmRun::dropFolders(const std::string& bucket, const std::string& prefix) {
   return recursiveAction(
       batch, [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return scanSubmit(bucket, prefix, pool, bar); },
-      [&](const vltclient::Error& err) {
-        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
-      },
+      fmt::format("\nList objects in the bucket [{}] to delete failed", bucket),
       [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, true);
 }
 

@@ -29,9 +29,7 @@ common::Result<> RmRun::deleteByPages(const std::string& bucket, const std::stri
       [&](concurrent::Pool& pool, progress::SingleBarChan& bar) {
         return submitDeleteTask(bucket, prefix, pool, bar);
       },
-      [&](const vltclient::Error& err) {
-        logError(err, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to delete failed", bucket));
-      },
+      fmt::format("\nList objects in the bucket [{}] to delete failed", bucket),
       [this] { return RecordStartWithHeaders(batch.reports, "version id"); }, false);
 }
 
@@ -53,11 +51,11 @@ std::optional<vltclient::Error> RmRun::submitDeleteObjectsTask(const std::string
   auto input = FirstListingPage<vltclient::ListObjectsInput>(bucket, prefix, batch.args.posix, batch.args.encodingType);
   assist::ListingMarkers markers(input.Marker);
   while (!batch.reports.aborted()) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = batch.ctx.clock.steady();
     auto listed = batch.ctx.client->ListObjects(&input, batch.ctx.payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                   bucket, assist::MillisSince(start), listed->RequestId));
+                                   bucket, MillisSince(batch.ctx.clock, start), listed->RequestId));
     Page page;
     for (const auto& c : listed->Contents) {
       if (!batch.args.force && !batch.ctx.console.confirm(fmt::format("Do you want delete object [{}] ? Please input (y/n) to confirm:", c.Key))) {
@@ -93,11 +91,11 @@ std::optional<vltclient::Error> RmRun::submitDeleteVersionsTask(const std::strin
   auto input = FirstListingPage<vltclient::ListVersionsInput>(bucket, prefix, batch.args.posix, batch.args.encodingType);
   assist::ListingMarkers markers(input.KeyMarker, input.VersionIdMarker);
   while (!batch.reports.aborted()) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = batch.ctx.clock.steady();
     auto listed = batch.ctx.client->ListVersions(&input, batch.ctx.payerOptions());
     if (!listed) return listed.error();
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                   bucket, assist::MillisSince(start), listed->RequestId));
+                                   bucket, MillisSince(batch.ctx.clock, start), listed->RequestId));
     Page page;
     auto offer = [&](const std::string& kind, const std::string& key, const std::string& vid) {
       if (!batch.args.force && !batch.ctx.console.confirm(fmt::format("Do you want delete {} [{}] with version id [{}] ? Please input (y/n) to "
@@ -146,9 +144,9 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
   input.Bucket = bucket;
   input.Objects = page;
   if (batch.args.encodingType == "url") input.EncodingType = "url";
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = batch.ctx.clock.steady();
   auto out = batch.ctx.client->DeleteObjects(&input, batch.ctx.payerOptions());
-  const int64_t cost = assist::MillisSince(start);
+  const int64_t cost = MillisSince(batch.ctx.clock, start);
   auto& counters = batch.ctx.counters;
   counters.FinishedCount += int64_t(page.size());
   if (!out) {
