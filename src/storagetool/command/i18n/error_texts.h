@@ -72,6 +72,13 @@ inline std::string InvalidPayer(std::string_view value) {
   return fmt::format("Invalid payer [{}], possible values are:[requester]", value);
 }
 
+// The run's set-up, reports and shell (command/ files of the run itself).
+inline constexpr std::string_view kNoTaskToRun = "No task to run";
+inline constexpr std::string_view kInvalidShellInput = "Invalid input, please try again";
+inline std::string ConfigNotSetCorrectly(std::string_view label) {
+  return fmt::format("The config {} is not set correctly!", label);
+}
+
 // (end of command)
 
 // ---------------------------------------------------------------------------
