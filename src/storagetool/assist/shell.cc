@@ -6,6 +6,7 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/uuid.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -90,7 +91,7 @@ void EnterBashMode(const std::function<void()>& banner, const std::function<void
     }
     const std::string trimmed(common::TrimSpace(*line));
     if (trimmed.empty()) {
-      std::puts("Error: Invalid input, please try again");
+      std::puts(command::texts::Error(command::texts::kInvalidShellInput).c_str());
       continue;
     }
     const std::string lower = common::ToLower(trimmed);

@@ -143,7 +143,7 @@ common::Result<> RunReports::startLogger(bool withWarning) {
   const int64_t maxSize = settings_.recordMaxLogSize;
   const int backups = int(settings_.recordBackups);
   auto open = [&](const std::string& path, std::unique_ptr<Recorder>& slot) -> common::Result<> {
-    auto r = ReportRecorder::Open(path, maxSize, backups, settings_.loggerZone);
+    auto r = ReportRecorder::Open(path, maxSize, backups, settings_.loggerZone, *env_.clock);
     if (!r) return common::Fail(r.error());
     slot = std::move(*r);
     return {};
