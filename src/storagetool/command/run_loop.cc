@@ -125,8 +125,12 @@ void RunShell(StorageClients& clients) {
   const bool featureControl = Config().enableFeatureControl == "true";
   StartInterruptWatcher(true);
   if (featureControl) StartFeatureRefresher();
-  assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); },
-                        [&clients](const std::string& line) { HandleShellLine(line, clients); });
+  Console& console = ProcessConsole();
+  const assist::ShellOutput out{[&console](std::string_view bytes) { console.write(bytes); },
+                                [&console] { console.flush(); }};
+  assist::EnterBashMode([&console] { console.line("Enter \"help\" or \"help command\" to show )help docs"); },
+                        [&clients](const std::string& line) { HandleShellLine(line, clients); }, assist::ReadInputLine,
+                        out);
   if (featureControl) StopFeatureRefresher();
 }
 
