@@ -1,7 +1,6 @@
 #include "storagetool/assist/os_path.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,14 +39,13 @@ common::Result<std::string> LookPath(std::string_view nameIn) {
   return common::Fail(common::CliErrorType{fmt::format("{}: executable file not found in $PATH", name)});
 }
 
-std::string GetOsPath(std::string_view name) {
+common::Result<std::string> GetOsPath(std::string_view name) {
   if (auto found = LookPath(name)) return NormalizeFilePath(*found);
   const std::string path(name);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return NormalizeFilePath(path);
   const std::string reason = SystemError("lstat", path, errno).Error();
-  std::fputs(fmt::format("fail to get abs path, err: {}\n", reason).c_str(), stdout);
-  return path;
+  return common::Fail(common::CliErrorType{fmt::format("fail to get abs path, err: {}", reason)});
 }
 
 }  // namespace orvex::storagetool::assist

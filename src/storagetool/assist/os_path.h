@@ -16,8 +16,8 @@ namespace orvex::storagetool::assist {
 common::Result<std::string> LookPath(std::string_view name);
 
 // The absolute path of the program `name` (LookPath). When it is not found:
-// the absolute path of `name` if something exists there, else `name` as it
-// is, after printing "fail to get abs path, err: %s\n".
-std::string GetOsPath(std::string_view name);
+// the absolute path of `name` if something exists there. Error: "fail to
+// get abs path, err: %s" (nothing there); a caller may go on with `name`.
+common::Result<std::string> GetOsPath(std::string_view name);
 
 }  // namespace orvex::storagetool::assist

@@ -75,11 +75,12 @@ TEST_F(LookPathTest, RefusesWhatIsNoProgram) {
 
 TEST_F(LookPathTest, GetOsPathFallsBackToTheNameItself) {
   testing::internal::CaptureStdout();
-  EXPECT_EQ(GetOsPath("tool"), In("a/tool"));
-  EXPECT_EQ(GetOsPath(In("a/plain")), In("a/plain")) << "exists, though not a program";
-  EXPECT_EQ(GetOsPath("nosuch"), "nosuch");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "fail to get abs path, err: lstat nosuch: No such file or directory\n");
+  EXPECT_EQ(GetOsPath("tool").value_or(""), In("a/tool"));
+  EXPECT_EQ(GetOsPath(In("a/plain")).value_or(""), In("a/plain")) << "exists, though not a program";
+  const auto missing = GetOsPath("nosuch");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().Error(), "fail to get abs path, err: lstat nosuch: No such file or directory");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing printed on the way";
 }
 
 }  // namespace

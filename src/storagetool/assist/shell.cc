@@ -6,6 +6,7 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/uuid.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -74,30 +75,37 @@ std::vector<std::string> SplitShellLine(std::string_view lineIn) {
   return words;
 }
 
+const ShellOutput& StdoutShell() {
+  static const ShellOutput out{
+      [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); },
+      [] { std::fflush(stdout); }};
+  return out;
+}
+
 void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle,
-                   const std::function<std::optional<std::string>()>& readLine) {
-  std::puts("Enter \"exit\" or \"quit\" to logout");
+                   const std::function<std::optional<std::string>()>& readLine, const ShellOutput& out) {
+  out.write("Enter \"exit\" or \"quit\" to logout\n");
   if (banner) banner();
   for (;;) {
-    std::fputs("Input your command:\n-->", stdout);
-    std::fflush(stdout);
+    out.write("Input your command:\n-->");
+    out.flush();
     std::optional<std::string> line = readLine();
     // The end of input leaves the shell as "exit" does: a closed input
     // would otherwise spin the loop.
     if (!line) {
-      std::fputs("\n", stdout);
+      out.write("\n");
       return;
     }
     const std::string trimmed(common::TrimSpace(*line));
     if (trimmed.empty()) {
-      std::puts("Error: Invalid input, please try again");
+      out.write(command::texts::Error(command::texts::kInvalidShellInput) + "\n");
       continue;
     }
     const std::string lower = common::ToLower(trimmed);
     if (lower == "exit" || lower == "quit") return;
     handle(trimmed);
-    std::puts("");
-    std::fflush(stdout);
+    out.write("\n");
+    out.flush();
   }
 }
 

@@ -17,10 +17,20 @@ namespace orvex::storagetool::assist {
 // such a space loses its quotes; any other word keeps them.
 std::vector<std::string> SplitShellLine(std::string_view line);
 
+// Where the shell loop's own lines go: bytes as they are, and a flush before
+// each read of a line.
+struct ShellOutput {
+  std::function<void(std::string_view bytes)> write;
+  std::function<void()> flush;
+};
+// Standard output.
+const ShellOutput& StdoutShell();
+
 // Prints the banner, runs `banner` once, then reads lines with `readLine`
 // (the shared input's) until "exit" or "quit" (any case) or the end of input, handing each
 // non-blank, trimmed line to `handle` followed by an empty line.
 void EnterBashMode(const std::function<void()>& banner, const std::function<void(const std::string&)>& handle,
-                   const std::function<std::optional<std::string>()>& readLine = ReadInputLine);
+                   const std::function<std::optional<std::string>()>& readLine = ReadInputLine,
+                   const ShellOutput& out = StdoutShell());
 
 }  // namespace orvex::storagetool::assist

@@ -26,14 +26,22 @@ TEST(ShellTest, SplitShellLine) {
 }
 
 TEST(ShellTest, LoopEndsAtExitOrEndOfInputAndSkipsBlankLines) {
-  for (const char* input : {"one\n  \ntwo\nEXIT\nthree\n", "one\n\ntwo\n", "one\n\ntwo"}) {
-    std::istringstream in(input);
+  const std::string prompt = "Input your command:\n-->";
+  const struct {
+    const char* input;
+    std::string end;  // after the second line: "exit" says nothing, the end of input a line end
+  } cases[] = {{"one\n  \ntwo\nEXIT\nthree\n", prompt}, {"one\n\ntwo\n", prompt + "\n"}, {"one\n\ntwo", prompt + "\n"}};
+  for (const auto& c : cases) {
+    std::istringstream in(c.input);
     Words seen;
-    testing::internal::CaptureStdout();
-    EnterBashMode(nullptr, [&](const std::string& line) { seen.push_back(line); }, [&in] { return ReadLineFrom(in); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(seen, (Words{"one", "two"})) << input;
-    EXPECT_NE(out.find("Error: Invalid input, please try again"), std::string::npos) << input;
+    std::string out;
+    const ShellOutput into{[&out](std::string_view b) { out.append(b); }, [] {}};
+    EnterBashMode(nullptr, [&](const std::string& line) { seen.push_back(line); }, [&in] { return ReadLineFrom(in); },
+                  into);
+    EXPECT_EQ(seen, (Words{"one", "two"})) << c.input;
+    EXPECT_EQ(out, "Enter \"exit\" or \"quit\" to logout\n" + prompt + "\n" + prompt +
+                       "Error: Invalid input, please try again\n" + prompt + "\n" + c.end)
+        << c.input;
   }
 }
 

@@ -120,11 +120,9 @@ std::string SdkLogPath(const std::string& configured) {
   return configured + "-v3";
 }
 
-bool StorageClients::initClientAndLog(bool autoChoose) {
+common::Result<> StorageClients::initClientAndLog(bool autoChoose) {
   useConfig(Config().configMap);
-  auto r = buildFromConfig(autoChoose);
-  if (!r) printError(r.error());
-  return r.has_value();
+  return buildFromConfig(autoChoose);
 }
 
 void StorageClients::useConfig(ConfigMap config) { config_ = std::move(config); }

@@ -59,9 +59,8 @@ class StorageClients {
   const std::optional<ClientSettings>& settings() const { return settings_; }
 
   // Rebuilds the main client and opens the tool log from the process's
-  // configuration. False when the client could not be built (its error
-  // printed).
-  bool initClientAndLog(bool autoChoose);
+  // configuration (buildFromConfig over it). Error: the library's.
+  common::Result<> initClientAndLog(bool autoChoose);
   // The configuration of the current run: the file's with the run's own
   // credentials, endpoint and proxy over it. The clients are built from it.
   const ConfigMap& config() const { return config_; }

@@ -15,6 +15,7 @@
 #include "storagetool/command/config_file_lock.h"
 #include "storagetool/command/console.h"
 #include "storagetool/command/credentials.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/own_files.h"
 #include "storagetool/command/tool_log.h"
 #include "util/files.h"
@@ -38,7 +39,7 @@ common::Result<> RefuseNotRegular(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
   return common::Fail(common::CliErrorType{
-      fmt::format("Error: The specified configuration file url [{}] is not a regular file", path)});
+      texts::Error(texts::ConfigFileNotRegular(path))});
 }
 
 // The file's lines; nullopt with no error when the file does not exist.
@@ -133,12 +134,12 @@ common::Result<> InitConfigFile(const ConfigMap& keys, bool keepExisting) {
     if (::stat(parent.c_str(), &pinfo) != 0) {
       if (auto r = assist::MkdirAll(parent, 0750); !r) {
         return common::Fail(common::CliErrorType{
-            fmt::format("Error: Cannot create parent folder for [{}], {}", st.configFileUrl, r.error().Error())});
+            texts::Error(texts::CannotCreateConfigFolder(st.configFileUrl, r.error().Error()))});
       }
     }
   } else if (S_ISDIR(info.st_mode)) {
     return common::Fail(common::CliErrorType{
-        fmt::format("Error: The specified configuration file url [{}] is a folder, not a file", st.configFileUrl)});
+        texts::Error(texts::ConfigFileIsFolder(st.configFileUrl))});
   } else if (auto r = RefuseNotRegular(st.configFileUrl); !r) {
     return r;
   } else {
@@ -257,10 +258,7 @@ common::Result<ConfigMap> readConfigFile(bool refuseUndecryptable) {
     if (!read) return common::Fail(read.error());
     if (!*read) return common::Fail(assist::SystemError("open", Config().configFileUrl, ENOENT));
     auto found = getEncryptComponentPath();
-    if (!found) {
-      printError(found.error());
-      return common::Fail(found.error());
-    }
+    if (!found) return common::Fail(found.error());
     owner = *found;
     for (const Line& line : **read) {
       if (!line.key) continue;
@@ -282,7 +280,7 @@ common::Result<ConfigMap> readConfigFile(bool refuseUndecryptable) {
   if (!refuseUndecryptable) typed.clear();  // the config command writes what it is given, nothing else
   if (!typed.empty()) {
     if (auto r = encryptTypedCredentials(typed, owner); !r) {
-      printLine(fmt::format("Warn: Try to write config file failed, {}", r.error().Error()));
+      printLine(texts::Warn(texts::WriteConfigFileFailed(r.error().Error())));
     }
   }
   for (const auto& [k, v] : GetDefaultConfig()) config.emplace(k, v);

@@ -106,10 +106,10 @@ const i18n::PrinterWrapper& helpPrinter() {
   return current ? *current : english;
 }
 
-void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line) {
-  p.Printf(heading);
-  printLine(fmt::format("  {}", line));
-  printLine("");
+void printHelpBlock(Console& console, const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line) {
+  console.line(p.Sprintf(heading));
+  console.line(fmt::format("  {}", line));
+  console.line("");
 }
 
 }  // namespace orvex::storagetool::command

@@ -79,6 +79,6 @@ bool confirm(std::string_view prompt);
 const i18n::PrinterWrapper& helpPrinter();
 
 // A heading through the printer and its indented lines, then an empty line.
-void printHelpBlock(const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line);
+void printHelpBlock(Console& console, const i18n::PrinterWrapper& p, std::string_view heading, std::string_view line);
 
 }  // namespace orvex::storagetool::command

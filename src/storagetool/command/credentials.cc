@@ -38,9 +38,8 @@ common::Result<> doEncrypt(std::string_view suffix, const encrypt::KeyOwner& own
     const std::string keyName = fmt::format("{}{}", name, suffix);
     auto stored = encrypt::EncryptWithAES(v, keyName, owner);
     if (!stored) {
-      printError(stored.error());
       doLog(Level::ERROR, fmt::format("Encrypt {} fail error: {}", name, stored.error().Error()));
-      return assist::FailNamed(common::ErrKind::Executed);
+      return common::Fail(ErrorFailure(common::ErrKind::Executed, stored.error()));
     }
     keys[keyName] = *stored;
     doLog(Level::DEBUG, fmt::format("Encrypt {} successful!", name));

@@ -24,7 +24,7 @@ common::Result<std::string> doDecrypt(std::string_view stored, std::string_view 
 
 // Encrypts the access and secret keys (unless "n/a") under "ak"+suffix and
 // "sk"+suffix, and sets "token"+suffix in plain ("n/a" becomes empty).
-// Error: "ExecutedError" after printing the encryption's failure.
+// Error: an ExecutedError carrying the encryption's failure.
 // REQUIRES: inside WithConfigWriteLock, with the write of `keys`.
 common::Result<> doEncrypt(std::string_view suffix, const encrypt::KeyOwner& owner, std::string_view ak,
                            std::string_view sk, std::string_view token, std::map<std::string, std::string>& keys);

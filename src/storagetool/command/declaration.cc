@@ -84,24 +84,24 @@ std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& s, const Const
 }
 
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
-                   const ConstraintMap& globals) {
-  printHelpBlock(p, "Summary:", p.Sprintf(spec.summary));
+                   const ConstraintMap& globals, Console& console) {
+  printHelpBlock(console, p, "Summary:", p.Sprintf(spec.summary));
   for (const SyntaxSpec& s : spec.syntax) {
     if (!s.globalKey.empty() && !On(globals, s.globalKey)) continue;
     if (Constrained(s.featureKey, params)) continue;
-    printHelpBlock(p, s.heading, SyntaxLine(spec, s, params, globals));
+    printHelpBlock(console, p, s.heading, SyntaxLine(spec, s, params, globals));
   }
   if (spec.options.empty()) return;
-  if (!spec.headlessOptions) p.Printf("Options:");
-  if (spec.gapUnderOptionsHeading) printLine("");
+  if (!spec.headlessOptions) console.line(p.Sprintf("Options:"));
+  if (spec.gapUnderOptionsHeading) console.line("");
   for (const OptionSpec* o : spec.options) {
     if (!Shown(*o, params, globals)) continue;
     for (const OptionSpec::HelpEntry& e : o->help) {
-      printLine(fmt::format("  {}", e.option));
-      printLine(fmt::format("    {}", p.Sprintf(HelpText(*o, e.help))));
-      if (!o->tight) printLine("");
+      console.line(fmt::format("  {}", e.option));
+      console.line(fmt::format("    {}", p.Sprintf(HelpText(*o, e.help))));
+      if (!o->tight) console.line("");
     }
-    if (o->gapAfter) printLine("");
+    if (o->gapAfter) console.line("");
   }
 }
 

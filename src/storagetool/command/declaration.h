@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/i18n/printer.h"
 #include "storagetool/command/line_words.h"
 #include "storagetool/command/set_up_options.h"
@@ -233,7 +234,7 @@ std::string SyntaxLine(const CommandSpec& spec, const SyntaxSpec& syntax, const 
 
 // Prints the help page of `spec` for the cloud type's constraints.
 void PrintHelpPage(const CommandSpec& spec, const i18n::PrinterWrapper& p, const ConstraintMap& params,
-                   const ConstraintMap& globals);
+                   const ConstraintMap& globals, Console& console = ProcessConsole());
 
 // Every help text the declaration prints, before translation: description,
 // summary, option helps (filled); an empty one prints nothing to translate.

@@ -11,13 +11,14 @@
 namespace orvex::storagetool::command {
 
 common::Result<std::unique_ptr<ReportRecorder>> ReportRecorder::Open(std::string_view path, int64_t maxLogSize,
-                                                                     int backups, assist::FixedZone zone) {
+                                                                     int backups, assist::FixedZone zone,
+                                                                     const Clock& clock) {
   LineWriterOptions options;
   options.maxLogSize = maxLogSize;
   options.backups = backups;
   auto writer = LineWriter::Open(path, ".txt", options);
   if (!writer) return common::Fail(writer.error());
-  return std::unique_ptr<ReportRecorder>(new ReportRecorder(std::move(*writer), std::move(zone)));
+  return std::unique_ptr<ReportRecorder>(new ReportRecorder(std::move(*writer), std::move(zone), clock));
 }
 
 void ReportRecorder::doRecord(std::string_view message) {
@@ -28,7 +29,7 @@ void ReportRecorder::doRecord(std::string_view message) {
     message.remove_suffix(1);
     end = "\n";
   }
-  writer_->Write(fmt::format("{} {}{}", assist::FormatLogTime(std::chrono::system_clock::now(), zone_),
+  writer_->Write(fmt::format("{} {}{}", assist::FormatLogTime(clock_.now(), zone_),
                              EscapeReportRecord(message), end));
 }
 

@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "storagetool/assist/record_escape.h"
 #include "storagetool/assist/times.h"
+#include "storagetool/command/clock.h"
 #include "storagetool/command/line_writer.h"
 
 namespace orvex::storagetool::command {
@@ -34,20 +35,23 @@ class NilRecorder : public Recorder {
 using assist::EscapeReportRecord;
 using assist::UnescapeReportRecord;
 
-// A report file (".txt" appended when missing), rotated by size.
+// A report file (".txt" appended when missing), rotated by size; each
+// record stamped with `clock`'s wall time in `zone`.
 class ReportRecorder : public Recorder {
  public:
   static common::Result<std::unique_ptr<ReportRecorder>> Open(std::string_view path, int64_t maxLogSize,
-                                                              int backups, assist::FixedZone zone);
+                                                              int backups, assist::FixedZone zone,
+                                                              const Clock& clock = SystemClock());
   void doClose() override { writer_->Close(); }
   void doRecord(std::string_view message) override;
   std::optional<common::CliErrorType> writeFailure() override { return writer_->Failure(); }
 
  private:
-  ReportRecorder(std::unique_ptr<LineWriter> writer, assist::FixedZone zone)
-      : writer_(std::move(writer)), zone_(std::move(zone)) {}
+  ReportRecorder(std::unique_ptr<LineWriter> writer, assist::FixedZone zone, const Clock& clock)
+      : writer_(std::move(writer)), zone_(std::move(zone)), clock_(clock) {}
   std::unique_ptr<LineWriter> writer_;
   assist::FixedZone zone_;
+  const Clock& clock_;
 };
 
 // The upload snapshot: plain lines, written one by one, never rotated.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "storagetool/command/run_context_test_support.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -18,12 +19,16 @@ TEST(RecorderTest, EscapingKeepsEveryRecordOnOneLine) {
 
 TEST(RecorderTest, ReportRecordsCarryTheTimeStamp) {
   testing_support::TempDir dir;
-  auto r = ReportRecorder::Open(dir / "cp_failed_report", 1 << 20, 3, {"CST", 8});
+  fakes::FakeClock clock;
+  clock.wall = std::chrono::system_clock::time_point{std::chrono::seconds{1700000000}};
+  auto r = ReportRecorder::Open(dir / "cp_failed_report", 1 << 20, 3, {"CST", 8}, clock);
   ASSERT_TRUE(r);
   (*r)->doRecord("bad\nname.txt, vlt://b/k, error");
   (*r)->doClose();
   const std::string text = testing_support::ReadFile(dir / "cp_failed_report.txt");
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  // The run's clock, in the report's zone.
+  EXPECT_TRUE(text.starts_with(assist::FormatLogTime(clock.wall, {"CST", 8}) + " ")) << text;
   const size_t z = text.find("ZZ ");
   ASSERT_EQ(z, 23u) << text;
   EXPECT_EQ(UnescapeReportRecord(text.substr(z + 3, text.size() - z - 4)), "bad\nname.txt, vlt://b/k, error");

@@ -57,7 +57,7 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
 
 namespace {
 
-void printCommands(const CommandList& commands, const i18n::PrinterWrapper& printer) {
+void printCommands(Console& console, const CommandList& commands, const i18n::PrinterWrapper& printer) {
   for (const CommandSpec* declared : commands) {
     const CommandSpec& spec = *declared;
     const auto& usages = spec.usage;
@@ -65,27 +65,27 @@ void printCommands(const CommandList& commands, const i18n::PrinterWrapper& prin
     // always parts them.
     const std::string_view name = spec.word;
     const std::string nameColumn = name.size() < 14 ? fmt::format("{:<14}", name) : fmt::format("{} ", name);
-    printLine(fmt::format("{:2}{}{:<30}", "", nameColumn, usages.empty() ? std::string_view() : usages[0]));
-    for (size_t i = 1; i < usages.size(); ++i) printLine(fmt::format("{:16}{:<30}", "", usages[i]));
-    printLine(fmt::format("{:<16}{:<30}", "", printer.Sprintf(std::string(spec.description))));
-    printLine("");
+    console.line(fmt::format("{:2}{}{:<30}", "", nameColumn, usages.empty() ? std::string_view() : usages[0]));
+    for (size_t i = 1; i < usages.size(); ++i) console.line(fmt::format("{:16}{:<30}", "", usages[i]));
+    console.line(fmt::format("{:<16}{:<30}", "", printer.Sprintf(std::string(spec.description))));
+    console.line("");
   }
 }
 
 }  // namespace
 
-void usage() {
+void usage(Console& console) {
   const i18n::PrinterWrapper* p = i18n::GetCurrentPrinter();
   const i18n::PrinterWrapper english(i18n::LanguageTag::English);
   if (!p) p = &english;
-  printLine(p->Sprintf("Usage:") + " vltutil [command] [args...] [options...]");
-  p->Printf("You can use \"vltutil help command\" to view the specific help of each command");
-  printLine("");
-  p->Printf("Basic commands:");
-  if (auto basic = basicCommands()) printCommands(*basic, *p);
-  printLine("");
-  p->Printf("Other commands:");
-  if (auto additional = additionalCommands()) printCommands(*additional, *p);
+  console.line(p->Sprintf("Usage:") + " vltutil [command] [args...] [options...]");
+  console.line(p->Sprintf("You can use \"vltutil help command\" to view the specific help of each command"));
+  console.line("");
+  console.line(p->Sprintf("Basic commands:"));
+  if (auto basic = basicCommands()) printCommands(console, *basic, *p);
+  console.line("");
+  console.line(p->Sprintf("Other commands:"));
+  if (auto additional = additionalCommands()) printCommands(console, *additional, *p);
 }
 
 }  // namespace orvex::storagetool::command

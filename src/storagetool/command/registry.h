@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/declaration.h"
 
 namespace orvex::storagetool::command {
@@ -40,6 +41,6 @@ void publishCommands(std::shared_ptr<const CommandMap> map, std::shared_ptr<cons
 
 // Prints the usage page with the current language, from the declarations
 // of the commands built.
-void usage();
+void usage(Console& console = ProcessConsole());
 
 }  // namespace orvex::storagetool::command

@@ -22,6 +22,7 @@
 #include "storagetool/command/feature_download.h"
 #include "storagetool/command/init_commands.h"
 #include "storagetool/command/input_log.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/dispatch.h"
 #include "storagetool/command/registry.h"
@@ -112,7 +113,7 @@ void OnCommandFound(const std::vector<std::string>& words) {
 void HandleShellLine(const std::string& line, StorageClients& clients) {
   std::vector<std::string> words = assist::SplitShellLine(line);
   if (words.size() == 1 && words[0] == "vltutil") {
-    printLine("Error: Invalid input, please try again");
+    printLine(texts::Error(texts::kInvalidShellInput));
     return;
   }
   const std::vector<std::string> typed = words;
@@ -124,8 +125,12 @@ void RunShell(StorageClients& clients) {
   const bool featureControl = Config().enableFeatureControl == "true";
   StartInterruptWatcher(true);
   if (featureControl) StartFeatureRefresher();
-  assist::EnterBashMode([] { printLine("Enter \"help\" or \"help command\" to show )help docs"); },
-                        [&clients](const std::string& line) { HandleShellLine(line, clients); });
+  Console& console = ProcessConsole();
+  const assist::ShellOutput out{[&console](std::string_view bytes) { console.write(bytes); },
+                                [&console] { console.flush(); }};
+  assist::EnterBashMode([&console] { console.line("Enter \"help\" or \"help command\" to show )help docs"); },
+                        [&clients](const std::string& line) { HandleShellLine(line, clients); }, assist::ReadInputLine,
+                        out);
   if (featureControl) StopFeatureRefresher();
 }
 

@@ -15,28 +15,30 @@
 #include "storagetool/assist/times.h"
 #include "storagetool/assist/uuid.h"
 #include "storagetool/command/console.h"
+#include "storagetool/command/i18n/error_texts.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/run_context.h"
 #include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::command {
 namespace {
 
-void PrintTaskId(const std::string& taskId, const progress::Context& c) {
-  if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) printLine(fmt::format("\nTask id: {}", taskId));
+void PrintTaskId(Console& console, const std::string& taskId, const progress::Context& c) {
+  if (!taskId.empty() && c.SucceedCount + c.FailedCount >= 1) console.line(fmt::format("\nTask id: {}", taskId));
 }
 
 // The task id of a run's reports as the interrupt watcher keeps it.
 class TaskIdOf : public TaskRecorder {
  public:
-  TaskIdOf(std::string taskId, const progress::Context& counters) : taskId_(std::move(taskId)), counters_(counters) {}
+  TaskIdOf(Console& console, std::string taskId, const progress::Context& counters)
+      : console_(console), taskId_(std::move(taskId)), counters_(counters) {}
   std::string getTaskId() const override { return taskId_; }
-  void printTaskId() const override { PrintTaskId(taskId_, counters_); }
+  void printTaskId() const override { PrintTaskId(console_, taskId_, counters_); }
 
  private:
+  Console& console_;
   std::string taskId_;
   const progress::Context& counters_;
 };
@@ -56,8 +58,8 @@ common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
 }
 
 RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold,
-                           [&clock = ctx.clock] { return clock.now(); }}, args) {
+    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, &ctx.console, &ctx.clock},
+                 args) {
   settings_ = ctx.settings;
 }
 
@@ -94,10 +96,7 @@ common::Result<std::string> RunReports::readyOutputDirectory(std::string_view fo
   std::string folder(common::TrimSpace(folderIn));
   if (folder.empty()) {
     auto dflt = OutputDirectoryOr(settings_.defaultOutputDirectory);
-    if (!dflt) {
-      printError(dflt.error());
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
+    if (!dflt) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, dflt.error()));
     folder = *dflt;
   }
   struct stat st {};
@@ -115,7 +114,7 @@ common::Result<> RunReports::ensureOutputDirectory() {
   if (folder->empty()) return {};
   outDir = *folder;
   taskId = assist::NewUuid();
-  const std::string stamp = assist::FormatLogTime(env_.now(), settings_.loggerZone);
+  const std::string stamp = assist::FormatLogTime(env_.clock->now(), settings_.loggerZone);
   // "2006-01-02T15:04:05.000ZZ" -> "20060102150405"
   std::string compact;
   for (char c : stamp.substr(0, 19)) {
@@ -135,7 +134,7 @@ common::Result<> RunReports::ensureOutputDirectory() {
   failedReportFile = failed;
   succeedReportFile = succeed;
   warningReportFile = warning;
-  SetInterruptRecorder(std::make_shared<TaskIdOf>(taskId, env_.counters));
+  SetInterruptRecorder(std::make_shared<TaskIdOf>(*env_.console, taskId, env_.counters));
   return {};
 }
 
@@ -144,7 +143,7 @@ common::Result<> RunReports::startLogger(bool withWarning) {
   const int64_t maxSize = settings_.recordMaxLogSize;
   const int backups = int(settings_.recordBackups);
   auto open = [&](const std::string& path, std::unique_ptr<Recorder>& slot) -> common::Result<> {
-    auto r = ReportRecorder::Open(path, maxSize, backups, settings_.loggerZone);
+    auto r = ReportRecorder::Open(path, maxSize, backups, settings_.loggerZone, *env_.clock);
     if (!r) return common::Fail(r.error());
     slot = std::move(*r);
     return {};
@@ -168,6 +167,8 @@ common::Result<> RunReports::endLogger(common::Result<> result) {
     RemoveInterruptCloser(closerId_);
     closerId_ = 0;
   }
+  // What the run's failure carries comes before the lines below.
+  if (!result) result = common::Fail(ReportNow(*env_.console, result.error()));
   const auto& c = env_.counters;
   struct Report {
     std::unique_ptr<Recorder>& logger;
@@ -180,8 +181,9 @@ common::Result<> RunReports::endLogger(common::Result<> result) {
                    Report{warningLogger, warningReportFile, c.WarningCount.load(), "warning"}}) {
     r.logger->doClose();
     if (auto lost = r.logger->writeFailure()) {
-      // The run's account is not whole: never reported as done.
-      printError(*lost);
+      // The run's account is not whole: never reported as done. Printed
+      // now, before the task id.
+      env_.console->error(*lost);
       doLog(Level::ERROR, fmt::format("Write {} report file [{}] failed, {}", r.kind, r.file, lost->Error()));
       if (result) result = assist::FailNamed(common::ErrKind::Uncompleted);
     }
@@ -193,10 +195,10 @@ common::Result<> RunReports::endLogger(common::Result<> result) {
   return result;
 }
 
-void RunReports::printTaskId() const { PrintTaskId(taskId, env_.counters); }
+void RunReports::printTaskId() const { PrintTaskId(*env_.console, taskId, env_.counters); }
 
 std::chrono::system_clock::time_point RunReports::recordStart() {
-  const auto now = env_.now();
+  const auto now = env_.clock->now();
   const std::string line = fmt::format("Start at {}\n", assist::FormatStartTime(now, settings_.loggerZone));
   failedLogger->doRecord(line);
   succeedLogger->doRecord(line);
@@ -204,7 +206,7 @@ std::chrono::system_clock::time_point RunReports::recordStart() {
 }
 
 int64_t RunReports::recordEnd(std::chrono::system_clock::time_point start) {
-  const auto now = env_.now();
+  const auto now = env_.clock->now();
   const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
   const std::string line = fmt::format("End at {}, cost [{}]", assist::FormatStartTime(now, settings_.loggerZone), cost);
   failedLogger->doRecord(line);
@@ -217,7 +219,7 @@ void RunReports::recordCnt() {
   const int64_t s = c.SucceedCount, k = c.SkipCount, f = c.FailedCount, w = c.WarningCount;
   const int64_t total = s + k + f;
   if (total == 0) {
-    printLine("Warn: No task to run");
+    env_.console->line(texts::Warn(texts::kNoTaskToRun));
     return;
   }
   failedLogger->doRecord(fmt::format("Failed count: {}/{}", f, total));
@@ -226,12 +228,12 @@ void RunReports::recordCnt() {
     return fmt::format("{:<20}{:<10}{:<20}{:<10}", a, x, b, y);
   };
   if (k <= 0) {
-    printLine(pair("Succeed count: ", s, "Failed count: ", f));
+    env_.console->line(pair("Succeed count: ", s, "Failed count: ", f));
   } else {
-    printLine(pair("OK count: ", s + k, "Failed count: ", f));
-    printLine(pair("Succeed count: ", s, "Skip count: ", k));
+    env_.console->line(pair("OK count: ", s + k, "Failed count: ", f));
+    env_.console->line(pair("Succeed count: ", s, "Skip count: ", k));
   }
-  if (w > 0) printLine(fmt::format("{:<20}{:<10}", "Warning count: ", w));
+  if (w > 0) env_.console->line(fmt::format("{:<20}{:<10}", "Warning count: ", w));
 }
 
 int64_t RunReports::recordEndAndCnt(std::chrono::system_clock::time_point start) {
@@ -247,7 +249,7 @@ void RunReports::printMetrics(int64_t cost, int64_t tasks, double tps, const std
   std::string line = fmt::format("Metrics [max cost:{}, min cost:{}, average cost:{:.2f} ms, average tps:{:.2f}", maxText,
                                  minText, average, cost < 1 ? 0.0 : tps);
   if (!transferred.empty()) line += ", transferred size:" + transferred;
-  printLine(line + "]");
+  env_.console->line(line + "]");
 }
 
 int64_t RunReports::recordEndWithMetrics(std::chrono::system_clock::time_point start, int64_t tasks) {
@@ -262,7 +264,7 @@ void RunReports::recordCntV2() {
   const auto& c = env_.counters;
   if (c.WarningCount > 0) warningLogger->doRecord(fmt::format("Warning count: {}", c.WarningCount.load()));
   if (c.DeleteSucceedCount > 0 || c.DeleteFailedCount > 0) {
-    printLine(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Delete succeed: ", c.DeleteSucceedCount.load(),
+    env_.console->line(fmt::format("{:<20}{:<10}{:<20}{:<10}", "Delete succeed: ", c.DeleteSucceedCount.load(),
                           "Delete failed: ", c.DeleteFailedCount.load()));
   }
 }
@@ -271,8 +273,9 @@ int64_t RunReports::recordEndAndCntV2(std::chrono::system_clock::time_point star
                                          int64_t totalBytes) {
   recordCntV2();
   if (succeedBytes >= 0 && totalBytes >= 0) {
-    succeedLogger->doRecord(fmt::format("Succeed bytes: {}/{}", normalizeBytes(succeedBytes), normalizeBytes(totalBytes)));
-    printLine(fmt::format("{:<20}{:<10}", "Succeed bytes:", assist::NormalizeBytes(succeedBytes, "B")));
+    succeedLogger->doRecord(fmt::format("Succeed bytes: {}/{}", assist::ShownBytes(succeedBytes, settings_.humanReadableFormat),
+                                          assist::ShownBytes(totalBytes, settings_.humanReadableFormat)));
+    env_.console->line(fmt::format("{:<20}{:<10}", "Succeed bytes:", assist::NormalizeBytes(succeedBytes, "B")));
   }
   return recordEnd(start);
 }
@@ -314,10 +317,9 @@ bool RunReports::simpleAction(int mode, const std::function<void()>& recordAbort
     if (recordAborted) recordAborted();
     return false;
   }
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = env_.clock->steady();
   const common::Result<> result = task();
-  const int64_t cost =
-      assist::MillisSince(start);
+  const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(env_.clock->steady() - start).count();
   if ((mode == 1 || mode == 2) && record) record(cost, result);
   if (mode == 2) {
     for (int64_t seen = maxCost; cost > seen && !maxCost.compare_exchange_weak(seen, cost);) {
@@ -333,17 +335,17 @@ bool RunReports::simpleAction(int mode, const std::function<void()>& recordAbort
 
 common::Result<> RunReports::ensureOutputAndStartLogger(const std::function<common::Result<>()>& action,
                                                           bool recordEndLine) {
-  if (auto r = ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::Initializing);
-  }
-  if (auto r = startLogger(true); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::Initializing);
+  auto ready = ensureOutputDirectory();
+  if (ready) ready = startLogger(true);
+  if (!ready) {
+    // A reason that already carries its line is printed as it is, once.
+    const common::CliErrorType& why = ready.error();
+    if (assist::CarriesText(why)) return assist::FailWith(common::ErrKind::Initializing, why.Error());
+    return common::Fail(ErrorFailure(common::ErrKind::Initializing, why));
   }
   common::Result<> result;
   if (action) {
-    const auto start = env_.now();
+    const auto start = env_.clock->now();
     result = action();
     if (recordEndLine) recordEnd(start);
   }

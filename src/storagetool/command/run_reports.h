@@ -13,7 +13,9 @@
 
 #include "storagetool/assist/service_errors.h"
 #include "storagetool/command/task_recorder.h"
+#include "storagetool/command/clock.h"
 #include "storagetool/command/config_state.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/recorder.h"
 #include "storagetool/command/run_settings.h"
 
@@ -42,7 +44,9 @@ struct ReportEnv {
   progress::Context& counters;
   // Failures a batch takes before its abort rule applies; -1 for none.
   int64_t fastFailThreshold = -1;
-  std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+  // Where the summary and the task id go, and the time the reports stamp.
+  Console* console = &ProcessConsole();
+  const Clock* clock = &SystemClock();
 };
 
 class RunReports : public TaskRecorder {
@@ -58,18 +62,20 @@ class RunReports : public TaskRecorder {
 
   // The folder (trimmed; empty: getOutputDirectory), created 0750. An empty
   // result with no error means reports are off (recordBackups <= 0).
-  // Errors: "output directory [%s] is a file", the system's.
+  // Errors: "output directory [%s] is a file", the system's; without a home
+  // folder, an InvalidArgsError carrying its text.
   common::Result<std::string> readyOutputDirectory(std::string_view folder);
   // Creates the three empty report files of the run under a new task id.
   common::Result<> ensureOutputDirectory();
   // Opens the writers; an interrupt closes them so their records survive.
   common::Result<> startLogger(bool withWarning);
   // Closes the writers, removes reports that got no task, prints the task id.
-  // A report that lost records is printed as an error, and `result`, when
-  // it is a success, becomes UncompeletedError; otherwise `result`.
+  // The text `result` carries is printed first, so it comes before the task
+  // id; a report that lost records is printed as an error, and `result`, when
+  // it is a success, becomes UncompeletedError. Returns `result` bare.
   common::Result<> endLogger(common::Result<> result = {});
-  // Creates the reports and opens their writers (InitializingError, printed,
-  // when either fails), runs `action` (recording the end line when
+  // Creates the reports and opens their writers (InitializingError carrying
+  // the reason when either fails), runs `action` (recording the end line when
   // `recordEndLine`), closes them; `action`'s result.
   common::Result<> ensureOutputAndStartLogger(const std::function<common::Result<>()>& action, bool recordEndLine);
 

@@ -11,6 +11,7 @@
 #include "storagetool/command/config_file.h"
 #include "storagetool/command/interrupt_closers.h"
 #include "storagetool/command/line_writer.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "storagetool/progress/context.h"
 #include "util/write_all.h"
 
@@ -23,8 +24,10 @@ TEST(RunReportsTest, ReadsTheRunsConfigurationCountersAndBudget) {
   testing_support::TempDir dir;
   const ConfigMap config = {{"recordBackups", "1024"}};
   progress::Context counters;
-  const auto at = std::chrono::system_clock::from_time_t(1700000000);
-  RunReports reports(ReportEnv{"restore", config, counters, 1, [at] { return at; }}, ReportArgs{.outDir = dir.path()});
+  fakes::FakeClock clock;
+  clock.wall = std::chrono::system_clock::from_time_t(1700000000);
+  RunReports reports(ReportEnv{"restore", config, counters, 1, &ProcessConsole(), &clock},
+                     ReportArgs{.outDir = dir.path()});
   ASSERT_TRUE(reports.ensureOutputDirectory());
   const std::string name = std::filesystem::path(reports.failedReportFile).filename().string();
   EXPECT_TRUE(name.starts_with("restore_failed_report_")) << name;
@@ -235,17 +238,50 @@ TEST_F(ReportsTest, TransferSummary) {
   c.WarningCount = 1;
   c.DeleteSucceedCount = 3;
   c.Transaction = 2;
+  // The sizes are shown as the run's settings say, read when its reports are made.
   Config().configMap["humanReadableFormat"] = "true";
-  testing::internal::CaptureStdout();
-  cmd_.recordEndWithMetricsV2(std::chrono::system_clock::now(), 2, 2048, 4096);
-  cmd_.endLogger();
-  const std::string out = testing::internal::GetCapturedStdout();
+  fakes::FakeConsole console;
+  RunReports run{ReportEnv{"rm", Config().configMap, counters_, 5, &console}, ReportArgs{.outDir = dir_.path()}};
+  ASSERT_TRUE(run.ensureOutputDirectory());
+  ASSERT_TRUE(run.startLogger(true));
+  run.recordEndWithMetricsV2(std::chrono::system_clock::now(), 2, 2048, 4096);
+  run.endLogger();
+  const std::string& out = console.out;
   EXPECT_NE(out.find("Warning count:      1         \n"), std::string::npos) << out;
   EXPECT_NE(out.find("Delete succeed:     3         Delete failed:      0"), std::string::npos) << out;
   EXPECT_NE(out.find("Succeed bytes:      2.00KB"), std::string::npos) << out;
   EXPECT_NE(out.find(", transferred size:2.00KB]"), std::string::npos) << out;
-  EXPECT_NE(testing_support::ReadFile(cmd_.warningReportFile).find("ZZ Warning count: 1"), std::string::npos);
-  EXPECT_NE(testing_support::ReadFile(cmd_.succeedReportFile).find("ZZ Succeed bytes: 2.00KB/4.00KB"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(run.warningReportFile).find("ZZ Warning count: 1"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(run.succeedReportFile).find("ZZ Succeed bytes: 2.00KB/4.00KB"), std::string::npos);
+}
+
+// A failure that carries its lines: endLogger prints them before the task id
+// and hands the kind back bare, so the run loop prints nothing more.
+TEST_F(ReportsTest, TheRunsFailureComesBeforeTheTaskId) {
+  fakes::FakeConsole console;
+  RunReports run{ReportEnv{"rm", Config().configMap, counters_, 5, &console}, ReportArgs{.outDir = dir_.path()}};
+  ASSERT_TRUE(run.ensureOutputDirectory());
+  ASSERT_TRUE(run.startLogger(false));
+  counters_.FailedCount = 1;
+  const auto ended = run.endLogger(assist::FailWith(common::ErrKind::Executed, "Error: the task failed"));
+  ASSERT_FALSE(ended);
+  EXPECT_EQ(ended.error(), assist::NamedError(common::ErrKind::Executed));
+  EXPECT_EQ(console.out, "Error: the task failed\n\nTask id: " + run.taskId + "\n");
+}
+
+// Reports that cannot be made: an InitializingError carrying the reason,
+// nothing printed and the action never run.
+TEST_F(ReportsTest, ReportsThatCannotBeMadeStopTheRun) {
+  testing_support::WriteFile(dir_ / "file", "x");
+  fakes::FakeConsole console;
+  RunReports run{ReportEnv{"rm", Config().configMap, counters_, 5, &console}, ReportArgs{.outDir = dir_ / "file"}};
+  bool ran = false;
+  const auto r = run.ensureOutputAndStartLogger([&] { ran = true; return common::Result<>(); }, false);
+  ASSERT_FALSE(r);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(r.error().kind, common::ErrKind::Initializing);
+  EXPECT_EQ(r.error().Error(), "Error: output directory [" + (dir_ / "file") + "] is a file");
+  EXPECT_EQ(console.out, "");
 }
 
 }  // namespace

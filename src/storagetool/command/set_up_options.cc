@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/console.h"
 #include "storagetool/command/flag_set.h"
+#include "storagetool/command/i18n/error_texts.h"
 
 namespace orvex::storagetool::command {
 namespace {
@@ -44,8 +44,7 @@ common::Result<std::string> ValueAfterWords(const std::vector<std::string>& word
     if (word.starts_with("--") && word.size() > 2) word.remove_prefix(1);
     if (word == option) {
       if (i + 1 < words.size() && (words[i + 1].empty() || words[i + 1][0] != '-')) return words[i + 1];
-      printLine(fmt::format("Error: The config {} is not set correctly!", o.label));
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
+      return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::ConfigNotSetCorrectly(o.label)));
     }
     if (word.starts_with(prefix)) return std::string(word.substr(prefix.size()));
   }

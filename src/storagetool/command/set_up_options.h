@@ -37,8 +37,8 @@ void DeclareSetUpOptions(const SetUpNames& names, bool refreshAkSk, SetUpArgs& a
 
 // The options that stand after the positional words, where the parser
 // stopped: "-name value" or "-name=value", each unless already given, all
-// of them whatever `names.parsed`. Error: "Error: The config %s is
-// not set correctly!" (printed) when an option has no value.
+// of them whatever `names.parsed`. Error: an InvalidArgsError carrying
+// "Error: The config %s is not set correctly!" when an option has no value.
 common::Result<> ReadSetUpOptionsAfterWords(const SetUpNames& names, const std::vector<std::string>& words,
                                             SetUpArgs& args);
 

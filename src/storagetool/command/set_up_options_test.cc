@@ -46,10 +46,14 @@ TEST(SetUpOptionsTest, ReadAfterThePositionalWords) {
   EXPECT_EQ(args.endpoint, "http://e");
   EXPECT_EQ(args.config, "c.cfg");
 
+  // No value: the refusal carries its line; nothing is printed here.
   SetUpArgs missing;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(ReadSetUpOptionsAfterWords({}, {"vlt://b", "-e"}, missing));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: The config Endpoint is not set correctly!\n");
+  auto r = ReadSetUpOptionsAfterWords({}, {"vlt://b", "-e"}, missing);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(r.error().Error(), "Error: The config Endpoint is not set correctly!");
 }
 
 }  // namespace

@@ -117,8 +117,9 @@ TEST_F(TypedCommandTest, OptionsAfterThePositionalWords) {
   auto r = cmd.parse({"vlt://bucket", "-e"}, clients_);
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().Error(), "InvalidArgsError");
-  EXPECT_EQ(out, "Error: The config Endpoint is not set correctly!\n");
+  EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+  EXPECT_EQ(r.error().Error(), "Error: The config Endpoint is not set correctly!");
+  EXPECT_EQ(out, "") << "the run loop prints it";
 }
 
 TEST_F(TypedCommandTest, MissingCredentialsAndTheAutomaticChoice) {

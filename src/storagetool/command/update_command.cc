@@ -105,27 +105,25 @@ void removeTempUpdateFile() {
 }
 
 common::Result<> updateVersion(const UpdatePaths& paths, const std::string& version, int retryTime,
-                               const ReleaseSite& site) {
+                               const ReleaseSite& site, Console& console) {
   struct stat st {};
   if (::stat(paths.executable.c_str(), &st) != 0) return common::Fail(assist::SystemError("stat", paths.executable, errno));
   // Downloaded and checked before anything on disk changes.
   auto binary = downloadSpecifiedVersion(site, version, retryTime);
-  if (!binary) {
-    printError(binary.error());
-    return common::Fail(binary.error());
-  }
+  if (!binary) return common::Fail(ErrorFailure(common::ErrKind::Failed, binary.error()));
   if (::rename(paths.executable.c_str(), paths.setAside.c_str()) != 0) {
-    auto e = assist::SystemError("rename", paths.executable, errno);
-    printError(e);
-    return common::Fail(e);
+    return common::Fail(ErrorFailure(common::ErrKind::Failed, assist::SystemError("rename", paths.executable, errno)));
   }
   if (auto w = util::WriteFileAtomic(paths.executable, *binary, st.st_mode & 07777); !w) {
-    if (auto r = revertRename(paths); !r) printError(r.error());
-    printError(w.error());
-    return common::Fail(w.error());
+    common::CliErrorType failure = ErrorFailure(common::ErrKind::Failed, w.error());
+    // A failed way back is told first: the old executable is not in place.
+    if (auto r = revertRename(paths); !r) {
+      failure.errMessage = ErrorFailure(common::ErrKind::Failed, r.error()).Error() + "\n" + failure.Error();
+    }
+    return common::Fail(failure);
   }
-  printLine("Update Success!");
-  printLine("Please restart vltutil by yourself");
+  console.line("Update Success!");
+  console.line("Please restart vltutil by yourself");
   return {};
 }
 

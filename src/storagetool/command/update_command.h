@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "storagetool/command/console.h"
 #include "storagetool/command/http_get.h"
 
 namespace orvex::storagetool::command {
@@ -37,11 +38,13 @@ common::Result<std::string> getLatestVersion(const ReleaseSite& site, int retryT
 
 // Downloads `version` (each file tried once and `retryTime` more times),
 // checks its digest, sets the executable aside and puts the download in its
-// place with the executable's mode. Errors (printed too): a failed or
+// place with the executable's mode, and says so on `console`. Errors, each
+// carrying its "Error: ..." line(s) for the run loop to print: a failed or
 // mismatched download, which changes nothing; a failed rename or write,
-// after which the old executable is back at its place.
+// after which the old executable is back at its place (or a second line
+// says why it is not).
 common::Result<> updateVersion(const UpdatePaths& paths, const std::string& version, int retryTime,
-                               const ReleaseSite& site);
+                               const ReleaseSite& site, Console& console = ProcessConsole());
 
 // Deletes the set-aside executable a finished update left (start-up).
 void removeTempUpdateFile();

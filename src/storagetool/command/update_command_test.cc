@@ -12,6 +12,7 @@
 
 #include "common/test_support.h"
 #include "storagetool/assist/digests.h"
+#include "storagetool/command/run_context_test_support.h"
 #include "util/hex.h"
 
 namespace orvex::storagetool::command {
@@ -73,9 +74,9 @@ class UpdateVersionTest : public ::testing::Test {
     paths_ = {(root_ / "vltutil").string(), (root_ / ".temp_vltutil").string()};
   }
   common::Result<> Update(FakeSite& fake, int retryTime) {
-    testing::internal::CaptureStdout();
-    auto r = updateVersion(paths_, "9.9.9", retryTime, fake.site());
-    out_ = testing::internal::GetCapturedStdout();
+    fakes::FakeConsole console;
+    auto r = updateVersion(paths_, "9.9.9", retryTime, fake.site(), console);
+    out_ = console.out;
     return r;
   }
 
@@ -117,7 +118,10 @@ TEST_F(UpdateVersionTest, AFailedOrForgedDownloadChangesNothing) {
     fake.answers = c.answers;
     auto r = Update(fake, 0);
     ASSERT_FALSE(r) << c.name;
-    EXPECT_EQ(r.error().Error(), c.error) << c.name;
+    // The failure carries its line for the run loop; nothing printed here.
+    EXPECT_EQ(r.error().Error(), "Error: " + c.error) << c.name;
+    EXPECT_EQ(r.error().kind, common::ErrKind::Failed) << c.name;
+    EXPECT_EQ(out_, "") << c.name;
     EXPECT_EQ(ReadAll(paths_.executable), "old program") << c.name;
     EXPECT_FALSE(fs::exists(paths_.setAside)) << c.name;
   }

@@ -285,11 +285,33 @@ inline std::string DefaultPartSizeBelowZero(std::string_view configured) {
 inline std::string ArchiveDirNotValid(std::string_view reason) {
   return fmt::format("The archive dir is not valid, {}", reason);
 }
+// The run's set-up, reports and shell (command/ files of the run itself).
+inline constexpr std::string_view kNoTaskToRun = "No task to run";
+inline std::string ConfigNotSetCorrectly(std::string_view label) {
+  return fmt::format("The config {} is not set correctly!", label);
+}
+inline std::string WriteConfigFileFailed(std::string_view reason) {
+  return fmt::format("Try to write config file failed, {}", reason);
+}
+// The configuration file's refusals: their message itself starts with
+// "Error: ", and printing adds one more, as users have always seen it.
+inline std::string ConfigFileNotRegular(std::string_view path) {
+  return fmt::format("The specified configuration file url [{}] is not a regular file", path);
+}
+inline std::string CannotCreateConfigFolder(std::string_view path, std::string_view reason) {
+  return fmt::format("Cannot create parent folder for [{}], {}", path, reason);
+}
+inline std::string ConfigFileIsFolder(std::string_view path) {
+  return fmt::format("The specified configuration file url [{}] is a folder, not a file", path);
+}
 
 // (end of command)
 
 // ---------------------------------------------------------------------------
 // assist
+
+// The shell's answer to a blank line or a bare "vltutil".
+inline constexpr std::string_view kInvalidShellInput = "Invalid input, please try again";
 
 // (end of assist)
 
