@@ -42,10 +42,7 @@ class MotoServer {
   }
 
   ~MotoServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) stop(pid_);
   }
   MotoServer(const MotoServer&) = delete;
   MotoServer& operator=(const MotoServer&) = delete;
@@ -156,10 +153,22 @@ class MotoServer {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    stop(pid);
     error_ = startFailure(readAll(log));
     close(log);
+  }
+
+  // Ends the server: moto answers SIGTERM by waiting for the threads of its
+  // open connections, which a client kept alive can hold for good, so a
+  // server still there after 5 s is killed.
+  static void stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
 
   // Whether process `pid` holds the socket listening on loopback `port`
