@@ -111,27 +111,6 @@ Result<> prepareDownloadFileCheckpoint(const Engine& engine, const std::string& 
   return {};
 }
 
-// Parts completing are recorded at most once a second and once at the end:
-// every record still names only parts whose bytes are in the file, and a
-// run cut short loses at most the last second's parts, which a resume
-// fetches again. Rewriting it for each part cost a durable write each.
-constexpr auto kRecordEvery = std::chrono::seconds(1);
-
-// Whether the record was written within kRecordEvery; else the caller
-// writes it now. The caller holds the run's lock.
-bool recordedLately(DownloadRun& run) {
-  run.unrecorded = true;
-  return std::chrono::steady_clock::now() - run.recordedAt < kRecordEvery;
-}
-
-Result<> recordCompletedParts(DownloadRun& run) {
-  run.unrecorded = false;
-  run.recordedAt = std::chrono::steady_clock::now();
-  if (auto written = recordCheckpointFile(run.checkpointPath, run.record); !written)
-    return Fail(TransferError::Of(written.error()));
-  return {};
-}
-
 void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress::SingleBarChan* ownBar) {
   auto keepError = [&run](TransferError e) { run.failure.keep(std::move(e)); };
   // The parts share one descriptor of the temporary file and its writer.
@@ -166,15 +145,13 @@ void downloadBigFileConcurrent(const Engine& engine, DownloadRun& run, progress:
           return;
         }
         std::lock_guard lock(run.mu);
-        run.record.DownloadParts[size_t(part.PartNumber) - 1].IsCompleted = true;
-        if (!recordedLately(run))
-          if (auto written = recordCompletedParts(run); !written) keepError(written.error());
+        if (auto done = completePart(run.record, run.record.DownloadParts, part.PartNumber, "", run.checkpointPath);
+            !done)
+          keepError(done.error());
       });
   writer.reset();
   if (file)
     if (auto closed = file->Close(false); !closed) keepError(std::move(closed.error()));
-  if (run.unrecorded)
-    if (auto written = recordCompletedParts(run); !written) keepError(written.error());
 }
 
 // The MD5 of the whole temporary file.

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,9 +79,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
 struct DownloadRun {
   DownloadFileCheckpoint& record;
   std::string checkpointPath;
-  std::mutex mu;  // guards record and its file, and the two below
-  std::chrono::steady_clock::time_point recordedAt = std::chrono::steady_clock::now();
-  bool unrecorded = false;  // parts completed since the record was written
+  std::mutex mu;  // guards record and its file
   std::atomic<int32_t> abort{0};
   std::atomic<int32_t> resultSet{0};
   FirstFailure failure;
