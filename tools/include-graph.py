@@ -21,8 +21,8 @@ the other.
         --units-of-headers, the .cc of every unit reached is followed too
         (the code the path can run).
 
-Paths are given from the repository root (src/storagetool/command) or from
-src/ (storagetool/command).
+Paths are given from the repository root (src/storagetool/framework) or from
+src/ (storagetool/framework).
 """
 import argparse
 import os
@@ -41,7 +41,7 @@ def is_test(path):
 
 
 def rel(path):
-    """A path from src/ ("storagetool/command/x.h")."""
+    """A path from src/ ("storagetool/framework/x.h")."""
     path = path.rstrip("/")
     if path.startswith("src/"):
         return path[4:]

@@ -144,16 +144,16 @@ def main():
     print(f"names ending in New or V2: {len(names)} ({listed})")
 
     print("== files and includes")
-    folder = os.path.join(TOOL, "command")
+    folder = os.path.join(TOOL, "framework")
     own = [n for n in os.listdir(folder) if n.endswith((".cc", ".h")) and not TEST.search(n)]
-    print(f"storagetool/command: {len(own)} files (.cc and .h, no tests, subfolders apart)")
+    print(f"storagetool/framework: {len(own)} files (.cc and .h, no tests, subfolders apart)")
     graph = os.path.join(ROOT, "tools", "include-graph.py")
     out = subprocess.run([sys.executable, graph, "cycles"], capture_output=True, text=True, check=True).stdout
     for line in out.splitlines():
         if not re.search(r": \d+ units, \d+ levels, 0 units", line):
             print(line)
     out = subprocess.run([sys.executable, graph, "reach", "src/storagetool/commands/transfers/cp.cc",
-                          "--within", "src/storagetool/command", "--within", "src/storagetool/commands"],
+                          "--within", "src/storagetool/framework", "--within", "src/storagetool/commands"],
                          capture_output=True, text=True, check=True).stdout
     print("cp:", out.splitlines()[-1])
 

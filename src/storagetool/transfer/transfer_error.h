@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "storagetool/assist/service_errors.h"
+#include "storagetool/assist/error_info.h"
 #include "storagetool/transfer/sink.h"
 #include "vltclient/client_error.h"
 

@@ -46,11 +46,11 @@ namespace {
 
 // A declared command: the registry builds it, the feature lists take its
 // word by its availability.
-command::RegistryRow Row(const command::CommandSpec& spec) { return &spec; }
+framework::RegistryRow Row(const framework::CommandSpec& spec) { return &spec; }
 
 }  // namespace
 
-std::vector<command::RegistryRow> CommandTable() {
+std::vector<framework::RegistryRow> CommandTable() {
   return {
       Row(commands::tool::kVersion),
       Row(commands::tool::kHelp),

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "storagetool/command/registry.h"
+#include "storagetool/framework/registry.h"
 
 namespace orvex::storagetool::vltutil {
 
 // Every command that this build has, in the registry's order.
-std::vector<command::RegistryRow> CommandTable();
+std::vector<framework::RegistryRow> CommandTable();
 
 }  // namespace orvex::storagetool::vltutil

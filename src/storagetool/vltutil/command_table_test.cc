@@ -8,18 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "storagetool/command/declared_options.h"
-#include "storagetool/command/typed_command.h"
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/i18n/catalogue.h"
-#include "storagetool/command/i18n/printer.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/declared_options.h"
+#include "storagetool/framework/command.h"
+#include "storagetool/framework/features/feature_config.h"
+#include "storagetool/framework/i18n/catalogue.h"
+#include "storagetool/framework/i18n/printer.h"
+#include "storagetool/framework/shared_options.h"
 
 namespace orvex::storagetool::vltutil {
 namespace {
 
-std::string HelpPage(command::TypedCommand& c, command::i18n::LanguageTag tag) {
-  command::i18n::SetCurrentTag(tag);
+std::string HelpPage(framework::Command& c, framework::i18n::LanguageTag tag) {
+  framework::i18n::SetCurrentTag(tag);
   testing::internal::CaptureStdout();
   c.printHelp();
   return testing::internal::GetCapturedStdout();
@@ -29,36 +29,36 @@ std::string HelpPage(command::TypedCommand& c, command::i18n::LanguageTag tag) {
 // fills a placeholder after the look-up, or whose text drifted from the
 // catalogue's key, prints English under Chinese.
 TEST(CommandTableTest, EveryCataloguedHelpTextIsPrintedInChinese) {
-  command::SetCommandRegistry(CommandTable());
-  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
-  command::i18n::SetI18nStrings();
-  for (const command::CommandSpec* spec : CommandTable()) {
-    command::TypedCommand c(*spec);
-    const std::string english = HelpPage(c, command::i18n::LanguageTag::English);
-    const std::string chinese = HelpPage(c, command::i18n::LanguageTag::Chinese);
+  framework::SetCommandRegistry(CommandTable());
+  ASSERT_TRUE(framework::features::SetDefaultFeatureMap("osk"));
+  framework::i18n::SetI18nStrings();
+  for (const framework::CommandSpec* spec : CommandTable()) {
+    framework::Command c(*spec);
+    const std::string english = HelpPage(c, framework::i18n::LanguageTag::English);
+    const std::string chinese = HelpPage(c, framework::i18n::LanguageTag::Chinese);
     std::istringstream lines(english);
     for (std::string line; std::getline(lines, line);) {
       const std::string text(common::TrimSpace(line));
-      if (const std::string* translated = command::i18n::ChineseText(text)) {
+      if (const std::string* translated = framework::i18n::ChineseText(text)) {
         EXPECT_NE(chinese.find(*translated), std::string::npos) << spec->word << ": " << text;
       }
     }
   }
-  command::i18n::SetCurrentTag(command::i18n::LanguageTag::English);
+  framework::i18n::SetCurrentTag(framework::i18n::LanguageTag::English);
 }
 
 // A syntax line names only options its command declares (the same entry
 // the option table holds), or -config in its words, which every command
 // parses: an option dropped from a declaration cannot stay on its page.
 TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
-  for (const command::CommandSpec* spec : CommandTable()) {
-    for (const command::SyntaxSpec& s : spec->syntax) {
-      for (const command::SyntaxWord& w : s.words) {
-        if (!w.option || w.option == &command::shared::kConfig) continue;
+  for (const framework::CommandSpec* spec : CommandTable()) {
+    for (const framework::SyntaxSpec& s : spec->syntax) {
+      for (const framework::SyntaxWord& w : s.words) {
+        if (!w.option || w.option == &framework::shared::kConfig) continue;
         EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), w.option), spec->options.end())
             << spec->word << " " << s.heading << ": -" << w.option->name;
       }
-      for (const command::OptionSpec* o : s.options) {
+      for (const framework::OptionSpec* o : s.options) {
         EXPECT_NE(std::find(spec->options.begin(), spec->options.end(), o), spec->options.end())
             << spec->word << " " << s.heading << ": " << o->name;
       }
@@ -70,8 +70,8 @@ TEST(CommandTableTest, SyntaxLinesNameDeclaredOptionsOnly) {
 // argument struct, of the option's type; a typed command reads no option by
 // name.
 TEST(CommandTableTest, OptionsAreBoundToTheirCommandsArguments) {
-  for (const command::CommandSpec* spec : CommandTable()) {
-    for (const std::string& fault : command::BindingFaults(*spec)) ADD_FAILURE() << fault;
+  for (const framework::CommandSpec* spec : CommandTable()) {
+    for (const std::string& fault : framework::BindingFaults(*spec)) ADD_FAILURE() << fault;
   }
 }
 
@@ -113,16 +113,16 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
       // the tool's own commands
       "update vltutil",
   };
-  command::SetCommandRegistry(CommandTable());
-  ASSERT_TRUE(command::features::SetDefaultFeatureMap("osk"));
-  command::i18n::SetI18nStrings();
-  for (const command::CommandSpec* spec : CommandTable()) {
+  framework::SetCommandRegistry(CommandTable());
+  ASSERT_TRUE(framework::features::SetDefaultFeatureMap("osk"));
+  framework::i18n::SetI18nStrings();
+  for (const framework::CommandSpec* spec : CommandTable()) {
     // The declaration of the command as a run makes it.
-    const command::TypedCommand made(*spec);
+    const framework::Command made(*spec);
     ASSERT_EQ(&made.spec(), spec) << spec->word;
-    for (const std::string& key : command::HelpKeys(*spec)) {
+    for (const std::string& key : framework::HelpKeys(*spec)) {
       if (english.contains(key)) continue;
-      EXPECT_NE(command::i18n::ChineseText(key), nullptr) << spec->word << ": " << key;
+      EXPECT_NE(framework::i18n::ChineseText(key), nullptr) << spec->word << ": " << key;
     }
   }
 }
@@ -130,7 +130,7 @@ TEST(CommandTableTest, EveryDeclaredHelpTextIsCatalogued) {
 // Each cloud type's commands: every word of the table is in its feature
 // list and its row takes away only what it names.
 TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
-  command::SetCommandRegistry(CommandTable());
+  framework::SetCommandRegistry(CommandTable());
   const std::set<std::string> partnerOff = {"create-share",
                                             "share-ls",
                                             "share-cp",
@@ -150,11 +150,11 @@ TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
               {"osk-partner-c", partnerOff},
               {"osk-hosted", {"update"}}};
   std::set<std::string> words;
-  for (const command::CommandSpec* spec : CommandTable()) {
+  for (const framework::CommandSpec* spec : CommandTable()) {
     EXPECT_TRUE(words.emplace(spec->word).second) << "declared twice: " << spec->word;
   }
   for (const auto& [row, off] : rows) {
-    auto config = command::features::FeatureConfigGlobal(row);
+    auto config = framework::features::FeatureConfigGlobal(row);
     ASSERT_TRUE(config) << row;
     std::set<std::string> listed, disabled;
     for (const auto& [name, f] : config->Features) {
@@ -164,12 +164,12 @@ TEST(CommandTableTest, EachCloudTypeOffersTheTableLessWhatItsRowDisables) {
     EXPECT_EQ(listed, words) << row;
     EXPECT_EQ(disabled, off) << row;
   }
-  auto osk = command::features::FeatureConfigGlobal("osk");
+  auto osk = framework::features::FeatureConfigGlobal("osk");
   ASSERT_TRUE(osk);
   EXPECT_EQ(*osk->Features.at("put-public-access-block").ParamConstraints,
             std::vector<std::string>{"put-bucket-access-lable-configuation"});
   EXPECT_FALSE(osk->GlobalFeatures.at("shareV1").Enabled);
-  auto partner = command::features::FeatureConfigGlobal("osk-partner-a");
+  auto partner = framework::features::FeatureConfigGlobal("osk-partner-a");
   ASSERT_TRUE(partner);
   for (const char* cmd : {"mb", "ls", "cp", "sync", "mv"}) {
     EXPECT_EQ(partner->Features.at(cmd).ParamConstraints, (std::vector<std::string>{"fs", "az"})) << cmd;

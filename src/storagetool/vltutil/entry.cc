@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/registry.h"
-#include "storagetool/command/run_loop.h"
+#include "storagetool/framework/features/feature_config.h"
+#include "storagetool/framework/registry.h"
+#include "storagetool/framework/run_loop.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "storagetool/vltutil/command_table.h"
 
@@ -16,15 +16,15 @@ void SetShare(std::string_view console, std::string_view keyPrefix, std::string_
 }
 
 void Run(const std::vector<std::string>& args, std::string_view type) {
-  if (!type.empty()) command::cloudType() = std::string(type);
+  if (!type.empty()) framework::cloudType() = std::string(type);
   // The feature rows are read over the names the table declares.
-  command::SetCommandRegistry(CommandTable());
-  if (auto r = command::features::SetDefaultFeatureMap(type); !r) {
+  framework::SetCommandRegistry(CommandTable());
+  if (auto r = framework::features::SetDefaultFeatureMap(type); !r) {
     std::fprintf(stderr, "%s\n", r.error().Error().c_str());
     std::fflush(stdout);
     std::_Exit(1);
   }
-  command::Run(args);
+  framework::Run(args);
 }
 
 }  // namespace orvex::storagetool::vltutil

@@ -8,33 +8,33 @@
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/object_batch.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/task_result.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/object_batch.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/task_result.h"
 #include "vltclient/multipart_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 namespace {
 
-namespace shared = command::shared;
-using command::doLog;
-using command::Level;
-using command::OptionSpec;
-using command::OptionType;
-using command::BatchArgs;
-using command::On;
-using command::ReportArgs;
-using command::Submitted;
+namespace shared = framework::shared;
+using framework::doLog;
+using framework::Level;
+using framework::OptionSpec;
+using framework::OptionType;
+using framework::BatchArgs;
+using framework::On;
+using framework::ReportArgs;
+using framework::Submitted;
 
 constexpr std::string_view kWord = "abort";
 
 struct AbortArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string uploadId;
   BatchArgs batch;
   ReportArgs reports;
@@ -42,10 +42,10 @@ struct AbortArgs {
 
 // One run of abort over its batch.
 struct Abort {
-  const command::ObjectBatch& batch;
+  const framework::ObjectBatch& batch;
 
-  command::ObjectResult abortMultipartUpload(const std::string& bucket, const std::string& key, const std::string& upload, int mode) {
-    command::ObjectTask task{bucket, key, ""};
+  framework::ObjectResult abortMultipartUpload(const std::string& bucket, const std::string& key, const std::string& upload, int mode) {
+    framework::ObjectTask task{bucket, key, ""};
     task.detail = fmt::format("upload id [{}]", upload);
     task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
       vltclient::AbortMultipartUploadInput input;
@@ -64,7 +64,7 @@ struct Abort {
     task.failedText = [&](int64_t cost) {
       return fmt::format("Abort multipart upload [{}] in the bucket [{}] failed, cost [{}]", key, bucket, cost);
     };
-    return command::RunObjectTask(batch.reports, mode, task);
+    return framework::RunObjectTask(batch.reports, mode, task);
   }
 
   Submitted submitAbortTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
@@ -87,7 +87,7 @@ struct Abort {
         doLog(Level::INFO,
               fmt::format("List multipart uploads in the bucket [{}] to abort successfully, cost [{}], request id [{}]",
                           bucket,
-                          command::MillisSince(batch.ctx.clock, start),
+                          framework::MillisSince(batch.ctx.clock, start),
                           page->RequestId));
         for (const auto& u : page->Uploads) {
           if (batch.reports.aborted()) return;
@@ -97,7 +97,7 @@ struct Abort {
           }
           ++out.count;
           pool.ExecuteFunc([this, bucket, key = u.Key, id = u.UploadId, &bar] {
-            command::handleResult(abortMultipartUpload(bucket, key, id, 2), batch.ctx.counters, bar);
+            framework::handleResult(abortMultipartUpload(bucket, key, id, 2), batch.ctx.counters, bar);
           });
         }
         if (!page->IsTruncated) {
@@ -122,66 +122,66 @@ struct Abort {
   }
 };
 
-common::Result<> RunAbort(const AbortArgs& args, command::RunContext& ctx) {
-  auto url = command::BucketAndKeyOf(args.url, ctx);
+common::Result<> RunAbort(const AbortArgs& args, framework::RunContext& ctx) {
+  auto url = framework::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
-  command::RunReports reports(ctx, kWord, args.reports);
-  const command::ObjectBatch batch{ctx, reports, args.batch};
+  framework::RunReports reports(ctx, kWord, args.reports);
+  const framework::ObjectBatch batch{ctx, reports, args.batch};
   Abort run{batch};
-  command::Actions a;
-  a.checkParam = [&ctx](const std::string&) { return command::PayerChecked(ctx.payer); };
+  framework::Actions a;
+  a.checkParam = [&ctx](const std::string&) { return framework::PayerChecked(ctx.payer); };
   a.confirmSingle = [&ctx](const std::string& bucket, const std::string& key) {
     return ctx.console.confirm(fmt::format("Do you want abort multipart upload [{}] in the bucket [{}] ? Please input "
                                         "(y/n) to confirm:",
                                         key, bucket));
   };
   a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
-    return command::SingleResult(run.abortMultipartUpload(bucket, key, args.uploadId, mode));
+    return framework::SingleResult(run.abortMultipartUpload(bucket, key, args.uploadId, mode));
   };
   a.batch = [&run, &batch, &reports](const std::string& bucket, const std::string& prefix) {
-    return command::recursiveAction(
+    return framework::recursiveAction(
         batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) { return run.submitAbortTask(bucket, prefix, pool, bar); },
         fmt::format("\nList multipart uploads in the bucket [{}] to abort failed", bucket),
-        [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); }, true);
+        [&reports] { return framework::RecordStartWithHeaders(reports, "upload id"); }, true);
   };
-  a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "upload id"); };
-  return command::chooseAction(batch, *url, a);
+  a.recordStart = [&reports] { return framework::RecordStartWithHeaders(reports, "upload id"); };
+  return framework::chooseAction(batch, *url, a);
 }
 
 const OptionSpec kUploadId{.name = "u",
                            .type = OptionType::Text,
                            .help = {{"-u=xxx", "the ID of the multipart upload to be aborted"}}};
-const OptionSpec kR = command::Described(shared::Recursive(), "batch abort multipart uploads by prefix");
-const OptionSpec kF = command::Described(
+const OptionSpec kR = framework::Described(shared::Recursive(), "batch abort multipart uploads by prefix");
+const OptionSpec kF = framework::Described(
     shared::Force(), "force mode, the progress will not be suspended while a multipart upload is to be aborted");
-const OptionSpec kFr = command::Described(shared::ForceRecord(),
+const OptionSpec kFr = framework::Described(shared::ForceRecord(),
                                           "force to generate the record files when aborting one multipart upload");
-const OptionSpec kJ = command::Described(
+const OptionSpec kJ = framework::Described(
     shared::Jobs(), "the maximum number of concurrent abort jobs, the default value can be set in the config file");
-const OptionSpec kO = command::Described(shared::OutputDir(), "the output dir, used to record the abort results");
+const OptionSpec kO = framework::Described(shared::OutputDir(), "the output dir, used to record the abort results");
 
 }  // namespace
 
-const command::CommandSpec kAbort{
+const framework::CommandSpec kAbort{
     .word = kWord,
     .description = "abort multipart uploads",
     .usage = {"cloud_url [options...]"},
     .summary = "abort multipart uploads",
     .syntax = {{"Syntax 1:",
-                {"vlt://bucket/key", command::Req(kUploadId, "xxx"), command::Opt(kF), command::Opt(kFr),
-                 command::Opt(kO, "xxx")},
+                {"vlt://bucket/key", framework::Req(kUploadId, "xxx"), framework::Opt(kF), framework::Opt(kFr),
+                 framework::Opt(kO, "xxx")},
                 {&shared::kConfig, &shared::kCredentials, &shared::kPayer}},
                {"Syntax 2:",
-                {"vlt://bucket/[prefix]", command::Req(kR), command::Opt(kF), command::Opt(kO, "xxx"),
-                 command::Opt(kJ, "1")},
+                {"vlt://bucket/[prefix]", framework::Req(kR), framework::Opt(kF), framework::Opt(kO, "xxx"),
+                 framework::Opt(kJ, "1")},
                 {&shared::kConfig, &shared::kCredentials, &shared::kPayer}}},
     .options = {On(kUploadId, &AbortArgs::uploadId), On(kR, &AbortArgs::batch, &BatchArgs::recursive),
                 On(kF, &AbortArgs::batch, &BatchArgs::force), On(kFr, &AbortArgs::reports, &ReportArgs::forceRecord),
                 On(kJ, &AbortArgs::batch, &BatchArgs::jobs), On(kO, &AbortArgs::reports, &ReportArgs::outDir),
                 On(shared::EncodingType(), &AbortArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &shared::kCredentials, &shared::kPayer},
-    .words = command::UrlIn<&AbortArgs::url>(),
+    .words = framework::UrlIn<&AbortArgs::url>(),
     .run = RunAbort,
 };
 

@@ -2,10 +2,10 @@
 // begins with a prefix.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kAbort;
+extern const framework::CommandSpec kAbort;
 
 }  // namespace orvex::storagetool::commands::batch

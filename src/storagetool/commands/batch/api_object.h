@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/object_batch.h"
+#include "storagetool/framework/object_batch.h"
 #include "vltclient/model_base.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -31,7 +31,7 @@ std::string ApiActionText(std::string_view word, std::string_view method);
 
 // Runs the call of `calls.method` on the object of `url`, or on every object
 // (or version) under the prefix with -r; `word` is the command's.
-common::Result<> RunApiObject(const command::ObjectBatch& batch, const command::BucketAndKey& url,
+common::Result<> RunApiObject(const framework::ObjectBatch& batch, const framework::BucketAndKey& url,
                               std::string_view word, const ApiObjectCalls& calls);
 
 }  // namespace orvex::storagetool::commands::batch

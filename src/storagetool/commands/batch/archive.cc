@@ -14,20 +14,20 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/commands/batch/archive_pack.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/task_options.h"
-#include "storagetool/command/engine_inputs.h"
-#include "storagetool/command/object_transfers.h"
-#include "storagetool/command/transfer_plan.h"
-#include "storagetool/command/update_command.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/task_options.h"
+#include "storagetool/framework/engine_inputs.h"
+#include "storagetool/framework/object_transfers.h"
+#include "storagetool/framework/transfer_plan.h"
+#include "storagetool/framework/update_command.h"
 #include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
@@ -37,7 +37,7 @@
 namespace fs = std::filesystem;
 
 namespace orvex::storagetool::commands::batch {
-using namespace command;
+using namespace framework;
 namespace {
 
 constexpr const char* kDefaultName = "vltutil_log";

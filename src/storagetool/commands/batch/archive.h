@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/run_settings.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/run_settings.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kArchive;
+extern const framework::CommandSpec kArchive;
 
 // One folder to walk for log files: every file below it whose name holds
 // `filePattern` is packed, so a log's rotated backups go with it.
@@ -19,7 +19,7 @@ struct logRecord {
 };
 // The folders of the configured sdkLogPath, utilLogPath and the storage
 // client's log in use, where their parent folders exist.
-std::vector<logRecord> getLogRecords(const command::RunSettings& settings);
+std::vector<logRecord> getLogRecords(const framework::RunSettings& settings);
 
 // The local zip a word names: a missing path as typed (a final "/" adds
 // "vltutil_log"), an existing folder with "/vltutil_log" added, ".zip"

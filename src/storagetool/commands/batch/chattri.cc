@@ -5,22 +5,22 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/object_batch.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/object_batch.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/batch/chattri_params.h"
 #include "vltclient/bucket_inputs.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -3,10 +3,10 @@
 // metadata.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kChattri;
+extern const framework::CommandSpec kChattri;
 
 }  // namespace orvex::storagetool::commands::batch

@@ -13,26 +13,26 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/task_options.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/task_options.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/checkpoint_files.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/multipart_inputs.h"
 
 namespace fs = std::filesystem;
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 
 bool isDownloadTemporary(std::string_view path) { return path.ends_with(".vlt.temp"); }
 

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kClear;
+extern const framework::CommandSpec kClear;
 
 // The temporary file of a download, the only file a download record may
 // make `clear` delete.

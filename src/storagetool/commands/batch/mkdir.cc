@@ -4,28 +4,28 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/value_maps.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/value_maps.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
 
 namespace orvex::storagetool::commands::batch {
 namespace {
 
-using command::RunContext;
-namespace texts = command::texts;
+using framework::RunContext;
+namespace texts = framework::texts;
 
 common::Result<> makeLocal(const RunContext& ctx, const std::string& word) {
   const std::string path = assist::NormalizeFilePath(word);
   // Made with the folder mode the tool has always used (0777 under the umask).
   if (auto r = assist::MkdirAll(path, 0777); !r) {
-    return common::Fail(command::ErrorFailure(common::ErrKind::Executed, r.error()));
+    return common::Fail(framework::ErrorFailure(common::ErrKind::Executed, r.error()));
   }
   ctx.console.line(fmt::format("Create folder(s) [{}] in the local file system successfully", path));
   return {};
@@ -33,7 +33,7 @@ common::Result<> makeLocal(const RunContext& ctx, const std::string& word) {
 
 void created(const RunContext& ctx, const std::string& bucket, const std::string& key, const std::string& requestId) {
   const std::string line = fmt::format("Create folder [vlt://{}/{}] successfully, request id [{}]", bucket, key, requestId);
-  command::doLogAndPrint(ctx.console, command::Level::INFO, line);
+  framework::doLogAndPrint(ctx.console, framework::Level::INFO, line);
 }
 
 common::Result<> makeAtOnce(const RunContext& ctx, const std::string& bucket, const std::string& key) {
@@ -44,7 +44,7 @@ common::Result<> makeAtOnce(const RunContext& ctx, const std::string& bucket, co
   auto r = ctx.client->NewFolder(&input, ctx.payerOptions());
   if (!r) {
     const auto logged =
-        command::doLogError(r.error(), command::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
+        framework::doLogError(r.error(), framework::Level::INFO, fmt::format("Create folder [vlt://{}/{}] failed", bucket, key));
     return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
   created(ctx, bucket, key, r->RequestId);
@@ -59,7 +59,7 @@ common::Result<> makeByLevels(const RunContext& ctx, const std::string& bucket, 
     input.Key = level;
     auto r = ctx.client->PutObject(&input, ctx.payerOptions());
     if (!r) {
-      command::logError(ctx.console, r.error(), command::Level::INFO,
+      framework::logError(ctx.console, r.error(), framework::Level::INFO,
                         fmt::format("Create folder [vlt://{}/{}] failed", bucket, level));
       allDone = false;
       continue;
@@ -72,27 +72,27 @@ common::Result<> makeByLevels(const RunContext& ctx, const std::string& bucket, 
 
 struct MkdirArgs {
   // The cloud URL, or the local folder (then the words after it are not read).
-  command::LineWords path;
+  framework::LineWords path;
 };
 
 common::Result<> RunMkdir(const MkdirArgs& typed, RunContext& ctx) {
   const std::vector<std::string>& args = typed.path.typed;
-  auto url = command::CheckedUrl(typed.path, ctx);
+  auto url = framework::CheckedUrl(typed.path, ctx);
   if (!url) {
     // A word of the cloud's scheme is never taken for a local path.
     if (args.empty() || args[0].starts_with("vlt://")) {
-      return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
+      return common::Fail(framework::ErrorFailure(common::ErrKind::InvalidArgs, url.error()));
     }
     return makeLocal(ctx, args[0]);
   }
-  auto parts = command::splitCloudUrl(*url);
-  if (!parts) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
-  if (auto payer = command::PayerChecked(ctx.payer); !payer) return payer;
+  auto parts = framework::splitCloudUrl(*url);
+  if (!parts) return common::Fail(framework::ErrorFailure(common::ErrKind::InvalidArgs, parts.error()));
+  if (auto payer = framework::PayerChecked(ctx.payer); !payer) return payer;
   if (parts->key.empty()) {
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::NoFoldersToCreate(parts->bucket)));
   }
-  auto status = command::checkBucketFSStatus(ctx, parts->bucket);
-  if (!status) return common::Fail(command::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
+  auto status = framework::checkBucketFSStatus(ctx, parts->bucket);
+  if (!status) return common::Fail(framework::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
   if (*status == "enabled") return makeAtOnce(ctx, parts->bucket, parts->key);
   ctx.console.line(fmt::format(fmt::runtime(*status == "disabled"
                             ? "The bucket [{}] does not support POSIX, create folder(s) step by step"
@@ -118,18 +118,18 @@ std::vector<std::string> folderLevels(std::string key) {
   return out;
 }
 
-const command::CommandSpec kMkdir{
+const framework::CommandSpec kMkdir{
     .word = "mkdir",
-    .availability = command::Availability::AlwaysOn,
+    .availability = framework::Availability::AlwaysOn,
     .description = "create folder(s) in a specified bucket or in the local file system",
     .usage = {"cloud_url|folder_url"},
     .summary = "create folder(s) in a specified bucket or in the local file system",
     .syntax = {{"Syntax 1:",
                 {"vlt://bucket/folder1/folder2/folder3/"},
-                {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
-               {"Syntax 2:", {"folder_url"}, {&command::shared::kConfig}}},
-    .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
-    .words = command::UrlIn<&MkdirArgs::path>(),
+                {&framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer}},
+               {"Syntax 2:", {"folder_url"}, {&framework::shared::kConfig}}},
+    .options = {&framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer},
+    .words = framework::UrlIn<&MkdirArgs::path>(),
     .run = RunMkdir,
 };
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kMkdir;
+extern const framework::CommandSpec kMkdir;
 
 // The folder objects of `key`, one per level: "a/b" gives "a/", "a/b/".
 std::vector<std::string> folderLevels(std::string key);

@@ -5,27 +5,27 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tag_option.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tag_option.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/batch/api_object.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 namespace {
 
-namespace shared = command::shared;
-using command::OptionSpec;
-using command::OptionType;
-namespace texts = command::texts;
-using command::BatchArgs;
-using command::On;
-using command::checkVltTaggingParamter;
+namespace shared = framework::shared;
+using framework::OptionSpec;
+using framework::OptionType;
+namespace texts = framework::texts;
+using framework::BatchArgs;
+using framework::On;
+using framework::checkVltTaggingParamter;
 using Reply = vltclient::Result<vltclient::BaseModel>;
 
 // Checks the options; a put's tags are parsed into `parsed` once, for every
@@ -34,7 +34,7 @@ common::Result<> check(const std::string& method, const std::vector<std::string>
                        std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
     // getMethod prints its own line for a word it does not know.
-    if (!method.empty()) command::getMethod(method);
+    if (!method.empty()) framework::getMethod(method);
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
   }
   if (method == "get" && recursive) {
@@ -42,7 +42,7 @@ common::Result<> check(const std::string& method, const std::vector<std::string>
   }
   if (method == "put") {
     auto given = checkVltTaggingParamter(tags);
-    if (!given) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, given.error()));
+    if (!given) return common::Fail(framework::ErrorFailure(common::ErrKind::InvalidArgs, given.error()));
     parsed = std::move(*given);
   }
   return {};
@@ -51,17 +51,17 @@ common::Result<> check(const std::string& method, const std::vector<std::string>
 constexpr std::string_view kWord = "object-tagging";
 
 struct ObjectTaggingArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method;
   std::vector<std::string> tags;
-  command::BatchArgs batch;
+  framework::BatchArgs batch;
 };
 
-common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunContext& ctx) {
-  auto url = command::BucketAndKeyOf(args.url, ctx);
+common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, framework::RunContext& ctx) {
+  auto url = framework::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
-  command::RunReports reports(ctx, kWord);
-  const command::ObjectBatch batch{ctx, reports, args.batch};
+  framework::RunReports reports(ctx, kWord);
+  const framework::ObjectBatch batch{ctx, reports, args.batch};
   ApiObjectCalls calls{.method = args.method};
   std::vector<vltclient::Tag> parsedTags;  // by check, which runs before any object is set
   calls.check = [&](const std::string&) { return check(args.method, args.tags, args.batch.recursive, parsedTags); };
@@ -72,7 +72,7 @@ common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, command::RunCon
     input.VersionId = v;
     auto out = ctx.client->GetObjectTagging(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
-    if (!out->Tags.empty()) command::printObjectTaggingListResult(out->Tags);
+    if (!out->Tags.empty()) framework::printObjectTaggingListResult(out->Tags);
     return vltclient::BaseModel(*out);
   };
   calls.set = [&ctx, &parsedTags](const std::string& b, const std::string& k, const std::string& v) -> Reply {
@@ -120,7 +120,7 @@ const OptionSpec kForce = Described(shared::Force(), "force mode");
 
 }  // namespace
 
-const command::CommandSpec kObjectTagging{
+const framework::CommandSpec kObjectTagging{
     .word = kWord,
     .description = "set, get, delete, batch-set or batch-delete the tagging of an object",
     .usage = {"cloud_url [options...]"},
@@ -134,7 +134,7 @@ const command::CommandSpec kObjectTagging{
                 On(kRecursive, &ObjectTaggingArgs::batch, &BatchArgs::recursive),
                 On(kForce, &ObjectTaggingArgs::batch, &BatchArgs::force), &shared::kConfig, &shared::kCredentials,
                 &shared::kPayer},
-    .words = command::UrlIn<&ObjectTaggingArgs::url>(),
+    .words = framework::UrlIn<&ObjectTaggingArgs::url>(),
     .run = RunObjectTagging,
 };
 

@@ -2,10 +2,10 @@
 // object (or version) under a prefix.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kObjectTagging;
+extern const framework::CommandSpec kObjectTagging;
 
 }  // namespace orvex::storagetool::commands::batch

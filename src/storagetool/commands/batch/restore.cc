@@ -4,26 +4,26 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/object_helpers.h"
-#include "storagetool/command/object_batch.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/object_helpers.h"
+#include "storagetool/framework/object_batch.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 
-namespace shared = command::shared;
-namespace texts = command::texts;
-using command::OptionSpec;
-using command::OptionType;
-using command::BatchArgs;
-using command::On;
-using command::ReportArgs;
+namespace shared = framework::shared;
+namespace texts = framework::texts;
+using framework::OptionSpec;
+using framework::OptionType;
+using framework::BatchArgs;
+using framework::On;
+using framework::ReportArgs;
 
 std::optional<std::string> RestoreTier(const std::string& typed) {
   if (typed.empty()) return "";
@@ -38,24 +38,24 @@ bool IsArchiveClass(const std::string& storageClass) {
 
 namespace {
 
-using command::doLog;
-using command::Level;
-using command::Submitted;
+using framework::doLog;
+using framework::Level;
+using framework::Submitted;
 
 constexpr std::string_view kWord = "restore";
 
 struct RestoreArgs {
-  command::LineWords url;
+  framework::LineWords url;
   int days = 1;
   bool skipCheckRestore = false;
   std::string tier;
-  command::BatchArgs batch;
-  command::ReportArgs reports;
+  framework::BatchArgs batch;
+  framework::ReportArgs reports;
 };
 
 // One run of restore: its batch, its options and the checked -t.
 struct Restore {
-  const command::ObjectBatch& batch;
+  const framework::ObjectBatch& batch;
   const RestoreArgs& args;
   std::string tier_;
 
@@ -66,12 +66,12 @@ struct Restore {
     auto tier = RestoreTier(args.tier);
     if (!tier) return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidRestoreTier(args.tier)));
     tier_ = *tier;
-    return command::PayerChecked(batch.ctx.payer);
+    return framework::PayerChecked(batch.ctx.payer);
   }
 
-  command::ObjectResult restoreObject(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
+  framework::ObjectResult restoreObject(const std::string& bucket, const std::string& key, const std::string& vid, int mode) {
     const std::string withVersion = vid.empty() ? "" : fmt::format(" with version id [{}]", vid);
-    command::ObjectTask task{bucket, key, vid};
+    framework::ObjectTask task{bucket, key, vid};
     task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
       vltclient::RestoreObjectInput input;
       input.Bucket = bucket;
@@ -92,14 +92,14 @@ struct Restore {
       return fmt::format("Start to restore object [{}]{} in the bucket [{}] failed, cost [{}] ms", key, withVersion,
                          bucket, cost);
     };
-    return command::RunObjectTask(batch.reports, mode, task);
+    return framework::RunObjectTask(batch.reports, mode, task);
   }
 
   bool isSkipFunc(const std::string& bucket, const std::string& key, const std::string& vid,
                   const std::string& storageClass) {
     if (!IsArchiveClass(storageClass)) return true;
     if (args.skipCheckRestore) return false;
-    auto meta = command::getObjectMetadataByClient(bucket, key, vid, *batch.ctx.client, batch.ctx.payer);
+    auto meta = framework::getObjectMetadataByClient(bucket, key, vid, *batch.ctx.client, batch.ctx.payer);
     if (!meta) {
       doLog(Level::WARN, fmt::format("Failed to get object metadata [{}] with version id [{}] in the bucket [{}], "
                                      "unable to determine restoration status, falling back to using the object's "
@@ -121,16 +121,16 @@ struct Restore {
   }
 
   common::Result<> restoreObjects(const std::string& bucket, const std::string& prefix) {
-    return command::recursiveAction(
+    return framework::recursiveAction(
         batch,
         [&](concurrent::Pool& pool, progress::SingleBarChan& bar) -> Submitted {
-          if (auto r = command::handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
+          if (auto r = framework::handlePosixBucketWithVersion(batch.ctx, bucket, batch.args.versions); !r) {
             // Its line comes now, before the summary; the listing fails with its name.
-            const auto named = command::ReportNow(batch.ctx.console, r.error());
+            const auto named = framework::ReportNow(batch.ctx.console, r.error());
             return Submitted{0, vltclient::Error::Client(named.Error())};
           }
           if (batch.args.versions) {
-            return command::submitListVersionsTask(
+            return framework::submitListVersionsTask(
                 batch, bucket, prefix, "restore", pool, bar,
                 [this](const std::string& b, const std::string& k, const std::string& v) {
                   return restoreObject(b, k, v, 2);
@@ -138,39 +138,39 @@ struct Restore {
                 [&](const vltclient::Version& v) { return isSkipFunc(bucket, v.Key, v.VersionId, v.StorageClass); },
                 nullptr, false);
           }
-          return command::submitListObjectsTask(
+          return framework::submitListObjectsTask(
               batch, bucket, prefix, "restore", pool, bar,
               [this](const std::string& b, const std::string& k) { return restoreObject(b, k, "", 2); },
               [&](const vltclient::Content& c) { return isSkipFunc(bucket, c.Key, "", c.StorageClass); });
         },
         fmt::format("\nList objects in the bucket [{}] to restore failed", bucket),
-        [this] { return command::RecordStartWithHeaders(batch.reports, "version id"); }, true);
+        [this] { return framework::RecordStartWithHeaders(batch.reports, "version id"); }, true);
   }
 };
 
-common::Result<> RunRestore(const RestoreArgs& args, command::RunContext& ctx) {
-  auto url = command::BucketAndKeyOf(args.url, ctx);
+common::Result<> RunRestore(const RestoreArgs& args, framework::RunContext& ctx) {
+  auto url = framework::BucketAndKeyOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
-  command::RunReports reports(ctx, kWord, args.reports);
-  const command::ObjectBatch batch{ctx, reports, args.batch};
+  framework::RunReports reports(ctx, kWord, args.reports);
+  const framework::ObjectBatch batch{ctx, reports, args.batch};
   Restore run{batch, args};
-  command::Actions a;
+  framework::Actions a;
   a.checkParam = [&run](const std::string&) { return run.check(); };
   a.single = [&run, &args](const std::string& bucket, const std::string& key, int mode) {
-    return command::SingleResult(run.restoreObject(bucket, key, args.batch.versionId, mode));
+    return framework::SingleResult(run.restoreObject(bucket, key, args.batch.versionId, mode));
   };
   a.batch = [&run](const std::string& bucket, const std::string& prefix) { return run.restoreObjects(bucket, prefix); };
-  a.recordStart = [&reports] { return command::RecordStartWithHeaders(reports, "version id"); };
-  return command::chooseAction(batch, *url, a);
+  a.recordStart = [&reports] { return framework::RecordStartWithHeaders(reports, "version id"); };
+  return framework::chooseAction(batch, *url, a);
 }
 
-const OptionSpec kR = command::Described(shared::Recursive(), "batch restore objects by prefix");
-const OptionSpec kF = command::Described(
+const OptionSpec kR = framework::Described(shared::Recursive(), "batch restore objects by prefix");
+const OptionSpec kF = framework::Described(
     shared::Force(), "force mode, the progress will not be suspended while an object is to be restored");
 const OptionSpec kFr =
-    command::Described(shared::ForceRecord(), "force to generate the record files when restoring one object");
+    framework::Described(shared::ForceRecord(), "force to generate the record files when restoring one object");
 const OptionSpec kFs{.name = "fs", .type = OptionType::Bool};
-const OptionSpec kV = command::Described(shared::Versions(), "restore versions of objects by prefix");
+const OptionSpec kV = framework::Described(shared::Versions(), "restore versions of objects by prefix");
 const OptionSpec kDays{
     .name = "d",
     .type = OptionType::Int,
@@ -181,16 +181,16 @@ const OptionSpec kDays{
 const OptionSpec kSkipCheckRestore{.name = "skip-check-restore",
                                    .type = OptionType::Bool,
                                    .help = {{"-skip-check-restore", "skip check restore status for the object"}}};
-const OptionSpec kJ = command::Described(
+const OptionSpec kJ = framework::Described(
     shared::Jobs(), "the maximum number of concurrent restore jobs, the default value can be set in the config file");
-const OptionSpec kVersionId = command::Described(shared::VersionId(), "the version ID of the object to be restored");
+const OptionSpec kVersionId = framework::Described(shared::VersionId(), "the version ID of the object to be restored");
 const OptionSpec kTier{
     .name = "t",
     .type = OptionType::Text,
     .dflt = "expedited",
     .help = {{"-t=xxx", "option for restoring objects, possible values are [standard|expedited]"}},
 };
-const OptionSpec kO = command::Described(shared::OutputDir(), "the output dir, used to record the restore results");
+const OptionSpec kO = framework::Described(shared::OutputDir(), "the output dir, used to record the restore results");
 // restore names its token option -token (its -t is the tier); the run's
 // set-up parses them.
 const OptionSpec kRestoreCredentials{
@@ -203,18 +203,18 @@ const OptionSpec kRestoreCredentials{
 
 }  // namespace
 
-const command::CommandSpec kRestore{
+const framework::CommandSpec kRestore{
     .word = kWord,
     .description = "restore objects in a bucket to be readable",
     .usage = {"cloud_url [options...]"},
     .summary = "restore objects in a bucket to be readable",
     .syntax = {{"Syntax 1:",
-                {"vlt://bucket/key", command::Opt(kDays, "1"), command::Opt(kTier, "xxx"),
-                 command::Opt(kVersionId, "xxx"), command::Opt(kFr), command::Opt(kO, "xxx")},
+                {"vlt://bucket/key", framework::Opt(kDays, "1"), framework::Opt(kTier, "xxx"),
+                 framework::Opt(kVersionId, "xxx"), framework::Opt(kFr), framework::Opt(kO, "xxx")},
                 {&shared::kConfig, &kRestoreCredentials, &shared::kPayer}},
                {"Syntax 2:",
-                {"vlt://bucket/[prefix]", command::Req(kR), command::Opt(kF), command::Opt(kV),
-                 command::Opt(kDays, "1"), command::Opt(kTier, "xxx"), command::Opt(kO, "xxx"), command::Opt(kJ, "1")},
+                {"vlt://bucket/[prefix]", framework::Req(kR), framework::Opt(kF), framework::Opt(kV),
+                 framework::Opt(kDays, "1"), framework::Opt(kTier, "xxx"), framework::Opt(kO, "xxx"), framework::Opt(kJ, "1")},
                 {&shared::kConfig, &kRestoreCredentials, &shared::kPayer}}},
     .options = {On(kR, &RestoreArgs::batch, &BatchArgs::recursive), On(kF, &RestoreArgs::batch, &BatchArgs::force),
                 On(kFr, &RestoreArgs::reports, &ReportArgs::forceRecord),
@@ -225,7 +225,7 @@ const command::CommandSpec kRestore{
                 On(shared::EncodingType(), &RestoreArgs::batch, &BatchArgs::encodingType), &shared::kConfig,
                 &kRestoreCredentials, &shared::kPayer, On(kFs, &RestoreArgs::batch, &BatchArgs::posix)},
     .setUp = {.token = "token"},
-    .words = command::UrlIn<&RestoreArgs::url>(),
+    .words = framework::UrlIn<&RestoreArgs::url>(),
     .run = RunRestore,
 };
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::batch {
 
-extern const command::CommandSpec kRestore;
+extern const framework::CommandSpec kRestore;
 
 // The -t word as the request sends it ("" stays ""); nullopt when unknown.
 std::optional<std::string> RestoreTier(const std::string& typed);

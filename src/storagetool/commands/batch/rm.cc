@@ -4,18 +4,18 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 
 common::Result<> RmRun::deleteAll(const std::string& bucket, const std::string& prefix) {
   auto status = checkBucketFSStatus(batch.ctx, bucket);

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/object_batch.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/object_batch.h"
 #include "vltclient/model_object.h"
 
 namespace orvex::storagetool::commands::batch {
 
 // One run of rm over its batch.
 struct RmRun {
-  command::ObjectBatch batch;
+  framework::ObjectBatch batch;
 
   // Declined: ExecutedError alone; failed: ExecutedError with the failure's line.
   common::Result<> deleteBucket(const std::string& bucket);
   // One object; mode as simpleAction's.
-  command::ObjectResult deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
+  framework::ObjectResult deleteObject(const std::string& bucket, const std::string& key, const std::string& versionId,
                                      int mode);
   // -r on either kind of bucket.
   common::Result<> deleteAll(const std::string& bucket, const std::string& prefix);
@@ -34,7 +34,7 @@ struct RmRun {
                           progress::SingleBarChan& bar);
 
  private:
-  command::Submitted submitDeleteTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+  framework::Submitted submitDeleteTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                       progress::SingleBarChan& bar);
   std::optional<vltclient::Error> submitDeleteObjectsTask(const std::string& bucket, const std::string& prefix,
                                                           concurrent::Pool& pool, progress::SingleBarChan& bar,
@@ -42,10 +42,10 @@ struct RmRun {
   std::optional<vltclient::Error> submitDeleteVersionsTask(const std::string& bucket, const std::string& prefix,
                                                            concurrent::Pool& pool, progress::SingleBarChan& bar,
                                                            int64_t& counter);
-  command::Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
+  framework::Submitted scanSubmit(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                 progress::SingleBarChan& bar);
 };
 
-extern const command::CommandSpec kRm;
+extern const framework::CommandSpec kRm;
 
 }  // namespace orvex::storagetool::commands::batch

@@ -13,17 +13,17 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
 #include "storagetool/commands/batch/rm.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/task_result.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/task_result.h"
 #include "storagetool/concurrent/nochan_pool.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 bool IsFolder(const std::string& key) { return !key.empty() && key.back() == '/'; }

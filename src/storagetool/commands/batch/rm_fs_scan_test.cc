@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/assist/console_input.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/run_context_test_support.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/run_context_test_support.h"
+#include "storagetool/framework/config_file.h"
 #include "storagetool/commands/batch/rm.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/moto_server_test_support.h"
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 using transfer::loopback::MotoServer;
@@ -53,7 +53,7 @@ class RmFolderScanOnServer : public ::testing::Test {
     return run.dropFolders(bucket, prefix);
   }
 
-  command::fakes::TestRun run_;  // Drop runs on its context and counters
+  framework::fakes::TestRun run_;  // Drop runs on its context and counters
 };
 
 TEST_F(RmFolderScanOnServer, FoldersGoAfterTheirChildrenAndThePrefixOnlyWhenItIsAFolder) {

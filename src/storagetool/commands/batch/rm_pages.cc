@@ -6,17 +6,17 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/delete_reply.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/delete_reply.h"
 #include "storagetool/commands/batch/rm.h"
-#include "storagetool/command/service_errors.h"
+#include "storagetool/framework/service_errors.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::batch {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 using Page = std::vector<vltclient::ObjectToDelete>;

@@ -2,15 +2,15 @@
 
 namespace orvex::storagetool::commands::bucket {
 
-const command::OptionSpec kFileMethod{
+const framework::OptionSpec kFileMethod{
     .name = "method",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-method=xxx", "the operation you want to do, possible values are [get, put, delete]"}},
 };
 
-const command::OptionSpec kRuleMethod{
+const framework::OptionSpec kRuleMethod{
     .name = "method",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-method=xxx", "the operation you want to do,possible values are [get, put, delete]"}},
 };
 

@@ -2,26 +2,26 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tag_option.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tag_option.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/bucket/method_steps.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Level;
-using command::RunContext;
+using framework::Level;
+using framework::RunContext;
 
 struct BucketTaggingArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method;
   std::vector<std::string> tags;
 };
 
 void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
-  command::doLog(Level::ERROR, fmt::format("{} tagging failed for bucket [{}], error: [{}]", step, bucket, error));
+  framework::doLog(Level::ERROR, fmt::format("{} tagging failed for bucket [{}], error: [{}]", step, bucket, error));
 }
 
 StepResult getTags(const RunContext& ctx, const std::string& bucket) {
@@ -30,13 +30,13 @@ StepResult getTags(const RunContext& ctx, const std::string& bucket) {
     logFailure("get", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
   }
-  if (!r->Tags.empty()) command::printObjectTaggingListResult(r->Tags);
+  if (!r->Tags.empty()) framework::printObjectTaggingListResult(r->Tags);
   return fmt::format("Get tagging succeed for bucket [{}], requestId is [{}], count is [{}]", bucket, r->RequestId,
                      r->Tags.size());
 }
 
 StepResult putTags(const RunContext& ctx, const std::vector<std::string>& typed, const std::string& bucket) {
-  auto tags = command::checkVltTaggingParamter(typed);
+  auto tags = framework::checkVltTaggingParamter(typed);
   if (!tags) {
     logFailure("put", bucket, tags.error().Error());
     return std::unexpected(stepError(tags.error().Error()));
@@ -68,31 +68,31 @@ common::Result<> RunBucketTagging(const BucketTaggingArgs& args, RunContext& ctx
                          [&ctx](const std::string& b) { return deleteTags(ctx, b); }});
 }
 
-const command::OptionSpec kMethod{
+const framework::OptionSpec kMethod{
     .name = "method",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-method", "the method of http, get or put or delete"}},
 };
-const command::OptionSpec kTag{
+const framework::OptionSpec kTag{
     .name = "tag",
-    .type = command::OptionType::Texts,
+    .type = framework::OptionType::Texts,
     .help = {{"-tag=xxx", "the tags of the bucket, eg: -tag key1=value1 -tag key2=value2"}},
 };
 
 }  // namespace
 
-const command::CommandSpec kBucketTagging{
+const framework::CommandSpec kBucketTagging{
     .word = "bucket-tagging",
     .description = "set, get, or delete the tagging of a bucket",
     .usage = {"cloud_url [options...]"},
     .summary = "set, get, or delete the tagging of a bucket",
     .syntax = {{"Syntax:",
-                {"vlt://bucket", command::Req(kMethod, "xxx"), command::Opt(kTag, "xxx"),
-                 command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {command::On(kMethod, &BucketTaggingArgs::method), command::On(kTag, &BucketTaggingArgs::tags),
-                &command::shared::kCredentials, &command::shared::kPayer},
-    .words = command::UrlIn<&BucketTaggingArgs::url>(),
+                {"vlt://bucket", framework::Req(kMethod, "xxx"), framework::Opt(kTag, "xxx"),
+                 framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials, &framework::shared::kPayer}}},
+    .options = {framework::On(kMethod, &BucketTaggingArgs::method), framework::On(kTag, &BucketTaggingArgs::tags),
+                &framework::shared::kCredentials, &framework::shared::kPayer},
+    .words = framework::UrlIn<&BucketTaggingArgs::url>(),
     .run = RunBucketTagging,
 };
 

@@ -1,10 +1,10 @@
 // The `bucket-tagging` command: sets, gets or deletes the tags of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kBucketTagging;
+extern const framework::CommandSpec kBucketTagging;
 
 }  // namespace orvex::storagetool::commands::bucket

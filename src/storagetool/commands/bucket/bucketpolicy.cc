@@ -3,21 +3,21 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/config_files.h"
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::RunContext;
+using framework::RunContext;
 
 struct BucketpolicyArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method, localfile;
 };
 
@@ -31,8 +31,8 @@ StepResult getBucketPolicy(const RunContext& ctx, const std::string& localfile, 
   // JSON leaves an existing file as it was and fails the command.
   auto policy = indentJson(reply->Policy);
   if (!policy) {
-    command::doLog(command::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, policy.error().Error()));
-    return failed(command::texts::PolicyNotJson(bucket, policy.error().Error()));
+    framework::doLog(framework::Level::ERROR, fmt::format("open file [{}] failed, {}", localfile, policy.error().Error()));
+    return failed(framework::texts::PolicyNotJson(bucket, policy.error().Error()));
   }
   if (localfile.empty()) {
     ctx.console.write(assist::TerminalLines(*policy));
@@ -45,7 +45,7 @@ StepResult getBucketPolicy(const RunContext& ctx, const std::string& localfile, 
 }
 
 StepResult putBucketPolicy(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
-  if (localfile.empty()) return failed(std::string(command::texts::kLocalFileNotSet));
+  if (localfile.empty()) return failed(std::string(framework::texts::kLocalFileNotSet));
   auto text = transferFileToByte(localfile);
   if (!text) return failed(text.error().Error());
   vltclient::SetBucketPolicyInput input;
@@ -70,9 +70,9 @@ common::Result<> RunBucketpolicy(const BucketpolicyArgs& args, RunContext& ctx) 
                               false);
 }
 
-const command::OptionSpec kLocalfile{
+const framework::OptionSpec kLocalfile{
     .name = "localfile",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-localfile=xxx",
               "the policy json file which you want to get or put, only support when method is get or put"}},
 };
@@ -80,19 +80,19 @@ const command::OptionSpec kLocalfile{
 }  // namespace
 
 // The usage page has always shown this command without a description.
-const command::CommandSpec kBucketpolicy{
+const framework::CommandSpec kBucketpolicy{
     .word = "bucketpolicy",
     .usage = {"cloud_url [options...]"},
     .summary = "get, put or delete bucket policy",
     .syntax = {{"Syntax:",
-                {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
-                 command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {command::On(kRuleMethod, &BucketpolicyArgs::method),
-                command::On(kLocalfile, &BucketpolicyArgs::localfile), &command::shared::kCredentials,
-                &command::shared::kPayer},
-    .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn<&BucketpolicyArgs::url>(),
+                {"vlt://bucket", framework::Req(kRuleMethod, "xxx"), framework::Opt(kLocalfile, "xxx"),
+                 framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials, &framework::shared::kPayer}}},
+    .options = {framework::On(kRuleMethod, &BucketpolicyArgs::method),
+                framework::On(kLocalfile, &BucketpolicyArgs::localfile), &framework::shared::kCredentials,
+                &framework::shared::kPayer},
+    .validateUrl = framework::isBareBucketUrl,
+    .words = framework::UrlIn<&BucketpolicyArgs::url>(),
     .run = RunBucketpolicy,
 };
 

@@ -2,10 +2,10 @@
 // as a JSON file.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kBucketpolicy;
+extern const framework::CommandSpec kBucketpolicy;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -7,21 +7,21 @@
 #include <pugixml.hpp>
 
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/framework/object_helpers.h"
 #include "util/json_indent.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-common::Result<bool> writeBytesToFile(command::Console& console, command::FileSystem& files, const std::string& path,
+common::Result<bool> writeBytesToFile(framework::Console& console, framework::FileSystem& files, const std::string& path,
                                       std::string_view bytes) {
-  if (files.exists(path) && !command::rewriteFileConfirm(console, path)) return false;
+  if (files.exists(path) && !framework::rewriteFileConfirm(console, path)) return false;
   // Written beside and renamed over, so a failed write leaves the old file whole.
   if (auto w = files.writeFile(path, bytes); !w) return common::Fail(w.error());
   return true;
 }
 
 common::Result<std::string> transferFileToByte(const std::string& path) {
-  if (auto r = command::checkFile(path); !r) return common::Fail(r.error());
+  if (auto r = framework::checkFile(path); !r) return common::Fail(r.error());
   return assist::ReadWholeFile(path);
 }
 

@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/file_system.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/file_system.h"
 
 namespace orvex::storagetool::commands::bucket {
 
 // Writes `bytes` to `path` through `files` (0600) whole or not at all,
 // asking on `console` first when something is there. False when the user
 // keeps the old file: nothing written, no error.
-common::Result<bool> writeBytesToFile(command::Console& console, command::FileSystem& files, const std::string& path,
+common::Result<bool> writeBytesToFile(framework::Console& console, framework::FileSystem& files, const std::string& path,
                                       std::string_view bytes);
 
 // The bytes of an existing, non-empty file (checkFile's errors).

@@ -30,17 +30,17 @@ FileConfigKind Kind() {
   return kind;
 }
 
-common::Result<> RunCors(const FileConfigArgs& args, command::RunContext& ctx) {
+common::Result<> RunCors(const FileConfigArgs& args, framework::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
   return RunFileConfig(args, ctx, kind);
 }
 
-const command::OptionSpec kLocalfile = LocalfileOption(
+const framework::OptionSpec kLocalfile = LocalfileOption(
     "the cors configuration xml file which you want to get or put, only support when method is get or put");
 
 }  // namespace
 
-const command::CommandSpec kCors = FileConfigSpec({
+const framework::CommandSpec kCors = FileConfigSpec({
     .word = "cors",
     .description = "get, put or delete bucket cors configuration",
     .localfile = &kLocalfile,

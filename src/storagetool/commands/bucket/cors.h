@@ -1,10 +1,10 @@
 // The `cors` command: gets, puts or deletes the CORS configuration of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kCors;
+extern const framework::CommandSpec kCors;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -3,33 +3,33 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/bucket/method_steps.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Level;
-using command::On;
-using command::OptionSpec;
-using command::OptionType;
-using command::RunContext;
+using framework::Level;
+using framework::On;
+using framework::OptionSpec;
+using framework::OptionType;
+using framework::RunContext;
 
 struct CustomDomainArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method, cname, certificateName, certificateId, certificate, certificateChain, privateKey;
 };
 
 void logFailure(std::string_view step, const std::string& bucket, const std::string& error) {
-  command::doLog(Level::ERROR,
+  framework::doLog(Level::ERROR,
                  fmt::format("{} customDomain configuration failed for bucket [{}], error: [{}]", step, bucket, error));
 }
 
 std::unexpected<StepError> cnameMissing(std::string_view step, const std::string& bucket) {
-  const std::string text(command::texts::kCnameNotSpecified);
+  const std::string text(framework::texts::kCnameNotSpecified);
   logFailure(step, bucket, text);
   return std::unexpected(stepError(text));
 }
@@ -113,23 +113,23 @@ const OptionSpec kPrivateKey{.name = "privateKey", .type = OptionType::Text,
 
 }  // namespace
 
-const command::CommandSpec kCustomDomain{
+const framework::CommandSpec kCustomDomain{
     .word = "custom-domain",
     .description = "set, get, or delete the customDomain configuration of a bucket",
     .usage = {"cloud_url [options...]"},
     .summary = "set, get, or delete the customDomain configuration of a bucket",
     .syntax = {{"Syntax:",
-                {"vlt://bucket", command::Req(kCname, "xxx"), command::Opt(kCertificateId, "xxx"),
-                 command::Opt(kCertificate, "xxx"), command::Opt(kCertificateChain, "xxx"),
-                 command::Opt(kPrivateKey, "xxx"), command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials, &command::shared::kPayer}}},
+                {"vlt://bucket", framework::Req(kCname, "xxx"), framework::Opt(kCertificateId, "xxx"),
+                 framework::Opt(kCertificate, "xxx"), framework::Opt(kCertificateChain, "xxx"),
+                 framework::Opt(kPrivateKey, "xxx"), framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials, &framework::shared::kPayer}}},
     .options = {On(kMethod, &CustomDomainArgs::method), On(kCname, &CustomDomainArgs::cname),
                 On(kCertificateName, &CustomDomainArgs::certificateName),
                 On(kCertificateId, &CustomDomainArgs::certificateId), On(kCertificate, &CustomDomainArgs::certificate),
                 On(kCertificateChain, &CustomDomainArgs::certificateChain),
-                On(kPrivateKey, &CustomDomainArgs::privateKey), &command::shared::kCredentials,
-                &command::shared::kPayer},
-    .words = command::UrlIn<&CustomDomainArgs::url>(),
+                On(kPrivateKey, &CustomDomainArgs::privateKey), &framework::shared::kCredentials,
+                &framework::shared::kPayer},
+    .words = framework::UrlIn<&CustomDomainArgs::url>(),
     .run = RunCustomDomain,
 };
 

@@ -2,10 +2,10 @@
 // of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kCustomDomain;
+extern const framework::CommandSpec kCustomDomain;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
+#include "storagetool/framework/console.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+common::Result<> Request(framework::RunContext& ctx, const std::string& bucket) {
   auto r = ctx.client->DeleteBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
   ctx.console.line(assist::TerminalText(
@@ -20,7 +20,7 @@ common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
 
 }  // namespace
 
-const command::CommandSpec kDeletePublicAccessBlock =
+const framework::CommandSpec kDeletePublicAccessBlock =
     BucketOnlySpec("delete-public-access-block", "Delete the public-access-block of a bucket.", RunBucketOnly<Request>);
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -1,10 +1,10 @@
 // The `delete-public-access-block` command: deletes the public-access-block of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kDeletePublicAccessBlock;
+extern const framework::CommandSpec kDeletePublicAccessBlock;
 
 }  // namespace orvex::storagetool::commands::bucket

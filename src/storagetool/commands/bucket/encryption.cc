@@ -34,17 +34,17 @@ FileConfigKind Kind() {
   return kind;
 }
 
-common::Result<> RunEncryption(const FileConfigArgs& args, command::RunContext& ctx) {
+common::Result<> RunEncryption(const FileConfigArgs& args, framework::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
   return RunFileConfig(args, ctx, kind);
 }
 
-const command::OptionSpec kLocalfile = LocalfileOption(
+const framework::OptionSpec kLocalfile = LocalfileOption(
     "the encryption configuration xml file which you want to get or put, only support when method is get or put");
 
 }  // namespace
 
-const command::CommandSpec kEncryption = FileConfigSpec({
+const framework::CommandSpec kEncryption = FileConfigSpec({
     .word = "encryption",
     .description = "get, put or delete bucket encryption configuration",
     .localfile = &kLocalfile,

@@ -1,10 +1,10 @@
 // The `encryption` command: gets, puts or deletes the encryption configuration of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kEncryption;
+extern const framework::CommandSpec kEncryption;
 
 }  // namespace orvex::storagetool::commands::bucket

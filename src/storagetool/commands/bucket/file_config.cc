@@ -3,22 +3,22 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
 #include "storagetool/commands/bucket/config_files.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Level;
+using framework::Level;
 
 // One run of a file configuration command.
 class FileConfigRun {
  public:
-  FileConfigRun(const command::RunContext& ctx, const FileConfigKind& kind, const std::string& localfile)
+  FileConfigRun(const framework::RunContext& ctx, const FileConfigKind& kind, const std::string& localfile)
       : ctx_(ctx), kind_(kind), localfile_(localfile) {}
 
   StepResult get(const std::string& bucket) {
@@ -29,7 +29,7 @@ class FileConfigRun {
     }
     auto document = kind_.json ? indentJson(fetched->document) : indentXml(fetched->document);
     if (!document) {
-      command::doLog(Level::ERROR,
+      framework::doLog(Level::ERROR,
                      fmt::format("{} indent error, {}", kind_.json ? "json" : "xml", document.error().Error()));
       return std::unexpected(stepError(document.error().Error()));
     }
@@ -38,7 +38,7 @@ class FileConfigRun {
         if (kind_.json) {
           logFailure("get", bucket, w.error().Error());
         } else {
-          command::doLog(Level::ERROR, fmt::format("write bytes error, {}", w.error().Error()));
+          framework::doLog(Level::ERROR, fmt::format("write bytes error, {}", w.error().Error()));
         }
         return std::unexpected(stepError(w.error().Error()));
       }
@@ -51,15 +51,15 @@ class FileConfigRun {
 
   StepResult put(const std::string& bucket) {
     if (localfile_.empty()) {
-      if (kind_.json) logFailure("put", bucket, std::string(command::texts::kLocalfileNotSet));
-      return std::unexpected(stepError(std::string(command::texts::kLocalfileNotSet)));
+      if (kind_.json) logFailure("put", bucket, std::string(framework::texts::kLocalfileNotSet));
+      return std::unexpected(stepError(std::string(framework::texts::kLocalfileNotSet)));
     }
     auto payload = kind_.load(cleanPath(localfile_));
     if (!payload) {
       if (kind_.json) {
         logFailure("put", bucket, payload.error().Error());
       } else {
-        command::doLog(Level::ERROR, fmt::format("transfer localfile to struct err, {}", payload.error().Error()));
+        framework::doLog(Level::ERROR, fmt::format("transfer localfile to struct err, {}", payload.error().Error()));
       }
       return std::unexpected(stepError(payload.error().Error()));
     }
@@ -84,20 +84,20 @@ class FileConfigRun {
   // The tool log's failure line of a step.
   void logFailure(std::string_view step, const std::string& bucket, const std::string& error) const {
     const std::string shown = kind_.json ? "[" + error + "]" : error;
-    command::doLog(Level::ERROR, fmt::format("{} {} failed for bucket [{}], error: {}", step, kind_.noun, bucket, shown));
+    framework::doLog(Level::ERROR, fmt::format("{} {} failed for bucket [{}], error: {}", step, kind_.noun, bucket, shown));
   }
   std::string succeeded(std::string_view step, const std::string& bucket, const std::string& requestId) const {
     return fmt::format("{} {} succeed for bucket [{}], requestId is [{}]", step, kind_.noun, bucket, requestId);
   }
 
-  const command::RunContext& ctx_;
+  const framework::RunContext& ctx_;
   const FileConfigKind& kind_;
   const std::string& localfile_;
 };
 
 }  // namespace
 
-common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& ctx, const FileConfigKind& kind) {
+common::Result<> RunFileConfig(const FileConfigArgs& args, framework::RunContext& ctx, const FileConfigKind& kind) {
   FileConfigRun run(ctx, kind, args.localfile);
   return RunMethodSteps(args.url, ctx, args.method,
                         {[&run](const std::string& b) { return run.get(b); },
@@ -105,26 +105,26 @@ common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& 
                          [&run](const std::string& b) { return run.remove(b); }});
 }
 
-command::CommandSpec FileConfigSpec(const FileConfigPage& page) {
+framework::CommandSpec FileConfigSpec(const FileConfigPage& page) {
   return {
       .word = page.word,
       .description = page.description,
       .usage = {"cloud_url [options...]"},
       .summary = page.description,
       .syntax = {{"Syntax:",
-                  {"vlt://bucket", command::Req(kFileMethod, "xxx"), command::Opt(*page.localfile, "xxx"),
-                   command::Opt(command::shared::kConfig, "xxx")},
-                  {&command::shared::kCredentials, &command::shared::kPayer}}},
-      .options = {command::On(kFileMethod, &FileConfigArgs::method),
-                  command::On(*page.localfile, &FileConfigArgs::localfile), &command::shared::kCredentials,
-                  &command::shared::kPayer},
-      .words = command::UrlIn<&FileConfigArgs::url>(),
+                  {"vlt://bucket", framework::Req(kFileMethod, "xxx"), framework::Opt(*page.localfile, "xxx"),
+                   framework::Opt(framework::shared::kConfig, "xxx")},
+                  {&framework::shared::kCredentials, &framework::shared::kPayer}}},
+      .options = {framework::On(kFileMethod, &FileConfigArgs::method),
+                  framework::On(*page.localfile, &FileConfigArgs::localfile), &framework::shared::kCredentials,
+                  &framework::shared::kPayer},
+      .words = framework::UrlIn<&FileConfigArgs::url>(),
       .run = page.run,
   };
 }
 
-command::OptionSpec LocalfileOption(std::string_view help) {
-  return {.name = "localfile", .type = command::OptionType::Text, .help = {{"-localfile=xxx", help}}};
+framework::OptionSpec LocalfileOption(std::string_view help) {
+  return {.name = "localfile", .type = framework::OptionType::Text, .help = {{"-localfile=xxx", help}}};
 }
 
 common::Result<std::any> transferXmlFileToStruct(

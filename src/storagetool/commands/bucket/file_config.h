@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/run_context.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/run_context.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "vltclient/client.h"
 #include "vltclient/xml_reader.h"
@@ -37,24 +37,24 @@ struct FileConfigKind {
 
 // The arguments every file configuration command takes.
 struct FileConfigArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method, localfile;
 };
 
 // Runs the step -method names for `kind`.
-common::Result<> RunFileConfig(const FileConfigArgs& args, command::RunContext& ctx, const FileConfigKind& kind);
+common::Result<> RunFileConfig(const FileConfigArgs& args, framework::RunContext& ctx, const FileConfigKind& kind);
 
 // What the declarations of the file configuration commands do not share.
 struct FileConfigPage {
   std::string_view word, description;
-  const command::OptionSpec* localfile;
-  common::Result<> (*run)(const FileConfigArgs&, command::RunContext&);
+  const framework::OptionSpec* localfile;
+  common::Result<> (*run)(const FileConfigArgs&, framework::RunContext&);
 };
 // A file configuration command: -method, -localfile, the credentials and
 // -payer, on one syntax line; the description is its summary too.
-command::CommandSpec FileConfigSpec(const FileConfigPage& page);
+framework::CommandSpec FileConfigSpec(const FileConfigPage& page);
 // Its -localfile=xxx, with the command's own help text.
-command::OptionSpec LocalfileOption(std::string_view help);
+framework::OptionSpec LocalfileOption(std::string_view help);
 
 // The record of an XML file whose root element is `root`, read by `decode`.
 // Errors: checkFile's, "parser xml err: %s".

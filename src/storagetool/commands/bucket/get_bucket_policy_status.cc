@@ -1,14 +1,14 @@
 #include "storagetool/commands/bucket/get_bucket_policy_status.h"
 
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs& args, command::RunContext& ctx) {
-  auto url = command::UrlOf(args.url, ctx);
+common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs& args, framework::RunContext& ctx) {
+  auto url = framework::UrlOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   const std::string bucket = url->substr(6);
@@ -21,7 +21,7 @@ common::Result<> RunGetBucketPolicyStatus(const BucketOnlyArgs& args, command::R
 
 }  // namespace
 
-const command::CommandSpec kGetBucketPolicyStatus = BucketOnlySpec(
+const framework::CommandSpec kGetBucketPolicyStatus = BucketOnlySpec(
     "get-bucket-policy-status", "Get the bucket policy public status.", RunGetBucketPolicyStatus);
 
 }  // namespace orvex::storagetool::commands::bucket

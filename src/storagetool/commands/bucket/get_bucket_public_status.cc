@@ -6,7 +6,7 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+common::Result<> Request(framework::RunContext& ctx, const std::string& bucket) {
   auto r = ctx.client->GetBucketPublicStatus(bucket);
   if (!r) return requestFailed(r.error());
   printField(ctx.console, "Bucket:", "vlt://" + bucket);
@@ -16,7 +16,7 @@ common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
 
 }  // namespace
 
-const command::CommandSpec kGetBucketPublicStatus =
+const framework::CommandSpec kGetBucketPublicStatus =
     BucketOnlySpec("get-bucket-public-status", "Get the bucket public status.", RunBucketOnly<Request>);
 
 }  // namespace orvex::storagetool::commands::bucket

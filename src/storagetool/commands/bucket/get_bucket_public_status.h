@@ -1,10 +1,10 @@
 // The `get-bucket-public-status` command: prints whether a bucket is public.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kGetBucketPublicStatus;
+extern const framework::CommandSpec kGetBucketPublicStatus;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -6,7 +6,7 @@
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
+common::Result<> Request(framework::RunContext& ctx, const std::string& bucket) {
   auto r = ctx.client->GetBucketPublicAccessBlock(bucket);
   if (!r) return requestFailed(r.error());
   printField(ctx.console, "Bucket:", "vlt://" + bucket);
@@ -19,7 +19,7 @@ common::Result<> Request(command::RunContext& ctx, const std::string& bucket) {
 
 }  // namespace
 
-const command::CommandSpec kGetPublicAccessBlock =
+const framework::CommandSpec kGetPublicAccessBlock =
     BucketOnlySpec("get-public-access-block", "Get the public-access-block of a bucket.", RunBucketOnly<Request>);
 
 }  // namespace orvex::storagetool::commands::bucket

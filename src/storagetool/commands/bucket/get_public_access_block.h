@@ -1,10 +1,10 @@
 // The `get-public-access-block` command: prints the public-access-block of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kGetPublicAccessBlock;
+extern const framework::CommandSpec kGetPublicAccessBlock;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -3,24 +3,24 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/bucket/bucket_options.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/config_files.h"
 #include "storagetool/commands/bucket/lifecycle_rules.h"
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/url_args.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::Level;
-using command::RunContext;
+using framework::Level;
+using framework::RunContext;
 
 struct LifecycleArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string method, localfile;
 };
 
@@ -39,21 +39,21 @@ StepResult getLifecycles(const RunContext& ctx, const std::string& localfile, co
 }
 
 StepResult putLifecycle(const RunContext& ctx, const std::string& localfile, const std::string& bucket) {
-  if (localfile.empty()) return std::unexpected(stepError(std::string(command::texts::kLocalFileNotSet)));
+  if (localfile.empty()) return std::unexpected(stepError(std::string(framework::texts::kLocalFileNotSet)));
   auto text = transferFileToByte(localfile);
   if (!text) return std::unexpected(stepError(text.error().Error()));
   auto rules = lifecycleRulesFromJson(*text);
   if (!rules) {
-    command::doLog(Level::ERROR,
+    framework::doLog(Level::ERROR,
                    fmt::format("the lifecycle rules format of {} is abnormal, {}", localfile, rules.error().Error()));
-    return std::unexpected(stepError(command::texts::LifecycleRulesAbnormal(localfile)));
+    return std::unexpected(stepError(framework::texts::LifecycleRulesAbnormal(localfile)));
   }
   vltclient::SetBucketLifecycleConfigurationInput input;
   input.Bucket = bucket;
   input.LifecycleRules = std::move(*rules);
   auto reply = ctx.client->SetBucketLifecycleConfiguration(&input, ctx.payerOptions());
   if (!reply) {
-    command::doLog(Level::ERROR, fmt::format("set bucket lifecycle failed, {}", reply.error().Message()));
+    framework::doLog(Level::ERROR, fmt::format("set bucket lifecycle failed, {}", reply.error().Message()));
     return std::unexpected(stepError(reply.error()));
   }
   return fmt::format("Put lifecycle rules succeed, requestId is [{}]", reply->RequestId);
@@ -73,9 +73,9 @@ common::Result<> RunLifecycle(const LifecycleArgs& args, RunContext& ctx) {
                               true);
 }
 
-const command::OptionSpec kLocalfile{
+const framework::OptionSpec kLocalfile{
     .name = "localfile",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-localfile=xxx",
               "the lifecycle rules json file which you want to get or put, only support when method is get or put"}},
 };
@@ -83,18 +83,18 @@ const command::OptionSpec kLocalfile{
 }  // namespace
 
 // The usage page has always shown this command without a description.
-const command::CommandSpec kLifecycle{
+const framework::CommandSpec kLifecycle{
     .word = "lifecycle",
     .usage = {"cloud_url [options...]"},
     .summary = "get, put or delete bucket lifecycle rules.",
     .syntax = {{"Syntax:",
-                {"vlt://bucket", command::Req(kRuleMethod, "xxx"), command::Opt(kLocalfile, "xxx"),
-                 command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {command::On(kRuleMethod, &LifecycleArgs::method), command::On(kLocalfile, &LifecycleArgs::localfile),
-                &command::shared::kCredentials, &command::shared::kPayer},
-    .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn<&LifecycleArgs::url>(),
+                {"vlt://bucket", framework::Req(kRuleMethod, "xxx"), framework::Opt(kLocalfile, "xxx"),
+                 framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials, &framework::shared::kPayer}}},
+    .options = {framework::On(kRuleMethod, &LifecycleArgs::method), framework::On(kLocalfile, &LifecycleArgs::localfile),
+                &framework::shared::kCredentials, &framework::shared::kPayer},
+    .validateUrl = framework::isBareBucketUrl,
+    .words = framework::UrlIn<&LifecycleArgs::url>(),
     .run = RunLifecycle,
 };
 

@@ -2,10 +2,10 @@
 // bucket, as a JSON file.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kLifecycle;
+extern const framework::CommandSpec kLifecycle;
 
 }  // namespace orvex::storagetool::commands::bucket

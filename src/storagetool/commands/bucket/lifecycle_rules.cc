@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/text.h"
-#include "storagetool/command/listing_output.h"
+#include "storagetool/framework/listing_output.h"
 #include "vltclient/xml_reader.h"
 
 namespace orvex::storagetool::commands::bucket {
@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kZeroTime = "0001-01-01T00:00:00Z";
 
 std::string timeText(vltclient::TimePoint t) {
-  return t == vltclient::TimePoint{} ? std::string(kZeroTime) : command::ListingTime(t);
+  return t == vltclient::TimePoint{} ? std::string(kZeroTime) : framework::ListingTime(t);
 }
 
 Json tagsJson(const std::vector<vltclient::Tag>& tags) {

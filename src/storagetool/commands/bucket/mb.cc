@@ -3,43 +3,43 @@
 #include <fmt/format.h>
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
+#include "storagetool/framework/value_maps.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/shared_options.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
-using command::On;
-using command::OptionSpec;
-using command::OptionType;
-using command::RunContext;
+using framework::On;
+using framework::OptionSpec;
+using framework::OptionType;
+using framework::RunContext;
 
 struct MbArgs {
-  command::LineWords url;
+  framework::LineWords url;
   bool fs = false;
   std::string az, sc, acl, location, epid, kms;
 };
 
 // A refused request: logged, and its logged line ends the run.
 std::unexpected<common::CliErrorType> executionFailed(const vltclient::Error& error, std::string_view prefix) {
-  const auto logged = command::doLogError(error, command::Level::INFO, prefix);
+  const auto logged = framework::doLogError(error, framework::Level::INFO, prefix);
   return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
 }
 
 // A done request: printed on the run's console, then logged.
-void showAndLog(command::Console& console, const std::string& text) {
+void showAndLog(framework::Console& console, const std::string& text) {
   console.line(assist::TerminalLine(text));
-  command::doLog(command::Level::INFO, text);
+  framework::doLog(framework::Level::INFO, text);
 }
 
 common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
-  auto url = command::UrlOf(args.url, ctx);
+  auto url = framework::UrlOf(args.url, ctx);
   if (!url) return common::Fail(url.error());
   ctx.printStart();
   vltclient::CreateBucketInput input;
@@ -47,11 +47,11 @@ common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
   if (!args.location.empty()) input.BucketLocation.Location = args.location;
   if (!args.epid.empty()) input.Epid = args.epid;
   // These three print which values there are themselves.
-  const auto acl = command::getBucketAclType(args.acl);
+  const auto acl = framework::getBucketAclType(args.acl);
   if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto sc = command::getStorageClassType(args.sc);
+  const auto sc = framework::getStorageClassType(args.sc);
   if (!sc) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto az = command::getAvailableZoneType(args.az);
+  const auto az = framework::getAvailableZoneType(args.az);
   if (!az) return assist::FailNamed(common::ErrKind::InvalidArgs);
   input.ACL = *acl;
   input.StorageClass = *sc;
@@ -83,7 +83,7 @@ const OptionSpec kAz{.name = "az", .type = OptionType::Text, .syntax = " [-az=xx
                      .help = {{"-az=xxx", "the AZ of the bucket, possible values are [multi-az]"}}, .featureKey = "az"};
 const OptionSpec kSc{.name = "sc", .type = OptionType::Text, .syntax = " [-sc=xxx]",
                      .help = {{"-sc=xxx", "the default storage class of the bucket, possible values are [{}]"}},
-                     .featureKey = "sc", .fillHelp = command::getDefaultStorageClassTypeString};
+                     .featureKey = "sc", .fillHelp = framework::getDefaultStorageClassTypeString};
 const OptionSpec kAcl{
     .name = "acl", .type = OptionType::Text, .syntax = " [-acl=xxx]",
     .help = {{"-acl=xxx", "the ACL of the bucket, possible values are [private|public-read|public-read-write]"}}};
@@ -96,19 +96,19 @@ const OptionSpec kKms{.name = "kms", .type = OptionType::Text,
 
 }  // namespace
 
-const command::CommandSpec kMb{
+const framework::CommandSpec kMb{
     .word = "mb",
     .description = "create a bucket with the specified parameters",
     .usage = {"cloud_url [options...]"},
     .summary = "create a bucket with the specified parameters",
     .syntax = {{"Syntax:",
                 {"vlt://bucket"},
-                {&kAcl, &kLocation, &kAz, &kFs, &kSc, &command::shared::kConfig, &command::shared::kCredentials}}},
+                {&kAcl, &kLocation, &kAz, &kFs, &kSc, &framework::shared::kConfig, &framework::shared::kCredentials}}},
     .options = {On(kFs, &MbArgs::fs), On(kAz, &MbArgs::az), On(kSc, &MbArgs::sc), On(kAcl, &MbArgs::acl),
                 On(kLocation, &MbArgs::location), On(kEpid, &MbArgs::epid), On(kKms, &MbArgs::kms),
-                &command::shared::kConfig, &command::shared::kCredentials},
-    .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn<&MbArgs::url>(),
+                &framework::shared::kConfig, &framework::shared::kCredentials},
+    .validateUrl = framework::isBareBucketUrl,
+    .words = framework::UrlIn<&MbArgs::url>(),
     .run = RunMb,
 };
 

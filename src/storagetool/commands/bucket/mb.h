@@ -1,10 +1,10 @@
 // The `mb` command: creates a bucket, and sets its encryption when asked.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kMb;
+extern const framework::CommandSpec kMb;
 
 }  // namespace orvex::storagetool::commands::bucket

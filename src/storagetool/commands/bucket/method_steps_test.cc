@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/run_context_test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 
 namespace orvex::storagetool::commands::bucket {
 namespace {
 
 using common::ErrKind;
-namespace fakes = command::fakes;
+namespace fakes = framework::fakes;
 
-command::LineWords UrlWords(std::string url) {
-  command::LineWords words;
+framework::LineWords UrlWords(std::string url) {
+  framework::LineWords words;
   words.typed = {url};
   words.url = std::move(url);
   return words;
@@ -34,7 +34,7 @@ TEST(RunMethodSteps, PrintsTheStepTextOrEndsWithTheFailureText) {
   const std::string invalidArgs = "Error: Invalid args, please refer to help doc";
   struct Case {
     const char* name;
-    command::LineWords url;
+    framework::LineWords url;
     std::string method, payer;
     std::optional<ErrKind> kind;  // none: the run succeeds
     std::string failure, printed;
@@ -53,7 +53,7 @@ TEST(RunMethodSteps, PrintsTheStepTextOrEndsWithTheFailureText) {
     fakes::TestRun run;
     run.console = &console;
     run.payer = c.payer;
-    command::RunContext ctx = run.context();
+    framework::RunContext ctx = run.context();
     ctx.settings.showStartTime = false;
     auto r = RunMethodSteps(c.url, ctx, c.method, EchoSteps("got", "!localfile should be set", "removed"));
     if (!c.kind) {
@@ -73,7 +73,7 @@ TEST(RunBucketMethodSteps, AnEmptyStepTextPrintsNothingUnlessAsked) {
     fakes::FakeConsole console;
     fakes::TestRun run;
     run.console = &console;
-    command::RunContext ctx = run.context();
+    framework::RunContext ctx = run.context();
     ctx.settings.showStartTime = false;
     ASSERT_TRUE(RunBucketMethodSteps(UrlWords("vlt://bucket"), ctx, "get", EchoSteps("", "", ""), printsEmptyText));
     EXPECT_EQ(console.out, printsEmptyText ? "\n" : "") << printsEmptyText;
@@ -119,7 +119,7 @@ TEST(ExportText, AsksBeforeReplacingAndKeepsTheOldFileOnRefusalOrFailure) {
     fakes::TestRun run;
     run.console = &console;
     run.files = &files;
-    command::RunContext ctx = run.context();
+    framework::RunContext ctx = run.context();
     bool written = true;
     auto e = exportText(ctx, "/out.json", "new", written);
     EXPECT_EQ(e ? e->text : "", c.error) << c.name;

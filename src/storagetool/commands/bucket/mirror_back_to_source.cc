@@ -36,17 +36,17 @@ FileConfigKind Kind() {
   return kind;
 }
 
-common::Result<> RunMirrorBackToSource(const FileConfigArgs& args, command::RunContext& ctx) {
+common::Result<> RunMirrorBackToSource(const FileConfigArgs& args, framework::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
   return RunFileConfig(args, ctx, kind);
 }
 
-const command::OptionSpec kLocalfile = LocalfileOption(
+const framework::OptionSpec kLocalfile = LocalfileOption(
     "the mirrorBackToSource rule file which you want to get or put, only support when method is get or put");
 
 }  // namespace
 
-const command::CommandSpec kMirrorBackToSource = FileConfigSpec({
+const framework::CommandSpec kMirrorBackToSource = FileConfigSpec({
     .word = "mirror-back-to-source",
     .description = "set, get, or delete the mirrorBackToSource rule of a bucket",
     .localfile = &kLocalfile,

@@ -1,10 +1,10 @@
 // The `mirror-back-to-source` command: sets, gets or deletes the mirror rules of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kMirrorBackToSource;
+extern const framework::CommandSpec kMirrorBackToSource;
 
 }  // namespace orvex::storagetool::commands::bucket

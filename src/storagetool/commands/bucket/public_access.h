@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/run_context.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/run_context.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "vltclient/client.h"
 #include "vltclient/model_config.h"
@@ -15,7 +15,7 @@
 namespace orvex::storagetool::commands::bucket {
 
 // "Label:" and the value on the next line.
-void printField(command::Console& console, std::string_view label, std::string_view value);
+void printField(framework::Console& console, std::string_view label, std::string_view value);
 
 // "BlockPublicAcls=true,..." as the four settings; a setting not named stays
 // false. Errors: the format message, "Invalid args, the value of %s can only
@@ -24,19 +24,19 @@ common::Result<vltclient::PublicAccessBlockConfiguration> parseBucketPublicAcces
 
 // A command that takes the bucket and the credentials only.
 struct BucketOnlyArgs {
-  command::LineWords url;
+  framework::LineWords url;
 };
 // Sends the request with the run's client and prints on its console.
-using BucketOnlyRequest = common::Result<> (*)(command::RunContext& ctx, const std::string& bucket);
+using BucketOnlyRequest = common::Result<> (*)(framework::RunContext& ctx, const std::string& bucket);
 
 // Runs `Request` on the bucket of the command line (RunOnBucket).
 template <BucketOnlyRequest Request>
-common::Result<> RunBucketOnly(const BucketOnlyArgs& args, command::RunContext& ctx) {
+common::Result<> RunBucketOnly(const BucketOnlyArgs& args, framework::RunContext& ctx) {
   return RunOnBucket(args.url, ctx, [&ctx](const std::string& bucket) { return Request(ctx, bucket); });
 }
 
 // The declaration of such a command: `text` is its usage line and summary;
 // its page lists the credentials without an "Options:" heading.
-command::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text, command::CommandRun run);
+framework::CommandSpec BucketOnlySpec(std::string_view word, std::string_view text, framework::CommandRun run);
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
 #include "storagetool/commands/bucket/method_steps.h"
 #include "storagetool/commands/bucket/public_access.h"
 
@@ -13,13 +13,13 @@ namespace orvex::storagetool::commands::bucket {
 namespace {
 
 struct PutPublicAccessBlockArgs {
-  command::LineWords url;
+  framework::LineWords url;
   std::string configuration;
 };
 
-common::Result<> Request(command::RunContext& ctx, const std::string& typed, const std::string& bucket) {
+common::Result<> Request(framework::RunContext& ctx, const std::string& typed, const std::string& bucket) {
   auto config = parseBucketPublicAccessBlockConfig(typed);
-  if (!config) return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, config.error()));
+  if (!config) return common::Fail(framework::ErrorFailure(common::ErrKind::InvalidArgs, config.error()));
   vltclient::PutBucketPublicAccessBlockInput input;
   static_cast<vltclient::PublicAccessBlockConfiguration&>(input) = *config;
   input.Bucket = bucket;
@@ -30,13 +30,13 @@ common::Result<> Request(command::RunContext& ctx, const std::string& typed, con
   return {};
 }
 
-common::Result<> RunPutPublicAccessBlock(const PutPublicAccessBlockArgs& args, command::RunContext& ctx) {
+common::Result<> RunPutPublicAccessBlock(const PutPublicAccessBlockArgs& args, framework::RunContext& ctx) {
   return RunOnBucket(args.url, ctx, [&](const std::string& bucket) { return Request(ctx, args.configuration, bucket); });
 }
 
-const command::OptionSpec kConfiguration{
+const framework::OptionSpec kConfiguration{
     .name = "public-access-block-configuration",
-    .type = command::OptionType::Text,
+    .type = framework::OptionType::Text,
     .help = {{"-public-access-block-configuration=\"BlockPublicAcls=true|false,IgnorePublicAcls=true|false,"
               "BlockPublicPolicy=true|false,RestrictPublicBuckets=true|false\"",
               "the bucket block public access you want to set."}},
@@ -45,21 +45,21 @@ const command::OptionSpec kConfiguration{
 }  // namespace
 
 // The commands of this family take no -payer, so the pages offer none.
-const command::CommandSpec kPutPublicAccessBlock{
+const framework::CommandSpec kPutPublicAccessBlock{
     .word = "put-public-access-block",
     .description = "Set the public-access-block of a bucket.",
     .usage = {"cloud_url [options...]"},
     .summary = "Set the public-access-block of a bucket.",
     .syntax = {{"Syntax:",
                 {"vlt://bucket",
-                 command::Req(kConfiguration,
+                 framework::Req(kConfiguration,
                               "\"BlockPublicAcls=true|false,IgnorePublicAcls=true|false,BlockPublicPolicy=true|false,"
                               "RestrictPublicBuckets=true|false\""),
-                 command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials}}},
-    .options = {command::On(kConfiguration, &PutPublicAccessBlockArgs::configuration), &command::shared::kCredentials},
-    .validateUrl = command::isBareBucketUrl,
-    .words = command::UrlIn<&PutPublicAccessBlockArgs::url>(),
+                 framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials}}},
+    .options = {framework::On(kConfiguration, &PutPublicAccessBlockArgs::configuration), &framework::shared::kCredentials},
+    .validateUrl = framework::isBareBucketUrl,
+    .words = framework::UrlIn<&PutPublicAccessBlockArgs::url>(),
     .run = RunPutPublicAccessBlock,
 };
 

@@ -1,10 +1,10 @@
 // The `put-public-access-block` command: sets the public-access-block of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kPutPublicAccessBlock;
+extern const framework::CommandSpec kPutPublicAccessBlock;
 
 }  // namespace orvex::storagetool::commands::bucket

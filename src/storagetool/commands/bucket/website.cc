@@ -32,17 +32,17 @@ FileConfigKind Kind() {
   return kind;
 }
 
-common::Result<> RunWebsite(const FileConfigArgs& args, command::RunContext& ctx) {
+common::Result<> RunWebsite(const FileConfigArgs& args, framework::RunContext& ctx) {
   static const FileConfigKind kind = Kind();
   return RunFileConfig(args, ctx, kind);
 }
 
-const command::OptionSpec kLocalfile = LocalfileOption(
+const framework::OptionSpec kLocalfile = LocalfileOption(
     "the website configuration xml file which you want to get or put, only support when method is get or put");
 
 }  // namespace
 
-const command::CommandSpec kWebsite = FileConfigSpec({
+const framework::CommandSpec kWebsite = FileConfigSpec({
     .word = "website",
     .description = "get, put or delete bucket website configuration",
     .localfile = &kLocalfile,

@@ -1,10 +1,10 @@
 // The `website` command: gets, puts or deletes the website configuration of a bucket.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::bucket {
 
-extern const command::CommandSpec kWebsite;
+extern const framework::CommandSpec kWebsite;
 
 }  // namespace orvex::storagetool::commands::bucket

@@ -2,37 +2,37 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/value_maps.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
 
 using common::ErrKind;
-namespace texts = command::texts;
+namespace texts = framework::texts;
 
 constexpr int64_t kMaxCatSize = 10 * 1024 * 1024;
 
 auto TooLarge(int64_t size) { return assist::FailWith(ErrKind::Executed, texts::Error(texts::CatTooLarge(size))); }
 
 struct CatArgs {
-  command::LineWords url;
+  framework::LineWords url;
 };
 
-common::Result<> RunCat(const CatArgs& args, command::RunContext& ctx) {
-  auto parts = command::BucketAndKeyOf(args.url, ctx);
+common::Result<> RunCat(const CatArgs& args, framework::RunContext& ctx) {
+  auto parts = framework::BucketAndKeyOf(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   if (parts->key.empty()) return assist::FailWith(ErrKind::InvalidArgs, texts::Error(texts::kKeyNotSpecified));
-  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
+  if (auto payer = framework::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   vltclient::GetObjectInput input;
   input.Bucket = parts->bucket;
   input.Key = parts->key;
   auto reply = ctx.client->GetObject(&input, ctx.payerOptions());
-  if (!reply) return common::Fail(command::ServiceFailure(ErrKind::Executed, reply.error()));
+  if (!reply) return common::Fail(framework::ServiceFailure(ErrKind::Executed, reply.error()));
   if (reply->ContentLength > kMaxCatSize) return TooLarge(reply->ContentLength);
   std::string content;
   if (reply->Body) {
@@ -56,18 +56,18 @@ common::Result<> RunCat(const CatArgs& args, command::RunContext& ctx) {
 
 }  // namespace
 
-const command::CommandSpec kCat{
+const framework::CommandSpec kCat{
     .word = "cat",
-    .availability = command::Availability::AlwaysOn,
+    .availability = framework::Availability::AlwaysOn,
     .description = "view the content of a text object in a bucket",
     .usage = {"cloud_url"},
     .summary = "view the content of a text object in a bucket",
     .syntax = {{"Syntax:",
-                {"vlt://bucket/key", command::Opt(command::shared::kConfig, "xxx")},
-                {&command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer},
+                {"vlt://bucket/key", framework::Opt(framework::shared::kConfig, "xxx")},
+                {&framework::shared::kCredentials, &framework::shared::kPayer}}},
+    .options = {&framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer},
     .gapUnderOptionsHeading = true,
-    .words = command::UrlIn<&CatArgs::url>(),
+    .words = framework::UrlIn<&CatArgs::url>(),
     .run = RunCat,
 };
 

@@ -1,10 +1,10 @@
 // The `cat` command: prints an object of at most 10 MiB to standard output.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::listing {
 
-extern const command::CommandSpec kCat;
+extern const framework::CommandSpec kCat;
 
 }  // namespace orvex::storagetool::commands::listing

@@ -1,10 +1,10 @@
 // The `hash` command: prints the MD5 or CRC64 of a local file.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::listing {
 
-extern const command::CommandSpec kHash;
+extern const framework::CommandSpec kHash;
 
 }  // namespace orvex::storagetool::commands::listing

@@ -49,7 +49,7 @@ common::Result<> LineSpool::failure() const {
   return {};
 }
 
-common::Result<> LineSpool::replay(command::Console& out) {
+common::Result<> LineSpool::replay(framework::Console& out) {
   if (auto f = failure(); !f) return f;
   if (file_) {
     if (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {

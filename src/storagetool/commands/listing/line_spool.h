@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "storagetool/command/console.h"
+#include "storagetool/framework/console.h"
 
 namespace orvex::storagetool::commands::listing {
 
@@ -27,7 +27,7 @@ class LineSpool {
   common::Result<> failure() const;
   // Writes everything spooled, in order, to `out`. Error: the spool's
   // failure, or its temporary file's read failure.
-  common::Result<> replay(command::Console& out);
+  common::Result<> replay(framework::Console& out);
 
  private:
   void spill();

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/run_context_test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
 
 std::string Replayed(LineSpool& spool) {
-  command::fakes::FakeConsole out;
+  framework::fakes::FakeConsole out;
   EXPECT_TRUE(spool.replay(out));
   return out.out;
 }

@@ -3,31 +3,31 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/value_maps.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/value_maps.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-namespace texts = command::texts;
+namespace texts = framework::texts;
 
 auto invalidArgs(std::string printed) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(printed)); }
 auto refused(const common::CliErrorType& err) {
-  return common::Fail(command::ErrorFailure(common::ErrKind::InvalidArgs, err));
+  return common::Fail(framework::ErrorFailure(common::ErrKind::InvalidArgs, err));
 }
 
 // Objects or versions as the bucket's kind allows.
-common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+common::Result<> listObjectsOrVersions(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                                        const std::string& prefix, const std::string& fsStatus);
 
 // Lists what the URL and the options ask.
-common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
-  auto url = command::CheckedUrl(args.url, ctx);
+common::Result<> RunLs(const LsArgs& args, framework::RunContext& ctx) {
+  auto url = framework::CheckedUrl(args.url, ctx);
   // The format is checked first, also for the bucket listing.
   if (!args.format.empty() && args.format != "default") {
     return invalidArgs(texts::Error(texts::InvalidListingFormat(args.format)));
@@ -39,11 +39,11 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
     }
     return refused(url.error());
   }
-  auto parts = command::splitCloudUrl(*url);
+  auto parts = framework::splitCloudUrl(*url);
   if (!parts) {
     return refused(parts.error());
   }
-  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
+  if (auto payer = framework::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   if (!args.encodingType.empty() && args.encodingType != "url") {
     return invalidArgs(texts::Error(texts::InvalidEncodingType(args.encodingType)));
   }
@@ -51,8 +51,8 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
     return invalidArgs(texts::Error(texts::InvalidBytesFormat(args.bytesFormat)));
   }
   ctx.printStart();
-  auto status = command::checkBucketFSStatus(ctx, parts->bucket);
-  if (!status) return common::Fail(command::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
+  auto status = framework::checkBucketFSStatus(ctx, parts->bucket);
+  if (!status) return common::Fail(framework::ErrorFailure(common::ErrKind::CheckBucketStatus, status.error()));
   if (args.all) {
     if (auto r = listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status); !r) return r;
     ctx.console.line("");
@@ -62,7 +62,7 @@ common::Result<> RunLs(const LsArgs& args, command::RunContext& ctx) {
   return listObjectsOrVersions(args, ctx, parts->bucket, parts->key, *status);
 }
 
-common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+common::Result<> listObjectsOrVersions(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                                        const std::string& prefix, const std::string& fsStatus) {
   if (fsStatus == "enabled") {
     if (args.versions) ctx.console.line("the '-v' is ignored, because the bucket type is posix.");
@@ -76,10 +76,10 @@ common::Result<> listObjectsOrVersions(const LsArgs& args, command::RunContext& 
 
 namespace {
 
-using command::OptionSpec;
-using command::OptionType;
+using framework::OptionSpec;
+using framework::OptionType;
 
-using command::On;
+using framework::On;
 
 const OptionSpec kS{.name = "s", .type = OptionType::Bool, .help = {{"-s", "show results in brief mode"}}};
 const OptionSpec kSc{.name = "sc", .type = OptionType::Bool, .syntax = " [-sc]",
@@ -93,7 +93,7 @@ const OptionSpec kJ{.name = "j",
                     .featureKey = "j"};
 const OptionSpec kD{.name = "d", .type = OptionType::Bool,
                     .help = {{"-d", "list objects and sub-folders in the current folder"}}};
-const OptionSpec kV = command::Described(command::shared::Versions(), "list versions of objects in a bucket");
+const OptionSpec kV = framework::Described(framework::shared::Versions(), "list versions of objects in a bucket");
 const OptionSpec kFormat{
     .name = "format",
     .type = OptionType::Text,
@@ -121,40 +121,40 @@ const OptionSpec kBf{.name = "bf",
 const OptionSpec kLimit{.name = "limit", .type = OptionType::Int64, .dflt = "1000",
                         .help = {{"-limit=1000", "show results by limited number"}}};
 const OptionSpec kO =
-    command::Described(command::shared::OutputDir(), "the output dir, used to query the failure result files");
+    framework::Described(framework::shared::OutputDir(), "the output dir, used to query the failure result files");
 const OptionSpec kFailed{.name = "failed", .type = OptionType::Bool,
                          .help = {{"-failed", "list failure result files in the specified directory"}},
                          .featureKey = "failed"};
 
 }  // namespace
 
-const command::CommandSpec kLs{
+const framework::CommandSpec kLs{
     .word = "ls",
     .description = "list buckets or objects/multipart uploads in a bucket",
     .usage = {"[cloud_url] [options...]"},
     .summary = "list buckets or objects/multipart uploads in a bucket",
     .syntax = {{"Syntax 1:",
-                {command::Opt(kS), command::Opt(kLimit, "1")},
-                {&kJ, &kSc, &command::shared::kConfig, &command::shared::kCredentials}},
+                {framework::Opt(kS), framework::Opt(kLimit, "1")},
+                {&kJ, &kSc, &framework::shared::kConfig, &framework::shared::kCredentials}},
                {"Syntax 2:",
-                {"vlt://bucket[/prefix]", command::Opt(kS), command::Opt(kD), command::Opt(kV), command::Opt(kDu),
-                 command::Opt(kFormat, "default"), command::Opt(kMarker, "xxx"), command::Opt(kVersionIdMarker, "xxx"),
-                 command::Opt(kBf, "xxx"), command::Opt(kLimit, "1")},
-                {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
+                {"vlt://bucket[/prefix]", framework::Opt(kS), framework::Opt(kD), framework::Opt(kV), framework::Opt(kDu),
+                 framework::Opt(kFormat, "default"), framework::Opt(kMarker, "xxx"), framework::Opt(kVersionIdMarker, "xxx"),
+                 framework::Opt(kBf, "xxx"), framework::Opt(kLimit, "1")},
+                {&framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer}},
                {"Syntax 3:",
-                {"vlt://bucket[/prefix]", command::Opt(kS), command::Opt(kD), command::Opt(kV), command::Req(kM),
-                 command::Opt(kA), command::Opt(kUploadIdMarker, "xxx"), command::Opt(kMarker, "xxx"),
-                 command::Opt(kVersionIdMarker, "xxx"), command::Opt(kLimit, "1")},
-                {&command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
+                {"vlt://bucket[/prefix]", framework::Opt(kS), framework::Opt(kD), framework::Opt(kV), framework::Req(kM),
+                 framework::Opt(kA), framework::Opt(kUploadIdMarker, "xxx"), framework::Opt(kMarker, "xxx"),
+                 framework::Opt(kVersionIdMarker, "xxx"), framework::Opt(kLimit, "1")},
+                {&framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer}}},
     .options = {On(kS, &LsArgs::brief), On(kSc, &LsArgs::storageClass), On(kJ, &LsArgs::jobs), On(kD, &LsArgs::dir),
                 On(kV, &LsArgs::versions), On(kFormat, &LsArgs::format), On(kM, &LsArgs::multipart),
                 On(kA, &LsArgs::all), On(kDu, &LsArgs::du), On(kFs, &LsArgs::posix), On(kMarker, &LsArgs::marker),
                 On(kVersionIdMarker, &LsArgs::versionIdMarker), On(kUploadIdMarker, &LsArgs::uploadIdMarker),
-                On(kBf, &LsArgs::bytesFormat), On(kLimit, &LsArgs::limit), &command::shared::kConfig,
-                On(kO, &LsArgs::outDir), On(command::shared::EncodingType(), &LsArgs::encodingType),
-                On(kFailed, &LsArgs::failed), &command::shared::kCredentials, &command::shared::kPayer},
+                On(kBf, &LsArgs::bytesFormat), On(kLimit, &LsArgs::limit), &framework::shared::kConfig,
+                On(kO, &LsArgs::outDir), On(framework::shared::EncodingType(), &LsArgs::encodingType),
+                On(kFailed, &LsArgs::failed), &framework::shared::kCredentials, &framework::shared::kPayer},
     .runsWithoutUrl = true,
-    .words = command::UrlIn<&LsArgs::url>(),
+    .words = framework::UrlIn<&LsArgs::url>(),
     .run = RunLs,
 };
 

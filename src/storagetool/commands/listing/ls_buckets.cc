@@ -3,13 +3,13 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/task_options.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/task_options.h"
+#include "storagetool/framework/tool_log.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/commands/listing/ls.h"
 
@@ -29,12 +29,12 @@ struct storageClassResult {
 
 }  // namespace
 
-void printListBucketsResult(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+void printListBucketsResult(framework::Console& console, const std::vector<vltclient::Bucket>& buckets,
                             const std::string& format) {
   if (!format.empty()) {
     console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", "CreationDate", "Location", "BucketType", "Bucket"));
     for (const auto& b : buckets) {
-      console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", command::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<25}", framework::ListingTime(b.CreationDate), locationOf(b), typeOf(b),
                             urlOf(b)));
       console.line("");
     }
@@ -45,13 +45,13 @@ void printListBucketsResult(command::Console& console, const std::vector<vltclie
     const std::string url = urlOf(b);
     const bool alone = url.size() >= 25;
     if (alone) console.line(url);
-    console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, command::ListingTime(b.CreationDate),
+    console.line(fmt::format("{:<25}{:<25}{:<15}{:<15}", alone ? "" : url, framework::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
     console.line("");
   }
 }
 
-void printListBucketsResultWithSC(command::Console& console, const std::vector<vltclient::Bucket>& buckets,
+void printListBucketsResultWithSC(framework::Console& console, const std::vector<vltclient::Bucket>& buckets,
                                   const std::string& format, const std::map<std::string, std::string>& classes) {
   auto classOf = [&classes](const vltclient::Bucket& b) {
     const auto it = classes.find(b.Name);
@@ -61,7 +61,7 @@ void printListBucketsResultWithSC(command::Console& console, const std::vector<v
     console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", "CreationDate", "Location", "BucketType", "StorageClass",
                           "Bucket"));
     for (const auto& b : buckets) {
-      console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", command::ListingTime(b.CreationDate), locationOf(b),
+      console.line(fmt::format("{:<25}{:<20}{:<15}{:<15}{:<20}", framework::ListingTime(b.CreationDate), locationOf(b),
                             typeOf(b), classOf(b), urlOf(b)));
       console.line("");
     }
@@ -71,17 +71,17 @@ void printListBucketsResultWithSC(command::Console& console, const std::vector<v
                         "BucketType"));
   for (const auto& b : buckets) {
     console.line(urlOf(b));
-    console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), command::ListingTime(b.CreationDate),
+    console.line(fmt::format("{:<10}{:<15}{:<25}{:<15}{:<15}", "", classOf(b), framework::ListingTime(b.CreationDate),
                           locationOf(b), typeOf(b)));
     console.line("");
   }
 }
 
 // The storage class of every bucket, asked -j at a time.
-static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, framework::RunContext& ctx,
                                                               const std::vector<vltclient::Bucket>& buckets);
 
-common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
+common::Result<> listBuckets(const LsArgs& args, framework::RunContext& ctx) {
   if (args.limit == 0) {
     ctx.console.line("Bucket Number: 0");
     return {};
@@ -90,7 +90,7 @@ common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
   input.QueryLocation = true;
   auto reply = ctx.client->ListBuckets(&input);
   if (!reply) {
-    const auto logged = command::doLogError(reply.error(), command::Level::INFO, "List buckets failed");
+    const auto logged = framework::doLogError(reply.error(), framework::Level::INFO, "List buckets failed");
     return assist::FailWith(common::ErrKind::Executed, assist::TerminalLine(logged.text));
   }
   std::vector<vltclient::Bucket> buckets = std::move(reply->Buckets);
@@ -107,7 +107,7 @@ common::Result<> listBuckets(const LsArgs& args, command::RunContext& ctx) {
   return {};
 }
 
-static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, command::RunContext& ctx,
+static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args, framework::RunContext& ctx,
                                                               const std::vector<vltclient::Bucket>& buckets) {
   std::map<std::string, std::string> classes;
   concurrent::RoutinePool pool(args.jobs > 0 ? args.jobs : ctx.settings.defaultJobs, ctx.settings.jobsCacheCount);
@@ -124,10 +124,10 @@ static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args
       input.Bucket = name;
       auto r = client->GetBucketMetadata(input, options);
       if (!r) return storageClassResult{"", "", true};
-      return storageClassResult{command::StorageClassWord(r->StorageClass), name, false};
+      return storageClassResult{framework::StorageClassWord(r->StorageClass), name, false};
     });
     if (!future) {
-      command::doLog(command::Level::ERROR,
+      framework::doLog(framework::Level::ERROR,
                      fmt::format("Submit task to pool failed bucket [{}], {}", b.Name, future.error().Error()));
       continue;
     }
@@ -140,7 +140,7 @@ static std::map<std::string, std::string> queryStorageClasses(const LsArgs& args
     if (const auto* r = std::any_cast<storageClassResult>(&v)) {
       if (!r->failed) classes[r->bucket] = r->storageClass;
     } else {
-      command::doLog(command::Level::ERROR, "Expected to be storageClassResult, actual a task failure");
+      framework::doLog(framework::Level::ERROR, "Expected to be storageClassResult, actual a task failure");
     }
   }
   pool.ShutDown();

@@ -9,9 +9,9 @@
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/run_reports.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/run_reports.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
@@ -41,8 +41,8 @@ std::string reportTimeText(const struct timespec& t) {
                      local.tm_zone ? local.tm_zone : "");
 }
 
-common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx) {
-  command::RunReports reports(ctx, "ls");
+common::Result<> listFailedReports(const LsArgs& args, framework::RunContext& ctx) {
+  framework::RunReports reports(ctx, "ls");
   auto folder = reports.readyOutputDirectory(args.outDir);
   if (!folder) return common::Fail(folder.error());
   if (folder->empty()) return {};
@@ -50,7 +50,7 @@ common::Result<> listFailedReports(const LsArgs& args, command::RunContext& ctx)
   std::error_code ec;
   std::filesystem::directory_iterator it(dir, ec);
   if (ec) {
-    return assist::FailWith(common::ErrKind::Failed, command::texts::Error(command::texts::OpenFolderFailed(dir)));
+    return assist::FailWith(common::ErrKind::Failed, framework::texts::Error(framework::texts::OpenFolderFailed(dir)));
   }
   std::vector<ReportFile> entries;
   std::vector<bool> isDir;

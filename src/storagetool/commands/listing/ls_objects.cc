@@ -4,16 +4,16 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/object_meta.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/service_errors.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/service_errors.h"
 #include "storagetool/commands/listing/ls.h"
 
 namespace orvex::storagetool::commands::listing {
 
-common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+common::Result<> listObjectsOfPrefix(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                                      const std::string& prefix) {
-  command::ListingView view;
+  framework::ListingView view;
   view.shortForm = args.brief;
   view.dir = args.dir;
   view.format = args.format;
@@ -30,18 +30,18 @@ common::Result<> listObjectsOfPrefix(const LsArgs& args, command::RunContext& ct
   hint.Start();
   auto result = listObjects(args, ctx, bucket, prefix, args.marker, args.limit, listing, counter);
   hint.End();
-  if (!result) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, result.error()));
+  if (!result) return common::Fail(framework::ServiceFailure(common::ErrKind::Uncompleted, result.error()));
   if (args.du) {
-    command::printResultWithDu(result->total, prefix, args.bytesFormat);
+    framework::printResultWithDu(result->total, prefix, args.bytesFormat);
     return {};
   }
   if (auto printed = listing.print(ctx.console, result->nextMarker); !printed) {
-    return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
+    return common::Fail(framework::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   }
   return {};
 }
 
-vltclient::Result<LevelResult> listObjects(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+vltclient::Result<LevelResult> listObjects(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                                            const std::string& prefix, const std::string& marker, int64_t limit,
                                            ObjectListing& into, std::atomic<int64_t>& counter) {
   vltclient::ListObjectsInput input;

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/run_context_test_support.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/run_context_test_support.h"
+#include "storagetool/framework/config_file.h"
 #include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::commands::listing {
@@ -54,37 +54,37 @@ TEST(HandleListLimit, PagesOfAThousandUpToTheLimit) {
 class ListObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    command::Config().configMap = {{"ak", "AK"}, {"sk", "SK"}};
+    framework::Config().configMap = {{"ak", "AK"}, {"sk", "SK"}};
     sender_ = std::make_shared<vltclient::FakeSender>();
     auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9",
                                                       {vltclient::WithMaxRetryCount(0)}, sender_);
     ASSERT_TRUE(client);
     run_.client = std::move(*client);
   }
-  void TearDown() override { command::Config().configMap.clear(); }
+  void TearDown() override { framework::Config().configMap.clear(); }
   // Lists "dir/" from no marker with `args`.
   vltclient::Result<LevelResult> List(const LsArgs& args, int64_t limit) {
-    command::RunContext ctx = run_.context();
+    framework::RunContext ctx = run_.context();
     return listObjects(args, ctx, "b", "dir/", "", limit, listing_, counter_);
   }
   std::string Query(size_t i) const { return sender_->sent.at(i).request.url; }
   // What the listing prints (brief form, -d: no total line).
   std::string Printed() {
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(listing_.print(command::ProcessConsole(), ""));
+    EXPECT_TRUE(listing_.print(framework::ProcessConsole(), ""));
     return testing::internal::GetCapturedStdout();
   }
 
   std::shared_ptr<vltclient::FakeSender> sender_;
   ObjectListing listing_{[] {
-    command::ListingView v;
+    framework::ListingView v;
     v.shortForm = true;
     v.dir = true;
     v.bucket = "b";
     return v;
   }()};
   std::atomic<int64_t> counter_{0};
-  command::fakes::TestRun run_;
+  framework::fakes::TestRun run_;
 };
 
 TEST_F(ListObjectsTest, TruncatedPageWithoutNextMarkerGoesOnAfterItsGreatestEntry) {
@@ -145,7 +145,7 @@ TEST_F(ListObjectsTest, FoldersStayUniqueAcrossPages) {
 TEST(BucketTables, LongUrlsGoOnALineOfTheirOwn) {
   vltclient::Bucket shortOne{"b1", {}, "r1", ""};
   vltclient::Bucket longOne{"a-bucket-name-of-twenty-", {}, "r2", "POSIX"};
-  command::fakes::FakeConsole console;
+  framework::fakes::FakeConsole console;
   printListBucketsResult(console, {shortOne, longOne}, "");
   EXPECT_EQ(console.out,
             "Bucket                   CreationDate             Location       BucketType     \n"
@@ -156,7 +156,7 @@ TEST(BucketTables, LongUrlsGoOnALineOfTheirOwn) {
 
 TEST(BucketTables, StorageClassTableLeavesAFailedQueryEmpty) {
   vltclient::Bucket a{"ba", {}, "r", ""}, b{"bb", {}, "r", ""};
-  command::fakes::FakeConsole console;
+  framework::fakes::FakeConsole console;
   printListBucketsResultWithSC(console, {a, b}, "default", {{"ba", "warm"}});
   EXPECT_EQ(console.out,
             "CreationDate             Location            BucketType     StorageClass   Bucket              \n"

@@ -4,10 +4,10 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/listing/line_spool.h"
 #include "storagetool/commands/listing/ls.h"
 
@@ -15,7 +15,7 @@ namespace orvex::storagetool::commands::listing {
 
 namespace {
 
-using command::ListingTime;
+using framework::ListingTime;
 using assist::TerminalText;
 
 // Printable ASCII and white space: its display width is its length.
@@ -28,10 +28,10 @@ bool plainText(std::string_view s) {
 
 std::string uploadEntryText(const std::string& bucket, bool brief, const std::string& format,
                             const vltclient::Upload& u) {
-  const std::string url = command::ListingUrl(bucket, u.Key);
+  const std::string url = framework::ListingUrl(bucket, u.Key);
   const std::string uploadId = TerminalText(u.UploadId);
   if (brief) return fmt::format("{} {}\n", url, uploadId);
-  const std::string sc = command::StorageClassWord(u.StorageClass);
+  const std::string sc = framework::StorageClassWord(u.StorageClass);
   if (!format.empty()) {
     return fmt::format("{:<25}{:<15}{:<40}{:<50}\n\n", ListingTime(u.Initiated), sc, uploadId, url);
   }
@@ -42,7 +42,7 @@ std::string uploadEntryText(const std::string& bucket, bool brief, const std::st
 
 }  // namespace
 
-common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+common::Result<> listMultipartUploads(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                                       const std::string& prefix) {
   vltclient::ListMultipartUploadsInput input;
   input.Bucket = bucket;
@@ -74,11 +74,11 @@ common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& c
       break;
     }
     counter += static_cast<int64_t>(reply->Uploads.size() + reply->CommonPrefixes.size());
-    for (const auto& p : reply->CommonPrefixes) folders.add(command::ListingUrl(bucket, p));
+    for (const auto& p : reply->CommonPrefixes) folders.add(framework::ListingUrl(bucket, p));
     folderCount += reply->CommonPrefixes.size();
     for (const auto& u : reply->Uploads) {
       if (!u.Key.ends_with('/')) continue;
-      folders.add(command::ListingUrl(bucket, u.Key));
+      folders.add(framework::ListingUrl(bucket, u.Key));
       ++folderCount;
     }
     for (const auto& u : reply->Uploads) {
@@ -100,7 +100,7 @@ common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& c
     input.UploadIdMarker = reply->NextUploadIdMarker;
   }
   hint.End();
-  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
+  if (failure) return common::Fail(framework::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   // A spool that failed fails the listing before any of it is printed.
   common::Result<> printed = folders.failure();
   if (printed) printed = uploads.failure();
@@ -119,7 +119,7 @@ common::Result<> listMultipartUploads(const LsArgs& args, command::RunContext& c
     printed = uploads.replay(ctx.console);
     if (args.brief) ctx.console.line("");
   }
-  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
+  if (!printed) return common::Fail(framework::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   if (!nextKeyMarker.empty() || !nextUploadIdMarker.empty()) {
     ctx.console.line(fmt::format("Next keyMarker: {}", TerminalText(nextKeyMarker)));
     ctx.console.line(fmt::format("Next uploadIdMarker: {}", TerminalText(nextUploadIdMarker)));

@@ -4,10 +4,10 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/listing/line_spool.h"
 #include "storagetool/commands/listing/ls.h"
 
@@ -15,8 +15,8 @@ namespace orvex::storagetool::commands::listing {
 
 namespace {
 
-using command::ListingTime;
-using command::ListingUrl;
+using framework::ListingTime;
+using framework::ListingUrl;
 using assist::TerminalText;
 
 // The rows of a listing, rendered page by page and held in spools until
@@ -30,8 +30,8 @@ struct Versions {
 
 std::string versionEntryText(const std::string& bucket, const std::string& format, const std::string& bytesFormat,
                              bool humanReadableFormat, const vltclient::Version& v) {
-  const std::string size = command::ShownBytesByFormat(bytesFormat, v.Size, humanReadableFormat);
-  const std::string sc = command::StorageClassWord(v.StorageClass);
+  const std::string size = framework::ShownBytesByFormat(bytesFormat, v.Size, humanReadableFormat);
+  const std::string sc = framework::StorageClassWord(v.StorageClass);
   const std::string etag = TerminalText(v.ETag), versionId = TerminalText(v.VersionId);
   if (!format.empty()) {
     return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<35}{:<20}\n\n", ListingTime(v.LastModified), size, sc, etag,
@@ -46,7 +46,7 @@ std::string versionEntryText(const std::string& bucket, const std::string& forma
 }
 
 std::string markerEntryText(const std::string& bucket, const std::string& format, const vltclient::DeleteMarker& m) {
-  const std::string sc = command::StorageClassWord(m.StorageClass);
+  const std::string sc = framework::StorageClassWord(m.StorageClass);
   const std::string versionId = TerminalText(m.VersionId);
   if (!format.empty()) {
     return fmt::format("{:<25}{:<15}{:<35}{:<20}\n\n", ListingTime(m.LastModified), sc, versionId,
@@ -58,7 +58,7 @@ std::string markerEntryText(const std::string& bucket, const std::string& format
 
 // A heading, an optional table header and the spooled entries; `closing`
 // adds the empty line the brief form ends a section with.
-common::Result<> printSection(command::Console& console, std::string_view heading, std::string_view header,
+common::Result<> printSection(framework::Console& console, std::string_view heading, std::string_view header,
                               LineSpool& lines, size_t count, bool closing) {
   if (count == 0) return {};
   console.line(heading);
@@ -70,7 +70,7 @@ common::Result<> printSection(command::Console& console, std::string_view headin
 
 }  // namespace
 
-common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, const std::string& bucket,
+common::Result<> listVersions(const LsArgs& args, framework::RunContext& ctx, const std::string& bucket,
                               const std::string& prefix) {
   vltclient::ListVersionsInput input;
   input.Bucket = bucket;
@@ -146,9 +146,9 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
     input.VersionIdMarker = reply->NextVersionIdMarker;
   }
   hint.End();
-  if (failure) return common::Fail(command::ServiceFailure(common::ErrKind::Uncompleted, *failure));
+  if (failure) return common::Fail(framework::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   if (args.du) {
-    command::printResultWithDu(got.total, prefix, args.bytesFormat);
+    framework::printResultWithDu(got.total, prefix, args.bytesFormat);
     return {};
   }
   const std::string versionHeader = args.brief ? std::string()
@@ -170,7 +170,7 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
   if (printed)
     printed = printSection(ctx.console, "Versioning Object list:", versionHeader, got.versions, got.versionCount, args.brief);
   if (printed) printed = printSection(ctx.console, "DeleteMarker list:", markerHeader, got.markers, got.markerCount, args.brief);
-  if (!printed) return common::Fail(command::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
+  if (!printed) return common::Fail(framework::ErrorFailure(common::ErrKind::Uncompleted, printed.error()));
   const int64_t total = got.total;
   if (!got.nextKeyMarker.empty() || !got.nextVersionIdMarker.empty()) {
     ctx.console.line(fmt::format("Next key marker: {}", TerminalText(got.nextKeyMarker)));
@@ -178,7 +178,7 @@ common::Result<> listVersions(const LsArgs& args, command::RunContext& ctx, cons
   } else if (!args.dir) {
     ctx.console.line(fmt::format("Total size of {} {}",
                           prefix.empty() ? "bucket:" : fmt::format("prefix [{}]:", TerminalText(prefix)),
-                          command::ShownBytesByFormat(args.bytesFormat, total, ctx.settings.humanReadableFormat)));
+                          framework::ShownBytesByFormat(args.bytesFormat, total, ctx.settings.humanReadableFormat)));
   }
   ctx.console.line(fmt::format("Folder number: {}", got.folderCount));
   ctx.console.line(fmt::format("Versioning file number: {}", got.versionCount));

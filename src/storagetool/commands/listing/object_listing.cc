@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/console.h"
+#include "storagetool/framework/console.h"
 
 namespace orvex::storagetool::commands::listing {
 
-ObjectListing::ObjectListing(command::ListingView view) : view_(std::move(view)) {}
+ObjectListing::ObjectListing(framework::ListingView view) : view_(std::move(view)) {}
 
 void ObjectListing::enterLevel() { levels_.emplace_back(); }
 
@@ -31,7 +31,7 @@ void ObjectListing::addPage(const vltclient::ListObjectsOutput& page) {
   level.current.clear();
   auto addFolder = [this](const std::string& f) {
     if (!firstSight(f)) return;
-    folderLines_.add(command::ListingUrl(view_.bucket, f));
+    folderLines_.add(framework::ListingUrl(view_.bucket, f));
     ++folders_;
   };
   for (const auto& p : page.CommonPrefixes) addFolder(p);
@@ -41,16 +41,16 @@ void ObjectListing::addPage(const vltclient::ListObjectsOutput& page) {
   for (const auto& c : page.Contents) {
     if (c.Key.ends_with('/')) continue;
     if (view_.shortForm) {
-      fileLines_.add(command::ListingUrl(view_.bucket, c.Key));
+      fileLines_.add(framework::ListingUrl(view_.bucket, c.Key));
     } else {
-      fileLines_.addRaw(command::objectEntryText(view_, c));
+      fileLines_.addRaw(framework::objectEntryText(view_, c));
     }
     ++files_;
     sum_ += c.Size;
   }
 }
 
-common::Result<> ObjectListing::print(command::Console& console, const std::string& nextMarker) {
+common::Result<> ObjectListing::print(framework::Console& console, const std::string& nextMarker) {
   if (auto f = folderLines_.failure(); !f) return f;
   if (auto f = fileLines_.failure(); !f) return f;
   if (folders_ > 0) {
@@ -60,12 +60,12 @@ common::Result<> ObjectListing::print(command::Console& console, const std::stri
   }
   if (files_ > 0) {
     console.line("Object list:");
-    if (!view_.shortForm) console.line(command::objectTableHeader(view_));
+    if (!view_.shortForm) console.line(framework::objectTableHeader(view_));
     if (auto r = fileLines_.replay(console); !r) return r;
     if (view_.shortForm) console.line("");
   }
   view_.nextMarker = nextMarker;
-  command::printListObjectsTotals(view_, sum_, folders_, files_);
+  framework::printListObjectsTotals(view_, sum_, folders_, files_);
   return {};
 }
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "storagetool/command/listing_output.h"
+#include "storagetool/framework/listing_output.h"
 #include "storagetool/commands/listing/line_spool.h"
 #include "vltclient/model_object.h"
 
@@ -18,7 +18,7 @@ class ObjectListing {
  public:
   // `view` gives the layout (-s, -d, -format, bucket, prefix, -bf); its
   // folder and object lists are not used.
-  explicit ObjectListing(command::ListingView view);
+  explicit ObjectListing(framework::ListingView view);
 
   // A listing level (one prefix) begins or ends; -fs nests them. A folder
   // is listed once although a level names it beside its parent's page, and
@@ -33,7 +33,7 @@ class ObjectListing {
   size_t fileCount() const { return files_; }
   // Prints the folder list, the object list and the closing lines with
   // `nextMarker`. Error: the spools' failure, before anything is printed.
-  common::Result<> print(command::Console& console, const std::string& nextMarker);
+  common::Result<> print(framework::Console& console, const std::string& nextMarker);
 
  private:
   struct Level {
@@ -41,7 +41,7 @@ class ObjectListing {
   };
   bool firstSight(const std::string& folder);
 
-  command::ListingView view_;
+  framework::ListingView view_;
   std::vector<Level> levels_;
   LineSpool folderLines_, fileLines_;
   size_t folders_ = 0, files_ = 0;

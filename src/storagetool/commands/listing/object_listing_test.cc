@@ -45,7 +45,7 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
       {"next marker", false, false, "", "", "z", "human-readable"},
   };
   for (const auto& c : cases) {
-    command::ListingView view;
+    framework::ListingView view;
     view.shortForm = c.shortForm;
     view.dir = c.dir;
     view.format = c.format;
@@ -54,7 +54,7 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
     view.bytesFormat = c.bytesFormat;
     ObjectListing listing(view);
     // The oracle: all entries gathered first, folders once each.
-    command::ListingView whole = view;
+    framework::ListingView whole = view;
     whole.nextMarker = c.nextMarker;
     for (const auto& page : Pages()) {
       listing.addPage(page);
@@ -70,10 +70,10 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
       }
     }
     testing::internal::CaptureStdout();
-    command::printListObjectsResult(whole);
+    framework::printListObjectsResult(whole);
     const std::string want = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(listing.print(command::ProcessConsole(), c.nextMarker)) << c.name;
+    EXPECT_TRUE(listing.print(framework::ProcessConsole(), c.nextMarker)) << c.name;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), want) << c.name;
     EXPECT_EQ(listing.folderCount(), 3u) << c.name;
     EXPECT_EQ(listing.fileCount(), 5u) << c.name;
@@ -81,7 +81,7 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
 }
 
 TEST(ObjectListing, AFolderNamedByItsParentLevelIsListedOnce) {
-  command::ListingView view;
+  framework::ListingView view;
   view.shortForm = true;
   view.dir = true;
   view.bucket = "b";
@@ -96,7 +96,7 @@ TEST(ObjectListing, AFolderNamedByItsParentLevelIsListedOnce) {
   listing.addPage(Page({}, {"e/"}));
   listing.leaveLevel();
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(listing.print(command::ProcessConsole(), ""));
+  EXPECT_TRUE(listing.print(framework::ProcessConsole(), ""));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Folder list:\nvlt://b/d/\nvlt://b/e/\n\nObject list:\nvlt://b/d/x\n\nFolder number: 2\nFile number: 1\n");
 }

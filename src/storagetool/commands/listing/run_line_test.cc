@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "storagetool/command/run_line_test_support.h"
+#include "storagetool/framework/run_line_test_support.h"
 #include "storagetool/commands/listing/hash.h"
 #include "storagetool/commands/listing/ls.h"
 #include "storagetool/commands/listing/stat.h"
@@ -9,14 +9,14 @@ namespace orvex::storagetool::commands::listing {
 namespace {
 
 // hash reads a file of the test's folder.
-class HashLineTest : public command::fakes::RunLineTest {
+class HashLineTest : public framework::fakes::RunLineTest {
  protected:
   void SetUp() override {
     RunLineTest::SetUp();
     testing_support::WriteFile(dir_ / "file.txt", "abc");
   }
 };
-using command::fakes::RunLineTest;
+using framework::fakes::RunLineTest;
 
 // A refusal comes back with its printed text; nothing below the run loop
 // prints it.
@@ -63,7 +63,7 @@ TEST_F(RunLineTest, ListingRefusalsCarryTheirText) {
   const std::string badPayer = "Error: Invalid payer [x], possible values are:[requester]";
   const std::string badBf = "Error: Invalid bf [x], possible values are:[human-readable|raw]";
   struct Case {
-    const command::CommandSpec* spec;
+    const framework::CommandSpec* spec;
     std::vector<std::string> words;
     std::string text;
   } cases[] = {

@@ -5,35 +5,35 @@
 #include "storagetool/assist/etags.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/listing/acl_text.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::listing {
 namespace {
 
-using command::On;
-using command::OptionSpec;
-using command::OptionType;
-using command::RunContext;
+using framework::On;
+using framework::OptionSpec;
+using framework::OptionType;
+using framework::RunContext;
 using common::ErrKind;
-namespace texts = command::texts;
+namespace texts = framework::texts;
 
 struct StatArgs {
-  command::LineWords url;
+  framework::LineWords url;
   bool acl = false;
   std::string bytesFormat;
 };
 
 // Values come from the service (or name what it holds): control characters
 // are escaped on a terminal.
-void field(command::Console& console, std::string_view label, std::string_view value) {
+void field(framework::Console& console, std::string_view label, std::string_view value) {
   console.line(label);
   console.line(fmt::format("  {}", assist::TerminalText(value)));
 }
@@ -43,7 +43,7 @@ common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx,
   vltclient::GetBucketMetadataInput input;
   input.Bucket = bucket;
   auto meta = client.GetBucketMetadata(input, ctx.payerOptions());
-  if (!meta) return common::Fail(command::ServiceFailure(ErrKind::Executed, meta.error()));
+  if (!meta) return common::Fail(framework::ServiceFailure(ErrKind::Executed, meta.error()));
   auto info = client.GetBucketStorageInfo(bucket, ctx.payerOptions());
   auto quota = client.GetBucketQuota(bucket, ctx.payerOptions());
   std::string aclText;
@@ -52,26 +52,26 @@ common::Result<> getBucketAttribute(const StatArgs& args, const RunContext& ctx,
     if (acl) {
       aclText = parseAccessControlPolicy(*acl);
     } else {
-      command::doLogError(acl.error(), command::Level::ERROR, fmt::format("Get the acl of bucket [{}] error", bucket));
+      framework::doLogError(acl.error(), framework::Level::ERROR, fmt::format("Get the acl of bucket [{}] error", bucket));
     }
   }
   field(ctx.console, "Bucket:", "vlt://" + bucket);
-  field(ctx.console, "StorageClass:", command::StorageClassWord(meta->StorageClass));
+  field(ctx.console, "StorageClass:", framework::StorageClassWord(meta->StorageClass));
   field(ctx.console, "Location:", meta->Location);
   field(ctx.console, "VltVersion:", meta->Version);
   if (meta->AZRedundancy == "3az") field(ctx.console, "AvailableZone:", "multi-az");
   field(ctx.console, "BucketType:", meta->FSStatus == "Enabled" ? "POSIX" : "OBJECT");
   if (info) {
     field(ctx.console, "ObjectNumber:", std::to_string(info->ObjectNumber));
-    field(ctx.console, "Size:", command::ShownBytesByFormat(args.bytesFormat, info->Size, ctx.settings.humanReadableFormat));
+    field(ctx.console, "Size:", framework::ShownBytesByFormat(args.bytesFormat, info->Size, ctx.settings.humanReadableFormat));
   } else {
-    command::doLogError(info.error(), command::Level::INFO,
+    framework::doLogError(info.error(), framework::Level::INFO,
                         fmt::format("Get the storage info of bucket [{}] failed", bucket));
   }
   if (quota) {
     field(ctx.console, "Quota:", std::to_string(quota->Quota));
   } else {
-    command::doLogError(quota.error(), command::Level::INFO, fmt::format("Get the quota of bucket [{}] failed", bucket));
+    framework::doLogError(quota.error(), framework::Level::INFO, fmt::format("Get the quota of bucket [{}] failed", bucket));
   }
   if (!aclText.empty()) field(ctx.console, "Acl:", aclText);
   return {};
@@ -84,7 +84,7 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
   input.Bucket = bucket;
   input.Key = key;
   auto attr = client.GetAttribute(&input, ctx.payerOptions());
-  if (!attr) return common::Fail(command::ServiceFailure(ErrKind::Executed, attr.error()));
+  if (!attr) return common::Fail(framework::ServiceFailure(ErrKind::Executed, attr.error()));
   std::string aclText;
   if (args.acl) {
     vltclient::GetObjectAclInput aclInput;
@@ -94,14 +94,14 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
     if (acl) {
       aclText = parseAccessControlPolicy(*acl);
     } else {
-      command::doLogError(acl.error(), command::Level::ERROR,
+      framework::doLogError(acl.error(), framework::Level::ERROR,
                           fmt::format("Get the acl of object [{}] in the bucket [{}] error", key, bucket));
     }
   }
   field(ctx.console, "Key:", fmt::format("vlt://{}/{}", bucket, key));
-  field(ctx.console, "LastModified:", command::ListingTime(attr->LastModified));
-  field(ctx.console, "Size:", command::ShownBytesByFormat(args.bytesFormat, attr->ContentLength, ctx.settings.humanReadableFormat));
-  field(ctx.console, "StorageClass:", command::StorageClassWord(attr->StorageClass));
+  field(ctx.console, "LastModified:", framework::ListingTime(attr->LastModified));
+  field(ctx.console, "Size:", framework::ShownBytesByFormat(args.bytesFormat, attr->ContentLength, ctx.settings.humanReadableFormat));
+  field(ctx.console, "StorageClass:", framework::StorageClassWord(attr->StorageClass));
   const auto md5 = attr->Metadata.find("md5chksum");
   if (md5 != attr->Metadata.end()) field(ctx.console, "MD5:", md5->second);
   field(ctx.console, "ETag:", std::string(assist::UnquotedETag(attr->ETag)));
@@ -119,10 +119,10 @@ common::Result<> getObjectAttribute(const StatArgs& args, const RunContext& ctx,
 }
 
 common::Result<> RunStat(const StatArgs& args, RunContext& ctx) {
-  auto parts = command::BucketAndKeyOf(args.url, ctx);
+  auto parts = framework::BucketAndKeyOf(args.url, ctx);
   if (!parts) return common::Fail(parts.error());
   // The payer's refusal, then the general one, as two lines.
-  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) {
+  if (auto payer = framework::RequestPayerOf(ctx.payer); !payer) {
     return assist::FailWith(ErrKind::InvalidArgs, payer.error().Error() + "\n" + texts::Error(texts::kInvalidArgs));
   }
   if (!args.bytesFormat.empty() && args.bytesFormat != "human-readable" && args.bytesFormat != "raw") {
@@ -149,21 +149,21 @@ const OptionSpec kBytesFormat{
 
 }  // namespace
 
-const command::CommandSpec kStat{
+const framework::CommandSpec kStat{
     .word = "stat",
-    .availability = command::Availability::AlwaysOn,
+    .availability = framework::Availability::AlwaysOn,
     .description = "show the properties of a bucket or an object",
     .usage = {"cloud_url"},
     .summary = "show the properties of a bucket or an object",
     .syntax = {{"Syntax 1:",
                 {"vlt://bucket"},
-                {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}},
+                {&kAcl, &framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer}},
                {"Syntax 2:",
                 {"vlt://bucket/key"},
-                {&kAcl, &command::shared::kConfig, &command::shared::kCredentials, &command::shared::kPayer}}},
-    .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &command::shared::kConfig, &command::shared::kCredentials,
-                &command::shared::kPayer},
-    .words = command::UrlIn<&StatArgs::url>(),
+                {&kAcl, &framework::shared::kConfig, &framework::shared::kCredentials, &framework::shared::kPayer}}},
+    .options = {On(kAcl, &StatArgs::acl), On(kBytesFormat, &StatArgs::bytesFormat), &framework::shared::kConfig, &framework::shared::kCredentials,
+                &framework::shared::kPayer},
+    .words = framework::UrlIn<&StatArgs::url>(),
     .run = RunStat,
 };
 

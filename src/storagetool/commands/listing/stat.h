@@ -2,10 +2,10 @@
 // and value lines.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::listing {
 
-extern const command::CommandSpec kStat;
+extern const framework::CommandSpec kStat;
 
 }  // namespace orvex::storagetool::commands::listing

@@ -10,14 +10,14 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/share/share_code.h"
 #include "storagetool/commands/share/share_options.h"
 #include "storagetool/commands/share/share_settings.h"
@@ -26,7 +26,7 @@
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 std::unexpected<common::CliErrorType> InvalidArgs(const common::CliErrorType& e) {
@@ -143,18 +143,18 @@ const OptionSpec kResultUrl{
 
 }  // namespace
 
-const command::CommandSpec kCreateShare{
+const framework::CommandSpec kCreateShare{
     .word = "create-share",
     .description = "create authorization code for sharing",
     .usage = {"cloud_url [options...]"},
     .summary = "create authorization code for sharing",
     .syntax = {{"Syntax:",
                 {"vlt://bucket[/prefix]"},
-                {&kAccessCode, &kValidityPeriod, &kResultUrl, &command::shared::kConfig, &command::shared::kCredentials,
-                 &command::shared::kPayer}}},
+                {&kAccessCode, &kValidityPeriod, &kResultUrl, &framework::shared::kConfig, &framework::shared::kCredentials,
+                 &framework::shared::kPayer}}},
     .options = {On(kAccessCode, &CreateShareArgs::accessCode), On(kValidityPeriod, &CreateShareArgs::validityPeriod),
-                On(kResultUrl, &CreateShareArgs::resultUrl), &command::shared::kConfig, &command::shared::kCredentials,
-                &command::shared::kPayer},
+                On(kResultUrl, &CreateShareArgs::resultUrl), &framework::shared::kConfig, &framework::shared::kCredentials,
+                &framework::shared::kPayer},
     .words = UrlIn<&CreateShareArgs::url>(),
     .run = RunCreateShare,
 };

@@ -1,10 +1,10 @@
 // create-share: an authorization code for one bucket or one prefix in it.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-extern const command::CommandSpec kCreateShare;
+extern const framework::CommandSpec kCreateShare;
 
 }  // namespace orvex::storagetool::commands::share

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/run_context_test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/commands/share/share_test_support.h"
 
 namespace orvex::storagetool::commands::share {
@@ -27,11 +27,11 @@ TEST(CreateShareTest, RefusalsBeforeTheFirstRequestCarryTheirText) {
        "Error: Signature v4 cannot support to create authorization code for sharing"},
   };
   for (const Case& c : cases) {
-    command::fakes::FakeConsole console;
-    command::fakes::TestRun run;
+    framework::fakes::FakeConsole console;
+    framework::fakes::TestRun run;
     run.console = &console;
     run.payer = c.payer;
-    command::RunContext ctx = run.context();
+    framework::RunContext ctx = run.context();
     ctx.settings.signature = c.signature;
     auto r = testing::RunLine(kCreateShare, c.words, ctx);
     ASSERT_FALSE(r) << c.name;

@@ -6,19 +6,19 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/share/object_download.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/encoding.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 struct Target {
@@ -75,20 +75,20 @@ common::Result<> RunDownload(const DownloadArgs& args, RunContext& ctx) {
 
 }  // namespace
 
-const command::CommandSpec kDownload{
+const framework::CommandSpec kDownload{
     .word = "download",
-    .availability = command::Availability::AlwaysOn,
+    .availability = framework::Availability::AlwaysOn,
     .description = "download an object directly using the specified resource url",
     .usage = {"resource_url file_url [options...]"},
     .summary = "download an object directly using the specified resource url",
     .syntax = {{"Syntax:",
                 {"resource_url", "file_url|folder_url"},
                 {&kDryRun, &kTempFileDir, &kUpdate, &kVerifyLength, &kVerifyMd5, &kParallel, &kThreshold, &kPartSize,
-                 &kCheckpointDir, &kForceRecord, &kOutputDir, &command::shared::kConfig}}},
+                 &kCheckpointDir, &kForceRecord, &kOutputDir, &framework::shared::kConfig}}},
     .options = ShareOptionsOf(&DownloadArgs::share,
                               {&kDryRun, &kTempFileDir, &kForceRecord, &kUpdate, &kVerifyLength, &kVerifyMd5,
                                &kCheckpointDir, &kParallel, &kPartSize, &kThreshold, &kOutputDir,
-                               &command::shared::kConfig, &kGap}),
+                               &framework::shared::kConfig, &kGap}),
     .skipCheckAkSk = true,
     .words = WordsIn<&DownloadArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunDownload,

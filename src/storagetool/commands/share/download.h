@@ -3,7 +3,7 @@
 #pragma once
 
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 #include "storagetool/commands/share/share_command.h"
 
 namespace orvex::storagetool::commands::share {
@@ -13,6 +13,6 @@ struct DownloadArgs {
   ShareArgs share;
 };
 
-extern const command::CommandSpec kDownload;
+extern const framework::CommandSpec kDownload;
 
 }  // namespace orvex::storagetool::commands::share

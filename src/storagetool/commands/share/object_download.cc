@@ -13,16 +13,16 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/engine_inputs.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/engine_inputs.h"
+#include "storagetool/framework/tool_log.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 bool unchanged(const MetaContext& meta, const std::string& local, const std::string& key) {
@@ -33,7 +33,7 @@ bool unchanged(const MetaContext& meta, const std::string& local, const std::str
   return vltclient::UnixSeconds(meta.LastModified) <= st.st_mtime;
 }
 
-transfer::Result<transfer::DownloadOutcome> fetch(command::RunReports& reports,
+transfer::Result<transfer::DownloadOutcome> fetch(framework::RunReports& reports,
                                                   const std::string& size, const std::string& objectUrl,
                                                   const DownloadOptions& options, const RequestUrl& request,
                                                   const std::string& key, const std::string& local,
@@ -75,7 +75,7 @@ common::Result<std::string> singleTargetPath(const std::string& typed, const std
   return assist::NormalizeFilePath(absolute + "/" + name);
 }
 
-command::ObjectResult downloadObject(command::RunReports& reports, const DownloadOptions& options,
+framework::ObjectResult downloadObject(framework::RunReports& reports, const DownloadOptions& options,
                                      const RequestUrl& request, const std::string& key, const std::string& local,
                                      const std::optional<MetaContext>& listed, DownloadMode mode,
                                      progress::SingleBarChan* bar) {
@@ -85,7 +85,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
     reports.failedLogger->doRecord(
         fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a",
                     listed ? assist::ShownBytes(listed->Size, options.humanReadable) : "n/a", objectUrl, local));
-    return command::failedWith("Task is aborted");
+    return framework::failedWith("Task is aborted");
   }
   transfer::Result<MetaContext> meta = listed ? transfer::Result<MetaContext>(*listed) : getObjectMetadata(*options.client, request, key);
   const std::string size = meta ? assist::ShownBytes(meta->Size, options.humanReadable) : "n/a";
@@ -106,7 +106,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
           "{}, {} --> {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size,
           objectUrl, local));
     }
-    return command::failedOf(meta.error());
+    return framework::failedOf(meta.error());
   }
   if (options.update && unchanged(*meta, local, key)) {
     passOver();
@@ -119,7 +119,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
           "{}, n/a, {} --> {}, n/a, n/a, success message [skip since the source is not changed], n/a", size,
           objectUrl, local));
     }
-    return command::Skipped{};
+    return framework::Skipped{};
   }
   if (options.dryRun && meta) {
     passOver();
@@ -131,7 +131,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
       reports.succeedLogger->doRecord(
           fmt::format("{}, n/a, {} --> {}, n/a, n/a, success message [dry run done], n/a", size, objectUrl, local));
     }
-    return command::Done{};
+    return framework::Done{};
   }
   if (options.dryRun) {
     if (print)
@@ -142,7 +142,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
           fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done with error - {}], n/a", size,
                       objectUrl, local, transfer::errorText(meta.error())));
     }
-    return command::failedOf(meta.error());
+    return framework::failedOf(meta.error());
   }
   const auto start = options.clock->steady();
   transfer::Result<transfer::DownloadOutcome> got =
@@ -153,7 +153,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
   if (mode == DownloadMode::Batch) {
     // An object without metadata or a folder object moved no bytes worth a
     // maximum or minimum.
-    if (meta && !key.ends_with("/")) command::recordCost(reports, spent);
+    if (meta && !key.ends_with("/")) framework::recordCost(reports, spent);
     else reports.totalCost += spent;
   }
   if (!got) {
@@ -168,7 +168,7 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
           "{}, {} --> {}, cost [{}], status [{}], error code [{}], error message [{}], request id [{}]", size,
           objectUrl, local, spent, info.status, info.code, info.message, info.requestId));
     }
-    return command::failedOf(e);
+    return framework::failedOf(e);
   }
   // An empty object reads no byte but is one unit of the bar.
   if (bar && meta->Size <= 0 && !key.ends_with("/")) bar->Send64(1);
@@ -183,29 +183,29 @@ command::ObjectResult downloadObject(command::RunReports& reports, const Downloa
         "{}, {}, {} --> {}, cost [{}], status [{}], success message [download succeed], request id [{}]", size, md5,
         objectUrl, local, spent, got->status, got->requestId));
   }
-  return command::Done{};
+  return framework::Done{};
 }
 
 common::Result<> downloadSingle(RunContext& ctx, RunReports& reports, const ShareArgs& args,
                                 const PreparedShare& prepared, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local) {
-  auto outcome = [](const command::ObjectResult& result) {
-    return command::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  auto outcome = [](const framework::ObjectResult& result) {
+    return framework::FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
   };
   if (reports.forceRecord) {
     return reports.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
           printShareBanner(prepared, args, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
-          command::recordStartWithTitles(reports, "object size");
-          const command::ObjectResult result =
+          framework::recordStartWithTitles(reports, "object size");
+          const framework::ObjectResult result =
               downloadObject(reports, options, request, key, local, {}, DownloadMode::SingleReported);
-          command::countResult(ctx.counters, result, 0, 0);
+          framework::countResult(ctx.counters, result, 0, 0);
           return outcome(result);
         },
         true);
   }
   printShareBanner(prepared, args, reports, {.verify = true, .tempFileDir = true});
-  const command::ObjectResult result = downloadObject(reports, options, request, key, local, {}, DownloadMode::Single);
+  const framework::ObjectResult result = downloadObject(reports, options, request, key, local, {}, DownloadMode::Single);
   if (const std::string warning = reports.firstWarning(); !warning.empty()) {
     ctx.console.warn(common::CliErrorType{warning});
   }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/flag_set.h"
-#include "storagetool/command/i18n/printer.h"
-#include "storagetool/command/object_transfers.h"
+#include "storagetool/framework/flag_set.h"
+#include "storagetool/framework/i18n/printer.h"
+#include "storagetool/framework/object_transfers.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/signed_download.h"
 
@@ -19,8 +19,8 @@ struct DownloadOptions {
   // The run's client, which every request goes through.
   vltclient::VltClient* client = nullptr;
   // The run's console (a single object's lines) and clock (the costs).
-  command::Console* console = nullptr;
-  const command::Clock* clock = nullptr;
+  framework::Console* console = nullptr;
+  const framework::Clock* clock = nullptr;
   bool dryRun = false, update = false;
   // humanReadableFormat: how sizes are recorded.
   bool humanReadable = false;
@@ -30,7 +30,7 @@ struct DownloadOptions {
 };
 
 // The download options of a run of `ctx` with its plan `prepared`.
-DownloadOptions downloadOptionsOf(command::RunContext& ctx, const PreparedShare& prepared);
+DownloadOptions downloadOptionsOf(framework::RunContext& ctx, const PreparedShare& prepared);
 
 enum class DownloadMode {
   Single,          // console lines, no records
@@ -52,16 +52,16 @@ common::Result<std::string> singleTargetPath(const std::string& typed, const std
 // bytes read (the size, at least 1, of an object skipped or dry-run).
 // Warnings (a missing md5chksum) are kept as the run's first warning and
 // recorded in the warning report.
-command::ObjectResult downloadObject(command::RunReports& reports, const DownloadOptions& options,
+framework::ObjectResult downloadObject(framework::RunReports& reports, const DownloadOptions& options,
                                      const RequestUrl& request, const std::string& key, const std::string& local,
-                                     const std::optional<command::MetaContext>& listed, DownloadMode mode,
+                                     const std::optional<framework::MetaContext>& listed, DownloadMode mode,
                                      progress::SingleBarChan* bar = nullptr);
 
 // The single-object run of download and share-cp: with -fr through the
 // reports (banner with the output folder, headers, one counted task),
 // else printed only, the run's first warning shown at the end.
 // ExecutedError when the object failed.
-common::Result<> downloadSingle(command::RunContext& ctx, command::RunReports& reports, const ShareArgs& args,
+common::Result<> downloadSingle(framework::RunContext& ctx, framework::RunReports& reports, const ShareArgs& args,
                                 const PreparedShare& prepared, const DownloadOptions& options,
                                 const RequestUrl& request, const std::string& key, const std::string& local);
 

@@ -7,8 +7,8 @@
 
 #include "common/text.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/features/feature_config.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "storagetool/encrypt/aes_cbc.h"
 #include "storagetool/encrypt/credential_cipher.h"
@@ -17,7 +17,7 @@
 
 namespace orvex::storagetool::commands::share {
 
-namespace texts = command::texts;
+namespace texts = framework::texts;
 namespace {
 
 constexpr unsigned kIterations = 10000;
@@ -87,7 +87,7 @@ common::Result<> IsV2ValidLen(std::string_view accessCode) {
   return {};
 }
 
-bool shareV1Enabled() { return command::features::GlobalEnabled("shareV1"); }
+bool shareV1Enabled() { return framework::features::GlobalEnabled("shareV1"); }
 
 common::Result<> isValidAccessLength(std::string_view accessCode) {
   return shareV1Enabled() ? IsV1ValidLen(accessCode) : IsV2ValidLen(accessCode);

@@ -5,20 +5,20 @@
 #include "common/text.h"
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/framework/object_helpers.h"
 #include "storagetool/commands/share/share_code.h"
 #include "storagetool/commands/share/share_options.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 
 std::string queryValue(std::string_view url, std::string_view name) {
   const size_t q = url.find('?');

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/object_batch.h"
-#include "storagetool/command/object_filter.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/run_reports.h"
-#include "storagetool/command/transfer_plan.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/object_batch.h"
+#include "storagetool/framework/object_filter.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/run_reports.h"
+#include "storagetool/framework/transfer_plan.h"
 #include "storagetool/commands/share/share_settings.h"
 #include "vltclient/client.h"
 
@@ -23,7 +23,7 @@ std::string queryValue(std::string_view url, std::string_view name);
 
 // "The authorized prefix is [%s]" (or the line for an empty prefix), then
 // an empty line.
-void printAuthorizedPrefix(command::Console& console, const std::string& prefix);
+void printAuthorizedPrefix(framework::Console& console, const std::string& prefix);
 
 // One page request of a signed listing: its size and whether it is the last
 // one the caller wants.
@@ -48,25 +48,25 @@ std::optional<vltclient::Error> listOverSignedUrl(
 struct ShareArgs {
   // The share code (download: the resource URL), share-cp's and download's
   // local path, then the options typed after them.
-  command::LineWords codeAndPath;
+  framework::LineWords codeAndPath;
   std::string accessCode;             // -ac
-  command::TransferOptions transfer;  // -dryRun, -u, -vlength, -vmd5, -p, -ps, -threshold, -cpd, -tempFileDir
-  command::BatchArgs batch;           // -r, -f, -j
-  command::ReportArgs reports;        // -fr, -o
-  command::FilterArgs filters;        // -include, -exclude, -timeRange
+  framework::TransferOptions transfer;  // -dryRun, -u, -vlength, -vmd5, -p, -ps, -threshold, -cpd, -tempFileDir
+  framework::BatchArgs batch;           // -r, -f, -j
+  framework::ReportArgs reports;        // -fr, -o
+  framework::FilterArgs filters;        // -include, -exclude, -timeRange
   bool matchFolder = false, flat = false;
 };
 
 // The member of ShareArgs the share option `option` (one of
 // share_options.h) fills; null for an option of the command's own.
-command::OptionTarget (*ShareSlot(const command::OptionSpec& option))(ShareArgs&);
+framework::OptionTarget (*ShareSlot(const framework::OptionSpec& option))(ShareArgs&);
 
 // The option list of a share command whose arguments hold the group at
 // `group`: `shown`, each share option among them bound to its member.
 template <typename Args>
-std::vector<command::DeclaredOption> ShareOptionsOf(ShareArgs Args::*group,
-                                                    const std::vector<command::DeclaredOption>& shown) {
-  return command::BoundInto(group, &ShareSlot, shown);
+std::vector<framework::DeclaredOption> ShareOptionsOf(ShareArgs Args::*group,
+                                                    const std::vector<framework::DeclaredOption>& shown) {
+  return framework::BoundInto(group, &ShareSlot, shown);
 }
 
 // What an authorization code opens: its signed URL and the prefix it is
@@ -80,19 +80,19 @@ struct Access {
 // prefix. Errors, carrying their text: the refusal of the options, the
 // prompt's, the decoder's, "Invalid authorization code or access code".
 common::Result<Access> accessOf(const ShareArgs& args, const std::string& code, const ShareSettings& settings,
-                                command::RunContext& ctx);
+                                framework::RunContext& ctx);
 
 // The download plan of a run once resolved: -p, -ps, -threshold, -j, the
 // filters and the folders.
-using PreparedShare = command::TransferPlan;
+using PreparedShare = framework::TransferPlan;
 // Error: the plan's first refusal, carrying its text.
-common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const command::RunSettings& settings);
+common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const framework::RunSettings& settings);
 
 // The parameter banner of a run.
 struct BannerParts {
   bool outputDir = false, verify = false, arcDir = false, tempFileDir = false;
 };
-void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const command::RunReports& reports,
+void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const framework::RunReports& reports,
                       BannerParts parts);
 
 }  // namespace orvex::storagetool::commands::share

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "storagetool/command/declared_options.h"
-#include "storagetool/command/flag_set.h"
+#include "storagetool/framework/declared_options.h"
+#include "storagetool/framework/flag_set.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/run_context_test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/commands/share/download.h"
 #include "storagetool/commands/share/share_code.h"
 #include "storagetool/commands/share/share_cp.h"
@@ -17,7 +17,7 @@
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 using vltclient::FakeReply;
@@ -131,7 +131,7 @@ TEST(ShareRunTest, FailuresCarryTheirTextOrArePrintedBeforeThePrefixIsToldAgain)
   const std::string invalidArgs = "Error: Invalid args, please refer to help doc";
   struct Case {
     std::string name;
-    const command::CommandSpec* spec;
+    const framework::CommandSpec* spec;
     std::vector<std::string> words;
     std::deque<std::string> answers;
     std::string carried, printed;
@@ -172,11 +172,11 @@ TEST(ShareRunTest, FailuresCarryTheirTextOrArePrintedBeforeThePrefixIsToldAgain)
        prefix + "Error: Invalid key [other/k], must start with [docs/]\n" + prefix},
   };
   for (const Case& c : cases) {
-    command::fakes::FakeConsole console;
+    framework::fakes::FakeConsole console;
     console.answers = c.answers;
-    command::fakes::TestRun run;
+    framework::fakes::TestRun run;
     run.console = &console;
-    command::RunContext ctx = run.context();
+    framework::RunContext ctx = run.context();
     auto r = testing::RunLine(*c.spec, c.words, ctx);
     ASSERT_FALSE(r) << c.name;
     EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs) << c.name;

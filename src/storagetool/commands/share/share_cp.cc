@@ -13,31 +13,31 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/object_helpers.h"
-#include "storagetool/command/service_errors.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/object_helpers.h"
+#include "storagetool/framework/service_errors.h"
 #include "storagetool/commands/share/object_download.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
 #include "storagetool/commands/share/share_settings.h"
-#include "storagetool/command/task_options.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/task_options.h"
+#include "storagetool/framework/tool_log.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
-using command::OptionSpec;
-using command::OptionType;
+using framework::OptionSpec;
+using framework::OptionType;
 
 // One run of share-cp over its command and options (read once the words
 // after the code are parsed).
@@ -130,12 +130,12 @@ Listed submitDownloadTasks(const ShareCpRun& run, const RequestUrl& request, con
               "{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
               assist::ShownBytes(meta.Size, run.downloads.humanReadable),
               constructGetObjectUrlWithOutSignature(request, key), "n/a", refusal));
-          command::countResult(run.ctx.counters, command::failedWith(refusal), 0, 0);
+          framework::countResult(run.ctx.counters, framework::failedWith(refusal), 0, 0);
           return;
         }
-        const command::ObjectResult result =
+        const framework::ObjectResult result =
             downloadObject(run.reports, run.downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
-        command::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
+        framework::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
       });
     }
     if (!page.IsTruncated) {
@@ -164,7 +164,7 @@ common::Result<> downloadDir(const ShareCpRun& run, const Access& access, const 
             : std::string();
   doLog(Level::INFO, fmt::format("Download objects from cloud folder [{}] of [{}] to local folder [{}]",
                                  run.objectKey, parts ? parts->hostPort : "", folder));
-  const auto start = command::recordStartWithTitles(run.reports, "object size");
+  const auto start = framework::recordStartWithTitles(run.reports, "object size");
   const bool force = run.args.share.batch.force;
   concurrent::RoutinePool pool(std::max(run.prepared.jobs, 1), run.ctx.settings.jobsCacheCount);
   auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
@@ -260,17 +260,17 @@ const OptionSpec kKey{
 };
 
 // One object: -key is required, in the words of the line.
-const std::vector<const command::OptionSpec*> kSingleOptions = {
+const std::vector<const framework::OptionSpec*> kSingleOptions = {
     &kAccessCode, &kDryRun, &kTempFileDir, &kUpdate, &kVerifyLength, &kVerifyMd5, &kParallel, &kThreshold,
-    &kPartSize, &kCheckpointDir, &kForceRecord, &kOutputDir, &command::shared::kConfig, &command::shared::kCredentials};
-const std::vector<const command::OptionSpec*> kBatchOptions = {
+    &kPartSize, &kCheckpointDir, &kForceRecord, &kOutputDir, &framework::shared::kConfig, &framework::shared::kCredentials};
+const std::vector<const framework::OptionSpec*> kBatchOptions = {
     &kRecursive, &kKey, &kAccessCode, &kDryRun, &kTempFileDir, &kForce, &kUpdate, &kVerifyLength, &kVerifyMd5, &kFlat,
     &kJobs, &kParallel, &kThreshold, &kPartSize, &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir,
-    &kCheckpointDir, &command::shared::kConfig, &command::shared::kCredentials};
+    &kCheckpointDir, &framework::shared::kConfig, &framework::shared::kCredentials};
 
 }  // namespace
 
-const command::CommandSpec kShareCp{
+const framework::CommandSpec kShareCp{
     .word = "share-cp",
     .description = "download objects using authorization code and access code",
     .usage = {"authorization_code file_url [options...]"},
@@ -282,8 +282,8 @@ const command::CommandSpec kShareCp{
          {"Syntax 4:", {"file://authorization_code_file_url", "folder_url"}, kBatchOptions}},
     .options = ShareOptionsOf(&ShareCpArgs::share, {On(kKey, &ShareCpArgs::key), &kAccessCode, &kDryRun, &kTempFileDir, &kRecursive, &kForce, &kForceRecord, &kUpdate,
                 &kVerifyLength, &kVerifyMd5, &kFlat, &kCheckpointDir, &kJobs, &kParallel, &kPartSize, &kThreshold,
-                &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &command::shared::kConfig, &kGap,
-                &command::shared::kCredentials}),
+                &kInclude, &kExclude, &kTimeRange, &kMatchFolder, &kOutputDir, &framework::shared::kConfig, &kGap,
+                &framework::shared::kCredentials}),
     .skipCheckAkSk = true,
     .words = WordsIn<&ShareCpArgs::share, &ShareArgs::codeAndPath>(2),
     .run = RunShareCp,

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-extern const command::CommandSpec kShareCp;
+extern const framework::CommandSpec kShareCp;
 
 // The relative prefix cut from every listed key and the listing prefix:
 // with `flat` both are the prefix with a final "/"; without it the listing

@@ -7,26 +7,26 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/hint.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/listing_output.h"
-#include "storagetool/command/object_helpers.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/listing_output.h"
+#include "storagetool/framework/object_helpers.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
 #include "storagetool/commands/share/share_settings.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
-using command::OptionSpec;
-using command::OptionType;
+using framework::OptionSpec;
+using framework::OptionType;
 
 // One run of share-ls over its command and options (read once the words
 // after the code are parsed).
@@ -152,9 +152,9 @@ const OptionSpec kLimit{.name = "limit",
                         .syntax = " [-limit=1]",
                         .help = {{"-limit=1000", "show results by limited number"}}};
 
-const std::vector<const command::OptionSpec*> kSyntaxOptions = {
-    &kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit, &command::shared::kConfig,
-    &command::shared::kCredentials};
+const std::vector<const framework::OptionSpec*> kSyntaxOptions = {
+    &kAccessCode, &kPrefix, &kShort, &kDir, &kFormat, &kMarker, &kBytesFormat, &kLimit, &framework::shared::kConfig,
+    &framework::shared::kCredentials};
 
 }  // namespace
 
@@ -182,7 +182,7 @@ int64_t pageSize(int64_t& remaining, bool& last) {
   return 1000;
 }
 
-const command::CommandSpec kShareLs{
+const framework::CommandSpec kShareLs{
     .word = "share-ls",
     .description = "list objects using authorization code and access code",
     .usage = {"authorization_code [options...]"},
@@ -193,8 +193,8 @@ const command::CommandSpec kShareLs{
                               {&kAccessCode, On(kPrefix, &ShareLsArgs::prefix), On(kShort, &ShareLsArgs::shortForm),
                                On(kDir, &ShareLsArgs::dir), On(kFormat, &ShareLsArgs::format),
                                On(kMarker, &ShareLsArgs::marker), On(kBytesFormat, &ShareLsArgs::bytesFormat),
-                               On(kLimit, &ShareLsArgs::limit), &command::shared::kConfig,
-                               &command::shared::kCredentials}),
+                               On(kLimit, &ShareLsArgs::limit), &framework::shared::kConfig,
+                               &framework::shared::kCredentials}),
     .skipCheckAkSk = true,
     .words = WordsIn<&ShareLsArgs::share, &ShareArgs::codeAndPath>(1),
     .run = RunShareLs,

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::share {
 
-extern const command::CommandSpec kShareLs;
+extern const framework::CommandSpec kShareLs;
 
 // The URL prefix shared by every page of a listing over `signedUrl`: the
 // bucket path, the signature parameters, then "delimiter=/&" with `dir`

@@ -1,11 +1,11 @@
 #include "storagetool/commands/share/share_options.h"
 
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/shared_options.h"
 
 namespace orvex::storagetool::commands::share {
 
-using command::OptionSpec;
-using command::OptionType;
+using framework::OptionSpec;
+using framework::OptionType;
 
 const OptionSpec kAccessCode{
     .name = "ac",
@@ -28,7 +28,7 @@ const OptionSpec kTempFileDir{
     .help = {{"-tempFileDir=xxx", "the temp file dir, used to save temporary files during the objects are downloading"}},
 };
 
-const OptionSpec kForceRecord = Described(command::shared::ForceRecord(), "force to generate the record files");
+const OptionSpec kForceRecord = Described(framework::shared::ForceRecord(), "force to generate the record files");
 
 const OptionSpec kUpdate{
     .name = "u",
@@ -67,7 +67,7 @@ const OptionSpec kParallel{
                       "set in the config file"}},
 };
 
-const OptionSpec kPartSize = command::shared::PartSize([] { return std::string("download"); });
+const OptionSpec kPartSize = framework::shared::PartSize([] { return std::string("download"); });
 
 const OptionSpec kThreshold{
     .name = "threshold",
@@ -78,17 +78,17 @@ const OptionSpec kThreshold{
               "size, the default value can be set in the config file"}},
 };
 
-const OptionSpec kOutputDir = Described(command::shared::OutputDir(), "the output dir, used to record the download results");
+const OptionSpec kOutputDir = Described(framework::shared::OutputDir(), "the output dir, used to record the download results");
 
-const OptionSpec kRecursive = Described(command::shared::Recursive(), "batch downloads objects by prefix");
-const OptionSpec kForce = Described(command::shared::Force(),
+const OptionSpec kRecursive = Described(framework::shared::Recursive(), "batch downloads objects by prefix");
+const OptionSpec kForce = Described(framework::shared::Force(),
                                     "force mode, the progress will not be suspended while objects are to be downloaded");
 const OptionSpec kFlat{.name = "flat",
                        .type = OptionType::Bool,
                        .syntax = " [-flat]",
                        .help = {{"-flat", "download the sources without the relative parent prefix"}}};
 const OptionSpec kJobs = Described(
-    command::shared::Jobs(),
+    framework::shared::Jobs(),
     "the maximum number of concurrent download jobs, the default value can be set in the config file");
 const OptionSpec kInclude{.name = "include",
                           .type = OptionType::Texts,

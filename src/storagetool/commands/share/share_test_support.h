@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/declaration.h"
-#include "storagetool/command/declared_options.h"
-#include "storagetool/command/flag_set.h"
-#include "storagetool/command/run_context.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/declaration.h"
+#include "storagetool/framework/declared_options.h"
+#include "storagetool/framework/flag_set.h"
+#include "storagetool/framework/run_context.h"
 
 namespace orvex::storagetool::commands::share::testing {
 
-inline common::Result<> RunLine(const command::CommandSpec& spec, const std::vector<std::string>& words,
-                                command::RunContext& ctx) {
+inline common::Result<> RunLine(const framework::CommandSpec& spec, const std::vector<std::string>& words,
+                                framework::RunContext& ctx) {
   auto args = spec.run.typed.make();
-  command::FlagSet flags;
-  command::DeclareOptions(spec, {}, {}, args.get(), flags);
+  framework::FlagSet flags;
+  framework::DeclareOptions(spec, {}, {}, args.get(), flags);
   if (auto r = flags.Parse(words); !r) return common::Fail(r.error());
-  *spec.words.slot(args.get()) = command::ParseWords(spec, flags, std::vector<std::string>(flags.Args()));
+  *spec.words.slot(args.get()) = framework::ParseWords(spec, flags, std::vector<std::string>(flags.Args()));
   return spec.run.typed.run(args.get(), ctx);
 }
 

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/tool_log.h"
 #include "vltclient/url_parts.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 using transfer::Fail;

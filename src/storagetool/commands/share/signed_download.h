@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/framework/object_helpers.h"
 #include "storagetool/transfer/downloads.h"
 
 namespace orvex::storagetool::commands::share {
@@ -28,7 +28,7 @@ std::string constructGetObjectUrlWithOutSignature(const RequestUrl& request, con
 
 // One GET through `client` whose body is closed unread: size, time, ETag,
 // request id and metadata of the object. Error: the request's.
-transfer::Result<command::MetaContext> getObjectMetadata(vltclient::VltClient& client, const RequestUrl& request,
+transfer::Result<framework::MetaContext> getObjectMetadata(vltclient::VltClient& client, const RequestUrl& request,
                                                          const std::string& key);
 
 // How the engine's downloads send a GET for `key` through the URL on
@@ -47,7 +47,7 @@ std::string checkpointIdOf(const RequestUrl& request, const std::string& key);
 // is a batch's (none: the object's own bar and hints).
 transfer::Result<transfer::DownloadOutcome> downloadOverUrl(const transfer::Engine& engine,
                                                             const RequestUrl& request, const std::string& key,
-                                                            const std::string& target, const command::MetaContext& meta,
+                                                            const std::string& target, const framework::MetaContext& meta,
                                                             progress::SingleBarChan* bar);
 
 }  // namespace orvex::storagetool::commands::share

@@ -6,13 +6,13 @@
 
 #include <set>
 
-#include "storagetool/command/client_setup.h"
+#include "storagetool/framework/client_setup.h"
 #include "storagetool/commands/share/signed_download.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
 namespace orvex::storagetool::commands::share {
 
-using namespace command;
+using namespace framework;
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/text.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::share {
 namespace {
@@ -69,16 +69,16 @@ common::Result<int64_t> parseValidityPeriod(std::string_view period) {
     reason = fmt::format("parsing \"{}\": invalid syntax", value);
   }
   if (!reason.empty()) {
-    return common::Fail(common::CliErrorType{command::texts::InvalidValidityPeriod(period, reason)});
+    return common::Fail(common::CliErrorType{framework::texts::InvalidValidityPeriod(period, reason)});
   }
   if (number <= 0) {
-    return common::Fail(common::CliErrorType{command::texts::ValidityPeriodNotPositive(period)});
+    return common::Fail(common::CliErrorType{framework::texts::ValidityPeriodNotPositive(period)});
   }
   // A period past the range of the clock cannot be signed.
   constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000000000;
   if (number > kMaxSeconds / unit) {
     return common::Fail(common::CliErrorType{
-        command::texts::InvalidValidityPeriod(period, OutOfRange(value))});
+        framework::texts::InvalidValidityPeriod(period, OutOfRange(value))});
   }
   return number * unit;
 }

@@ -4,43 +4,43 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/credentials.h"
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/credentials.h"
+#include "storagetool/framework/features/feature_config.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/shared_options.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
-using command::On;
-using command::OptionSpec;
-using command::OptionType;
+using framework::On;
+using framework::OptionSpec;
+using framework::OptionType;
 
 // The keys typed on the command line; each is "n/a" when not typed, and
 // empty when not taken.
 struct ConfigArgs {
   std::string endpoint, ak, sk, token;
   bool interactive = false, crr = false;
-  command::LineWords words;  // none taken
+  framework::LineWords words;  // none taken
 };
 
-void Ask(command::Console& console, std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
+void Ask(framework::Console& console, std::string_view what, std::string& target, bool hidden, std::string_view suffix) {
   const std::string prompt = fmt::format("Please input your {}{}:", what, suffix);
   auto answer = hidden ? console.askHidden(prompt) : console.ask(prompt);
   if (answer && !answer->empty()) target = *answer;
 }
 
-common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
+common::Result<> RunConfig(const ConfigArgs& args, framework::RunContext& ctx) {
   if (const auto& words = args.words.typed; !words.empty()) {
     ctx.showHelp();
     return assist::FailWith(common::ErrKind::InvalidArgs,
-                            command::texts::Error(command::texts::InvalidArgsOf(common::Join(words, " "))));
+                            framework::texts::Error(framework::texts::InvalidArgsOf(common::Join(words, " "))));
   }
   // Not taken while refreshAKSK is off: then nothing is typed ("n/a").
-  const bool typed = command::features::GlobalEnabled("refreshAKSK");
+  const bool typed = framework::features::GlobalEnabled("refreshAKSK");
   auto value = [&](const std::string& given) { return typed ? given : std::string("n/a"); };
   std::string endpoint = value(args.endpoint), ak = value(args.ak), sk = value(args.sk), token = value(args.token);
   const std::string suffix = args.crr ? "Crr" : "";
@@ -51,29 +51,29 @@ common::Result<> RunConfig(const ConfigArgs& args, command::RunContext& ctx) {
     // A token is as secret as the secret key.
     Ask(ctx.console, "token", token, true, suffix);
   }
-  command::ConfigMap keys;
+  framework::ConfigMap keys;
   const std::string_view e = common::TrimSpace(endpoint);
   if (!e.empty() && e != "n/a") keys["endpoint" + suffix] = std::string(e);
-  auto owner = command::getEncryptComponentPath();
-  if (!owner) return common::Fail(command::ErrorFailure(common::ErrKind::Failed, owner.error()));
+  auto owner = framework::getEncryptComponentPath();
+  if (!owner) return common::Fail(framework::ErrorFailure(common::ErrKind::Failed, owner.error()));
   bool encryptFailed = false;  // doEncrypt prints its own failure
   // Parallel runs take turns; a run killed at any point leaves the old or
   // the new credentials, both decrypting.
-  auto written = command::WithConfigWriteLock([&]() -> common::Result<> {
-    if (auto r = command::doEncrypt(suffix, *owner, ak, sk, token, keys); !r) {
+  auto written = framework::WithConfigWriteLock([&]() -> common::Result<> {
+    if (auto r = framework::doEncrypt(suffix, *owner, ak, sk, token, keys); !r) {
       encryptFailed = true;
       return r;
     }
     ctx.console.line("Config file url:");
-    ctx.console.line("  " + command::Config().configFileUrl);
+    ctx.console.line("  " + framework::Config().configFileUrl);
     ctx.console.line("");
-    return command::InitConfigFile(keys, false);
+    return framework::InitConfigFile(keys, false);
   });
   if (!written) {
     if (encryptFailed) return written;
-    return common::Fail(command::ErrorFailure(common::ErrKind::Executed, written.error()));
+    return common::Fail(framework::ErrorFailure(common::ErrKind::Executed, written.error()));
   }
-  command::Config().configFileAbsent = false;
+  framework::Config().configFileAbsent = false;
   ctx.console.line("Update config file successfully!");
   return {};
 }
@@ -90,26 +90,26 @@ const OptionSpec kCrr{.name = "crr", .type = OptionType::Bool,
 
 }  // namespace
 
-const command::CommandSpec kConfig{
+const framework::CommandSpec kConfig{
     .word = "config",
-    .group = command::Group::Additional,
-    .availability = command::Availability::AlwaysOn,
+    .group = framework::Group::Additional,
+    .availability = framework::Availability::AlwaysOn,
     .description = "update the configuration file",
     .usage = {"[options...]"},
     .summary = "update the configuration file",
-    .syntax = {{"Syntax 1:", {command::Opt(command::shared::kConfig, "xxx")}},
+    .syntax = {{"Syntax 1:", {framework::Opt(framework::shared::kConfig, "xxx")}},
                {"Syntax 2:",
-                {command::Req(kInteractive), command::Opt(kCrr), command::Opt(command::shared::kConfig, "xxx")}},
+                {framework::Req(kInteractive), framework::Opt(kCrr), framework::Opt(framework::shared::kConfig, "xxx")}},
                {"Syntax 3:",
-                {command::Opt(kEndpoint, "xxx"), command::Opt(kAk, "xxx"), command::Opt(kSk, "xxx"),
-                 command::Opt(kToken, "xxx"), command::Opt(kCrr), command::Opt(command::shared::kConfig, "xxx")},
+                {framework::Opt(kEndpoint, "xxx"), framework::Opt(kAk, "xxx"), framework::Opt(kSk, "xxx"),
+                 framework::Opt(kToken, "xxx"), framework::Opt(kCrr), framework::Opt(framework::shared::kConfig, "xxx")},
                 {},
                 "refreshAKSK"}},
     .options = {On(kEndpoint, &ConfigArgs::endpoint), On(kAk, &ConfigArgs::ak), On(kSk, &ConfigArgs::sk),
                 On(kToken, &ConfigArgs::token), On(kInteractive, &ConfigArgs::interactive),
-                &command::shared::kCredentials, On(kCrr, &ConfigArgs::crr), &command::shared::kConfig},
+                &framework::shared::kCredentials, On(kCrr, &ConfigArgs::crr), &framework::shared::kConfig},
     .setUp = {.parsed = false},
-    .words = command::WordsIn<&ConfigArgs::words>(),
+    .words = framework::WordsIn<&ConfigArgs::words>(),
     .run = RunConfig,
 };
 

@@ -2,10 +2,10 @@
 // into the configuration file, from options or asked one by one.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::tool {
 
-extern const command::CommandSpec kConfig;
+extern const framework::CommandSpec kConfig;
 
 }  // namespace orvex::storagetool::commands::tool

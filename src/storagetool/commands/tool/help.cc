@@ -1,53 +1,53 @@
 #include "storagetool/commands/tool/help.h"
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/declared_options.h"
-#include "storagetool/command/registry.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/declared_options.h"
+#include "storagetool/framework/registry.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
 struct HelpArgs {
-  command::LineWords topic;  // the command whose page is asked for
+  framework::LineWords topic;  // the command whose page is asked for
 };
 
-common::Result<> RunHelp(const HelpArgs& typed, command::RunContext& ctx) {
+common::Result<> RunHelp(const HelpArgs& typed, framework::RunContext& ctx) {
   const auto& args = typed.topic.typed;
   if (args.empty()) {
-    command::usage();
+    framework::usage();
     return {};
   }
   if (args.size() > 1) {
     ctx.showHelp();
-    return assist::FailWith(common::ErrKind::InvalidArgs, command::texts::Error(command::texts::kInvalidArgs));
+    return assist::FailWith(common::ErrKind::InvalidArgs, framework::texts::Error(framework::texts::kInvalidArgs));
   }
-  auto map = command::commandMap();
+  auto map = framework::commandMap();
   if (map) {
     // The page of the declaration, for the cloud type's row.
     if (auto it = map->find(args[0]); it != map->end()) {
-      command::PrintHelpOf(*it->second);
+      framework::PrintHelpOf(*it->second);
       return {};
     }
   }
-  return assist::FailWith(common::ErrKind::InvalidArgs, command::texts::Error(command::texts::NoSuchCommand(args[0])));
+  return assist::FailWith(common::ErrKind::InvalidArgs, framework::texts::Error(framework::texts::NoSuchCommand(args[0])));
 }
 
 }  // namespace
 
-const command::CommandSpec kHelp{
+const framework::CommandSpec kHelp{
     .word = "help",
-    .group = command::Group::Additional,
-    .availability = command::Availability::AlwaysOn,
+    .group = framework::Group::Additional,
+    .availability = framework::Availability::AlwaysOn,
     .description = "view command help information",
     .usage = {"[command]"},
     .summary =
         "view the commands supported by this tool or the help "
         "information of a specific command",
     .syntax = {{"Syntax:", {"[command]"}}},
-    .words = command::WordsIn<&HelpArgs::topic>(),
+    .words = framework::WordsIn<&HelpArgs::topic>(),
     .run = RunHelp,
 };
 

@@ -1,10 +1,10 @@
 // The `help` command: the usage page, or one command's help page.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::tool {
 
-extern const command::CommandSpec kHelp;
+extern const framework::CommandSpec kHelp;
 
 }  // namespace orvex::storagetool::commands::tool

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "storagetool/command/run_line_test_support.h"
+#include "storagetool/framework/run_line_test_support.h"
 #include "storagetool/commands/tool/help.h"
 #include "storagetool/commands/tool/sign.h"
 #include "storagetool/commands/tool/version.h"
@@ -8,13 +8,13 @@
 namespace orvex::storagetool::commands::tool {
 namespace {
 
-using command::fakes::RunLineTest;
+using framework::fakes::RunLineTest;
 
 // A refusal comes back with its printed text; nothing below the run loop
 // prints it.
 TEST_F(RunLineTest, RefusalsCarryTheirText) {
   struct Case {
-    const command::CommandSpec* spec;
+    const framework::CommandSpec* spec;
     std::vector<std::string> words;
     std::string text;
     bool helpFirst;

@@ -10,30 +10,30 @@
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/object_filter.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/run_reports.h"
-#include "storagetool/command/url_args.h"
-#include "storagetool/command/value_maps.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/object_filter.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/run_reports.h"
+#include "storagetool/framework/url_args.h"
+#include "storagetool/framework/value_maps.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/progress/context.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 #include "vltclient/signed_url.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
-using command::doLog;
-using command::FirstListingPage;
-using command::Level;
-using command::NextPageMarker;
-using command::OptionSpec;
-using command::OptionType;
+using framework::doLog;
+using framework::FirstListingPage;
+using framework::Level;
+using framework::NextPageMarker;
+using framework::OptionSpec;
+using framework::OptionType;
 
 constexpr const char* kAction = "generate download url(s)";
 
@@ -45,23 +45,23 @@ std::string DownloadUrl(std::string url) {
 constexpr std::string_view kWord = "sign";
 
 struct SignArgs {
-  command::LineWords url;
+  framework::LineWords url;
   bool recursive = false;
   int expires = 300;
   std::string encodingType;
-  command::FilterArgs filters;
-  command::ReportArgs reports;
+  framework::FilterArgs filters;
+  framework::ReportArgs reports;
 };
 
-namespace texts = command::texts;
+namespace texts = framework::texts;
 using common::ErrKind;
 
 // What the objects of one run are signed with.
 struct Signing {
-  command::RunContext& ctx;
+  framework::RunContext& ctx;
   const SignArgs& args;
-  command::RunReports& reports;
-  command::ObjectFilter filter;
+  framework::RunReports& reports;
+  framework::ObjectFilter filter;
 };
 
 common::Result<std::string> SignedDownloadUrl(const Signing& run, const std::string& bucket, const std::string& key) {
@@ -141,11 +141,11 @@ common::Result<> SignObjects(Signing& run, const std::string& bucket, const std:
   }
   common::Result<> result;
   if (listError) {
-    const auto logged = command::doLogError(
+    const auto logged = framework::doLogError(
         *listError, Level::ERROR, fmt::format("\nList objects in the bucket [{}] to {} failed", bucket, kAction));
     // Its lines come before the closing line printed below.
     result = common::Fail(
-        command::ReportNow(ctx.console, assist::Failure(ErrKind::Uncompleted, assist::TerminalLine(logged.text))));
+        framework::ReportNow(ctx.console, assist::Failure(ErrKind::Uncompleted, assist::TerminalLine(logged.text))));
   } else if (ctx.counters.FailedCount >= 1) {
     result = assist::FailNamed(ErrKind::Uncompleted);
   }
@@ -153,18 +153,18 @@ common::Result<> SignObjects(Signing& run, const std::string& bucket, const std:
   return result;
 }
 
-common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
+common::Result<> RunSign(const SignArgs& args, framework::RunContext& ctx) {
   const auto invalid = [](std::string printed) { return assist::FailWith(ErrKind::InvalidArgs, std::move(printed)); };
   const auto refused = [](const common::CliErrorType& err) {
-    return common::Fail(command::ErrorFailure(ErrKind::InvalidArgs, err));
+    return common::Fail(framework::ErrorFailure(ErrKind::InvalidArgs, err));
   };
-  auto url = command::CheckedUrl(args.url, ctx);
+  auto url = framework::CheckedUrl(args.url, ctx);
   if (!url) return refused(url.error());
-  command::RunReports reports(ctx, kWord, args.reports);
+  framework::RunReports reports(ctx, kWord, args.reports);
   if (args.expires < 60) return invalid(texts::Error(texts::kExpirationTooShort));
-  auto parts = command::splitCloudUrl(*url);
+  auto parts = framework::splitCloudUrl(*url);
   if (!parts) return refused(parts.error());
-  if (auto payer = command::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
+  if (auto payer = framework::RequestPayerOf(ctx.payer); !payer) return common::Fail(payer.error());
   if (!args.encodingType.empty() && args.encodingType != "url") {
     return invalid(texts::Error(texts::InvalidEncodingType(args.encodingType)));
   }
@@ -178,7 +178,7 @@ common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
     return {};
   }
   // Of prints its own refusal.
-  auto filter = command::ObjectFilter::Of(args.filters);
+  auto filter = framework::ObjectFilter::Of(args.filters);
   if (!filter) return assist::FailNamed(ErrKind::InvalidArgs);
   run.filter = std::move(*filter);
   if (auto r = reports.ensureOutputDirectory(); !r) return refused(r.error());
@@ -187,7 +187,7 @@ common::Result<> RunSign(const SignArgs& args, command::RunContext& ctx) {
   return reports.endLogger(std::move(result));
 }
 
-const OptionSpec kR = command::Described(command::shared::Recursive(), "batch generate the download url(s) of objects by prefix");
+const OptionSpec kR = framework::Described(framework::shared::Recursive(), "batch generate the download url(s) of objects by prefix");
 const OptionSpec kExpires{
     .name = "e",
     .type = OptionType::Int,
@@ -212,38 +212,38 @@ const OptionSpec kTimeRange{
     .help = {{"-timeRange=time1-time2", "the time range, between which the download url(s) of objects will be "
                                         "generated"}},
 };
-const OptionSpec kO = command::Described(command::shared::OutputDir(), "the output dir, used to record the generated download urls");
+const OptionSpec kO = framework::Described(framework::shared::OutputDir(), "the output dir, used to record the generated download urls");
 // sign names its endpoint option -endpoint (its -e is the expiry); the run's
 // set-up parses them.
 const OptionSpec kSignCredentials =
-    command::shared::CredentialsWithEndpoint(" [-i=xxx] [-k=xxx] [-t=xxx] [-endpoint=xxx]", "-endpoint=xxx");
+    framework::shared::CredentialsWithEndpoint(" [-i=xxx] [-k=xxx] [-t=xxx] [-endpoint=xxx]", "-endpoint=xxx");
 
 }  // namespace
 
-const command::CommandSpec kSign{
+const framework::CommandSpec kSign{
     .word = kWord,
-    .availability = command::Availability::AlwaysOn,
+    .availability = framework::Availability::AlwaysOn,
     .description = "generate the download url(s) for the objects in a specified bucket",
     .usage = {"cloud_url [options...]"},
     .summary = "generate the download url(s) for the objects in a specified bucket",
     .syntax = {{"Syntax 1:",
-                {"vlt://bucket/key", command::Opt(kExpires, "300"), command::Opt(command::shared::kConfig, "xxx")},
-                {&kSignCredentials, &command::shared::kPayer}},
+                {"vlt://bucket/key", framework::Opt(kExpires, "300"), framework::Opt(framework::shared::kConfig, "xxx")},
+                {&kSignCredentials, &framework::shared::kPayer}},
                {"Syntax 2:",
-                {"vlt://bucket[/prefix]", command::Req(kR), command::Opt(kExpires, "300"),
-                 command::Opt(kInclude, "*.xxx"), command::Opt(kExclude, "*.xxx"),
-                 command::Opt(kTimeRange, "time1-time2"), command::Opt(kO, "xxx"),
-                 command::Opt(command::shared::kConfig, "xxx")},
-                {&kSignCredentials, &command::shared::kPayer}}},
-    .options = {command::On(kR, &SignArgs::recursive), command::On(kExpires, &SignArgs::expires),
-                command::On(kInclude, &SignArgs::filters, &command::FilterArgs::includes),
-                command::On(kExclude, &SignArgs::filters, &command::FilterArgs::excludes),
-                command::On(kTimeRange, &SignArgs::filters, &command::FilterArgs::timeRange),
-                command::On(kO, &SignArgs::reports, &command::ReportArgs::outDir),
-                command::On(command::shared::EncodingType(), &SignArgs::encodingType), &command::shared::kConfig,
-                &kSignCredentials, &command::shared::kPayer},
+                {"vlt://bucket[/prefix]", framework::Req(kR), framework::Opt(kExpires, "300"),
+                 framework::Opt(kInclude, "*.xxx"), framework::Opt(kExclude, "*.xxx"),
+                 framework::Opt(kTimeRange, "time1-time2"), framework::Opt(kO, "xxx"),
+                 framework::Opt(framework::shared::kConfig, "xxx")},
+                {&kSignCredentials, &framework::shared::kPayer}}},
+    .options = {framework::On(kR, &SignArgs::recursive), framework::On(kExpires, &SignArgs::expires),
+                framework::On(kInclude, &SignArgs::filters, &framework::FilterArgs::includes),
+                framework::On(kExclude, &SignArgs::filters, &framework::FilterArgs::excludes),
+                framework::On(kTimeRange, &SignArgs::filters, &framework::FilterArgs::timeRange),
+                framework::On(kO, &SignArgs::reports, &framework::ReportArgs::outDir),
+                framework::On(framework::shared::EncodingType(), &SignArgs::encodingType), &framework::shared::kConfig,
+                &kSignCredentials, &framework::shared::kPayer},
     .setUp = {.endpoint = "endpoint"},
-    .words = command::UrlIn<&SignArgs::url>(),
+    .words = framework::UrlIn<&SignArgs::url>(),
     .run = RunSign,
 };
 

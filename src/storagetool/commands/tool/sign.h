@@ -3,10 +3,10 @@
 // report.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::tool {
 
-extern const command::CommandSpec kSign;
+extern const framework::CommandSpec kSign;
 
 }  // namespace orvex::storagetool::commands::tool

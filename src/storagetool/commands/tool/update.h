@@ -1,10 +1,10 @@
 // The `update` command: replaces the tool by the newest released version.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::tool {
 
-extern const command::CommandSpec kUpdate;
+extern const framework::CommandSpec kUpdate;
 
 }  // namespace orvex::storagetool::commands::tool

@@ -4,27 +4,27 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::tool {
 namespace {
 
 struct VersionArgs {
-  command::LineWords words;  // none taken
+  framework::LineWords words;  // none taken
 };
 
-common::Result<> RunVersion(const VersionArgs& typed, command::RunContext& ctx) {
+common::Result<> RunVersion(const VersionArgs& typed, framework::RunContext& ctx) {
   const auto& args = typed.words.typed;
   if (!args.empty()) {
     ctx.showHelp();
     return assist::FailWith(common::ErrKind::InvalidArgs,
-                            command::texts::Error(command::texts::InvalidArgsOf(common::Join(args, " "))));
+                            framework::texts::Error(framework::texts::InvalidArgsOf(common::Join(args, " "))));
   }
   ctx.console.line(
-      fmt::format("vltutil version:{}, vltsdk version:{}", command::kToolVersion, command::kStorageLibraryVersion));
+      fmt::format("vltutil version:{}, vltsdk version:{}", framework::kToolVersion, framework::kStorageLibraryVersion));
   ctx.console.line(fmt::format("operating system:{}, arch:{}", OperatingSystemName(), ArchitectureName()));
   return {};
 }
@@ -47,14 +47,14 @@ const char* ArchitectureName() {
 #endif
 }
 
-const command::CommandSpec kVersion{
+const framework::CommandSpec kVersion{
     .word = "version",
-    .group = command::Group::Additional,
-    .availability = command::Availability::AlwaysOn,
+    .group = framework::Group::Additional,
+    .availability = framework::Availability::AlwaysOn,
     .description = "show version",
     .summary = "show the version of this tool",
     .syntax = {{"Syntax:", {}, {}}},
-    .words = command::WordsIn<&VersionArgs::words>(),
+    .words = framework::WordsIn<&VersionArgs::words>(),
     .run = RunVersion,
 };
 

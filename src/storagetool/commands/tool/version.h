@@ -2,11 +2,11 @@
 // operating system and the architecture.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::tool {
 
-extern const command::CommandSpec kVersion;
+extern const framework::CommandSpec kVersion;
 
 const char* OperatingSystemName();
 const char* ArchitectureName();

@@ -10,16 +10,16 @@
 #include "storagetool/assist/hint.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/delete_reply.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/delete_reply.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -15,32 +15,32 @@
 #include "storagetool/assist/stream_readers.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/commands/transfers/check_paths.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/config_file.h"
 #include "storagetool/commands/transfers/customer_key_options.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/object_helpers.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/object_helpers.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_entries.h"
 #include "storagetool/commands/transfers/transfer_run.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/task_options.h"
-#include "storagetool/command/task_result.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/task_options.h"
+#include "storagetool/framework/task_result.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_download.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/object_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -3,10 +3,10 @@
 // metadata, by ETag or by the MD5 of both downloaded bodies.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-extern const command::CommandSpec kCheck;
+extern const framework::CommandSpec kCheck;
 
 }  // namespace orvex::storagetool::commands::transfers

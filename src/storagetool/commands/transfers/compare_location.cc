@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/tool_log.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

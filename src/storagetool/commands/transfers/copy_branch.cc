@@ -6,17 +6,17 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
 #include "storagetool/commands/transfers/compare_location.h"
 #include "storagetool/commands/transfers/cp_folders.h"
-#include "storagetool/command/value_maps.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/value_maps.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

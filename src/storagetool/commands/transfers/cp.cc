@@ -8,10 +8,10 @@
 #include "storagetool/assist/download_target.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/transfers/copy_branch.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/cp_recover.h"
@@ -26,7 +26,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -220,9 +220,9 @@ const OptionSpec kMsm{.name = "msm", .type = OptionType::Int, .dflt = "0"};
 
 // The upload and copy lines take the -sc and -config parts; the download
 // lines end with -config already and take no -sc.
-const std::vector<const command::OptionSpec*> kObjectTails = {&E.sc, &shared::kConfig, &shared::kCredentials,
+const std::vector<const framework::OptionSpec*> kObjectTails = {&E.sc, &shared::kConfig, &shared::kCredentials,
                                                               &shared::kPayer};
-const std::vector<const command::OptionSpec*> kDownloadTails = {&shared::kCredentials, &shared::kPayer};
+const std::vector<const framework::OptionSpec*> kDownloadTails = {&shared::kCredentials, &shared::kPayer};
 // Runs of words the lines share.
 const std::vector<SyntaxWord> kVerify = {Opt(E.vlength), Opt(E.vmd5)};
 const std::vector<SyntaxWord> kParts = {Opt(E.copyParts, "1"), Opt(kThreshold, "52428800")};

@@ -13,11 +13,11 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/command_line_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/engine_inputs.h"
-#include "storagetool/command/tool_log.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/command_line_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/engine_inputs.h"
+#include "storagetool/framework/tool_log.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/progress/context.h"
@@ -25,11 +25,11 @@
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_upload.h"
 #include "storagetool/transfer/listing.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -138,7 +138,7 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
   const std::vector<std::string>& words = args.urls.typed;
   if (words.size() < 2) {
     ctx.showHelp();
-    printLine(command::texts::Error(command::texts::kInvalidArgs));
+    printLine(framework::texts::Error(framework::texts::kInvalidArgs));
     return assist::FailNamed(common::ErrKind::InvalidArgs);
   }
   auto urls = classifyUrls(words);

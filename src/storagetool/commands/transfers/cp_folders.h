@@ -30,7 +30,7 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
 // ExecutedError when the task failed. `sizeTitle` names the first column
 // of the report headers ("file size" of an upload, "object size").
 common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string>& buckets,
-                                 const std::function<command::ObjectResult(command::Reporting how)>& task,
+                                 const std::function<framework::ObjectResult(framework::Reporting how)>& task,
                                  bool showVerify, bool showTempFileDir, const std::string& sizeTitle);
 
 // The folder upload engine's settings of this command line (-j, -flat,

@@ -15,17 +15,17 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/sizes.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 #include "vltclient/sse_header.h"
 
 namespace orvex::storagetool::commands::transfers {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "storagetool/command/shared_options.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/shared_options.h"
+#include "storagetool/framework/value_maps.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -108,7 +108,7 @@ const TransferOptionSet& TransferOptions() {
 
 namespace {
 
-using command::OptionTarget;
+using framework::OptionTarget;
 using Slot = OptionTarget (*)(TransferArgs&);
 
 // Every transfer option and the member it fills, each named where it is

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "storagetool/command/declared_options.h"
-#include "storagetool/command/flag_set.h"
+#include "storagetool/framework/declared_options.h"
+#include "storagetool/framework/flag_set.h"
 
 #include "storagetool/commands/transfers/check.h"
 #include "storagetool/commands/transfers/cp.h"
@@ -14,7 +14,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/times.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/recorder.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/recorder.h"
 #include "util/files.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/batch_delete.h"
 #include "storagetool/commands/transfers/delete_plan.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -79,7 +79,7 @@ common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::s
                           prefix));
     auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
     if (!listed) {
-      command::printError(listed.error());
+      framework::printError(listed.error());
       return assist::FailNamed(common::ErrKind::Executed);
     }
     remote = std::move(listed->keys);

@@ -11,12 +11,12 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 std::unexpected<common::CliErrorType> refuseDelete(std::string_view text) {
   return assist::FailWith(common::ErrKind::InvalidArgs, assist::TerminalLine(texts::Error(text)));

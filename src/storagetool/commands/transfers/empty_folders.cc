@@ -12,14 +12,14 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
-#include "storagetool/command/batch_object.h"
+#include "storagetool/framework/object_task.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -65,7 +65,7 @@ class Cleaner {
   }
 
   void list(const std::shared_ptr<Folder>& folder) {
-    auto in = command::FirstListingPage<vltclient::ListObjectsInput>(scan_.bucket, folder->prefix, true,
+    auto in = framework::FirstListingPage<vltclient::ListObjectsInput>(scan_.bucket, folder->prefix, true,
                                                                       scan_.encodingType);
     assist::ListingMarkers markers;
     for (;;) {

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/delete_plan.h"
-#include "storagetool/command/batch_object.h"
+#include "storagetool/framework/object_task.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

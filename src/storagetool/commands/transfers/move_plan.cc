@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/transfer/folder_copy.h"
 #include "storagetool/transfer/part_plan.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 std::string versionSuffix(const std::string& versionId) {
   return versionId.empty() ? "" : "?versionId=" + versionId;

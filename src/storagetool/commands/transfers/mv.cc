@@ -1,6 +1,6 @@
 #include "storagetool/commands/transfers/mv.h"
 
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/mv_command.h"
 #include "storagetool/commands/transfers/transfer_args.h"
@@ -8,7 +8,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

@@ -1,10 +1,10 @@
-// `mv`: the declaration of the move command (its run: MvCommand).
+// `mv`: the declaration of the move command (its run: mv_command.h).
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-extern const command::CommandSpec kMv;
+extern const framework::CommandSpec kMv;
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/compare_location.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/move_plan.h"
@@ -19,7 +19,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

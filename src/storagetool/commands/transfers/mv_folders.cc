@@ -12,12 +12,12 @@
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/empty_folders.h"
 #include "storagetool/commands/transfers/move_plan.h"
 #include "storagetool/commands/transfers/mv_folders.h"
@@ -31,7 +31,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -132,7 +132,7 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
                                    e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
-          const command::MetaContext meta = assist::metaContextOf(e);
+          const framework::MetaContext meta = assist::metaContextOf(e);
           weights += progressWeight(e.Size, run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
           bytes += std::max<int64_t>(e.Size, 1);
           submitted += 1;

@@ -5,24 +5,24 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/client_setup.h"
+#include "storagetool/framework/client_setup.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/service_errors.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/service_errors.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/move_plan.h"
 #include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_plan.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -71,15 +71,15 @@ static std::optional<vltclient::Error> cleanSource(const transfer::Engine& engin
 }
 
 ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
-                        const std::optional<command::MetaContext>& listed, Reporting mode,
+                        const std::optional<framework::MetaContext>& listed, Reporting mode,
                         progress::SingleBarChan* bar) {
   const MoveSide& from = request.src;
   const MoveSide& to = request.dst;
   const std::string suffix = versionSuffix(from.versionId);
   const std::string route =
       fmt::format("vlt://{}/{}{} --> vlt://{}/{}", from.bucket, from.key, suffix, to.bucket, to.key);
-  transfer::Result<command::MetaContext> meta =
-      listed ? transfer::Result<command::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
+  transfer::Result<framework::MetaContext> meta =
+      listed ? transfer::Result<framework::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
   const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
   const int64_t weight = progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt,
                                         run.plan.engine.partSize, run.plan.engine.bigfileThreshold);

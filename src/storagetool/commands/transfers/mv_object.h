@@ -11,8 +11,8 @@ namespace orvex::storagetool::commands::transfers {
 // failed. A listed object brings its metadata; the bar (may be null)
 // advances by the object's weight once it is done. Removing the source
 // after its copy is refused: the copy this run made is taken back.
-command::ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
-                                 const std::optional<command::MetaContext>& listed, command::Reporting mode,
+framework::ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const MoveRequest& request,
+                                 const std::optional<framework::MetaContext>& listed, framework::Reporting mode,
                                  progress::SingleBarChan* bar);
 
 }  // namespace orvex::storagetool::commands::transfers

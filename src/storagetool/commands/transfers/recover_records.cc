@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "storagetool/command/recorder.h"
+#include "storagetool/framework/recorder.h"
 #include "storagetool/transfer/part_plan.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

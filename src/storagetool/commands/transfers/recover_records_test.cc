@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "storagetool/command/recorder.h"
+#include "storagetool/framework/recorder.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

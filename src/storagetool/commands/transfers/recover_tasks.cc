@@ -14,18 +14,18 @@
 #include "storagetool/progress/context.h"
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/config_file.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/recover_records.h"
 #include "storagetool/commands/transfers/cp_recover.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/value_maps.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

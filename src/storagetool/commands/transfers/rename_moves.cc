@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "storagetool/command/service_errors.h"
+#include "storagetool/framework/service_errors.h"
 #include "vltclient/error_vlt.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

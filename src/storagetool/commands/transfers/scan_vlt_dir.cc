@@ -6,12 +6,12 @@
 
 #include "storagetool/assist/listing_markers.h"
 #include "storagetool/assist/times.h"
-#include "storagetool/command/batch_object.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/object_task.h"
+#include "storagetool/framework/tool_log.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListing& listing, const std::string& prefix,
                                    const std::function<bool(const vltclient::Content&)>& visit,
                                    const std::function<bool()>& aborted) {
-  auto in = command::FirstListingPage<vltclient::ListObjectsInput>(listing.bucket, prefix, listing.byFolder,
+  auto in = framework::FirstListingPage<vltclient::ListObjectsInput>(listing.bucket, prefix, listing.byFolder,
                                                                     listing.encodingType);
   assist::ListingMarkers markers;
   while (!aborted()) {

@@ -9,9 +9,9 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/transfers/copy_branch.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/transfer_run.h"
@@ -23,7 +23,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

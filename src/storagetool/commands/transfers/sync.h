@@ -3,10 +3,10 @@
 // -delete removes the keys no local file stands for.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-extern const command::CommandSpec kSync;
+extern const framework::CommandSpec kSync;
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
-#include "storagetool/command/value_maps.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
+#include "storagetool/framework/value_maps.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -38,7 +38,7 @@ common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words)
   return out;
 }
 
-bool TransferUrlsSound(const command::CommandSpec&, const std::vector<std::string>& words) {
+bool TransferUrlsSound(const framework::CommandSpec&, const std::vector<std::string>& words) {
   return words.size() >= 2 && classifyUrls(words).has_value();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -27,7 +27,7 @@ common::Result<TransferUrls> classifyUrls(const std::vector<std::string>& words)
 
 // The options typed after the two URLs are parsed when classifyUrls takes
 // them (a rule of a transfer command's words).
-bool TransferUrlsSound(const command::CommandSpec& spec, const std::vector<std::string>& words);
+bool TransferUrlsSound(const framework::CommandSpec& spec, const std::vector<std::string>& words);
 
 // The part of a key or path after its last "/" (all of it without one).
 std::string lastSegment(const std::string& key);

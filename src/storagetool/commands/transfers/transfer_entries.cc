@@ -1,11 +1,11 @@
 #include "storagetool/commands/transfers/transfer_entries.h"
 
-#include "storagetool/command/shared_options.h"
+#include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 const TransferEntries& Entries() {
   static const TransferEntries entries = [] {

@@ -1,14 +1,14 @@
 // Page entries that several transfer commands show in the same words.
 #pragma once
 
-#include "storagetool/command/declaration.h"
+#include "storagetool/framework/declaration.h"
 
 namespace orvex::storagetool::commands::transfers {
 
 struct TransferEntries {
-  command::OptionSpec dryRun, link, fr, crr, vlength, vmd5, meta, acl, sc, include, exclude, at, timeRange, mf, arcDir, snapshot;
+  framework::OptionSpec dryRun, link, fr, crr, vlength, vmd5, meta, acl, sc, include, exclude, at, timeRange, mf, arcDir, snapshot;
   // In the words of cp and check: "upload, download or copy".
-  command::OptionSpec copyJobs, copyParts, copyOutput;
+  framework::OptionSpec copyJobs, copyParts, copyOutput;
 };
 const TransferEntries& Entries();
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/features/feature_config.h"
-#include "storagetool/command/i18n/printer.h"
+#include "storagetool/framework/features/feature_config.h"
+#include "storagetool/framework/i18n/printer.h"
 #include "storagetool/commands/transfers/cp.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/typed_command.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/command.h"
 #include "storagetool/commands/transfers/mv.h"
 #include "storagetool/commands/transfers/sync.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 
@@ -38,8 +38,8 @@ void Page(const features::Constraints& c) {
   PrintHelpPage(spec, helpPrinter(), c.params, c.globals);
 }
 template <const CommandSpec& spec>
-std::shared_ptr<TypedCommand> Make() {
-  return std::make_shared<TypedCommand>(spec);
+std::shared_ptr<Command> Make() {
+  return std::make_shared<Command>(spec);
 }
 constexpr auto printCpHelp = Page<kCp>;
 constexpr auto printSyncHelp = Page<kSync>;
@@ -187,7 +187,7 @@ TEST_F(TransferHelpTest, ChinesePagesTranslateHeadingsAndDescriptions) {
 TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
   PublishWithheld({"sc", "recover"}, /*payer=*/false);
   struct Case {
-    std::shared_ptr<TypedCommand> (*make)();
+    std::shared_ptr<Command> (*make)();
     std::vector<std::string> words;
     const char* message;
   };

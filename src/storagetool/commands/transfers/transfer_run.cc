@@ -3,18 +3,18 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/engine_inputs.h"
-#include "storagetool/command/task_options.h"
-#include "storagetool/command/tool_log.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/engine_inputs.h"
+#include "storagetool/framework/task_options.h"
+#include "storagetool/framework/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 TransferRun::TransferRun(RunContext& ctx, std::string_view word, const TransferArgs& typed)
     : ctx(ctx), word(word), args(typed), reports(ctx, word, typed.reports) {}
@@ -84,7 +84,7 @@ void printParams(TransferRun& run, bool showOutputDir, bool showVerify, bool sho
 }
 
 std::chrono::system_clock::time_point recordStartWithTitles(TransferRun& run, const std::string& sizeTitle) {
-  return command::recordStartWithTitles(run.reports, sizeTitle);
+  return framework::recordStartWithTitles(run.reports, sizeTitle);
 }
 
 common::Result<> ensureBucketsAndStartAction(TransferRun& run, const std::vector<std::string>& buckets,

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "storagetool/command/object_batch.h"
-#include "storagetool/command/object_filter.h"
-#include "storagetool/command/object_transfers.h"
-#include "storagetool/command/run_context.h"
-#include "storagetool/command/run_reports.h"
-#include "storagetool/command/url_args.h"
+#include "storagetool/framework/object_batch.h"
+#include "storagetool/framework/object_filter.h"
+#include "storagetool/framework/object_transfers.h"
+#include "storagetool/framework/run_context.h"
+#include "storagetool/framework/run_reports.h"
+#include "storagetool/framework/url_args.h"
 #include "storagetool/commands/transfers/declared_transfer.h"
 #include "storagetool/commands/transfers/transfer_args.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -36,11 +36,11 @@ struct FolderTarget {
 // upload_by_object.h, cp_recover.h).
 struct TransferRun {
   // `typed`: the command's parsed transfer options and URLs.
-  TransferRun(command::RunContext& ctx, std::string_view word, const TransferArgs& typed);
+  TransferRun(framework::RunContext& ctx, std::string_view word, const TransferArgs& typed);
   TransferRun(const TransferRun&) = delete;
   TransferRun& operator=(const TransferRun&) = delete;
 
-  command::RunContext& ctx;
+  framework::RunContext& ctx;
   const std::string word;
   // The arguments of this run; `forced` is what the command fixes (sync:
   // -r, -f, -flat, -u), applied by fix.
@@ -48,12 +48,12 @@ struct TransferRun {
   std::function<void(TransferArgs&)> forced;
   void fix(std::function<void(TransferArgs&)> rule);
 
-  command::RunReports reports;
-  command::BucketVersions versions;
+  framework::RunReports reports;
+  framework::BucketVersions versions;
   // What the run decided of its options and the configuration, once the
   // URLs are prepared: the engines' settings, the jobs, the filters, the
   // folders.
-  command::TransferPlan plan;
+  framework::TransferPlan plan;
 
   // Told the key of every file and folder the -u upload walk meets, before
   // anything is skipped (may be empty): the local side of the delete phase.
@@ -86,7 +86,7 @@ common::Result<> checkEncodingType(const TransferRun& run);
 // An engine on the run's client whose warnings go to the warning report.
 transfer::Engine makeEngine(TransferRun& run);
 // The per-object transfers of this run, recording into its reports.
-command::ObjectTransfers objectTransfers(TransferRun& run);
+framework::ObjectTransfers objectTransfers(TransferRun& run);
 // The filters of the engines; questions are asked on the console.
 transfer::FolderFilters folderFilters(const TransferRun& run);
 // The bucket's version text, asked once per bucket.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
-#include "storagetool/command/run_context_test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 
 namespace orvex::storagetool::commands::transfers {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // fixes (sync's -r, -f, -flat, -u) over what was typed.
 TEST(TransferRunTest, TheParsedArgumentsHoldWithWhatTheCommandFixes) {
   testing_support::TempDir dir;
-  command::fakes::TestRun test;
+  framework::fakes::TestRun test;
   auto ctx = test.context();
   TransferArgs typed;
   typed.urls.typed = {dir.path() + "/f", "vlt://b/k"};
@@ -40,13 +40,13 @@ TEST(TransferRunTest, TheParsedArgumentsHoldWithWhatTheCommandFixes) {
 // reported when the run checks its URLs: the help page, then the error.
 TEST(TransferRunTest, ARefusedRestIsReportedWithTheUrls) {
   testing_support::TempDir dir;
-  command::fakes::TestRun test;
+  framework::fakes::TestRun test;
   auto ctx = test.context();
   int helpPages = 0;
   ctx.showHelp = [&helpPages] { ++helpPages; };
   TransferArgs typed;
   typed.urls.typed = {dir.path() + "/f", "vlt://b/k", "x"};
-  typed.urls.rest = command::LineFault{common::CliErrorType{"Invalid args \"[x]\", please refer to help doc"}, true};
+  typed.urls.rest = framework::LineFault{common::CliErrorType{"Invalid args \"[x]\", please refer to help doc"}, true};
   TransferRun run(ctx, "cp", typed);
   testing::internal::CaptureStdout();
   auto urls = run.prepareUrls();

@@ -10,19 +10,19 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/client_setup.h"
-#include "storagetool/command/bucket_checks.h"
-#include "storagetool/command/console.h"
-#include "storagetool/command/i18n/error_texts.h"
+#include "storagetool/framework/client_setup.h"
+#include "storagetool/framework/bucket_checks.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/commands/transfers/delete_phase.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/commands/transfers/upload_source.h"
-#include "storagetool/command/engine_inputs.h"
+#include "storagetool/framework/engine_inputs.h"
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

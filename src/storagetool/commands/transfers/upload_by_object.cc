@@ -14,10 +14,10 @@
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
-#include "storagetool/command/console.h"
+#include "storagetool/framework/console.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/object_workers.h"
-#include "storagetool/command/engine_inputs.h"
+#include "storagetool/framework/engine_inputs.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/archive.h"
 #include "storagetool/transfer/folder_filters.h"
@@ -25,7 +25,7 @@
 
 namespace orvex::storagetool::commands::transfers {
 
-using namespace command;
+using namespace framework;
 
 namespace {
 

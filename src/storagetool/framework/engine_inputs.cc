@@ -1,0 +1,100 @@
+#include "storagetool/framework/engine_inputs.h"
+
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "storagetool/assist/sizes.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+#include "storagetool/framework/interrupt_closers.h"
+#include "storagetool/framework/recorder.h"
+#include "storagetool/framework/run_settings.h"
+#include "storagetool/framework/object_filter.h"
+#include "storagetool/framework/tool_log.h"
+
+namespace orvex::storagetool::framework {
+
+namespace {
+
+using Settings = transfer::TransferSettings;
+
+// The switches the engines weigh: on when the value is exactly "true".
+constexpr std::pair<std::string_view, bool Settings::*> kSwitches[] = {
+    {"checkSourceChange", &Settings::checkSourceChange},
+    {"showProgressBar", &Settings::showProgressBar},
+    {"showBytesForCopy", &Settings::showBytesForCopy},
+    {"humanReadableFormat", &Settings::humanReadableFormat},
+    {"faultTolerantMode", &Settings::faultTolerantMode},
+    {"fsyncForDownload", &Settings::fsyncForDownload},
+    {"forceOverwriteForDownload", &Settings::forceOverwriteForDownload},
+    {"skipCheckEmptyFolder", &Settings::skipCheckEmptyFolder},
+    {"memoryEconomicalScanForUpload", &Settings::memoryEconomicalScanForUpload},
+    {"accessTimeAccordingFolders", &Settings::accessTimeAccordingFolders},
+    {"panicForSymbolicLinkCircle", &Settings::panicForSymbolicLinkCircle},
+};
+
+class SnapshotFile : public transfer::RecordFile {
+ public:
+  explicit SnapshotFile(std::unique_ptr<SnapshotRecorder> recorder) : recorder_(std::move(recorder)) {}
+  void write(std::string_view record) override { recorder_->doRecord(record); }
+  void close() override { recorder_->doClose(); }
+
+ private:
+  std::unique_ptr<SnapshotRecorder> recorder_;
+};
+
+}  // namespace
+
+transfer::TransferSettings configuredEngines(const RunSettings& settings, const ConfigMap& config) {
+  auto value = [&config](std::string_view key) {
+    auto it = config.find(std::string(key));
+    return it == config.end() ? std::string() : it->second;
+  };
+  transfer::TransferSettings s;
+  s.maxRetryCount = settings.maxRetryCount;
+  s.rateLimitThreshold = settings.rateLimitThreshold;
+  s.abortHttpStatusForResumableTasks = settings.abortHttpStatusForResumableTasks;
+  for (const auto& [key, flag] : kSwitches) s.*flag = value(key) == "true";
+  // A buffer of no number keeps its default; reads take 4096 bytes at least.
+  s.writeBufferIoSize = assist::TranslateToInt64(value("writeBufferIoSize")).value_or(65536);
+  s.readBufferIoSize = std::max<int64_t>(assist::TranslateToInt64(value("readBufferIoSize")).value_or(8192), 4096);
+  return s;
+}
+
+namespace {
+
+transfer::Sink makeToolSink() {
+  transfer::Sink sink;
+  sink.log = [](Level level, std::string_view message, std::source_location where) { doLog(level, message, where); };
+  sink.print = [](std::string_view line) { printLine(line); };
+  sink.openRecordFile = [](const std::string& path) -> common::Result<std::unique_ptr<transfer::RecordFile>> {
+    auto recorder = SnapshotRecorder::Open(path);
+    if (!recorder) return common::Fail(recorder.error());
+    return std::make_unique<SnapshotFile>(std::move(*recorder));
+  };
+  sink.addInterruptCloser = [](std::function<void()> close) { return AddInterruptCloser(std::move(close)); };
+  sink.removeInterruptCloser = [](int id) { RemoveInterruptCloser(id); };
+  return sink;
+}
+
+}  // namespace
+
+const transfer::Sink& ToolSink() {
+  static const transfer::Sink sink = makeToolSink();
+  return sink;
+}
+
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args) {
+  transfer::FolderFilters filters;
+  filters.force = args.force;
+  filters.matchFolder = args.matchFolder;
+  filters.accessTime = args.accessTime;
+  filters.timeRange = args.timeRange;
+  filters.names = [&filter](std::string_view name) { return !filter.matchExclude(name) && filter.matchInclude(name); };
+  filters.times = [&filter](int64_t seconds) { return filter.matchLastModifiedTime(seconds); };
+  filters.ask = [](std::string_view prompt) { return confirm(prompt); };
+  return filters;
+}
+
+}  // namespace orvex::storagetool::framework

@@ -1,0 +1,47 @@
+#include "storagetool/framework/service_errors.h"
+
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/text.h"
+#include "storagetool/framework/config_file.h"
+#include "storagetool/framework/console.h"
+
+namespace orvex::storagetool::framework {
+
+std::string ErrorText(const vltclient::Error& error) { return assist::ErrorLine(error); }
+
+common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error& error) {
+  return assist::Failure(kind, ErrorText(error));
+}
+
+void printError(const vltclient::Error& error) { printLine(ErrorText(error)); }
+
+LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix) {
+  LoggedError out = assist::LoggedErrorOf(error, prefix);
+  doLog(level, out.text);
+  return out;
+}
+
+std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
+  LoggedError logged = doLogError(error, level, prefix);
+  printLine(assist::TerminalLine(logged.text));
+  return logged.requestId;
+}
+
+void doLogAndPrint(Level level, std::string_view text) {
+  printLine(assist::TerminalLine(text));
+  doLog(level, text);
+}
+
+bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses) {
+  return assist::IsAbortStatus(error, abortStatuses);
+}
+
+bool isNeedAbort(const vltclient::Error& error) {
+  return isNeedAbort(error, ConfigValue("abortHttpStatusForResumableTasks"));
+}
+
+common::CliErrorType ToolError(const vltclient::Error& error) {
+  return common::CliErrorType{assist::TerminalText(error.Message())};
+}
+
+}  // namespace orvex::storagetool::framework

@@ -1,0 +1,13 @@
+// What the run does with a failure no command returned (an exception that
+// reached the run loop): tell the user and the tool log, with the stack.
+#pragma once
+
+#include <string_view>
+
+namespace orvex::storagetool::framework {
+
+// Prints "Unexpect error, please collect the logs and contact our support,
+// <failure>" and then the stack, and logs both at ERROR.
+void reportUnexpectedFailure(std::string_view failure);
+
+}  // namespace orvex::storagetool::framework
