@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/tool_log.h"
@@ -27,16 +28,25 @@ std::optional<std::string> locationOf(vltclient::VltClient& client, const std::s
 
 }  // namespace
 
+common::Result<> LocationsMatch(vltclient::VltClient& client, const std::string& sourceBucket,
+                                const std::string& destinationBucket,
+                                const std::vector<vltclient::extensionOptions>& options) {
+  const auto source = locationOf(client, sourceBucket, options);
+  if (!source) return {};
+  const auto destination = locationOf(client, destinationBucket, options);
+  if (!destination || *source == *destination) return {};
+  return assist::FailWith(common::ErrKind::InvalidArgs,
+                          assist::TerminalText(fmt::format("Check the locations of two buckets failed, the location of "
+                                                           "source bucket [{}] is [{}], the location of dest bucket "
+                                                           "[{}] is [{}]",
+                                                           sourceBucket, *source, destinationBucket, *destination)));
+}
+
 bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
                      const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options) {
-  const auto source = locationOf(client, sourceBucket, options);
-  if (!source) return true;
-  const auto destination = locationOf(client, destinationBucket, options);
-  if (!destination || *source == *destination) return true;
-  printLine(assist::TerminalText(fmt::format("Check the locations of two buckets failed, the location of source bucket "
-                                             "[{}] is [{}], the location of dest bucket [{}] is [{}]",
-                                             sourceBucket, *source, destinationBucket, *destination)));
-  return false;
+  auto r = LocationsMatch(client, sourceBucket, destinationBucket, options);
+  if (!r) ProcessConsole().failure(r.error());
+  return r.has_value();
 }
 
 }  // namespace orvex::storagetool::commands::transfers

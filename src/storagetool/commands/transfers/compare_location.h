@@ -5,10 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::transfers {
 
+// Nothing when the two buckets' locations are equal, or when one of them
+// cannot be read (logged at WARN, the destination then not asked); for two
+// different locations the failure (InvalidArgsError) carrying "Check the
+// locations of two buckets failed, ...".
+common::Result<> LocationsMatch(vltclient::VltClient& client, const std::string& sourceBucket,
+                                const std::string& destinationBucket,
+                                const std::vector<vltclient::extensionOptions>& options);
+
+// The same as a yes or no, the failure printed on the process console.
 // True when the two buckets' locations are equal, or when one of them
 // cannot be read (logged at WARN, the destination then not asked). False
 // after printing "Check the locations of two buckets failed, ..." for two

@@ -26,7 +26,7 @@ TEST(CompareLocationTest, OnlyTwoKnownDifferentLocationsStopTheMove) {
       {"same region", {At("r1"), At("r1")}, true, 2, ""},
       {"two regions", {At("r1"), At("r2")}, false, 2,
        "Check the locations of two buckets failed, the location of source bucket [src] is [r1], the location of dest "
-       "bucket [dst] is [r2]\n"},
+       "bucket [dst] is [r2]"},
       {"source unreadable: the destination is not asked", {kDenied}, true, 1, ""},
       {"destination unreadable", {At("r1"), kDenied}, true, 2, ""},
   };
@@ -36,9 +36,13 @@ TEST(CompareLocationTest, OnlyTwoKnownDifferentLocationsStopTheMove) {
     auto client = ScriptedClient(sender, c.replies);
     ASSERT_TRUE(client);
     testing::internal::CaptureStdout();
-    const bool goesOn = compareLocation(*client, "src", "dst", {});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
-    EXPECT_EQ(goesOn, c.goesOn);
+    const auto r = LocationsMatch(*client, "src", "dst", {});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(r.has_value(), c.goesOn);
+    if (!r) {
+      EXPECT_EQ(r.error().Error(), c.printed);
+      EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+    }
     EXPECT_EQ(sender->sent.size(), c.asked);
   }
 }

@@ -25,8 +25,6 @@ constexpr int kMaxCopyJobs = 10000;
 std::unexpected<common::CliErrorType> invalid(std::string_view text) {
   return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(text));
 }
-// A refusal its check printed already.
-std::unexpected<common::CliErrorType> printedInvalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 
 }  // namespace
 
@@ -49,8 +47,8 @@ common::Result<> doCopy(TransferRun& run, const std::string& source, const std::
   // Two URLs name one place unless -crr reads the source from another endpoint.
   const bool sameEndpoint = !run.args.crr || run.ctx.settings.crrOnSameEndpoint;
   if (sameEndpoint && source == destination) return invalid(texts::kSameUrls);
-  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return printedInvalid();
+  const auto params = ObjectParamsOf(run.args.acl, run.args.sc, run.args.meta);
+  if (!params) return common::Fail(params.error());
   auto from = splitCloudUrl(source);
   auto to = from ? splitCloudUrl(destination) : from;
   if (!to) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, to.error()));
@@ -58,7 +56,7 @@ common::Result<> doCopy(TransferRun& run, const std::string& source, const std::
     // -crr reads the source through the second client (endpointCrr, akCrr, skCrr).
     if (auto r = run.ctx.clients->refreshCrr(false); !r || !run.ctx.clients->crr()) {
       return common::Fail(ErrorFailure(common::ErrKind::Initializing,
-                                       r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error()));
+                                       r ? common::CliErrorType{std::string(texts::kCrrClientNotSetUp)} : r.error()));
     }
     if (run.plan.engine.verifyMd5 || run.plan.engine.verifySha256) checkBucketVersion(run, to->bucket);
   }
@@ -72,9 +70,10 @@ common::Result<> doCopy(TransferRun& run, const std::string& source, const std::
   if (!run.args.batch.recursive && from->key.empty()) return invalid(texts::kSourceKeyEmpty);
   // Buckets of two locations are only copied between through -crr; a
   // single object without -fr is not compared.
-  if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord) &&
-      !compareLocation(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions())) {
-    return printedInvalid();
+  if (!run.args.crr && (run.args.batch.recursive || run.reports.forceRecord)) {
+    if (auto same = LocationsMatch(*run.ctx.client, from->bucket, to->bucket, run.ctx.payerOptions()); !same) {
+      return same;
+    }
   }
   ensureParentFolder(run, to->bucket, to->key, params->acl);
   if (run.args.batch.recursive) return copyFolderTree(run, from->bucket, from->key, to->bucket, to->key, attributes);

@@ -30,7 +30,6 @@ using namespace framework;
 
 namespace {
 
-common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 std::unexpected<common::CliErrorType> refused(common::ErrKind kind, std::string_view text) {
   return assist::FailWith(kind, texts::Error(text));
 }
@@ -43,16 +42,12 @@ struct CpArgs {
   std::string recover;  // the task id of -recover
 };
 
-// The checked -acl, -sc and -meta and the destination of an upload; nothing
-// after printing the refusal.
-std::optional<std::pair<ObjectParams, BucketAndKey>> uploadTarget(TransferRun& run, const std::string& destination) {
-  auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return std::nullopt;
+// The checked -acl, -sc and -meta and the destination of an upload.
+common::Result<std::pair<ObjectParams, BucketAndKey>> uploadTarget(TransferRun& run, const std::string& destination) {
+  auto params = ObjectParamsOf(run.args.acl, run.args.sc, run.args.meta);
+  if (!params) return common::Fail(params.error());
   auto target = splitCloudUrl(destination);
-  if (!target) {
-    printError(target.error());
-    return std::nullopt;
-  }
+  if (!target) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, target.error()));
   return std::pair{std::move(*params), std::move(*target)};
 }
 
@@ -66,11 +61,10 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   }
   if (auto nested = assist::PathListNested(paths); !nested) {
-    printError(nested.error());
-    return invalid();
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, nested.error()));
   }
   auto checked = uploadTarget(run, destination);
-  if (!checked) return invalid();
+  if (!checked) return common::Fail(checked.error());
   auto& [params, target] = *checked;
   if (!target.key.empty() && !target.key.ends_with("/")) target.key += "/";
   const transfer::TransferSettings& typed = run.plan.engine;
@@ -79,7 +73,9 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
   ensureParentFolder(run, target.bucket, target.key, params.acl);
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
   const bool byObject = run.plan.update || run.plan.dryRun;
-  if (byObject && !openSnapshot(run)) return invalid();
+  if (byObject) {
+    if (auto opened = openSnapshot(run); !opened) return opened;
+  }
   auto result = ensureBucketsAndStartAction(
       run, {target.bucket},
       [&]() -> common::Result<> {
@@ -136,7 +132,7 @@ common::Result<> doDownload(TransferRun& run, const std::string& source, const s
   if (run.args.batch.recursive) return downloadFolderTree(run, from->bucket, from->key, absolute);
   if (from->key.empty()) return refused(common::ErrKind::InvalidArgs, texts::kObjectKeyEmpty);
   if (from->key.ends_with("/") && !run.args.batch.force &&
-      !confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
+      !run.ctx.console.confirm(fmt::format("Do you forget pass \"-r\" to recursively download? \nThis command will only download a "
                            "empty folder as [{}]. Please input (y/n) to confirm:",
                            absolute))) {
     return {};
@@ -166,7 +162,7 @@ common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
   if (args.transfer.urls.typed.size() < 2 && !args.recover.empty()) return doRecover(run, args.recover, args.clear);
   auto urls = run.prepareUrlsForDelete();
   if (!urls) return common::Fail(urls.error());
-  if (!CheckPayer(ctx.payer)) return invalid();
+  if (auto payer = PayerChecked(ctx.payer); !payer) return payer;
   if (auto ok = checkEncodingType(run); !ok) return ok;
   switch (urls->mode) {
     case TransferMode::Upload: return doUpload(run, args.msm, urls->source, urls->destination);
@@ -174,7 +170,7 @@ common::Result<> RunCp(const CpArgs& args, RunContext& ctx) {
     case TransferMode::Copy:
       return doCopy(run, urls->source, urls->destination);
   }
-  return invalid();
+  return refused(common::ErrKind::InvalidArgs, texts::kInvalidArgs);
 }
 
 const TransferOptionSet& T = TransferOptions();

@@ -13,6 +13,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/paths.h"
+#include "storagetool/assist/sizes.h"
 #include "storagetool/framework/command_line_checks.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
@@ -36,8 +37,7 @@ namespace {
 
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
-  printLine("Error: " + listed.error().message);
-  return assist::FailNamed(common::ErrKind::Uncompleted);
+  return assist::FailWith(common::ErrKind::Uncompleted, texts::Error(listed.error().message));
 }
 
 // How a tree transfer's reports look: the first column of the headers,
@@ -106,7 +106,7 @@ transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transf
     run.ctx.counters.FinishedStream += size;
     run.reports.succeedLogger->doRecord(fmt::format(
         "{}, n/a, {} --> vlt://{}/{}, n/a, n/a, success message [skip since the source is not changed], n/a",
-        normalizeBytes(size), path, bucket, key));
+        assist::ShownBytes(size, run.ctx.settings.humanReadableFormat), path, bucket, key));
   };
   return options;
 }
@@ -121,6 +121,8 @@ static common::Result<> inReports(TransferRun& run, const std::vector<std::strin
         const auto start = recordStartWithTitles(run, shape.sizeTitle);
         const transfer::Engine engine = makeEngine(run);
         auto result = transfer(engine);
+        // The failure's lines come before the summary.
+        if (!result) result = common::Fail(ReportNow(run.ctx.console, result.error()));
         const auto& c = run.ctx.counters;
         if (shape.bytesSummary) {
           run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
@@ -138,17 +140,13 @@ common::Result<TransferUrls> TransferRun::prepareUrls() {
   const std::vector<std::string>& words = args.urls.typed;
   if (words.size() < 2) {
     ctx.showHelp();
-    printLine(framework::texts::Error(framework::texts::kInvalidArgs));
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
   }
   auto urls = classifyUrls(words);
   if (urls) {
     if (auto rest = CheckedRest(args.urls, ctx); !rest) urls = common::Fail(rest.error());
   }
-  if (!urls) {
-    printError(urls.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!urls) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, urls.error()));
   if (auto planned = prepareOptions(*this); !planned) return common::Fail(planned.error());
   return urls;
 }
@@ -187,7 +185,7 @@ common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string
   printParams(run, false, showVerify, false, showTempFileDir);
   const ObjectResult result = task(Reporting::ConsoleOnly);
   if (const std::string warning = run.reports.firstWarning(); !warning.empty())
-    printWarn(common::CliErrorType{warning});
+    run.ctx.console.warn(common::CliErrorType{warning});
   return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
 }
 
@@ -203,7 +201,9 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
                                  keyPrefix, bucket));
   // A plain run's engine keeps the snapshot itself; -u and -dryRun read it here.
   const bool byObject = run.plan.update || run.plan.dryRun;
-  if (byObject && !openSnapshot(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (byObject) {
+    if (auto opened = openSnapshot(run); !opened) return opened;
+  }
   const ReportShape shape{"file size", false, !byObject};
   auto result = inReports(run, {bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     if (!byObject) {
@@ -213,8 +213,7 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
       // The snapshot's set-up failed before anything was uploaded.
       if (!done && done.error().kind != transfer::FailureKind::Uncompleted && run.ctx.counters.FailedCount == 0) {
-        printLine("Error: " + done.error().message);
-        return assist::FailNamed(common::ErrKind::InvalidArgs);
+        return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(done.error().message));
       }
       return {};
     }
@@ -226,17 +225,15 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
 
 common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket, const std::string& prefix,
                                     const std::string& folder, std::string_view refusalEnd) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+  if (const auto seen = run.ctx.files.stat(folder); seen && !seen->isFolder) {
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::CannotDownloadToFolder(folder, refusalEnd)));
   }
   const ReportShape shape{"object size", true, !run.plan.update && !run.plan.dryRun};
   return inReports(run, {bucket}, shape, [&](const transfer::Engine& engine) -> common::Result<> {
     // Made once the bucket is known to be there.
-    if (!run.plan.dryRun && ::stat(folder.c_str(), &st) != 0) {
+    if (!run.plan.dryRun && !run.ctx.files.exists(folder)) {
       if (auto made = assist::MkdirAll(folder, 0777); !made) {
-        printError(made.error());
-        return assist::FailNamed(common::ErrKind::InvalidArgs);
+        return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, made.error()));
       }
     }
     if (!run.plan.update && !run.plan.dryRun) {

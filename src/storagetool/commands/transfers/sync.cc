@@ -11,6 +11,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/framework/client_setup.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/shared_options.h"
 #include "storagetool/commands/transfers/copy_branch.h"
 #include "storagetool/commands/transfers/cp_folders.h"
@@ -52,7 +53,7 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
     case TransferMode::Copy:
       return doCopy(run, urls->source, urls->destination);
   }
-  return assist::FailNamed(common::ErrKind::InvalidArgs);
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
 }
 
 const TransferOptionSet& T = TransferOptions();

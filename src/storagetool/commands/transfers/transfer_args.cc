@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/value_maps.h"
@@ -17,6 +18,14 @@ bool isCloudUrl(std::string_view word) { return word.starts_with("vlt://"); }
 
 std::unexpected<common::CliErrorType> notWellFormed(std::string_view url) {
   return common::Fail(common::CliErrorType{fmt::format("cloud_url [{}] is not well-formed", url)});
+}
+
+// -meta checked; nothing when it is empty.
+common::Result<std::optional<std::map<std::string, std::string>>> metadataOf(std::string_view meta) {
+  if (meta.empty()) return std::nullopt;
+  auto metadata = parseMetadata(meta);
+  if (!metadata) return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidMetadata(meta)));
+  return metadata;
 }
 
 }  // namespace
@@ -69,14 +78,23 @@ std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view s
     if (!checked) return std::nullopt;
     out.storageClass = *checked;
   }
-  if (!meta.empty()) {
-    out.metadata = parseMetadata(meta);
-    if (!out.metadata) {
-      printLine(fmt::format("Error: Invalid metadata [{}]", meta));
-      return std::nullopt;
-    }
+  if (auto metadata = metadataOf(meta); !metadata) {
+    ProcessConsole().failure(metadata.error());
+    return std::nullopt;
+  } else {
+    out.metadata = std::move(*metadata);
   }
   return out;
+}
+
+common::Result<ObjectParams> ObjectParamsOf(std::string_view acl, std::string_view sc, std::string_view meta) {
+  // -acl and -sc: their lookups print why they refuse.
+  auto out = checkParams(acl, sc, "");
+  if (!out) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  auto metadata = metadataOf(meta);
+  if (!metadata) return common::Fail(metadata.error());
+  out->metadata = std::move(*metadata);
+  return std::move(*out);
 }
 
 }  // namespace orvex::storagetool::commands::transfers

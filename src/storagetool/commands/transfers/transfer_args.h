@@ -45,5 +45,8 @@ struct ObjectParams {
 // after printing the first refusal ("Error: Invalid acl [%s], ...",
 // "Error: Invalid sc [%s], ...", "Error: Invalid metadata [%s]").
 std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta);
+// The same, the refusal of -meta returned with its text (InvalidArgsError);
+// one of -acl or -sc is still printed by its lookup.
+common::Result<ObjectParams> ObjectParamsOf(std::string_view acl, std::string_view sc, std::string_view meta);
 
 }  // namespace orvex::storagetool::commands::transfers

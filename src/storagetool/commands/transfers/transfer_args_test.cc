@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/assist/exit_codes.h"
+
 namespace orvex::storagetool::commands::transfers {
 
 namespace {
@@ -62,6 +64,35 @@ TEST(TransferArgsTest, AttributeOptionsAreChecked) {
   EXPECT_FALSE(checkParams("Private", "", ""));
   EXPECT_FALSE(checkParams("", "frozen", ""));
   EXPECT_FALSE(checkParams("", "", "a:b:c"));
+}
+
+TEST(TransferArgsTest, AttributeRefusalsAreReturned) {
+  const struct {
+    const char *acl, *sc, *meta;
+    std::string text;  // "": the lookup printed it, the failure carries its name only
+  } cases[] = {
+      {"", "", "a:b:c", "Error: Invalid metadata [a:b:c]"},
+      {"", "", ":v", "Error: Invalid metadata [:v]"},
+      {"Private", "", "a:b:c", ""},
+      {"", "frozen", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.acl) + "|" + c.sc + "|" + c.meta);
+    testing::internal::CaptureStdout();
+    auto r = ObjectParamsOf(c.acl, c.sc, c.meta);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
+    if (!c.text.empty()) {
+      EXPECT_EQ(r.error().Error(), c.text);
+      EXPECT_EQ(printed, "");
+    } else {
+      EXPECT_FALSE(assist::CarriesText(r.error()));
+    }
+  }
+  auto ok = ObjectParamsOf("", "", "a:1");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->metadata, (std::map<std::string, std::string>{{"a", "1"}}));
 }
 
 }  // namespace

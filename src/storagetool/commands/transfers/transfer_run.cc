@@ -94,9 +94,8 @@ common::Result<> ensureBucketsAndStartAction(TransferRun& run, const std::vector
     const bool bySource = run.args.crr && buckets.size() == 2 && i == 0 && crrClient;
     if (auto r = bySource ? ensureBucketByClient(run.ctx, buckets[i], *crrClient) : ensureBucket(run.ctx, buckets[i]);
         !r) {
-      printError(r.error());
       doLog(Level::ERROR, r.error().errMessage);
-      return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+      return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, r.error()));
     }
   }
   return run.reports.ensureOutputAndStartLogger(action, recordEndLine);

@@ -51,9 +51,11 @@ TEST(TransferRunTest, ARefusedRestIsReportedWithTheUrls) {
   testing::internal::CaptureStdout();
   auto urls = run.prepareUrls();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(urls);
+  ASSERT_FALSE(urls);
   EXPECT_EQ(helpPages, 1);
-  EXPECT_EQ(out, "Error: Invalid args \"[x]\", please refer to help doc\n");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(urls.error().Error(), "Error: Invalid args \"[x]\", please refer to help doc");
+  EXPECT_EQ(urls.error().kind, common::ErrKind::InvalidArgs);
 }
 
 }  // namespace

@@ -40,15 +40,12 @@ static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTar
                                                const transfer::ObjectAttributes& attributes,
                                                const std::string& commandName, bool deleteForce);
 
-bool openSnapshot(TransferRun& run) {
-  if (run.args.snapshot.empty()) return true;
+common::Result<> openSnapshot(TransferRun& run) {
+  if (run.args.snapshot.empty()) return {};
   auto opened = transfer::UploadSnapshot::Open(ToolSink(), run.args.snapshot, run.plan.dryRun);
-  if (!opened) {
-    printError(opened.error());
-    return false;
-  }
+  if (!opened) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, opened.error()));
   run.snapshotMap = std::move(*opened);
-  return true;
+  return {};
 }
 
 void closeSnapshot(TransferRun& run) {
@@ -61,8 +58,8 @@ common::Result<> uploadSource(TransferRun& run, const std::string& source, const
   auto resolved = resolveUploadSource(assist::NormalizeFilePath(source), run.args.link, run.args.flat);
   if (!resolved) return common::Fail(ErrorFailure(common::ErrKind::FileNotFound, resolved.error()));
   const UploadSource& from = *resolved;
-  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const auto params = ObjectParamsOf(run.args.acl, run.args.sc, run.args.meta);
+  if (!params) return common::Fail(params.error());
   auto target = splitCloudUrl(destination);
   if (!target) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, target.error()));
   const bool isFolder = S_ISDIR(from.info.st_mode);
@@ -74,7 +71,7 @@ common::Result<> uploadSource(TransferRun& run, const std::string& source, const
   const std::string archive =
       run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
   if (!archive.empty() && !run.args.batch.force &&
-      !confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
+      !run.ctx.console.confirm(fmt::format("Do you want archive source path [{}] to archive path [{}] ? Please input (y/n) to confirm:",
                            from.path, archive))) {
     return assist::FailNamed(common::ErrKind::Interrupted);
   }
@@ -95,7 +92,7 @@ common::Result<> uploadSource(TransferRun& run, const std::string& source, const
   if (key.empty() || key.ends_with("/")) key += lastSegment(from.path);
   const transfer::LocalFile file{from.path, int64_t(from.info.st_size), int64_t(from.info.st_mtime)};
   const std::string archivePath = archive.empty() ? "" : archive + "/" + lastSegment(from.path);
-  if (!openSnapshot(run)) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  if (auto opened = openSnapshot(run); !opened) return opened;
   auto result = runSingleObject(
       run, {target->bucket},
       [&](Reporting how) {

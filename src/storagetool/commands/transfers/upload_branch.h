@@ -27,8 +27,9 @@ FolderUpload folderUploadFor(TransferRun& run, const std::string& commandName, b
 common::Result<> uploadSource(TransferRun& run, const std::string& source, const std::string& destination,
                               bool folderAllowed, const FolderUpload& folder);
 
-// Opens the -snapshot file (not in a dry run); false after printing why.
-bool openSnapshot(TransferRun& run);
+// Opens the -snapshot file (not in a dry run). Error: why it cannot be
+// opened (InvalidArgsError).
+common::Result<> openSnapshot(TransferRun& run);
 // Writes out and drops the snapshot of this run.
 void closeSnapshot(TransferRun& run);
 

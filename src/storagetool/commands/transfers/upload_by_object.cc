@@ -15,6 +15,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/commands/transfers/cp_folders.h"
 #include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/framework/engine_inputs.h"
@@ -119,8 +120,8 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
   workers.wait();
   if (!target.archiveDir.empty() && !run.plan.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
   if (ec) {
-    printError(common::CliErrorType{fmt::format("Walk the folder [{}] failed, {}", folder, ec.message())});
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+    return common::Fail(ErrorFailure(common::ErrKind::Uncompleted,
+                                     common::CliErrorType{texts::WalkFolderFailed(folder, ec.message())}));
   }
   return {};
 }
@@ -148,7 +149,11 @@ common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& en
         failed(path, fmt::format("Must pass -r to upload folder [{}]!", path));
       } else if (path == archiveDir) {
         failed(path, fmt::format("The folder [{}] to be uploaded and the archive dir are same!", path));
-      } else if (!uploadTreeByObject(run, engine, {bucket, keyPrefix, path, archiveDir, run.args.flat}, attributes)) {
+      } else if (auto tree = uploadTreeByObject(run, engine, {bucket, keyPrefix, path, archiveDir, run.args.flat},
+                                                attributes);
+                 !tree) {
+        // Said now: the list goes on after it.
+        (void)ReportNow(run.ctx.console, tree.error());
         walked = false;
       }
       continue;

@@ -260,6 +260,13 @@ inline std::string DeleteScanFailed(std::string_view reason) {
 inline std::string DeleteDiskSpace(int64_t neededMb, int64_t freeMb) {
   return fmt::format("Insufficient disk space, need {} MB, have {} MB", neededMb, freeMb);
 }
+inline std::string WalkFolderFailed(std::string_view folder, std::string_view reason) {
+  return fmt::format("Walk the folder [{}] failed, {}", folder, reason);
+}
+inline std::string NoRecordInFile(std::string_view file) {
+  return fmt::format("Cannot read any record from the failed-record file [{}]", file);
+}
+inline constexpr std::string_view kCrrClientNotSetUp = "The cross-region client cannot be set up";
 
 // (end of transfers)
 
