@@ -90,7 +90,7 @@ class CheckRun {
         1) {
       return refused(common::CliErrorType{std::string(texts::kOneCheckOnly)});
     }
-    if (!CheckPayer(run_.ctx.payer)) return assist::FailNamed(common::ErrKind::InvalidArgs);  // printed
+    if (auto payer = PayerChecked(run_.ctx.payer); !payer) return payer;
     if (auto ok = checkEncodingType(run_); !ok) return ok;
     if (auto planned = prepareThresholdAndJobs(run_); !planned) return planned;
     auto src = splitCloudUrl(words[0]);
@@ -106,8 +106,7 @@ class CheckRun {
                                     const std::function<common::Result<>()>& step) {
     for (const std::string& bucket : {src.bucket, dst.bucket}) {
       if (auto r = ensureBucket(run_.ctx, bucket); !r) {
-        printError(r.error());
-        return assist::FailNamed(common::ErrKind::CheckBucketStatus);
+        return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, r.error()));
       }
     }
     return run_.reports.ensureOutputAndStartLogger(step, false);
@@ -124,10 +123,7 @@ class CheckRun {
   }
 
   common::Result<> single(BucketAndKey src, BucketAndKey dst) {
-    if (src.key.empty()) {
-      printLine("Error: The source object key is empty!");
-      return assist::FailNamed(common::ErrKind::InvalidArgs);
-    }
+    if (src.key.empty()) return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kSourceKeyEmpty));
     if (dst.key.empty() || dst.key.ends_with("/")) {
       const size_t at = src.key.rfind('/');
       dst.key += at == std::string::npos ? src.key : src.key.substr(at + 1);
@@ -168,7 +164,7 @@ class CheckRun {
 
   bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                                   progress::SingleBarChan* bar, bool sourceBlamed) {
-    const std::string size = s.meta ? normalizeBytes(s.meta->Size) : "n/a";
+    const std::string size = s.meta ? shownBytes(s.meta->Size) : "n/a";
     if (mode == Reporting::RecordOnly && run_.reports.aborted()) {
       run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
@@ -176,11 +172,10 @@ class CheckRun {
       return false;
     }
     if (run_.plan.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = run_.ctx.clock.steady();
     std::optional<vltclient::Error> err = readError;
     if (!err) err = doCheck(s, d, bar);
-    const int64_t cost =
-        assist::MillisSince(start);
+    const int64_t cost = MillisSince(run_.ctx.clock, start);
     const std::string suffix = addlSuccessMsg(s);
     if (records(mode)) {
       if (err) {
@@ -203,15 +198,17 @@ class CheckRun {
       run_.reports.totalCost += cost;
     } else if (err) {
       const Side& blamed = sourceBlamed ? s : d;
-      logError(*err, Level::INFO,
+      logError(run_.ctx.console, *err, Level::INFO,
                fmt::format("\nCheck failed, {} --> {}, cost [{}], error bucket [{}], error object [{}]", s.url(),
                            d.url(), cost, blamed.bucket, blamed.key));
     } else {
       const std::string line = fmt::format("Check successfully, {}, {} --> {}, cost [{}]{}", size, s.url(), d.url(),
                                            cost, suffix);
-      printLine("\n" + line);
+      run_.ctx.console.line("\n" + line);
       doLog(Level::DEBUG, line);
-      if (const std::string warning = run_.reports.firstWarning(); !warning.empty()) printWarn(common::CliErrorType{warning});
+      if (const std::string warning = run_.reports.firstWarning(); !warning.empty()) {
+        run_.ctx.console.warn(common::CliErrorType{warning});
+      }
     }
     return !err;
   }
@@ -223,7 +220,7 @@ class CheckRun {
         run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
-      if (prints(mode)) logError(*readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
+      if (prints(mode)) logError(run_.ctx.console, *readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
       return false;
     }
     if (bar) bar->Send64(1);
@@ -232,7 +229,7 @@ class CheckRun {
                                           s.url(), d.url()));
     }
     if (prints(mode)) {
-      printLine(
+      run_.ctx.console.line(
           assist::TerminalLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url())));
     }
     return true;
@@ -250,6 +247,8 @@ class CheckRun {
     }
     return fmt::format(", content-length: [{}]", s.meta ? s.meta->Size : 0);
   }
+
+  std::string shownBytes(int64_t n) const { return assist::ShownBytes(n, run_.ctx.settings.humanReadableFormat); }
 
   static vltclient::Error Mismatch(const std::string& text) { return vltclient::FailClient(text).error(); }
 
@@ -288,7 +287,7 @@ class CheckRun {
       if (s.meta->Size > run_.plan.engine.bigfileThreshold || s.meta->Size > kDownloadLimit) {
         const std::string skip = fmt::format("the size of object {} in bucket {} exceeds {} or {}, so check is skipped",
                                              s.key, s.bucket, run_.plan.engine.bigfileThreshold, kDownloadLimit);
-        run_.reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", normalizeBytes(s.meta->Size), s.url(),
+        run_.reports.warningLogger->doRecord(fmt::format("{}, {} --> {}, warn message [{}]", shownBytes(s.meta->Size), s.url(),
                                             d.url(), skip));
         ++run_.ctx.counters.WarningCount;
         run_.reports.recordWarning(skip);
@@ -340,22 +339,20 @@ class CheckRun {
                                                                  run_.args.batch.encodingType);
       assist::ListingMarkers markers(input.Marker);
       while (!run_.reports.aborted()) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = run_.ctx.clock.steady();
         auto page = run_.ctx.client->ListObjects(&input);
         if (!page) return page.error();
         doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [check] successfully, cost [{}], request "
                                        "id [{}]",
                                        src.bucket,
-                                       std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now() - t0)
-                                           .count(),
+                                       MillisSince(run_.ctx.clock, t0),
                                        page->RequestId));
         for (const auto& c : page->Contents) {
           if (run_.reports.aborted()) return std::nullopt;
           const std::string dkey = CheckDestinationKey(dst.key, relative, c.Key, run_.args.flat);
           if (dkey.empty()) continue;
           if (!run_.args.batch.force &&
-              !confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
+              !run_.ctx.console.confirm(fmt::format("Do you want [check] key [{}] in the bucket [{}] to key [{}] in the bucket "
                                    "[{}] ? Please input (y/n) to confirm:",
                                    c.Key, src.bucket, dkey, dst.bucket))) {
             continue;
@@ -400,23 +397,26 @@ class CheckRun {
     bar->WaitToFinished();
     run_.reports.recordEndWithMetricsV2(start, count, counters.SucceedStream, counters.TotalStream);
     if (listError) {
-      logError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
-      return assist::FailNamed(common::ErrKind::Uncompleted);
+      // Printed before the task id, after the summary.
+      const LoggedError logged =
+          doLogError(*listError, Level::ERROR, fmt::format("\nList objects from bucket [{}] to check failed", src.bucket));
+      return assist::FailWith(common::ErrKind::Uncompleted, assist::TerminalLine(logged.text));
     }
     if (counters.FailedCount >= 1) return assist::FailNamed(common::ErrKind::Uncompleted);
     return {};
   }
 
   void printCheckParams(bool withOutput) {
-    printLine("");
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:",
+    Console& console = run_.ctx.console;
+    console.line("");
+    console.line(fmt::format("{:<17}{:<20}{:<15}{:<20}", "Threshold:",
                           assist::NormalizeBytes(run_.plan.engine.bigfileThreshold, "B"), "Jobs:", run_.plan.jobs));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.plan.engine.verifyLength,
+    console.line(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyLength:", run_.plan.engine.verifyLength,
                           "VerifyMd5:", run_.plan.engine.verifyMd5));
-    printLine(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
-    if (withOutput) printLine(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
-    if (!run_.reports.taskId.empty()) printLine(fmt::format("\nTask id: {}", run_.reports.taskId));
-    printLine("");
+    console.line(fmt::format("{:<17}{:<20}{:<15}{:<20}", "VerifyDownload:", own_.vdownload, "VerifyEtag:", own_.vetag));
+    if (withOutput) console.line(fmt::format("OutputDir: {:<30}", assist::NormalizeFilePath(run_.reports.outDir)));
+    if (!run_.reports.taskId.empty()) console.line(fmt::format("\nTask id: {}", run_.reports.taskId));
+    console.line("");
   }
 
   TransferRun& run_;
