@@ -37,6 +37,13 @@ constexpr const char* kCopyBytesTemplate =
     "\"stream\"}} {{crtime . \"tps\" }}";
 constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}";
 
+// The output folder's or the reports' refusal as a failure of `kind`, with
+// one "Error: " in front: a reason that carries its line keeps it (and its
+// own kind).
+common::CliErrorType outputFailure(common::ErrKind kind, const common::CliErrorType& why) {
+  return assist::CarriesText(why) ? why : ErrorFailure(kind, why);
+}
+
 
 }  // namespace
 
@@ -91,19 +98,16 @@ static void setBarchByMode(TransferRun& run, Recovery& recovery) {
 
 common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool clear) {
   if (auto planned = prepareOptions(run); !planned) return planned;
-  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const auto params = ObjectParamsOf(run.args.acl, run.args.sc, run.args.meta);
+  if (!params) return common::Fail(params.error());
   if (run.args.crr) {
     if (auto r = run.ctx.clients->refreshCrr(false); !r || !run.ctx.clients->crr()) {
-      printError(r ? common::CliErrorType{"The cross-region client cannot be set up"} : r.error());
-      return assist::FailNamed(common::ErrKind::Initializing);
+      return common::Fail(ErrorFailure(common::ErrKind::Initializing,
+                                       r ? common::CliErrorType{std::string(texts::kCrrClientNotSetUp)} : r.error()));
     }
   }
   auto folder = run.reports.readyOutputDirectory(run.reports.outDir);
-  if (!folder) {
-    printError(folder.error());
-    return common::Fail(folder.error());
-  }
+  if (!folder) return common::Fail(outputFailure(common::ErrKind::Failed, folder.error()));
   if (folder->empty()) return {};
   run.reports.outDir = *folder;
   // The task id is matched as typed, never as pattern syntax.
@@ -115,14 +119,10 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
   }
   run.ctx.printStart();
   if (auto r = run.reports.ensureOutputDirectory(); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return common::Fail(outputFailure(common::ErrKind::InvalidArgs, r.error()));
   }
   printParams(run, true, true, true, true);
-  if (auto r = run.reports.startLogger(true); !r) {
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (auto r = run.reports.startLogger(true); !r) return common::Fail(outputFailure(common::ErrKind::InvalidArgs, r.error()));
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", recoverId));
   Recovery recovery;
   recovery.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,
@@ -193,7 +193,7 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
     if (!read) doLog(Level::WARN, fmt::format("Failed to call FindMatches with error [{}]", read.error().errMessage));
     // Its failures, if it holds any, cannot be known: not a run without work.
     if (!read || !anyRecord) {
-      printLine(fmt::format("Error: Cannot read any record from the failed-record file [{}]", file));
+      run.ctx.console.line(texts::Error(texts::NoRecordInFile(file)));
       failNow(run, recovery, "");
     }
   }
