@@ -8,9 +8,11 @@
 
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
+#include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/framework/object_helpers.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/framework/object_transfers.h"
 #include "storagetool/framework/run_reports.h"
@@ -29,12 +31,12 @@ namespace {
 
 class Stopwatch {
  public:
-  int64_t ms() const {
-    return assist::MillisSince(start_);
-  }
+  explicit Stopwatch(const Clock& clock) : clock_(clock), start_(clock.steady()) {}
+  int64_t ms() const { return MillisSince(clock_, start_); }
 
  private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const Clock& clock_;
+  std::chrono::steady_clock::time_point start_;
 };
 
 std::string orNa(const std::string& s) { return s.empty() ? "n/a" : s; }
@@ -58,7 +60,7 @@ ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size,
           "{}, {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size, route));
     }
     if (prints(how)) {
-      printLine(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
+      console->line(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
     }
     return failedOf(changed.error());
   }
@@ -69,7 +71,7 @@ ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size,
         "{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
   }
   if (prints(how)) {
-    printLine(assist::TerminalText(fmt::format("{}, skip since the source is not changed", lineHead)));
+    console->line(assist::TerminalText(fmt::format("{}, skip since the source is not changed", lineHead)));
   }
   return Skipped{};
 }
@@ -84,7 +86,7 @@ ObjectResult ObjectTransfers::reportDryRun(Reporting how, const std::string& ver
         fmt::format("{}, {}, {}, n/a, n/a, success message [dry run done], n/a", size, orNa(md5), route));
   }
   if (prints(how)) {
-    printLine(assist::TerminalLine(fmt::format("\n{} dry run successfully, {}, {}, {}", verb, size, orNa(md5), route)));
+    console->line(assist::TerminalLine(fmt::format("\n{} dry run successfully, {}, {}, {}", verb, size, orNa(md5), route)));
   }
   return Done{};
 }
@@ -99,7 +101,7 @@ ObjectResult ObjectTransfers::reportSuccess(Reporting how, const std::string& me
   if (!prints(how)) {
     if (countsCost) recordCost(*reports, cost);
   } else {
-    printLine(assist::TerminalLine(line));
+    console->line(assist::TerminalLine(line));
     doLog(Level::DEBUG, debugLine);
   }
   return Done{};
@@ -121,7 +123,7 @@ ObjectResult ObjectTransfers::upload(const transfer::Engine& batch, const std::s
                                      const transfer::LocalFile& file, const transfer::ObjectAttributes& attributes,
                                      Reporting how, const std::string& archivePath, progress::SingleBarChan* bar,
                                      const std::shared_ptr<ratelimit::RateLimiter>& given) const {
-  const std::string size = normalizeBytes(file.size);
+  const std::string size = shownBytes(file.size);
   const std::string route = fmt::format("{} --> {}", file.path, cloudUrl(bucket, key));
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(how, size, route)) return failedWith("Task is aborted");
@@ -145,7 +147,7 @@ ObjectResult ObjectTransfers::upload(const transfer::Engine& batch, const std::s
     if (engine.settings().verifyMd5) md5 = md5File(file.path).value_or("");
     return reportDryRun(how, "Upload", size, md5, route, file.size);
   }
-  const Stopwatch watch;
+  const Stopwatch watch(*clock);
   const auto& held = given ? given : limiter;
   auto done = transfer::takesMultipart(engine, file.size)
                   ? transfer::uploadBigFile(engine, bucket, key, file, attributes, bar, held)
@@ -178,7 +180,7 @@ ObjectResult ObjectTransfers::uploadFolder(const transfer::Engine& batch, const 
                                            const std::string& path, const transfer::ObjectAttributes& attributes,
                                            Reporting how, const std::string& archivePath,
                                            progress::SingleBarChan* bar) const {
-  const std::string size = normalizeBytes(0);
+  const std::string size = shownBytes(0);
   if (!key.ends_with("/")) key += "/";
   const std::string route = fmt::format("{} --> {}", path, cloudUrl(bucket, key));
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
@@ -208,10 +210,10 @@ ObjectResult ObjectTransfers::uploadFolder(const transfer::Engine& batch, const 
       reports->succeedLogger->doRecord(
           fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     }
-    if (prints(how)) printLine(assist::TerminalText(fmt::format("{}, dry run done", route)));
+    if (prints(how)) console->line(assist::TerminalText(fmt::format("{}, dry run done", route)));
     return Done{};
   }
-  const Stopwatch watch;
+  const Stopwatch watch(*clock);
   auto done = transfer::uploadFolder(engine, bucket, key, attributes);
   if (done && !archivePath.empty()) {
     doLog(Level::INFO, fmt::format("Start archive folder [{}]", path));
@@ -242,7 +244,7 @@ ObjectResult ObjectTransfers::downloadWithMeta(const transfer::Engine& batch, co
                                                Reporting how, progress::SingleBarChan* bar,
                                                const std::shared_ptr<ratelimit::RateLimiter>& given) const {
   const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
-  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const std::string size = meta ? shownBytes(meta->Size) : "n/a";
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   if (recordIfAborted(how, size, route)) return failedWith("Task is aborted");
   const bool folderKey = key.ends_with("/");
@@ -264,7 +266,7 @@ ObjectResult ObjectTransfers::downloadWithMeta(const transfer::Engine& batch, co
     if (same) return reportSkip(how, size, route, false, meta->Size, bar);
   }
   if (meta && dryRun) return reportDryRun(how, "Download", size, "", route, meta->Size, bar);
-  const Stopwatch watch;
+  const Stopwatch watch(*clock);
   transfer::Result<transfer::DownloadOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
   if (meta && folderKey) {
     done = transfer::downloadFolderObject(target, bar);
@@ -311,7 +313,7 @@ ObjectResult ObjectTransfers::copyWithMeta(const transfer::Engine& batch, const 
                                            bool barCountsParts) const {
   const std::string route =
       fmt::format("{} --> {}", cloudUrl(sourceBucket, sourceKey, versionId), cloudUrl(bucket, key));
-  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const std::string size = meta ? shownBytes(meta->Size) : "n/a";
   const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
   const bool crossRegion = engine.crrClient != nullptr;
   // A cross-region bar counts bytes, also of what is skipped.
@@ -333,7 +335,7 @@ ObjectResult ObjectTransfers::copyWithMeta(const transfer::Engine& batch, const 
     return reportDryRun(how, "Copy", size, engine.settings().verifyMd5 && md5 != meta->Metadata.end() ? md5->second : "",
                         route, meta->Size, skipBar);
   }
-  const Stopwatch watch;
+  const Stopwatch watch(*clock);
   transfer::Result<transfer::CopyOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
   if (meta) {
     const transfer::CopySource source{sourceBucket, sourceKey, versionId, *meta};
@@ -435,6 +437,8 @@ void ObjectTransfers::setObjectMd5(const transfer::Engine& engine, const std::st
                             info.status, info.code, info.message, info.requestId));
   }
 }
+
+std::string ObjectTransfers::shownBytes(int64_t n) const { return assist::ShownBytes(n, humanReadable); }
 
 bool ObjectTransfers::recordIfAborted(Reporting how, const std::string& size, const std::string& route) const {
   if (how != Reporting::RecordOnly || !reports->aborted()) return false;

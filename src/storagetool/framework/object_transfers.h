@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/framework/clock.h"
+#include "storagetool/framework/console.h"
 #include "storagetool/framework/object_helpers.h"
 #include "storagetool/framework/object_outcome.h"
 #include "storagetool/transfer/copies.h"
@@ -58,6 +60,11 @@ struct ObjectTransfers {
   // The bucket's version text ("unknown" when it cannot be asked): whether
   // an MD5 may be stored as metadata.
   std::function<std::string(const std::string& bucket)> bucketVersion;
+  // Where the lines of a printing transfer go, the clock its cost is read
+  // on, and whether sizes are shown human-readable (humanReadableFormat).
+  Console* console = &ProcessConsole();
+  const Clock* clock = &SystemClock();
+  bool humanReadable = false;
 
   // Done (a dry run too), Skipped as unchanged (-u, -snapshot), or Failed
   // (also when -u could not find the target's status). A non-empty
@@ -107,6 +114,7 @@ struct ObjectTransfers {
   bool recordIfAborted(Reporting how, const std::string& size, const std::string& route) const;
 
  private:
+  std::string shownBytes(int64_t n) const;
   ObjectResult reportSkip(Reporting how, const std::string& size, const std::string& route,
                           const transfer::Result<bool>& changed, int64_t bytes, progress::SingleBarChan* bar = nullptr,
                           bool sizedLine = true) const;

@@ -131,10 +131,10 @@ common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const Pl
   plan->engine.partSize = *partSize;
   if (inputs.filters) {
     ObjectFilter& filter = plan->filter;
-    if (!filter.checkInclude(inputs.filters->includes) || !filter.checkExclude(inputs.filters->excludes) ||
-        !filter.checkTimeRange(inputs.filters->timeRange)) {
-      return assist::FailNamed(common::ErrKind::InvalidArgs);  // the filter printed why
-    }
+    auto checked = filter.includes(inputs.filters->includes);
+    if (checked) checked = filter.excludes(inputs.filters->excludes);
+    if (checked) checked = filter.timeRange(inputs.filters->timeRange);
+    if (!checked) return common::Fail(checked.error());
   }
   plan->arcDir.clear();
   if (auto r = planFolders(typed, configured, *plan); !r) return common::Fail(r.error());
@@ -177,30 +177,40 @@ common::Result<std::string> ensureTempFileDirectory(std::string_view typed, std:
   return tempFileDir;
 }
 
-void printTransferBanner(const TransferPlan& plan, const TransferBanner& b) {
+void printTransferBanner(Console& console, const TransferPlan& plan, const TransferBanner& b) {
   const transfer::TransferSettings& s = plan.engine;
-  printLine("");
-  printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Parallel:", s.parallel, "Jobs:", plan.jobs));
-  printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(s.bigfileThreshold, "B"),
-                        "PartSize:", s.partSize <= 0 ? "auto" : assist::NormalizeBytes(s.partSize, "B")));
+  console.line("");
+  console.line(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Parallel:", s.parallel, "Jobs:", plan.jobs));
+  console.line(fmt::format("{:<15}{:<20}{:<15}{:<20}", "Threshold:", assist::NormalizeBytes(s.bigfileThreshold, "B"),
+                           "PartSize:", s.partSize <= 0 ? "auto" : assist::NormalizeBytes(s.partSize, "B")));
   if (b.showVerify) {
-    printLine(fmt::format("{:<15}{:<20}{:<15}{:<20}", "VerifyLength:", s.verifyLength,
-                          s.verifySha256 ? "VerifySha256:" : "VerifyMd5:", s.verifySha256 ? s.verifySha256 : s.verifyMd5));
+    console.line(fmt::format("{:<15}{:<20}{:<15}{:<20}", "VerifyLength:", s.verifyLength,
+                             s.verifySha256 ? "VerifySha256:" : "VerifyMd5:",
+                             s.verifySha256 ? s.verifySha256 : s.verifyMd5));
   }
-  if (!b.excludes.empty()) printLine(fmt::format("{:<15}{:<30}", "Exclude:", common::Join(b.excludes, ",")));
-  if (!b.includes.empty()) printLine(fmt::format("{:<15}{:<30}", "Include:", common::Join(b.includes, ",")));
-  if (!b.timeRange.empty()) printLine(fmt::format("{:<15}{:<30}", "TimeRange:", b.timeRange));
-  printLine(fmt::format("{}{:<30}", "CheckpointDir: ", s.checkpointDir));
-  if (!b.taskId.empty()) printLine(fmt::format("\nTask id: {}", b.taskId));
-  if (b.showOutputDir) printLine(fmt::format("{}{:<30}", "OutputDir: ", b.outDir));
-  if (b.showTempFileDir) printLine(fmt::format("{}{:<30}", "TempFileDir: ", s.tempFileDir));
-  if (b.showArcDir && !plan.arcDir.empty()) printLine(fmt::format("{}{:<30}", "ArcDir: ", plan.arcDir));
-  printLine("");
+  if (!b.excludes.empty()) console.line(fmt::format("{:<15}{:<30}", "Exclude:", common::Join(b.excludes, ",")));
+  if (!b.includes.empty()) console.line(fmt::format("{:<15}{:<30}", "Include:", common::Join(b.includes, ",")));
+  if (!b.timeRange.empty()) console.line(fmt::format("{:<15}{:<30}", "TimeRange:", b.timeRange));
+  console.line(fmt::format("{}{:<30}", "CheckpointDir: ", s.checkpointDir));
+  if (!b.taskId.empty()) console.line(fmt::format("\nTask id: {}", b.taskId));
+  if (b.showOutputDir) console.line(fmt::format("{}{:<30}", "OutputDir: ", b.outDir));
+  if (b.showTempFileDir) console.line(fmt::format("{}{:<30}", "TempFileDir: ", s.tempFileDir));
+  if (b.showArcDir && !plan.arcDir.empty()) console.line(fmt::format("{}{:<30}", "ArcDir: ", plan.arcDir));
+  console.line("");
+}
+
+void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner) {
+  printTransferBanner(ProcessConsole(), plan, banner);
 }
 
 void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
                     bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printTransferBanner(plan, {.excludes = filters.excludes,
+  printRunBanner(ProcessConsole(), plan, filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
+}
+
+void printRunBanner(Console& console, const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports,
+                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
+  printTransferBanner(console, plan, {.excludes = filters.excludes,
                              .includes = filters.includes,
                              .timeRange = filters.timeRange,
                              .taskId = reports.taskId,

@@ -14,6 +14,7 @@
 
 namespace orvex::storagetool::framework {
 
+class Console;
 class RunReports;
 
 // As typed: 0 and empty leave a value to the configuration.
@@ -74,9 +75,13 @@ struct TransferBanner {
   std::string timeRange, taskId, outDir;
   bool showOutputDir = false, showVerify = false, showArcDir = false, showTempFileDir = false;
 };
-void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner);
+void printTransferBanner(Console& console, const TransferPlan& plan, const TransferBanner& banner);
 // The banner of a run with its filters and its reports' task id and output
 // folder.
+void printRunBanner(Console& console, const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports,
+                    bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
+// The same two on the process console.
+void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner);
 void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
                     bool showVerify, bool showArcDir, bool showTempFileDir);
 

@@ -174,6 +174,29 @@ TEST_F(TransferPlanTest, RefusalsCarryTheirPrintedText) {
             "Error: The specified temp file folder [" + folder_ + "/file] is a file, not a folder");
 }
 
+// A refused filter is returned with its text, the first of the three
+// checked (include, exclude, time range) winning; nothing is printed.
+TEST_F(TransferPlanTest, FilterRefusalsCarryTheirText) {
+  const struct {
+    FilterArgs filters;
+    std::string text;  // the start of it
+  } cases[] = {
+      {{.timeRange = "1"}, "Error: The timeRange pattern [1] is not well-formed, must be time1-time2"},
+      {{.excludes = {"bad\xff"}, .timeRange = "1"}, "Error: The exclude pattern [bad\xff] is not well-formed, "},
+      {{.includes = {"*.txt"}, .timeRange = "x-y-z"},
+       "Error: The timeRange pattern [x-y-z] is not well-formed, must be time1-time2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStdout();
+    auto plan = planTransfer(options(), {.filters = &c.filters}, configured());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_FALSE(plan);
+    EXPECT_EQ(plan.error().kind, common::ErrKind::InvalidArgs);
+    EXPECT_TRUE(plan.error().Error().starts_with(c.text)) << plan.error().Error();
+  }
+}
+
 TEST_F(TransferPlanTest, OnlyTheFirstWarningIsKept) {
   progress::Context counters;
   RunReports p(ReportEnv{"probe", Config().configMap, counters});

@@ -152,7 +152,10 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   printTransferBanner(*plan, {});
   const transfer::Engine engine(*ctx.client, counters, plan->engine, ToolSink());
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
-  const ObjectTransfers objects{.counters = counters};
+  const ObjectTransfers objects{.counters = counters,
+                                .console = &ctx.console,
+                                .clock = &ctx.clock,
+                                .humanReadable = ctx.settings.humanReadableFormat};
   if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
     return assist::FailNamed(common::ErrKind::Executed);
   }

@@ -69,7 +69,10 @@ ObjectTransfers objectTransfers(TransferRun& run) {
       .lastModifyOnly = run.args.lastModifyOnly,
       .snapshot = run.snapshotMap.get(),
       .limiter = run.taskLimiter,
-      .bucketVersion = [&run](const std::string& bucket) { return checkBucketVersion(run, bucket); }};
+      .bucketVersion = [&run](const std::string& bucket) { return checkBucketVersion(run, bucket); },
+      .console = &run.ctx.console,
+      .clock = &run.ctx.clock,
+      .humanReadable = run.ctx.settings.humanReadableFormat};
 }
 
 transfer::FolderFilters folderFilters(const TransferRun& run) {
@@ -80,7 +83,7 @@ transfer::FolderFilters folderFilters(const TransferRun& run) {
 }
 
 void printParams(TransferRun& run, bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(run.plan, run.args.filters, run.reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
+  printRunBanner(run.ctx.console, run.plan, run.args.filters, run.reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
 }
 
 std::chrono::system_clock::time_point recordStartWithTitles(TransferRun& run, const std::string& sizeTitle) {
