@@ -8,6 +8,8 @@
 
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
+#include "storagetool/assist/error_info.h"
+#include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
@@ -41,6 +43,10 @@ class Stopwatch {
 
 std::string orNa(const std::string& s) { return s.empty() ? "n/a" : s; }
 
+// The failure of a printing transfer: its line, which the caller prints
+// where its own lines go (SingleResult).
+ObjectResult failedLine(std::string line) { return Failed{assist::Failure(common::ErrKind::Executed, std::move(line))}; }
+
 std::string cloudUrl(const std::string& bucket, const std::string& key, const std::string& versionId = "") {
   return fmt::format("vlt://{}/{}{}", bucket, key, versionId.empty() ? "" : "?versionId=" + versionId);
 }
@@ -60,7 +66,7 @@ ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size,
           "{}, {}, n/a, n/a, n/a, error message [skip since the status of source is unknown], n/a", size, route));
     }
     if (prints(how)) {
-      console->line(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
+      return failedLine(assist::TerminalText(fmt::format("{}, skip since the status of source is unknown", lineHead)));
     }
     return failedOf(changed.error());
   }
@@ -461,8 +467,11 @@ ObjectResult ObjectTransfers::reportFailure(Reporting how, const std::string& li
     recordCost(*reports, cost);
     return failedOf(e);
   }
-  transfer::logError(ToolSink(), e, Level::INFO, head);
-  return failedOf(e);
+  const vltclient::Error shown =
+      e.cause && e.cause->Service() ? *e.cause : vltclient::Error::Client(transfer::errorText(e));
+  const std::string text = assist::LoggedErrorOf(shown, head).text;
+  doLog(Level::INFO, text);
+  return failedLine(assist::TerminalLine(text));
 }
 
 }  // namespace orvex::storagetool::framework

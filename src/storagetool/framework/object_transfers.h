@@ -67,7 +67,9 @@ struct ObjectTransfers {
   bool humanReadable = false;
 
   // Done (a dry run too), Skipped as unchanged (-u, -snapshot), or Failed
-  // (also when -u could not find the target's status). A non-empty
+  // (also when -u could not find the target's status). The failure of a
+  // transfer that prints is not printed: it carries its line (an
+  // ExecutedError failure) for the caller to print once. A non-empty
   // `archivePath` takes the file there after its upload (-arcDir). A
   // non-null `bar` is told the bytes moved (the engine's own bar otherwise);
   // a non-null `limiter` holds the upload (`this->limiter` otherwise).

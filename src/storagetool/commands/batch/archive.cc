@@ -156,8 +156,9 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
                                 .console = &ctx.console,
                                 .clock = &ctx.clock,
                                 .humanReadable = ctx.settings.humanReadableFormat};
-  if (!IsDone(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly))) {
-    return assist::FailNamed(common::ErrKind::Executed);
+  if (auto uploaded = SingleResult(objects.upload(engine, where.bucket, where.key, file, {}, Reporting::ConsoleOnly));
+      !uploaded) {
+    return uploaded;
   }
   ::unlink(zipPath.c_str());
   return {};

@@ -17,6 +17,7 @@
 #include "storagetool/framework/command_line_checks.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/framework/value_maps.h"
 #include "storagetool/commands/transfers/delete_plan.h"
@@ -38,6 +39,12 @@ namespace {
 common::Result<> listingOutcome(const transfer::Result<>& listed) {
   if (listed) return {};
   return assist::FailWith(common::ErrKind::Uncompleted, texts::Error(listed.error().message));
+}
+
+// The run's result of its one object: a skip is none; a failure carries the
+// line the transfer left to print.
+common::Result<> outcomeOf(const ObjectResult& result) {
+  return IsSkipped(result) ? common::Result<>{} : SingleResult(result);
 }
 
 // How a tree transfer's reports look: the first column of the headers,
@@ -177,16 +184,19 @@ common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string
         [&]() -> common::Result<> {
           printParams(run, true, showVerify, false, showTempFileDir);
           recordStartWithTitles(run, sizeTitle);
-          const ObjectResult result = countResult(run.ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0);
-          return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+          // The reports print the failure's line before the task id.
+          return outcomeOf(countResult(run.ctx.counters, task(Reporting::ConsoleAndRecord), 0, 0));
         },
         true);
   }
   printParams(run, false, showVerify, false, showTempFileDir);
-  const ObjectResult result = task(Reporting::ConsoleOnly);
-  if (const std::string warning = run.reports.firstWarning(); !warning.empty())
+  auto result = outcomeOf(task(Reporting::ConsoleOnly));
+  if (const std::string warning = run.reports.firstWarning(); !warning.empty()) {
+    // The failure's line comes first.
+    if (!result) result = common::Fail(ReportNow(run.ctx.console, result.error()));
     run.ctx.console.warn(common::CliErrorType{warning});
-  return FailureOf(result) ? assist::FailNamed(common::ErrKind::Executed) : common::Result<>{};
+  }
+  return result;
 }
 
 common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,

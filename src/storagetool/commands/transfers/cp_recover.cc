@@ -49,7 +49,7 @@ common::CliErrorType outputFailure(common::ErrKind kind, const common::CliErrorT
 
 static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files);
 
-bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
+bool isSafeRecoveredTarget(const FileSystem& files, const std::string& path, const std::string& key) {
   if (!path.starts_with("/") || assist::NormalizeFilePath(path) != path) return false;
   for (size_t from = 0;;) {
     const size_t slash = key.find('/', from);
@@ -58,8 +58,7 @@ bool isSafeRecoveredTarget(const std::string& path, const std::string& key) {
     if (slash == std::string::npos) break;
     from = slash + 1;
   }
-  struct stat st {};
-  return key.ends_with("/") || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+  return key.ends_with("/") || !files.isFolder(path);
 }
 
 void failNow(TransferRun& run, Recovery& recovery, const std::string& record) {

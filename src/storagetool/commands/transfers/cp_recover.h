@@ -18,6 +18,6 @@ common::Result<> doRecover(TransferRun& run, const std::string& taskId, bool cle
 // Whether a recorded download target may be written: an absolute, clean
 // path that is no folder for an object key. Keys never climb out of their
 // folder through a report.
-bool isSafeRecoveredTarget(const std::string& path, const std::string& key);
+bool isSafeRecoveredTarget(const framework::FileSystem& files, const std::string& path, const std::string& key);
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -13,12 +13,13 @@ namespace orvex::storagetool::commands::transfers {
 namespace {
 
 TEST(IsSafeRecoveredTargetTest, PathsAndKeys) {
-  EXPECT_TRUE(isSafeRecoveredTarget("/tmp/never-there/x.txt", "p/x.txt"));
-  EXPECT_FALSE(isSafeRecoveredTarget("relative.txt", "x.txt"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp/a/../b", "b"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp/never-there/k", "a/../k"));
-  EXPECT_FALSE(isSafeRecoveredTarget("/tmp", "k"));  // a folder for an object key
-  EXPECT_TRUE(isSafeRecoveredTarget("/tmp", "k/"));
+  const framework::FileSystem& disk = framework::DiskFiles();
+  EXPECT_TRUE(isSafeRecoveredTarget(disk, "/tmp/never-there/x.txt", "p/x.txt"));
+  EXPECT_FALSE(isSafeRecoveredTarget(disk, "relative.txt", "x.txt"));
+  EXPECT_FALSE(isSafeRecoveredTarget(disk, "/tmp/a/../b", "b"));
+  EXPECT_FALSE(isSafeRecoveredTarget(disk, "/tmp/never-there/k", "a/../k"));
+  EXPECT_FALSE(isSafeRecoveredTarget(disk, "/tmp", "k"));  // a folder for an object key
+  EXPECT_TRUE(isSafeRecoveredTarget(disk, "/tmp", "k/"));
 }
 
 // A recovery refused before it starts returns its one line, with one

@@ -95,7 +95,7 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
                                  !run.plan.filter.matchLastModifiedTime(when)))
       return;
     if (!run.args.batch.force &&
-        !confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+        !run.ctx.console.confirm(fmt::format("Do you want upload folder [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
                              t.bucket))) {
       return;
     }
@@ -117,7 +117,7 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
       !run.plan.filter.matchLastModifiedTime(when))
     return;
   if (!run.args.batch.force &&
-      !confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
+      !run.ctx.console.confirm(fmt::format("Do you want upload file [{}] to bucket [{}] ? Please input (y/n) to confirm:", path,
                            t.bucket))) {
     return;
   }
@@ -143,7 +143,7 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
                                "[{}]",
                                source, t.local, e.status, e.code, e.message, e.requestId));
   }
-  if (checkEmptyFolder(t.bucket, t.key, 1) || !isSafeRecoveredTarget(t.local, t.key)) {
+  if (checkEmptyFolder(t.bucket, t.key, 1) || !isSafeRecoveredTarget(run.ctx.files, t.local, t.key)) {
     return failNow(run, recovery,
                    fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
                                "[{}] in the bucket [{}]], n/a",
@@ -166,7 +166,7 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
   }
   if (isSkipByMatch(run, t.key, modified)) return;
   if (!run.args.batch.force &&
-      !confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
+      !run.ctx.console.confirm(fmt::format("Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) "
                            "to confirm:",
                            t.key, t.bucket, t.local))) {
     return;
@@ -196,7 +196,7 @@ static void recoverCopyTask(TransferRun& run, Recovery& recovery, const Recovere
   if ((!t.key.ends_with("/") || run.args.matchFolder) && isSkipByMatch(run, t.key, secondsOf(meta->LastModified)))
     return;
   if (!run.args.batch.force &&
-      !confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
+      !run.ctx.console.confirm(fmt::format("Do you want copy object [{}] in the bucket [{}] to object [{}] in the bucket [{}] "
                            "? Please input (y/n) to confirm:",
                            t.key, t.bucket, t.dstKey, t.dstBucket))) {
     return;

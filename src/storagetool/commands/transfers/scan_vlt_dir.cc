@@ -23,11 +23,10 @@ vltclient::Result<bool> scanPrefix(vltclient::VltClient& client, const ScanListi
                                                                     listing.encodingType);
   assist::ListingMarkers markers;
   while (!aborted()) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = listing.clock->steady();
     auto page = client.ListObjects(&in);
     if (!page) return vltclient::Fail(page.error());
-    const auto cost =
-        assist::MillisSince(start);
+    const auto cost = framework::MillisSince(*listing.clock, start);
     doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to [{}] successfully, cost [{}], request id [{}]",
                                    listing.bucket, listing.actionName, cost, page->RequestId));
     for (const vltclient::Content& entry : page->Contents) {

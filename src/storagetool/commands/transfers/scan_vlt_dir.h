@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "storagetool/framework/clock.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -15,6 +16,8 @@ struct ScanListing {
   std::string actionName;    // "move": the word of the log lines
   std::string encodingType;  // "url" asks for url-encoded keys
   bool byFolder = false;     // -fs: the "/" delimiter, each sub-folder listed after its page's objects
+  // The clock each page's cost is read on.
+  const framework::Clock* clock = &framework::SystemClock();
 };
 
 // Lists `prefix` and hands every object to `visit` in listing order; a
