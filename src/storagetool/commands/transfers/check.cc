@@ -131,19 +131,18 @@ class CheckRun {
     Side s{src.bucket, src.key}, d{dst.bucket, dst.key};
     if (!run_.reports.forceRecord) {
       printCheckParams(false);
-      if (checkObject(s, d, Reporting::ConsoleOnly, nullptr)) return {};
-      return assist::FailNamed(common::ErrKind::Executed);
+      return SingleResult(checkObject(s, d, Reporting::ConsoleOnly, nullptr));
     }
     return startWithBuckets(src, dst, [&]() -> common::Result<> {
       printCheckParams(true);
       const auto start = recordStartFuncForCheck();
-      const bool ok = checkObject(s, d, Reporting::ConsoleAndRecord, nullptr);
+      const ObjectResult outcome = checkObject(s, d, Reporting::ConsoleAndRecord, nullptr);
       auto& counters = run_.ctx.counters;
       ++counters.FinishedCount;
-      ok ? ++counters.SucceedCount : ++counters.FailedCount;
+      IsDone(outcome) ? ++counters.SucceedCount : ++counters.FailedCount;
       run_.reports.recordEnd(start);
-      if (!ok) return assist::FailNamed(common::ErrKind::Executed);
-      return {};
+      // The reports print the failure's line before the task id.
+      return SingleResult(outcome);
     });
   }
 
@@ -151,7 +150,8 @@ class CheckRun {
     return getObjectMetadataByClient(bucket, key, "", *run_.ctx.client, run_.ctx.payer, own_.customerKey.header());
   }
 
-  bool checkObject(Side& s, Side& d, Reporting mode, progress::SingleBarChan* bar) {
+  // Done when the two match; a failure of a printing mode carries its line.
+  ObjectResult checkObject(Side& s, Side& d, Reporting mode, progress::SingleBarChan* bar) {
     auto meta = metadata(s.bucket, s.key);
     std::optional<vltclient::Error> err;
     if (meta) {
@@ -162,14 +162,14 @@ class CheckRun {
     return checkObjectWithMetaContext(s, d, err, mode, bar, !meta);
   }
 
-  bool checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
-                                  progress::SingleBarChan* bar, bool sourceBlamed) {
+  ObjectResult checkObjectWithMetaContext(Side& s, Side& d, const std::optional<vltclient::Error>& readError,
+                                          Reporting mode, progress::SingleBarChan* bar, bool sourceBlamed) {
     const std::string size = s.meta ? shownBytes(s.meta->Size) : "n/a";
     if (mode == Reporting::RecordOnly && run_.reports.aborted()) {
       run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, error code [AbortError], error message [Task is "
                                          "aborted], n/a",
                                          size, s.url(), d.url()));
-      return false;
+      return failedWith("Task is aborted");
     }
     if (run_.plan.dryRun) return checkDryRun(s, d, readError, mode, bar, size);
     const auto start = run_.ctx.clock.steady();
@@ -198,9 +198,8 @@ class CheckRun {
       run_.reports.totalCost += cost;
     } else if (err) {
       const Side& blamed = sourceBlamed ? s : d;
-      logError(run_.ctx.console, *err, Level::INFO,
-               fmt::format("\nCheck failed, {} --> {}, cost [{}], error bucket [{}], error object [{}]", s.url(),
-                           d.url(), cost, blamed.bucket, blamed.key));
+      return failedLine(*err, fmt::format("\nCheck failed, {} --> {}, cost [{}], error bucket [{}], error object [{}]",
+                                          s.url(), d.url(), cost, blamed.bucket, blamed.key));
     } else {
       const std::string line = fmt::format("Check successfully, {}, {} --> {}, cost [{}]{}", size, s.url(), d.url(),
                                            cost, suffix);
@@ -210,18 +209,24 @@ class CheckRun {
         run_.ctx.console.warn(common::CliErrorType{warning});
       }
     }
-    return !err;
+    return err ? ObjectResult(Failed{}) : ObjectResult(Done{});
   }
 
-  bool checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
+  // The failure of a printing comparison: logged now, its line carried.
+  static ObjectResult failedLine(const vltclient::Error& err, const std::string& prefix) {
+    const LoggedError logged = doLogError(err, Level::INFO, prefix);
+    return Failed{assist::Failure(common::ErrKind::Executed, assist::TerminalLine(logged.text))};
+  }
+
+  ObjectResult checkDryRun(const Side& s, const Side& d, const std::optional<vltclient::Error>& readError, Reporting mode,
                    progress::SingleBarChan* bar, const std::string& size) {
     if (readError) {
       if (records(mode)) {
         run_.reports.failedLogger->doRecord(fmt::format("{}, {} --> {}, n/a, n/a, n/a, error message [dry run done], n/a", size,
                                            s.url(), d.url()));
       }
-      if (prints(mode)) logError(run_.ctx.console, *readError, Level::INFO, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
-      return false;
+      if (prints(mode)) return failedLine(*readError, fmt::format("\nCheck dry run failed, {} --> {}", s.url(), d.url()));
+      return ObjectResult(Failed{});
     }
     if (bar) bar->Send64(1);
     if (records(mode)) {
@@ -232,7 +237,7 @@ class CheckRun {
       run_.ctx.console.line(
           assist::TerminalLine(fmt::format("\nCheck dry run successfully, {}, {} --> {}", size, s.url(), d.url())));
     }
-    return true;
+    return Done{};
   }
 
   std::string addlSuccessMsg(const Side& s) const {
