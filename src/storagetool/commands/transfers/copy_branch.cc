@@ -28,10 +28,10 @@ std::unexpected<common::CliErrorType> invalid(std::string_view text) {
 
 }  // namespace
 
-common::Result<BucketAndKey> downloadSource(const std::string& source) {
+common::Result<BucketAndKey> downloadSource(const TransferRun& run, const std::string& source) {
   auto from = splitCloudUrl(source);
   if (!from) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, from.error()));
-  if (checkEmptyFolder(from->bucket, from->key, 1)) return invalid(texts::CannotDownloadFromEmptyFolder(source));
+  if (checkEmptyFolder(from->bucket, from->key, 1, run.ctx.settings.skipCheckEmptyFolder)) return invalid(texts::CannotDownloadFromEmptyFolder(source));
   return from;
 }
 

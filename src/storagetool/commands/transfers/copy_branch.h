@@ -16,7 +16,7 @@ common::Result<> doCopy(TransferRun& run, const std::string& source, const std::
 
 // A download source split into bucket and key. InvalidArgsError after the
 // split's error or "Error: Cannot download from [%s], the url contains
-// empty folder".
-common::Result<framework::BucketAndKey> downloadSource(const std::string& source);
+// empty folder" (not with the run's skipCheckEmptyFolder).
+common::Result<framework::BucketAndKey> downloadSource(const TransferRun& run, const std::string& source);
 
 }  // namespace orvex::storagetool::commands::transfers

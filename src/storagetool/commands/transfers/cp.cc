@@ -125,7 +125,7 @@ common::Result<> doUpload(TransferRun& run, int multiSourceMode, const std::stri
 }
 
 common::Result<> doDownload(TransferRun& run, const std::string& source, const std::string& destination) {
-  auto from = downloadSource(source);
+  auto from = downloadSource(run, source);
   if (!from) return common::Fail(from.error());
   const std::string absolute = assist::NormalizeFilePath(destination);
   run.ctx.printStart();

@@ -143,7 +143,7 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
                                "[{}]",
                                source, t.local, e.status, e.code, e.message, e.requestId));
   }
-  if (checkEmptyFolder(t.bucket, t.key, 1) || !isSafeRecoveredTarget(run.ctx.files, t.local, t.key)) {
+  if (checkEmptyFolder(t.bucket, t.key, 1, run.ctx.settings.skipCheckEmptyFolder) || !isSafeRecoveredTarget(run.ctx.files, t.local, t.key)) {
     return failNow(run, recovery,
                    fmt::format("n/a, {} --> {}, n/a, n/a, n/a, error message [Cannot download the specified key "
                                "[{}] in the bucket [{}]], n/a",

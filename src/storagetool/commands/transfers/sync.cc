@@ -45,7 +45,7 @@ common::Result<> RunSync(const SyncArgs& args, RunContext& ctx) {
     case TransferMode::Upload:
       return uploadSource(run, urls->source, urls->destination, true, folderUploadFor(run, "sync", args.deleteForce));
     case TransferMode::Download: {
-      auto from = downloadSource(urls->source);
+      auto from = downloadSource(run, urls->source);
       if (!from) return common::Fail(from.error());
       ctx.printStart();
       return downloadFolderTree(run, from->bucket, from->key, assist::NormalizeFilePath(urls->destination), "!");
