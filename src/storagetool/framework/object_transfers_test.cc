@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/test_support.h"
+#include "storagetool/assist/exit_codes.h"
+#include "storagetool/assist/sizes.h"
+#include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/progress/context.h"
+#include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::framework {
 namespace {
@@ -56,6 +63,50 @@ TEST(CountResultTest, EachOutcomeLandsInItsCounters) {
     EXPECT_EQ(counters.SkipCount, c.skipped) << c.name;
     EXPECT_EQ(counters.SucceedStream, c.bytes) << c.name;
     EXPECT_EQ(counters.Transaction, c.transactions) << c.name;
+  }
+}
+
+// A transfer that prints writes its lines on its console, sizes as the
+// setting says; its failure is not printed but carried, for the caller to
+// print once. No request is sent for any of these.
+TEST(ObjectTransfersTest, APrintingUploadSaysItsLinesOnItsConsoleAndCarriesItsFailure) {
+  testing_support::TempDir dir;
+  const std::string file = dir.path() + "/f.txt";
+  std::ofstream(file) << "abc";
+  auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9", {vltclient::WithMaxRetryCount(0)},
+                                                    std::make_shared<vltclient::FakeSender>());
+  ASSERT_TRUE(client);
+  const struct {
+    const char* name;
+    std::string path;
+    bool dryRun, humanReadable;
+    std::string printed, failure;
+  } cases[] = {
+      {"dry run", file, true, false, "\nUpload dry run successfully, " + assist::ShownBytes(2048, false) + ", n/a, " +
+                                         file + " --> vlt://b/k\n", ""},
+      {"dry run, human-readable", file, true, true,
+       "\nUpload dry run successfully, " + assist::ShownBytes(2048, true) + ", n/a, " + file + " --> vlt://b/k\n", ""},
+      {"a folder is no file", dir.path(), false, false, "",
+       "\nUpload failed, " + dir.path() + " --> vlt://b/k, cost [0], error [The source is not a file]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakeConsole console;
+    progress::Context counters;
+    const transfer::Engine engine(**client, counters, {});
+    const ObjectTransfers transfers{
+        .counters = counters, .dryRun = c.dryRun, .console = &console, .humanReadable = c.humanReadable};
+    const ObjectResult result =
+        transfers.upload(engine, "b", "k", {c.path, 2048, 0}, {}, Reporting::ConsoleOnly);
+    EXPECT_EQ(console.out, c.printed);
+    const common::CliErrorType* failure = FailureOf(result);
+    if (c.failure.empty()) {
+      EXPECT_TRUE(IsDone(result));
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, common::ErrKind::Executed);
+    EXPECT_EQ(failure->Error(), c.failure);
   }
 }
 
