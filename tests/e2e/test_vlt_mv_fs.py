@@ -141,6 +141,27 @@ class ObjectByObjectTest(FsMvCase):
         self.assertEqual(self.keys("fs-nolist"), ["a/src/", "a/src/s/"])
         self.assertEqual(self.keys("fs-nolist2"), ["y/f.txt", "y/keep.log", "y/s/", "y/s/g.txt"])
 
+    def test_a_failed_move_listing_is_reported_before_the_task_id(self):
+        self.bucket("mv-nolist", ["a/src/f.txt", "a/src/s/g.txt"])
+        self.bucket("mv-nolist2", [])
+
+        def sub_folder_refused(sent, headers):
+            if sent.method == "GET" and sent.bucket == "mv-nolist" and sent.query.get("prefix") == "a/src/s/":
+                return (403, "AccessDenied", "No listing here")
+            return None
+        self.front.faults.append(sub_folder_refused)
+        # -fs lists folder by folder: the first folder moves, its sub-folder's listing is refused.
+        result = self.vlt("mv", "vlt://mv-nolist/a/src/", "vlt://mv-nolist2/y", "-r", "-f", "-flat", "-fs")
+        self.assertExit(result, 8)
+        failed = ("List objects from bucket [mv-nolist] to move failed, status [403], error code [AccessDenied], "
+                  "error message [No listing here], request id [front]")
+        self.assertIn(failed, result.lines)
+        # The banner names the task too; the closing task id comes after the failure.
+        task = [i for i, line in enumerate(result.lines) if line.startswith("Task id: ")]
+        self.assertLess(result.lines.index(failed), task[-1], result.stdout)
+        self.assertEqual(self.keys("mv-nolist2"), ["y/f.txt"])
+        self.assertEqual(self.keys("mv-nolist"), ["a/src/s/g.txt"])
+
     def test_an_aborted_move_deletes_nothing(self):
         self.fs_bucket("fs-abort", self.TREE)
         self.bucket("fs-abort2", [])

@@ -1,17 +1,14 @@
 #include "storagetool/commands/transfers/batch_delete.h"
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "storagetool/assist/hint.h"
-#include "storagetool/assist/sizes.h"
-#include "storagetool/assist/times.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/delete_reply.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/concurrent/routine_pool.h"
@@ -22,11 +19,6 @@ namespace orvex::storagetool::commands::transfers {
 using namespace framework;
 
 namespace {
-
-int64_t configNumber(const char* key, int64_t fallback) {
-  auto value = assist::TranslateToInt64(ConfigValue(key));
-  return value ? *value : fallback;
-}
 
 bool repeatable(const vltclient::Error& error) {
   if (!error.Service()) return true;
@@ -46,7 +38,6 @@ struct Run {
   DeleteListFile& list;
   const BatchDeleteOptions& options;
   progress::SingleBarChan& bar;
-  int retries = 3;
   std::once_flag firstErrorOnce;
   std::optional<vltclient::Error> firstError;
 
@@ -61,10 +52,9 @@ struct Run {
     const int64_t length = static_cast<int64_t>(chunk.end - chunk.begin);
     progress::Context& counters = *options.counters;
     for (int attempt = 0;; ++attempt) {
-      const auto started = std::chrono::steady_clock::now();
+      const auto started = options.clock->steady();
       auto out = client.DeleteObjects(&in, requestOptions);
-      const int64_t cost =
-          assist::MillisSince(started);
+      const int64_t cost = MillisSince(*options.clock, started);
       if (out) {
         // Each key sent has one outcome; the keys the answer does not name failed.
         const auto outcomes = MatchDeleteReply(in.Objects, *out);
@@ -92,6 +82,7 @@ struct Run {
         bar.Send64(length);
         return;
       }
+      const int retries = options.maxRetryCount;
       if (attempt < retries && repeatable(out.error())) {
         doLog(Level::WARN, fmt::format("Batch delete failed (retry {}/{}), will retry: {}", attempt + 1, retries,
                                        out.error().Message()));
@@ -120,7 +111,7 @@ struct Run {
 
 vltclient::Result<void> runChunks(Run& run, size_t begin, size_t end, int jobs) {
   {
-    concurrent::RoutinePool pool(jobs, configNumber("defaultJobsCacheCount", 1000000));
+    concurrent::RoutinePool pool(jobs, run.options.jobsCacheCount);
     for (size_t at = begin; at < end; at += kDeleteChunk) {
       Chunk chunk{at, std::min(end, at + kDeleteChunk)};
       pool.Execute([&run, chunk]() -> std::any {
@@ -134,11 +125,7 @@ vltclient::Result<void> runChunks(Run& run, size_t begin, size_t end, int jobs) 
   return {};
 }
 
-int effectiveJobs(int jobs) {
-  if (jobs >= 1) return jobs;
-  const int64_t configured = configNumber("defaultJobs", 5);
-  return configured < 2 ? 1 : static_cast<int>(configured);
-}
+int effectiveJobs(const BatchDeleteOptions& options) { return options.jobs >= 1 ? options.jobs : options.defaultJobs; }
 
 }  // namespace
 
@@ -146,8 +133,7 @@ vltclient::Result<void> executeBatchDelete(vltclient::VltClient& client, const s
                                            const std::vector<std::string>& keys, DeleteListFile& list,
                                            const BatchDeleteOptions& options, progress::SingleBarChan& bar) {
   Run run{client, bucket, keys, list, options, bar};
-  run.retries = static_cast<int>(configNumber("maxRetryCount", 3));
-  return runChunks(run, 0, keys.size(), effectiveJobs(options.jobs));
+  return runChunks(run, 0, keys.size(), effectiveJobs(options));
 }
 
 vltclient::Result<void> executePosixBatchDelete(vltclient::VltClient& client, const std::string& bucket,
@@ -159,8 +145,7 @@ vltclient::Result<void> executePosixBatchDelete(vltclient::VltClient& client, co
   BatchDeleteOptions plain = options;
   plain.encodingType.clear();
   Run run{client, bucket, keys, list, plain, bar};
-  run.retries = static_cast<int>(configNumber("maxRetryCount", 3));
-  if (auto ok = runChunks(run, 0, firstFolder, effectiveJobs(options.jobs)); !ok) return ok;
+  if (auto ok = runChunks(run, 0, firstFolder, effectiveJobs(options)); !ok) return ok;
   return runChunks(run, firstFolder, keys.size(), 1);
 }
 

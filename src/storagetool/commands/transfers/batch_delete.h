@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storagetool/commands/transfers/delete_list_file.h"
+#include "storagetool/framework/clock.h"
 #include "storagetool/progress/bar.h"
 #include "vltclient/client.h"
 
@@ -22,11 +23,17 @@ struct BatchDeleteOptions {
   // The pause before repeat `n` (from 0); tests shorten it.
   std::function<void(int n)> sleepBeforeRetry;
   progress::Context* counters = nullptr;  // the run's, which every outcome adds to
+  // The run's settings: the jobs -j falls back to, the repeats of a
+  // request, the queue of the pool; and the clock that times each request.
+  int defaultJobs = 5;
+  int maxRetryCount = 3;
+  long jobsCacheCount = 1000000;
+  const framework::Clock* clock = &framework::SystemClock();
 };
 
 // Deletes `keys` (their order kept within and across chunks); key i's
 // outcome goes to record i of `list`. A request is repeated up to
-// maxRetryCount times, never after a 4xx other than 408. Error: the first
+// `maxRetryCount` times, never after a 4xx other than 408. Error: the first
 // chunk that failed for good.
 vltclient::Result<void> executeBatchDelete(vltclient::VltClient& client, const std::string& bucket,
                                            const std::vector<std::string>& keys, DeleteListFile& list,

@@ -1,11 +1,7 @@
 #include "storagetool/commands/transfers/delete_list_file.h"
 
-#include <chrono>
-
 #include <fmt/format.h>
 
-#include "storagetool/assist/times.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/recorder.h"
 #include "util/files.h"
 
@@ -13,40 +9,35 @@ namespace orvex::storagetool::commands::transfers {
 
 using namespace framework;
 
-namespace {
-
-assist::FixedZone zone() { return assist::GetLoggerTimeLoc(Config().configMap); }
-
-std::string stamped(const std::string& text) {
-  return fmt::format("{} {}", assist::FormatLogTime(std::chrono::system_clock::now(), zone()),
-                     EscapeReportRecord(text));
+std::string DeleteListFile::stamped(const std::string& text) const {
+  return fmt::format("{} {}", assist::FormatLogTime(clock_->now(), zone_), EscapeReportRecord(text));
 }
-
-}  // namespace
 
 common::Result<DeleteListFile> DeleteListFile::Create(const std::string& folder, const std::string& commandName,
                                                       const std::string& taskId, const std::string& bucket,
-                                                      const std::vector<std::string>& keys) {
-  const auto now = std::chrono::system_clock::now();
-  const std::string stamp = assist::FormatLogTime(now, zone());  // "2006-01-02T15:04:05.000ZZ"
+                                                      const std::vector<std::string>& keys,
+                                                      const framework::Clock& clock, const assist::FixedZone& zone) {
+  const std::string stamp = assist::FormatLogTime(clock.now(), zone);  // "2006-01-02T15:04:05.000ZZ"
   std::string compact, start = stamp.substr(0, 23);
   for (char c : stamp.substr(0, 19)) {
     if (c >= '0' && c <= '9') compact += c;
   }
   start[10] = ' ';
-  DeleteListFile file;
+  DeleteListFile file(clock, zone);
   const std::string name = fmt::format("{}_delete_target_files_{}_{}.txt", commandName, compact, taskId);
   file.path_ = folder.empty() ? name : folder + "/" + name;
-  file.head_ = {stamped(fmt::format("Start at {} +0000 UTC", start)),
-                stamped("[Bucket, key, cost(ms), status code, success message/request id]")};
+  file.head_ = {file.stamped(fmt::format("Start at {} +0000 UTC", start)),
+                file.stamped("[Bucket, key, cost(ms), status code, success message/request id]")};
   file.records_.reserve(keys.size());
-  for (const auto& key : keys) file.records_.push_back(stamped(pendingRecord(bucket, key)));
+  for (const auto& key : keys) file.records_.push_back(file.stamped(pendingRecord(bucket, key)));
   if (auto ok = file.write(); !ok) return common::Fail(ok.error());
   return file;
 }
 
 DeleteListFile::DeleteListFile(DeleteListFile&& other) noexcept
-    : path_(std::move(other.path_)), head_(std::move(other.head_)), records_(std::move(other.records_)) {}
+    : clock_(other.clock_),
+      zone_(other.zone_),
+      path_(std::move(other.path_)), head_(std::move(other.head_)), records_(std::move(other.records_)) {}
 
 void DeleteListFile::record(size_t index, const std::string& text) {
   std::string line = stamped(text);
@@ -61,6 +52,8 @@ common::Result<> DeleteListFile::write() {
     for (const auto& line : head_) bytes += line + "\n";
     for (const auto& line : records_) bytes += line + "\n";
   }
+  // Straight to the disk, not through the run's files: the list is kept
+  // 0640 like the reports beside it, where a run's writeFile makes 0600.
   return util::WriteFileAtomic(path_, bytes, 0640);
 }
 

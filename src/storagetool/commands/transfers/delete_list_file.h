@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/assist/times.h"
+#include "storagetool/framework/clock.h"
 
 namespace orvex::storagetool::commands::transfers {
 
@@ -15,11 +17,13 @@ class DeleteListFile {
  public:
   // "<folder>/<command>_delete_target_files_<yyyyMMddHHmmss>_<task id>.txt"
   // (in the working folder when `folder` is empty) with the start and the
-  // column records and one pending record per key; written at once.
+  // column records and one pending record per key; written at once. Every
+  // record is stamped with the run's clock in the logger's zone.
   // Error: the write's.
   static common::Result<DeleteListFile> Create(const std::string& folder, const std::string& commandName,
                                                const std::string& taskId, const std::string& bucket,
-                                               const std::vector<std::string>& keys);
+                                               const std::vector<std::string>& keys, const framework::Clock& clock,
+                                               const assist::FixedZone& zone);
   DeleteListFile(DeleteListFile&& other) noexcept;
 
   const std::string& path() const { return path_; }
@@ -30,7 +34,11 @@ class DeleteListFile {
   common::Result<> write();
 
  private:
-  DeleteListFile() = default;
+  DeleteListFile(const framework::Clock& clock, const assist::FixedZone& zone) : clock_(&clock), zone_(zone) {}
+  std::string stamped(const std::string& text) const;
+
+  const framework::Clock* clock_;
+  assist::FixedZone zone_;
   std::string path_;
   std::vector<std::string> head_, records_;
   std::mutex mu_;

@@ -7,7 +7,6 @@
 #include "storagetool/assist/files.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/service_errors.h"
@@ -29,13 +28,20 @@ void checkBucketVersioningForDelete(const DeleteContext& ctx, const std::string&
     return;
   }
   if (out->Status != "Enabled") {
-    printLine(fmt::format("WARNING: Bucket [{}] does not have versioning enabled. 建议开启版本控制以防止数据误删除", bucket));
+    ctx.console->line(fmt::format("WARNING: Bucket [{}] does not have versioning enabled. 建议开启版本控制以防止数据误删除", bucket));
   }
 }
 
-void warnCount(const char* what, int64_t count) {
-  printLine(fmt::format("Warning: {} count {} exceeds max sync numbers {}, proceeding with delete phase", what, count,
-                        maxSyncNumbers));
+void warnCount(Console& console, const char* what, int64_t count) {
+  console.line(fmt::format("Warning: {} count {} exceeds max sync numbers {}, proceeding with delete phase", what,
+                           count, maxSyncNumbers));
+}
+
+// The output folder's refusal as InvalidArgsError, printed once: a reason
+// that already carries its "Error: " line keeps it as it is.
+common::CliErrorType folderRefused(const common::CliErrorType& why) {
+  if (assist::CarriesText(why)) return assist::Failure(common::ErrKind::InvalidArgs, why.Error());
+  return ErrorFailure(common::ErrKind::InvalidArgs, why);
 }
 
 }  // namespace
@@ -48,10 +54,10 @@ common::Result<std::set<std::string>> preFlightCountCheck(const DeleteContext& c
   if (*count > maxSyncNumbers) {
     return refuseDelete(texts::DeleteOverMaxSyncNumbers(maxSyncNumbers, *count));
   }
-  printLine(fmt::format("[Pre-flight] Local file count: {}", *count));
+  ctx.console->line(fmt::format("[Pre-flight] Local file count: {}", *count));
   auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
   if (!listed) return refuseDelete(texts::DeleteScanFailed(listed.error().Message()));
-  printLine(fmt::format("[Pre-flight] VLT object count: {}", listed->keys.size()));
+  ctx.console->line(fmt::format("[Pre-flight] VLT object count: {}", listed->keys.size()));
   return std::move(listed->keys);
 }
 
@@ -66,31 +72,28 @@ common::Result<> executeDeleteAfterUpload(const DeleteContext& ctx, const std::s
   collectLocalDirKeys(localKeys);
   const int64_t size = static_cast<int64_t>(localKeys.size());
   if (size > maxSyncNumbers) {
-    warnCount("local key", size);
+    warnCount(*ctx.console, "local key", size);
     doLog(Level::WARN,
           fmt::format("Post-upload local key count {} exceeds maxSyncNumbers {}", size, maxSyncNumbers));
   }
-  printLine(fmt::format("[Pre-scan] Local file count: {}", size));
+  ctx.console->line(fmt::format("[Pre-scan] Local file count: {}", size));
   std::set<std::string> remote;
   if (remoteKeys) {
     remote = *remoteKeys;
   } else {
-    printLine(fmt::format("[Pre-scan] Scanning {} objects under vlt://{}/{} ...", ctx.posix ? "POSIX" : "VLT", bucket,
-                          prefix));
+    ctx.console->line(fmt::format("[Pre-scan] Scanning {} objects under vlt://{}/{} ...", ctx.posix ? "POSIX" : "VLT",
+                                  bucket, prefix));
     auto listed = vltListAllKeys(*ctx.client, bucket, prefix, {ctx.encodingType, ctx.posix, ctx.payer});
-    if (!listed) {
-      framework::printError(listed.error());
-      return assist::FailNamed(common::ErrKind::Executed);
-    }
+    if (!listed) return common::Fail(ServiceFailure(common::ErrKind::Executed, listed.error()));
     remote = std::move(listed->keys);
   }
   const std::vector<std::string> keys = staleKeys(remote, localKeys);
   const int64_t scanned = static_cast<int64_t>(remote.size());
   if (scanned > maxSyncNumbers) {
-    warnCount("VLT object", scanned);
+    warnCount(*ctx.console, "VLT object", scanned);
     doLog(Level::WARN, fmt::format("Post-upload VLT object count {} exceeds maxSyncNumbers {}", scanned, maxSyncNumbers));
   }
-  printLine(fmt::format("[Pre-scan] VLT objects scanned: {}, objects to delete: {}", scanned, keys.size()));
+  ctx.console->line(fmt::format("[Pre-scan] VLT objects scanned: {}, objects to delete: {}", scanned, keys.size()));
   return performDeletePhase(ctx, bucket, prefix, keys);
 }
 
@@ -109,43 +112,39 @@ common::Result<> checkDiskSpace(const DeleteContext& ctx, const std::string& fol
 
 common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string& bucket, const std::string& prefix,
                                     const std::vector<std::string>& keys) {
+  Console& console = *ctx.console;
   if (keys.empty()) {
-    printLine("No files need to be deleted");
+    console.line("No files need to be deleted");
     return {};
   }
   auto folder = ctx.readyOutputDirectory(ctx.outDir);
-  if (!folder) {
-    printError(folder.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
-  }
+  if (!folder) return common::Fail(folderRefused(folder.error()));
   if (!ctx.posix) {
     if (auto ok = checkDiskSpace(ctx, *folder, static_cast<int64_t>(keys.size()) * 300); !ok) return ok;
   }
-  auto list = DeleteListFile::Create(*folder, ctx.commandName, ctx.taskId, bucket, keys);
-  if (!list) {
-    printError(list.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  auto list = DeleteListFile::Create(*folder, ctx.commandName, ctx.taskId, bucket, keys, *ctx.clock,
+                                     ctx.settings.loggerZone);
+  if (!list) return common::Fail(ErrorFailure(common::ErrKind::Executed, list.error()));
   const std::string NAME = common::ToUpper(ctx.commandName);
   checkBucketVersioningForDelete(ctx, bucket);
   if (prefix.empty()) {
-    printLine(fmt::format("WARNING: No prefix specified. Using --delete without prefix will scan and potentially "
-                          "delete ALL objects in bucket [{}].",
-                          bucket));
-    printLine("This may include files uploaded by other tools (vltutil, Ferrim+, SDK, etc.).");
-    printLine(fmt::format("建议：为避免误删，请在 {} 命令中指定具体的 prefix 路径，或开启 Bucket 版本控制。", ctx.commandName));
+    console.line(fmt::format("WARNING: No prefix specified. Using --delete without prefix will scan and potentially "
+                             "delete ALL objects in bucket [{}].",
+                             bucket));
+    console.line("This may include files uploaded by other tools (vltutil, Ferrim+, SDK, etc.).");
+    console.line(fmt::format("建议：为避免误删，请在 {} 命令中指定具体的 prefix 路径，或开启 Bucket 版本控制。", ctx.commandName));
     doLog(Level::WARN, fmt::format("{}_DELETE prefix empty: no prefix specified, will scan entire bucket", NAME));
   }
   doLog(Level::INFO, fmt::format("{}_DELETE started: bucket={}, prefix={}, isPosix={}", NAME, bucket, prefix, ctx.posix));
   doLog(Level::INFO, fmt::format("{}_DELETE options: delete=true, force={}, dryRun={}, prefix={}", NAME, ctx.force,
                                  ctx.dryRun, prefix));
   if (ctx.dryRun) {
-    printLine(fmt::format("Dry run mode: {} objects would be deleted in vlt://{}/{}", keys.size(), bucket, prefix));
+    console.line(fmt::format("Dry run mode: {} objects would be deleted in vlt://{}/{}", keys.size(), bucket, prefix));
     for (size_t i = 0; i < keys.size(); ++i) {
-      printLine(assist::TerminalText(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i])));
+      console.line(assist::TerminalText(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i])));
       list->record(i, dryRunRecord(bucket, keys[i]));
     }
-    if (auto ok = list->write(); !ok) printError(ok.error());
+    if (auto ok = list->write(); !ok) console.error(ok.error());
     doLog(Level::INFO, fmt::format("{}_DELETE dryrun completed: would delete {} objects", NAME, keys.size()));
     return {};
   }
@@ -153,14 +152,13 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
     doLog(Level::INFO, fmt::format("{}_DELETE confirmed: -f flag (skip prompt)", NAME));
   } else {
     if (ctx.posix) {
-      printLine(fmt::format("Objects will be recursively deleted in POSIX bucket vlt://{}/{}", bucket, prefix));
+      console.line(fmt::format("Objects will be recursively deleted in POSIX bucket vlt://{}/{}", bucket, prefix));
     } else {
-      printLine(fmt::format("Found {} objects to delete in vlt://{}/{}", keys.size(), bucket, prefix));
+      console.line(fmt::format("Found {} objects to delete in vlt://{}/{}", keys.size(), bucket, prefix));
     }
-    printLine(fmt::format("Full list saved to: {}", assist::NormalizeFilePath(list->path())));
-    const bool yes = ctx.confirm ? ctx.confirm("Please input (y/n) to confirm:") : confirm("Please input (y/n) to confirm:");
-    if (!yes) {
-      printLine("Delete operation cancelled");
+    console.line(fmt::format("Full list saved to: {}", assist::NormalizeFilePath(list->path())));
+    if (!console.confirm("Please input (y/n) to confirm:")) {
+      console.line("Delete operation cancelled");
       doLog(Level::INFO, fmt::format("{}_DELETE cancelled: manual input: n", NAME));
       return {};
     }
@@ -170,27 +168,33 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
   counters.reset();
   counters.TotalCount = static_cast<int64_t>(keys.size());
   counters.TotalStream = -1;
-  auto bar = progress::NewBar(ctx.showProgressBar, counters);
+  auto bar = progress::NewBar(ctx.settings.showProgressBar, counters);
   bar->SetTemplate("{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}");
   bar->SetTotalCount(static_cast<int64_t>(keys.size()));
   bar->Start();
-  BatchDeleteOptions options{ctx.encodingType, ctx.jobs, ctx.payer, ctx.sleepBeforeRetry, &counters};
+  const BatchDeleteOptions options{.encodingType = ctx.encodingType,
+                                   .jobs = ctx.jobs,
+                                   .payer = ctx.payer,
+                                   .sleepBeforeRetry = ctx.sleepBeforeRetry,
+                                   .counters = &counters,
+                                   .defaultJobs = ctx.settings.defaultJobs,
+                                   .maxRetryCount = ctx.settings.maxRetryCount,
+                                   .jobsCacheCount = ctx.settings.jobsCacheCount,
+                                   .clock = ctx.clock};
   vltclient::Result<void> deleted;
   if (ctx.posix) {
-    printLine(fmt::format("[Step 5/6] Deleting {} objects from POSIX bucket vlt://{}/{} ...", keys.size(), bucket, prefix));
+    console.line(
+        fmt::format("[Step 5/6] Deleting {} objects from POSIX bucket vlt://{}/{} ...", keys.size(), bucket, prefix));
     deleted = executePosixBatchDelete(*ctx.client, bucket, keys, *list, options, *bar);
   } else {
-    printLine(fmt::format("[Step 5/6] Deleting {} objects from vlt://{}/{} ...", keys.size(), bucket, prefix));
+    console.line(fmt::format("[Step 5/6] Deleting {} objects from vlt://{}/{} ...", keys.size(), bucket, prefix));
     deleted = executeBatchDelete(*ctx.client, bucket, keys, *list, options, *bar);
   }
   bar->WaitToFinished();
-  if (auto ok = list->write(); !ok) printError(ok.error());
-  if (!deleted) {
-    printError(deleted.error());
-    return assist::FailNamed(common::ErrKind::Executed);
-  }
+  if (auto ok = list->write(); !ok) console.error(ok.error());
+  if (!deleted) return common::Fail(ServiceFailure(common::ErrKind::Executed, deleted.error()));
   const int64_t succeed = counters.DeleteSucceedCount, failed = counters.DeleteFailedCount;
-  printLine(fmt::format("[Step 6/6] Delete completed: succeed {}, failed {}", succeed, failed));
+  console.line(fmt::format("[Step 6/6] Delete completed: succeed {}, failed {}", succeed, failed));
   doLog(Level::INFO,
         fmt::format("{}_DELETE completed: success={}, failed={}, deleted={}", NAME, succeed, failed, succeed));
   if (failed > 0) return assist::FailNamed(common::ErrKind::Executed);

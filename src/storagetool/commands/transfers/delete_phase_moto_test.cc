@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/commands/transfers/key_listing.h"
+#include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/transfer/transfer_test_support.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -17,6 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Answers the question with what `answer` gives at that moment.
+class AskingConsole : public framework::fakes::FakeConsole {
+ public:
+  std::function<std::string()> answer;
+  std::optional<std::string> readLine(bool) override { return answer(); }
+};
+
 class DeletePhaseOnServer : public transfer::testing::TransferOnServer {
  protected:
   void SetUp() override {
@@ -24,6 +32,7 @@ class DeletePhaseOnServer : public transfer::testing::TransferOnServer {
     oracle("for k in ['p/a/1.txt', 'p/a/', 'p/b/', 'p/c/3.txt', 'p/c/', 'p/e/', 'p/f.txt', 'p2/y', 'other/x']:\n"
            "    s3.put_object(Bucket=b, Key=k, Body=b'' if k.endswith('/') else b'x')\n");
     ctx.client = &*client;
+    ctx.console = &console;
     ctx.counters = &counters;
     ctx.commandName = "sync";
     ctx.force = true;
@@ -49,6 +58,7 @@ class DeletePhaseOnServer : public transfer::testing::TransferOnServer {
   common::Result<> run(std::set<std::string> local) {
     return executeDeleteAfterUpload(ctx, bucket, "p", std::move(local), std::nullopt);
   }
+  AskingConsole console;
   DeleteContext ctx;
 };
 
@@ -56,9 +66,8 @@ const char* kAll = "['other/x', 'p/a/', 'p/a/1.txt', 'p/b/', 'p/c/', 'p/c/3.txt'
 
 TEST_F(DeletePhaseOnServer, OnlyStaleKeysUnderThePrefixGo) {
   // b/2.txt and the empty folder e/ exist locally; c/ and f.txt do not.
-  testing::internal::CaptureStdout();
   auto done = run({"p/a/1.txt", "p/b/2.txt", "p/e/"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string& out = console.out;
   ASSERT_TRUE(done) << out;
   EXPECT_EQ(left(), "['other/x', 'p/a/', 'p/a/1.txt', 'p/b/', 'p/e/', 'p2/y']\n");
   EXPECT_NE(out.find("[Pre-scan] VLT objects scanned: 7, objects to delete: 3\n"), std::string::npos) << out;
@@ -73,17 +82,16 @@ TEST_F(DeletePhaseOnServer, OnlyStaleKeysUnderThePrefixGo) {
 TEST_F(DeletePhaseOnServer, TheListFileNamesEveryKeyBeforeTheQuestion) {
   ctx.force = false;
   std::string atPrompt;
-  ctx.confirm = [&](std::string_view) {
+  console.answer = [&] {
     atPrompt = listFile();
-    return false;
+    return "n";
   };
-  testing::internal::CaptureStdout();
   auto done = run({"p/a/1.txt"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string& out = console.out;
   ASSERT_TRUE(done) << out;  // a no is no failure
   EXPECT_NE(out.find("Found 5 objects to delete in vlt://" + bucket + "/p\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Full list saved to: " + (dir / "out").string()), std::string::npos) << out;
-  EXPECT_NE(out.find("Delete operation cancelled\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Please input (y/n) to confirm:\nDelete operation cancelled\n"), std::string::npos) << out;
   for (const char* key : {"p/c/3.txt", "p/f.txt", "p/c/", "p/b/", "p/e/"}) {
     EXPECT_NE(atPrompt.find(fmt::format("Bucket [{}], key [{}], n/a, n/a, pending", bucket, key)), std::string::npos)
         << atPrompt;
@@ -93,9 +101,8 @@ TEST_F(DeletePhaseOnServer, TheListFileNamesEveryKeyBeforeTheQuestion) {
 
 TEST_F(DeletePhaseOnServer, DryRunDeletesNothingEvenWhenForced) {
   ctx.dryRun = true;
-  testing::internal::CaptureStdout();
   auto done = run({"p/a/1.txt"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string& out = console.out;
   ASSERT_TRUE(done) << out;
   EXPECT_NE(out.find("[DryRun] Would delete: vlt://" + bucket + "/p/c/3.txt\n"), std::string::npos) << out;
   EXPECT_NE(listFile().find("success message [dryrun - would delete]"), std::string::npos);
@@ -103,23 +110,44 @@ TEST_F(DeletePhaseOnServer, DryRunDeletesNothingEvenWhenForced) {
 }
 
 TEST_F(DeletePhaseOnServer, FoldersAloneDoNotPassTheFence) {
-  testing::internal::CaptureStdout();
   auto done = run({"p/a/", "p/e/"});
-  const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().Error(), "Error: no files matched for upload, --delete is not allowed");
   EXPECT_EQ(done.error().kind, common::ErrKind::InvalidArgs);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(console.out, "");
   EXPECT_EQ(left(), kAll);
 }
 
 TEST_F(DeletePhaseOnServer, NoStaleKeyNoListFile) {
-  testing::internal::CaptureStdout();
   auto done = run({"p/a/1.txt", "p/b/x", "p/c/3.txt", "p/e/", "p/f.txt"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string& out = console.out;
   ASSERT_TRUE(done) << out;
   EXPECT_NE(out.find("No files need to be deleted\n"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_F(DeletePhaseOnServer, TheListFileIsStampedByTheRunsClock) {
+  framework::fakes::FakeClock clock;
+  clock.wall = std::chrono::system_clock::time_point{std::chrono::milliseconds{1700000000125}};
+  ctx.clock = &clock;
+  ctx.dryRun = true;
+  auto done = run({"p/a/1.txt"});
+  ASSERT_TRUE(done) << console.out;
+  const std::string list = listFile();
+  EXPECT_TRUE(list.starts_with("2023-11-14T22:13:20.125ZZ Start at 2023-11-14 22:13:20.125 +0000 UTC\n")) << list;
+  const std::string record = "2023-11-14T22:13:20.125ZZ n/a, n/a, Bucket [" + bucket + "], key [p/c/3.txt], n/a, n/a, ";
+  EXPECT_NE(list.find(record + "success message [dryrun - would delete], n/a\n"), std::string::npos) << list;
+}
+
+TEST_F(DeletePhaseOnServer, AFailedScanCarriesTheServiceErrorUnprinted) {
+  auto done = executeDeleteAfterUpload(ctx, "no-such-bucket-here", "p", {"p/a/1.txt"}, std::nullopt);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().kind, common::ErrKind::Executed);
+  const std::string text = done.error().Error();
+  EXPECT_TRUE(text.starts_with("Error: Status [404], error code [NoSuchBucket]")) << text;
+  EXPECT_EQ(console.out,
+            "[Pre-scan] Local file count: 3\n"
+            "[Pre-scan] Scanning VLT objects under vlt://no-such-bucket-here/p ...\n");
 }
 
 TEST_F(DeletePhaseOnServer, ListingKeepsToThePrefixWithAndWithoutDelimiter) {

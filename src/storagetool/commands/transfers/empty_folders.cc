@@ -1,7 +1,6 @@
 #include "storagetool/commands/transfers/empty_folders.h"
 
 #include <algorithm>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -11,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/listing_markers.h"
-#include "storagetool/assist/times.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/concurrent/nochan_pool.h"
@@ -69,7 +67,7 @@ class Cleaner {
                                                                       scan_.encodingType);
     assist::ListingMarkers markers;
     for (;;) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = scan_.clock->steady();
       auto page = client_.ListObjects(&in, scan_.options);
       if (!page) {
         failed(page.error());
@@ -77,7 +75,7 @@ class Cleaner {
         return;
       }
       doLog(Level::INFO, fmt::format("List objects in the bucket [{}] to delete successfully, cost [{}], request id [{}]",
-                                     scan_.bucket, assist::MillisSince(start), page->RequestId));
+                                     scan_.bucket, MillisSince(*scan_.clock, start), page->RequestId));
       for (const std::string& sub : page->CommonPrefixes) {
         // A sub-folder equal to the listed prefix would be listed forever.
         if (sub != folder->prefix) submit(sub, folder);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storagetool/framework/clock.h"
 #include "vltclient/client.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -15,6 +16,7 @@ struct EmptyFolderScan {
   std::string bucket, prefix;
   std::string encodingType;                        // "url" asks for encoded listings
   std::vector<vltclient::extensionOptions> options;  // of every listing and delete (the payer)
+  const framework::Clock* clock = &framework::SystemClock();  // the run's: the listings' cost
 };
 
 // Lists `prefix` folder by folder, at most as many listings at once as the

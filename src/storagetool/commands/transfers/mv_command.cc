@@ -38,7 +38,7 @@ static common::Result<> moveWithoutRecursive(TransferRun& run, MoveRequest reque
 common::Result<> runMove(TransferRun& run) {
   auto urls = run.prepareUrls();
   if (!urls) return common::Fail(urls.error());
-  if (!CheckPayer(run.ctx.payer)) return invalid();
+  if (auto payer = PayerChecked(run.ctx.payer); !payer) return payer;
   if (urls->mode != TransferMode::Copy) {
     return invalid(texts::Error(texts::MoveNeedsCloudUrls(urls->source, urls->destination)));
   }

@@ -2,7 +2,6 @@
 // bucket allows it, else object by object while the listing goes on, with
 // the folders left behind in a file-system bucket removed afterwards.
 #include <atomic>
-#include <chrono>
 
 #include <fmt/format.h>
 
@@ -11,11 +10,10 @@
 #include "storagetool/assist/object_meta.h"
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/assist/times.h"
 #include "storagetool/framework/client_setup.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/bucket_checks.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/empty_folders.h"
@@ -37,6 +35,13 @@ namespace {
 
 std::string routeOf(const MoveRequest& r) {
   return fmt::format("vlt://{}/{} --> vlt://{}/{}", r.src.bucket, r.src.key, r.dst.bucket, r.dst.key);
+}
+
+// A failed request as the failure of `kind`: logged at ERROR now, its line
+// (escaped on a terminal) printed once by the run.
+std::unexpected<common::CliErrorType> loggedFailure(common::ErrKind kind, const vltclient::Error& error,
+                                                    std::string_view prefix) {
+  return assist::FailWith(kind, assist::TerminalLine(doLogError(error, Level::ERROR, prefix).text));
 }
 
 }  // namespace
@@ -61,27 +66,27 @@ static common::Result<> movePosixDir(TransferRun& run, const MoveRequest& reques
   const MoveSide& from = request.src;
   const MoveSide& to = request.dst;
   if (!run.args.batch.force &&
-      !confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket [{}] ? "
-                           "Please input (y/n) to confirm:",
-                           from.key, from.bucket, to.key, to.bucket))) {
+      !run.ctx.console.confirm(fmt::format("Do you want move key [{}] in the bucket [{}] to key [{}] in the bucket "
+                                           "[{}] ? Please input (y/n) to confirm:",
+                                           from.key, from.bucket, to.key, to.bucket))) {
     return {};
   }
   const std::string route = routeOf(request);
   if (run.plan.dryRun) {
-    printLine("\nMove dry run done, " + route);
+    run.ctx.console.line("\nMove dry run done, " + route);
     doLog(Level::DEBUG, "Move dry run done, " + route);
     return {};
   }
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = run.ctx.clock.steady();
   auto renamed = doRenameDir(*run.ctx.client, {from.bucket, from.key, to.key, run.ctx.payer}, run.ctx.payerOptions());
-  const int64_t cost = assist::MillisSince(started);
+  const int64_t cost = MillisSince(run.ctx.clock, started);
   if (!renamed) {
-    logError(renamed.error(), Level::ERROR, fmt::format("\nMove failed, {}, cost [{}]", route, cost));
-    return assist::FailNamed(common::ErrKind::Executed);
+    return loggedFailure(common::ErrKind::Executed, renamed.error(),
+                         fmt::format("\nMove failed, {}, cost [{}]", route, cost));
   }
   const std::string line = fmt::format("Move successfully, {}, cost [{}], status [{}], request id [{}]", route, cost,
                                        renamed->StatusCode, renamed->RequestId);
-  printLine("\n" + assist::TerminalText(line));
+  run.ctx.console.line("\n" + assist::TerminalText(line));
   doLog(Level::DEBUG, line);
   return {};
 }
@@ -127,9 +132,9 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
           auto target = folderMoveDestination(e.Key, rp.strip, listing.dst.key, run.args.flat);
           if (!target) return true;
           if (!run.args.batch.force &&
-              !confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the bucket "
-                                   "[{}] ? Please input (y/n) to confirm:",
-                                   e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
+              !run.ctx.console.confirm(fmt::format("Do you want [move] key [{}] in the bucket [{}] to key [{}] in the "
+                                                   "bucket [{}] ? Please input (y/n) to confirm:",
+                                                   e.Key, listing.src.bucket, *target, listing.dst.bucket))) {
             return true;
           }
           const framework::MetaContext meta = assist::metaContextOf(e);
@@ -165,8 +170,8 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
   const auto& c = run.ctx.counters;
   run.reports.recordEndWithMetricsV2(start, submitted.load(), c.SucceedStream.load(), -1);
   if (!listed) {
-    logError(listed.error(), Level::ERROR, fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
-    return assist::FailNamed(common::ErrKind::Uncompleted);
+    return loggedFailure(common::ErrKind::Uncompleted, listed.error(),
+                         fmt::format("\nList objects from bucket [{}] to move failed", request.src.bucket));
   }
   if (c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
   return {};
@@ -183,13 +188,13 @@ static common::Result<> cleanFolders(TransferRun& run, const MoveRequest& reques
     };
     hint.Start();
     cleaned = cleanEmptyDir(*run.ctx.client,
-                            {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions()},
+                            {request.src.bucket, request.src.key, run.args.batch.encodingType, run.ctx.payerOptions(),
+                             &run.ctx.clock},
                             folders);
   }
   if (cleaned) return {};
-  logError(cleaned.error(), Level::ERROR,
-           fmt::format("\nList source dir from bucket [{}] to clean failed", request.src.bucket));
-  return assist::FailNamed(common::ErrKind::Uncompleted);
+  return loggedFailure(common::ErrKind::Uncompleted, cleaned.error(),
+                       fmt::format("\nList source dir from bucket [{}] to clean failed", request.src.bucket));
 }
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -1,21 +1,19 @@
 // The move of one object, also every task of a folder move: the -u test,
 // the dry run, the rename or the copy and delete, and its lines and
 // records.
-#include <chrono>
-
 #include <fmt/format.h>
 
 #include "storagetool/framework/client_setup.h"
+#include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/assist/times.h"
 #include "storagetool/framework/bucket_checks.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/object_task.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/commands/transfers/move_plan.h"
 #include "storagetool/commands/transfers/mv_object.h"
 #include "storagetool/commands/transfers/rename_moves.h"
-#include "storagetool/framework/value_maps.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/downloads.h"
 #include "storagetool/transfer/part_plan.h"
@@ -80,7 +78,8 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
       fmt::format("vlt://{}/{}{} --> vlt://{}/{}", from.bucket, from.key, suffix, to.bucket, to.key);
   transfer::Result<framework::MetaContext> meta =
       listed ? transfer::Result<framework::MetaContext>(*listed) : transfer::statObject(engine, from.bucket, from.key, from.versionId);
-  const std::string size = meta ? normalizeBytes(meta->Size) : "n/a";
+  const std::string size = meta ? assist::ShownBytes(meta->Size, run.ctx.settings.humanReadableFormat) : "n/a";
+  Console& console = run.ctx.console;
   const int64_t weight = progressWeight(meta ? std::optional<int64_t>(meta->Size) : std::nullopt,
                                         run.plan.engine.partSize, run.plan.engine.bigfileThreshold);
   auto advance = [&] {
@@ -94,7 +93,7 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
                                          size, route, cost, info.status, info.code, info.message, info.requestId));
     }
     if (mode == Reporting::RecordOnly) recordCost(run.reports, cost);
-    else printLine(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
+    else console.line(assist::TerminalLine(fmt::format("\nMove failed, {}, cost [{}], {}", route, cost, message)));
     return failedWith(message);
   };
   // A -u decision that ended the move.
@@ -102,7 +101,7 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
     if (mode != Reporting::ConsoleOnly) {
       run.reports.failedLogger->doRecord(fmt::format("{}, {}, n/a, n/a, n/a, error message [{}], n/a", size, route, message));
     }
-    if (mode != Reporting::RecordOnly) printLine(assist::TerminalText(fmt::format("{}, {}", route, message)));
+    if (mode != Reporting::RecordOnly) console.line(assist::TerminalText(fmt::format("{}, {}", route, message)));
     return failedWith(message);
   };
   if (objectTransfers(run).recordIfAborted(mode, size, route)) return failedWith("Task is aborted");
@@ -130,7 +129,7 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
         run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [skip since the source is not changed], n/a", size, route));
       }
       if (mode != Reporting::RecordOnly) {
-        printLine(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
+        console.line(assist::TerminalText(fmt::format("{}, {}, skip since the source is not changed", size, route)));
       }
       return Skipped{};
     }
@@ -143,22 +142,20 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
       if (mode != Reporting::RecordOnly) {
         const std::string line = fmt::format("\nMove dry run failed, {}, error [{}]", route, meta.error().message);
         doLog(Level::INFO, line);
-        printLine(assist::TerminalLine(line));
+        console.line(assist::TerminalLine(line));
       }
       return failedOf(meta.error());
     }
     advance();
     if (mode != Reporting::ConsoleOnly) run.reports.succeedLogger->doRecord(fmt::format("{}, n/a, {}, n/a, n/a, success message [dry run done], n/a", size, route));
     if (mode != Reporting::RecordOnly) {
-      printLine(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
+      console.line(assist::TerminalLine(fmt::format("\nMove dry run successfully, {}, {}", size, route)));
     }
     return Done{};
   }
   if (!meta) return fail(meta.error().message, 0, transfer::InfoOf(meta.error()));
-  const auto started = std::chrono::steady_clock::now();
-  auto elapsed = [&] {
-    return assist::MillisSince(started);
-  };
+  const auto started = run.ctx.clock.steady();
+  auto elapsed = [&] { return MillisSince(run.ctx.clock, started); };
   int status = 0;
   std::string requestId;
   if (request.canRename && !from.key.ends_with("/")) {
@@ -194,7 +191,7 @@ ObjectResult moveObject(TransferRun& run, const transfer::Engine& engine, const 
   } else {
     const std::string line = fmt::format("Move successfully, {}, {}, cost [{}], status [{}], request id [{}]", size,
                                          route, cost, status, requestId);
-    printLine("\n" + assist::TerminalText(line));
+    console.line("\n" + assist::TerminalText(line));
     doLog(Level::DEBUG, line);
   }
   return Done{};

@@ -120,7 +120,9 @@ static DeleteContext deleteContext(TransferRun& run, const std::string& commandN
   phase.dryRun = run.plan.dryRun;
   phase.force = deleteForce;
   phase.posix = posix;
-  phase.showProgressBar = run.ctx.settings.showProgressBar;
+  phase.settings = run.ctx.settings;
+  phase.console = &run.ctx.console;
+  phase.clock = &run.ctx.clock;
   phase.encodingType = run.args.batch.encodingType;
   phase.outDir = run.reports.outDir;
   phase.payer = run.ctx.payer;
