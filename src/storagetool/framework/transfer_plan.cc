@@ -130,11 +130,9 @@ common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const Pl
   plan->engine.parallel = typed.parallel > 0 ? typed.parallel : configured.defaultParallels;
   plan->engine.partSize = *partSize;
   if (inputs.filters) {
-    ObjectFilter& filter = plan->filter;
-    if (!filter.checkInclude(inputs.filters->includes) || !filter.checkExclude(inputs.filters->excludes) ||
-        !filter.checkTimeRange(inputs.filters->timeRange)) {
-      return assist::FailNamed(common::ErrKind::InvalidArgs);  // the filter printed why
-    }
+    auto filter = ObjectFilter::From(*inputs.filters);
+    if (!filter) return common::Fail(filter.error());
+    plan->filter = std::move(*filter);
   }
   plan->arcDir.clear();
   if (auto r = planFolders(typed, configured, *plan); !r) return common::Fail(r.error());

@@ -64,6 +64,32 @@ TEST_F(TransferPlanTest, PartSizesFromOptionAndConfiguration) {
   }
 }
 
+// A filter the plan cannot take is its failure, with the filter's text;
+// nothing is printed below the run loop.
+TEST_F(TransferPlanTest, ABadFilterIsTheFailureWithItsText) {
+  const struct {
+    FilterArgs filters;
+    std::string text;
+  } cases[] = {
+      {{.timeRange = "1-2-3"}, "Error: The timeRange pattern [1-2-3] is not well-formed, must be time1-time2"},
+      {{.includes = {"*.txt"}, .timeRange = "*-*-*"},
+       "Error: The timeRange pattern [*-*-*] is not well-formed, must be time1-time2"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    auto plan = planTransfer(options(), {.filters = &c.filters}, configured());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_FALSE(plan) << c.text;
+    EXPECT_EQ(plan.error().Error(), c.text);
+    EXPECT_EQ(plan.error().kind, common::ErrKind::InvalidArgs);
+  }
+  const FilterArgs good{.includes = {"*.txt"}};
+  auto plan = planTransfer(options(), {.filters = &good}, configured());
+  ASSERT_TRUE(plan);
+  EXPECT_FALSE(plan->filter.matchInclude("a.bin"));
+  EXPECT_TRUE(plan->filter.matchInclude("a.txt"));
+}
+
 TEST_F(TransferPlanTest, CountsThresholdAndFoldersResolve) {
   Config().configMap["defaultParallels"] = "x";
   Config().configMap["defaultJobs"] = "0";
