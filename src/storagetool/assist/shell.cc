@@ -6,7 +6,6 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/uuid.h"
-#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::assist {
 namespace {
@@ -98,7 +97,7 @@ void EnterBashMode(const std::function<void()>& banner, const std::function<void
     }
     const std::string trimmed(common::TrimSpace(*line));
     if (trimmed.empty()) {
-      out.write(framework::texts::Error(framework::texts::kInvalidShellInput) + "\n");
+      out.write(out.blankLineRefusal + "\n");
       continue;
     }
     const std::string lower = common::ToLower(trimmed);

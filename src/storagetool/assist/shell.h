@@ -22,6 +22,8 @@ std::vector<std::string> SplitShellLine(std::string_view line);
 struct ShellOutput {
   std::function<void(std::string_view bytes)> write;
   std::function<void()> flush;
+  // The tool's refusal of a blank line (its text, without the line end).
+  std::string blankLineRefusal;
 };
 // Standard output.
 const ShellOutput& StdoutShell();

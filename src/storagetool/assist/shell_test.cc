@@ -35,7 +35,8 @@ TEST(ShellTest, LoopEndsAtExitOrEndOfInputAndSkipsBlankLines) {
     std::istringstream in(c.input);
     Words seen;
     std::string out;
-    const ShellOutput into{[&out](std::string_view b) { out.append(b); }, [] {}};
+    const ShellOutput into{[&out](std::string_view b) { out.append(b); }, [] {},
+                           "Error: Invalid input, please try again"};
     EnterBashMode(nullptr, [&](const std::string& line) { seen.push_back(line); }, [&in] { return ReadLineFrom(in); },
                   into);
     EXPECT_EQ(seen, (Words{"one", "two"})) << c.input;

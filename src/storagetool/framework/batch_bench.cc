@@ -46,7 +46,7 @@ const fs::path& Tree() {
 
 void BM_WalkWithFilters(benchmark::State& state) {
   const fs::path& root = Tree();
-  const ObjectFilter filter = *ObjectFilter::Of({.includes = {"*.txt", "*.log"}, .excludes = {"*/9?/*", "*file1??.*"}});
+  const ObjectFilter filter = *ObjectFilter::From({.includes = {"*.txt", "*.log"}, .excludes = {"*/9?/*", "*file1??.*"}});
   int64_t matched = 0;
   for (auto _ : state) {
     concurrent::RoutinePool pool(64, 1000);

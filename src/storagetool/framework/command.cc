@@ -26,8 +26,7 @@ common::Result<> Command::parse(const std::vector<std::string>& words, StorageCl
   DeclareSetUpOptions(spec_.setUp, features::GlobalEnabled("refreshAKSK"), setUp_, flags_);
   if (auto r = flags_.Parse(words); !r) {
     printHelp();
-    printError(r.error());
-    return assist::FailNamed(common::ErrKind::InvalidArgs);
+    return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, r.error()));
   }
   if (auto r = ReadSetUpOptionsAfterWords(spec_.setUp, flags_.Args(), setUp_); !r) return r;
   const bool checkCredentials = spec_.group != Group::Additional && !spec_.skipCheckAkSk;

@@ -21,7 +21,8 @@ std::optional<LineFault> RestFault(const WordsSlot& shape, FlagSet& flags, const
 
 std::expected<std::string, LineFault> UrlOf(const CommandSpec& spec, const LineWords& words) {
   if (words.typed.empty()) {
-    if (spec.runsWithoutUrl) return std::unexpected(LineFault{assist::FailNamed(common::ErrKind::EmptyArgs).error()});
+    // No line to print: the command runs without a url.
+    if (spec.runsWithoutUrl) return std::unexpected(LineFault{assist::NamedError(common::ErrKind::EmptyArgs)});
     return std::unexpected(LineFault{common::CliErrorType{std::string(texts::kInvalidArgs)}, true});
   }
   if (!SoundCloudUrl(spec, words.typed)) return std::unexpected(LineFault{NotWellFormatted(words.typed[0])});

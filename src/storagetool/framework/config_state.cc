@@ -7,4 +7,6 @@ ConfigState& Config() {
   return state;
 }
 
+void NoteConfigFileWritten() { Config().configFileAbsent = false; }
+
 }  // namespace orvex::storagetool::framework

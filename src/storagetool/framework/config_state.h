@@ -23,4 +23,7 @@ struct ConfigState {
 };
 ConfigState& Config();
 
+// The config command wrote the file: the runs after it find one.
+void NoteConfigFileWritten();
+
 }  // namespace orvex::storagetool::framework

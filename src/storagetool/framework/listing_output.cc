@@ -7,7 +7,6 @@
 
 #include "storagetool/assist/sizes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/value_maps.h"
 
@@ -52,7 +51,7 @@ std::string objectTableHeader(const ListingView& v) {
 std::string objectEntryText(const ListingView& v, const vltclient::Content& o) {
   const std::string url = ListingUrl(v.bucket, o.Key);
   const std::string etag = assist::TerminalText(o.ETag);
-  const std::string size = normalizeBytesByBytesFormat(v.bytesFormat, o.Size);
+  const std::string size = ShownBytesByFormat(v.bytesFormat, o.Size, v.humanReadable);
   if (!v.format.empty()) {
     return fmt::format("{:<25}{:<20}{:<15}{:<45}{:<20}\n\n", ListingTime(o.LastModified), size,
                        StorageClassWord(o.StorageClass), etag, url);
@@ -77,7 +76,7 @@ int64_t printObjectsWithFormat(Console& console, const ListingView& v, int64_t s
   return sum;
 }
 
-void printListObjectsResult(Console& console, const ListingView& v, bool humanReadable) {
+void printListObjectsResult(Console& console, const ListingView& v) {
   if (!v.folders.empty()) {
     console.line("Folder list:");
     for (const std::string& f : v.folders) console.line(ListingUrl(v.bucket, f));
@@ -96,15 +95,14 @@ void printListObjectsResult(Console& console, const ListingView& v, bool humanRe
       sum = printObjectsWithFormat(console, v, 0);
     }
   }
-  printListObjectsTotals(console, v, sum, v.folders.size(), v.objects.size(), humanReadable);
+  printListObjectsTotals(console, v, sum, v.folders.size(), v.objects.size());
 }
 
-void printListObjectsTotals(Console& console, const ListingView& v, int64_t sum, size_t folders, size_t files,
-                            bool humanReadable) {
+void printListObjectsTotals(Console& console, const ListingView& v, int64_t sum, size_t folders, size_t files) {
   if (!v.nextMarker.empty()) {
     console.line(fmt::format("Next marker: {}", assist::TerminalText(v.nextMarker)));
   } else if (!v.dir) {
-    const std::string size = ShownSize(v.bytesFormat, humanReadable, sum);
+    const std::string size = ShownSize(v.bytesFormat, v.humanReadable, sum);
     console.line(v.prefix.empty() ? fmt::format("Total size of bucket: {}", size)
                                   : fmt::format("Total size of prefix [{}]: {}", assist::TerminalText(v.prefix), size));
   }
@@ -118,18 +116,6 @@ void printResultWithDu(Console& console, int64_t total, const std::string& prefi
   const std::string size = ShownSize(bytesFormat, humanReadable, total);
   console.line(prefix.empty() ? fmt::format("[DU] Total bucket size: {}", size)
                               : fmt::format("[DU] Total prefix [{}] size: {}", assist::TerminalText(prefix), size));
-}
-
-// The process-console forms, until their callers print on their run's console.
-int64_t printObjectsWithFormat(const ListingView& v, int64_t sum) { return printObjectsWithFormat(ProcessConsole(), v, sum); }
-void printListObjectsResult(const ListingView& v) {
-  printListObjectsResult(ProcessConsole(), v, ConfigIsTrue("humanReadableFormat"));
-}
-void printListObjectsTotals(const ListingView& v, int64_t sum, size_t folders, size_t files) {
-  printListObjectsTotals(ProcessConsole(), v, sum, folders, files, ConfigIsTrue("humanReadableFormat"));
-}
-void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat) {
-  printResultWithDu(ProcessConsole(), total, prefix, bytesFormat, ConfigIsTrue("humanReadableFormat"));
 }
 
 }  // namespace orvex::storagetool::framework

@@ -17,6 +17,7 @@ struct ListingView {
   bool dir = false;        // -d
   std::string format;      // -format; empty: the default table
   std::string bucket, prefix, nextMarker, bytesFormat;
+  bool humanReadable = false;  // the run's humanReadableFormat, for sizes without -bf
 };
 
 // The header line of the object table `view.format` chooses (no line end).
@@ -26,22 +27,15 @@ std::string objectTableHeader(const ListingView& view);
 std::string objectEntryText(const ListingView& view, const vltclient::Content& object);
 // The closing lines: "Next marker: %s" or, unless -d, the total size of the
 // bucket or prefix; then the folder and file numbers. A size is shown in
-// units when -bf asks, or when no -bf is typed and `humanReadable` (the
-// run's humanReadableFormat).
-void printListObjectsTotals(Console& console, const ListingView& view, int64_t sum, size_t folders, size_t files,
-                            bool humanReadable);
+// units when -bf asks, or when no -bf is typed and `view.humanReadable`.
+void printListObjectsTotals(Console& console, const ListingView& view, int64_t sum, size_t folders, size_t files);
 
 // Prints "Object list:" and the table; returns `sum` plus the sizes.
 int64_t printObjectsWithFormat(Console& console, const ListingView& view, int64_t sum);
-void printListObjectsResult(Console& console, const ListingView& view, bool humanReadable);
+void printListObjectsResult(Console& console, const ListingView& view);
+// `humanReadable`: the run's humanReadableFormat, for a total without -bf.
 void printResultWithDu(Console& console, int64_t total, const std::string& prefix, const std::string& bytesFormat,
                        bool humanReadable);
-
-// The same on the process console, with the process's humanReadableFormat.
-void printListObjectsTotals(const ListingView& view, int64_t sum, size_t folders, size_t files);
-int64_t printObjectsWithFormat(const ListingView& view, int64_t sum);
-void printListObjectsResult(const ListingView& view);
-void printResultWithDu(int64_t total, const std::string& prefix, const std::string& bytesFormat);
 
 // "vlt://bucket/key" as a listing prints it: control characters escaped
 // on a terminal (assist::TerminalText).

@@ -12,9 +12,9 @@
 namespace orvex::storagetool::framework {
 namespace {
 
-std::string Capture(const ListingView& v, bool humanReadable = false) {
+std::string Capture(const ListingView& v) {
   fakes::FakeConsole console;
-  printListObjectsResult(console, v, humanReadable);
+  printListObjectsResult(console, v);
   return console.out;
 }
 
@@ -82,7 +82,8 @@ TEST(ListingOutputTest, SizesFollowTheFormatOrTheRunsSetting) {
     v.bytesFormat = c.bytesFormat;
     v.objects = {Object("k", 1536, "")};
     v.shortForm = true;
-    EXPECT_NE(Capture(v, c.humanReadable).find(fmt::format("Total size of bucket: {}\n", c.size)), std::string::npos);
+    v.humanReadable = c.humanReadable;
+    EXPECT_NE(Capture(v).find(fmt::format("Total size of bucket: {}\n", c.size)), std::string::npos);
   }
 }
 
@@ -103,26 +104,57 @@ TEST(ListingOutputTest, ListingTimeOfEveryFourDigitYear) {
   for (const auto& c : cases) EXPECT_EQ(ListingTime(c.t), c.want) << c.want;
 }
 
-TEST(ValueMapsTest, LookupsAndSizes) {
+// A typed value maps to the service's; an empty one is the option not
+// given; an unknown one is refused with the tool's line.
+TEST(ValueMapsTest, LookupsMapOrRefuseWithTheirLine) {
   // No cloud's features selected: the storage classes are the built-in list
   // (another test of this binary may have published some).
   features::Publish(features::FeatureConfig{});
-  EXPECT_EQ(getBucketAclType(""), std::string());
-  EXPECT_EQ(getObjectAclType("bucket-owner-full-control"), std::string("bucket-owner-full-control"));
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(getStorageClassType("STANDARD"));
-  EXPECT_FALSE(getMethod(""));
-  EXPECT_EQ(getAvailableZoneType("multi-az"), std::string("3az"));
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Error: Invalid sc [STANDARD], possible values are:[standard|warm|cold]\n");
+  using Lookup = common::Result<std::string> (*)(std::string_view);
+  struct {
+    Lookup lookup;
+    const char* typed;
+    const char* want;  // the value, or the refusal's line
+  } cases[] = {
+      {BucketAclOf, "", ""},
+      {BucketAclOf, "public-read", "public-read"},
+      {BucketAclOf, "bucket-owner-full-control",
+       "Error: Invalid acl [bucket-owner-full-control], possible values are:[private|public-read|public-read-write]"},
+      {ObjectAclOf, "bucket-owner-full-control", "bucket-owner-full-control"},
+      {ObjectAclOf, "x",
+       "Error: Invalid acl [x], possible values are:[private|public-read|public-read-write|bucket-owner-full-control]"},
+      {StorageClassOf, "warm", "WARM"},
+      {StorageClassOf, "STANDARD", "Error: Invalid sc [STANDARD], possible values are:[standard|warm|cold]"},
+      {AvailableZoneOf, "multi-az", "3az"},
+      {AvailableZoneOf, "3az", "Error: Invalid az [3az], possible values are:[multi-az]"},
+      {MethodOf, "", ""},
+      {MethodOf, "delete", "delete"},
+      {MethodOf, "post", "Error: Invalid method [post], possible values are: [put|get|delete]"},
+  };
+  for (const auto& c : cases) {
+    const auto r = c.lookup(c.typed);
+    if (std::string_view(c.want).starts_with("Error: ")) {
+      ASSERT_FALSE(r) << c.typed;
+      EXPECT_EQ(r.error().Error(), c.want);
+      EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs) << c.typed;
+    } else {
+      EXPECT_EQ(r.value_or("(refused)"), c.want) << c.typed;
+    }
+  }
+}
+
+TEST(ValueMapsTest, SizesAndEmptyFolders) {
+  EXPECT_EQ(ShownBytesByFormat("raw", -4, true), "0B");
+  EXPECT_EQ(ShownBytesByFormat("human-readable", 1536, false), "1.50KB");
+  EXPECT_TRUE(checkEmptyFolder("b", "a//c", 1, false));
+  EXPECT_TRUE(checkEmptyFolder("b", "a/ /c", 1, false));
+  EXPECT_FALSE(checkEmptyFolder("b", "a/b/c", 1, false));
+  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 0, false));
+  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 1, true));
+  // The process-wide forms, for their callers still reading the file's settings.
   Config().configMap = {{"humanReadableFormat", "false"}};
   EXPECT_EQ(normalizeBytes(0), "0B");
-  EXPECT_EQ(normalizeBytesByBytesFormat("raw", -4), "0B");
-  EXPECT_EQ(normalizeBytesByBytesFormat("human-readable", 1536), "1.50KB");
   EXPECT_TRUE(checkEmptyFolder("b", "a//c", 1));
-  EXPECT_TRUE(checkEmptyFolder("b", "a/ /c", 1));
-  EXPECT_FALSE(checkEmptyFolder("b", "a/b/c", 1));
-  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 0));
   Config().configMap["skipCheckEmptyFolder"] = "true";
   EXPECT_FALSE(checkEmptyFolder("b", "a//c", 1));
   Config().configMap.clear();

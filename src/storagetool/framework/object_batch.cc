@@ -221,13 +221,7 @@ common::Result<> chooseActionMakeEnsure(const ObjectBatch& batch, const std::str
     doLog(Level::ERROR, r.error().Error());
     return common::Fail(ErrorFailure(common::ErrKind::CheckBucketStatus, r.error()));
   }
-  if (auto r = batch.reports.ensureOutputDirectory(); !r) {
-    return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
-  }
-  if (auto r = batch.reports.startLogger(false); !r) {
-    return common::Fail(ErrorFailure(common::ErrKind::Initializing, r.error()));
-  }
-  return {};
+  return batch.reports.openReports(common::ErrKind::Initializing, false);
 }
 
 common::Result<> chooseActionWithForceRecord(const ObjectBatch& batch, const std::string& bucket,

@@ -15,12 +15,6 @@ namespace {
 
 auto Invalid(std::string text) { return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(text)); }
 
-// The check's answer, its failure printed on the process console.
-bool Printed(const common::Result<>& checked) {
-  if (!checked) ProcessConsole().failure(checked.error());
-  return checked.has_value();
-}
-
 }  // namespace
 
 common::Result<ObjectFilter> ObjectFilter::From(const FilterArgs& args) {
@@ -75,9 +69,6 @@ common::Result<> ObjectFilter::timeRange(std::string_view range) {
   return {};
 }
 
-bool ObjectFilter::checkInclude(const std::vector<std::string>& patterns) { return Printed(includes(patterns)); }
-bool ObjectFilter::checkExclude(const std::vector<std::string>& patterns) { return Printed(excludes(patterns)); }
-bool ObjectFilter::checkTimeRange(std::string_view range) { return Printed(timeRange(range)); }
 
 bool ObjectFilter::matchInclude(std::string_view path) const {
   if (includes_.empty()) return true;

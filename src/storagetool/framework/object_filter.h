@@ -35,10 +35,6 @@ class ObjectFilter {
   common::Result<> excludes(const std::vector<std::string>& patterns);
   // Reads -timeRange "time1-time2" ("*" open) into gt and lt.
   common::Result<> timeRange(std::string_view timeRange);
-  // The three above, the failure printed on the process console.
-  bool checkInclude(const std::vector<std::string>& patterns);
-  bool checkExclude(const std::vector<std::string>& patterns);
-  bool checkTimeRange(std::string_view timeRange);
 
   // No include pattern, or one matches.
   bool matchInclude(std::string_view path) const;

@@ -62,7 +62,7 @@ TEST(ObjectFilterTest, ABadPatternIsCarriedWithItsText) {
 }
 
 TEST(ObjectFilterTest, NameAndTimeFilters) {
-  auto made = ObjectFilter::Of({.includes = {"*.txt", "keep/*"}, .excludes = {"*secret*"}, .timeRange = "20230101-*"});
+  auto made = ObjectFilter::From({.includes = {"*.txt", "keep/*"}, .excludes = {"*secret*"}, .timeRange = "20230101-*"});
   ASSERT_TRUE(made);
   const ObjectFilter& filter = *made;
   const int64_t newer = 1700000000, older = 1600000000;

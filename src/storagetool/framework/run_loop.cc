@@ -127,7 +127,7 @@ void RunShell(StorageClients& clients) {
   if (featureControl) StartFeatureRefresher();
   Console& console = ProcessConsole();
   const assist::ShellOutput out{[&console](std::string_view bytes) { console.write(bytes); },
-                                [&console] { console.flush(); }};
+                                [&console] { console.flush(); }, texts::Error(texts::kInvalidShellInput)};
   assist::EnterBashMode([&console] { console.line("Enter \"help\" or \"help command\" to show )help docs"); },
                         [&clients](const std::string& line) { HandleShellLine(line, clients); }, assist::ReadInputLine,
                         out);

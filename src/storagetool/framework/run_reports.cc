@@ -57,11 +57,18 @@ common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
   return OutputDirectoryOr(ReadRunSettings(config).defaultOutputDirectory);
 }
 
-RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, &ctx.console, &ctx.clock},
-                 args) {
-  settings_ = ctx.settings;
+// A run's reports take its settings; no map of its is read.
+const ConfigMap& NoConfiguration() {
+  static const ConfigMap none;
+  return none;
 }
+
+RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
+    : outDir(args.outDir),
+      forceRecord(args.forceRecord),
+      env_(ReportEnv{std::string(word), NoConfiguration(), ctx.counters, ctx.settings.fastFailThreshold, &ctx.console,
+                     &ctx.clock}),
+      settings_(ctx.settings) {}
 
 RunReports::RunReports(ReportEnv env, const ReportArgs& args)
     : outDir(args.outDir), forceRecord(args.forceRecord), env_(std::move(env)), settings_(ReadRunSettings(env_.config)) {}
@@ -162,6 +169,16 @@ common::Result<> RunReports::startLogger(bool withWarning) {
   return {};
 }
 
+common::Result<> RunReports::openReports(common::ErrKind kind, bool withWarning) {
+  auto ready = ensureOutputDirectory();
+  if (ready) ready = startLogger(withWarning);
+  if (ready) return {};
+  // A reason that already carries its line (no home folder) keeps it, once.
+  const common::CliErrorType& why = ready.error();
+  if (assist::CarriesText(why)) return assist::FailWith(kind, why.Error());
+  return common::Fail(ErrorFailure(kind, why));
+}
+
 common::Result<> RunReports::endLogger(common::Result<> result) {
   if (closerId_) {
     RemoveInterruptCloser(closerId_);
@@ -183,9 +200,9 @@ common::Result<> RunReports::endLogger(common::Result<> result) {
     if (auto lost = r.logger->writeFailure()) {
       // The run's account is not whole: never reported as done. Printed
       // now, before the task id.
-      env_.console->error(*lost);
+      const common::CliErrorType failure = ReportNow(*env_.console, ErrorFailure(common::ErrKind::Uncompleted, *lost));
       doLog(Level::ERROR, fmt::format("Write {} report file [{}] failed, {}", r.kind, r.file, lost->Error()));
-      if (result) result = assist::FailNamed(common::ErrKind::Uncompleted);
+      if (result) result = common::Fail(failure);
     }
     if (autoCleanRecord && !r.file.empty() && r.count == 0 && ::unlink(r.file.c_str()) != 0 && errno != ENOENT) {
       doLog(Level::WARN, fmt::format("Delete {} report file [{}] failed, {}", r.kind, r.file, std::strerror(errno)));
@@ -335,14 +352,7 @@ bool RunReports::simpleAction(int mode, const std::function<void()>& recordAbort
 
 common::Result<> RunReports::ensureOutputAndStartLogger(const std::function<common::Result<>()>& action,
                                                           bool recordEndLine) {
-  auto ready = ensureOutputDirectory();
-  if (ready) ready = startLogger(true);
-  if (!ready) {
-    // A reason that already carries its line is printed as it is, once.
-    const common::CliErrorType& why = ready.error();
-    if (assist::CarriesText(why)) return assist::FailWith(common::ErrKind::Initializing, why.Error());
-    return common::Fail(ErrorFailure(common::ErrKind::Initializing, why));
-  }
+  if (auto ready = openReports(common::ErrKind::Initializing, true); !ready) return ready;
   common::Result<> result;
   if (action) {
     const auto start = env_.clock->now();

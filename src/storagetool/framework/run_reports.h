@@ -69,6 +69,9 @@ class RunReports : public TaskRecorder {
   common::Result<> ensureOutputDirectory();
   // Opens the writers; an interrupt closes them so their records survive.
   common::Result<> startLogger(bool withWarning);
+  // ensureOutputDirectory, then startLogger: a failure of either is the
+  // command's failure of `kind`, its reason on one "Error: " line.
+  common::Result<> openReports(common::ErrKind kind, bool withWarning);
   // Closes the writers, removes reports that got no task, prints the task id.
   // The text `result` carries is printed first, so it comes before the task
   // id; a report that lost records is printed as an error, and `result`, when
@@ -116,7 +119,6 @@ class RunReports : public TaskRecorder {
   void printTaskId() const override;
 
   progress::Context& counters() const { return env_.counters; }
-  const ConfigMap& config() const { return env_.config; }
 
   std::string succeedReportFile, failedReportFile, warningReportFile, taskId, outDir;
   std::unique_ptr<Recorder> succeedLogger = std::make_unique<NilRecorder>();
@@ -134,7 +136,7 @@ class RunReports : public TaskRecorder {
   void printMetrics(int64_t cost, int64_t tasks, double tps, const std::string& transferred);
 
   ReportEnv env_;
-  // Read from env_.config, or the run's own.
+  // Read from env_.config, or the run's own settings.
   RunSettings settings_;
   std::mutex warnMu_;
   std::string warn_;  // guarded by warnMu_

@@ -147,6 +147,38 @@ TEST_F(ReportsTest, ReportsOffAndBadFolders) {
   EXPECT_EQ(ReportFiles(), 0);
   testing_support::WriteFile(dir_ / "file", "x");
   EXPECT_EQ(cmd_.readyOutputDirectory(dir_ / "file").error().Error(), "output directory [" + (dir_ / "file") + "] is a file");
+  // As the command's failure: its kind, and one "Error: " in front.
+  cmd_.outDir = dir_ / "file";
+  for (common::ErrKind kind : {common::ErrKind::InvalidArgs, common::ErrKind::Initializing}) {
+    const auto opened = cmd_.openReports(kind, true);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().Error(), "Error: output directory [" + (dir_ / "file") + "] is a file");
+    EXPECT_EQ(opened.error().kind, kind);
+  }
+}
+
+// A report that lost records makes the run a failure: its line comes
+// before the task id, and the run's own failure, when it has one, stays.
+TEST(RunReportsTest, ALostRecordIsPrintedBeforeTheTaskIdAndFailsTheRun) {
+  struct Lost : NilRecorder {
+    std::optional<common::CliErrorType> writeFailure() override { return common::CliErrorType{"disk full"}; }
+  };
+  const ConfigMap config;
+  for (const bool runFailed : {false, true}) {
+    progress::Context counters;
+    counters.FailedCount = 1;
+    fakes::FakeConsole console;
+    RunReports reports(ReportEnv{"rm", config, counters, -1, &console});
+    reports.taskId = "T";
+    reports.failedLogger = std::make_unique<Lost>();
+    const auto r = reports.endLogger(runFailed ? assist::FailWith(common::ErrKind::Executed, "Error: it failed")
+                                               : common::Result<>{});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, runFailed ? common::ErrKind::Executed : common::ErrKind::Uncompleted);
+    // Printed already: nothing is left for the run loop to print.
+    EXPECT_FALSE(assist::CarriesText(r.error()));
+    EXPECT_EQ(console.out, std::string(runFailed ? "Error: it failed\n" : "") + "Error: disk full\n\nTask id: T\n");
+  }
 }
 
 TEST_F(ReportsTest, NoTaskAndSkippedTasksSummaries) {

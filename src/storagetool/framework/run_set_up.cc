@@ -121,6 +121,7 @@ common::Result<RunSettings> SetUpRun(const SetUpArgs& setUp, const SetUpNames& n
     if (auto r = CheckCredentials(setUp, config, autoChoose); !r) return common::Fail(r.error());
   }
   RunSettings settings = ReadRunSettings(config);
+  settings.configFileUrl = st.configFileUrl;
   clients.useConfig(std::move(config));
   if (reload) {
     if (auto r = clients.buildFromConfig(autoChoose); !r) {

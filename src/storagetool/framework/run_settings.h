@@ -57,6 +57,10 @@ struct RunSettings {
 
   // batch: the log files archive packs (trimmed, as configured).
   std::string sdkLogPath, utilLogPath;
+
+  // tool: the configuration file of the run (config writes it). Set by the
+  // run's set-up: it is not a key of the file.
+  std::string configFileUrl;
 };
 
 // The settings of `config`.

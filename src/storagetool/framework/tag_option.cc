@@ -34,11 +34,11 @@ common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::v
   return tags;
 }
 
-void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags) {
-  printLine(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
+void printObjectTaggingListResult(Console& console, const std::vector<vltclient::Tag>& tags) {
+  console.line(fmt::format("{:<25}{:<20}{:<25}", "Index", "Tag Key", "Tag Value"));
   for (size_t i = 0; i < tags.size(); ++i) {
-    printLine(assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value)));
-    printLine("");
+    console.line(assist::TerminalText(fmt::format("{:<25}{:<20}{:<25}", i, tags[i].Key, tags[i].Value)));
+    console.line("");
   }
 }
 

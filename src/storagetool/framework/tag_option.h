@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "storagetool/framework/console.h"
 #include "vltclient/model_config.h"
 
 namespace orvex::storagetool::framework {
@@ -18,6 +19,6 @@ common::Result<std::vector<vltclient::Tag>> checkVltTaggingParamter(const std::v
 
 // The tags as a table: "Index", "Tag Key", "Tag Value" columns, a blank line
 // after each row.
-void printObjectTaggingListResult(const std::vector<vltclient::Tag>& tags);
+void printObjectTaggingListResult(Console& console, const std::vector<vltclient::Tag>& tags);
 
 }  // namespace orvex::storagetool::framework

@@ -130,11 +130,9 @@ common::Result<TransferPlan> planTransfer(const TransferOptions& typed, const Pl
   plan->engine.parallel = typed.parallel > 0 ? typed.parallel : configured.defaultParallels;
   plan->engine.partSize = *partSize;
   if (inputs.filters) {
-    ObjectFilter& filter = plan->filter;
-    auto checked = filter.includes(inputs.filters->includes);
-    if (checked) checked = filter.excludes(inputs.filters->excludes);
-    if (checked) checked = filter.timeRange(inputs.filters->timeRange);
-    if (!checked) return common::Fail(checked.error());
+    auto filter = ObjectFilter::From(*inputs.filters);
+    if (!filter) return common::Fail(filter.error());
+    plan->filter = std::move(*filter);
   }
   plan->arcDir.clear();
   if (auto r = planFolders(typed, configured, *plan); !r) return common::Fail(r.error());

@@ -64,6 +64,33 @@ TEST_F(TransferPlanTest, PartSizesFromOptionAndConfiguration) {
   }
 }
 
+// A filter the plan cannot take is its failure, with the filter's text;
+// nothing is printed below the run loop.
+TEST_F(TransferPlanTest, ABadFilterIsTheFailureWithItsText) {
+  const struct {
+    FilterArgs filters;
+    std::string text;
+  } cases[] = {
+      {{.timeRange = "1-2-3"}, "Error: The timeRange pattern [1-2-3] is not well-formed, must be time1-time2"},
+      {{.includes = {"*.txt"}, .timeRange = "*-*-*"},
+       "Error: The timeRange pattern [*-*-*] is not well-formed, must be time1-time2"},
+      {{.excludes = {"bad\xff"}, .timeRange = "1"}, "Error: The exclude pattern [bad\xff] is not well-formed, "},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    auto plan = planTransfer(options(), {.filters = &c.filters}, configured());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_FALSE(plan) << c.text;
+    EXPECT_TRUE(plan.error().Error().starts_with(c.text)) << plan.error().Error();
+    EXPECT_EQ(plan.error().kind, common::ErrKind::InvalidArgs);
+  }
+  const FilterArgs good{.includes = {"*.txt"}};
+  auto plan = planTransfer(options(), {.filters = &good}, configured());
+  ASSERT_TRUE(plan);
+  EXPECT_FALSE(plan->filter.matchInclude("a.bin"));
+  EXPECT_TRUE(plan->filter.matchInclude("a.txt"));
+}
+
 TEST_F(TransferPlanTest, CountsThresholdAndFoldersResolve) {
   Config().configMap["defaultParallels"] = "x";
   Config().configMap["defaultJobs"] = "0";
@@ -176,27 +203,6 @@ TEST_F(TransferPlanTest, RefusalsCarryTheirPrintedText) {
 
 // A refused filter is returned with its text, the first of the three
 // checked (include, exclude, time range) winning; nothing is printed.
-TEST_F(TransferPlanTest, FilterRefusalsCarryTheirText) {
-  const struct {
-    FilterArgs filters;
-    std::string text;  // the start of it
-  } cases[] = {
-      {{.timeRange = "1"}, "Error: The timeRange pattern [1] is not well-formed, must be time1-time2"},
-      {{.excludes = {"bad\xff"}, .timeRange = "1"}, "Error: The exclude pattern [bad\xff] is not well-formed, "},
-      {{.includes = {"*.txt"}, .timeRange = "x-y-z"},
-       "Error: The timeRange pattern [x-y-z] is not well-formed, must be time1-time2"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    testing::internal::CaptureStdout();
-    auto plan = planTransfer(options(), {.filters = &c.filters}, configured());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_FALSE(plan);
-    EXPECT_EQ(plan.error().kind, common::ErrKind::InvalidArgs);
-    EXPECT_TRUE(plan.error().Error().starts_with(c.text)) << plan.error().Error();
-  }
-}
-
 TEST_F(TransferPlanTest, OnlyTheFirstWarningIsKept) {
   progress::Context counters;
   RunReports p(ReportEnv{"probe", Config().configMap, counters});

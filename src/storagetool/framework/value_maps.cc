@@ -35,13 +35,13 @@ std::optional<std::string> Lookup(const std::array<Pair, N>& table, std::string_
   return std::nullopt;
 }
 
+// An empty input is the empty value; an unknown one is refused with `refusal`.
 template <size_t N>
-std::optional<std::string> LookupOrSay(const std::array<Pair, N>& table, std::string_view typed,
-                                       const std::string& message) {
+common::Result<std::string> LookupOrRefuse(const std::array<Pair, N>& table, std::string_view typed,
+                                           const std::string& refusal) {
   if (typed.empty()) return std::string();
-  if (auto v = Lookup(table, typed)) return v;
-  printLine(message);
-  return std::nullopt;
+  if (auto v = Lookup(table, typed)) return *v;
+  return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(refusal));
 }
 
 constexpr std::array<Pair, 3> kBucketAcl = {{{"private", "private"},
@@ -54,26 +54,21 @@ constexpr std::array<Pair, 4> kObjectAcl = {{{"private", "private"},
 
 }  // namespace
 
-std::optional<std::string> getBucketAclType(std::string_view t) {
-  return LookupOrSay(kBucketAcl, t,
-                     fmt::format("Error: Invalid acl [{}], possible values are:[private|public-read|public-read-write]", t));
+common::Result<std::string> BucketAclOf(std::string_view t) {
+  return LookupOrRefuse(kBucketAcl, t, texts::InvalidBucketAcl(t));
 }
 
-std::optional<std::string> getObjectAclType(std::string_view t) {
-  return LookupOrSay(kObjectAcl, t,
-                     fmt::format("Error: Invalid acl [{}], possible values are:[private|public-read|public-read-write|"
-                                 "bucket-owner-full-control]",
-                                 t));
+common::Result<std::string> ObjectAclOf(std::string_view t) {
+  return LookupOrRefuse(kObjectAcl, t, texts::InvalidObjectAcl(t));
 }
 
-std::optional<std::string> getStorageClassType(std::string_view t) {
-  return LookupOrSay(kStorageClasses, t,
-                     fmt::format("Error: Invalid sc [{}], possible values are:[{}]", t, getDefaultStorageClassTypeString()));
+common::Result<std::string> StorageClassOf(std::string_view t) {
+  return LookupOrRefuse(kStorageClasses, t, texts::InvalidStorageClass(t, getDefaultStorageClassTypeString()));
 }
 
-std::optional<std::string> getAvailableZoneType(std::string_view t) {
+common::Result<std::string> AvailableZoneOf(std::string_view t) {
   static constexpr std::array<Pair, 1> kZones = {{{"multi-az", "3az"}}};
-  return LookupOrSay(kZones, t, fmt::format("Error: Invalid az [{}], possible values are:[multi-az]", t));
+  return LookupOrRefuse(kZones, t, texts::InvalidAvailableZone(t));
 }
 
 common::Result<std::string> RequestPayerOf(std::string_view t) {
@@ -92,12 +87,9 @@ std::optional<std::string> getRequestPayerType(std::string_view t) {
   return *payer;
 }
 
-std::optional<std::string> getMethod(std::string_view t) {
+common::Result<std::string> MethodOf(std::string_view t) {
   static constexpr std::array<Pair, 3> kMethods = {{{"put", "put"}, {"get", "get"}, {"delete", "delete"}}};
-  if (t.empty()) return std::nullopt;
-  if (auto v = Lookup(kMethods, t)) return v;
-  printLine(fmt::format("Error: Invalid method [{}], possible values are: [put|get|delete]", t));
-  return std::nullopt;
+  return LookupOrRefuse(kMethods, t, texts::InvalidMethod(t));
 }
 
 std::string getDefaultStorageClassTypeString() {
@@ -120,10 +112,6 @@ std::string StorageClassWord(std::string_view value) {
 }
 
 std::string normalizeBytes(int64_t n) { return assist::ShownBytes(n, ConfigIsTrue("humanReadableFormat")); }
-
-std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n) {
-  return ShownBytesByFormat(format, n, ConfigIsTrue("humanReadableFormat"));
-}
 
 std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat) {
   return assist::ShownBytes(n, format.empty() ? humanReadableFormat : format != "raw");

@@ -11,20 +11,20 @@
 namespace orvex::storagetool::framework {
 
 // Each lookup answers the mapped value; an empty input is the empty value
-// (the option was not given). An unknown value prints the tool's message
-// ("Error: Invalid acl [%s], possible values are:[...]" and the like) and
-// answers nullopt.
-std::optional<std::string> getBucketAclType(std::string_view typed);
-std::optional<std::string> getObjectAclType(std::string_view typed);
-std::optional<std::string> getStorageClassType(std::string_view typed);
-std::optional<std::string> getAvailableZoneType(std::string_view typed);
+// (the option was not given). An unknown value is an InvalidArgsError
+// carrying the tool's line ("Error: Invalid acl [%s], possible values
+// are:[...]" and the like).
+common::Result<std::string> BucketAclOf(std::string_view typed);
+common::Result<std::string> ObjectAclOf(std::string_view typed);
+common::Result<std::string> StorageClassOf(std::string_view typed);
+common::Result<std::string> AvailableZoneOf(std::string_view typed);
+// -method of the tagging commands: put, get or delete.
+common::Result<std::string> MethodOf(std::string_view typed);
 std::optional<std::string> getRequestPayerType(std::string_view typed);
 // The same without printing: an unknown payer is a failure carrying
 // "Error: Invalid payer [%s], possible values are:[requester]"
 // (InvalidArgsError).
 common::Result<std::string> RequestPayerOf(std::string_view typed);
-// An empty method fails without a message.
-std::optional<std::string> getMethod(std::string_view typed);
 
 // The storage classes offered: the storageClass feature's list joined by
 // "|", else "standard|warm|cold".
@@ -37,10 +37,8 @@ std::string StorageClassWord(std::string_view serviceValue);
 // Sizes as summaries show them: human-readable when humanReadableFormat is
 // "true", else the number and "B" ("0B" for n <= 0).
 std::string normalizeBytes(int64_t n);
-// With -bf: "" as normalizeBytes, "raw" the number, anything else
-// human-readable.
-std::string normalizeBytesByBytesFormat(std::string_view format, int64_t n);
-// The same with the run's humanReadableFormat for an empty -bf.
+// With -bf: "" as `humanReadableFormat` (the run's) says, "raw" the number,
+// anything else human-readable.
 std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat);
 
 // A blank folder segment ("a//c", "a/ /c") in a download (mode 1), unless

@@ -54,8 +54,6 @@ struct Chattri {
 
   common::Result<> checkParams(const std::string& key) {
     const auto invalid = [](std::string text) { return assist::FailWith(common::ErrKind::InvalidArgs, std::move(text)); };
-    // The value maps print their own line for a word they do not know.
-    const auto printed = [] { return assist::FailNamed(common::ErrKind::InvalidArgs); };
     scType.clear();
     aclType.clear();
     doc.reset();
@@ -66,13 +64,13 @@ struct Chattri {
     }
     if (auto payer = PayerChecked(batch.ctx.payer); !payer) return payer;
     if (!sc().empty()) {
-      auto t = getStorageClassType(sc());
-      if (!t) return printed();
+      auto t = StorageClassOf(sc());
+      if (!t) return common::Fail(t.error());
       scType = *t;
     }
     if (!acl().empty()) {
-      auto t = !key.empty() || batch.args.recursive ? getObjectAclType(acl()) : getBucketAclType(acl());
-      if (!t) return printed();
+      auto t = !key.empty() || batch.args.recursive ? ObjectAclOf(acl()) : BucketAclOf(acl());
+      if (!t) return common::Fail(t.error());
       aclType = *t;
     }
     if (!aclXml().empty()) {

@@ -33,9 +33,10 @@ using Reply = vltclient::Result<vltclient::BaseModel>;
 common::Result<> check(const std::string& method, const std::vector<std::string>& tags, bool recursive,
                        std::vector<vltclient::Tag>& parsed) {
   if (method != "get" && method != "put" && method != "delete") {
-    // getMethod prints its own line for a word it does not know.
-    if (!method.empty()) framework::getMethod(method);
-    return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kInvalidArgs));
+    // A word it does not know is told before the invalid-args line.
+    const auto known = framework::MethodOf(method);
+    const std::string before = known ? std::string() : known.error().Error() + "\n";
+    return assist::FailWith(common::ErrKind::InvalidArgs, before + texts::Error(texts::kInvalidArgs));
   }
   if (method == "get" && recursive) {
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::kRecursiveGetUnsupported));
@@ -72,7 +73,7 @@ common::Result<> RunObjectTagging(const ObjectTaggingArgs& args, framework::RunC
     input.VersionId = v;
     auto out = ctx.client->GetObjectTagging(&input, ctx.payerOptions());
     if (!out) return std::unexpected(out.error());
-    if (!out->Tags.empty()) framework::printObjectTaggingListResult(out->Tags);
+    if (!out->Tags.empty()) framework::printObjectTaggingListResult(ctx.console, out->Tags);
     return vltclient::BaseModel(*out);
   };
   calls.set = [&ctx, &parsedTags](const std::string& b, const std::string& k, const std::string& v) -> Reply {

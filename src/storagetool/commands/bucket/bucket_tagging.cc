@@ -30,7 +30,7 @@ StepResult getTags(const RunContext& ctx, const std::string& bucket) {
     logFailure("get", bucket, r.error().Message());
     return std::unexpected(stepError(r.error()));
   }
-  if (!r->Tags.empty()) framework::printObjectTaggingListResult(r->Tags);
+  if (!r->Tags.empty()) framework::printObjectTaggingListResult(ctx.console, r->Tags);
   return fmt::format("Get tagging succeed for bucket [{}], requestId is [{}], count is [{}]", bucket, r->RequestId,
                      r->Tags.size());
 }

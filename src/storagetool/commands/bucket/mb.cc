@@ -46,13 +46,12 @@ common::Result<> RunMb(const MbArgs& args, RunContext& ctx) {
   input.Bucket = url->substr(6);
   if (!args.location.empty()) input.BucketLocation.Location = args.location;
   if (!args.epid.empty()) input.Epid = args.epid;
-  // These three print which values there are themselves.
-  const auto acl = framework::getBucketAclType(args.acl);
-  if (!acl) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto sc = framework::getStorageClassType(args.sc);
-  if (!sc) return assist::FailNamed(common::ErrKind::InvalidArgs);
-  const auto az = framework::getAvailableZoneType(args.az);
-  if (!az) return assist::FailNamed(common::ErrKind::InvalidArgs);
+  const auto acl = framework::BucketAclOf(args.acl);
+  if (!acl) return common::Fail(acl.error());
+  const auto sc = framework::StorageClassOf(args.sc);
+  if (!sc) return common::Fail(sc.error());
+  const auto az = framework::AvailableZoneOf(args.az);
+  if (!az) return common::Fail(az.error());
   input.ACL = *acl;
   input.StorageClass = *sc;
   input.AvailableZone = *az;

@@ -28,9 +28,10 @@ std::unexpected<common::CliErrorType> invalidArgs(std::string before = {}) {
 // argument; the payer's refusal comes first.
 common::Result<const Step*> chosenStep(const framework::RunContext& ctx, const std::string& method,
                                        const MethodSteps& steps) {
-  // getMethod prints which methods there are itself.
-  const auto m = framework::getMethod(method);
-  if (!m) return invalidArgs();
+  // An unknown method's line comes before the invalid-args line.
+  const auto m = framework::MethodOf(method);
+  if (!m) return invalidArgs(m.error().Error() + "\n");
+  if (m->empty()) return invalidArgs();
   if (auto payer = framework::RequestPayerOf(ctx.payer); !payer) return invalidArgs(payer.error().Error() + "\n");
   return *m == "get" ? &steps.get : *m == "put" ? &steps.put : &steps.remove;
 }

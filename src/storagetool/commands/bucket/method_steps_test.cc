@@ -45,6 +45,9 @@ TEST(RunMethodSteps, PrintsTheStepTextOrEndsWithTheFailureText) {
       {"unknown payer", UrlWords("vlt://bucket"), "get", "someone", ErrKind::InvalidArgs,
        "Error: Invalid payer [someone], possible values are:[requester]\n" + invalidArgs, ""},
       {"no method", UrlWords("vlt://bucket"), "", "", ErrKind::InvalidArgs, invalidArgs, ""},
+      // The unknown method is told first; the payer is not looked at.
+      {"unknown method", UrlWords("vlt://bucket"), "post", "someone", ErrKind::InvalidArgs,
+       "Error: Invalid method [post], possible values are: [put|get|delete]\n" + invalidArgs, ""},
       {"bad bucket name", UrlWords("vlt://Bad_Name"), "get", "", ErrKind::Failed,
        "Error: bucket [Bad_Name] in cloud_url [vlt://Bad_Name] is not in well format", ""},
   };

@@ -20,6 +20,7 @@ common::Result<> listObjectsOfPrefix(const LsArgs& args, framework::RunContext& 
   view.bucket = bucket;
   view.prefix = prefix;
   view.bytesFormat = args.bytesFormat;
+  view.humanReadable = ctx.settings.humanReadableFormat;
   ObjectListing listing(std::move(view));
   std::atomic<int64_t> counter{0};
   assist::HintV2 hint;
@@ -32,7 +33,7 @@ common::Result<> listObjectsOfPrefix(const LsArgs& args, framework::RunContext& 
   hint.End();
   if (!result) return common::Fail(framework::ServiceFailure(common::ErrKind::Uncompleted, result.error()));
   if (args.du) {
-    framework::printResultWithDu(result->total, prefix, args.bytesFormat);
+    framework::printResultWithDu(ctx.console, result->total, prefix, args.bytesFormat, ctx.settings.humanReadableFormat);
     return {};
   }
   if (auto printed = listing.print(ctx.console, result->nextMarker); !printed) {

@@ -148,7 +148,7 @@ common::Result<> listVersions(const LsArgs& args, framework::RunContext& ctx, co
   hint.End();
   if (failure) return common::Fail(framework::ServiceFailure(common::ErrKind::Uncompleted, *failure));
   if (args.du) {
-    framework::printResultWithDu(got.total, prefix, args.bytesFormat);
+    framework::printResultWithDu(ctx.console, got.total, prefix, args.bytesFormat, ctx.settings.humanReadableFormat);
     return {};
   }
   const std::string versionHeader = args.brief ? std::string()

@@ -65,7 +65,7 @@ common::Result<> ObjectListing::print(framework::Console& console, const std::st
     if (view_.shortForm) console.line("");
   }
   view_.nextMarker = nextMarker;
-  framework::printListObjectsTotals(view_, sum_, folders_, files_);
+  framework::printListObjectsTotals(console, view_, sum_, folders_, files_);
   return {};
 }
 

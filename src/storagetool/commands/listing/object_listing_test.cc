@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storagetool/framework/run_context_test_support.h"
+
 namespace orvex::storagetool::commands::listing {
 namespace {
 
@@ -69,12 +71,10 @@ TEST(ObjectListing, PrintsWhatTheWholeListingPrinterPrintsForTheSamePages) {
         }
       }
     }
-    testing::internal::CaptureStdout();
-    framework::printListObjectsResult(whole);
-    const std::string want = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(listing.print(framework::ProcessConsole(), c.nextMarker)) << c.name;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), want) << c.name;
+    framework::fakes::FakeConsole want, got;
+    framework::printListObjectsResult(want, whole);
+    EXPECT_TRUE(listing.print(got, c.nextMarker)) << c.name;
+    EXPECT_EQ(got.out, want.out) << c.name;
     EXPECT_EQ(listing.folderCount(), 3u) << c.name;
     EXPECT_EQ(listing.fileCount(), 5u) << c.name;
   }
@@ -95,9 +95,9 @@ TEST(ObjectListing, AFolderNamedByItsParentLevelIsListedOnce) {
   listing.leaveLevel();
   listing.addPage(Page({}, {"e/"}));
   listing.leaveLevel();
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(listing.print(framework::ProcessConsole(), ""));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  framework::fakes::FakeConsole console;
+  EXPECT_TRUE(listing.print(console, ""));
+  EXPECT_EQ(console.out,
             "Folder list:\nvlt://b/d/\nvlt://b/e/\n\nObject list:\nvlt://b/d/x\n\nFolder number: 2\nFile number: 1\n");
 }
 

@@ -226,8 +226,7 @@ common::Result<> downloadChecked(RunContext& ctx, const ShareCpArgs& args, RunRe
   } else if (!S_ISDIR(st.st_mode)) {
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::FileWhereFolder(absolute)));
   }
-  if (auto r = reports.ensureOutputDirectory(); !r) return invalid(r.error());
-  if (auto r = reports.startLogger(true); !r) return invalid(r.error());
+  if (auto r = reports.openReports(common::ErrKind::InvalidArgs, true); !r) return r;
   printShareBanner(*prepared, share, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
   auto result = downloadDir(run, access, absolute);
   // The failure's lines come before the task id the reports print.

@@ -93,7 +93,8 @@ common::Result<> listObjects(const ShareLsArgs& args, RunContext& ctx, const std
   view.format = args.format;
   view.prefix = prefix;
   view.bytesFormat = args.bytesFormat;
-  printListObjectsResult(view);
+  view.humanReadable = ctx.settings.humanReadableFormat;
+  printListObjectsResult(ctx.console, view);
   return {};
 }
 

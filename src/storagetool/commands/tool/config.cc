@@ -65,7 +65,7 @@ common::Result<> RunConfig(const ConfigArgs& args, framework::RunContext& ctx) {
       return r;
     }
     ctx.console.line("Config file url:");
-    ctx.console.line("  " + framework::Config().configFileUrl);
+    ctx.console.line("  " + ctx.settings.configFileUrl);
     ctx.console.line("");
     return framework::InitConfigFile(keys, false);
   });
@@ -73,7 +73,7 @@ common::Result<> RunConfig(const ConfigArgs& args, framework::RunContext& ctx) {
     if (encryptFailed) return written;
     return common::Fail(framework::ErrorFailure(common::ErrKind::Executed, written.error()));
   }
-  framework::Config().configFileAbsent = false;
+  framework::NoteConfigFileWritten();
   ctx.console.line("Update config file successfully!");
   return {};
 }

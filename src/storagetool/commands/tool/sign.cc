@@ -177,12 +177,10 @@ common::Result<> RunSign(const SignArgs& args, framework::RunContext& ctx) {
     ctx.console.line(fmt::format("  {}", assist::TerminalText(*link)));
     return {};
   }
-  // Of prints its own refusal.
-  auto filter = framework::ObjectFilter::Of(args.filters);
-  if (!filter) return assist::FailNamed(ErrKind::InvalidArgs);
+  auto filter = framework::ObjectFilter::From(args.filters);
+  if (!filter) return common::Fail(filter.error());
   run.filter = std::move(*filter);
-  if (auto r = reports.ensureOutputDirectory(); !r) return refused(r.error());
-  if (auto r = reports.startLogger(true); !r) return refused(r.error());
+  if (auto r = reports.openReports(ErrKind::InvalidArgs, true); !r) return r;
   auto result = SignObjects(run, parts->bucket, parts->key);
   return reports.endLogger(std::move(result));
 }

@@ -69,13 +69,19 @@ std::optional<std::map<std::string, std::string>> parseMetadata(std::string_view
 std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta) {
   ObjectParams out;
   if (!acl.empty()) {
-    auto checked = getObjectAclType(acl);
-    if (!checked) return std::nullopt;
+    auto checked = ObjectAclOf(acl);
+    if (!checked) {
+      ProcessConsole().failure(checked.error());
+      return std::nullopt;
+    }
     out.acl = *checked;
   }
   if (!sc.empty()) {
-    auto checked = getStorageClassType(sc);
-    if (!checked) return std::nullopt;
+    auto checked = StorageClassOf(sc);
+    if (!checked) {
+      ProcessConsole().failure(checked.error());
+      return std::nullopt;
+    }
     out.storageClass = *checked;
   }
   if (auto metadata = metadataOf(meta); !metadata) {

@@ -204,9 +204,11 @@ TEST_F(TransferHelpTest, WithheldOptionsAreRefused) {
     common::Result<> result;
     const std::string out = Capture([&] { result = command->parse(c.words, clients); });
     ASSERT_FALSE(result) << c.words[0];
-    EXPECT_EQ(result.error().Error(), "InvalidArgsError") << c.words[0];
+    // The help page first; the refusal is the failure's, printed by the run loop.
+    EXPECT_EQ(result.error().Error() + "\n", c.message) << c.words[0];
+    EXPECT_EQ(result.error().kind, common::ErrKind::InvalidArgs) << c.words[0];
     EXPECT_TRUE(out.starts_with("Summary:")) << out;
-    EXPECT_TRUE(out.ends_with(c.message)) << c.words[0] << "\n" << out;
+    EXPECT_EQ(out.find("Error: "), std::string::npos) << c.words[0] << "\n" << out;
   }
 }
 

@@ -32,6 +32,24 @@ inline std::string InvalidListingFormat(std::string_view format) {
   return fmt::format("Invalid format [{}], possible values are:[default]", format);
 }
 inline std::string InvalidMetadata(std::string_view value) { return fmt::format("Invalid metadata [{}]", value); }
+// The option values of mb, chattri and the transfers (-acl, -sc, -az) and
+// of the tagging commands (-method).
+inline std::string InvalidBucketAcl(std::string_view value) {
+  return fmt::format("Invalid acl [{}], possible values are:[private|public-read|public-read-write]", value);
+}
+inline std::string InvalidObjectAcl(std::string_view value) {
+  return fmt::format(
+      "Invalid acl [{}], possible values are:[private|public-read|public-read-write|bucket-owner-full-control]", value);
+}
+inline std::string InvalidStorageClass(std::string_view value, std::string_view classes) {
+  return fmt::format("Invalid sc [{}], possible values are:[{}]", value, classes);
+}
+inline std::string InvalidAvailableZone(std::string_view value) {
+  return fmt::format("Invalid az [{}], possible values are:[multi-az]", value);
+}
+inline std::string InvalidMethod(std::string_view value) {
+  return fmt::format("Invalid method [{}], possible values are: [put|get|delete]", value);
+}
 
 // ---------------------------------------------------------------------------
 // listing
