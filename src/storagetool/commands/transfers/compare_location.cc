@@ -6,7 +6,6 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/framework/console.h"
 #include "storagetool/framework/tool_log.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -40,13 +39,6 @@ common::Result<> LocationsMatch(vltclient::VltClient& client, const std::string&
                                                            "source bucket [{}] is [{}], the location of dest bucket "
                                                            "[{}] is [{}]",
                                                            sourceBucket, *source, destinationBucket, *destination)));
-}
-
-bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
-                     const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options) {
-  auto r = LocationsMatch(client, sourceBucket, destinationBucket, options);
-  if (!r) ProcessConsole().failure(r.error());
-  return r.has_value();
 }
 
 }  // namespace orvex::storagetool::commands::transfers

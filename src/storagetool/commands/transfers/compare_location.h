@@ -18,12 +18,4 @@ common::Result<> LocationsMatch(vltclient::VltClient& client, const std::string&
                                 const std::string& destinationBucket,
                                 const std::vector<vltclient::extensionOptions>& options);
 
-// The same as a yes or no, the failure printed on the process console.
-// True when the two buckets' locations are equal, or when one of them
-// cannot be read (logged at WARN, the destination then not asked). False
-// after printing "Check the locations of two buckets failed, ..." for two
-// different locations.
-bool compareLocation(vltclient::VltClient& client, const std::string& sourceBucket,
-                     const std::string& destinationBucket, const std::vector<vltclient::extensionOptions>& options);
-
 }  // namespace orvex::storagetool::commands::transfers

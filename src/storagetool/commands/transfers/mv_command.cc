@@ -23,7 +23,6 @@ using namespace framework;
 
 namespace {
 
-common::Result<> invalid() { return assist::FailNamed(common::ErrKind::InvalidArgs); }
 std::unexpected<common::CliErrorType> invalid(std::string printed) {
   return assist::FailWith(common::ErrKind::InvalidArgs, std::move(printed));
 }
@@ -44,8 +43,9 @@ common::Result<> runMove(TransferRun& run) {
   }
   if (urls->source == urls->destination) return invalid(texts::Error(texts::SameMoveUrls(urls->source, urls->destination)));
   if (auto ok = checkEncodingType(run); !ok) return ok;
-  const auto params = checkParams(run.args.acl, run.args.sc, run.args.meta);
-  if (!params) return assist::FailNamed(common::ErrKind::Executed);
+  // mv ends a refused attribute with ExecutedError, where cp says InvalidArgsError.
+  const auto params = ObjectParamsOf(run.args.acl, run.args.sc, run.args.meta);
+  if (!params) return assist::FailWith(common::ErrKind::Executed, params.error().Error());
   auto from = splitCloudUrl(urls->source);
   auto to = from ? splitCloudUrl(urls->destination) : from;
   if (!to) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, to.error()));
@@ -65,7 +65,9 @@ common::Result<> runMove(TransferRun& run) {
   if (urlsNested(request.src.bucket, request.dst.bucket, urls->source, urls->destination)) {
     return invalid(std::string(texts::kNestedCloudUrls));
   }
-  if (!compareLocation(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions())) return invalid();
+  if (auto same = LocationsMatch(*run.ctx.client, request.src.bucket, request.dst.bucket, run.ctx.payerOptions()); !same) {
+    return same;
+  }
   ensureParentFolder(run, request.dst.bucket, request.dst.key, request.attributes.acl);
   if (request.canRename && run.args.filters.includes.empty() && run.args.filters.excludes.empty() &&
       run.args.filters.timeRange.empty())
@@ -94,8 +96,10 @@ static common::Result<> moveWithoutRecursive(TransferRun& run, MoveRequest reque
   if (movesOntoItself(source.bucket, source.key, source.versionId, destination.bucket, destination.key)) {
     return invalid(texts::Error(texts::MoveOntoItself(urls.source, urls.destination)));
   }
-  if (run.reports.forceRecord && !compareLocation(*run.ctx.client, source.bucket, destination.bucket, run.ctx.payerOptions())) {
-    return invalid();
+  if (run.reports.forceRecord) {
+    if (auto same = LocationsMatch(*run.ctx.client, source.bucket, destination.bucket, run.ctx.payerOptions()); !same) {
+      return same;
+    }
   }
   ensureParentFolder(run, destination.bucket, destination.key, request.attributes.acl);
   return runSingleObject(

@@ -4,7 +4,6 @@
 
 #include "common/text.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/value_maps.h"
 
@@ -66,41 +65,22 @@ std::optional<std::map<std::string, std::string>> parseMetadata(std::string_view
   return out;
 }
 
-std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta) {
+common::Result<ObjectParams> ObjectParamsOf(std::string_view acl, std::string_view sc, std::string_view meta) {
   ObjectParams out;
   if (!acl.empty()) {
     auto checked = ObjectAclOf(acl);
-    if (!checked) {
-      ProcessConsole().failure(checked.error());
-      return std::nullopt;
-    }
+    if (!checked) return common::Fail(checked.error());
     out.acl = *checked;
   }
   if (!sc.empty()) {
     auto checked = StorageClassOf(sc);
-    if (!checked) {
-      ProcessConsole().failure(checked.error());
-      return std::nullopt;
-    }
+    if (!checked) return common::Fail(checked.error());
     out.storageClass = *checked;
   }
-  if (auto metadata = metadataOf(meta); !metadata) {
-    ProcessConsole().failure(metadata.error());
-    return std::nullopt;
-  } else {
-    out.metadata = std::move(*metadata);
-  }
-  return out;
-}
-
-common::Result<ObjectParams> ObjectParamsOf(std::string_view acl, std::string_view sc, std::string_view meta) {
-  // -acl and -sc: their lookups print why they refuse.
-  auto out = checkParams(acl, sc, "");
-  if (!out) return assist::FailNamed(common::ErrKind::InvalidArgs);
   auto metadata = metadataOf(meta);
   if (!metadata) return common::Fail(metadata.error());
-  out->metadata = std::move(*metadata);
-  return std::move(*out);
+  out.metadata = std::move(*metadata);
+  return out;
 }
 
 }  // namespace orvex::storagetool::commands::transfers

@@ -41,12 +41,9 @@ struct ObjectParams {
   std::string acl, storageClass;
   std::optional<std::map<std::string, std::string>> metadata;  // absent when -meta is empty
 };
-// The checked values of -acl, -sc and -meta, each only when given; nothing
-// after printing the first refusal ("Error: Invalid acl [%s], ...",
-// "Error: Invalid sc [%s], ...", "Error: Invalid metadata [%s]").
-std::optional<ObjectParams> checkParams(std::string_view acl, std::string_view sc, std::string_view meta);
-// The same, the refusal of -meta returned with its text (InvalidArgsError);
-// one of -acl or -sc is still printed by its lookup.
+// The checked values of -acl, -sc and -meta, each only when given; the
+// first refusal returned with its line (InvalidArgsError): "Error: Invalid
+// acl [%s], ...", "Error: Invalid sc [%s], ...", "Error: Invalid metadata [%s]".
 common::Result<ObjectParams> ObjectParamsOf(std::string_view acl, std::string_view sc, std::string_view meta);
 
 }  // namespace orvex::storagetool::commands::transfers

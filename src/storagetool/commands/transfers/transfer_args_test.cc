@@ -53,28 +53,25 @@ TEST(TransferArgsTest, MetadataPieces) {
 }
 
 TEST(TransferArgsTest, AttributeOptionsAreChecked) {
-  auto ok = checkParams("public-read", "warm", "a:1");
+  auto ok = ObjectParamsOf("public-read", "warm", "a:1");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->acl, "public-read");
   EXPECT_EQ(ok->storageClass, "WARM");
   EXPECT_EQ(ok->metadata, (std::map<std::string, std::string>{{"a", "1"}}));
-  auto none = checkParams("", "", "");
+  auto none = ObjectParamsOf("", "", "");
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->metadata);
-  EXPECT_FALSE(checkParams("Private", "", ""));
-  EXPECT_FALSE(checkParams("", "frozen", ""));
-  EXPECT_FALSE(checkParams("", "", "a:b:c"));
 }
 
 TEST(TransferArgsTest, AttributeRefusalsAreReturned) {
   const struct {
     const char *acl, *sc, *meta;
-    std::string text;  // "": the lookup printed it, the failure carries its name only
+    std::string text;  // the start of the line
   } cases[] = {
       {"", "", "a:b:c", "Error: Invalid metadata [a:b:c]"},
       {"", "", ":v", "Error: Invalid metadata [:v]"},
-      {"Private", "", "a:b:c", ""},
-      {"", "frozen", "", ""},
+      {"Private", "", "a:b:c", "Error: Invalid acl [Private], possible values are:"},
+      {"", "frozen", "", "Error: Invalid sc [frozen], possible values are:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.acl) + "|" + c.sc + "|" + c.meta);
@@ -83,12 +80,8 @@ TEST(TransferArgsTest, AttributeRefusalsAreReturned) {
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, common::ErrKind::InvalidArgs);
-    if (!c.text.empty()) {
-      EXPECT_EQ(r.error().Error(), c.text);
-      EXPECT_EQ(printed, "");
-    } else {
-      EXPECT_FALSE(assist::CarriesText(r.error()));
-    }
+    EXPECT_TRUE(r.error().Error().starts_with(c.text)) << r.error().Error();
+    EXPECT_EQ(printed, "");
   }
   auto ok = ObjectParamsOf("", "", "a:1");
   ASSERT_TRUE(ok);
