@@ -58,7 +58,7 @@ common::Result<std::string> getOutputDirectory(const ConfigMap& config) {
 }
 
 RunReports::RunReports(const RunContext& ctx, std::string_view word, const ReportArgs& args)
-    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.fastFailThreshold, &ctx.console, &ctx.clock},
+    : RunReports(ReportEnv{std::string(word), ctx.config, ctx.counters, ctx.settings.fastFailThreshold, &ctx.console, &ctx.clock},
                  args) {
   settings_ = ctx.settings;
 }

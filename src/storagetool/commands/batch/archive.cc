@@ -23,7 +23,6 @@
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/shared_options.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/engine_inputs.h"
 #include "storagetool/framework/object_transfers.h"
 #include "storagetool/framework/transfer_plan.h"

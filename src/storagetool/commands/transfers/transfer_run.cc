@@ -7,7 +7,6 @@
 #include "storagetool/framework/client_setup.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
