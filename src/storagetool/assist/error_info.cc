@@ -4,6 +4,7 @@
 #include <re2/re2.h>
 
 #include "storagetool/assist/text.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "vltclient/error_vlt.h"
 
 namespace orvex::storagetool::assist {
@@ -22,10 +23,10 @@ std::string RemoveVendorWords(std::string_view message) {
 
 std::string ErrorLine(const vltclient::Error& error) {
   if (const vltclient::VltError* s = error.Service()) {
-    return fmt::format("Error: Status [{}], error code [{}], error message [{}], request id [{}]", s->StatusCode,
-                       TerminalText(s->Code), TerminalText(RemoveVendorWords(s->Message)), TerminalText(s->RequestId));
+    return framework::texts::Error(framework::texts::ServiceError(
+        s->StatusCode, TerminalText(s->Code), TerminalText(RemoveVendorWords(s->Message)), TerminalText(s->RequestId)));
   }
-  return "Error: " + TerminalText(error.Message());
+  return framework::texts::Error(TerminalText(error.Message()));
 }
 
 LoggedError LoggedErrorOf(const vltclient::Error& error, std::string_view prefix) {

@@ -8,7 +8,6 @@
 #include "storagetool/assist/text.h"
 #include "storagetool/assist/times.h"
 #include "storagetool/framework/config_defaults.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/input_log.h"
 #include "storagetool/framework/tool_log.h"
@@ -47,12 +46,6 @@ std::string SignatureIn(const ConfigMap& config) {
   if (s == "vlt") return "VLT";
   if (s == "v4") return "v4";
   return "v2";
-}
-
-std::string getSignatureFromConfig() { return SignatureIn(Config().configMap); }
-
-ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose) {
-  return createVltClientV3(Config().configMap, suffix, autoChoose);
 }
 
 ClientSettings createVltClientV3(const ConfigMap& config, const std::string& suffix, bool autoChoose) {
@@ -118,11 +111,6 @@ common::Result<> StorageClients::refreshCrr(bool autoChoose) {
 std::string SdkLogPath(const std::string& configured) {
   if (configured.ends_with(".log")) return configured.substr(0, configured.size() - 4) + "-v3.log";
   return configured + "-v3";
-}
-
-common::Result<> StorageClients::initClientAndLog(bool autoChoose) {
-  useConfig(Config().configMap);
-  return buildFromConfig(autoChoose);
 }
 
 void StorageClients::useConfig(ConfigMap config) { config_ = std::move(config); }

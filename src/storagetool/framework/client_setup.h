@@ -32,14 +32,11 @@ inline constexpr const char* kToolVersion = "5.5.9";
 // The storage client library's version, shown by `version`.
 inline constexpr const char* kStorageLibraryVersion = "3.24.12";
 
-// "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case):
-// of `config`, of the process's configuration.
+// "vlt" -> "VLT", "v4" -> "v4", anything else "v2" (trimmed, any case).
 std::string SignatureIn(const ConfigMap& config);
-std::string getSignatureFromConfig();
 
 // The settings of the main client ("") or the cross-region client ("Crr")
-// in `config` (the process's configuration when not given).
-ClientSettings createVltClientV3(const std::string& suffix, bool autoChoose);
+// in `config`.
 ClientSettings createVltClientV3(const ConfigMap& config, const std::string& suffix, bool autoChoose);
 
 // The storage clients of the runs: the main and the cross-region client,
@@ -58,9 +55,6 @@ class StorageClients {
   // The settings the main client was built from; absent until built.
   const std::optional<ClientSettings>& settings() const { return settings_; }
 
-  // Rebuilds the main client and opens the tool log from the process's
-  // configuration (buildFromConfig over it). Error: the library's.
-  common::Result<> initClientAndLog(bool autoChoose);
   // The configuration of the current run: the file's with the run's own
   // credentials, endpoint and proxy over it. The clients are built from it.
   const ConfigMap& config() const { return config_; }

@@ -43,7 +43,6 @@ common::Result<> Command::parse(const std::vector<std::string>& words, StorageCl
                  .config = clients.config(),
                  .counters = counters,
                  .payer = payer_,
-                 .fastFailThreshold = settings->fastFailThreshold,
                  .settings = std::move(*settings)};
   return spec_.run.typed.run(args_.get(), ctx);
 }

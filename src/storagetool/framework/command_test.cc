@@ -35,7 +35,7 @@ struct ProbeArgs {
 common::Result<> RunProbe(const ProbeArgs& args, RunContext& ctx) {
   g_seen.settings = ctx.clients->settings();
   g_seen.args = args.words.typed;
-  g_seen.threshold = ctx.fastFailThreshold;
+  g_seen.threshold = ctx.settings.fastFailThreshold;
   return {};
 }
 const CommandSpec kProbe{.word = "ls",

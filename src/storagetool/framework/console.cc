@@ -8,6 +8,7 @@
 #include "storagetool/assist/console_input.h"
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
+#include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::framework {
 namespace {
@@ -42,11 +43,11 @@ void Console::line(std::string_view text) {
 void Console::error(const common::CliErrorType& err) {
   if (err.kind == common::ErrKind::Skipped) return;
   // A tool error may quote what the service answered: escaped on a terminal.
-  line("Error: " + assist::TerminalLine(err.Error()));
+  line(texts::Error(assist::TerminalLine(err.Error())));
 }
 
 // Warnings carry what the service answered: escaped on a terminal.
-void Console::warn(const common::CliErrorType& err) { line("Warn: " + assist::TerminalLine(err.Error())); }
+void Console::warn(const common::CliErrorType& err) { line(texts::Warn(assist::TerminalLine(err.Error()))); }
 
 void Console::failure(const common::CliErrorType& err) {
   // Escaped where it was built: printed as it is.
@@ -74,7 +75,7 @@ Console& ProcessConsole() {
 }
 
 common::CliErrorType ErrorFailure(common::ErrKind kind, const common::CliErrorType& err) {
-  return assist::Failure(kind, "Error: " + assist::TerminalLine(err.Error()));
+  return assist::Failure(kind, texts::Error(assist::TerminalLine(err.Error())));
 }
 
 common::CliErrorType ReportNow(Console& console, const common::CliErrorType& err) {

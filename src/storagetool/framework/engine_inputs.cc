@@ -1,6 +1,8 @@
 #include "storagetool/framework/engine_inputs.h"
 
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -62,12 +64,15 @@ transfer::TransferSettings configuredEngines(const RunSettings& settings, const 
   return s;
 }
 
-namespace {
-
-transfer::Sink makeToolSink() {
+transfer::Sink ToolSink(Console& console) {
   transfer::Sink sink;
   sink.log = [](Level level, std::string_view message, std::source_location where) { doLog(level, message, where); };
-  sink.print = [](std::string_view line) { printLine(line); };
+  sink.print = [&console, lock = std::make_shared<std::mutex>()](std::string_view line) {
+    std::string whole(line);
+    whole += '\n';
+    std::lock_guard held(*lock);
+    console.write(whole);
+  };
   sink.openRecordFile = [](const std::string& path) -> common::Result<std::unique_ptr<transfer::RecordFile>> {
     auto recorder = SnapshotRecorder::Open(path);
     if (!recorder) return common::Fail(recorder.error());
@@ -78,14 +83,16 @@ transfer::Sink makeToolSink() {
   return sink;
 }
 
-}  // namespace
-
 const transfer::Sink& ToolSink() {
-  static const transfer::Sink sink = makeToolSink();
+  static const transfer::Sink sink = ToolSink(ProcessConsole());
   return sink;
 }
 
-transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args) {
+void ShowEngineFailure(Console& console, const transfer::Result<>& done) {
+  if (!done && !done.error().shown.empty()) console.line(done.error().shown);
+}
+
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args, Console& console) {
   transfer::FolderFilters filters;
   filters.force = args.force;
   filters.matchFolder = args.matchFolder;
@@ -93,8 +100,12 @@ transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilter
   filters.timeRange = args.timeRange;
   filters.names = [&filter](std::string_view name) { return !filter.matchExclude(name) && filter.matchInclude(name); };
   filters.times = [&filter](int64_t seconds) { return filter.matchLastModifiedTime(seconds); };
-  filters.ask = [](std::string_view prompt) { return confirm(prompt); };
+  filters.ask = [&console](std::string_view prompt) { return console.confirm(prompt); };
   return filters;
+}
+
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args) {
+  return filtersOf(filter, args, ProcessConsole());
 }
 
 }  // namespace orvex::storagetool::framework

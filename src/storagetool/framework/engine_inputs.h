@@ -10,6 +10,7 @@
 
 namespace orvex::storagetool::framework {
 
+class Console;
 class ObjectFilter;
 struct RunSettings;
 
@@ -18,17 +19,27 @@ struct RunSettings;
 // buffers of `config`.
 transfer::TransferSettings configuredEngines(const RunSettings& settings, const ConfigMap& config);
 
-// The sink of the tool log and the console; warnings go to the log unless
-// the command's warning report is set on the engine.
+// The sink of the tool log and `console` (each line written whole, so that
+// the engine's threads do not mix them); warnings go to the log unless the
+// command's warning report is set on the engine.
+transfer::Sink ToolSink(Console& console);
+// The same on the process's console.
 const transfer::Sink& ToolSink();
+
+// Prints the lines an engine's failure carries for the command to show
+// (TransferError::shown), where the command's summary is still to come;
+// nothing for a success.
+void ShowEngineFailure(Console& console, const transfer::Result<>& done);
 
 // The folder options beside the object filter: -f, -mf, -at, -timeRange.
 struct FolderFilterArgs {
   bool force = false, matchFolder = false, accessTime = false;
   std::string timeRange;
 };
-// The folder filters of `filter` (which must outlive them) and `args`;
-// questions are asked on the console.
+// The folder filters of `filter` (which must outlive them, as must
+// `console`) and `args`; questions are asked on `console`, on the process's
+// when none is given.
+transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args, Console& console);
 transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args);
 
 }  // namespace orvex::storagetool::framework

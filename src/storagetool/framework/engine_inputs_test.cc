@@ -5,6 +5,7 @@
 
 #include "storagetool/framework/config_file.h"
 #include "storagetool/framework/object_filter.h"
+#include "storagetool/framework/run_context_test_support.h"
 
 namespace orvex::storagetool::framework {
 namespace {
@@ -79,6 +80,53 @@ TEST_F(EngineSettingsTest, TheRunsSettingsCarryTheEnginesKeys) {
   EXPECT_EQ(s.abortHttpStatusForResumableTasks, "403,404");
   EXPECT_TRUE(s.showProgressBar);
   EXPECT_FALSE(s.showBytesForCopy);
+}
+
+// A console that keeps each write apart: a line split over two writes can
+// be cut by another thread's line.
+class WritesConsole : public fakes::FakeConsole {
+ public:
+  std::vector<std::string> writes;
+  void write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    FakeConsole::write(bytes);
+  }
+};
+
+TEST(EngineConsole, TheEnginesLinesAndQuestionsGoToTheRunsConsole) {
+  WritesConsole console;
+  const transfer::Sink sink = ToolSink(console);
+  sink.line("Waiting to rename temporary file...");
+  sink.line("");
+  EXPECT_EQ(console.writes, (std::vector<std::string>{"Waiting to rename temporary file...\n", "\n"}));
+
+  const auto filter = ObjectFilter::Of(FilterArgs{});
+  ASSERT_TRUE(filter);
+  for (const char* answer : {"n", "y"}) {
+    fakes::FakeConsole asked;
+    asked.answers = {answer};
+    EXPECT_EQ(filtersOf(*filter, {}, asked).confirmed("Upload [a]?"), answer == std::string("y"));
+    EXPECT_EQ(asked.out, "Upload [a]?\n");
+  }
+}
+
+TEST(EngineConsole, TheCommandShowsWhatTheEnginesFailureCarries) {
+  transfer::TransferError walked = transfer::UncompletedError();
+  walked.shown = "Error: a\nError: b";
+  const struct {
+    const char* name;
+    transfer::Result<> done;
+    std::string printed;
+  } cases[] = {
+      {"success", {}, ""},
+      {"members shown one by one", transfer::Fail(transfer::UncompletedError()), ""},
+      {"lines for the command", transfer::Fail(walked), "Error: a\nError: b\n"},
+  };
+  for (const auto& c : cases) {
+    fakes::FakeConsole console;
+    ShowEngineFailure(console, c.done);
+    EXPECT_EQ(console.out, c.printed) << c.name;
+  }
 }
 
 }  // namespace

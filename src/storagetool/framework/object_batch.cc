@@ -13,7 +13,6 @@
 #include "storagetool/framework/bucket_checks.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/service_errors.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/task_result.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/framework/url_args.h"

@@ -142,8 +142,7 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   auto missing = getObjectMetadataByClient("bucket", "none", "", *run_.client, "");
   ASSERT_FALSE(missing);
   EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
-  Config().configMap = {{"abortHttpStatusForResumableTasks", "401,403,404,405,409"}};
-  EXPECT_TRUE(isNeedAbort(missing.error()));
+  EXPECT_TRUE(isNeedAbort(missing.error(), "401,403,404,405,409"));
   testing::internal::CaptureStdout();
   printError(missing.error());
   const std::string out = testing::internal::GetCapturedStdout();

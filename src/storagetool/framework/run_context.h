@@ -38,9 +38,6 @@ struct RunContext {
   progress::Context& counters;
   // -payer of the command line, the options typed after its URLs included.
   const std::string payer;
-  // The configuration's fastFailThreshold: failures a batch takes before its
-  // abort rule applies; -1 for none.
-  int64_t fastFailThreshold = -1;
   // The configuration, read once at the run's set-up.
   RunSettings settings{};
   Console& console = ProcessConsole();
@@ -49,10 +46,6 @@ struct RunContext {
 
   // The request-payer option of every request the run sends.
   std::vector<vltclient::extensionOptions> payerOptions() const;
-  // The configuration's value of `key` ("" when absent), and whether it is
-  // "true".
-  const std::string& configValue(std::string_view key) const;
-  bool configIsTrue(std::string_view key) const;
   // Prints "Start at ..." when showStartTime is on; the time printed.
   std::chrono::system_clock::time_point printStart() const;
 };

@@ -134,7 +134,6 @@ struct TestRun {
                       .config = Config().configMap,
                       .counters = counters,
                       .payer = payer,
-                      .fastFailThreshold = fastFailThreshold,
                       .settings = std::move(settings),
                       .console = console ? *console : ProcessConsole(),
                       .files = files ? *files : DiskFiles(),

@@ -110,10 +110,10 @@ void OnCommandFound(const std::vector<std::string>& words) {
   SetInterruptRecorder(nullptr);
 }
 
-void HandleShellLine(const std::string& line, StorageClients& clients) {
+void HandleShellLine(Console& console, const std::string& line, StorageClients& clients) {
   std::vector<std::string> words = assist::SplitShellLine(line);
   if (words.size() == 1 && words[0] == "vltutil") {
-    printLine(texts::Error(texts::kInvalidShellInput));
+    console.line(texts::Error(texts::kInvalidShellInput));
     return;
   }
   const std::vector<std::string> typed = words;
@@ -129,8 +129,8 @@ void RunShell(StorageClients& clients) {
   const assist::ShellOutput out{[&console](std::string_view bytes) { console.write(bytes); },
                                 [&console] { console.flush(); }, texts::Error(texts::kInvalidShellInput)};
   assist::EnterBashMode([&console] { console.line("Enter \"help\" or \"help command\" to show )help docs"); },
-                        [&clients](const std::string& line) { HandleShellLine(line, clients); }, assist::ReadInputLine,
-                        out);
+                        [&console, &clients](const std::string& line) { HandleShellLine(console, line, clients); },
+                        assist::ReadInputLine, out);
   if (featureControl) StopFeatureRefresher();
 }
 
@@ -141,7 +141,7 @@ void RunOneShot(const std::vector<std::string>& args, StorageClients& clients) {
 }
 
 void OnUnexpectedFailure(std::string_view failure) {
-  reportUnexpectedFailure(failure);
+  reportUnexpectedFailure(ProcessConsole(), failure);
   // The command never returned an error of its own; the run still failed.
   if (!g_lastError) g_lastError = common::ErrKind::Unexpected;
 }

@@ -2,8 +2,8 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/object_task.h"
 
 namespace orvex::storagetool::framework {
 
@@ -13,7 +13,7 @@ common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error
   return assist::Failure(kind, ErrorText(error));
 }
 
-void printError(const vltclient::Error& error) { printLine(ErrorText(error)); }
+void printError(const vltclient::Error& error) { ProcessConsole().line(ErrorText(error)); }
 
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError out = assist::LoggedErrorOf(error, prefix);
@@ -22,22 +22,13 @@ LoggedError doLogError(const vltclient::Error& error, Level level, std::string_v
 }
 
 std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
-  LoggedError logged = doLogError(error, level, prefix);
-  printLine(assist::TerminalLine(logged.text));
-  return logged.requestId;
+  return logError(ProcessConsole(), error, level, prefix);
 }
 
-void doLogAndPrint(Level level, std::string_view text) {
-  printLine(assist::TerminalLine(text));
-  doLog(level, text);
-}
+void doLogAndPrint(Level level, std::string_view text) { doLogAndPrint(ProcessConsole(), level, text); }
 
 bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses) {
   return assist::IsAbortStatus(error, abortStatuses);
-}
-
-bool isNeedAbort(const vltclient::Error& error) {
-  return isNeedAbort(error, ConfigValue("abortHttpStatusForResumableTasks"));
 }
 
 common::CliErrorType ToolError(const vltclient::Error& error) {

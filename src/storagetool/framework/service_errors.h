@@ -22,7 +22,8 @@ using assist::RemoveVendorWords;
 std::string ErrorText(const vltclient::Error& error);
 // The failure of `kind` that prints ErrorText(error).
 common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error& error);
-// Prints ErrorText(error) on the process's console.
+// Prints ErrorText(error) on the process's console; a converted command
+// returns ServiceFailure instead.
 void printError(const vltclient::Error& error);
 
 // The text and request id a failure is logged with: prefix + ", status [%d],
@@ -31,16 +32,14 @@ void printError(const vltclient::Error& error);
 // printed, it is escaped on a terminal (TerminalText), as service text is.
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
 
-// doLogError, then the same text printed; returns the request id.
+// The process console's logError and doLogAndPrint (object_task.h): a
+// converted command passes its run's console.
 std::string logError(const vltclient::Error& error, Level level, std::string_view prefix);
-
-// Prints the text (escaped on a terminal), then logs it at `level`.
 void doLogAndPrint(Level level, std::string_view text);
 
 // A service status of 400 to 499 listed in `abortStatuses` (the run's
-// abortHttpStatusForResumableTasks; the process's configuration when not given).
+// abortHttpStatusForResumableTasks).
 bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses);
-bool isNeedAbort(const vltclient::Error& error);
 
 // The library's error as the tool's plain error (its printable message,
 // escaped on a terminal).

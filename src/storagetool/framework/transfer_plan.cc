@@ -12,7 +12,6 @@
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/object_filter.h"
 #include "storagetool/framework/run_reports.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/tool_log.h"
 
 namespace orvex::storagetool::framework {

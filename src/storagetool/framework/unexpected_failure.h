@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "storagetool/framework/console.h"
+
 namespace orvex::storagetool::framework {
 
 // Prints "Unexpect error, please collect the logs and contact our support,
-// <failure>" and then the stack, and logs both at ERROR.
-void reportUnexpectedFailure(std::string_view failure);
+// <failure>" and then the stack on `console`, and logs both at ERROR.
+void reportUnexpectedFailure(Console& console, std::string_view failure);
 
 }  // namespace orvex::storagetool::framework

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/framework/tool_log.h"
 
 namespace orvex::storagetool::framework {
@@ -25,9 +26,9 @@ TEST(UnexpectedFailureTest, MessageAndStackOnTheConsoleAndInTheLog) {
   settings.path = dir / "vltutil.log";
   ASSERT_TRUE(initLog(settings));
 
-  testing::internal::CaptureStdout();
-  reportUnexpectedFailure("map::at");
-  const std::vector<std::string> out = Lines(testing::internal::GetCapturedStdout());
+  fakes::FakeConsole console;
+  reportUnexpectedFailure(console, "map::at");
+  const std::vector<std::string> out = Lines(console.out);
   closeLog();
 
   ASSERT_GE(out.size(), 3u) << "the message and at least two frames";

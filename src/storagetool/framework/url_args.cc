@@ -66,16 +66,4 @@ common::Result<BucketAndKey> BucketAndKeyOf(const LineWords& words, const RunCon
   return parts;
 }
 
-common::Result<std::string> preparedUrl(const LineWords& words, const RunContext& ctx) {
-  auto url = UrlOf(words, ctx);
-  if (!url) return common::Fail(ReportNow(ProcessConsole(), url.error()));
-  return url;
-}
-
-common::Result<BucketAndKey> preparedBucketAndKey(const LineWords& words, const RunContext& ctx) {
-  auto parts = BucketAndKeyOf(words, ctx);
-  if (!parts) return common::Fail(ReportNow(ProcessConsole(), parts.error()));
-  return parts;
-}
-
 }  // namespace orvex::storagetool::framework

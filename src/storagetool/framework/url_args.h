@@ -1,5 +1,5 @@
-// The cloud URL of a command line: its parts, and its failure printed once
-// and answered with InvalidArgsError.
+// The cloud URL of a command line: its parts, or its refusal as the run's
+// InvalidArgsError.
 #pragma once
 
 #include <string>
@@ -25,13 +25,8 @@ common::CliErrorType NotWellFormatted(std::string_view url);
 // "vlt://" and a bucket name in lower case, nothing after it.
 bool isBareBucketUrl(std::string_view url);
 
-// The URL of `words` (CheckedUrl), its refusal printed.
-common::Result<std::string> preparedUrl(const LineWords& words, const RunContext& ctx);
-// The URL split into bucket and key.
-common::Result<BucketAndKey> preparedBucketAndKey(const LineWords& words, const RunContext& ctx);
-
-// The same without printing: the failure carries its text (InvalidArgsError,
-// printed by the run loop).
+// The URL of `words` (CheckedUrl), and the same split into bucket and key:
+// a refusal carries its text (InvalidArgsError, printed by the run loop).
 common::Result<std::string> UrlOf(const LineWords& words, const RunContext& ctx);
 common::Result<BucketAndKey> BucketAndKeyOf(const LineWords& words, const RunContext& ctx);
 

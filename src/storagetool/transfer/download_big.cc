@@ -228,7 +228,7 @@ Result<DownloadOutcome> downloadBigFile(const Engine& engine, const std::string&
     (void)dropPlan();
     return Fail(std::move(verified.error()).withRequestId(run.requestId));
   }
-  if (showHint) engine.printLine("Waiting to rename temporary file...");
+  if (showHint) engine.line("Waiting to rename temporary file...");
   const auto moveStart = std::chrono::steady_clock::now();
   if (auto placed = placeOntoTarget(engine.settings(), engine.sink(), temporary, target); !placed)
     return Fail(placed.error());

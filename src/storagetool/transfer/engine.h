@@ -113,7 +113,8 @@ class Engine {
              std::source_location where = std::source_location::current()) const {
     sink_.doLog(level, message, where);
   }
-  void printLine(std::string_view line) const { sink_.printLine(line); }
+  // A line on the console the command gave the engine.
+  void line(std::string_view line) const { sink_.line(line); }
   // The request options of every call (the payer header when set).
   std::vector<vltclient::extensionOptions> requestOptions() const;
 

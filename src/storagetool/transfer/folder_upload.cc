@@ -8,6 +8,7 @@
 
 #include "storagetool/assist/paths.h"
 #include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/access_time_check.h"
 #include "storagetool/transfer/archive.h"
@@ -32,11 +33,11 @@ Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, co
                               const FolderUploadOptions& options) {
   if (walk.filters.accessTime && walk.engine().settings().accessTimeAccordingFolders) {
     if (!walk.engine().settings().memoryEconomicalScanForUpload) {
-      walk.engine().printLine("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
+      walk.engine().line("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
       return false;
     }
     if (!walkAndCheckFileAccessTimes(walk.engine().sink(), root, options.link, walk.filters)) {
-      walk.engine().printLine(
+      walk.engine().line(
           fmt::format("the folder's sub-file access time is not in range [{}]", walk.filters.timeRange));
       return false;
     }
@@ -118,11 +119,11 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
   }
   if (!scanned) {
     walk.closeSnapshots();
-    engine.printLine(
-        fmt::format("Error: List local files in local folder [{}] failed, {}", root, scanned.error().message));
-    engine.doLog(Level::ERROR,
-                 fmt::format("List local files in local folder [{}] failed, {}", root, scanned.error().message));
-    return Fail(UncompletedError());
+    const std::string failed = framework::texts::ListLocalFolderFailed(root, scanned.error().message);
+    engine.doLog(Level::ERROR, failed);
+    TransferError uncompleted = UncompletedError();
+    uncompleted.shown = framework::texts::Error(failed);
+    return Fail(std::move(uncompleted));
   }
   if (!*scanned) return afterUploads(walk, {});
   return afterUploads(walk, options.archiveDir.empty() ? std::vector<std::string>{} : std::vector{root});

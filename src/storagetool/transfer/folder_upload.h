@@ -24,7 +24,9 @@ std::string uploadKeyFor(const std::string& keyPrefix, const std::string& root, 
 // is loaded first (its error is the result, nothing uploaded), paths not
 // changed since their record are skipped, and each upload records the
 // modification second read before it.
-// Error: "UncompeletedError" when the scan or any upload failed. A link to
+// Error: "UncompeletedError" when the scan or any upload failed; a failed
+// scan's carries the line the command shows ("Error: List local files in
+// local folder [%s] failed, %s"). A link to
 // a folder that is already on the walk's path is a cycle: recorded as a
 // failure, not entered; with panicForSymbolicLinkCircle on, the walk stops
 // there, the uploads already handed out finish, and the cycle's error is
@@ -39,7 +41,9 @@ Result<> uploadDir(const Engine& engine, const std::string& bucket, const std::s
 // first folder: it counts as changed). Errors of an entry ("Must pass -r to upload folder [%s]!", "The
 // folder [%s] to be uploaded and the archive dir are same!", the system's)
 // fail that entry only. Error: "UncompeletedError" when any entry or
-// upload failed.
+// upload failed; with failed entries, the error (the stop's, if the run was
+// stopped) carries the lines the command shows: the first two entries'
+// errors, and a note with an empty line after it when there were more.
 Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& bucket, const std::string& keyPrefix,
                                    const std::vector<std::string>& list, const FolderUploadOptions& options);
 

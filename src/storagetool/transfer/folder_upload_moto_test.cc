@@ -101,7 +101,7 @@ TEST_F(FolderUploadOnServer, ListOfFilesAndFoldersWithArchivingLosesNothing) {
 }
 
 
-TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
+TEST_F(FolderUploadOnServer, ListFailureCarriesAtMostTwoEntryErrorsAndTheNoteBeyond) {
   fs::create_directories(dir / "f1");
   fs::create_directories(dir / "f2");
   std::string file = makeFile("kept.txt", 4, 1);
@@ -116,10 +116,10 @@ TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
   struct Case {
     const char* name;
     std::vector<std::string> list;
-    std::string printed;
+    std::string shown;  // as the command prints it, with its line end
   } cases[] = {
-      {"two failed entries: both printed", {missing, file, (dir / "f1").string()}, gone + noR1},
-      {"three: two printed and the note",
+      {"two failed entries: both shown", {missing, file, (dir / "f1").string()}, gone + noR1},
+      {"three: two shown and the note",
        {(dir / "f1").string(), file, missing, (dir / "f2").string()},
        noR1 + gone + note},
   };
@@ -130,9 +130,10 @@ TEST_F(FolderUploadOnServer, ListPrintsAtMostTwoEntryErrorsAndTheNoteBeyond) {
     FolderUploadOptions options = reporting();
     options.recursive = false;
     auto done = uploadMultiFilesOrFolders(engine, bucket, "", c.list, options);
-    EXPECT_EQ(seen.printedText(), c.printed);
+    EXPECT_EQ(seen.printedText(), "");  // the command prints them, before its summary
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().message, "UncompeletedError");
+    EXPECT_EQ(done.error().shown + "\n", c.shown);
     EXPECT_EQ(keys(), "['kept.txt:4']\n");  // the files of the list still go up
   }
 }

@@ -43,7 +43,7 @@ struct Sink {
              std::source_location where = std::source_location::current()) const {
     if (log) log(level, message, where);
   }
-  void printLine(std::string_view line) const {
+  void line(std::string_view line) const {
     if (print) print(line);
   }
 };

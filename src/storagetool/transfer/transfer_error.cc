@@ -71,7 +71,7 @@ std::string logError(const Sink& sink, const TransferError& error, Level level, 
                      std::source_location where) {
   const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
   sink.doLog(level, logged.text, where);
-  sink.printLine(assist::TerminalLine(logged.text));
+  sink.line(assist::TerminalLine(logged.text));
   return logged.requestId;
 }
 

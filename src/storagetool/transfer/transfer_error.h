@@ -30,6 +30,10 @@ struct TransferError {
   std::string message;
   std::string requestId;
   std::optional<vltclient::Error> cause;  // the library's error, when it failed
+  // The lines the command prints for the failure before its summary (a walk
+  // that failed, the list entries that could not be handed over); none when
+  // each member's failure was printed as it came.
+  std::string shown;
 
   static TransferError Of(const vltclient::Error& error, std::string requestId = {});
   static TransferError Of(const common::CliErrorType& error);

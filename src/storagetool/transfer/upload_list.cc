@@ -12,6 +12,7 @@
 #include "storagetool/assist/paths.h"
 #include "storagetool/assist/text.h"
 #include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/transfer/upload_steps.h"
 
 namespace orvex::storagetool::transfer {
@@ -112,15 +113,17 @@ Result<> uploadMultiFilesOrFolders(const Engine& engine, const std::string& buck
   drainUploads(walk, pool, *bar);
   auto done = afterUploads(walk, upload.archived);
   if (failedEntries == 0) return done;
-  for (const TransferError& e : kept) engine.printLine("Error: " + assist::TerminalText(e.message));
+  TransferError failure = done ? UncompletedError() : done.error();
+  std::vector<std::string> shown;
+  for (const TransferError& e : kept) shown.push_back(framework::texts::Error(assist::TerminalText(e.message)));
   if (failedEntries > kMaxPrintedEntryErrors) {
-    engine.printLine(
-        fmt::format("Upload file list failed large than max print size [{}]. Please checkout the failed "
-                    "records file to lookup all failed message.\n",
-                    kMaxPrintedEntryErrors));
+    // Ends with an empty line.
+    shown.push_back(fmt::format("Upload file list failed large than max print size [{}]. Please checkout the failed "
+                                "records file to lookup all failed message.\n",
+                                kMaxPrintedEntryErrors));
   }
-  if (!done) return done;
-  return Fail(UncompletedError());
+  failure.shown = common::Join(shown, "\n");
+  return Fail(std::move(failure));
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -23,7 +23,6 @@
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/shared_options.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/engine_inputs.h"
 #include "storagetool/framework/object_transfers.h"
 #include "storagetool/framework/transfer_plan.h"
@@ -150,7 +149,7 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   if (!plan) return common::Fail(plan.error());
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
   printTransferBanner(*plan, {});
-  const transfer::Engine engine(*ctx.client, counters, plan->engine, ToolSink());
+  const transfer::Engine engine(*ctx.client, counters, plan->engine, ToolSink(ctx.console));
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
   const ObjectTransfers objects{.counters = counters,
                                 .console = &ctx.console,

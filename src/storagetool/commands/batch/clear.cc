@@ -20,7 +20,6 @@
 #include "storagetool/framework/run_context.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/shared_options.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/bar.h"
 #include "storagetool/progress/context.h"

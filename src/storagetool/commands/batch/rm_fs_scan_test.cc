@@ -26,7 +26,8 @@ class RmFolderScanOnServer : public ::testing::Test {
     Config().configMap = {{"endpoint", MotoServer::shared().endpoint()}, {"ak", "AK"}, {"sk", "SK"},
                           {"signature", "v4"}, {"showProgressBar", "false"}, {"defaultJobs", "3"},
                           {"maxRetryCount", "0"}};
-    ASSERT_TRUE(run_.clients.initClientAndLog(false));
+    run_.clients.useConfig(Config().configMap);
+    ASSERT_TRUE(run_.clients.buildFromConfig(false));
     run_.fastFailThreshold = 5;
   }
   void TearDown() override {

@@ -7,7 +7,6 @@
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/listing_output.h"
 #include "storagetool/framework/service_errors.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"

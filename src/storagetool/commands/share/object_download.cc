@@ -44,7 +44,7 @@ transfer::Result<transfer::DownloadOutcome> fetch(framework::RunReports& reports
     if (!made) return made;
     return transfer::DownloadOutcome{meta.RequestId, 200, ""};
   }
-  transfer::Engine whole(*options.client, reports.counters(), options.transfer, ToolSink());
+  transfer::Engine whole(*options.client, reports.counters(), options.transfer, ToolSink(*options.console));
   whole.setWarningSink(
       [&](const std::string& warning, const std::string& record) { reports.recordWarnMessage(warning, record); });
   const transfer::Engine engine = whole.forObject(fmt::format("{}, {} --> {}", size, objectUrl, local));

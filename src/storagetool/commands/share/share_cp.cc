@@ -23,7 +23,6 @@
 #include "storagetool/commands/share/share_command.h"
 #include "storagetool/commands/share/share_options.h"
 #include "storagetool/commands/share/share_settings.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"

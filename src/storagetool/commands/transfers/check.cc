@@ -29,7 +29,6 @@
 #include "storagetool/commands/transfers/transfer_run.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/shared_options.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/task_result.h"
 #include "storagetool/framework/value_maps.h"
 #include "storagetool/concurrent/routine_pool.h"

@@ -9,6 +9,7 @@
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/paths.h"
 #include "storagetool/framework/console.h"
+#include "storagetool/framework/engine_inputs.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/object_task.h"
 #include "storagetool/framework/shared_options.h"
@@ -95,6 +96,7 @@ common::Result<> uploadFileList(TransferRun& run, const std::vector<std::string>
         transfer::FolderUploadOptions options = folderUploadOptions(run, engine, target.bucket, attributes);
         options.recursive = run.args.batch.recursive;
         auto done = transfer::uploadMultiFilesOrFolders(engine, target.bucket, target.key, paths, options);
+        ShowEngineFailure(run.ctx.console, done);
         run.reports.recordEndWithMetricsV2(start, c.FinishedCount, c.SucceedStream, c.TotalStream);
         if (!done || c.FailedCount > 0) return assist::FailNamed(common::ErrKind::Uncompleted);
         return {};

@@ -221,6 +221,7 @@ common::Result<> uploadFolderTree(TransferRun& run, const FolderTarget& target,
       options.flat = target.flatWalk;
       options.archiveDir = target.archiveDir;
       auto done = transfer::uploadDir(engine, bucket, keyPrefix, folder, options);
+      ShowEngineFailure(run.ctx.console, done);
       // The snapshot's set-up failed before anything was uploaded.
       if (!done && done.error().kind != transfer::FailureKind::Uncompleted && run.ctx.counters.FailedCount == 0) {
         return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(done.error().message));

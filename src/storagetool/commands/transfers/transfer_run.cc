@@ -7,7 +7,6 @@
 #include "storagetool/framework/client_setup.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/engine_inputs.h"
-#include "storagetool/framework/task_options.h"
 #include "storagetool/framework/tool_log.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_upload.h"
@@ -52,7 +51,7 @@ std::string checkBucketVersion(TransferRun& run, const std::string& bucket) {
 }
 
 transfer::Engine makeEngine(TransferRun& run) {
-  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink());
+  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink(run.ctx.console));
   if (run.args.crr && run.ctx.clients) engine.crrClient = run.ctx.clients->crr();
   engine.setWarningSink([&run](const std::string& warning, const std::string& record) {
     run.reports.recordWarnMessage(warning, record);
@@ -79,7 +78,8 @@ transfer::FolderFilters folderFilters(const TransferRun& run) {
   return filtersOf(run.plan.filter, {.force = run.args.batch.force,
                                      .matchFolder = run.args.matchFolder,
                                      .accessTime = run.args.at,
-                                     .timeRange = run.args.filters.timeRange});
+                                     .timeRange = run.args.filters.timeRange},
+                   run.ctx.console);
 }
 
 void printParams(TransferRun& run, bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
@@ -111,7 +111,7 @@ void ensureParentFolder(TransferRun& run, const std::string& bucket, const std::
   std::string rest = key;
   const bool endsWithSlash = rest.ends_with("/");
   if (endsWithSlash) rest.pop_back();
-  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink());
+  transfer::Engine engine(*run.ctx.client, run.ctx.counters, run.plan.engine, ToolSink(run.ctx.console));
   transfer::ObjectAttributes attributes;
   attributes.acl = aclValue;
   size_t from = 0;

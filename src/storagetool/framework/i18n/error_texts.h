@@ -338,10 +338,22 @@ inline std::string ConfigFileIsFolder(std::string_view path) {
 // The shell's answer to a blank line or a bare "vltutil".
 inline constexpr std::string_view kInvalidShellInput = "Invalid input, please try again";
 
+// A service error's fields (escaped, vendor words out of the message).
+inline std::string ServiceError(int status, std::string_view code, std::string_view message,
+                                std::string_view requestId) {
+  return fmt::format("Status [{}], error code [{}], error message [{}], request id [{}]", status, code, message,
+                     requestId);
+}
+
 // (end of assist)
 
 // ---------------------------------------------------------------------------
 // transfer engine
+
+// A folder upload whose walk failed; the members it reached went on.
+inline std::string ListLocalFolderFailed(std::string_view folder, std::string_view reason) {
+  return fmt::format("List local files in local folder [{}] failed, {}", folder, reason);
+}
 
 // (end of transfer engine)
 
