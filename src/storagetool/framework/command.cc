@@ -40,7 +40,6 @@ common::Result<> Command::parse(const std::vector<std::string>& words, StorageCl
   RunContext ctx{.showHelp = [this] { printHelp(); },
                  .client = clients.main(),
                  .clients = &clients,
-                 .config = clients.config(),
                  .counters = counters,
                  .payer = payer_,
                  .settings = std::move(*settings)};

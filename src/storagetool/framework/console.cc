@@ -78,6 +78,10 @@ common::CliErrorType ErrorFailure(common::ErrKind kind, const common::CliErrorTy
   return assist::Failure(kind, texts::Error(assist::TerminalLine(err.Error())));
 }
 
+common::CliErrorType ErrorFailureOnce(common::ErrKind kind, const common::CliErrorType& why) {
+  return assist::CarriesText(why) ? assist::Failure(kind, why.Error()) : ErrorFailure(kind, why);
+}
+
 common::CliErrorType ReportNow(Console& console, const common::CliErrorType& err) {
   if (!assist::CarriesText(err)) return err;
   console.failure(err);

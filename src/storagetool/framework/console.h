@@ -43,6 +43,10 @@ Console& ProcessConsole();
 
 // A failure of `kind` that prints what printError prints for `err`.
 common::CliErrorType ErrorFailure(common::ErrKind kind, const common::CliErrorType& err);
+// The same for a reason that may already carry its line ("Error: ..." from a
+// helper that returns failures): that line is kept as it is, under `kind`,
+// so that it is never prefixed twice.
+common::CliErrorType ErrorFailureOnce(common::ErrKind kind, const common::CliErrorType& why);
 
 // For a caller that prints lines after a failure it got (a batch's summary,
 // a task id): prints the failure's lines now, so they come before its own,

@@ -83,11 +83,6 @@ transfer::Sink ToolSink(Console& console) {
   return sink;
 }
 
-const transfer::Sink& ToolSink() {
-  static const transfer::Sink sink = ToolSink(ProcessConsole());
-  return sink;
-}
-
 void ShowEngineFailure(Console& console, const transfer::Result<>& done) {
   if (!done && !done.error().shown.empty()) console.line(done.error().shown);
 }
@@ -102,10 +97,6 @@ transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilter
   filters.times = [&filter](int64_t seconds) { return filter.matchLastModifiedTime(seconds); };
   filters.ask = [&console](std::string_view prompt) { return console.confirm(prompt); };
   return filters;
-}
-
-transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args) {
-  return filtersOf(filter, args, ProcessConsole());
 }
 
 }  // namespace orvex::storagetool::framework

@@ -23,8 +23,6 @@ transfer::TransferSettings configuredEngines(const RunSettings& settings, const 
 // the engine's threads do not mix them); warnings go to the log unless the
 // command's warning report is set on the engine.
 transfer::Sink ToolSink(Console& console);
-// The same on the process's console.
-const transfer::Sink& ToolSink();
 
 // Prints the lines an engine's failure carries for the command to show
 // (TransferError::shown), where the command's summary is still to come;
@@ -37,9 +35,7 @@ struct FolderFilterArgs {
   std::string timeRange;
 };
 // The folder filters of `filter` (which must outlive them, as must
-// `console`) and `args`; questions are asked on `console`, on the process's
-// when none is given.
+// `console`) and `args`; questions are asked on `console`.
 transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args, Console& console);
-transfer::FolderFilters filtersOf(const ObjectFilter& filter, const FolderFilterArgs& args);
 
 }  // namespace orvex::storagetool::framework

@@ -12,7 +12,7 @@ namespace {
 
 TEST(EngineFilters, FoldersPassByNameOnlyWithMatchFolder) {
   const FilterArgs typed{.includes = {"*.txt"}, .excludes = {}, .timeRange = "20230101000000-*"};
-  const auto filter = ObjectFilter::Of(typed);
+  const auto filter = ObjectFilter::From(typed);
   ASSERT_TRUE(filter);
   const int64_t newer = 1700000000, older = 1600000000;
   struct Case {
@@ -32,7 +32,7 @@ TEST(EngineFilters, FoldersPassByNameOnlyWithMatchFolder) {
   };
   for (const Case& c : cases) {
     transfer::FolderFilters filters =
-        filtersOf(*filter, {.matchFolder = c.matchFolder, .timeRange = typed.timeRange});
+        filtersOf(*filter, {.matchFolder = c.matchFolder, .timeRange = typed.timeRange}, ProcessConsole());
     EXPECT_EQ(filters.takesObject(c.name, c.time), c.object) << c.name << " mf " << c.matchFolder;
     EXPECT_EQ(filters.takesLocal(c.name, c.time, false), c.localFile) << c.name;
     EXPECT_EQ(filters.takesLocal(c.name, c.time, true), c.localFolder) << c.name << " mf " << c.matchFolder;
@@ -100,7 +100,7 @@ TEST(EngineConsole, TheEnginesLinesAndQuestionsGoToTheRunsConsole) {
   sink.line("");
   EXPECT_EQ(console.writes, (std::vector<std::string>{"Waiting to rename temporary file...\n", "\n"}));
 
-  const auto filter = ObjectFilter::Of(FilterArgs{});
+  const auto filter = ObjectFilter::From(FilterArgs{});
   ASSERT_TRUE(filter);
   for (const char* answer : {"n", "y"}) {
     fakes::FakeConsole asked;

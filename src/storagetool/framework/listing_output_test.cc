@@ -151,13 +151,6 @@ TEST(ValueMapsTest, SizesAndEmptyFolders) {
   EXPECT_FALSE(checkEmptyFolder("b", "a/b/c", 1, false));
   EXPECT_FALSE(checkEmptyFolder("b", "a//c", 0, false));
   EXPECT_FALSE(checkEmptyFolder("b", "a//c", 1, true));
-  // The process-wide forms, for their callers still reading the file's settings.
-  Config().configMap = {{"humanReadableFormat", "false"}};
-  EXPECT_EQ(normalizeBytes(0), "0B");
-  EXPECT_TRUE(checkEmptyFolder("b", "a//c", 1));
-  Config().configMap["skipCheckEmptyFolder"] = "true";
-  EXPECT_FALSE(checkEmptyFolder("b", "a//c", 1));
-  Config().configMap.clear();
 }
 
 }  // namespace

@@ -143,13 +143,11 @@ TEST_F(BatchListingTest, ObjectMetadataAndServiceErrors) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(getErrorInfo(missing.error()).status, 404);
   EXPECT_TRUE(isNeedAbort(missing.error(), "401,403,404,405,409"));
-  testing::internal::CaptureStdout();
-  printError(missing.error());
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(out.starts_with("Error: Status [404], error code [")) << out;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(logError(missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
-  EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("Head object failed, status [404], error code ["));
+  const std::string text = ErrorText(missing.error());
+  EXPECT_TRUE(text.starts_with("Error: Status [404], error code [")) << text;
+  fakes::FakeConsole console;
+  EXPECT_EQ(logError(console, missing.error(), Level::WARN, "Head object failed"), getErrorInfo(missing.error()).requestId);
+  EXPECT_TRUE(console.out.starts_with("Head object failed, status [404], error code [")) << console.out;
   EXPECT_EQ(RemoveVendorWords("Access denied by AWS policy of amazonia"), "Access denied by  policy of ia");
 }
 

@@ -6,7 +6,6 @@
 #include "storagetool/assist/times.h"
 #include "storagetool/assist/wildcards.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 
 namespace orvex::storagetool::framework {
@@ -23,15 +22,6 @@ common::Result<ObjectFilter> ObjectFilter::From(const FilterArgs& args) {
   if (auto r = f.excludes(args.excludes); !r) return common::Fail(r.error());
   if (auto r = f.timeRange(args.timeRange); !r) return common::Fail(r.error());
   return f;
-}
-
-std::optional<ObjectFilter> ObjectFilter::Of(const FilterArgs& args) {
-  auto f = From(args);
-  if (!f) {
-    ProcessConsole().failure(f.error());
-    return std::nullopt;
-  }
-  return std::move(*f);
 }
 
 common::Result<> ObjectFilter::compile(const std::vector<std::string>& patterns,

@@ -26,8 +26,6 @@ class ObjectFilter {
   // The three checks below in turn; the first failure (InvalidArgsError
   // with its text) ends them.
   static common::Result<ObjectFilter> From(const FilterArgs& args);
-  // The same, the failure printed on the process console.
-  static std::optional<ObjectFilter> Of(const FilterArgs& args);
 
   // Compile -include / -exclude; a bad one is "Error: The include pattern
   // [%s] is not well-formed, %s" (exclude alike).

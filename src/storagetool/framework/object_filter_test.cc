@@ -54,11 +54,6 @@ TEST(ObjectFilterTest, ABadPatternIsCarriedWithItsText) {
   ASSERT_FALSE(made);
   EXPECT_TRUE(made.error().Error().starts_with("Error: The exclude pattern [bad\xff] is not well-formed, "))
       << made.error().Error();
-  // The old form prints the same text, then answers no.
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(ObjectFilter::Of({.timeRange = "1-2-3"}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Error: The timeRange pattern [1-2-3] is not well-formed, must be time1-time2\n");
 }
 
 TEST(ObjectFilterTest, NameAndTimeFilters) {

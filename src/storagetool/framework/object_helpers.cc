@@ -125,7 +125,6 @@ std::vector<std::string> constructCommonUrl(std::string_view url, std::string_vi
   return pieces;
 }
 
-bool rewriteFileConfirm(std::string_view path) { return rewriteFileConfirm(ProcessConsole(), path); }
 
 bool rewriteFileConfirm(Console& console, std::string_view path) {
   console.line(fmt::format("output file already exist, are you sure overwrite \"{}\"(y or N)? ", path));

@@ -53,7 +53,6 @@ std::vector<std::string> constructCommonUrl(std::string_view listingUrl, std::st
 
 // "output file already exist, are you sure overwrite \"%s\"(y or N)? ":
 // yes for y or yes in any case.
-bool rewriteFileConfirm(std::string_view path);
 bool rewriteFileConfirm(Console& console, std::string_view path);
 
 }  // namespace orvex::storagetool::framework

@@ -17,12 +17,6 @@ common::Result<> PayerChecked(const std::string& payer) {
   return {};
 }
 
-bool CheckPayer(const std::string& payer) {
-  auto r = PayerChecked(payer);
-  if (!r) ProcessConsole().failure(r.error());
-  return r.has_value();
-}
-
 std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError logged = doLogError(error, level, prefix);
   console.line(assist::TerminalLine(logged.text));

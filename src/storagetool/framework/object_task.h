@@ -23,8 +23,6 @@ namespace orvex::storagetool::framework {
 
 // Empty or "requester"; anything else is the invalid-payer failure.
 common::Result<> PayerChecked(const std::string& payer);
-// The same, the failure printed on the process console.
-bool CheckPayer(const std::string& payer);
 
 // doLogError, then the same text on `console`; returns the request id.
 std::string logError(Console& console, const vltclient::Error& error, Level level, std::string_view prefix);

@@ -33,8 +33,6 @@ struct RunContext {
   vltclient::VltClient* client = nullptr;
   // The clients it belongs to: the cross-region client is built on demand.
   StorageClients* clients = nullptr;
-  // The configuration the run was set up with, as text; read `settings`.
-  const ConfigMap& config;
   progress::Context& counters;
   // -payer of the command line, the options typed after its URLs included.
   const std::string payer;

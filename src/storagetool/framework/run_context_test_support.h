@@ -131,7 +131,6 @@ struct TestRun {
     return RunContext{.showHelp = [] {},
                       .client = client ? client.get() : clients.main(),
                       .clients = &clients,
-                      .config = Config().configMap,
                       .counters = counters,
                       .payer = payer,
                       .settings = std::move(settings),

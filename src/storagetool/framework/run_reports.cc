@@ -174,9 +174,7 @@ common::Result<> RunReports::openReports(common::ErrKind kind, bool withWarning)
   if (ready) ready = startLogger(withWarning);
   if (ready) return {};
   // A reason that already carries its line (no home folder) keeps it, once.
-  const common::CliErrorType& why = ready.error();
-  if (assist::CarriesText(why)) return assist::FailWith(kind, why.Error());
-  return common::Fail(ErrorFailure(kind, why));
+  return common::Fail(ErrorFailureOnce(kind, ready.error()));
 }
 
 common::Result<> RunReports::endLogger(common::Result<> result) {

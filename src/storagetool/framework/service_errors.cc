@@ -13,19 +13,11 @@ common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error
   return assist::Failure(kind, ErrorText(error));
 }
 
-void printError(const vltclient::Error& error) { ProcessConsole().line(ErrorText(error)); }
-
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix) {
   LoggedError out = assist::LoggedErrorOf(error, prefix);
   doLog(level, out.text);
   return out;
 }
-
-std::string logError(const vltclient::Error& error, Level level, std::string_view prefix) {
-  return logError(ProcessConsole(), error, level, prefix);
-}
-
-void doLogAndPrint(Level level, std::string_view text) { doLogAndPrint(ProcessConsole(), level, text); }
 
 bool isNeedAbort(const vltclient::Error& error, std::string_view abortStatuses) {
   return assist::IsAbortStatus(error, abortStatuses);

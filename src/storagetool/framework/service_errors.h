@@ -22,20 +22,12 @@ using assist::RemoveVendorWords;
 std::string ErrorText(const vltclient::Error& error);
 // The failure of `kind` that prints ErrorText(error).
 common::CliErrorType ServiceFailure(common::ErrKind kind, const vltclient::Error& error);
-// Prints ErrorText(error) on the process's console; a converted command
-// returns ServiceFailure instead.
-void printError(const vltclient::Error& error);
 
 // The text and request id a failure is logged with: prefix + ", status [%d],
 // error code [%s], error message [%s], request id [%s]", or prefix +
 // ", error [%s]". Written to the tool log at `level` as it is; where it is
 // printed, it is escaped on a terminal (TerminalText), as service text is.
 LoggedError doLogError(const vltclient::Error& error, Level level, std::string_view prefix);
-
-// The process console's logError and doLogAndPrint (object_task.h): a
-// converted command passes its run's console.
-std::string logError(const vltclient::Error& error, Level level, std::string_view prefix);
-void doLogAndPrint(Level level, std::string_view text);
 
 // A service status of 400 to 499 listed in `abortStatuses` (the run's
 // abortHttpStatusForResumableTasks).

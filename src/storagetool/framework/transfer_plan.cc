@@ -196,15 +196,6 @@ void printTransferBanner(Console& console, const TransferPlan& plan, const Trans
   console.line("");
 }
 
-void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner) {
-  printTransferBanner(ProcessConsole(), plan, banner);
-}
-
-void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
-                    bool showVerify, bool showArcDir, bool showTempFileDir) {
-  printRunBanner(ProcessConsole(), plan, filters, reports, showOutputDir, showVerify, showArcDir, showTempFileDir);
-}
-
 void printRunBanner(Console& console, const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports,
                     bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir) {
   printTransferBanner(console, plan, {.excludes = filters.excludes,

@@ -80,9 +80,5 @@ void printTransferBanner(Console& console, const TransferPlan& plan, const Trans
 // folder.
 void printRunBanner(Console& console, const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports,
                     bool showOutputDir, bool showVerify, bool showArcDir, bool showTempFileDir);
-// The same two on the process console.
-void printTransferBanner(const TransferPlan& plan, const TransferBanner& banner);
-void printRunBanner(const TransferPlan& plan, const FilterArgs& filters, const RunReports& reports, bool showOutputDir,
-                    bool showVerify, bool showArcDir, bool showTempFileDir);
 
 }  // namespace orvex::storagetool::framework

@@ -8,9 +8,7 @@
 
 #include "common/text.h"
 #include "storagetool/assist/sizes.h"
-#include "storagetool/framework/config_file.h"
 #include "storagetool/assist/exit_codes.h"
-#include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/features/feature_config.h"
 
@@ -78,15 +76,6 @@ common::Result<std::string> RequestPayerOf(std::string_view t) {
   return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::InvalidPayer(t)));
 }
 
-std::optional<std::string> getRequestPayerType(std::string_view t) {
-  auto payer = RequestPayerOf(t);
-  if (!payer) {
-    ProcessConsole().failure(payer.error());
-    return std::nullopt;
-  }
-  return *payer;
-}
-
 common::Result<std::string> MethodOf(std::string_view t) {
   static constexpr std::array<Pair, 3> kMethods = {{{"put", "put"}, {"get", "get"}, {"delete", "delete"}}};
   return LookupOrRefuse(kMethods, t, texts::InvalidMethod(t));
@@ -111,14 +100,8 @@ std::string StorageClassWord(std::string_view value) {
   return "standard";
 }
 
-std::string normalizeBytes(int64_t n) { return assist::ShownBytes(n, ConfigIsTrue("humanReadableFormat")); }
-
 std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat) {
   return assist::ShownBytes(n, format.empty() ? humanReadableFormat : format != "raw");
-}
-
-bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode) {
-  return checkEmptyFolder(bucket, key, mode, ConfigIsTrue("skipCheckEmptyFolder"));
 }
 
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode, bool skip) {

@@ -20,8 +20,7 @@ common::Result<std::string> StorageClassOf(std::string_view typed);
 common::Result<std::string> AvailableZoneOf(std::string_view typed);
 // -method of the tagging commands: put, get or delete.
 common::Result<std::string> MethodOf(std::string_view typed);
-std::optional<std::string> getRequestPayerType(std::string_view typed);
-// The same without printing: an unknown payer is a failure carrying
+// The -payer of a command: an unknown payer is a failure carrying
 // "Error: Invalid payer [%s], possible values are:[requester]"
 // (InvalidArgsError).
 common::Result<std::string> RequestPayerOf(std::string_view typed);
@@ -34,17 +33,12 @@ std::string getDefaultStorageClassTypeString();
 // shows warm); standard for an empty or unknown one.
 std::string StorageClassWord(std::string_view serviceValue);
 
-// Sizes as summaries show them: human-readable when humanReadableFormat is
-// "true", else the number and "B" ("0B" for n <= 0).
-std::string normalizeBytes(int64_t n);
 // With -bf: "" as `humanReadableFormat` (the run's) says, "raw" the number,
 // anything else human-readable.
 std::string ShownBytesByFormat(std::string_view format, int64_t n, bool humanReadableFormat);
 
 // A blank folder segment ("a//c", "a/ /c") in a download (mode 1), unless
-// skipCheckEmptyFolder is "true".
-bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode);
-// The same under the run's skipCheckEmptyFolder `skip`.
+// the run's skipCheckEmptyFolder (`skip`) is set.
 bool checkEmptyFolder(std::string_view bucket, std::string_view key, int mode, bool skip);
 bool isVltFolder(std::string_view key);
 

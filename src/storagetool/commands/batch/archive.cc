@@ -148,7 +148,7 @@ common::Result<> uploadZip(RunContext& ctx, const std::string& zipPath, BucketAn
   auto plan = planTransfer(TransferOptions{}, {}, ctx.settings);
   if (!plan) return common::Fail(plan.error());
   if (where.key.empty() || where.key.ends_with("/")) where.key += fs::path(zipPath).filename().string();
-  printTransferBanner(*plan, {});
+  printTransferBanner(ctx.console, *plan, {});
   const transfer::Engine engine(*ctx.client, counters, plan->engine, ToolSink(ctx.console));
   const transfer::LocalFile file{zipPath, st.st_size, st.st_mtime};
   const ObjectTransfers objects{.counters = counters,

@@ -135,7 +135,7 @@ framework::ObjectResult downloadObject(framework::RunReports& reports, const Dow
   }
   if (options.dryRun) {
     if (print)
-      transfer::logError(ToolSink(), meta.error(), Level::INFO,
+      transfer::logError(ToolSink(*options.console), meta.error(), Level::INFO,
                          fmt::format("\nDownload dry run failed, {} --> {}", objectUrl, local));
     if (record) {
       reports.failedLogger->doRecord(
@@ -160,7 +160,7 @@ framework::ObjectResult downloadObject(framework::RunReports& reports, const Dow
     const transfer::TransferError& e = got.error();
     const ErrorInfo info = transfer::InfoOf(e);
     if (print)
-      transfer::logError(ToolSink(), e, Level::INFO,
+      transfer::logError(ToolSink(*options.console), e, Level::INFO,
                          fmt::format("\nDownload failed, {} --> {}, cost [{}]", objectUrl, local, spent));
     if (record) {
       reports.checkAbort(info, {400, 401, 405});
@@ -195,7 +195,7 @@ common::Result<> downloadSingle(RunContext& ctx, RunReports& reports, const Shar
   if (reports.forceRecord) {
     return reports.ensureOutputAndStartLogger(
         [&]() -> common::Result<> {
-          printShareBanner(prepared, args, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
+          printShareBanner(ctx.console, prepared, args, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
           framework::recordStartWithTitles(reports, "object size");
           const framework::ObjectResult result =
               downloadObject(reports, options, request, key, local, {}, DownloadMode::SingleReported);
@@ -204,7 +204,7 @@ common::Result<> downloadSingle(RunContext& ctx, RunReports& reports, const Shar
         },
         true);
   }
-  printShareBanner(prepared, args, reports, {.verify = true, .tempFileDir = true});
+  printShareBanner(ctx.console, prepared, args, reports, {.verify = true, .tempFileDir = true});
   const framework::ObjectResult result = downloadObject(reports, options, request, key, local, {}, DownloadMode::Single);
   if (const std::string warning = reports.firstWarning(); !warning.empty()) {
     ctx.console.warn(common::CliErrorType{warning});

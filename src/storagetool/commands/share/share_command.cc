@@ -132,9 +132,9 @@ common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const R
   return planTransfer(args.transfer, {.jobs = args.batch.jobs, .filters = &args.filters}, settings);
 }
 
-void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const RunReports& reports,
+void printShareBanner(Console& console, const PreparedShare& prepared, const ShareArgs& args, const RunReports& reports,
                       BannerParts parts) {
-  printRunBanner(prepared, args.filters, reports, parts.outputDir, parts.verify, parts.arcDir, parts.tempFileDir);
+  printRunBanner(console, prepared, args.filters, reports, parts.outputDir, parts.verify, parts.arcDir, parts.tempFileDir);
 }
 
 }  // namespace orvex::storagetool::commands::share

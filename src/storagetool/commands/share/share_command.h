@@ -92,7 +92,7 @@ common::Result<PreparedShare> prepareShareOptions(const ShareArgs& args, const f
 struct BannerParts {
   bool outputDir = false, verify = false, arcDir = false, tempFileDir = false;
 };
-void printShareBanner(const PreparedShare& prepared, const ShareArgs& args, const framework::RunReports& reports,
-                      BannerParts parts);
+void printShareBanner(framework::Console& console, const PreparedShare& prepared, const ShareArgs& args,
+                      const framework::RunReports& reports, BannerParts parts);
 
 }  // namespace orvex::storagetool::commands::share

@@ -226,7 +226,7 @@ common::Result<> downloadChecked(RunContext& ctx, const ShareCpArgs& args, RunRe
     return assist::FailWith(common::ErrKind::InvalidArgs, texts::Error(texts::FileWhereFolder(absolute)));
   }
   if (auto r = reports.openReports(common::ErrKind::InvalidArgs, true); !r) return r;
-  printShareBanner(*prepared, share, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
+  printShareBanner(ctx.console, *prepared, share, reports, {.outputDir = true, .verify = true, .tempFileDir = true});
   auto result = downloadDir(run, access, absolute);
   // The failure's lines come before the task id the reports print.
   if (!result) result = common::Fail(ReportNow(ctx.console, result.error()));

@@ -37,14 +37,6 @@ constexpr const char* kCopyBytesTemplate =
     "\"stream\"}} {{crtime . \"tps\" }}";
 constexpr const char* kUnitsTemplate = "{{bar . | tpsBarColor}} {{percent . }} {{tps .}} {{counter . }} {{crtime . }}";
 
-// The output folder's or the reports' refusal as a failure of `kind`, with
-// one "Error: " in front: a reason that carries its line keeps it (and its
-// own kind).
-common::CliErrorType outputFailure(common::ErrKind kind, const common::CliErrorType& why) {
-  return assist::CarriesText(why) ? why : ErrorFailure(kind, why);
-}
-
-
 }  // namespace
 
 static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files);
@@ -106,7 +98,9 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
     }
   }
   auto folder = run.reports.readyOutputDirectory(run.reports.outDir);
-  if (!folder) return common::Fail(outputFailure(common::ErrKind::Failed, folder.error()));
+  // A reason that carries its line (no home folder) keeps it and its kind.
+  if (!folder && assist::CarriesText(folder.error())) return common::Fail(folder.error());
+  if (!folder) return common::Fail(ErrorFailure(common::ErrKind::Failed, folder.error()));
   if (folder->empty()) return {};
   run.reports.outDir = *folder;
   // The task id is matched as typed, never as pattern syntax.
@@ -118,10 +112,10 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
   }
   run.ctx.printStart();
   if (auto r = run.reports.ensureOutputDirectory(); !r) {
-    return common::Fail(outputFailure(common::ErrKind::InvalidArgs, r.error()));
+    return common::Fail(ErrorFailureOnce(common::ErrKind::InvalidArgs, r.error()));
   }
   printParams(run, true, true, true, true);
-  if (auto r = run.reports.startLogger(true); !r) return common::Fail(outputFailure(common::ErrKind::InvalidArgs, r.error()));
+  if (auto r = run.reports.startLogger(true); !r) return common::Fail(ErrorFailureOnce(common::ErrKind::InvalidArgs, r.error()));
   doLog(Level::INFO, fmt::format("Recover cp tasks by task id [{}]", recoverId));
   Recovery recovery;
   recovery.attributes = {params->metadata.value_or(std::map<std::string, std::string>{}), params->acl,

@@ -39,11 +39,6 @@ void warnCount(Console& console, const char* what, int64_t count) {
 
 // The output folder's refusal as InvalidArgsError, printed once: a reason
 // that already carries its "Error: " line keeps it as it is.
-common::CliErrorType folderRefused(const common::CliErrorType& why) {
-  if (assist::CarriesText(why)) return assist::Failure(common::ErrKind::InvalidArgs, why.Error());
-  return ErrorFailure(common::ErrKind::InvalidArgs, why);
-}
-
 }  // namespace
 
 common::Result<std::set<std::string>> preFlightCountCheck(const DeleteContext& ctx, const std::string& source,
@@ -118,7 +113,7 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
     return {};
   }
   auto folder = ctx.readyOutputDirectory(ctx.outDir);
-  if (!folder) return common::Fail(folderRefused(folder.error()));
+  if (!folder) return common::Fail(ErrorFailureOnce(common::ErrKind::InvalidArgs, folder.error()));
   if (!ctx.posix) {
     if (auto ok = checkDiskSpace(ctx, *folder, static_cast<int64_t>(keys.size()) * 300); !ok) return ok;
   }

@@ -42,7 +42,7 @@ static common::Result<> uploadFolderWithDelete(TransferRun& run, const FolderTar
 
 common::Result<> openSnapshot(TransferRun& run) {
   if (run.args.snapshot.empty()) return {};
-  auto opened = transfer::UploadSnapshot::Open(ToolSink(), run.args.snapshot, run.plan.dryRun);
+  auto opened = transfer::UploadSnapshot::Open(ToolSink(run.ctx.console), run.args.snapshot, run.plan.dryRun);
   if (!opened) return common::Fail(ErrorFailure(common::ErrKind::InvalidArgs, opened.error()));
   run.snapshotMap = std::move(*opened);
   return {};

@@ -118,7 +118,7 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
     });
   }
   workers.wait();
-  if (!target.archiveDir.empty() && !run.plan.dryRun) transfer::cleanUpArchivedFolders(ToolSink(), {folder});
+  if (!target.archiveDir.empty() && !run.plan.dryRun) transfer::cleanUpArchivedFolders(ToolSink(run.ctx.console), {folder});
   if (ec) {
     return common::Fail(ErrorFailure(common::ErrKind::Uncompleted,
                                      common::CliErrorType{texts::WalkFolderFailed(folder, ec.message())}));
