@@ -152,9 +152,8 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    reportListingFailure(engine.sink(), *listingError,
-                         fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket));
-    return Fail(UncompletedError());
+    return Fail(listingFailure(engine.sink(), *listingError,
+                               fmt::format("\nList objects from bucket [{}] to copy failed", sourceBucket)));
   }
   if (failed.load() > 0) return Fail(UncompletedError());
   return {};

@@ -152,9 +152,8 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
   pool.ShutDown();
   bar->WaitToFinished();
   if (listingError) {
-    reportListingFailure(engine.sink(), *listingError,
-                         fmt::format("List objects from bucket [{}] to download failed", bucket));
-    return Fail(UncompletedError());
+    return Fail(listingFailure(engine.sink(), *listingError,
+                               fmt::format("List objects from bucket [{}] to download failed", bucket)));
   }
   if (failed.load() > 0) return Fail(UncompletedError());
   return {};

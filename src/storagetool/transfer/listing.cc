@@ -70,9 +70,11 @@ void logScanAborted(const Sink& sink) {
       "Abort to scan due to unexpected 4xx error, please check the failed manifest files to locate the root cause");
 }
 
-void reportListingFailure(const Sink& sink, const TransferError& error, std::string_view prefix) {
-  (void)logError(sink, error.cause ? TransferError::Of(*error.cause) : TransferError::Plain(error.message),
-                 Level::ERROR, prefix);
+TransferError listingFailure(const Sink& sink, const TransferError& error, std::string_view prefix) {
+  const TransferError cause = error.cause ? TransferError::Of(*error.cause) : TransferError::Plain(error.message);
+  TransferError uncompleted = UncompletedError();
+  uncompleted.shown = loggedLine(sink, cause, Level::ERROR, prefix);
+  return uncompleted;
 }
 
 }  // namespace orvex::storagetool::transfer

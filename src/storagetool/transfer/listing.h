@@ -28,9 +28,10 @@ Result<> walkObjects(const Engine& engine, vltclient::VltClient& client, const s
 // The ERROR line of a folder transfer whose scan stopped on an abort.
 void logScanAborted(const Sink& sink);
 
-// A folder transfer's failed listing, logged at ERROR and printed: `prefix`
+// A folder transfer's failed listing, logged at ERROR: the run's
+// UncompletedError carrying the line for the command to show, `prefix`
 // followed by the service's status, code, message and request id (or by
 // the error's text when the service did not answer).
-void reportListingFailure(const Sink& sink, const TransferError& error, std::string_view prefix);
+TransferError listingFailure(const Sink& sink, const TransferError& error, std::string_view prefix);
 
 }  // namespace orvex::storagetool::transfer

@@ -75,6 +75,13 @@ std::string logError(const Sink& sink, const TransferError& error, Level level, 
   return logged.requestId;
 }
 
+std::string loggedLine(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
+                       std::source_location where) {
+  const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
+  sink.doLog(level, logged.text, where);
+  return assist::TerminalLine(logged.text);
+}
+
 int serviceStatus(const TransferError& error) {
   return error.cause && error.cause->Service() ? assist::getErrorInfo(*error.cause).status : 0;
 }

@@ -87,6 +87,10 @@ void doLogError(const Sink& sink, const vltclient::Error& error, Level level, st
 // else ", error [%s]" with errorText. Returns the request id.
 std::string logError(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
                      std::source_location where = std::source_location::current());
+// The same logged, its line (escaped for a terminal) returned for the
+// command to show instead of printed.
+std::string loggedLine(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
+                       std::source_location where = std::source_location::current());
 
 // The service's status behind the failure, 0 when the service did not answer.
 int serviceStatus(const TransferError& error);

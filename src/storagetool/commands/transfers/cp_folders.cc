@@ -266,8 +266,9 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
         const bool folderKey = key.ends_with("/");
         return memberOutcome(countResult(run.ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
       };
-      // The engine printed a failed listing; its objects' failures are counted.
-      if (!transfer::downloadDir(engine, bucket, prefix, folder, options)) {
+      // A failed listing's line comes before the summary; the objects' failures are counted.
+      if (auto done = transfer::downloadDir(engine, bucket, prefix, folder, options); !done) {
+        ShowEngineFailure(run.ctx.console, done);
         return assist::FailNamed(common::ErrKind::Uncompleted);
       }
       return {};
@@ -335,7 +336,8 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
         countResult(run.ctx.counters, result, member.barCountsParts ? 0 : member.listed.Size, 1);
         return !FailureOf(result);
       };
-      if (!transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options)) {
+      if (auto done = transfer::copyDir(engine, sourceBucket, sourcePrefix, bucket, prefix, options); !done) {
+        ShowEngineFailure(run.ctx.console, done);
         return assist::FailNamed(common::ErrKind::Uncompleted);
       }
       return {};
