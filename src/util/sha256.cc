@@ -13,8 +13,7 @@ Sha256Digest Sha256(std::string_view data) {
   return out;
 }
 
-Sha256Digest HmacSha256(std::string_view key, std::string_view data) {
-  const Sha256Pads pads(key);
+Sha256Digest HmacSha256(const Sha256Pads& pads, std::string_view data) {
   Sha256Digest out;
   SHA256_CTX ctx = pads.inner;
   SHA256_Update(&ctx, data.data(), data.size());
@@ -25,5 +24,7 @@ Sha256Digest HmacSha256(std::string_view key, std::string_view data) {
   OPENSSL_cleanse(&ctx, sizeof ctx);
   return out;
 }
+
+Sha256Digest HmacSha256(std::string_view key, std::string_view data) { return HmacSha256(Sha256Pads(key), data); }
 
 }  // namespace orvex::util

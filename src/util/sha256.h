@@ -17,6 +17,11 @@ Sha256Digest Sha256(std::string_view data);
 // HMAC-SHA256 (RFC 2104) of `data` under `key`; any key length, empty too.
 Sha256Digest HmacSha256(std::string_view key, std::string_view data);
 
+// The same under a key whose pad blocks are hashed already (util/sha256_pads.h):
+// two blocks less for every message signed under one key.
+struct Sha256Pads;
+Sha256Digest HmacSha256(const Sha256Pads& pads, std::string_view data);
+
 // The digest as a string of its 32 raw bytes.
 inline std::string DigestBytes(const Sha256Digest& md) {
   return std::string(reinterpret_cast<const char*>(md.data()), md.size());

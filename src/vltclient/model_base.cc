@@ -7,14 +7,14 @@
 
 namespace orvex::vltclient {
 
-const std::string& firstHeader(const HeaderMap& headers, const std::string& name) {
+const std::string& firstHeader(const HeaderMap& headers, std::string_view name) {
   static const std::string kEmpty;
   auto it = headers.find(name);
   if (it == headers.end() || it->second.empty()) return kEmpty;
   return it->second.front();
 }
 
-bool hasHeader(const HeaderMap& headers, const std::string& name) {
+bool hasHeader(const HeaderMap& headers, std::string_view name) {
   auto it = headers.find(name);
   return it != headers.end() && !it->second.empty();
 }

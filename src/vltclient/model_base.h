@@ -55,8 +55,8 @@ struct BaseModel : IBaseModel {
 };
 
 // The first value of `name` in a header map, or "" when absent or empty.
-const std::string& firstHeader(const HeaderMap& headers, const std::string& name);
+const std::string& firstHeader(const HeaderMap& headers, std::string_view name);
 // Whether `name` is present with at least one value.
-bool hasHeader(const HeaderMap& headers, const std::string& name);
+bool hasHeader(const HeaderMap& headers, std::string_view name);
 
 }  // namespace orvex::vltclient

@@ -111,7 +111,7 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
     } else {
       url = redirectUrl;
     }
-    doLog(LEVEL_DEBUG, "Do request with url [%s] and method [%s]", MaskUrlForLog(url), method);
+    if (isDebugLogEnabled()) doLog(LEVEL_DEBUG, "Do request with url [%s] and method [%s]", MaskUrlForLog(url), method);
 
     int64_t length = -1;
     if (stream) {
@@ -139,7 +139,8 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
         it = headers.erase(it);
         continue;
       }
-      req.headers[it->first] = it->second;
+      // In order: each goes at the end of the map, with no search.
+      req.headers.emplace_hint(req.headers.end(), it->first, it->second);
       ++it;
     }
     req.headers["User-Agent"] = {conf_.userAgent.empty() ? kDefaultUserAgent : conf_.userAgent};

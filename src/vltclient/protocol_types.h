@@ -1,6 +1,7 @@
 // The request and reply shapes every part of the storage library shares.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 namespace orvex::vltclient {
 
 // Header name to its values; names are kept as the writer spelled them.
-using HeaderMap = std::map<std::string, std::vector<std::string>>;
+// Looked up by any text (std::less<>), so that a look-up by a literal makes
+// no string: a reply's head is read by some thirty of them.
+using HeaderMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 // Query parameter name to value; an empty value is a bare sub-resource ("acl").
 using QueryParams = std::map<std::string, std::string>;
 

@@ -10,10 +10,10 @@ namespace orvex::vltclient {
 
 namespace {
 
-const std::string& first(const HeaderMap& h, const std::string& name) { return firstHeader(h, name); }
+const std::string& first(const HeaderMap& h, std::string_view name) { return firstHeader(h, name); }
 
 template <class T>
-T number(const HeaderMap& h, const std::string& name, T fallback) {
+T number(const HeaderMap& h, std::string_view name, T fallback) {
   const std::string& s = first(h, name);
   std::string_view v = s;
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
@@ -23,12 +23,12 @@ T number(const HeaderMap& h, const std::string& name, T fallback) {
   return out;
 }
 
-TimePoint rfc1123(const HeaderMap& h, const std::string& name) {
+TimePoint rfc1123(const HeaderMap& h, std::string_view name) {
   auto t = ParseRfc1123(first(h, name));
   return t ? *t : TimePoint{};
 }
 
-const std::string& eitherOf(const HeaderMap& h, const std::string& preferred, const std::string& other) {
+const std::string& eitherOf(const HeaderMap& h, std::string_view preferred, std::string_view other) {
   return hasHeader(h, preferred) ? first(h, preferred) : first(h, other);
 }
 

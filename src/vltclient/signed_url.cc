@@ -69,8 +69,7 @@ Result<std::string> VltClient::doAuthTemporary(const std::string& method, const 
     std::string shortDate = FormatShortDate(*date), longDate = FormatLongDate(*date);
     SignedHeaders sh = getSignedHeaders(headers);
     auto [credential, scope] = getCredential(keys.ak, conf_.region, shortDate);
-    std::string names;
-    for (const auto& n : sh.names) names += (names.empty() ? "" : ";") + n;
+    const std::string names = sh.joined();
     params["X-Amz-Algorithm"] = "AWS4-HMAC-SHA256";
     params["X-Amz-Credential"] = credential;
     params["X-Amz-Date"] = longDate;

@@ -127,9 +127,8 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
       doLog(LEVEL_DEBUG, "The v4 auth canonicalRequest:\n%s", MaskForLog(canonical, headers, parts->rawQuery));
     }
     std::string signature = getSignature(getV4StringToSign(canonical, scope, longDate), keys.sk, conf.region, shortDate);
-    std::string names;
-    for (const auto& n : sh.names) names += (names.empty() ? "" : ";") + n;
-    authorization = "AWS4-HMAC-SHA256 Credential=" + credential + ",SignedHeaders=" + names + ",Signature=" + signature;
+    authorization = "AWS4-HMAC-SHA256 Credential=" + credential + ",SignedHeaders=" + sh.joined() +
+                    ",Signature=" + signature;
   } else {
     std::string toSign = getV2StringToSign(method, urls.canonicalResource, headers, native);
     if (isDebugLogEnabled()) {

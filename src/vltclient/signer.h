@@ -8,6 +8,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vltclient/client_config.h"
@@ -36,9 +38,13 @@ std::string getV2StringToSign(const std::string& method, const std::string& cano
 std::string v2Signature(const std::string& sk, const std::string& stringToSign);
 
 struct SignedHeaders {
-  std::vector<std::string> names;  // lower case, sorted
-  std::map<std::string, std::vector<std::string>> values;
+  std::vector<std::string> names;  // lower case, sorted, each once
+  // Every value, by name (an index into `names`), each name's in the order
+  // of the header map: views into the map, valid while it holds them.
+  std::vector<std::pair<size_t, std::string_view>> values;
+  std::string joined() const;  // "date;host;..."
 };
+// Drops the headers whose names are blank.
 SignedHeaders getSignedHeaders(HeaderMap& headers);
 // (credential, scope) for the short date.
 std::pair<std::string, std::string> getCredential(const std::string& ak, const std::string& region,

@@ -91,6 +91,18 @@ TEST(V4Signature, HeadersWithSeveralValuesGiveSeveralLines) {
             "PUT\n/k\n\nx-amz-meta-a:1\nx-amz-meta-a:2\n\nx-amz-meta-a\nUNSIGNED-PAYLOAD");
 }
 
+// The header map sorts capitals first; the signature wants lower-case order,
+// with one line a value and one name for all the spellings of a name.
+TEST(V4Signature, HeadersAreSignedInLowerCaseOrder) {
+  HeaderMap headers = {{"X-Amz-Meta-A", {"1", "2"}}, {"x-amz-meta-a", {"3"}}, {"Content-Type", {"t"}},
+                       {"b-lower", {"b"}}, {"Empty", {}}};
+  SignedHeaders sh = getSignedHeaders(headers);
+  EXPECT_EQ(sh.joined(), "b-lower;content-type;empty;x-amz-meta-a");
+  EXPECT_EQ(getV4CanonicalRequest("GET", "/k", "a=1", sh, "UNSIGNED-PAYLOAD"),
+            "GET\n/k\na=1\nb-lower:b\ncontent-type:t\nx-amz-meta-a:1\nx-amz-meta-a:2\nx-amz-meta-a:3\n\n"
+            "b-lower;content-type;empty;x-amz-meta-a\nUNSIGNED-PAYLOAD");
+}
+
 TEST(DoAuth, V4SignsHostPortAndPayload) {
   Config c = conf("v4");
   HeaderMap headers = {{"x-amz-date", {"20130524T000000Z"}}};

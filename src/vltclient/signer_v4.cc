@@ -1,9 +1,13 @@
 // The V4 canonical request, string to sign and derived-key signature.
-#include <openssl/crypto.h>
+#include "util/sha256_pads.h"  // first: it allows the low-level interface
+
+#include <algorithm>
+#include <memory>
 
 #include "common/text.h"
 #include "vltclient/digest.h"
 #include "util/hex.h"
+#include "util/sha256.h"
 #include "vltclient/signer.h"
 #include "vltclient/text_util.h"
 
@@ -28,19 +32,36 @@ TimePoint v4SigningTime(const HeaderMap& headers) {
 }
 
 SignedHeaders getSignedHeaders(HeaderMap& headers) {
-  SignedHeaders s;
+  // Names in lower case, sorted; a name the map holds in several spellings
+  // keeps their values in the map's order.
+  std::vector<std::pair<std::string, const std::vector<std::string>*>> lowered;
+  lowered.reserve(headers.size());
   for (auto it = headers.begin(); it != headers.end();) {
     std::string name = common::ToLower(common::TrimSpace(it->first));
     if (name.empty()) {
       it = headers.erase(it);
       continue;
     }
-    auto& slot = s.values[name];
-    slot.insert(slot.end(), it->second.begin(), it->second.end());
+    lowered.emplace_back(std::move(name), &it->second);
     ++it;
   }
-  for (const auto& [name, values] : s.values) s.names.push_back(name);  // a map iterates sorted
+  std::stable_sort(lowered.begin(), lowered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  SignedHeaders s;
+  s.names.reserve(lowered.size());
+  for (auto& [name, values] : lowered) {
+    if (s.names.empty() || s.names.back() != name) s.names.push_back(std::move(name));
+    for (const std::string& v : *values) s.values.emplace_back(s.names.size() - 1, v);
+  }
   return s;
+}
+
+std::string SignedHeaders::joined() const {
+  std::string out;
+  for (const auto& name : names) {
+    if (!out.empty()) out.push_back(';');
+    out += name;
+  }
+  return out;
 }
 
 std::pair<std::string, std::string> getCredential(const std::string& ak, const std::string& region,
@@ -52,52 +73,59 @@ std::pair<std::string, std::string> getCredential(const std::string& ak, const s
 std::string getV4CanonicalRequest(const std::string& method, const std::string& canonicalURI,
                                   const std::string& canonicalQuery, const SignedHeaders& sh,
                                   const std::string& payload) {
-  std::string out = method + "\n" + canonicalURI + "\n" + canonicalQuery + "\n";
-  std::string names;
-  for (const auto& name : sh.names) {
-    for (const auto& v : sh.values.at(name)) out += name + ":" + v + "\n";
-    if (!names.empty()) names.push_back(';');
-    names += name;
-  }
-  out += "\n" + names + "\n" + payload;
+  const std::string names = sh.joined();
+  size_t size = method.size() + canonicalURI.size() + canonicalQuery.size() + names.size() + payload.size() + 5;
+  for (const auto& [index, value] : sh.values) size += sh.names[index].size() + value.size() + 2;
+  std::string out;
+  out.reserve(size);
+  out.append(method).append("\n").append(canonicalURI).append("\n").append(canonicalQuery).append("\n");
+  for (const auto& [index, value] : sh.values) out.append(sh.names[index]).append(":").append(value).append("\n");
+  out.append("\n").append(names).append("\n").append(payload);
   return out;
 }
 
 std::string getV4StringToSign(const std::string& canonicalRequest, const std::string& scope,
                               const std::string& longDate) {
-  return "AWS4-HMAC-SHA256\n" + longDate + "\n" + scope + "\n" + HexSha256(canonicalRequest);
+  constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256\n";
+  std::string out;
+  out.reserve(kAlgorithm.size() + longDate.size() + scope.size() + 2 + 64);
+  out.append(kAlgorithm).append(longDate).append("\n").append(scope).append("\n");
+  out.append(HexSha256(canonicalRequest));
+  return out;
 }
 
 namespace {
 
-// The key of a day, region and secret: four keyed hashes that every request
-// of the day would otherwise repeat. One per thread, so no lock.
-const std::string& signingKey(const std::string& sk, const std::string& region, const std::string& shortDate) {
+// The key of a day, region and secret, with its pad blocks hashed: four keyed
+// hashes, and two blocks of the fifth, that every request of the day would
+// otherwise repeat. One per thread, so no lock.
+const util::Sha256Pads& signingKey(const std::string& sk, const std::string& region, const std::string& shortDate) {
   struct Derived {
-    std::string sk, region, shortDate, key;
-    ~Derived() {
-      OPENSSL_cleanse(key.data(), key.size());
-      OPENSSL_cleanse(sk.data(), sk.size());
-    }
+    std::string sk, region, shortDate;
+    std::unique_ptr<util::Sha256Pads> key;
+    ~Derived() { OPENSSL_cleanse(sk.data(), sk.size()); }
   };
   thread_local Derived last;
-  if (last.key.empty() || last.shortDate != shortDate || last.region != region || last.sk != sk) {
+  if (!last.key || last.shortDate != shortDate || last.region != region || last.sk != sk) {
     std::string k = HmacSha256("AWS4" + sk, shortDate);
     k = HmacSha256(k, region);
     k = HmacSha256(k, "s3");
-    last.key = HmacSha256(k, "aws4_request");
+    k = HmacSha256(k, "aws4_request");
+    last.key = std::make_unique<util::Sha256Pads>(k);
+    OPENSSL_cleanse(k.data(), k.size());
     last.sk = sk;
     last.region = region;
     last.shortDate = shortDate;
   }
-  return last.key;
+  return *last.key;
 }
 
 }  // namespace
 
 std::string getSignature(const std::string& stringToSign, const std::string& sk, const std::string& region,
                          const std::string& shortDate) {
-  return util::HexEncode(HmacSha256(signingKey(sk, region, shortDate), stringToSign));
+  const util::Sha256Digest signature = util::HmacSha256(signingKey(sk, region, shortDate), stringToSign);
+  return util::HexEncode(std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()));
 }
 
 }  // namespace orvex::vltclient

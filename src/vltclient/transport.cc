@@ -1,6 +1,7 @@
 #include "vltclient/transport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,16 @@ constexpr long kSendBufferDefault = 64L << 10;
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// "User-Agent" in any case.
+bool isUserAgent(std::string_view name) {
+  constexpr std::string_view kName = "user-agent";
+  if (name.size() != kName.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != kName[i]) return false;
+  }
+  return true;
 }
 
 // An https URL, its scheme in any case.
@@ -447,10 +458,16 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   t->headers = api->slist_append(t->headers, "Expect:");
   t->headers = api->slist_append(t->headers, "Accept:");
   bool agent = false;
+  std::string line;  // one buffer for every line: libcurl keeps a copy
   for (const auto& [name, values] : req.headers) {
-    if (common::ToLower(name) == "user-agent") agent = true;
+    if (isUserAgent(name)) agent = true;
     for (const auto& v : values) {
-      std::string line = v.empty() ? name + ";" : name + ": " + v;
+      line.assign(name);
+      if (v.empty()) {
+        line.push_back(';');
+      } else {
+        line.append(": ").append(v);
+      }
       t->headers = api->slist_append(t->headers, line.c_str());
     }
   }

@@ -101,6 +101,8 @@ std::string withScheme(const std::string& proxy) {
 }  // namespace
 
 Result<std::string> SelectProxy(const TransportSettings& s, const std::string& url) {
+  // No proxy configured, none from the environment: nothing to look at per request.
+  if (s.proxyURL.empty() && !s.proxyFromEnv) return std::string();
   Target t = parseTarget(url);
   bool cgi = !env("REQUEST_METHOD", "REQUEST_METHOD").empty();
   if (!s.proxyURL.empty()) {
@@ -108,7 +110,6 @@ Result<std::string> SelectProxy(const TransportSettings& s, const std::string& u
     if (isLoopback(t.host) || bypassed(t, s.noProxyURL)) return std::string();
     return withScheme(s.proxyURL);
   }
-  if (!s.proxyFromEnv) return std::string();
   std::string proxy = t.https ? env("HTTPS_PROXY", "https_proxy") : (cgi ? "" : env("HTTP_PROXY", "http_proxy"));
   if (proxy.empty() || isLoopback(t.host) || bypassed(t, env("NO_PROXY", "no_proxy"))) return std::string();
   return withScheme(proxy);

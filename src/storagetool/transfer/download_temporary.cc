@@ -21,13 +21,26 @@
 namespace orvex::storagetool::transfer {
 namespace {
 
-// The first 16 bytes of SHA-256 of the absolute target, in the 8-4-4-4-12
-// form of a UUID.
-std::string idOf(const std::string& target) {
-  const util::Sha256Digest digest = util::Sha256(assist::NormalizeFilePath(target));
+// The first 16 bytes of SHA-256 of the absolute target `abs`, in the
+// 8-4-4-4-12 form of a UUID.
+std::string idOf(const std::string& abs) {
+  const util::Sha256Digest digest = util::Sha256(abs);
   const std::string hex = util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest.data()), 16));
-  return fmt::format("{}-{}-{}-{}-{}", hex.substr(0, 8), hex.substr(8, 4), hex.substr(12, 4), hex.substr(16, 4),
-                     hex.substr(20));
+  std::string id;
+  id.reserve(36);
+  for (size_t i = 0; i < hex.size(); ++i) {
+    if (i == 8 || i == 12 || i == 16 || i == 20) id.push_back('-');
+    id.push_back(hex[i]);
+  }
+  return id;
+}
+
+// The folder of a path in the normal form of NormalizeFilePath; "/" for a
+// file at the root, "" for a path without a folder.
+std::string folderOf(const std::string& normal) {
+  const size_t slash = normal.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : normal.substr(0, slash);
 }
 
 // The lock on the open file; false while another live holder has it.
@@ -78,9 +91,15 @@ bool makeFolderHere(const std::string& folder) {
 }  // namespace
 
 std::string temporaryPathOfTarget(const std::string& target, const std::string& folder) {
-  const std::string dir = folder.empty() ? std::filesystem::path(assist::NormalizeFilePath(target)).parent_path().string()
-                                         : folder;
-  return assist::NormalizeFilePath(dir + "/" + idOf(target) + ".vlt.temp");
+  const std::string abs = assist::NormalizeFilePath(target);
+  const std::string name = idOf(abs) + ".vlt.temp";
+  if (!folder.empty()) return assist::NormalizeFilePath(folder + "/" + name);
+  // A folder in normal form and a name without "/" make a normal path.
+  if (abs.starts_with('/')) {
+    const std::string dir = folderOf(abs);
+    return dir == "/" ? dir + name : dir + "/" + name;
+  }
+  return assist::NormalizeFilePath(std::filesystem::path(abs).parent_path().string() + "/" + name);
 }
 
 ClaimedTemporary::~ClaimedTemporary() {
@@ -157,6 +176,23 @@ Result<> UnnamedTemporary::writeIntoDevice(const std::string& target) const {
   return device->Close(false);
 }
 
+Result<std::string> UnnamedTemporary::nameAsClaimed(const std::string& target) const {
+  // Named under the name a later run of the same target claims, private as a
+  // claim wants it, so that a kill before the rename leaves nothing that run
+  // cannot take over. Locked only now: before it has a name no other run can
+  // reach the file. The link never replaces what is there (another run's
+  // file, a link), and then a random name does.
+  if (::fchmod(fd_, 0600) != 0) return Fail(TransferError::Of(assist::SystemError("chmod", path_, errno)));
+  std::string named = lockWhole(fd_) ? path_ : temporaryPathFor(target, "");
+  int linked = linkTo(named);
+  if (linked != 0 && errno == EEXIST && named == path_) {
+    named = temporaryPathFor(target, "");
+    linked = linkTo(named);
+  }
+  if (linked != 0) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
+  return named;
+}
+
 Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sink& sink,
                                      const std::string& target) const {
   if (linkTo(target) == 0) return {};
@@ -164,22 +200,11 @@ Result<> UnnamedTemporary::placeOnto(const TransferSettings& settings, const Sin
   // Only now is the target looked at: a new file, the most common, needs no look.
   if (isDeviceTarget(target)) return writeIntoDevice(target);
   if (auto may = mayReplaceTarget(settings, target); !may) return may;
-  // A file stands at the target: this one is named first, under the name a
-  // later run of the same target claims, private as a claim wants it, so
-  // that a kill before the rename leaves nothing that run cannot take over.
-  // The lock keeps other runs off it meanwhile; the link never replaces
-  // what is there (another run's file, a link), and then a random name does.
-  if (::fchmod(fd_, 0600) != 0) return Fail(TransferError::Of(assist::SystemError("chmod", path_, errno)));
-  std::string named = path_;
-  int linked = linkTo(named);
-  if (linked != 0 && errno == EEXIST) {
-    named = temporaryPathFor(target, "");
-    linked = linkTo(named);
-  }
-  if (linked != 0) return Fail(TransferError::Of(assist::SystemError("rename", target, errno)));
-  if (::rename(named.c_str(), target.c_str()) != 0) {
+  auto named = nameAsClaimed(target);
+  if (!named) return Fail(std::move(named.error()));
+  if (::rename(named->c_str(), target.c_str()) != 0) {
     const int err = errno;
-    removeQuietly(sink, named);
+    removeQuietly(sink, *named);
     return Fail(TransferError::Of(assist::SystemError("rename", target, err)));
   }
   // Given a downloaded file's mode only under the target's name.
@@ -192,7 +217,7 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
   const std::string path = temporaryPathOfTarget(target, "");
-  const std::string parent = std::filesystem::path(path).parent_path().string();
+  const std::string parent = folderOf(path);
   if (!foldersMadeHere().holds(parent)) {
     if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
   }
@@ -202,11 +227,6 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   if (fd < 0 && errno == ENOENT && makeFolder && makeFolderHere(parent))
     fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
-  // Held as a claimed file is, for the time it may pass under its name.
-  if (!lockWhole(fd)) {
-    ::close(fd);
-    return std::nullopt;
-  }
   return UnnamedTemporary(fd, path);
 }
 

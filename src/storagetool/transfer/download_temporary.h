@@ -62,6 +62,10 @@ class UnnamedTemporary {
   // be replaced, as placeOntoTarget decides) linked to path(), a random name
   // when something else is there, and renamed onto the target.
   Result<> placeOnto(const TransferSettings& settings, const Sink& sink, const std::string& target) const;
+  // The step of placeOnto before the rename onto a file there: the file
+  // linked under path() (a random name when something is there), held
+  // against other runs as a claimed file is; the name.
+  Result<std::string> nameAsClaimed(const std::string& target) const;
 
   // None with a temporary folder, where the system makes no such files (or
   // has no /proc to name them by), where the folder is missing (unless

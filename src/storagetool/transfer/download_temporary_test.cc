@@ -263,8 +263,9 @@ TEST(DownloadTemporary, AnUnnamedFileUnderTheTargetsNameIsHeldAgainstOtherRuns) 
   ASSERT_EQ(::write(file->fd(), "whole", 5), 5);
   ASSERT_TRUE(file->Close(false));
   // Where placeOnto stands between naming the file and the rename.
-  ASSERT_EQ(::linkat(AT_FDCWD, unnamed->statusPath().c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW), 0);
-  ASSERT_EQ(::chmod(named.c_str(), 0600), 0);
+  auto passing = unnamed->nameAsClaimed(target);
+  ASSERT_TRUE(passing);
+  ASSERT_EQ(*passing, named);
   {
     auto other = ClaimedTemporary::claim(target, "");
     ASSERT_TRUE(other);
