@@ -49,9 +49,14 @@ namespace {
 constexpr size_t kPauseAbove = 64u << 10;
 
 // libcurl's receive buffer for a reply body: its default of 16 KiB costs a
-// receive, a poll and a callback per 16 KiB of a large object; more than
-// 128 KiB gains little and costs memory on every connection.
-constexpr long kReceiveBuffer = 128L << 10;
+// receive, a poll and a callback per 16 KiB of a large object. Each receive
+// also answers the sender with a window update: at 256 KiB a read frees
+// enough of the socket's window that half as many go out as at 128 KiB,
+// and each costs both ends a packet (a 2 GiB download in ten ranges on
+// loopback: 47,000 packets sent at 128 KiB, 22,000 at 256 KiB, 39,000 at
+// 192 KiB; 512 KiB gains little more). A small reply touches only the pages
+// it fills.
+constexpr long kReceiveBuffer = 256L << 10;
 // The receive buffer when replies may come compressed. While a transfer is
 // paused libcurl inflates the rest of its last receive into a buffer of its
 // own (7.88 gives up past 64 MiB) and copies what is left on every resume. gzip
