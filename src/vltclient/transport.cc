@@ -320,9 +320,10 @@ class CurlReplyBody : public BodyReader {
     if (t.refused) return Fail(*t.refused);
     // What came with the headers, or was left by a read, goes first.
     if (t.bufPos < t.buf.size()) {
-      const std::string_view waiting(t.buf.data() + t.bufPos, t.buf.size() - t.bufPos);
-      t.bufPos = t.buf.size();
-      if (!take(waiting)) return {};
+      // Its memory goes back once handed out: nothing waits there again.
+      const std::string waiting = std::exchange(t.buf, {});
+      const size_t from = std::exchange(t.bufPos, 0);
+      if (!take(std::string_view(waiting).substr(from))) return {};
     }
     t.take = &take;
     while (!t.finished && !t.refused && !t.takeStopped) {

@@ -32,9 +32,8 @@ class PartFileWriter {
   PartFileWriter& operator=(const PartFileWriter&) = delete;
 
   // Buffers a stream fills in turn: one being filled, the others waiting to
-  // be written or being written. Three, beside libcurl's 256 KiB receive
-  // buffer, keep a part's memory where four beside 128 KiB had it.
-  static constexpr int kBuffers = 3;
+  // be written or being written.
+  static constexpr int kBuffers = 4;
 
   class Stream;
   // A range's bytes, written in order from `offset` through kBuffers
