@@ -50,9 +50,14 @@ namespace {
 constexpr size_t kPauseAbove = 64u << 10;
 
 // libcurl's receive buffer for a reply body: its default of 16 KiB costs a
-// receive, a poll and a callback per 16 KiB of a large object; more than
-// 128 KiB gains little and costs memory on every connection.
-constexpr long kReceiveBuffer = 128L << 10;
+// receive, a poll and a callback per 16 KiB of a large object. Each receive
+// also answers the sender with a window update: at 256 KiB a read frees
+// enough of the socket's window that half as many go out as at 128 KiB,
+// and each costs both ends a packet (a 2 GiB download in ten ranges on
+// loopback: 47,000 packets sent at 128 KiB, 22,000 at 256 KiB, 39,000 at
+// 192 KiB; 512 KiB gains little more). A small reply touches only the pages
+// it fills.
+constexpr long kReceiveBuffer = 256L << 10;
 // The receive buffer when replies may come compressed. While a transfer is
 // paused libcurl inflates the rest of its last receive into a buffer of its
 // own (7.88 gives up past 64 MiB) and copies what is left on every resume. gzip
@@ -326,9 +331,10 @@ class CurlReplyBody : public BodyReader {
     if (t.refused) return Fail(*t.refused);
     // What came with the headers, or was left by a read, goes first.
     if (t.bufPos < t.buf.size()) {
-      const std::string_view waiting(t.buf.data() + t.bufPos, t.buf.size() - t.bufPos);
-      t.bufPos = t.buf.size();
-      if (!take(waiting)) return {};
+      // Its memory goes back once handed out: nothing waits there again.
+      const std::string waiting = std::exchange(t.buf, {});
+      const size_t from = std::exchange(t.bufPos, 0);
+      if (!take(std::string_view(waiting).substr(from))) return {};
     }
     t.take = &take;
     while (!t.finished && !t.refused && !t.takeStopped) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -99,9 +100,7 @@ void PartFileWriter::run() {
 }
 
 PartFileWriter::Stream::Stream(PartFileWriter& writer, int64_t offset, size_t size)
-    : writer_(writer), size_(size), offset_(offset) {
-  for (auto& b : buffers_) b.reset(new char[size]);
-}
+    : writer_(writer), size_(size), offset_(offset) {}
 
 PartFileWriter::Stream::~Stream() {
   std::unique_lock lock(writer_.mu_);
@@ -124,6 +123,14 @@ Result<> PartFileWriter::Stream::queue(std::unique_lock<std::mutex>& lock) {
 
 Result<> PartFileWriter::Stream::take(std::string_view piece) {
   while (!piece.empty()) {
+    // Made as first needed: a part's first bytes come in memory of the reply
+    // that is given back once they are handed out, and the later buffers
+    // reuse it instead of adding to it.
+    if (!buffers_[fill_]) {
+      buffers_[fill_].reset(new (std::nothrow) char[size_]);
+      if (!buffers_[fill_])
+        return Fail(TransferError::Plain(fmt::format("Out of memory for the write buffers of [{}]", writer_.path_)));
+    }
     const size_t k = std::min(piece.size(), size_ - filled_);
     std::memcpy(buffers_[fill_].get() + filled_, piece.data(), k);
     filled_ += k;
