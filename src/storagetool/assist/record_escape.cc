@@ -3,9 +3,13 @@
 namespace orvex::storagetool::assist {
 
 std::string EscapeReportRecord(std::string_view message) {
+  // Most records hold nothing to escape: one scan, one copy.
+  const size_t first = message.find_first_of("\\\n\r");
+  if (first == std::string_view::npos) return std::string(message);
   std::string out;
-  out.reserve(message.size());
-  for (char c : message) {
+  out.reserve(message.size() + 8);
+  out.append(message.substr(0, first));
+  for (char c : message.substr(first)) {
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;

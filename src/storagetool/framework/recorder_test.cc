@@ -9,10 +9,20 @@ namespace orvex::storagetool::framework {
 namespace {
 
 TEST(RecorderTest, EscapingKeepsEveryRecordOnOneLine) {
-  const std::string tricky = "a\\b\nforged,record\r\\n, comma";
-  const std::string escaped = EscapeReportRecord(tricky);
-  EXPECT_EQ(escaped, "a\\\\b\\nforged,record\\r\\\\n, comma");
-  EXPECT_EQ(UnescapeReportRecord(escaped), tricky);
+  const struct {
+    std::string record, escaped;
+  } cases[] = {
+      {"a\\b\nforged,record\r\\n, comma", "a\\\\b\\nforged,record\\r\\\\n, comma"},
+      {"plain, text", "plain, text"},
+      {"\nfirst", "\\nfirst"},
+      {"last\\", "last\\\\"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string escaped = EscapeReportRecord(c.record);
+    EXPECT_EQ(escaped, c.escaped);
+    EXPECT_EQ(UnescapeReportRecord(escaped), c.record);
+  }
   EXPECT_EQ(UnescapeReportRecord("plain, text"), "plain, text");
   EXPECT_EQ(UnescapeReportRecord("trailing\\"), "trailing\\");
 }
