@@ -61,6 +61,22 @@ class UploadFailureLinesTest(VltMotoCase):
         self.assertLess(failed[0], at, result.stdout)
         self.assertIn("tree/top.txt", [o["Key"] for o in self.objects("lines-walk")])
 
+    def test_an_access_time_rule_the_settings_refuse_fails_the_run(self):
+        # The folder-wide access-time rule needs the sequential walk: without
+        # it nothing goes up, and the run must say so and fail.
+        self.bucket("lines-at", [])
+        root = self.sandbox.work_path("at")
+        self.sandbox.write("at/a.txt", "a")
+        self.set_vlt_config(memoryEconomicalScanForUpload="false")
+        # A key the file has only when the user adds it.
+        with open(self.sandbox.home_path(".vltutilconfig"), "a") as f:
+            f.write("accessTimeAccordingFolders=true\n")
+        result = self.vlt("cp", root, "vlt://lines-at/", "-r", "-f", "-at", "-timeRange=*-*")
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertIn("Error: use the -at option, must set memoryEconomicalScanForUpload value true in config file",
+                      result.lines, result.stdout)
+        self.assertEqual(self.objects("lines-at"), [])
+
 
 if __name__ == "__main__":
     import unittest

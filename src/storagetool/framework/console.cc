@@ -36,8 +36,12 @@ class StdioConsole : public Console {
 }  // namespace
 
 void Console::line(std::string_view text) {
-  write(text);
-  write("\n");
+  // One write: lines printed by several threads are never cut by another's.
+  std::string whole;
+  whole.reserve(text.size() + 1);
+  whole.append(text);
+  whole.push_back('\n');
+  write(whole);
 }
 
 void Console::error(const common::CliErrorType& err) {

@@ -67,11 +67,10 @@ transfer::TransferSettings configuredEngines(const RunSettings& settings, const 
 transfer::Sink ToolSink(Console& console) {
   transfer::Sink sink;
   sink.log = [](Level level, std::string_view message, std::source_location where) { doLog(level, message, where); };
+  // A console need not be safe for the engine's threads: their lines take turns.
   sink.print = [&console, lock = std::make_shared<std::mutex>()](std::string_view line) {
-    std::string whole(line);
-    whole += '\n';
     std::lock_guard held(*lock);
-    console.write(whole);
+    console.line(line);
   };
   sink.openRecordFile = [](const std::string& path) -> common::Result<std::unique_ptr<transfer::RecordFile>> {
     auto recorder = SnapshotRecorder::Open(path);

@@ -99,6 +99,9 @@ TEST(EngineConsole, TheEnginesLinesAndQuestionsGoToTheRunsConsole) {
   sink.line("Waiting to rename temporary file...");
   sink.line("");
   EXPECT_EQ(console.writes, (std::vector<std::string>{"Waiting to rename temporary file...\n", "\n"}));
+  // The console's own lines are whole writes too.
+  console.line("Task id is: 1");
+  EXPECT_EQ(console.writes.back(), "Task id is: 1\n");
 
   const auto filter = ObjectFilter::From(FilterArgs{});
   ASSERT_TRUE(filter);

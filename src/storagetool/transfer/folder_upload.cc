@@ -32,9 +32,10 @@ std::string trimmedRoot(std::string root) {
 Result<bool> submitUploadTask(UploadWalk& walk, const std::string& keyPrefix, const std::string& root,
                               const FolderUploadOptions& options) {
   if (walk.filters.accessTime && walk.engine().settings().accessTimeAccordingFolders) {
+    // A refusal of the settings, not a filter: nothing is uploaded and the run fails.
     if (!walk.engine().settings().memoryEconomicalScanForUpload) {
-      walk.engine().line("use the -at option, must set memoryEconomicalScanForUpload value true in config file");
-      return false;
+      return Fail(TransferError::Plain(
+          "use the -at option, must set memoryEconomicalScanForUpload value true in config file"));
     }
     if (!walkAndCheckFileAccessTimes(walk.engine().sink(), root, options.link, walk.filters)) {
       walk.engine().line(

@@ -149,8 +149,8 @@ TEST_F(UploadScanOnServer, FolderWideAccessTimeRuleDecidesForTheWholeFolder) {
        "the folder's sub-file access time is not in range [*-20200101000000]\n", "[]"},
       {"all files in range: every entry goes, whatever its time", "true", "true", inRange, "",
        "['root/:0', 'root/early.txt:1', 'root/sub/:0', 'root/sub/other.txt:2']"},
-      {"the rule needs the sequential walk", "true", "false", inRange,
-       "use the -at option, must set memoryEconomicalScanForUpload value true in config file\n", "[]"},
+      // A refusal: the run fails with it (the command prints it).
+      {"the rule needs the sequential walk", "true", "false", inRange, "", "[]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,7 +170,13 @@ TEST_F(UploadScanOnServer, FolderWideAccessTimeRuleDecidesForTheWholeFolder) {
     options.filters = testing::filtersOf(filter);
     auto done = uploadDir(engine, bucket, "", (dir / "root").string(), options);
     EXPECT_EQ(seen.printedText(), c.printed);
-    EXPECT_TRUE(done) << done.error().message;
+    if (c.memoryEconomical == std::string("false")) {
+      ASSERT_FALSE(done);
+      EXPECT_EQ(done.error().message,
+                "use the -at option, must set memoryEconomicalScanForUpload value true in config file");
+    } else {
+      EXPECT_TRUE(done) << done.error().message;
+    }
     EXPECT_EQ(keys(), c.keys + "\n");
   }
 }
