@@ -139,7 +139,8 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
       console.line(assist::TerminalText(fmt::format("[DryRun] Would delete: vlt://{}/{}", bucket, keys[i])));
       list->record(i, dryRunRecord(bucket, keys[i]));
     }
-    if (auto ok = list->write(); !ok) console.error(ok.error());
+    // The list is the dry run's report: one that is not written fails the run.
+    if (auto ok = list->write(); !ok) return common::Fail(ErrorFailure(common::ErrKind::Executed, ok.error()));
     doLog(Level::INFO, fmt::format("{}_DELETE dryrun completed: would delete {} objects", NAME, keys.size()));
     return {};
   }
@@ -186,13 +187,16 @@ common::Result<> performDeletePhase(const DeleteContext& ctx, const std::string&
     deleted = executeBatchDelete(*ctx.client, bucket, keys, *list, options, *bar);
   }
   bar->WaitToFinished();
-  if (auto ok = list->write(); !ok) console.error(ok.error());
+  // The list records what was deleted: one that is not written fails the run,
+  // its line before the summary as it always came.
+  const auto written = list->write();
+  if (!written) console.error(written.error());
   if (!deleted) return common::Fail(ServiceFailure(common::ErrKind::Executed, deleted.error()));
   const int64_t succeed = counters.DeleteSucceedCount, failed = counters.DeleteFailedCount;
   console.line(fmt::format("[Step 6/6] Delete completed: succeed {}, failed {}", succeed, failed));
   doLog(Level::INFO,
         fmt::format("{}_DELETE completed: success={}, failed={}, deleted={}", NAME, succeed, failed, succeed));
-  if (failed > 0) return assist::FailNamed(common::ErrKind::Executed);
+  if (failed > 0 || !written) return assist::FailNamed(common::ErrKind::Executed);
   return {};
 }
 

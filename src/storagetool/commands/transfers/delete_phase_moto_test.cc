@@ -99,6 +99,29 @@ TEST_F(DeletePhaseOnServer, TheListFileNamesEveryKeyBeforeTheQuestion) {
   EXPECT_EQ(left(), kAll);
 }
 
+// The list file records what the deletes did: when it cannot be written at
+// the end, the run fails, the list's error before the summary.
+TEST_F(DeletePhaseOnServer, AListFileThatCannotBeWrittenFailsTheRun) {
+  ctx.force = false;
+  // At the question the list stands: a folder in its place keeps its last write out.
+  console.answer = [&] {
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+      fs::remove(entry.path());
+      fs::create_directory(entry.path());
+    }
+    return "y";
+  };
+  auto done = run({"p/a/1.txt"});
+  const std::string& out = console.out;
+  ASSERT_FALSE(done) << out;
+  EXPECT_EQ(done.error().kind, common::ErrKind::Executed);
+  const size_t error = out.find("Error: "), summary = out.find("[Step 6/6] Delete completed: succeed 5, failed 0");
+  ASSERT_NE(error, std::string::npos) << out;
+  ASSERT_NE(summary, std::string::npos) << out;
+  EXPECT_LT(error, summary) << out;
+  EXPECT_EQ(left(), "['other/x', 'p/a/', 'p/a/1.txt', 'p2/y']\n");
+}
+
 TEST_F(DeletePhaseOnServer, DryRunDeletesNothingEvenWhenForced) {
   ctx.dryRun = true;
   auto done = run({"p/a/1.txt"});
