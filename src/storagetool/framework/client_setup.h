@@ -55,11 +55,10 @@ class StorageClients {
   // The settings the main client was built from; absent until built.
   const std::optional<ClientSettings>& settings() const { return settings_; }
 
-  // The configuration of the current run: the file's with the run's own
-  // credentials, endpoint and proxy over it. The clients are built from it.
-  const ConfigMap& config() const { return config_; }
+  // Takes the configuration of the current run: the file's with the run's
+  // own credentials, endpoint and proxy over it. The clients are built from it.
   void useConfig(ConfigMap config);
-  // Rebuilds the main client and opens the tool log from config() (a log
+  // Rebuilds the main client and opens the tool log from that configuration (a log
   // that cannot be opened is printed and left closed). Error: the library's.
   common::Result<> buildFromConfig(bool autoChoose);
   // The set-up options the clients were built with.
