@@ -30,10 +30,7 @@ class MetaCacheTest(OrvexTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assertExit(self.orvex("version", stdin="y\n"), 0)
-        result = self.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
-                            "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
-        self.assertExit(result, 0)
+        self.configure_aksk_profile()
         self.standin.clear()
 
     def serve_explorer(self, status=200):

@@ -23,10 +23,7 @@ NO_DATA = "The JMESPath query on JSON results failed. Original results will be o
 def set_up_list_servers(case):
     """A fresh AK/SK profile in region r1 and the metadata of CMP
     ListServers (GET /v2/servers at HOST) for `case`'s stand-in."""
-    case.assertExit(case.orvex("version", stdin="y\n"), 0)
-    result = case.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
-                        "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
-    case.assertExit(result, 0)
+    case.configure_aksk_profile()
     for path, body in [("/v4/products", SERVICES), ("/v2/versions", VERSIONS), ("/v3/apis", OPERATIONS),
                        ("/v2/groups", GROUPS), ("/v4/apis/detail", DOCUMENT)]:
         case.standin.route("GET", path, Response(200, {"Content-Type": "application/json"}, body), host=EXPLORER)

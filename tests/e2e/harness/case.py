@@ -88,6 +88,14 @@ class OrvexTestCase(unittest.TestCase):
         with open(path, "w") as f:
             f.write("\n".join(out) + "\n")
 
+    def configure_aksk_profile(self):
+        """Accepts the first-run notice and sets the default profile to the
+        test keys in region r1 (AKSK), as a service call needs."""
+        self.assertExit(self.orvex("version", stdin="y\n"), 0)
+        result = self.orvex("configure", "set", "--cli-profile=default", "--cli-mode=AKSK", "--cli-region=r1",
+                            "--cli-access-key=AKE2ETESTKEY", "--cli-secret-key=SKE2ETESTSECRETVALUE")
+        self.assertExit(result, 0)
+
     def assertExit(self, result, code=0):
         """Checks the exit code, showing the whole run when it differs."""
         if result.returncode != code:
