@@ -67,19 +67,27 @@ void doLogError(const Sink& sink, const vltclient::Error& error, Level level, st
   sink.doLog(level, assist::LoggedErrorOf(error, prefix).text, where);
 }
 
+namespace {
+
+assist::LoggedError logged(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
+                           std::source_location where) {
+  assist::LoggedError out = assist::LoggedErrorOf(shownError(error), prefix);
+  sink.doLog(level, out.text, where);
+  return out;
+}
+
+}  // namespace
+
 std::string logError(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
                      std::source_location where) {
-  const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
-  sink.doLog(level, logged.text, where);
-  sink.line(assist::TerminalLine(logged.text));
-  return logged.requestId;
+  const assist::LoggedError out = logged(sink, error, level, prefix, where);
+  sink.line(assist::TerminalLine(out.text));
+  return out.requestId;
 }
 
 std::string loggedLine(const Sink& sink, const TransferError& error, Level level, std::string_view prefix,
                        std::source_location where) {
-  const assist::LoggedError logged = assist::LoggedErrorOf(shownError(error), prefix);
-  sink.doLog(level, logged.text, where);
-  return assist::TerminalLine(logged.text);
+  return assist::TerminalLine(logged(sink, error, level, prefix, where).text);
 }
 
 int serviceStatus(const TransferError& error) {
