@@ -72,7 +72,7 @@ class UploadFailureLinesTest(VltMotoCase):
         with open(self.sandbox.home_path(".vltutilconfig"), "a") as f:
             f.write("accessTimeAccordingFolders=true\n")
         result = self.vlt("cp", root, "vlt://lines-at/", "-r", "-f", "-at", "-timeRange=*-*")
-        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertExit(result, 3)  # InvalidArgsError
         self.assertIn("Error: use the -at option, must set memoryEconomicalScanForUpload value true in config file",
                       result.lines, result.stdout)
         self.assertEqual(self.objects("lines-at"), [])
