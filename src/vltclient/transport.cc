@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "common/text.h"
@@ -23,6 +24,7 @@ struct Transport::Slot {
   const util::CurlApi* api = nullptr;
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
+  std::thread::id user;  // the thread that last sent through it
   ~Slot() {
     if (easy) api->easy_cleanup(easy);
     if (multi) api->multi_cleanup(multi);
@@ -372,8 +374,16 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   {
     std::lock_guard lock(pool_->mu);
     if (!pool_->idle.empty()) {
-      auto s = std::move(pool_->idle.back());
-      pool_->idle.pop_back();
+      // A thread takes back the handle it used last where it can: its buffers,
+      // its connection's socket and what libcurl allocated for it stay with
+      // the core and the allocator arena that touched them.
+      auto& idle = pool_->idle;
+      auto mine = std::find_if(idle.rbegin(), idle.rend(),
+                               [me = std::this_thread::get_id()](const auto& s) { return s->user == me; });
+      auto at = mine == idle.rend() ? idle.end() - 1 : std::prev(mine.base());
+      auto s = std::move(*at);
+      idle.erase(at);
+      s->user = std::this_thread::get_id();
       return s;
     }
   }
@@ -385,6 +395,7 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   s->multi = api->multi_init();
   s->easy = api->easy_init();
   if (!s->multi || !s->easy) return nullptr;
+  s->user = std::this_thread::get_id();
   api->multi_setopt(s->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(settings_.maxIdleConns));
   return s;
 }
