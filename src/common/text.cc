@@ -6,11 +6,15 @@
 
 namespace orvex::common {
 
-std::string ToLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
+void LowerInPlace(std::string& s) {
+  for (char& c : s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+}
+
+std::string ToLower(std::string_view s) {
+  std::string out(s);
+  LowerInPlace(out);
   return out;
 }
 

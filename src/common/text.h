@@ -10,6 +10,8 @@ namespace orvex::common {
 
 // `s` with A-Z turned into a-z; every other byte stays.
 std::string ToLower(std::string_view s);
+// ToLower in place, without a copy.
+void LowerInPlace(std::string& s);
 // `s` with a-z turned into A-Z; every other byte stays.
 std::string ToUpper(std::string_view s);
 

@@ -48,13 +48,22 @@ void parseContentHeader(const HeaderMap& h, HttpHeader& out) {
   out.ContentType = first(h, "content-type");
 }
 
+// The content headers of an object.
+void parseObjectContentHeader(const HeaderMap& h, HttpHeader& out) {
+  parseContentHeader(h, out);
+  out.CacheControl = first(h, "cache-control");
+  out.HttpExpires = first(h, "expires");
+}
+
 // Moves every "meta-" header to its short name, in the map and in `metadata`.
-void extractMetadata(HeaderMap& h, std::map<std::string, std::string>& metadata) {
+// False when there was none and the map is as it was.
+bool extractMetadata(HeaderMap& h, std::map<std::string, std::string>& metadata) {
   metadata.clear();
   std::vector<std::string> names;
   for (const auto& [name, values] : h) {
     if (name.starts_with("meta-")) names.push_back(name);
   }
+  if (names.empty()) return false;
   for (const std::string& name : names) {
     std::vector<std::string> values = std::move(h[name]);
     h.erase(name);
@@ -62,6 +71,7 @@ void extractMetadata(HeaderMap& h, std::map<std::string, std::string>& metadata)
     if (!values.empty()) metadata[shortName] = values.front();
     h[shortName] = std::move(values);
   }
+  return true;
 }
 
 }  // namespace
@@ -93,7 +103,11 @@ SseHeader parseSseHeader(const HeaderMap& h) {
   return k;
 }
 
-void ParseGetObjectMetadataOutput(GetObjectMetadataOutput& out) {
+namespace {
+
+// Fills the fields of an object's head; true when a "meta-" header was moved
+// to its short name (which may shadow a standard header read before).
+bool parseObjectHead(GetObjectMetadataOutput& out) {
   HeaderMap& h = out.ResponseHeaders;
   parseCorsHeader(h, out);
   out.VersionId = first(h, "version-id");
@@ -102,31 +116,27 @@ void ParseGetObjectMetadataOutput(GetObjectMetadataOutput& out) {
   out.Restore = first(h, "restore");
   out.ObjectType = first(h, "object-type");
   out.NextAppendPosition = first(h, "next-append-position");
-  out.HttpHeader.ContentType = first(h, "content-type");
-  out.HttpHeader.ContentEncoding = first(h, "content-encoding");
-  out.HttpHeader.CacheControl = first(h, "cache-control");
-  out.HttpHeader.ContentDisposition = first(h, "content-disposition");
-  out.HttpHeader.ContentLanguage = first(h, "content-language");
-  out.HttpHeader.HttpExpires = first(h, "expires");
+  parseObjectContentHeader(h, out.HttpHeader);
   if (hasHeader(h, "storage-class")) out.StorageClass = ParseStringToStorageClassType(first(h, "storage-class"));
   out.ETag = first(h, "etag");
   out.SseHeader = parseSseHeader(h);
   out.LastModified = rfc1123(h, "last-modified");
   out.ContentLength = number<int64_t>(h, "content-length", 0);
-  extractMetadata(h, out.Metadata);
+  return extractMetadata(h, out.Metadata);
 }
 
+}  // namespace
+
+void ParseGetObjectMetadataOutput(GetObjectMetadataOutput& out) { parseObjectHead(out); }
+
 void ParseGetObjectOutput(GetObjectOutput& out) {
-  ParseGetObjectMetadataOutput(out);
+  const bool renamed = parseObjectHead(out);
   const HeaderMap& h = out.ResponseHeaders;
   out.DeleteMarker = first(h, "delete-marker") == "true";
-  out.HttpHeader.ContentType = first(h, "content-type");
-  out.HttpHeader.CacheControl = first(h, "cache-control");
-  out.HttpHeader.ContentDisposition = first(h, "content-disposition");
-  out.HttpHeader.ContentEncoding = first(h, "content-encoding");
-  out.HttpHeader.ContentLanguage = first(h, "content-language");
-  out.Expires = first(h, "expires");
-  out.HttpHeader.HttpExpires = out.Expires;
+  // The content headers are read again from the map as the metadata left it;
+  // unchanged, it holds what was read already.
+  if (renamed) parseObjectContentHeader(h, out.HttpHeader);
+  out.Expires = out.HttpHeader.HttpExpires;
 }
 
 void ParseGetAttributeOutput(GetAttributeOutput& out) {

@@ -43,10 +43,13 @@ Result<void> decodeBody(std::string_view body, BaseModel& out, bool isXml) {
   return out.decodeJson(json);
 }
 
-void fillHead(const HttpReply& reply, BaseModel& out, bool isVlt) {
+// The reply's headers move into `out`, cleaned.
+void fillHead(HttpReply& reply, BaseModel& out, bool isVlt) {
   out.setStatusCode(reply.statusCode);
-  HeaderMap cleaned = cleanHeaderPrefix(reply.headers, isVlt);
-  if (hasHeader(cleaned, "request-id")) out.setRequestID(firstHeader(cleaned, "request-id"));
+  HeaderMap cleaned = cleanHeaderPrefix(std::move(reply.headers), isVlt);
+  if (auto id = cleaned.find("request-id"); id != cleaned.end() && !id->second.empty()) {
+    out.setRequestID(id->second.front());
+  }
   out.setResponseHeaders(std::move(cleaned));
 }
 
@@ -60,14 +63,22 @@ bool isCopyOutput(const BaseModel& out) {
 
 }  // namespace
 
-HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) {
+HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt) { return cleanHeaderPrefix(HeaderMap(headers), isVlt); }
+
+HeaderMap cleanHeaderPrefix(HeaderMap&& headers, bool isVlt) {
+  // Each entry's node moves over with its name renamed in place: nothing is
+  // allocated or copied again.
   HeaderMap out;
-  for (const auto& [name, values] : headers) {
-    if (values.empty()) continue;
-    std::string key = common::ToLower(name);
+  while (!headers.empty()) {
+    auto node = headers.extract(headers.begin());
+    if (node.mapped().empty()) continue;
+    std::string& key = node.key();
+    common::LowerInPlace(key);
     const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
     if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
-    out[key] = values;
+    // Two names that clean to the same one: the later one wins.
+    auto placed = out.insert(std::move(node));
+    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
   }
   return out;
 }
@@ -130,7 +141,7 @@ VltError ParseResponseToVltError(HttpReply& reply, bool isVlt) {
     doLog(LEVEL_WARN, "Parse response to BaseModel with error: %v", parsed.error());
   }
   err.Status = reply.status;
-  HeaderMap cleaned = cleanHeaderPrefix(reply.headers, isVlt);
+  const HeaderMap& cleaned = err.ResponseHeaders;  // the reply's headers, moved there cleaned
   if (hasHeader(cleaned, "error-message")) err.Message = firstHeader(cleaned, "error-message");
   if (hasHeader(cleaned, "error-code")) err.Code = firstHeader(cleaned, "error-code");
   if (hasHeader(cleaned, "x-reserved-indicator")) err.Indicator = firstHeader(cleaned, "x-reserved-indicator");

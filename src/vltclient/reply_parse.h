@@ -17,6 +17,8 @@ namespace orvex::vltclient {
 // (in the S3 dialect a name ending in "x-vlt-expires" is kept whole);
 // headers without a value are left out.
 HeaderMap cleanHeaderPrefix(const HeaderMap& headers, bool isVlt);
+// The same, taking the entries of `headers` (left empty) instead of copying them.
+HeaderMap cleanHeaderPrefix(HeaderMap&& headers, bool isVlt);
 
 // Reads the body of `reply` into its wholeBody and closes it; a body beyond
 // 16 MiB is refused. Error: the read's (the transport's for a cut body).
@@ -28,13 +30,14 @@ bool IsCutReplyBody(const Error& error);
 
 // Fills `out` from a reply below 300: status, cleaned headers, request id and
 // the decoded body (XML, or JSON when `isXml` is off; a raw-body record takes
-// the text unparsed). A record that takes the body as a stream gets it
+// the text unparsed); the reply's headers move into it. A record that takes the body as a stream gets it
 // unread; otherwise the body (or the wholeBody read before) is read whole and closed. Returns the read or
 // decoding error, after filling the head; a body beyond 16 MiB is refused. A copy reply that is an error
 // document instead returns that service error.
 Result<void> ParseResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isXml, bool isVlt);
 
-// Fills the head of `out` and hands it the unread body of an upload callback.
+// Fills the head of `out` (moving the reply's headers there) and hands it the
+// unread body of an upload callback.
 // Fails with "Failed to set CallbackBody with resp's body." for records without one.
 Result<void> ParseCallbackResponseToBaseModel(HttpReply& reply, BaseModel& out, bool isVlt);
 

@@ -20,6 +20,42 @@ TEST(CleanHeaderPrefix, LowerCasesAndStripsBothPrefixes) {
             (HeaderMap{{"request-id", {"r1"}}, {"version-id", {"v"}}, {"expires", {"soon"}}, {"etag", {"\"e\"", "\"f\""}}}));
 }
 
+// Cleaning a map it may take (the reply's own) gives what cleaning a copy
+// gives, names that clean alike included, and leaves the map taken empty.
+TEST(CleanHeaderPrefix, TakingTheMapCleansItAsACopy) {
+  const struct Case {
+    const char* name;
+    HeaderMap in;
+    bool isVlt;
+    HeaderMap want;
+  } cases[] = {
+      {"names cleaning alike: the last in the map's order wins",
+       {{"Foo", {"upper"}}, {"X-Amz-Foo", {"prefixed"}}, {"foo", {"plain"}}, {"x-vlt-foo", {"native"}}},
+       false,
+       {{"foo", {"native"}}}},
+      {"an empty entry neither counts nor hides another",
+       {{"X-Amz-Bar", {"kept"}}, {"bar", {}}},
+       false,
+       {{"bar", {"kept"}}}},
+      {"long names and values move over whole",
+       {{"X-Amz-Server-Side-Encryption-Customer-Algorithm", {"AES256", "second value of some length"}},
+        {"Last-Modified", {"Wed, 21 Oct 2015 07:28:00 GMT"}}},
+       true,
+       {{"server-side-encryption-customer-algorithm", {"AES256", "second value of some length"}},
+        {"last-modified", {"Wed, 21 Oct 2015 07:28:00 GMT"}}}},
+      {"the S3 dialect keeps whole any name ending in the native expiry",
+       {{"X-Amz-Meta-X-Vlt-Expires", {"m"}}, {"X-Vlt-Expires", {"e"}}},
+       false,
+       {{"x-amz-meta-x-vlt-expires", {"m"}}, {"x-vlt-expires", {"e"}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cleanHeaderPrefix(c.in, c.isVlt), c.want) << c.name;
+    HeaderMap taken = c.in;
+    EXPECT_EQ(cleanHeaderPrefix(std::move(taken), c.isVlt), c.want) << c.name;
+    EXPECT_TRUE(taken.empty()) << c.name;
+  }
+}
+
 TEST(ParseResponseToBaseModel, EmptyBodyTakesTheRequestIdFromTheHeader) {
   BaseModel out;
   HttpReply r = makeReply(204, "204 No Content", {{"x-amz-request-id", {"rid"}}}, "");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/run_mode.h"
 #include "common/text.h"
 #include "util/inflate_limit.h"
 #include "util/out_of_memory.h"
@@ -231,9 +232,14 @@ size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
     if (!line.reason.empty()) t->reply.status.append(" ").append(line.reason);
     t->compressed = false;
   } else if (line.kind == util::ReplyHeadLine::Kind::Field) {
-    t->reply.headers[std::string(line.name)].emplace_back(line.value);
-    if (common::ToLower(line.name) == "content-encoding" && !line.value.empty() &&
-        common::ToLower(line.value) != "identity") {
+    HeaderMap& headers = t->reply.headers;
+    auto at = headers.lower_bound(line.name);
+    if (at == headers.end() || at->first != line.name) {
+      at = headers.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(line.name), std::tuple<>());
+    }
+    at->second.emplace_back(line.value);
+    if (!line.value.empty() && common::EqualFold(line.name, "content-encoding") &&
+        !common::EqualFold(line.value, "identity")) {
       t->compressed = true;
     }
   }

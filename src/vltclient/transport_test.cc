@@ -219,6 +219,25 @@ Result<HttpReply> GetCanned(const CannedAnswer& service, bool compression) {
   return t.Send(req);
 }
 
+// Reply headers keep the names as sent: a name repeated in the same case
+// gathers its values in the order they came; another case is another name.
+// Only the final block of a reply counts.
+TEST(Transport, ReplyHeadersKeepTheirNamesAndTheOrderOfValues) {
+  CannedAnswer service(
+      "HTTP/1.1 100 Continue\r\nx-amz-meta-a: early\r\n\r\n"
+      "HTTP/1.1 200 OK\r\nx-amz-meta-a: 1\r\nX-Amz-Meta-A: 3\r\nx-amz-meta-a: 2\r\n"
+      "x-amz-request-id-that-is-long: a value longer than any short string\r\nEmpty:\r\n"
+      "Content-Length: 2\r\n\r\nok");
+  auto reply = GetCanned(service, false);
+  ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+  EXPECT_EQ(reply->headers, (HeaderMap{{"Content-Length", {"2"}},
+                                       {"Empty", {""}},
+                                       {"X-Amz-Meta-A", {"3"}},
+                                       {"x-amz-meta-a", {"1", "2"}},
+                                       {"x-amz-request-id-that-is-long", {"a value longer than any short string"}}}));
+  EXPECT_EQ(ReadAll(*reply->body, 16).value_or("?"), "ok");
+}
+
 // The connection closed inside the body is a cut reply, told apart from
 // other faults so that the pipeline can send the request again.
 TEST(Transport, ABodyEndedEarlyIsACutReply) {
