@@ -1,6 +1,8 @@
 #include "vltclient/reply_headers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
 
 #include "vltclient/encoding.h"
@@ -13,9 +15,7 @@ namespace {
 const std::string& first(const HeaderMap& h, std::string_view name) { return firstHeader(h, name); }
 
 template <class T>
-T number(const HeaderMap& h, std::string_view name, T fallback) {
-  const std::string& s = first(h, name);
-  std::string_view v = s;
+T numberOf(std::string_view v, T fallback) {
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   T out{};
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
@@ -23,10 +23,18 @@ T number(const HeaderMap& h, std::string_view name, T fallback) {
   return out;
 }
 
-TimePoint rfc1123(const HeaderMap& h, std::string_view name) {
-  auto t = ParseRfc1123(first(h, name));
+template <class T>
+T number(const HeaderMap& h, std::string_view name, T fallback) {
+  return numberOf(std::string_view(first(h, name)), fallback);
+}
+
+TimePoint rfc1123Of(std::string_view v) {
+  if (v.empty()) return TimePoint{};
+  auto t = ParseRfc1123(v);
   return t ? *t : TimePoint{};
 }
+
+TimePoint rfc1123(const HeaderMap& h, std::string_view name) { return rfc1123Of(first(h, name)); }
 
 const std::string& eitherOf(const HeaderMap& h, std::string_view preferred, std::string_view other) {
   return hasHeader(h, preferred) ? first(h, preferred) : first(h, other);
@@ -105,23 +113,58 @@ SseHeader parseSseHeader(const HeaderMap& h) {
 
 namespace {
 
+// A header of an object's head and how its first value ("" when there is
+// none) fills its field.
+struct HeadField {
+  std::string_view name;
+  void (*take)(GetObjectMetadataOutput& out, const std::string& value);
+};
+
+using Head = GetObjectMetadataOutput;
+// In the order of the names, which is the order of the map.
+constexpr HeadField kObjectHead[] = {
+    {"access-control-allow-headers", [](Head& o, const std::string& v) { o.AllowHeader = v; }},
+    {"access-control-allow-methods", [](Head& o, const std::string& v) { o.AllowMethod = v; }},
+    {"access-control-allow-origin", [](Head& o, const std::string& v) { o.AllowOrigin = v; }},
+    {"access-control-expose-headers", [](Head& o, const std::string& v) { o.ExposeHeader = v; }},
+    {"access-control-max-age", [](Head& o, const std::string& v) { o.MaxAgeSeconds = numberOf<int>(v, 0); }},
+    {"cache-control", [](Head& o, const std::string& v) { o.HttpHeader.CacheControl = v; }},
+    {"content-disposition", [](Head& o, const std::string& v) { o.HttpHeader.ContentDisposition = v; }},
+    {"content-encoding", [](Head& o, const std::string& v) { o.HttpHeader.ContentEncoding = v; }},
+    {"content-language", [](Head& o, const std::string& v) { o.HttpHeader.ContentLanguage = v; }},
+    {"content-length", [](Head& o, const std::string& v) { o.ContentLength = numberOf<int64_t>(v, 0); }},
+    {"content-type", [](Head& o, const std::string& v) { o.HttpHeader.ContentType = v; }},
+    {"etag", [](Head& o, const std::string& v) { o.ETag = v; }},
+    {"expiration", [](Head& o, const std::string& v) { o.Expiration = v; }},
+    {"expires", [](Head& o, const std::string& v) { o.HttpHeader.HttpExpires = v; }},
+    {"last-modified", [](Head& o, const std::string& v) { o.LastModified = rfc1123Of(v); }},
+    {"next-append-position", [](Head& o, const std::string& v) { o.NextAppendPosition = v; }},
+    {"object-type", [](Head& o, const std::string& v) { o.ObjectType = v; }},
+    {"restore", [](Head& o, const std::string& v) { o.Restore = v; }},
+    {"version-id", [](Head& o, const std::string& v) { o.VersionId = v; }},
+    {"website-redirect-location", [](Head& o, const std::string& v) { o.WebsiteRedirectLocation = v; }},
+};
+static_assert(std::ranges::is_sorted(kObjectHead, {}, &HeadField::name));
+
 // Fills the fields of an object's head; true when a "meta-" header was moved
 // to its short name (which may shadow a standard header read before).
 bool parseObjectHead(GetObjectMetadataOutput& out) {
+  static const std::string kNone;
   HeaderMap& h = out.ResponseHeaders;
-  parseCorsHeader(h, out);
-  out.VersionId = first(h, "version-id");
-  out.WebsiteRedirectLocation = first(h, "website-redirect-location");
-  out.Expiration = first(h, "expiration");
-  out.Restore = first(h, "restore");
-  out.ObjectType = first(h, "object-type");
-  out.NextAppendPosition = first(h, "next-append-position");
-  parseObjectContentHeader(h, out.HttpHeader);
+  // One walk over the map and the table side by side instead of a look-up
+  // per field; every field is set once, to "" (or its default) when absent.
+  const HeadField* field = std::begin(kObjectHead);
+  const HeadField* const end = std::end(kObjectHead);
+  for (auto at = h.begin(); at != h.end() && field != end; ++at) {
+    for (; field != end && field->name < at->first; ++field) field->take(out, kNone);
+    if (field != end && field->name == at->first) {
+      field->take(out, at->second.empty() ? kNone : at->second.front());
+      ++field;
+    }
+  }
+  for (; field != end; ++field) field->take(out, kNone);
   if (hasHeader(h, "storage-class")) out.StorageClass = ParseStringToStorageClassType(first(h, "storage-class"));
-  out.ETag = first(h, "etag");
   out.SseHeader = parseSseHeader(h);
-  out.LastModified = rfc1123(h, "last-modified");
-  out.ContentLength = number<int64_t>(h, "content-length", 0);
   return extractMetadata(h, out.Metadata);
 }
 

@@ -42,6 +42,56 @@ TEST(ObjectMetadataHeaders, FillTypedFieldsAndMoveUserMetadata) {
   EXPECT_EQ(out.LastModified, sys_days(2015y / 10 / 21) + 7h + 28min);
 }
 
+// Every header of an object's head lands in its own field, among headers
+// that sort before, between and after them; parsed again without them, each
+// field is back at its default.
+TEST(ObjectMetadataHeaders, EachHeaderFillsItsFieldAndItsAbsenceClearsIt) {
+  using Field = std::string (*)(const GetObjectMetadataOutput&);
+  const struct Case {
+    const char* header;
+    const char* value;
+    Field field;
+    const char* unset;
+  } cases[] = {
+      {"Access-Control-Allow-Headers", "h", [](auto& o) { return o.AllowHeader; }, ""},
+      {"Access-Control-Allow-Methods", "GET", [](auto& o) { return o.AllowMethod; }, ""},
+      {"Access-Control-Allow-Origin", "*", [](auto& o) { return o.AllowOrigin; }, ""},
+      {"Access-Control-Expose-Headers", "e", [](auto& o) { return o.ExposeHeader; }, ""},
+      {"Access-Control-Max-Age", "+7", [](auto& o) { return std::to_string(o.MaxAgeSeconds); }, "0"},
+      {"Cache-Control", "no-cache", [](auto& o) { return o.HttpHeader.CacheControl; }, ""},
+      {"Content-Disposition", "inline", [](auto& o) { return o.HttpHeader.ContentDisposition; }, ""},
+      {"Content-Encoding", "br", [](auto& o) { return o.HttpHeader.ContentEncoding; }, ""},
+      {"Content-Language", "de", [](auto& o) { return o.HttpHeader.ContentLanguage; }, ""},
+      {"Content-Length", "1024", [](auto& o) { return std::to_string(o.ContentLength); }, "0"},
+      {"Content-Type", "text/plain", [](auto& o) { return o.HttpHeader.ContentType; }, ""},
+      {"ETag", "\"0123456789abcdef0123456789abcdef\"", [](auto& o) { return o.ETag; }, ""},
+      {"x-amz-expiration", "expiry-date=x", [](auto& o) { return o.Expiration; }, ""},
+      {"Expires", "later", [](auto& o) { return o.HttpHeader.HttpExpires; }, ""},
+      {"Last-Modified", "Thu, 01 Jan 1970 00:01:40 GMT",
+       [](auto& o) { return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(o.LastModified.time_since_epoch()).count()); },
+       "0"},
+      {"x-amz-next-append-position", "12", [](auto& o) { return o.NextAppendPosition; }, ""},
+      {"x-amz-object-type", "Appendable", [](auto& o) { return o.ObjectType; }, ""},
+      {"x-amz-restore", "ongoing-request=\"true\"", [](auto& o) { return o.Restore; }, ""},
+      {"x-amz-version-id", "v1", [](auto& o) { return o.VersionId; }, ""},
+      {"x-amz-website-redirect-location", "/elsewhere", [](auto& o) { return o.WebsiteRedirectLocation; }, ""},
+  };
+  HeaderMap raw{{"Accept-Ranges", {"bytes"}}, {"Connection", {"keep-alive"}}, {"Date", {"today"}},
+                {"x-amz-id-2", {"id"}}, {"x-amz-request-id", {"r"}}, {"x-amz-zz", {"last"}}};
+  for (const Case& c : cases) raw[c.header] = {c.value, "second"};
+  auto out = withHeaders<GetObjectMetadataOutput>(raw);
+  ParseGetObjectMetadataOutput(out);
+  for (const Case& c : cases) {
+    const std::string want = std::string_view(c.header) == "Last-Modified" ? "100"
+                             : std::string_view(c.header) == "Access-Control-Max-Age" ? "7"
+                                                                                      : c.value;
+    EXPECT_EQ(c.field(out), want) << c.header;
+  }
+  out.ResponseHeaders = cleanHeaderPrefix(HeaderMap{{"Server", {"s"}}}, false);
+  ParseGetObjectMetadataOutput(out);
+  for (const Case& c : cases) EXPECT_EQ(c.field(out), c.unset) << c.header << " parsed again without it";
+}
+
 TEST(ObjectMetadataHeaders, UnreadableValuesFallBackToDefaults) {
   auto out = withHeaders<GetAttributeOutput>({{"Content-Length", {"many"}},
                                               {"Last-Modified", {"2015-10-21T07:28:00Z"}},

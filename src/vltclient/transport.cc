@@ -232,12 +232,10 @@ size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
     if (!line.reason.empty()) t->reply.status.append(" ").append(line.reason);
     t->compressed = false;
   } else if (line.kind == util::ReplyHeadLine::Kind::Field) {
-    HeaderMap& headers = t->reply.headers;
-    auto at = headers.lower_bound(line.name);
-    if (at == headers.end() || at->first != line.name) {
-      at = headers.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(line.name), std::tuple<>());
-    }
-    at->second.emplace_back(line.value);
+    // One descent of the map for a new name (a repeated one, rare, makes and
+    // drops an entry).
+    auto at = t->reply.headers.emplace(std::piecewise_construct, std::forward_as_tuple(line.name), std::tuple<>());
+    at.first->second.emplace_back(line.value);
     if (!line.value.empty() && common::EqualFold(line.name, "content-encoding") &&
         !common::EqualFold(line.value, "identity")) {
       t->compressed = true;
