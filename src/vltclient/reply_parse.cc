@@ -76,9 +76,11 @@ HeaderMap cleanHeaderPrefix(HeaderMap&& headers, bool isVlt) {
     common::LowerInPlace(key);
     const bool keepWhole = !isVlt && key.ends_with("x-vlt-expires");
     if (!keepWhole && (key.starts_with("x-amz-") || key.starts_with("x-vlt-"))) key.erase(0, 6);
-    // Two names that clean to the same one: the later one wins.
-    auto placed = out.insert(std::move(node));
-    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+    // Cleaned names mostly keep their order: the end is tried first. Two
+    // names that clean to the same one: the later one wins (a node not
+    // taken stays in its handle).
+    auto placed = out.insert(out.end(), std::move(node));
+    if (!node.empty()) placed->second = std::move(node.mapped());
   }
   return out;
 }
