@@ -27,7 +27,9 @@ Result<void> ListObjectsOutput::decodeXml(const XmlNode& root) {
   MaxKeys = root.int32("MaxKeys");
   Name = root.text("Name");
   Prefix = root.text("Prefix");
-  for (const XmlNode& c : root.children("Contents")) {
+  const std::vector<XmlNode> contents = root.children("Contents");
+  Contents.reserve(Contents.size() + contents.size());
+  for (const XmlNode& c : contents) {
     Contents.push_back(Content{readOwner(c.child("Owner")), c.text("ETag"), c.text("Key"), c.time("LastModified"),
                                c.int64("Size"), c.text("StorageClass")});
   }

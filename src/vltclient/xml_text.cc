@@ -64,8 +64,14 @@ std::string DecodeXmlCharacterData(std::string_view raw) {
 }
 
 std::string XmlCharacterData(pugi::xml_node element) {
+  // Most elements of a reply hold one piece of text: made in one step.
+  pugi::xml_node first = element.first_child();
+  if (first && !first.next_sibling()) {
+    if (first.type() == pugi::node_pcdata) return DecodeXmlCharacterData(first.value());
+    if (first.type() == pugi::node_cdata) return first.value();
+  }
   std::string out;
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+  for (pugi::xml_node c = first; c; c = c.next_sibling()) {
     if (c.type() == pugi::node_pcdata) out += DecodeXmlCharacterData(c.value());
     else if (c.type() == pugi::node_cdata) out += c.value();
   }
