@@ -1,5 +1,7 @@
 #include "vltclient/signer.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "vltclient/log.h"
 #include "vltclient/text_util.h"
@@ -17,6 +19,19 @@ bool isLowerHex64(const std::string& s) {
 constexpr const char* kCustomerKeyHeaders[] = {"server-side-encryption-customer-key",
                                                "copy-source-server-side-encryption-customer-key"};
 
+// `name` then holds `value` alone, in the spelling given when it is new.
+HeaderMap::iterator setOnly(HeaderMap& headers, std::string_view name, std::string value) {
+  auto it = headers.find(name);
+  if (it == headers.end()) it = headers.emplace(std::string(name), std::vector<std::string>()).first;
+  it->second.clear();
+  it->second.push_back(std::move(value));
+  return it;
+}
+
+bool isAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 bool IsDnsSafeBucket(const std::string& bucket) {
@@ -28,29 +43,32 @@ bool IsDnsSafeBucket(const std::string& bucket) {
 
 void encodeHeaders(HeaderMap& headers) {
   for (auto& [name, values] : headers) {
-    for (auto& v : values) v = UrlEncode(v, true);
+    // Only ideographs and bytes that are not UTF-8 change: ASCII stays as it is.
+    for (auto& v : values) {
+      if (!isAscii(v)) v = UrlEncode(v, true);
+    }
   }
 }
 
 void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4) {
-  headers["Host"] = {host};
+  setOnly(headers, "Host", host);
   if (auto it = headers.find("x-amz-date"); it != headers.end()) {
     bool accepted = false;
     if (it->second.size() == 1) {
       const std::string& v = it->second.front();
       if (v4) {
         if (auto t = ParseLongDate(v)) {
-          headers["Date"] = {FormatUtcToRfc1123(*t)};
+          setOnly(headers, "Date", FormatUtcToRfc1123(*t));
           accepted = true;
         }
       } else if (v.ends_with("GMT")) {
-        headers["Date"] = {v};
+        setOnly(headers, "Date", v);
         accepted = true;
       }
     }
     if (!accepted) headers.erase("x-amz-date");
   }
-  if (!headers.contains("Date")) headers["Date"] = {FormatUtcToRfc1123(Now())};
+  if (!headers.contains("Date")) setOnly(headers, "Date", FormatUtcToRfc1123(Now()));
 }
 
 std::string MaskForLog(std::string text, const HeaderMap& headers, const std::string& query) {
@@ -107,28 +125,48 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
   }
   std::string authorization;
   if (v4) {
-    std::string payload = "UNSIGNED-PAYLOAD";
-    if (auto it = headers.find("x-amz-content-sha256"); it != headers.end() && !it->second.empty()) {
+    constexpr std::string_view kUnsignedPayload = "UNSIGNED-PAYLOAD";
+    auto sha = headers.find("x-amz-content-sha256");
+    std::string_view payload = kUnsignedPayload;
+    if (sha != headers.end() && !sha->second.empty()) {
       // UNSIGNED-PAYLOAD stays from the attempt before a retry.
-      if (it->second.front() != "UNSIGNED-PAYLOAD" && !isLowerHex64(it->second.front())) {
+      const std::string& given = sha->second.front();
+      if (given != kUnsignedPayload && !isLowerHex64(given)) {
         return FailClient("x-amz-content-sha256 must be the lower-case hex SHA-256 of the body");
       }
-      payload = it->second.front();
+      payload = given;
     }
-    headers["x-amz-content-sha256"] = {payload};
-    TimePoint when = v4SigningTime(headers);
-    std::string shortDate = FormatShortDate(when), longDate = FormatLongDate(when);
+    // The header then holds the payload alone: already so after the first attempt.
+    if (sha == headers.end() || sha->second.size() != 1) sha = setOnly(headers, "x-amz-content-sha256", std::string(payload));
+    payload = sha->second.front();
+    const TimePoint when = v4SigningTime(headers);
+    std::string formatted = FormatLongDate(when);
+    const std::string* longDate = &formatted;
     // Verifiers read the signing instant from x-amz-date alone.
-    if (!headers.contains("x-amz-date") && !headers.contains("X-Amz-Date")) headers["x-amz-date"] = {longDate};
+    if (!headers.contains("x-amz-date") && !headers.contains("X-Amz-Date")) {
+      longDate = &setOnly(headers, "x-amz-date", std::move(formatted))->second.front();
+    }
+    const std::string_view shortDate = std::string_view(*longDate).substr(0, 8);
     SignedHeaders sh = getSignedHeaders(headers);
-    auto [credential, scope] = getCredential(keys.ak, conf.region, shortDate);
-    std::string canonical = getV4CanonicalRequest(method, urls.canonicalResource, parts->rawQuery, sh, payload);
+    const std::string names = sh.joined();
+    const std::string scope = v4Scope(shortDate, conf.region);
+    // The thread's own buffers, kept for its next request.
+    thread_local std::string canonical, toSign;
+    canonical.clear();
+    appendV4CanonicalRequest(canonical, method, urls.canonicalResource, parts->rawQuery, sh, names, payload);
     if (isDebugLogEnabled()) {
       doLog(LEVEL_DEBUG, "The v4 auth canonicalRequest:\n%s", MaskForLog(canonical, headers, parts->rawQuery));
     }
-    std::string signature = getSignature(getV4StringToSign(canonical, scope, longDate), keys.sk, conf.region, shortDate);
-    authorization = "AWS4-HMAC-SHA256 Credential=" + credential + ",SignedHeaders=" + sh.joined() +
-                    ",Signature=" + signature;
+    toSign.clear();
+    appendV4StringToSign(toSign, canonical, scope, *longDate);
+    char signature[kV4SignatureSize];
+    v4SignatureTo(signature, toSign, keys.sk, conf.region, shortDate);
+    constexpr std::string_view kCredential = "AWS4-HMAC-SHA256 Credential=", kSigned = ",SignedHeaders=",
+                               kSignature = ",Signature=";
+    authorization.reserve(kCredential.size() + keys.ak.size() + 1 + scope.size() + kSigned.size() + names.size() +
+                          kSignature.size() + sizeof signature);
+    authorization.append(kCredential).append(keys.ak).append("/").append(scope);
+    authorization.append(kSigned).append(names).append(kSignature).append(signature, sizeof signature);
   } else {
     std::string toSign = getV2StringToSign(method, urls.canonicalResource, headers, native);
     if (isDebugLogEnabled()) {
@@ -138,7 +176,7 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
     }
     authorization = std::string(native ? "VLT " : "AWS ") + keys.ak + ":" + v2Signature(keys.sk, toSign);
   }
-  headers["Authorization"] = {authorization};
+  setOnly(headers, "Authorization", std::move(authorization));
   return urls.url;
 }
 
