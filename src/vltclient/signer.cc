@@ -121,7 +121,7 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
   prepareHostAndDate(headers, host.empty() ? parts->hostPort : host, v4);
   if (!sign) {
     doLog(LEVEL_WARN, "No ak/sk provided, skip to construct authorization");
-    return urls.url;
+    return std::move(urls.url);
   }
   std::string authorization;
   if (v4) {
@@ -177,7 +177,7 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
     authorization = std::string(native ? "VLT " : "AWS ") + keys.ak + ":" + v2Signature(keys.sk, toSign);
   }
   setOnly(headers, "Authorization", std::move(authorization));
-  return urls.url;
+  return std::move(urls.url);
 }
 
 }  // namespace orvex::vltclient
