@@ -74,6 +74,11 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
   const bool native = conf_.Native();
   int maxRetry = conf_.maxRetryCount;
   const int maxRedirect = conf_.maxRedirectCount;
+  // However the loop ends, the nodes signing added go back to the thread's spares.
+  struct KeepNodes {
+    HeaderMap& headers;
+    ~KeepNodes() { KeepSigningHeaderNodes(headers); }
+  } keepNodes{headers};
 
   std::shared_ptr<BodyReader> stream;
   if (const auto* text = std::get_if<std::string>(&body)) {
@@ -140,11 +145,11 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
       host.mapped().resize(1);
       req.headers.insert(std::move(host));
     }
-    req.headers["User-Agent"] = {conf_.userAgent.empty() ? kDefaultUserAgent : conf_.userAgent};
+    req.headers.insert(SpareHeaderNode("User-Agent", conf_.userAgent.empty() ? kDefaultUserAgent : conf_.userAgent));
     auto giveBackHeaders = [&] {
       headers = std::move(req.headers);
-      headers.erase("Host");
-      headers.erase("User-Agent");
+      KeepSpareHeaderNode(headers.extract("Host"));
+      KeepSpareHeaderNode(headers.extract("User-Agent"));
       if (callersAgent) headers.insert(std::move(callersAgent));
     };
     if (isDebugLogEnabled()) doLog(LEVEL_DEBUG, "Request headers: %s", logRequestHeader(req.headers));

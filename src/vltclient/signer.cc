@@ -19,12 +19,29 @@ bool isLowerHex64(const std::string& s) {
 constexpr const char* kCustomerKeyHeaders[] = {"server-side-encryption-customer-key",
                                                "copy-source-server-side-encryption-customer-key"};
 
+// Map nodes of the headers that signing and sending set on every request,
+// kept by the thread for its next one: their memory is used again, their
+// values never are (each is set before it is sent).
+std::vector<HeaderMap::node_type>& spareNodes() {
+  thread_local std::vector<HeaderMap::node_type> nodes;
+  return nodes;
+}
+constexpr size_t kSpareNodes = 8;
+
+// `value` alone, in the room the values have.
+void setOnlyValue(std::vector<std::string>& values, std::string_view value) {
+  if (values.size() != 1) {
+    values.clear();
+    values.emplace_back();
+  }
+  values.front().assign(value);
+}
+
 // `name` then holds `value` alone, in the spelling given when it is new.
-HeaderMap::iterator setOnly(HeaderMap& headers, std::string_view name, std::string value) {
+HeaderMap::iterator setOnly(HeaderMap& headers, std::string_view name, std::string_view value) {
   auto it = headers.find(name);
-  if (it == headers.end()) it = headers.emplace(std::string(name), std::vector<std::string>()).first;
-  it->second.clear();
-  it->second.push_back(std::move(value));
+  if (it == headers.end()) return headers.insert(SpareHeaderNode(name, value)).position;
+  setOnlyValue(it->second, value);
   return it;
 }
 
@@ -33,6 +50,35 @@ bool isAscii(std::string_view s) {
 }
 
 }  // namespace
+
+HeaderMap::node_type SpareHeaderNode(std::string_view name, std::string_view value) {
+  auto& nodes = spareNodes();
+  HeaderMap::node_type node;
+  if (nodes.empty()) {
+    HeaderMap one;
+    one.emplace(std::string(name), std::vector<std::string>());
+    node = one.extract(one.begin());
+  } else {
+    auto same = std::find_if(nodes.begin(), nodes.end(), [&](const auto& n) { return n.key() == name; });
+    if (same == nodes.end()) same = nodes.end() - 1;
+    node = std::move(*same);
+    nodes.erase(same);
+    if (node.key() != name) node.key().assign(name);
+  }
+  setOnlyValue(node.mapped(), value);
+  return node;
+}
+
+void KeepSpareHeaderNode(HeaderMap::node_type node) {
+  auto& nodes = spareNodes();
+  if (node && nodes.size() < kSpareNodes) nodes.push_back(std::move(node));
+}
+
+void KeepSigningHeaderNodes(HeaderMap& headers) {
+  for (const char* name : {"Host", "Date", "x-amz-date", "x-amz-content-sha256", "Authorization"}) {
+    if (auto it = headers.find(std::string_view(name)); it != headers.end()) KeepSpareHeaderNode(headers.extract(it));
+  }
+}
 
 bool IsDnsSafeBucket(const std::string& bucket) {
   if (bucket.empty() || bucket.size() > 63) return false;
@@ -123,7 +169,8 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
     doLog(LEVEL_WARN, "No ak/sk provided, skip to construct authorization");
     return std::move(urls.url);
   }
-  std::string authorization;
+  thread_local std::string authorization;  // the thread's own, kept for its next request
+  authorization.clear();
   if (v4) {
     constexpr std::string_view kUnsignedPayload = "UNSIGNED-PAYLOAD";
     auto sha = headers.find("x-amz-content-sha256");
@@ -137,14 +184,16 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
       payload = given;
     }
     // The header then holds the payload alone: already so after the first attempt.
-    if (sha == headers.end() || sha->second.size() != 1) sha = setOnly(headers, "x-amz-content-sha256", std::string(payload));
+    if (sha == headers.end() || sha->second.size() != 1) {
+      sha = setOnly(headers, "x-amz-content-sha256", std::string(payload));  // a copy: payload may be in the values
+    }
     payload = sha->second.front();
     const TimePoint when = v4SigningTime(headers);
     std::string formatted = FormatLongDate(when);
     const std::string* longDate = &formatted;
     // Verifiers read the signing instant from x-amz-date alone.
     if (!headers.contains("x-amz-date") && !headers.contains("X-Amz-Date")) {
-      longDate = &setOnly(headers, "x-amz-date", std::move(formatted))->second.front();
+      longDate = &setOnly(headers, "x-amz-date", formatted)->second.front();
     }
     const std::string_view shortDate = std::string_view(*longDate).substr(0, 8);
     SignedHeaders sh = getSignedHeaders(headers);
@@ -176,7 +225,7 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
     }
     authorization = std::string(native ? "VLT " : "AWS ") + keys.ak + ":" + v2Signature(keys.sk, toSign);
   }
-  setOnly(headers, "Authorization", std::move(authorization));
+  setOnly(headers, "Authorization", authorization);
   return std::move(urls.url);
 }
 

@@ -29,6 +29,16 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
                            const std::string& bucket, const std::string& key, const QueryParams& params,
                            HeaderMap& headers, const std::string& host);
 
+// Map nodes for the headers set on every request (Host, Date, the signing
+// headers, User-Agent), kept by the thread from one request to its next so
+// that their memory is used again; a kept node's value is always set anew.
+// SpareHeaderNode is one named `name` that holds `value` alone;
+// KeepSigningHeaderNodes takes the signing headers out of `headers` to keep
+// them.
+HeaderMap::node_type SpareHeaderNode(std::string_view name, std::string_view value);
+void KeepSpareHeaderNode(HeaderMap::node_type node);
+void KeepSigningHeaderNodes(HeaderMap& headers);
+
 // The pieces DoAuth and the temporary signed URLs share.
 void encodeHeaders(HeaderMap& headers);
 void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4);
