@@ -1,5 +1,6 @@
 #include "vltclient/signer.h"
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -104,6 +105,26 @@ TEST(V4Signature, HeadersAreSignedInLowerCaseOrder) {
   EXPECT_EQ(getV4CanonicalRequest("GET", "/k", "a=1", sh, "UNSIGNED-PAYLOAD"),
             "GET\n/k\na=1\nb-lower:b\ncontent-type:t\nx-amz-meta-a:1\nx-amz-meta-a:2\nx-amz-meta-a:3\n\n"
             "b-lower;content-type;empty;x-amz-meta-a\nUNSIGNED-PAYLOAD");
+}
+
+// Few headers and many are sorted differently: the order is the same, each
+// name once, and its spellings' values in the map's order.
+TEST(V4Signature, FewAndManyHeadersSortAlike) {
+  for (size_t n : {3u, 40u}) {
+    HeaderMap headers;
+    for (size_t i = 0; i < n; ++i) {
+      headers["X-Amz-Meta-K" + std::to_string(i)] = {"capital"};
+      headers["x-amz-meta-k" + std::to_string(i)] = {"lower"};
+    }
+    SignedHeaders sh = getSignedHeaders(headers);
+    ASSERT_EQ(sh.names.size(), n);
+    EXPECT_TRUE(std::is_sorted(sh.names.begin(), sh.names.end())) << n;
+    ASSERT_EQ(sh.values.size(), 2 * n);
+    for (size_t i = 0; i < sh.values.size(); ++i) {
+      EXPECT_EQ(sh.values[i].first, i / 2) << n;
+      EXPECT_EQ(sh.values[i].second, i % 2 == 0 ? "capital" : "lower") << n << " " << i;
+    }
+  }
 }
 
 TEST(DoAuth, V4SignsHostPortAndPayload) {

@@ -31,6 +31,8 @@ TimePoint v4SigningTime(const HeaderMap& headers) {
   return Now();
 }
 
+constexpr size_t kInsertionSorted = 16;
+
 SignedHeaders getSignedHeaders(HeaderMap& headers) {
   // Names in lower case, sorted; a name the map holds in several spellings
   // keeps their values in the map's order. The list to sort is the thread's
@@ -48,7 +50,16 @@ SignedHeaders getSignedHeaders(HeaderMap& headers) {
     valueCount += it->second.size();
     ++it;
   }
-  std::stable_sort(lowered.begin(), lowered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (lowered.size() <= kInsertionSorted) {
+    // A request's few headers: sorted in place, equal names kept in order,
+    // without the buffer stable_sort takes.
+    for (size_t i = 1; i < lowered.size(); ++i) {
+      for (size_t j = i; j > 0 && byName(lowered[j], lowered[j - 1]); --j) std::swap(lowered[j], lowered[j - 1]);
+    }
+  } else {
+    std::stable_sort(lowered.begin(), lowered.end(), byName);
+  }
   SignedHeaders s;
   s.names.reserve(lowered.size());
   s.values.reserve(valueCount);
