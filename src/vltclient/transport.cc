@@ -160,7 +160,8 @@ struct Transfer {
   bool timedOut = false;
   CURLcode result = CURLE_OK;
   char errbuf[CURL_ERROR_SIZE] = {};
-  std::function<void()> whileAwaitingReply;  // taken by the first wait
+  // The request's, while Send waits for the reply; taken by the first wait.
+  const std::function<void()>* whileAwaitingReply = nullptr;
 
   ~Transfer() {
     if (slot) {
@@ -204,9 +205,9 @@ struct Transfer {
       result = CURLE_OPERATION_TIMEDOUT;
       return;
     }
-    if (whileAwaitingReply && requestSent()) {
+    if (whileAwaitingReply != nullptr && requestSent()) {
       // Instead of this wait: libcurl looks again at once afterwards.
-      std::exchange(whileAwaitingReply, nullptr)();
+      (*std::exchange(whileAwaitingReply, nullptr))();
       return;
     }
     if (!paused) api->multi_poll(slot->multi, nullptr, 0, 200, nullptr);
@@ -571,7 +572,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (t->upload == nullptr) t->uploadDoneAt = nowMs();
   api->easy_setopt(h, CURLOPT_HTTPHEADER, headerList(slot, req.headers));
 
-  t->whileAwaitingReply = req.whileAwaitingReply;
+  if (req.whileAwaitingReply) t->whileAwaitingReply = &req.whileAwaitingReply;
   api->multi_add_handle(t->slot->multi, h);
   while (!t->head.Done() && !t->finished) t->pump();
   t->whileAwaitingReply = nullptr;  // not while the body is read
