@@ -5,19 +5,25 @@
 namespace orvex::util {
 namespace {
 
+constexpr char kLowerDigits[] = "0123456789abcdef";
+
+void EncodeTo(char* out, std::string_view bytes, const char (&digits)[17]) {
+  for (unsigned char c : bytes) {
+    *out++ = digits[c >> 4];
+    *out++ = digits[c & 15];
+  }
+}
+
 std::string Encode(std::string_view bytes, const char (&digits)[17]) {
   std::string out(bytes.size() * 2, '\0');
-  size_t o = 0;
-  for (unsigned char c : bytes) {
-    out[o++] = digits[c >> 4];
-    out[o++] = digits[c & 15];
-  }
+  EncodeTo(out.data(), bytes, digits);
   return out;
 }
 
 }  // namespace
 
-std::string HexEncode(std::string_view bytes) { return Encode(bytes, "0123456789abcdef"); }
+std::string HexEncode(std::string_view bytes) { return Encode(bytes, kLowerDigits); }
+void HexEncodeTo(char* out, std::string_view bytes) { EncodeTo(out, bytes, kLowerDigits); }
 std::string HexEncodeUpper(std::string_view bytes) { return Encode(bytes, "0123456789ABCDEF"); }
 
 std::expected<std::string, HexError> HexDecode(std::string_view text) {

@@ -10,6 +10,8 @@ namespace orvex::util {
 
 // `bytes` as lower-case hexadecimal ("0a1b...").
 std::string HexEncode(std::string_view bytes);
+// The same into `out`, which has room for two characters a byte.
+void HexEncodeTo(char* out, std::string_view bytes);
 // `bytes` as upper-case hexadecimal ("0A1B...").
 std::string HexEncodeUpper(std::string_view bytes);
 

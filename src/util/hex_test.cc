@@ -24,6 +24,10 @@ TEST(HexTest, EncodeBothCases) {
   for (const auto& c : cases) {
     EXPECT_EQ(HexEncode(c.bytes), c.lower) << c.lower;
     EXPECT_EQ(HexEncodeUpper(c.bytes), c.upper) << c.lower;
+    // Into a caller's buffer: every digit written, nothing past them.
+    std::string into(c.bytes.size() * 2 + 1, '#');
+    HexEncodeTo(into.data(), c.bytes);
+    EXPECT_EQ(into, c.lower + "#"s) << c.lower;
     EXPECT_EQ(HexDecode(c.lower).value_or("?"), c.bytes) << c.lower;
     EXPECT_EQ(HexDecode(c.upper).value_or("?"), c.bytes) << c.upper;
   }

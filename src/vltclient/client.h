@@ -111,7 +111,7 @@ class VltClient {
   // within the loop, so a body cut on the way is retried like a reply that
   // never came (when the request is repeatable).
   Result<HttpReply> doHTTP(const std::string& method, const std::string& bucket, const std::string& key,
-                           const QueryParams& params, const HeaderMap& headers, const RequestBody& body,
+                           const QueryParams& params, HeaderMap headers, const RequestBody& body,
                            bool repeatable, ProgressListener* listener,
                            std::function<void()> whileAwaitingReply = nullptr, bool readsWhole = false);
   // One attempt over a URL signed elsewhere: no signing, retry or redirect.

@@ -101,7 +101,7 @@ std::string PrepareObjectKey(const std::string& key) {
   while (from <= key.size()) {
     auto slash = key.find('/', from);
     std::string_view piece(key.data() + from, (slash == std::string::npos ? key.size() : slash) - from);
-    out += UrlEncodeSpace20(piece);
+    AppendUrlEncodeSpace20(out, piece);
     if (slash == std::string::npos) break;
     out.push_back('/');
     from = slash + 1;
@@ -114,22 +114,27 @@ Config::Urls Config::formatUrls(const std::string& bucket, const std::string& ke
   const UrlHolder& u = urlHolder;
   bool v4 = signature == kSignatureV4;
   Urls r;
+  const std::string k = key.empty() ? std::string() : escape ? PrepareObjectKey(key) : key;
+  const std::string port = std::to_string(u.port);
+  const bool pathBucket = !cname && !bucket.empty() && pathStyle;
+  const bool hostBucket = !cname && !bucket.empty() && !pathStyle;
+  // One piece after the other into room made once.
+  r.url.reserve(u.scheme.size() + 3 + bucket.size() + 1 + u.host.size() + 1 + port.size() + 1 + k.size() + 16);
+  r.url.append(u.scheme).append("://");
+  if (hostBucket) r.url.append(bucket).append(".");
+  r.url.append(u.host).append(":").append(port);
+  if (pathBucket) r.url.append("/").append(bucket);
   if (cname) {
-    r.url = fmt::format("{}://{}:{}", u.scheme, u.host, u.port);
     r.canonicalResource = v4 ? "/" : "/" + u.host + "/";
-  } else if (!bucket.empty() && pathStyle) {
-    r.url = fmt::format("{}://{}:{}/{}", u.scheme, u.host, u.port, bucket);
+  } else if (pathBucket) {
     r.canonicalResource = "/" + bucket;
-  } else if (!bucket.empty()) {
-    r.url = fmt::format("{}://{}.{}:{}", u.scheme, bucket, u.host, u.port);
+  } else if (hostBucket) {
     r.canonicalResource = v4 ? "/" : "/" + bucket + "/";
   } else {
-    r.url = fmt::format("{}://{}:{}", u.scheme, u.host, u.port);
     r.canonicalResource = "/";
   }
   if (!key.empty()) {
-    std::string k = escape ? PrepareObjectKey(key) : key;
-    r.url += "/" + k;
+    r.url.append("/").append(k);
     if (!r.canonicalResource.ends_with("/")) r.canonicalResource += "/";
     r.canonicalResource += k;
   }

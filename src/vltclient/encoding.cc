@@ -100,12 +100,16 @@ std::string UrlEncode(std::string_view text, bool ideographOnly) {
   return out;
 }
 
-std::string UrlEncodeSpace20(std::string_view text) {
-  std::string out;
+void AppendUrlEncodeSpace20(std::string& out, std::string_view text) {
   for (unsigned char c : text) {
     if (unreserved(c)) out.push_back(static_cast<char>(c));
     else escapeByte(out, c);
   }
+}
+
+std::string UrlEncodeSpace20(std::string_view text) {
+  std::string out;
+  AppendUrlEncodeSpace20(out, text);
   return out;
 }
 

@@ -27,6 +27,8 @@ TimePoint Now();
 std::string UrlEncode(std::string_view text, bool ideographOnly);
 // UrlEncode(text, false) with "%20" for a blank, as SigV4 requires.
 std::string UrlEncodeSpace20(std::string_view text);
+// The same added to `out`.
+void AppendUrlEncodeSpace20(std::string& out, std::string_view text);
 // Reverses query-component escaping ("+" is a blank). Fails on a "%" that is
 // not followed by two hex digits.
 Result<std::string> UrlDecode(std::string_view text);

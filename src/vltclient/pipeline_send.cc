@@ -65,7 +65,7 @@ void VltClient::pause(int attempt) {
 }
 
 Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::string& bucketIn, const std::string& key,
-                                    const QueryParams& params, const HeaderMap& headersIn, const RequestBody& body,
+                                    const QueryParams& params, HeaderMap headers, const RequestBody& body,
                                     bool repeatable, ProgressListener* listener,
                                     std::function<void()> whileAwaitingReply, bool readsWhole) {
   if (!httpClient_) return FailClient("the storage client is closed");
@@ -74,7 +74,11 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
   const bool native = conf_.Native();
   int maxRetry = conf_.maxRetryCount;
   const int maxRedirect = conf_.maxRedirectCount;
-  HeaderMap headers = headersIn;
+  // However the loop ends, the nodes signing added go back to the thread's spares.
+  struct KeepNodes {
+    HeaderMap& headers;
+    ~KeepNodes() { KeepSigningHeaderNodes(headers); }
+  } keepNodes{headers};
 
   std::shared_ptr<BodyReader> stream;
   if (const auto* text = std::get_if<std::string>(&body)) {
@@ -102,7 +106,7 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
       }
       auto signedUrl = DoAuth(conf_, getSecurity(), method, bucket, key, params, headers, host);
       if (!signedUrl) return Fail(signedUrl.error());
-      url = *signedUrl;
+      url = std::move(*signedUrl);
       if (!redirectUrl.empty()) {
         auto q = url.find('?');
         url = redirectUrl.find('?') == std::string::npos && q != std::string::npos ? redirectUrl + url.substr(q)
@@ -120,35 +124,40 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
     TeeReader tee(stream.get(), length, &tracker, listener);
     HttpRequest req;
     req.method = method;
-    req.url = url;
+    req.url = std::move(url);
     req.contentLength = length;
     // Once: the first attempt that is sent takes it.
     req.whileAwaitingReply = std::move(whileAwaitingReply);
     whileAwaitingReply = nullptr;
     if (stream && !(method == "PUT" && length == 0)) req.body = &tee;
-    for (auto it = headers.begin(); it != headers.end();) {
-      if (it->first == "Content-Length") {
-        const std::string v = it->second.empty() ? "" : it->second.front();
-        bool number = !v.empty() && v.size() < 19 && v.find_first_not_of("0123456789") == std::string::npos;
-        req.contentLength = number ? std::stoll(v) : -1;
-        it = headers.erase(it);
-        continue;
-      }
-      if (it->first == "Host") {
-        if (!it->second.empty()) req.headers["Host"] = {it->second.front()};
-        it = headers.erase(it);
-        continue;
-      }
-      // In order: each goes at the end of the map, with no search.
-      req.headers.emplace_hint(req.headers.end(), it->first, it->second);
-      ++it;
+    if (auto it = headers.find("Content-Length"); it != headers.end()) {
+      const std::string v = it->second.empty() ? "" : it->second.front();
+      bool number = !v.empty() && v.size() < 19 && v.find_first_not_of("0123456789") == std::string::npos;
+      req.contentLength = number ? std::stoll(v) : -1;
+      headers.erase(it);
     }
-    req.headers["User-Agent"] = {conf_.userAgent.empty() ? kDefaultUserAgent : conf_.userAgent};
+    // The request borrows the headers for its send, with its own Host and
+    // User-Agent; they come back after it for the next attempt to sign.
+    auto host = headers.extract("Host");
+    auto callersAgent = headers.extract("User-Agent");
+    req.headers = std::move(headers);
+    if (host && !host.mapped().empty()) {
+      host.mapped().resize(1);
+      req.headers.insert(std::move(host));
+    }
+    req.headers.insert(SpareHeaderNode("User-Agent", conf_.userAgent.empty() ? kDefaultUserAgent : conf_.userAgent));
+    auto giveBackHeaders = [&] {
+      headers = std::move(req.headers);
+      KeepSpareHeaderNode(headers.extract("Host"));
+      KeepSpareHeaderNode(headers.extract("User-Agent"));
+      if (callersAgent) headers.insert(std::move(callersAgent));
+    };
     if (isDebugLogEnabled()) doLog(LEVEL_DEBUG, "Request headers: %s", logRequestHeader(req.headers));
     publishProgress(listener, 0, req.contentLength, TransferStartedEvent);
 
     int64_t start = GetCurrentTimestamp();
     auto reply = httpClient_->Send(req);
+    giveBackHeaders();
     doLog(LEVEL_INFO, "Do http request cost %d ms", GetCurrentTimestamp() - start);
     std::optional<HttpReply> last;
     if (!reply) {
@@ -191,10 +200,10 @@ Result<HttpReply> VltClient::doHTTP(const std::string& methodIn, const std::stri
           if (location.empty() || redirects >= maxRedirect) {
             return Fail(ServiceError(ParseResponseToVltError(*reply, native)));
           }
-          auto resolved = ResolveLocation(url, location);
+          auto resolved = ResolveLocation(req.url, location);
           if (!resolved) return Fail(resolved.error());
           redirectFlag = code == 302 && method == "GET";
-          if (!redirectFlag && url.starts_with("https://") && resolved->starts_with("http://")) {
+          if (!redirectFlag && req.url.starts_with("https://") && resolved->starts_with("http://")) {
             // Signed again for plain http, the request would show its headers
             // to the network: not followed, the reply itself is the error.
             doLog(LEVEL_WARN, "Refusing a signed redirect from https to http: %s", MaskUrlForLog(*resolved));

@@ -29,6 +29,16 @@ Result<std::string> DoAuth(const Config& conf, const SecurityHolder& keys, const
                            const std::string& bucket, const std::string& key, const QueryParams& params,
                            HeaderMap& headers, const std::string& host);
 
+// Map nodes for the headers set on every request (Host, Date, the signing
+// headers, User-Agent), kept by the thread from one request to its next so
+// that their memory is used again; a kept node's value is always set anew.
+// SpareHeaderNode is one named `name` that holds `value` alone;
+// KeepSigningHeaderNodes takes the signing headers out of `headers` to keep
+// them.
+HeaderMap::node_type SpareHeaderNode(std::string_view name, std::string_view value);
+void KeepSpareHeaderNode(HeaderMap::node_type node);
+void KeepSigningHeaderNodes(HeaderMap& headers);
+
 // The pieces DoAuth and the temporary signed URLs share.
 void encodeHeaders(HeaderMap& headers);
 void prepareHostAndDate(HeaderMap& headers, const std::string& host, bool v4);
@@ -49,15 +59,26 @@ SignedHeaders getSignedHeaders(HeaderMap& headers);
 // (credential, scope) for the short date.
 std::pair<std::string, std::string> getCredential(const std::string& ak, const std::string& region,
                                                   const std::string& shortDate);
-// The canonical request and the string to sign of V4.
+// "<short date>/<region>/s3/aws4_request".
+std::string v4Scope(std::string_view shortDate, std::string_view region);
+// The canonical request and the string to sign of V4; the append forms add
+// them to `out`, `names` being signedHeaders.joined().
 std::string getV4CanonicalRequest(const std::string& method, const std::string& canonicalURI,
                                   const std::string& canonicalQuery, const SignedHeaders& signedHeaders,
                                   const std::string& payload);
+void appendV4CanonicalRequest(std::string& out, std::string_view method, std::string_view canonicalURI,
+                              std::string_view canonicalQuery, const SignedHeaders& signedHeaders,
+                              std::string_view names, std::string_view payload);
 std::string getV4StringToSign(const std::string& canonicalRequest, const std::string& scope,
                               const std::string& longDate);
-// 64 lower-case hex characters.
+void appendV4StringToSign(std::string& out, std::string_view canonicalRequest, std::string_view scope,
+                          std::string_view longDate);
+// 64 lower-case hex characters; the To form writes them to `out`.
 std::string getSignature(const std::string& stringToSign, const std::string& sk, const std::string& region,
                          const std::string& shortDate);
+constexpr size_t kV4SignatureSize = 64;
+void v4SignatureTo(char* out, std::string_view stringToSign, std::string_view sk, std::string_view region,
+                   std::string_view shortDate);
 // The signing instant of a V4 request: x-amz-date, else Date, else now.
 TimePoint v4SigningTime(const HeaderMap& headers);
 

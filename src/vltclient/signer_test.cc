@@ -1,5 +1,9 @@
 #include "vltclient/signer.h"
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
@@ -103,6 +107,26 @@ TEST(V4Signature, HeadersAreSignedInLowerCaseOrder) {
             "b-lower;content-type;empty;x-amz-meta-a\nUNSIGNED-PAYLOAD");
 }
 
+// Few headers and many are sorted differently: the order is the same, each
+// name once, and its spellings' values in the map's order.
+TEST(V4Signature, FewAndManyHeadersSortAlike) {
+  for (size_t n : {3u, 40u}) {
+    HeaderMap headers;
+    for (size_t i = 0; i < n; ++i) {
+      headers["X-Amz-Meta-K" + std::to_string(i)] = {"capital"};
+      headers["x-amz-meta-k" + std::to_string(i)] = {"lower"};
+    }
+    SignedHeaders sh = getSignedHeaders(headers);
+    ASSERT_EQ(sh.names.size(), n);
+    EXPECT_TRUE(std::is_sorted(sh.names.begin(), sh.names.end())) << n;
+    ASSERT_EQ(sh.values.size(), 2 * n);
+    for (size_t i = 0; i < sh.values.size(); ++i) {
+      EXPECT_EQ(sh.values[i].first, i / 2) << n;
+      EXPECT_EQ(sh.values[i].second, i % 2 == 0 ? "capital" : "lower") << n << " " << i;
+    }
+  }
+}
+
 TEST(DoAuth, V4SignsHostPortAndPayload) {
   Config c = conf("v4");
   HeaderMap headers = {{"x-amz-date", {"20130524T000000Z"}}};
@@ -115,6 +139,40 @@ TEST(DoAuth, V4SignsHostPortAndPayload) {
   EXPECT_TRUE(auth.starts_with("AWS4-HMAC-SHA256 Credential=AK/20130524/region/s3/aws4_request,SignedHeaders="
                                "date;host;x-amz-content-sha256;x-amz-date,Signature="))
       << auth;
+}
+
+// The thread keeps the map nodes of the headers signing sets for its next
+// request: what a kept node held before never reaches the next request.
+TEST(DoAuth, KeptHeaderNodesCarryNothingOver) {
+  Config c = conf("v4");
+  auto sign = [&](const std::string& key, const std::string& date) {
+    HeaderMap headers = {{"x-amz-date", {date}}, {"x-amz-meta-a", {"1"}}};
+    EXPECT_TRUE(DoAuth(c, kKeys, "GET", "b", key, {}, headers, "").has_value());
+    return headers;
+  };
+  HeaderMap fresh;  // signed on a thread with no kept nodes
+  std::thread([&] { fresh = sign("k", "20130524T000000Z"); }).join();
+  struct Case {
+    const char* name;
+    std::function<void(HeaderMap&)> keep;  // what the request before gives back
+  } cases[] = {
+      {"every signing node, each name taken again", [](HeaderMap& h) { KeepSigningHeaderNodes(h); }},
+      {"one node, renamed for each header",
+       [](HeaderMap& h) { KeepSpareHeaderNode(h.extract("Authorization")); }},
+      {"a node with several values",
+       [](HeaderMap& h) {
+         h["Date"] = {"one", "two", "three"};
+         KeepSpareHeaderNode(h.extract("Date"));
+       }},
+      {"nothing", [](HeaderMap&) {}},
+  };
+  for (const auto& k : cases) {
+    std::thread([&] {
+      HeaderMap before = sign("other/key", "20240101T101010Z");
+      k.keep(before);
+      EXPECT_EQ(sign("k", "20130524T000000Z"), fresh) << k.name;
+    }).join();
+  }
 }
 
 TEST(DoAuth, V4KeepsTheCallersPayloadDigest) {

@@ -1,12 +1,15 @@
 #include "vltclient/text_util.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvex::vltclient {
 
-// A plain scan: find_first_of looks the set up once per character.
+// Two memchr passes, which look at many bytes a step, rather than a loop
+// over every byte of every header of every request.
 bool HasLineBreak(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
+  return !s.empty() && (std::memchr(s.data(), '\n', s.size()) != nullptr ||
+                        std::memchr(s.data(), '\r', s.size()) != nullptr);
 }
 
 std::string MaskSecret(std::string text, std::string_view secret) {

@@ -26,6 +26,19 @@ struct Transport::Slot {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   std::thread::id user;  // the thread that last sent through it
+  // What the last request left on the handle beyond the transport's own
+  // options: a request sets again only what differs, and trust roots, which
+  // only a reset takes back to libcurl's defaults, mean a reset first.
+  bool trustSet = false;
+  std::optional<std::string> proxy;  // nothing: not set since the reset
+  long receiveBuffer = 0;
+  long sendBuffer = 0;
+  // The request's header lines, each ended by NUL, and the list libcurl
+  // reads them from: kept for the next request, so they cost no allocation
+  // once grown.
+  std::string lines;
+  std::vector<size_t> starts;
+  std::vector<curl_slist> list;
   ~Slot() {
     if (easy) api->easy_cleanup(easy);
     if (multi) api->multi_cleanup(multi);
@@ -73,6 +86,8 @@ constexpr long kInflatingReceiveBuffer = 16L << 10;
 // 64 KiB keeps the default.
 constexpr long kSendBuffer = 128L << 10;
 constexpr long kSendBufferDefault = 64L << 10;
+// libcurl's own receive buffer size, for requests that keep it.
+constexpr long kReceiveBufferDefault = CURL_MAX_WRITE_SIZE;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -124,7 +139,6 @@ struct Transfer {
   const util::CurlApi* api = nullptr;
   std::shared_ptr<Transport::Pool> pool;
   std::unique_ptr<Transport::Slot> slot;
-  curl_slist* headers = nullptr;
   BodyReader* upload = nullptr;
   bool uploadReleased = false;  // the caller's body is no longer ours to read
   std::optional<Error> uploadError;
@@ -147,14 +161,14 @@ struct Transfer {
   bool timedOut = false;
   CURLcode result = CURLE_OK;
   char errbuf[CURL_ERROR_SIZE] = {};
-  std::function<void()> whileAwaitingReply;  // taken by the first wait
+  // The request's, while Send waits for the reply; taken by the first wait.
+  const std::function<void()>* whileAwaitingReply = nullptr;
 
   ~Transfer() {
     if (slot) {
       api->multi_remove_handle(slot->multi, slot->easy);
       if (pool) pool->giveBack(std::move(slot));
     }
-    if (headers) api->slist_free_all(headers);
   }
 
   Error failure() const {
@@ -192,9 +206,9 @@ struct Transfer {
       result = CURLE_OPERATION_TIMEDOUT;
       return;
     }
-    if (whileAwaitingReply && requestSent()) {
+    if (whileAwaitingReply != nullptr && requestSent()) {
       // Instead of this wait: libcurl looks again at once afterwards.
-      std::exchange(whileAwaitingReply, nullptr)();
+      (*std::exchange(whileAwaitingReply, nullptr))();
       return;
     }
     if (!paused) api->multi_poll(slot->multi, nullptr, 0, 200, nullptr);
@@ -362,6 +376,86 @@ class CurlReplyBody : public BodyReader {
   std::unique_ptr<Transfer> t_;
 };
 
+namespace {
+
+// Trust roots of the environment or of the settings that a TLS request
+// sets on its handle.
+bool setsTrustRoots(const TransportSettings& settings) {
+  for (const char* name : {"SSL_CERT_FILE", "SSL_CERT_DIR"}) {
+    if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
+  }
+  return settings.sslVerify && !settings.pemCerts.empty();
+}
+
+// Back to libcurl's defaults, then the options every request of the
+// transport shares.
+void resetSlot(const TransportSettings& settings, Transport::Slot& slot) {
+  const util::CurlApi* api = slot.api;
+  CURL* h = slot.easy;
+  api->easy_reset(h);
+  slot.trustSet = false;
+  slot.proxy.reset();
+  slot.receiveBuffer = kReceiveBufferDefault;
+  slot.sendBuffer = kSendBufferDefault;
+  api->easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  api->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout));
+  api->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.socketTimeout));
+  api->easy_setopt(h, CURLOPT_MAXAGE_CONN,
+                   static_cast<long>(settings.idleConnTimeout > 0 ? settings.idleConnTimeout : 1L << 30));
+  if (settings.disableKeepAlive) api->easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, settings.sslVerify ? 1L : 0L);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, settings.sslVerify ? 2L : 0L);
+  if (settings.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+  util::SuppressConnectHeaders(*api, h);
+  api->easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+  api->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  api->easy_setopt(h, CURLOPT_READFUNCTION, onUpload);
+}
+
+// The header lines of a request, in the slot's buffers: libcurl reads them
+// while the transfer runs, which the slot outlives.
+curl_slist* headerList(Transport::Slot& slot, const HeaderMap& headers) {
+  slot.lines.clear();
+  slot.starts.clear();
+  auto begin = [&] { slot.starts.push_back(slot.lines.size()); };
+  auto end = [&] { slot.lines.push_back('\0'); };
+  for (std::string_view fixed : {"Expect:", "Accept:"}) {
+    begin();
+    slot.lines.append(fixed);
+    end();
+  }
+  bool agent = false;
+  for (const auto& [name, values] : headers) {
+    if (isUserAgent(name)) agent = true;
+    for (const auto& v : values) {
+      begin();
+      slot.lines.append(name);
+      if (v.empty()) {
+        slot.lines.push_back(';');
+      } else {
+        slot.lines.append(": ").append(v);
+      }
+      end();
+    }
+  }
+  if (!agent) {
+    begin();
+    slot.lines.append("User-Agent:");
+    end();
+  }
+  slot.list.resize(slot.starts.size());
+  for (size_t i = 0; i < slot.list.size(); ++i) {
+    slot.list[i].data = slot.lines.data() + slot.starts[i];
+    slot.list[i].next = i + 1 < slot.list.size() ? &slot.list[i + 1] : nullptr;
+  }
+  return slot.list.data();
+}
+
+}  // namespace
+
 Transport::Transport(TransportSettings settings) : settings_(std::move(settings)), pool_(std::make_shared<Pool>()) {
   pool_->maxIdle = static_cast<size_t>(settings_.maxIdleConns);
   pool_->keepAlive = !settings_.disableKeepAlive;
@@ -401,6 +495,7 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
   if (!s->multi || !s->easy) return nullptr;
   s->user = std::this_thread::get_id();
   api->multi_setopt(s->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(settings_.maxIdleConns));
+  resetSlot(settings_, *s);
   return s;
 }
 
@@ -431,71 +526,57 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   if (!t->slot) return FailClient("cannot start a libcurl transfer");
   t->headerTimeoutMs = settings_.headerTimeout * 1000;
   t->decodes = settings_.enableCompression;
-  CURL* h = t->slot->easy;
-  api->easy_reset(h);
+  Slot& slot = *t->slot;
+  CURL* h = slot.easy;
+  const bool tls = isTls(req.url) || isTls(*proxy);
+  if (slot.trustSet) resetSlot(settings_, slot);
   api->easy_setopt(h, CURLOPT_URL, req.url.c_str());
-  api->easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-  api->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  api->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   api->easy_setopt(h, CURLOPT_ERRORBUFFER, t->errbuf);
-  api->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connectTimeout));
-  api->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  api->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.socketTimeout));
-  api->easy_setopt(h, CURLOPT_MAXAGE_CONN,
-                   static_cast<long>(settings_.idleConnTimeout > 0 ? settings_.idleConnTimeout : 1L << 30));
-  if (settings_.disableKeepAlive) api->easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-  api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, settings_.sslVerify ? 1L : 0L);
-  api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, settings_.sslVerify ? 2L : 0L);
+  api->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
+  api->easy_setopt(h, CURLOPT_WRITEDATA, t.get());
+  api->easy_setopt(h, CURLOPT_READDATA, t.get());
   // The same roots as the API caller: SSL_CERT_FILE and SSL_CERT_DIR, then the configured PEM roots. Only
   // TLS reads them: plain http to the service and its proxy skips the look at the file on every request.
-  if (isTls(req.url) || isTls(*proxy)) util::TrustCertificatesFromEnvironment(*api, h);
-  curl_blob roots{const_cast<char*>(settings_.pemCerts.data()), settings_.pemCerts.size(), CURL_BLOB_COPY};
-  if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
-  if (settings_.enableCompression) api->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
-  api->easy_setopt(h, CURLOPT_PROXY, proxy->c_str());  // "" turns libcurl's own environment lookup off
-  util::SuppressConnectHeaders(*api, h);
-  api->easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-  api->easy_setopt(h, CURLOPT_HEADERDATA, t.get());
-  api->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-  api->easy_setopt(h, CURLOPT_WRITEDATA, t.get());
+  if (tls) {
+    util::TrustCertificatesFromEnvironment(*api, h);
+    curl_blob roots{const_cast<char*>(settings_.pemCerts.data()), settings_.pemCerts.size(), CURL_BLOB_COPY};
+    if (settings_.sslVerify && !settings_.pemCerts.empty()) api->easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
+    slot.trustSet = setsTrustRoots(settings_);
+  }
+  if (slot.proxy != *proxy) {
+    api->easy_setopt(h, CURLOPT_PROXY, proxy->c_str());  // "" turns libcurl's own environment lookup off
+    slot.proxy = *proxy;
+  }
 
-  bool sendsBody = req.body != nullptr || req.method == "PUT" || req.method == "POST";
-  if (req.method == "HEAD") {
-    api->easy_setopt(h, CURLOPT_NOBODY, 1L);
-  } else if (sendsBody) {
+  // Both set on every request, the one switched off first: each takes back what the request before left.
+  const bool head = req.method == "HEAD";
+  const bool sendsBody = !head && (req.body != nullptr || req.method == "PUT" || req.method == "POST");
+  api->easy_setopt(h, head ? CURLOPT_UPLOAD : CURLOPT_NOBODY, 0L);
+  api->easy_setopt(h, head ? CURLOPT_NOBODY : CURLOPT_UPLOAD, head || sendsBody ? 1L : 0L);
+  curl_off_t uploadSize = -1;
+  long sendBuffer = kSendBufferDefault;
+  if (sendsBody) {
     t->upload = req.body;
-    api->easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    api->easy_setopt(h, CURLOPT_READFUNCTION, onUpload);
-    api->easy_setopt(h, CURLOPT_READDATA, t.get());
-    curl_off_t len = req.body == nullptr ? 0 : req.contentLength;
-    api->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, len);
-    if (len > kSendBufferDefault) api->easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, std::min<long>(len, kSendBuffer));
+    uploadSize = req.body == nullptr ? 0 : req.contentLength;
+    if (uploadSize > kSendBufferDefault) sendBuffer = std::min<long>(uploadSize, kSendBuffer);
   }
-  if (req.method == "GET") api->easy_setopt(h, CURLOPT_BUFFERSIZE,
-                                            t->decodes ? kInflatingReceiveBuffer : kReceiveBuffer);
-  if (req.method != "GET" && req.method != "HEAD") api->easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+  api->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, uploadSize);
+  if (slot.sendBuffer != sendBuffer) {
+    api->easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, sendBuffer);
+    slot.sendBuffer = sendBuffer;
+  }
+  long receiveBuffer = kReceiveBufferDefault;
+  if (req.method == "GET") receiveBuffer = t->decodes ? kInflatingReceiveBuffer : kReceiveBuffer;
+  if (slot.receiveBuffer != receiveBuffer) {
+    api->easy_setopt(h, CURLOPT_BUFFERSIZE, receiveBuffer);
+    slot.receiveBuffer = receiveBuffer;
+  }
+  const bool custom = req.method != "GET" && req.method != "HEAD";
+  api->easy_setopt(h, CURLOPT_CUSTOMREQUEST, custom ? req.method.c_str() : nullptr);
   if (t->upload == nullptr) t->uploadDoneAt = nowMs();
+  api->easy_setopt(h, CURLOPT_HTTPHEADER, headerList(slot, req.headers));
 
-  t->headers = api->slist_append(t->headers, "Expect:");
-  t->headers = api->slist_append(t->headers, "Accept:");
-  bool agent = false;
-  std::string line;  // one buffer for every line: libcurl keeps a copy
-  for (const auto& [name, values] : req.headers) {
-    if (isUserAgent(name)) agent = true;
-    for (const auto& v : values) {
-      line.assign(name);
-      if (v.empty()) {
-        line.push_back(';');
-      } else {
-        line.append(": ").append(v);
-      }
-      t->headers = api->slist_append(t->headers, line.c_str());
-    }
-  }
-  if (!agent) t->headers = api->slist_append(t->headers, "User-Agent:");
-  api->easy_setopt(h, CURLOPT_HTTPHEADER, t->headers);
-
-  t->whileAwaitingReply = req.whileAwaitingReply;
+  if (req.whileAwaitingReply) t->whileAwaitingReply = &req.whileAwaitingReply;
   api->multi_add_handle(t->slot->multi, h);
   while (!t->head.Done() && !t->finished) t->pump();
   t->whileAwaitingReply = nullptr;  // not while the body is read

@@ -13,16 +13,15 @@ Result<UrlParts> ParseUrl(const std::string& url) {
   if (p.scheme != "http" && p.scheme != "https") {
     return FailClient("unsupported protocol scheme \"" + p.scheme + "\"");
   }
-  std::string rest = url.substr(sep + 3);
-  auto end = rest.find_first_of("/?#");
-  p.hostPort = rest.substr(0, end);
+  const std::string_view rest = std::string_view(url).substr(sep + 3);
+  p.hostPort = rest.substr(0, rest.find_first_of("/?#"));
   if (p.hostPort.empty() || p.hostPort.find_first_of(" \t\r\n@") != std::string::npos) {
     return FailClient("parse \"" + url + "\": invalid host");
   }
   auto q = url.find('?', sep + 3);
   if (q != std::string::npos) {
-    p.rawQuery = url.substr(q + 1);
-    if (auto hash = p.rawQuery.find('#'); hash != std::string::npos) p.rawQuery.erase(hash);
+    const std::string_view query = std::string_view(url).substr(q + 1);
+    p.rawQuery = query.substr(0, query.find('#'));
   }
   return p;
 }
