@@ -1,23 +1,30 @@
 #include "storagetool/assist/record_escape.h"
 
+#include <algorithm>
+
 namespace orvex::storagetool::assist {
 
 std::string EscapeReportRecord(std::string_view message) {
-  // Most records hold nothing to escape: one scan, one copy.
-  const size_t first = message.find_first_of("\\\n\r");
-  if (first == std::string_view::npos) return std::string(message);
   std::string out;
-  out.reserve(message.size() + 8);
-  out.append(message.substr(0, first));
-  for (char c : message.substr(first)) {
-    switch (c) {
+  AppendEscapedReportRecord(out, message);
+  return out;
+}
+
+void AppendEscapedReportRecord(std::string& out, std::string_view message) {
+  // Most records hold nothing to escape: one scan, one copy.
+  auto special = [](char c) { return c == '\\' || c == '\n' || c == '\r'; };
+  const auto first = std::find_if(message.begin(), message.end(), special);
+  out.append(message.begin(), first);
+  if (first == message.end()) return;
+  out.reserve(out.size() + size_t(message.end() - first) + 8);
+  for (auto it = first; it != message.end(); ++it) {
+    switch (*it) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
-      default: out += c;
+      default: out += *it;
     }
   }
-  return out;
 }
 
 std::string UnescapeReportRecord(std::string_view escaped) {
