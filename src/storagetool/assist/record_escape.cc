@@ -1,6 +1,6 @@
 #include "storagetool/assist/record_escape.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace orvex::storagetool::assist {
 
@@ -11,13 +11,18 @@ std::string EscapeReportRecord(std::string_view message) {
 }
 
 void AppendEscapedReportRecord(std::string& out, std::string_view message) {
-  // Most records hold nothing to escape: one scan, one copy.
-  auto special = [](char c) { return c == '\\' || c == '\n' || c == '\r'; };
-  const auto first = std::find_if(message.begin(), message.end(), special);
-  out.append(message.begin(), first);
-  if (first == message.end()) return;
-  out.reserve(out.size() + size_t(message.end() - first) + 8);
-  for (auto it = first; it != message.end(); ++it) {
+  // Most records hold nothing to escape: a fast scan for each special
+  // character, each in what is before the first found, then one copy.
+  size_t first = message.size();
+  for (const char special : {'\\', '\n', '\r'}) {
+    if (const void* at = first ? std::memchr(message.data(), special, first) : nullptr) {
+      first = size_t(static_cast<const char*>(at) - message.data());
+    }
+  }
+  out.append(message.substr(0, first));
+  if (first == message.size()) return;
+  out.reserve(out.size() + (message.size() - first) + 8);
+  for (auto it = message.begin() + first; it != message.end(); ++it) {
     switch (*it) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
