@@ -90,6 +90,8 @@ bool isCleanAbsolute(std::string_view path) {
 
 }  // namespace
 
+bool IsNormalFilePath(std::string_view path) { return isCleanAbsolute(path); }
+
 std::string NormalizeFilePath(std::string_view path) {
   if (isCleanAbsolute(path)) return std::string(path);
   std::error_code ec;

@@ -16,6 +16,9 @@ common::Result<std::string> Home();
 
 // The absolute, cleaned form of `path`; the path unchanged if that fails.
 std::string NormalizeFilePath(std::string_view path);
+// Whether `path` is in that form already (absolute, with no empty, "." or
+// ".." segment and no trailing "/"): NormalizeFilePath would return it as it is.
+bool IsNormalFilePath(std::string_view path);
 
 // The longest path accepted: VLTUTIL_WINDOWS_MAX_PATH when a positive decimal
 // integer, else the system's PATH_MAX. Read once.

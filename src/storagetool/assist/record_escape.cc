@@ -1,23 +1,35 @@
 #include "storagetool/assist/record_escape.h"
 
+#include <cstring>
+
 namespace orvex::storagetool::assist {
 
 std::string EscapeReportRecord(std::string_view message) {
-  // Most records hold nothing to escape: one scan, one copy.
-  const size_t first = message.find_first_of("\\\n\r");
-  if (first == std::string_view::npos) return std::string(message);
   std::string out;
-  out.reserve(message.size() + 8);
+  AppendEscapedReportRecord(out, message);
+  return out;
+}
+
+void AppendEscapedReportRecord(std::string& out, std::string_view message) {
+  // Most records hold nothing to escape: a fast scan for each special
+  // character, each in what is before the first found, then one copy.
+  size_t first = message.size();
+  for (const char special : {'\\', '\n', '\r'}) {
+    if (const void* at = first ? std::memchr(message.data(), special, first) : nullptr) {
+      first = size_t(static_cast<const char*>(at) - message.data());
+    }
+  }
   out.append(message.substr(0, first));
-  for (char c : message.substr(first)) {
-    switch (c) {
+  if (first == message.size()) return;
+  out.reserve(out.size() + (message.size() - first) + 8);
+  for (auto it = message.begin() + first; it != message.end(); ++it) {
+    switch (*it) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
-      default: out += c;
+      default: out += *it;
     }
   }
-  return out;
 }
 
 std::string UnescapeReportRecord(std::string_view escaped) {

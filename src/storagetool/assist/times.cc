@@ -37,9 +37,32 @@ FixedZone GetLoggerTimeLoc(const std::map<std::string, std::string>& config) {
 }
 
 std::string FormatLogTime(system_clock::time_point t, const FixedZone& zone) {
-  Civil c = ToCivil(t, zone);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}ZZ", c.year, c.month, c.day, c.hour, c.minute,
-                     c.second, c.millis);
+  std::string out;
+  AppendLogTime(out, t, zone);
+  return out;
+}
+
+void AppendLogTime(std::string& out, system_clock::time_point t, const FixedZone& zone) {
+  const Civil c = ToCivil(t, zone);
+  // Every record and log line carries one: the digits are written by hand
+  // for the years of four digits, fmt gives the rest their sign and width.
+  if (c.year < 0 || c.year > 9999) {
+    fmt::format_to(std::back_inserter(out), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}ZZ", c.year, c.month, c.day,
+                   c.hour, c.minute, c.second, c.millis);
+    return;
+  }
+  char stamp[] = "0000-00-00T00:00:00.000ZZ";
+  auto put = [&stamp](size_t at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) stamp[at + size_t(i)] = char('0' + value % 10);
+  };
+  put(0, c.year, 4);
+  put(5, c.month, 2);
+  put(8, c.day, 2);
+  put(11, c.hour, 2);
+  put(14, c.minute, 2);
+  put(17, c.second, 2);
+  put(20, c.millis, 3);
+  out.append(stamp, sizeof stamp - 1);
 }
 
 std::string FormatStartTime(system_clock::time_point t, const FixedZone& zone) {

@@ -27,6 +27,8 @@ FixedZone GetLoggerTimeLoc(const std::map<std::string, std::string>& config);
 // The log and report time stamp of `t` in `zone`:
 // "2006-01-02T15:04:05.000ZZ" (the letters ZZ are literal).
 std::string FormatLogTime(std::chrono::system_clock::time_point t, const FixedZone& zone);
+// The same stamp appended to `out`, for lines built in one piece.
+void AppendLogTime(std::string& out, std::chrono::system_clock::time_point t, const FixedZone& zone);
 
 // "Start at" form of `t` in `zone`: "2006-01-02 15:04:05.123 +0800 CST",
 // trailing zeros of the fraction dropped.

@@ -45,5 +45,29 @@ TEST(TimesTest, LoggerTimeZoneAndStamps) {
   EXPECT_EQ(FormatStartTime(whole, {"EST", -5}), "2022-12-31 19:00:00.5 -0500 EST");
 }
 
+TEST(TimesTest, LogStampsPadEveryField) {
+  using std::chrono::milliseconds;
+  const struct {
+    int64_t millis;
+    int offsetHours;
+    const char* stamp;
+  } cases[] = {
+      {0, 0, "1970-01-01T00:00:00.000ZZ"},
+      {1672531200123LL, 8, "2023-01-01T08:00:00.123ZZ"},
+      {1672531200007LL, -5, "2022-12-31T19:00:00.007ZZ"},
+      {-8520336000000LL + 3723040, 0, "1700-01-01T01:02:03.040ZZ"},
+      {7258118399999LL, 0, "2199-12-31T23:59:59.999ZZ"},
+  };
+  for (const auto& c : cases) {
+    const auto t = std::chrono::system_clock::time_point(milliseconds(c.millis));
+    const FixedZone zone{"Z", c.offsetHours};
+    EXPECT_EQ(FormatLogTime(t, zone), c.stamp) << c.millis;
+    // Appended after what the line holds already.
+    std::string line = "head ";
+    AppendLogTime(line, t, zone);
+    EXPECT_EQ(line, std::string("head ") + c.stamp) << c.millis;
+  }
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::assist

@@ -1,5 +1,6 @@
 #include "storagetool/framework/object_transfers.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -41,14 +42,27 @@ class Stopwatch {
   std::chrono::steady_clock::time_point start_;
 };
 
-std::string orNa(const std::string& s) { return s.empty() ? "n/a" : s; }
+std::string_view orNa(const std::string& s) { return s.empty() ? std::string_view("n/a") : std::string_view(s); }
 
 // The failure of a printing transfer: its line, which the caller prints
 // where its own lines go (SingleResult).
 ObjectResult failedLine(std::string line) { return Failed{assist::Failure(common::ErrKind::Executed, std::move(line))}; }
 
+void appendCloudUrl(std::string& out, const std::string& bucket, const std::string& key, const std::string& versionId) {
+  out += "vlt://";
+  out += bucket;
+  out += '/';
+  out += key;
+  if (!versionId.empty()) {
+    out += "?versionId=";
+    out += versionId;
+  }
+}
+
 std::string cloudUrl(const std::string& bucket, const std::string& key, const std::string& versionId = "") {
-  return fmt::format("vlt://{}/{}{}", bucket, key, versionId.empty() ? "" : "?versionId=" + versionId);
+  std::string url;
+  appendCloudUrl(url, bucket, key, versionId);
+  return url;
 }
 
 }  // namespace
@@ -56,10 +70,10 @@ std::string cloudUrl(const std::string& bucket, const std::string& key, const st
 // The outcome of a skip decision shared by the transfers: `changed` holds
 // whether to go on, or the error of an unknown status. A folder's lines
 // (`sizedLine` false) start with its route.
-ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size, const std::string& route,
+ObjectResult ObjectTransfers::reportSkip(Reporting how, std::string_view size, std::string_view route,
                                          const transfer::Result<bool>& changed, int64_t bytes,
                                          progress::SingleBarChan* bar, bool sizedLine) const {
-  const std::string lineHead = sizedLine ? size + ", " + route : route;
+  const std::string lineHead = sizedLine ? fmt::format("{}, {}", size, route) : std::string(route);
   if (!changed) {
     if (records(how)) {
       reports->failedLogger->doRecord(fmt::format(
@@ -82,8 +96,8 @@ ObjectResult ObjectTransfers::reportSkip(Reporting how, const std::string& size,
   return Skipped{};
 }
 
-ObjectResult ObjectTransfers::reportDryRun(Reporting how, const std::string& verb, const std::string& size,
-                                           const std::string& md5, const std::string& route, int64_t bytes,
+ObjectResult ObjectTransfers::reportDryRun(Reporting how, const std::string& verb, std::string_view size,
+                                           const std::string& md5, std::string_view route, int64_t bytes,
                                            progress::SingleBarChan* bar) const {
   if (bar) bar->Send64(std::max<int64_t>(bytes, 1));
   counters.FinishedStream += bytes;
@@ -97,12 +111,15 @@ ObjectResult ObjectTransfers::reportDryRun(Reporting how, const std::string& ver
   return Done{};
 }
 
-ObjectResult ObjectTransfers::reportSuccess(Reporting how, const std::string& message, const std::string& recordTail,
+ObjectResult ObjectTransfers::reportSuccess(Reporting how, std::string_view message, std::string_view recordTail,
                                             const std::string& line, const std::string& debugLine,
-                                            const std::string& requestId, int64_t cost, bool countsCost) const {
+                                            std::string_view requestId, int64_t cost, bool countsCost) const {
   if (records(how)) {
-    reports->succeedLogger->doRecord(
-        fmt::format("{}, success message [{}], request id [{}]", recordTail, message, requestId));
+    // Formatted on the stack: the recorder makes the record's one string.
+    fmt::memory_buffer record;
+    fmt::format_to(std::back_inserter(record), FMT_COMPILE("{}, success message [{}], request id [{}]"), recordTail,
+                   message, requestId);
+    reports->succeedLogger->doRecord(std::string_view(record.data(), record.size()));
   }
   if (!prints(how)) {
     if (countsCost) recordCost(*reports, cost);
@@ -117,7 +134,7 @@ namespace {
 
 // The console line of a finished transfer and its log line without the
 // leading line break.
-std::pair<std::string, std::string> successLines(const std::string& verb, const std::string& tail,
+std::pair<std::string, std::string> successLines(const std::string& verb, std::string_view tail,
                                                  const std::string& requestId) {
   const std::string line = fmt::format("{} successfully, {}, request id [{}]", verb, tail, requestId);
   return {"\n" + line, line};
@@ -249,16 +266,43 @@ ObjectResult ObjectTransfers::downloadWithMeta(const transfer::Engine& batch, co
                                                const std::string& target, const transfer::Result<MetaContext>& meta,
                                                Reporting how, progress::SingleBarChan* bar,
                                                const std::shared_ptr<ratelimit::RateLimiter>& given) const {
-  const std::string route = fmt::format("{} --> {}", cloudUrl(bucket, key, versionId), target);
+  return downloadListed(batch, bucket, key, versionId, target, meta ? &*meta : nullptr, meta ? nullptr : &meta.error(),
+                        how, bar, given);
+}
+
+ObjectResult ObjectTransfers::downloadWithMeta(const transfer::Engine& batch, const std::string& bucket,
+                                               const std::string& key, const std::string& versionId,
+                                               const std::string& target, const MetaContext& meta, Reporting how,
+                                               progress::SingleBarChan* bar,
+                                               const std::shared_ptr<ratelimit::RateLimiter>& given) const {
+  return downloadListed(batch, bucket, key, versionId, target, &meta, nullptr, how, bar, given);
+}
+
+ObjectResult ObjectTransfers::downloadListed(const transfer::Engine& batch, const std::string& bucket,
+                                             const std::string& key, const std::string& versionId,
+                                             const std::string& target, const MetaContext* meta,
+                                             const transfer::TransferError* failure, Reporting how,
+                                             progress::SingleBarChan* bar,
+                                             const std::shared_ptr<ratelimit::RateLimiter>& given) const {
   const std::string size = meta ? shownBytes(meta->Size) : "n/a";
-  const transfer::Engine engine = batch.forObject(fmt::format("{}, {}", size, route));
+  // "<size>, <route>" heads the engine's warnings; the route is its tail.
+  std::string head;
+  head.reserve(size.size() + bucket.size() + key.size() + versionId.size() + target.size() + 32);
+  head += size;
+  head += ", ";
+  appendCloudUrl(head, bucket, key, versionId);
+  head += " --> ";
+  head += target;
+  const transfer::Engine engine = batch.forObject(std::move(head));
+  const std::string_view line = engine.warningHead();
+  const std::string_view route = line.substr(size.size() + 2);
   if (recordIfAborted(how, size, route)) return failedWith("Task is aborted");
   const bool folderKey = key.ends_with("/");
   // Before any skip or dry run: a local folder would drop what the object holds.
   if (meta && folderKey) {
     if (auto empty = transfer::requireEmptyFolderKey(bucket, key, meta->Size); !empty) {
-      return reportFailure(how, fmt::format("{}, {}", size, route), fmt::format("\nDownload failed, {}, cost [0]", route),
-                    empty.error(), 0, {400, 401, 405});
+      return reportFailure(how, line, fmt::format("\nDownload failed, {}, cost [0]", route), empty.error(),
+                           0, {400, 401, 405});
     }
   }
   if (meta && update) {
@@ -273,25 +317,28 @@ ObjectResult ObjectTransfers::downloadWithMeta(const transfer::Engine& batch, co
   }
   if (meta && dryRun) return reportDryRun(how, "Download", size, "", route, meta->Size, bar);
   const Stopwatch watch(*clock);
-  transfer::Result<transfer::DownloadOutcome> done = transfer::Fail(meta ? transfer::TransferError{} : meta.error());
-  if (meta && folderKey) {
-    done = transfer::downloadFolderObject(target, bar);
-  } else if (meta) {
+  const auto done = [&]() -> transfer::Result<transfer::DownloadOutcome> {
+    if (!meta) return transfer::Fail(*failure);
+    if (folderKey) return transfer::downloadFolderObject(target, bar);
     const auto& held = given ? given : limiter;
-    done = meta->Size >= engine.settings().bigfileThreshold
+    return meta->Size >= engine.settings().bigfileThreshold
                ? transfer::downloadBigFile(engine, bucket, key, versionId, target, *meta, bar, held)
                : transfer::downloadSmallFile(engine, bucket, key, versionId, target, *meta, bar, held);
-  }
+  }();
   const int64_t cost = watch.ms();
   if (!done) {
-    return reportFailure(how, fmt::format("{}, {}", size, route),
-                  fmt::format("\nDownload failed, {}, cost [{}]", route, cost), done.error(), cost, {400, 401, 405});
+    return reportFailure(how, line, fmt::format("\nDownload failed, {}, cost [{}]", route, cost),
+                         done.error(), cost, {400, 401, 405});
   }
-  const std::string tail =
-      fmt::format("{}, {}, {}, cost [{}], status [{}]", size, orNa(done->md5), route, cost, done->status);
-  const auto [line, debugLine] = successLines("Download", tail, done->requestId);
-  // A folder is no transfer: its cost stays out of the statistics.
-  return reportSuccess(how, "download succeed", tail, line, debugLine, done->requestId, cost, !folderKey);
+  fmt::memory_buffer tail;
+  fmt::format_to(std::back_inserter(tail), FMT_COMPILE("{}, {}, {}, cost [{}], status [{}]"), size, orNa(done->md5),
+                 route, cost, done->status);
+  const std::string_view tailText(tail.data(), tail.size());
+  // A folder is no transfer: its cost stays out of the statistics. The
+  // console lines are made only for a transfer that prints.
+  if (!prints(how)) return reportSuccess(how, "download succeed", tailText, {}, {}, done->requestId, cost, !folderKey);
+  const auto [shown, debugLine] = successLines("Download", tailText, done->requestId);
+  return reportSuccess(how, "download succeed", tailText, shown, debugLine, done->requestId, cost, !folderKey);
 }
 
 transfer::Result<MetaContext> copySourceMeta(const transfer::Engine& engine, const std::string& bucket,
@@ -446,14 +493,14 @@ void ObjectTransfers::setObjectMd5(const transfer::Engine& engine, const std::st
 
 std::string ObjectTransfers::shownBytes(int64_t n) const { return assist::ShownBytes(n, humanReadable); }
 
-bool ObjectTransfers::recordIfAborted(Reporting how, const std::string& size, const std::string& route) const {
+bool ObjectTransfers::recordIfAborted(Reporting how, std::string_view size, std::string_view route) const {
   if (how != Reporting::RecordOnly || !reports->aborted()) return false;
   reports->failedLogger->doRecord(
       fmt::format("{}, {}, n/a, n/a, error code [AbortError], error message [Task is aborted], n/a", size, route));
   return true;
 }
 
-ObjectResult ObjectTransfers::reportFailure(Reporting how, const std::string& line, const std::string& head,
+ObjectResult ObjectTransfers::reportFailure(Reporting how, std::string_view line, const std::string& head,
                                             const transfer::TransferError& e, int64_t cost,
                                             const std::vector<int>& abortStatuses) const {
   const ErrorInfo info = transfer::InfoOf(e);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storagetool/framework/clock.h"
@@ -98,6 +99,11 @@ struct ObjectTransfers {
                                 const std::string& versionId, const std::string& target,
                                 const transfer::Result<MetaContext>& meta, Reporting how, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr) const;
+  // The same with metadata that was read (a listing's): nothing is copied.
+  ObjectResult downloadWithMeta(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                                const std::string& versionId, const std::string& target, const MetaContext& meta,
+                                Reporting how, progress::SingleBarChan* bar,
+                                const std::shared_ptr<ratelimit::RateLimiter>& limiter = nullptr) const;
   ObjectResult copyWithMeta(const transfer::Engine& engine, const std::string& sourceBucket,
                             const std::string& sourceKey, const std::string& versionId,
                             const transfer::Result<MetaContext>& meta, const std::string& bucket,
@@ -113,22 +119,28 @@ struct ObjectTransfers {
 
   // A member of a batch not started because the batch was aborted: its
   // AbortError record is written and true returned.
-  bool recordIfAborted(Reporting how, const std::string& size, const std::string& route) const;
+  bool recordIfAborted(Reporting how, std::string_view size, std::string_view route) const;
 
  private:
   std::string shownBytes(int64_t n) const;
-  ObjectResult reportSkip(Reporting how, const std::string& size, const std::string& route,
+  ObjectResult reportSkip(Reporting how, std::string_view size, std::string_view route,
                           const transfer::Result<bool>& changed, int64_t bytes, progress::SingleBarChan* bar = nullptr,
                           bool sizedLine = true) const;
-  ObjectResult reportDryRun(Reporting how, const std::string& verb, const std::string& size, const std::string& md5,
-                            const std::string& route, int64_t bytes, progress::SingleBarChan* bar = nullptr) const;
+  ObjectResult reportDryRun(Reporting how, const std::string& verb, std::string_view size, const std::string& md5,
+                            std::string_view route, int64_t bytes, progress::SingleBarChan* bar = nullptr) const;
   // The succeed record of a finished transfer ("<recordTail>, success
   // message [<message>], request id [...]"), and in a batch its cost (unless
   // it moved nothing, `countsCost` false), else its console and log lines.
-  ObjectResult reportSuccess(Reporting how, const std::string& message, const std::string& recordTail,
-                             const std::string& line, const std::string& debugLine, const std::string& requestId,
+  ObjectResult reportSuccess(Reporting how, std::string_view message, std::string_view recordTail,
+                             const std::string& line, const std::string& debugLine, std::string_view requestId,
                              int64_t cost, bool countsCost = true) const;
-  ObjectResult reportFailure(Reporting how, const std::string& line, const std::string& head,
+  // downloadWithMeta with the metadata read (`meta`), or else why it could
+  // not be (`failure`).
+  ObjectResult downloadListed(const transfer::Engine& engine, const std::string& bucket, const std::string& key,
+                              const std::string& versionId, const std::string& target, const MetaContext* meta,
+                              const transfer::TransferError* failure, Reporting how, progress::SingleBarChan* bar,
+                              const std::shared_ptr<ratelimit::RateLimiter>& limiter) const;
+  ObjectResult reportFailure(Reporting how, std::string_view line, const std::string& head,
                              const transfer::TransferError& e, int64_t cost,
                              const std::vector<int>& abortStatuses) const;
   // After a transfer verified by MD5: stores it as "md5chksum" when the

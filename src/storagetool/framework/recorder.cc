@@ -21,6 +21,11 @@ common::Result<std::unique_ptr<ReportRecorder>> ReportRecorder::Open(std::string
   return std::unique_ptr<ReportRecorder>(new ReportRecorder(std::move(*writer), std::move(zone), clock));
 }
 
+namespace {
+// "2006-01-02T15:04:05.000ZZ"
+constexpr size_t kLogTimeSize = 25;
+}  // namespace
+
 void ReportRecorder::doRecord(std::string_view message) {
   // A record's own closing line end (the start record leaves an empty line
   // after itself) is layout, not data: only the text before it is escaped.
@@ -29,8 +34,14 @@ void ReportRecorder::doRecord(std::string_view message) {
     message.remove_suffix(1);
     end = "\n";
   }
-  writer_->Write(fmt::format("{} {}{}", assist::FormatLogTime(clock_.now(), zone_),
-                             EscapeReportRecord(message), end));
+  // Built in one piece: a record of each file of a batch comes through here.
+  std::string record;
+  record.reserve(kLogTimeSize + 1 + message.size() + end.size() + 8);
+  assist::AppendLogTime(record, clock_.now(), zone_);
+  record += ' ';
+  assist::AppendEscapedReportRecord(record, message);
+  record += end;
+  writer_->Write(std::move(record));
 }
 
 common::Result<std::unique_ptr<SnapshotRecorder>> SnapshotRecorder::Open(std::string_view path) {

@@ -16,6 +16,7 @@ TEST(RecorderTest, EscapingKeepsEveryRecordOnOneLine) {
       {"plain, text", "plain, text"},
       {"\nfirst", "\\nfirst"},
       {"last\\", "last\\\\"},
+      {"r\rn\nb\\", "r\\rn\\nb\\\\"},  // the first special character last in the scan order
       {"", ""},
   };
   for (const auto& c : cases) {

@@ -161,13 +161,17 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
   // byte (which tells a longer body).
   constexpr int64_t kLeast = 8192;
   const size_t room = size_t(std::min(std::max(int64_t(writerSize), kLeast), std::max<int64_t>(limit, 0) + 1));
-  std::unique_ptr<char[]> pending(new char[room]);
+  // A small file's body, the most common, is read on the stack.
+  constexpr size_t kOnStack = 4096;
+  char onStack[kOnStack];
+  std::unique_ptr<char[]> onHeap(room > kOnStack ? new char[room] : nullptr);
+  char* const pending = onHeap ? onHeap.get() : onStack;
   size_t filled = 0;
   int64_t written = 0;
   CopyResult result;
   auto flush = [&]() -> bool {
     if (filled == 0) return true;
-    if (auto w = writeAt(file.fd(), file.path(), pending.get(), filled, offset + written, device); !w) {
+    if (auto w = writeAt(file.fd(), file.path(), pending, filled, offset + written, device); !w) {
       result.error = w.error();
       return false;
     }
@@ -176,7 +180,7 @@ CopyResult copyBodyInto(const TransferSettings& settings, progress::Context& cou
     return true;
   };
   for (;;) {
-    char* into = pending.get() + filled;
+    char* into = pending + filled;
     const size_t want = room - filled;
     auto n = limiter ? ratelimit::ReadCharged(body, *limiter, into, want) : body.Read(into, want);
     if (!n) {

@@ -63,12 +63,24 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
   // an unnamed one goes with its descriptor. The unnamed file looks at the
   // target only when placed (a device there is written then), which spares
   // a new file, the most common, a look at a name that is not there.
-  std::optional<bool> targetIsDevice;
-  std::optional<UnnamedTemporary> unnamed;
-  auto prepare = [&] {
+  struct Prepared {
+    std::optional<bool> targetIsDevice;
+    std::optional<UnnamedTemporary> unnamed;
+  } prepared;
+  auto& [targetIsDevice, unnamed] = prepared;
+  // One capture: the callback fits in the std::function without an allocation.
+  const struct {
+    const Engine& engine;
+    const std::string& target;
+    Prepared& prepared;
+  } preparing{engine, target, prepared};
+  auto prepare = [&preparing] {
+    auto& [targetIsDevice, unnamed] = preparing.prepared;
     if (targetIsDevice) return;
-    if (auto made = UnnamedTemporary::create(target, engine.settings().tempFileDir)) unnamed.emplace(std::move(*made));
-    targetIsDevice = !unnamed && isDeviceTarget(target);
+    if (auto made = UnnamedTemporary::create(preparing.target, preparing.engine.settings().tempFileDir)) {
+      unnamed.emplace(std::move(*made));
+    }
+    targetIsDevice = !unnamed && isDeviceTarget(preparing.target);
   };
   auto options = engine.requestOptions();
   options.push_back(vltclient::WhileAwaitingReply(prepare));
@@ -77,7 +89,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
     TransferError e = TransferError::Of(got.error());
     return {Fail(e), !isNeedAbort(e, engine.settings().abortHttpStatusForResumableTasks), 0};
   }
-  const std::string id = got->RequestId;
+  const std::string& id = got->RequestId;
   prepare();
   const bool device = *targetIsDevice;
   // The object is there: its folder may be made now, as a named temporary
@@ -91,7 +103,10 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
     if (!claim) return {Fail(std::move(claim.error()).withRequestId(id)), false, 0};
     claimed.emplace(std::move(*claim));
   }
-  const std::string temporary = device ? target : unnamed ? unnamed->statusPath() : claimed->path();
+  // An unnamed file's status path is read only to verify its length.
+  const std::string unnamedStatus =
+      unnamed && engine.settings().verifyLength ? unnamed->statusPath() : std::string();
+  const std::string& temporary = device ? target : unnamed ? unnamedStatus : claimed->path();
   auto file = device ? OpenedFile::OpenWrite(target) : unnamed ? unnamed->open() : claimed->open();
   if (!file) return {Fail(std::move(file.error()).withRequestId(id)), false, 0};
   auto cleanUp = [&] {
@@ -145,7 +160,7 @@ Attempt downloadOnce(const Engine& engine, const std::string& bucket, const std:
       return {Fail(std::move(placed.error()).withRequestId(id)), false, copied.read};
     }
   }
-  return {DownloadOutcome{id, got->StatusCode, expected}, false, copied.read};
+  return {DownloadOutcome{std::move(got->RequestId), got->StatusCode, std::move(expected)}, false, copied.read};
 }
 
 }  // namespace
@@ -162,9 +177,9 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
   }
   if (!limiter) limiter = createRateLimiter(engine.settings());
   const int attempts = engine.attempts();
-  Attempt last{Fail(TransferError::Plain("no attempt")), false, 0};
+  std::optional<Attempt> tried;
   for (int i = 0; i < attempts; ++i) {
-    last = downloadOnce(engine, bucket, key, versionId, target, meta, bar, limiter, send);
+    Attempt& last = tried.emplace(downloadOnce(engine, bucket, key, versionId, target, meta, bar, limiter, send));
     if (last.outcome || !last.retry || i + 1 >= attempts) break;
     if (last.read > 0) {
       if (bar) bar->Send64(-last.read);
@@ -176,7 +191,8 @@ Result<DownloadOutcome> downloadSmallFile(const Engine& engine, const std::strin
     engine.pauseBeforeRetry(i);
   }
   if (ownBar) ownBar->WaitToFinished();
-  return std::move(last.outcome);
+  if (!tried) return Fail(TransferError::Plain("no attempt"));
+  return std::move(tried->outcome);
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -14,32 +14,32 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
-#include "util/hex.h"
 #include "util/sha256.h"
 #include "util/write_all.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
 
+constexpr std::string_view kTemporarySuffix = ".vlt.temp";
+constexpr size_t kIdSize = 36;
+
 // The first 16 bytes of SHA-256 of the absolute target `abs`, in the
-// 8-4-4-4-12 form of a UUID.
-std::string idOf(const std::string& abs) {
+// 8-4-4-4-12 form of a UUID, appended to `out`.
+void appendIdOf(std::string& out, std::string_view abs) {
+  static constexpr char kHex[] = "0123456789abcdef";
   const util::Sha256Digest digest = util::Sha256(abs);
-  const std::string hex = util::HexEncode(std::string_view(reinterpret_cast<const char*>(digest.data()), 16));
-  std::string id;
-  id.reserve(36);
-  for (size_t i = 0; i < hex.size(); ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) id.push_back('-');
-    id.push_back(hex[i]);
+  for (size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
   }
-  return id;
 }
 
 // The folder of a path in the normal form of NormalizeFilePath; "/" for a
 // file at the root, "" for a path without a folder.
-std::string folderOf(const std::string& normal) {
+std::string_view folderOf(std::string_view normal) {
   const size_t slash = normal.rfind('/');
-  if (slash == std::string::npos) return "";
+  if (slash == std::string_view::npos) return "";
   return slash == 0 ? "/" : normal.substr(0, slash);
 }
 
@@ -91,15 +91,31 @@ bool makeFolderHere(const std::string& folder) {
 }  // namespace
 
 std::string temporaryPathOfTarget(const std::string& target, const std::string& folder) {
-  const std::string abs = assist::NormalizeFilePath(target);
-  const std::string name = idOf(abs) + ".vlt.temp";
-  if (!folder.empty()) return assist::NormalizeFilePath(folder + "/" + name);
-  // A folder in normal form and a name without "/" make a normal path.
-  if (abs.starts_with('/')) {
-    const std::string dir = folderOf(abs);
-    return dir == "/" ? dir + name : dir + "/" + name;
+  // A download's target is in normal form already: it is read in place.
+  std::string normalized;
+  std::string_view abs = target;
+  if (!assist::IsNormalFilePath(target)) abs = normalized = assist::NormalizeFilePath(target);
+  if (!folder.empty()) {
+    std::string name;
+    appendIdOf(name, abs);
+    name += kTemporarySuffix;
+    return assist::NormalizeFilePath(folder + "/" + name);
   }
-  return assist::NormalizeFilePath(std::filesystem::path(abs).parent_path().string() + "/" + name);
+  if (!abs.starts_with('/')) {
+    std::string name;
+    appendIdOf(name, abs);
+    name += kTemporarySuffix;
+    return assist::NormalizeFilePath(std::filesystem::path(abs).parent_path().string() + "/" + name);
+  }
+  // A folder in normal form and a name without "/" make a normal path.
+  const std::string_view dir = folderOf(abs);
+  std::string path;
+  path.reserve(dir.size() + 1 + kIdSize + kTemporarySuffix.size());
+  path += dir;
+  if (dir != "/") path += '/';
+  appendIdOf(path, abs);
+  path += kTemporarySuffix;
+  return path;
 }
 
 ClaimedTemporary::~ClaimedTemporary() {
@@ -216,8 +232,8 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
                                                          bool makeFolder) {
   static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
   if (!folder.empty() || !namable) return std::nullopt;
-  const std::string path = temporaryPathOfTarget(target, "");
-  const std::string parent = folderOf(path);
+  std::string path = temporaryPathOfTarget(target, "");
+  const std::string parent(folderOf(path));
   if (!foldersMadeHere().holds(parent)) {
     if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
   }
@@ -227,7 +243,7 @@ std::optional<UnnamedTemporary> UnnamedTemporary::create(const std::string& targ
   if (fd < 0 && errno == ENOENT && makeFolder && makeFolderHere(parent))
     fd = ::open(parent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0640);
   if (fd < 0) return std::nullopt;
-  return UnnamedTemporary(fd, path);
+  return UnnamedTemporary(fd, std::move(path));
 }
 
 }  // namespace orvex::storagetool::transfer

@@ -39,9 +39,17 @@ TEST(DownloadTemporary, TheNameFollowsTheTarget) {
   EXPECT_EQ(fs::path(away).filename(), fs::path(beside).filename());
   // The name a file left by an earlier version of the program has, to be
   // found again: the first half of SHA-256 of the clean absolute target.
-  for (const char* same : {"/x/y.bin", "/x/./y.bin", "//x/y.bin"}) {
-    EXPECT_EQ(temporaryPathOfTarget(same, ""), "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp") << same;
-  }
+  const struct {
+    const char* target;
+    const char* temporary;
+  } names[] = {
+      {"/x/y.bin", "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp"},
+      {"/x/./y.bin", "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp"},
+      {"//x/y.bin", "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp"},
+      {"/x/z/../y.bin", "/x/6233ffbc-3f51-6547-70ce-963f579dd171.vlt.temp"},
+      {"/y.bin", "/90aced2a-3481-a3fa-d70e-d60b30515586.vlt.temp"},  // a file at the root
+  };
+  for (const auto& n : names) EXPECT_EQ(temporaryPathOfTarget(n.target, ""), n.temporary) << n.target;
 }
 
 TEST(DownloadTemporary, ALaterRunTakesOverWhatAKilledOneLeft) {

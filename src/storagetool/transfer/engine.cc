@@ -13,30 +13,30 @@
 namespace orvex::storagetool::transfer {
 
 std::vector<vltclient::extensionOptions> Engine::requestOptions() const {
-  if (settings_.payer.empty()) return {};
-  return {vltclient::WithReqPaymentHeader(settings_.payer)};
+  if (shared_->settings.payer.empty()) return {};
+  return {vltclient::WithReqPaymentHeader(shared_->settings.payer)};
 }
 
 std::string TransferSettings::sizeText(int64_t n) const { return assist::ShownBytes(n, humanReadableFormat); }
 
 void Engine::warn(const std::string& warning, std::source_location where) const {
-  if (!sink_.warn) return sink_.doLog(Level::WARN, warning, where);
-  sink_.warn(warning, warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
+  if (!shared_->sink.warn) return shared_->sink.doLog(Level::WARN, warning, where);
+  shared_->sink.warn(warning, warningHead_.empty() ? warning : fmt::format("{}, warn message [{}]", warningHead_, warning));
 }
 
 vltclient::Result<void> Engine::beforePart(int partNumber) const {
-  if (!seams_.beforePart) return {};
-  return seams_.beforePart(partNumber);
+  if (!shared_->seams.beforePart) return {};
+  return shared_->seams.beforePart(partNumber);
 }
 
 void Engine::pauseBeforeRetry(int attempt) const {
-  if (seams_.sleepBeforeRetry) return seams_.sleepBeforeRetry(attempt);
+  if (shared_->seams.sleepBeforeRetry) return shared_->seams.sleepBeforeRetry(attempt);
   static thread_local std::mt19937 gen{std::random_device{}()};
   double seconds = std::min(10.0, (attempt + 2) * std::uniform_real_distribution<double>(0, 1)(gen));
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-int Engine::attempts() const { return settings_.maxRetryCount + 1; }
+int Engine::attempts() const { return shared_->settings.maxRetryCount + 1; }
 
 void deleteObjectQuietly(const Engine& engine, const std::string& bucket, const std::string& key) {
   vltclient::DeleteObjectInput in;

@@ -92,29 +92,29 @@ class Engine {
          TestSeams seams = {})
       : client_(client),
         counters_(&counters),
-        settings_(std::move(settings)),
-        sink_(std::move(sink)),
-        seams_(std::move(seams)) {}
+        shared_(std::make_shared<const Shared>(Shared{std::move(settings), std::move(sink), std::move(seams)})) {}
 
   vltclient::VltClient& client() const { return client_; }
   // The client of the source region of cross-region copies; null when none
   // was made.
   vltclient::VltClient* crrClient = nullptr;
-  const TransferSettings& settings() const { return settings_; }
+  const TransferSettings& settings() const { return shared_->settings; }
   // The run's progress counters, which every transfer of the engine adds to.
   progress::Context& counters() const { return *counters_; }
-  const Sink& sink() const { return sink_; }
+  const Sink& sink() const { return shared_->sink; }
   // Where warnings go (the command's warning report): the warning and its
   // record line; the tool log when unset.
   void setWarningSink(std::function<void(const std::string& warning, const std::string& record)> warn) {
-    sink_.warn = std::move(warn);
+    auto changed = std::make_shared<Shared>(*shared_);
+    changed->sink.warn = std::move(warn);
+    shared_ = std::move(changed);
   }
   void doLog(Level level, std::string_view message,
              std::source_location where = std::source_location::current()) const {
-    sink_.doLog(level, message, where);
+    shared_->sink.doLog(level, message, where);
   }
   // A line on the console the command gave the engine.
-  void line(std::string_view line) const { sink_.line(line); }
+  void line(std::string_view line) const { shared_->sink.line(line); }
   // The request options of every call (the payer header when set).
   std::vector<vltclient::extensionOptions> requestOptions() const;
 
@@ -122,12 +122,15 @@ class Engine {
   // engine works for one object.
   void warn(const std::string& warning, std::source_location where = std::source_location::current()) const;
   // The same engine working for one object: "size text, src --> dst" of its
-  // warning records.
+  // warning records. A copy shares the settings and the sink (a new warning
+  // sink is the changed engine's alone): one is made for each object.
   Engine forObject(std::string head) const {
     Engine one = *this;
     one.warningHead_ = std::move(head);
     return one;
   }
+  // What forObject gave; empty for the engine of a whole command.
+  const std::string& warningHead() const { return warningHead_; }
 
   // The test's gate before part `partNumber` is sent; none passes.
   vltclient::Result<void> beforePart(int partNumber) const;
@@ -140,9 +143,12 @@ class Engine {
  private:
   vltclient::VltClient& client_;
   progress::Context* counters_;
-  TransferSettings settings_;
-  Sink sink_;
-  TestSeams seams_;
+  struct Shared {
+    TransferSettings settings;
+    Sink sink;
+    TestSeams seams;
+  };
+  std::shared_ptr<const Shared> shared_;
   std::string warningHead_;
 };
 

@@ -68,5 +68,31 @@ TEST(EngineWarnings, GoToTheWarningSinkWithTheObjectsHeadElseToTheLog) {
   }
 }
 
+// The engines of the objects share the batch's settings and sink; a warning
+// sink set later belongs to the engine it was set on alone.
+TEST(EngineWarnings, ASinkSetOnOneEngineLeavesItsCopiesAsTheyWere) {
+  auto client = vltclient::VltClient::New("AK", "SK", "http://127.0.0.1:9", {vltclient::WithRegion("us-east-1")});
+  ASSERT_TRUE(client);
+  testing::CapturedOutput output;
+  progress::Context counters;
+  TransferSettings settings;
+  settings.tempFileDir = "/t";
+  Engine batch(**client, counters, settings, output.sink());
+  const Engine before = batch.forObject("1B, a --> vlt://b/a");
+  std::vector<std::string> records;
+  batch.setWarningSink([&](const std::string& w, const std::string& r) { records.push_back(w + "|" + r); });
+  const Engine after = batch.forObject("2B, c --> vlt://b/c");
+  before.warn("old");
+  after.warn("new");
+  EXPECT_EQ(records, std::vector<std::string>{"new|2B, c --> vlt://b/c, warn message [new]"});
+  ASSERT_EQ(output.logged().size(), 1u);
+  EXPECT_EQ(output.logged()[0].text, "old");
+  for (const Engine* e : std::initializer_list<const Engine*>{&batch, &before, &after}) {
+    EXPECT_EQ(e->settings().tempFileDir, "/t");
+  }
+  EXPECT_EQ(before.warningHead(), "1B, a --> vlt://b/a");
+  EXPECT_EQ(batch.warningHead(), "");
+}
+
 }  // namespace
 }  // namespace orvex::storagetool::transfer

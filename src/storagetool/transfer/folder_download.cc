@@ -29,7 +29,7 @@ bool hasUnsafeSegment(std::string_view key, bool emptySegmentsAllowed) {
   return false;
 }
 
-bool isBelow(const std::string& path, const std::string& folder) {
+bool isBelow(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          (folder.back() == '/' || path[folder.size()] == '/');
 }
@@ -38,8 +38,8 @@ bool isBelow(const std::string& path, const std::string& folder) {
 bool wanted(const vltclient::Content& entry, const std::string& path, const std::string& bucket,
             const FolderFilters& filters) {
   if (!filters.takesObject(entry.Key, unixSecondsOf(entry.LastModified))) return false;
-  // Folder objects are never asked for.
-  return entry.Key.ends_with("/") ||
+  // Folder objects are never asked for; with -f nothing is.
+  return entry.Key.ends_with("/") || filters.force ||
          filters.confirmed(fmt::format(
              "Do you want download key [{}] in the bucket [{}] to [{}] ? Please input (y/n) to confirm:", entry.Key,
              bucket, path));
@@ -71,10 +71,18 @@ Result<std::string> localPathForKey(const TransferSettings& settings, const std:
     return Fail(TransferError::Plain(fmt::format("Cannot download the specified key [{}] in the bucket [{}]", key, bucket)));
   };
   if (auto empty = requireEmptyFolderKey(bucket, key, listedSize); !empty) return Fail(empty.error());
-  std::string relative = key.starts_with(strip) ? key.substr(strip.size()) : key;
+  std::string_view relative = key;
+  if (relative.starts_with(strip)) relative.remove_prefix(strip.size());
   if (hasUnsafeSegment(relative, settings.skipCheckEmptyFolder) || relative.starts_with("/")) return refused();
-  std::string base = assist::NormalizeFilePath(folder);
-  std::string path = assist::NormalizeFilePath(base + "/" + relative);
+  std::string normalizedBase;
+  std::string_view base = folder;
+  if (!assist::IsNormalFilePath(folder)) base = normalizedBase = assist::NormalizeFilePath(folder);
+  std::string path;
+  path.reserve(base.size() + 1 + relative.size());
+  path += base;
+  path += '/';
+  path += relative;
+  if (!assist::IsNormalFilePath(path)) path = assist::NormalizeFilePath(path);
   bool folderKey = key.ends_with("/");
   if (path == base ? !folderKey : !isBelow(path, base)) return refused();
   return path;
@@ -105,11 +113,12 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     // is no warning.
     auto path = localPathForKey(engine.settings(), folder, rp.strip, bucket, entry.Key, entry.Size);
     if (!wanted(entry, path ? *path : "", bucket, options.filters)) return true;
-    const assist::MetaContext meta = assist::metaContextOf(entry);
+    assist::MetaContext meta = assist::metaContextOf(entry);
     objects += 1;
     if (!entry.Key.ends_with("/")) bytes += entry.Size;
     units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
-    auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key, path, meta]() -> std::any {
+    auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key,
+                path = std::move(path), meta = std::move(meta)]() -> std::any {
       if (options.downloadOne) {
         const MemberOutcome result = options.downloadOne(key, path, meta, barPtr, limiter);
         if (result == MemberOutcome::Failed) failed += 1;
@@ -133,7 +142,7 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
       if (options.report) options.report(key, path ? *path : "", outcome);
       return {};
     };
-    if (auto submitted = pool.Submit(job); !submitted) {
+    if (auto submitted = pool.Submit(std::move(job)); !submitted) {
       listingError = TransferError::Of(submitted.error());
       return false;
     }

@@ -63,6 +63,24 @@ TEST(FolderDownloadPaths, KeysStayInsideTheFolder) {
   }
 }
 
+// The folder as the user typed it: its path is cleaned before a key's is joined to it.
+TEST(FolderDownloadPaths, AFolderNotInNormalFormGivesTheSamePaths) {
+  for (const char* folder : {"/D", "/D/", "/D/.", "/X/../D", "//D"}) {
+    const struct {
+      std::string strip, key, path;
+    } cases[] = {
+        {"", "a/b.txt", "/D/a/b.txt"},
+        {"", "x/", "/D/x"},
+        {"p/", "p/", "/D"},
+        {"", "../x", ""},
+    };
+    for (const auto& c : cases) {
+      auto got = localPathForKey(TransferSettings{}, folder, c.strip, "b", c.key, 0);
+      EXPECT_EQ(got ? *got : "", c.path) << folder << " + " << c.key;
+    }
+  }
+}
+
 TEST(FolderDownloadPaths, EmptyFolderSegmentsPassOnlyWhenTheCheckIsSkipped) {
   TransferSettings skipping;
   skipping.skipCheckEmptyFolder = true;

@@ -258,10 +258,12 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
         // A key with no local path fails as its download.
-        const transfer::Result<MetaContext> meta =
-            path ? transfer::Result<MetaContext>(listed) : transfer::Fail(path.error());
-        const ObjectResult result = objectTransfers(run).downloadWithMeta(
-            engine, bucket, key, "", path ? *path : folder, meta, Reporting::RecordOnly, bar, limiter);
+        const ObjectResult result =
+            path ? objectTransfers(run).downloadWithMeta(engine, bucket, key, "", *path, listed, Reporting::RecordOnly,
+                                                         bar, limiter)
+                 : objectTransfers(run).downloadWithMeta(engine, bucket, key, "", folder,
+                                                         transfer::Result<MetaContext>(transfer::Fail(path.error())),
+                                                         Reporting::RecordOnly, bar, limiter);
         // A folder moves no byte and sends no request.
         const bool folderKey = key.ends_with("/");
         return memberOutcome(countResult(run.ctx.counters, result, folderKey ? 0 : listed.Size, folderKey ? 0 : 1));
