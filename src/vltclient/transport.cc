@@ -1,7 +1,6 @@
 #include "vltclient/transport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -92,16 +91,6 @@ constexpr long kReceiveBufferDefault = CURL_MAX_WRITE_SIZE;
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// "User-Agent" in any case.
-bool isUserAgent(std::string_view name) {
-  constexpr std::string_view kName = "user-agent";
-  if (name.size() != kName.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[i])) != kName[i]) return false;
-  }
-  return true;
 }
 
 // An https URL, its scheme in any case.
@@ -429,7 +418,7 @@ curl_slist* headerList(Transport::Slot& slot, const HeaderMap& headers) {
   }
   bool agent = false;
   for (const auto& [name, values] : headers) {
-    if (isUserAgent(name)) agent = true;
+    if (common::EqualFold(name, "user-agent")) agent = true;
     for (const auto& v : values) {
       begin();
       slot.lines.append(name);

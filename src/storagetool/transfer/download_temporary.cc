@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "storagetool/assist/paths.h"
+#include "util/hex.h"
 #include "util/sha256.h"
 #include "util/write_all.h"
 
@@ -23,16 +24,17 @@ namespace {
 constexpr std::string_view kTemporarySuffix = ".vlt.temp";
 constexpr size_t kIdSize = 36;
 
-// The first 16 bytes of SHA-256 of the absolute target `abs`, in the
-// 8-4-4-4-12 form of a UUID, appended to `out`.
-void appendIdOf(std::string& out, std::string_view abs) {
-  static constexpr char kHex[] = "0123456789abcdef";
+// The temporary file's name for the absolute target `abs`, appended to
+// `out`: the first 16 bytes of its SHA-256 in the 8-4-4-4-12 form of a
+// UUID, then the suffix.
+void appendTemporaryName(std::string& out, std::string_view abs) {
   const util::Sha256Digest digest = util::Sha256(abs);
-  for (size_t i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
+  char hex[32];
+  util::HexEncodeTo(hex, std::string_view(reinterpret_cast<const char*>(digest.data()), 16));
+  const std::string_view h(hex, sizeof hex);
+  out.append(h.substr(0, 8)).append("-").append(h.substr(8, 4)).append("-").append(h.substr(12, 4));
+  out.append("-").append(h.substr(16, 4)).append("-").append(h.substr(20));
+  out += kTemporarySuffix;
 }
 
 // The folder of a path in the normal form of NormalizeFilePath; "/" for a
@@ -97,14 +99,12 @@ std::string temporaryPathOfTarget(const std::string& target, const std::string& 
   if (!assist::IsNormalFilePath(target)) abs = normalized = assist::NormalizeFilePath(target);
   if (!folder.empty()) {
     std::string name;
-    appendIdOf(name, abs);
-    name += kTemporarySuffix;
+    appendTemporaryName(name, abs);
     return assist::NormalizeFilePath(folder + "/" + name);
   }
   if (!abs.starts_with('/')) {
     std::string name;
-    appendIdOf(name, abs);
-    name += kTemporarySuffix;
+    appendTemporaryName(name, abs);
     return assist::NormalizeFilePath(std::filesystem::path(abs).parent_path().string() + "/" + name);
   }
   // A folder in normal form and a name without "/" make a normal path.
@@ -113,8 +113,7 @@ std::string temporaryPathOfTarget(const std::string& target, const std::string& 
   path.reserve(dir.size() + 1 + kIdSize + kTemporarySuffix.size());
   path += dir;
   if (dir != "/") path += '/';
-  appendIdOf(path, abs);
-  path += kTemporarySuffix;
+  appendTemporaryName(path, abs);
   return path;
 }
 
