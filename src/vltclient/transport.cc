@@ -16,6 +16,7 @@
 #include "vltclient/text_util.h"
 #include "util/curl_api.h"
 #include "util/curl_reply_head.h"
+#include "vltclient/plain_exchange.h"
 #include "vltclient/transport_proxy.h"
 
 namespace orvex::vltclient {
@@ -448,9 +449,11 @@ curl_slist* headerList(Transport::Slot& slot, const HeaderMap& headers) {
 Transport::Transport(TransportSettings settings) : settings_(std::move(settings)), pool_(std::make_shared<Pool>()) {
   pool_->maxIdle = static_cast<size_t>(settings_.maxIdleConns);
   pool_->keepAlive = !settings_.disableKeepAlive;
+  plainPool_ = std::make_shared<plain::ConnectionPool>(pool_->maxIdle, pool_->keepAlive, settings_.idleConnTimeout);
 }
 
 Transport::~Transport() {
+  plainPool_->close();
   std::vector<std::unique_ptr<Slot>> drop;
   std::lock_guard lock(pool_->mu);
   pool_->closed = true;
@@ -489,6 +492,7 @@ std::unique_ptr<Transport::Slot> Transport::takeSlot() {
 }
 
 void Transport::CloseIdleConnections() {
+  plainPool_->closeIdle();
   std::vector<std::unique_ptr<Slot>> drop;
   std::lock_guard lock(pool_->mu);
   drop.swap(pool_->idle);
@@ -503,11 +507,15 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
       if (HasLineBreak(name) || HasLineBreak(v)) return FailClient("invalid header field: " + name);
     }
   }
+  auto proxy = SelectProxy(settings_, req.url);
+  if (!proxy) return Fail(proxy.error());
+  if (req.body == nullptr && (req.method == "GET" || req.method == "HEAD") && proxy->empty() &&
+      !settings_.enableCompression) {
+    if (auto target = plain::ParseTarget(req.url)) return plain::Exchange(settings_, plainPool_, req, *target);
+  }
   std::string why;
   const util::CurlApi* api = util::LoadCurl(&why);
   if (api == nullptr) return FailClient(why);
-  auto proxy = SelectProxy(settings_, req.url);
-  if (!proxy) return Fail(proxy.error());
   auto t = std::make_unique<Transfer>();
   t->api = api;
   t->pool = pool_;

@@ -1,7 +1,8 @@
 // The HTTP transport of the storage client over libcurl: one connection pool
 // per client, request bodies streamed from the caller's reader, reply bodies
 // streamed to the caller, paths sent exactly as built, no automatic
-// redirects. Time-outs bound silence (connect, each stall of a transfer), not
+// redirects. Plain-HTTP GET and HEAD to an address go over sockets of its
+// own (plain_exchange.h). Time-outs bound silence (connect, each stall of a transfer), not
 // the length of a transfer.
 #pragma once
 
@@ -18,6 +19,10 @@
 #include "vltclient/protocol_types.h"
 
 namespace orvex::vltclient {
+
+namespace plain {
+class ConnectionPool;
+}
 
 struct TransportSettings {
   int connectTimeout = 60;  // seconds
@@ -85,6 +90,8 @@ class Transport {
 
   TransportSettings settings_;
   std::shared_ptr<Pool> pool_;
+  // The connections of the plain-HTTP requests carried without libcurl.
+  std::shared_ptr<plain::ConnectionPool> plainPool_;
 };
 
 // A GET of the instance-metadata service over plain HTTP: 10-second connect

@@ -165,7 +165,9 @@ TEST(TransportReuse, EachRequestGoesOutAsItsOwn) {
       {"DELETE", "http", "/b/k", "", "DELETE /b/k HTTP/1.1\r\n" + host + "x-case: DELETE\r\n\r\n"},
       {"GET", "http", "/b/k6", "", "GET /b/k6 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
   };
-  int connection = 0;
+  // GET and HEAD go over the transport's own sockets, the rest over its
+  // libcurl handle: each keeps one kept-alive connection.
+  std::map<bool, int> connection;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method + " " + c.scheme + " " + c.target);
     const size_t before = service.seen().size();
@@ -193,9 +195,9 @@ TEST(TransportReuse, EachRequestGoesOutAsItsOwn) {
     const auto seen = service.seen();
     ASSERT_EQ(seen.size(), before + 1);
     EXPECT_EQ(seen.back().bytes, c.wire);
-    // One handle: its kept-alive connection carries every plain request.
-    if (connection == 0) connection = seen.back().connection;
-    EXPECT_EQ(seen.back().connection, connection);
+    const bool own = c.method == "GET" || c.method == "HEAD";
+    if (!connection.contains(own)) connection[own] = seen.back().connection;
+    EXPECT_EQ(seen.back().connection, connection[own]);
   }
 }
 
