@@ -307,7 +307,10 @@ class PlainReplyBody : public BodyReader {
       if (step->used > 0) continue;
       if (c_->begin == 0 && c_->end == kBuffer) return failWith(Error::Transport("a chunk line of the reply is too long"));
       const ssize_t n = receive(*c_);
-      if (n > 0) continue;
+      if (n > 0) {
+        if (auto pace = keptPace(static_cast<size_t>(n)); !pace) return failWith(pace.error());
+        continue;
+      }
       if (n == 0) {
         reusable_ = false;
         if (auto end = framing_.AtClose(); !end) return failWith(end.error());
@@ -317,6 +320,19 @@ class PlainReplyBody : public BodyReader {
       return failWith(err == EAGAIN || err == EWOULDBLOCK ? tooSlow(stallSeconds_) : recvFailure(err));
     }
     finish();
+    return {};
+  }
+
+  // The reply keeps at least a byte a second over each stretch of the stall
+  // time-out, as libcurl's low-speed limit asks of the transfers it carries:
+  // a trickle is as stalled as silence, which the socket's time-out ends.
+  Result<void> keptPace(size_t received) {
+    windowBytes_ += received;
+    const int64_t now = nowMs();
+    if (now - windowStart_ < int64_t{stallSeconds_} * 1000) return {};
+    if (windowBytes_ < static_cast<uint64_t>(stallSeconds_)) return Fail(tooSlow(stallSeconds_));
+    windowStart_ = now;
+    windowBytes_ = 0;
     return {};
   }
 
@@ -342,6 +358,8 @@ class PlainReplyBody : public BodyReader {
   BodyFraming framing_;
   bool reusable_;
   int stallSeconds_;
+  int64_t windowStart_ = nowMs();
+  uint64_t windowBytes_ = 0;
   std::string_view pending_;  // body bytes in the connection's buffer not yet handed out
   std::optional<Error> error_;
 };
