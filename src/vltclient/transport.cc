@@ -135,6 +135,7 @@ struct Transfer {
   std::optional<Error> refused;  // why a callback stopped the exchange
   bool decodes = false;          // libcurl inflates a compressed body
   bool compressed = false;       // the reply names a content coding
+  std::optional<std::string> length;  // the Content-Length of the head being read
   uint64_t delivered = 0;        // body bytes taken, after inflation
   int64_t uploadDoneAt = -1;  // ms; -1 while the body is still being sent
   int headerTimeoutMs = 60000;
@@ -168,6 +169,11 @@ struct Transfer {
     // libcurl gives up holding what one read of a paused compressed reply
     // inflated to: far past what any honest reply inflates to.
     if (result == CURLE_OUT_OF_MEMORY && decodes && compressed) return InflatedTooFar(*this);
+    // libcurl ends a transfer whose connection closed inside the reply's
+    // head as if it had gone well.
+    if (result == CURLE_OK && !head.Done()) {
+      return Error::Transport("the connection closed inside the reply's headers", TransportFault::Cut);
+    }
     std::string why = errbuf[0] ? errbuf : api->easy_strerror(result);
     return Error::Transport(why, faultOf(result));
   }
@@ -232,6 +238,7 @@ size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
   if (line.kind == util::ReplyHeadLine::Kind::Status) {
     t->reply.headers.clear();
     t->reply.statusCode = line.code;
+    t->length.reset();
     t->reply.status = std::string(line.codeText);
     if (!line.reason.empty()) t->reply.status.append(" ").append(line.reason);
     t->compressed = false;
@@ -239,6 +246,13 @@ size_t takeHeader(Transfer* t, char* data, size_t size, size_t n) {
     // One descent of the map for a new name (a repeated one, rare, makes and
     // drops an entry).
     auto at = t->reply.headers.emplace(std::piecewise_construct, std::forward_as_tuple(line.name), std::tuple<>());
+    // libcurl frames the body by the last of two lengths: such a reply is
+    // no reply.
+    if (common::EqualFold(line.name, "content-length") && t->length && *t->length != line.value) {
+      t->refused = Error::Transport("Conflicting Content-Length values in the reply");
+      return 0;
+    }
+    if (common::EqualFold(line.name, "content-length")) t->length = std::string(line.value);
     at.first->second.emplace_back(line.value);
     if (!line.value.empty() && common::EqualFold(line.name, "content-encoding") &&
         !common::EqualFold(line.value, "identity")) {

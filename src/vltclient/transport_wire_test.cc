@@ -292,8 +292,8 @@ struct Outcome {
   size_t bodySize = 0;
 };
 
-Outcome GetWhole(Transport& t, const std::string& url) {
-  auto reply = Send(t, "GET", url);
+Outcome GetWhole(Transport& t, const std::string& url, const std::string& method = "GET") {
+  auto reply = Send(t, method, url);
   if (!reply.has_value()) return {false, reply.error()};
   auto body = ReadAll(*reply->body, 16u << 20);
   if (!body.has_value()) return {true, body.error()};
@@ -320,10 +320,9 @@ TEST(TransportWire, BrokenRepliesFailAsTransportFaults) {
     std::optional<TransportFault> fault;  // checked when given
   } cases[] = {
       {"closed before any byte", "", Then::Close, {}, Stage::Send, TransportFault::Cut},
-      // A cut reply, yet named Other today (see the disabled test below).
-      {"closed inside the head", "HTTP/1.1 200 OK\r\nContent-Le", Then::Close, {}, Stage::Send, std::nullopt},
-      // Today's path stops at libcurl's own bound on a reply head (300 kB)
-      // before Send returns, and names it Cut.
+      {"closed inside the head", "HTTP/1.1 200 OK\r\nContent-Le", Then::Close, {}, Stage::Send, TransportFault::Cut},
+      // libcurl stops at its own bound on a reply head (300 kB) and names it
+      // Cut; the transport's own sockets at theirs (256 KiB), TooLarge.
       {"a head over 1 MiB", hugeHead, Then::Close, {}, Stage::Either, std::nullopt},
       {"not HTTP", "SSH-2.0-OpenSSH_9.6\r\n\r\n", Then::Close, {}, Stage::Either, std::nullopt},
       {"Content-Length not a number", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nok", Then::Close, {},
@@ -334,12 +333,14 @@ TEST(TransportWire, BrokenRepliesFailAsTransportFaults) {
       {"a stall inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", Then::Hold, quickStall,
        Stage::Body, TransportFault::Timeout},
   };
+  // A GET goes over the transport's own sockets, a DELETE over libcurl.
+  for (const std::string method : {"GET", "DELETE"}) {
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(method + ": " + c.name);
     ScriptedServer server({{c.reply, c.then}});
     Transport t(c.settings);
     const auto start = std::chrono::steady_clock::now();
-    const Outcome got = GetWhole(t, server.url());
+    const Outcome got = GetWhole(t, server.url(), method);
     ASSERT_TRUE(got.error.has_value()) << "a body of " << got.bodySize << " bytes";
     const Error* error = &*got.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -354,13 +355,13 @@ TEST(TransportWire, BrokenRepliesFailAsTransportFaults) {
       EXPECT_EQ(error->Fault(), *c.fault) << error->Message();
     }
   }
+  }
 }
 
-// Faults today's transport gets wrong, kept to be turned on once it gets
-// them right: a head cut by the close fails with "No error" and the fault
-// Other, so the pipeline does not send the request again; a reply naming two
-// lengths hands out the body of the last one as if it were whole.
-TEST(TransportWire, DISABLED_AmbiguousOrCutHeadsAreNotTakenAsReplies) {
+// A head cut by the close is a cut reply, which the pipeline sends again,
+// not a failure without a reason; a reply naming two lengths is no reply,
+// not the body of the last one as if it were whole.
+TEST(TransportWire, AmbiguousOrCutHeadsAreNotTakenAsReplies) {
   struct Case {
     const char* name;
     std::string reply;
@@ -370,17 +371,19 @@ TEST(TransportWire, DISABLED_AmbiguousOrCutHeadsAreNotTakenAsReplies) {
       {"two differing Content-Lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 7\r\n\r\nokokoko",
        std::nullopt},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedServer server({{c.reply, Then::Close}});
-    Transport t(TransportSettings{});
-    const Outcome got = GetWhole(t, server.url());
-    ASSERT_TRUE(got.error.has_value()) << "a body of " << got.bodySize << " bytes";
-    const Error* error = &*got.error;
-    EXPECT_EQ(error->Kind(), ErrorKind::Transport) << error->Message();
-    EXPECT_NE(error->Message(), "No error");
-    if (c.fault) {
-      EXPECT_EQ(error->Fault(), *c.fault) << error->Message();
+  for (const std::string method : {"GET", "DELETE"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(method + ": " + c.name);
+      ScriptedServer server({{c.reply, Then::Close}});
+      Transport t(TransportSettings{});
+      const Outcome got = GetWhole(t, server.url(), method);
+      ASSERT_TRUE(got.error.has_value()) << "a body of " << got.bodySize << " bytes";
+      const Error* error = &*got.error;
+      EXPECT_EQ(error->Kind(), ErrorKind::Transport) << error->Message();
+      EXPECT_NE(error->Message(), "No error");
+      if (c.fault) {
+        EXPECT_EQ(error->Fault(), *c.fault) << error->Message();
+      }
     }
   }
 }
