@@ -265,6 +265,7 @@ class PlainReplyBody : public BodyReader {
       if (auto more = fill(); !more) return Fail(more.error());
     }
     const size_t k = std::min(n, pending_.size());
+    if (k == 0) return size_t{0};
     std::memcpy(out, pending_.data(), k);
     pending_.remove_prefix(k);
     return k;
