@@ -17,13 +17,21 @@ void Future::Set(std::any value) {
   ready_.notify_all();
 }
 
+std::string PanicText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
 void Pool::RunWithFuture(const Task& task, Future& future) {
   try {
     future.Set(task());
-  } catch (const std::exception& e) {
-    future.Set(PanicResult{e.what()});
   } catch (...) {
-    future.Set(PanicResult{"unknown failure"});
+    future.Set(PanicResult{PanicText(std::current_exception())});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,22 @@ using Task = std::function<std::any()>;
 struct PanicResult {
   std::string presult;
 };
+
+// The text of a failure that escaped a task: the exception's own, else
+// "unknown failure". PanicResult carries the same text.
+std::string PanicText(std::exception_ptr failure);
+
+// Runs `body`; a failure escaping it goes to `onPanic` with its text. For
+// callers that read no future: they count and record the failure as one of
+// their own, where a PanicResult would be left unread.
+template <class Body, class OnPanic>
+void RunCatching(Body&& body, OnPanic&& onPanic) {
+  try {
+    body();
+  } catch (...) {
+    onPanic(PanicText(std::current_exception()));
+  }
+}
 
 // The handle of a submitted task. Every Get returns the same value; the
 // first waits until the task has run.

@@ -1,9 +1,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,35 @@ TEST(PoolTest, SubmitErrorsAndResults) {
   pool.ShutDown();
   EXPECT_EQ(pool.Submit(Task{}).error().Error(), "Task is nil");
   EXPECT_EQ(pool.SubmitFunc([] { return std::any(); }).error().Error(), "RoutinePool is shutdown");
+}
+
+// A caller that reads no future words the failure as a future would hold it.
+TEST(PoolTest, AnEscapedFailureHasOneTextForAFutureAndForRunCatching) {
+  const struct {
+    const char* name;
+    std::function<void()> body;
+    std::string text;
+  } cases[] = {
+      {"standard exception", [] { throw std::runtime_error("boom"); }, "boom"},
+      {"out of memory", [] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+      {"anything else", [] { throw 7; }, "unknown failure"},
+  };
+  RoutinePool pool(1, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto future = pool.Submit([&c]() -> std::any {
+      c.body();
+      return {};
+    });
+    ASSERT_TRUE(future);
+    EXPECT_EQ(std::any_cast<PanicResult>((*future)->Get()).presult, c.text);
+    std::vector<std::string> caught;
+    RunCatching(c.body, [&](const std::string& text) { caught.push_back(text); });
+    EXPECT_EQ(caught, std::vector<std::string>{c.text});
+  }
+  std::vector<std::string> none;
+  RunCatching([] {}, [&](const std::string& text) { none.push_back(text); });
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(PoolTest, WorkersAreAddedOnDemandAndNamedInOrder) {

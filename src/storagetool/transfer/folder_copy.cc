@@ -95,42 +95,49 @@ Result<> copyDir(const Engine& engine, const std::string& sourceBucket, const st
     bytes += std::max<int64_t>(entry.Size, 1);
     auto job = [&engine, &sourceBucket, &destinationBucket, &options, &failed, barPtr = bar.get(), &limiter,
                 countBytes, crossRegion, entry, to]() -> std::any {
-      FolderCopyMember member;
-      member.listed.Size = entry.Size;
-      member.listed.ETag = entry.ETag;
-      member.listed.LastModified = entry.LastModified;
-      member.listed.StorageClass = entry.StorageClass;
-      member.from = entry.Key;
-      member.to = to;
-      member.bar = barPtr;
-      member.limiter = limiter;
-      member.barCountsParts = !countBytes;
-      const bool big = copiedInParts(entry.Size, engine.settings());
-      // The parts of a multipart copy advance the bar themselves; across
-      // regions the copy streams its bytes through the bar.
-      const auto stepBar = [&] {
-        if (!crossRegion && (!big || entry.Size <= 0)) barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);
-      };
-      if (options.copyOne) {
-        if (!options.copyOne(member)) failed += 1;
+      concurrent::RunCatching([&] {
+        FolderCopyMember member;
+        member.listed.Size = entry.Size;
+        member.listed.ETag = entry.ETag;
+        member.listed.LastModified = entry.LastModified;
+        member.listed.StorageClass = entry.StorageClass;
+        member.from = entry.Key;
+        member.to = to;
+        member.bar = barPtr;
+        member.limiter = limiter;
+        member.barCountsParts = !countBytes;
+        const bool big = copiedInParts(entry.Size, engine.settings());
+        // The parts of a multipart copy advance the bar themselves; across
+        // regions the copy streams its bytes through the bar.
+        const auto stepBar = [&] {
+          if (!crossRegion && (!big || entry.Size <= 0))
+            barPtr->Send64(countBytes ? std::max<int64_t>(entry.Size, 1) : 1);
+        };
+        if (options.copyOne) {
+          if (!options.copyOne(member)) failed += 1;
+          stepBar();
+          return;
+        }
+        Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
+          // Queued before the batch was aborted: recorded, never sent.
+          if (options.aborted && options.aborted()) return Fail(AbortError());
+          auto meta = listedCopySource(engine, sourceBucket, member, options.attributes);
+          if (!meta) return Fail(meta.error());
+          const CopySource source{sourceBucket, entry.Key, "", *meta};
+          const Engine one =
+              engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}", engine.settings().sizeText(entry.Size),
+                                           sourceBucket, entry.Key, destinationBucket, to));
+          if (big) return copyBigObject(one, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
+          return copySmallObject(one, source, destinationBucket, to, options.attributes);
+        }();
         stepBar();
-        return {};
-      }
-      Result<CopyOutcome> outcome = [&]() -> Result<CopyOutcome> {
-        // Queued before the batch was aborted: recorded, never sent.
-        if (options.aborted && options.aborted()) return Fail(AbortError());
-        auto meta = listedCopySource(engine, sourceBucket, member, options.attributes);
-        if (!meta) return Fail(meta.error());
-        const CopySource source{sourceBucket, entry.Key, "", *meta};
-        const Engine one =
-            engine.forObject(fmt::format("{}, vlt://{}/{} --> vlt://{}/{}", engine.settings().sizeText(entry.Size),
-                                         sourceBucket, entry.Key, destinationBucket, to));
-        if (big) return copyBigObject(one, source, destinationBucket, to, options.attributes, barPtr, !countBytes);
-        return copySmallObject(one, source, destinationBucket, to, options.attributes);
-      }();
-      stepBar();
-      if (!outcome) failed += 1;
-      if (options.report) options.report(entry.Key, to, outcome);
+        if (!outcome) failed += 1;
+        if (options.report) options.report(entry.Key, to, outcome);
+      }, [&](const std::string& failure) {
+        // An unexpected failure (out of memory, say) fails the object too.
+        failed += 1;
+        if (options.report) options.report(entry.Key, to, Fail(TransferError::Plain(failure)));
+      });
       return {};
     };
     if (auto submitted = pool.Submit(job); !submitted) {

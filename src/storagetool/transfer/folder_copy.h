@@ -46,7 +46,9 @@ struct FolderCopyOptions {
   // Whether the command was aborted (the fast-fail rule): the listing stops
   // at the next object. May be empty.
   std::function<bool()> aborted;
-  // Told the outcome of every object (may be empty).
+  // Told the outcome of every object the engine copies itself, and the
+  // failure of any object whose job threw (with copyOne too, which then
+  // recorded nothing). May be empty.
   std::function<void(const std::string& from, const std::string& to, const Result<CopyOutcome>& outcome)> report;
   // Copies, records and counts one object in place of the engine; an
   // aborted batch's member is recorded by it too. Returns whether it

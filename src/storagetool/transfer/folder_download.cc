@@ -119,27 +119,33 @@ Result<> downloadDir(const Engine& engine, const std::string& bucket, const std:
     units += entry.Key.ends_with("/") || entry.Size <= 0 ? 1 : entry.Size;
     auto job = [&engine, &bucket, &options, &failed, barPtr = bar.get(), limiter, key = entry.Key,
                 path = std::move(path), meta = std::move(meta)]() -> std::any {
-      if (options.downloadOne) {
-        const MemberOutcome result = options.downloadOne(key, path, meta, barPtr, limiter);
-        if (result == MemberOutcome::Failed) failed += 1;
-        // An empty file moved no byte: its one step.
-        else if (result == MemberOutcome::Done && !key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
-        return {};
-      }
-      Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
-        // Queued before the batch was aborted: recorded, never sent.
-        if (options.aborted && options.aborted()) return Fail(AbortError());
-        if (!path) return Fail(path.error());
-        if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
-        const Engine one = engine.forObject(
-            fmt::format("{}, vlt://{}/{} --> {}", engine.settings().sizeText(meta.Size), bucket, key, *path));
-        if (meta.Size >= engine.settings().bigfileThreshold)
-          return downloadBigFile(one, bucket, key, "", *path, meta, barPtr, limiter);
-        return downloadSmallFile(one, bucket, key, "", *path, meta, barPtr, limiter);
-      }();
-      if (!outcome) failed += 1;
-      else if (!key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
-      if (options.report) options.report(key, path ? *path : "", outcome);
+      concurrent::RunCatching([&] {
+        if (options.downloadOne) {
+          const MemberOutcome result = options.downloadOne(key, path, meta, barPtr, limiter);
+          if (result == MemberOutcome::Failed) failed += 1;
+          // An empty file moved no byte: its one step.
+          else if (result == MemberOutcome::Done && !key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
+          return;
+        }
+        Result<DownloadOutcome> outcome = [&]() -> Result<DownloadOutcome> {
+          // Queued before the batch was aborted: recorded, never sent.
+          if (options.aborted && options.aborted()) return Fail(AbortError());
+          if (!path) return Fail(path.error());
+          if (key.ends_with("/")) return downloadFolderObject(*path, barPtr);
+          const Engine one = engine.forObject(
+              fmt::format("{}, vlt://{}/{} --> {}", engine.settings().sizeText(meta.Size), bucket, key, *path));
+          if (meta.Size >= engine.settings().bigfileThreshold)
+            return downloadBigFile(one, bucket, key, "", *path, meta, barPtr, limiter);
+          return downloadSmallFile(one, bucket, key, "", *path, meta, barPtr, limiter);
+        }();
+        if (!outcome) failed += 1;
+        else if (!key.ends_with("/") && meta.Size <= 0 && barPtr) barPtr->Send64(1);
+        if (options.report) options.report(key, path ? *path : "", outcome);
+      }, [&](const std::string& failure) {
+        // An unexpected failure (out of memory, say) fails the object too.
+        failed += 1;
+        if (options.report) options.report(key, path ? *path : "", Fail(TransferError::Plain(failure)));
+      });
       return {};
     };
     if (auto submitted = pool.Submit(std::move(job)); !submitted) {

@@ -45,7 +45,9 @@ struct FolderDownloadOptions {
   // Whether the command was aborted (the fast-fail rule): the listing stops
   // at the next object. May be empty.
   std::function<bool()> aborted;
-  // Told the outcome of every object (may be empty).
+  // Told the outcome of every object the engine downloads itself, and the
+  // failure of any object whose job threw (with downloadOne too, which
+  // then recorded nothing). May be empty.
   std::function<void(const std::string& key, const std::string& path, const Result<DownloadOutcome>& outcome)> report;
   // Downloads, records and counts one object in place of the engine, on the
   // folder's bar and limiter: its key, its local path (or why the key has

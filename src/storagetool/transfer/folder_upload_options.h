@@ -23,8 +23,9 @@ struct FolderUploadOptions {
   FolderFilters filters;   // -include, -exclude, -timeRange, -at, -mf, -f
   std::string snapshot;    // -snapshot: its folder; empty means none
   ObjectAttributes attributes;
-  // Told the outcome of every file and folder uploaded or failed (may be
-  // empty).
+  // Told the outcome of every file and folder uploaded or failed, and the
+  // failure of any whose job threw (with the hooks below too, which then
+  // recorded nothing). May be empty.
   std::function<void(const std::string& path, const std::string& key, const Result<>& outcome)> report;
   // Told of every file and folder the snapshot finds unchanged, which is
   // not uploaded (may be empty).

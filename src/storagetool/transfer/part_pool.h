@@ -18,8 +18,9 @@ namespace orvex::storagetool::transfer {
 
 // `skipDone(part)` for each complete part, `send(part)` on a worker for each
 // other one; stops submitting once `run.abort` is set, or when the pool
-// refuses a part (kept in run.failure). `ownBar` starts after the last
-// submission; returns when every submitted part is through.
+// refuses a part (kept in run.failure, as is the failure of a send that
+// throws). `ownBar` starts after the last submission; returns when every
+// submitted part is through.
 template <class Run, class Part, class SkipDone, class Send>
 void sendPendingParts(const Engine& engine, Run& run, const std::vector<Part>& parts,
                       progress::SingleBarChan* ownBar, SkipDone&& skipDone, Send&& send) {
@@ -30,8 +31,9 @@ void sendPendingParts(const Engine& engine, Run& run, const std::vector<Part>& p
       skipDone(part);
       continue;
     }
-    auto submitted = pool.Submit([&send, part]() -> std::any {
-      send(part);
+    auto submitted = pool.Submit([&send, &run, part]() -> std::any {
+      concurrent::RunCatching([&] { send(part); },
+                              [&](const std::string& failure) { run.failure.keep(TransferError::Plain(failure)); });
       return {};
     });
     if (!submitted) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
 #include "common/test_support.h"
+#include "vltclient/fake_sender.h"
 
 namespace orvex::storagetool::transfer {
 namespace {
@@ -80,6 +86,41 @@ TEST_F(CompletePart, ADownloadPartHasNoTagAndAFailedWriteIsTheError) {
   EXPECT_TRUE(read.DownloadParts[1].IsCompleted);
 
   EXPECT_FALSE(completePart(record, record.DownloadParts, 1, "", (dir / "missing" / "record").string()));
+}
+
+// A part whose send throws fails the object as a failed part does; the
+// other parts still go.
+TEST(SendPendingParts, APartThatThrowsIsTheObjectsFailure) {
+  auto client = vltclient::VltClient::NewWithSender("AK", "SK", "http://127.0.0.1:9", {},
+                                                    std::make_shared<vltclient::FakeSender>());
+  ASSERT_TRUE(client);
+  progress::Context counters;
+  TransferSettings settings;
+  settings.parallel = 2;
+  const Engine engine(**client, counters, settings);
+  struct {
+    std::atomic<int32_t> abort{0};
+    FirstFailure failure;
+  } run;
+  const std::vector<DownloadPart> parts = {{1, 0, 9, false}, {2, 10, 19, false}, {3, 20, 29, true}, {4, 30, 39, false}};
+  std::mutex mu;
+  std::set<int> sent, skipped;
+  sendPendingParts(
+      engine, run, parts, nullptr,
+      [&](const DownloadPart& part) {
+        std::lock_guard lock(mu);
+        skipped.insert(part.PartNumber);
+      },
+      [&](const DownloadPart& part) {
+        if (part.PartNumber == 2) throw std::runtime_error("part broke");
+        std::lock_guard lock(mu);
+        sent.insert(part.PartNumber);
+      });
+  auto failed = run.failure.get();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->message, "part broke");
+  EXPECT_EQ(sent, (std::set<int>{1, 4}));
+  EXPECT_EQ(skipped, std::set<int>{3});
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ void UploadWalk::recordPrepareFailed(const std::string& path, const std::string&
 
 void UploadWalk::submit(Job job, const std::string& path, const std::string& key) {
   auto submitted = jobs_.Submit([this, job = std::move(job), path, key]() -> std::any {
-    if (auto outcome = job()) record(path, key, *outcome);
+    concurrent::RunCatching([&] {
+      if (auto outcome = job()) record(path, key, *outcome);
+    }, [&](const std::string& failure) { record(path, key, Fail(TransferError::Plain(failure))); });
     return {};
   });
   if (!submitted) record(path, key, Fail(TransferError::Of(submitted.error())));

@@ -87,8 +87,8 @@ transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transf
   options.snapshot = run.args.snapshot;
   options.disableDirObject = run.args.disableDirObject;
   options.aborted = [&run] { return run.reports.aborted(); };
-  // What failed before its upload began: the files and folders uploaded
-  // write their own records.
+  // What failed before its upload began, or whose job threw: the files and
+  // folders uploaded write their own records.
   options.report = [&run, bucket](const std::string& path, const std::string& key, const transfer::Result<>& outcome) {
     if (!outcome) recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, key), outcome.error());
   };
@@ -254,6 +254,14 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
       options.byFolder = run.args.batch.posix;
       options.filters = folderFilters(run);
       options.aborted = [&run] { return run.reports.aborted(); };
+      // Only an object whose download threw reaches it: downloadOne records the others.
+      options.report = [&run, &bucket, &folder](const std::string& key, const std::string& path,
+                                                const transfer::Result<transfer::DownloadOutcome>& outcome) {
+        if (!outcome) {
+          recordFailure(run, fmt::format("vlt://{}/{} --> {}", bucket, key, path.empty() ? folder : path),
+                        outcome.error());
+        }
+      };
       options.downloadOne = [&](const std::string& key, const transfer::Result<std::string>& path,
                                 const MetaContext& listed, progress::SingleBarChan* bar,
                                 const std::shared_ptr<ratelimit::RateLimiter>& limiter) {
@@ -276,7 +284,7 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
       return {};
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, prefix);
-    Workers workers(run.plan.jobs);
+    Workers workers(run, run.plan.jobs);
     const transfer::FolderFilters filters = folderFilters(run);
     auto listed = transfer::walkObjects(engine, engine.client(), bucket, rp.listing, [&](const vltclient::Content& e) {
       if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
@@ -294,7 +302,7 @@ common::Result<> downloadFolderTree(TransferRun& run, const std::string& bucket,
       } else {
         // The listing gave the size, entity tag and time the update rule and
         // the download need: no object is asked for them again.
-        workers.run([&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
+        workers.run(route, [&, key = e.Key, target = *path, listed = assist::metaContextOf(e)] {
           if (!run.plan.dryRun) (void)assist::MkdirAll(std::filesystem::path(target).parent_path().string(), 0777);
           countResult(run.ctx.counters,
                       objectTransfers(run).downloadWithMeta(engine, bucket, key, "", target, listed,
@@ -325,6 +333,14 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
       options.attributes = attributes;
       options.filters = folderFilters(run);
       options.aborted = [&run] { return run.reports.aborted(); };
+      // Only an object whose copy threw reaches it: copyOne records the others.
+      options.report = [&run, &sourceBucket, &bucket](const std::string& from, const std::string& to,
+                                                      const transfer::Result<transfer::CopyOutcome>& outcome) {
+        if (!outcome) {
+          recordFailure(run, fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, from, bucket, to),
+                        outcome.error());
+        }
+      };
       options.copyOne = [&](const transfer::FolderCopyMember& member) {
         // An aborted member is only recorded: nothing is read for it.
         const transfer::Result<MetaContext> meta =
@@ -346,14 +362,15 @@ common::Result<> copyFolderTree(TransferRun& run, const std::string& sourceBucke
     }
     const transfer::RelativePrefix rp = transfer::getRelativePrefix(run.args.flat, sourcePrefix);
     const transfer::FolderFilters filters = folderFilters(run);
-    Workers workers(run.plan.jobs);
+    Workers workers(run, run.plan.jobs);
     auto listed =
         transfer::walkObjects(engine, engine.crrClient ? *engine.crrClient : engine.client(), sourceBucket, rp.listing,
                               [&](const vltclient::Content& e) {
           if (!filters.takesObject(e.Key, transfer::unixSecondsOf(e.LastModified))) return true;
           const std::string to = transfer::getCopyTaskParams(e.Key, prefix, rp.strip, run.args.strictUrl);
           if (to.empty()) return true;
-          workers.run([&, key = e.Key, to] {
+          const std::string route = fmt::format("vlt://{}/{} --> vlt://{}/{}", sourceBucket, e.Key, bucket, to);
+          workers.run(route, [&, key = e.Key, to] {
             const ObjectResult result =
                 objectTransfers(run).copy(engine, sourceBucket, key, "", bucket, to, attributes, Reporting::RecordOnly);
             countResult(run.ctx.counters, result, 0, 0);

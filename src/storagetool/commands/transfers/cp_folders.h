@@ -40,7 +40,8 @@ common::Result<> runSingleObject(TransferRun& run, const std::vector<std::string
 transfer::FolderUploadOptions folderUploadOptions(TransferRun& run, const transfer::Engine& engine,
                                                   const std::string& bucket,
                                                   const transfer::ObjectAttributes& attributes);
-// Records and counts a failure met before an object's transfer began.
+// Records and counts a failure met before an object's transfer began, or
+// one that ended it unexpectedly (a job that threw).
 void recordFailure(TransferRun& run, const std::string& route, const transfer::TransferError& error);
 
 }  // namespace orvex::storagetool::commands::transfers

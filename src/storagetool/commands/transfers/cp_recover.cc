@@ -20,7 +20,7 @@
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/i18n/error_texts.h"
 #include "storagetool/framework/tool_log.h"
-#include "storagetool/concurrent/routine_pool.h"
+#include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::transfers {
@@ -140,19 +140,14 @@ common::Result<> doRecover(TransferRun& run, const std::string& recoverId, bool 
 static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector<std::string>& files) {
   const auto start = recordStartWithTitles(run, "src size");
   const long cache = run.plan.engine.jobsCacheCount;
-  concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), cache > 0 ? cache : 1000000);
+  Workers workers(run, run.plan.jobs, cache > 0 ? cache : 1000000);
   const auto bar = progress::NewBar(run.ctx.settings.showProgressBar, run.ctx.counters);
   run.taskLimiter = transfer::createRateLimiter(run.plan.engine);
   const transfer::Engine engine = makeEngine(run);
   recovery.engine = &engine;
   recovery.bar = bar.get();
-  recovery.submit = [&](std::function<void()> job) {
-    if (!pool.Submit([job]() -> std::any {
-          job();
-          return {};
-        })) {
-      job();
-    }
+  recovery.submit = [&](std::string route, std::function<void()> job) {
+    workers.run(std::move(route), std::move(job));
   };
   const re2::RE2 anyLine("^(.*)$");
   std::atomic<int32_t> stop{0};
@@ -203,7 +198,7 @@ static void recoverTasks(TransferRun& run, Recovery& recovery, const std::vector
   }
   if (!run.args.batch.force) bar->Start();
   c.TotalCount = recovery.tasks.load();
-  pool.ShutDown();
+  workers.wait();
   bar->WaitToFinished();
   run.reports.recordEndWithMetricsV2(start, recovery.tasks, c.SucceedStream, c.TotalStream);
 }

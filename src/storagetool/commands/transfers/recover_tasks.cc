@@ -101,7 +101,7 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
     }
     recovery.tasks += 1;
     recovery.barAmount += 1;
-    recovery.submit([&run, &recovery, t, path, route, archive] {
+    recovery.submit(route, [&run, &recovery, t, path, route, archive] {
       std::string error;
       if (!run.plan.dryRun) {
         auto up = transfer::uploadFolder(*recovery.engine, t.bucket, t.key, recovery.attributes);
@@ -125,7 +125,7 @@ static void recoverUploadTask(TransferRun& run, Recovery& recovery, const Recove
   recovery.volume += file.size;
   recovery.barAmount += std::max<int64_t>(file.size, 1);
   recovery.tasks += 1;
-  recovery.submit([&run, &recovery, t, file, archive] {
+  recovery.submit(route, [&run, &recovery, t, file, archive] {
     const ObjectResult result = objectTransfers(run).upload(
         *recovery.engine, t.bucket, t.key, file, recovery.attributes, Reporting::RecordOnly, archive, recovery.bar);
     countResult(run.ctx.counters, result, file.size, 1);
@@ -154,7 +154,7 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
     if (run.args.matchFolder && isSkipByMatch(run, t.key, modified)) return;
     recovery.barAmount += 1;
     recovery.tasks += 1;
-    recovery.submit([&run, &recovery, t, source] {
+    recovery.submit(source + " --> " + t.local, [&run, &recovery, t, source] {
       std::string error;
       if (!run.plan.dryRun) {
         if (auto made = assist::MkdirAll(t.local, 0777); !made) error = made.error().errMessage;
@@ -175,7 +175,7 @@ static void recoverDownloadTask(TransferRun& run, Recovery& recovery, const Reco
   recovery.volume += size;
   recovery.tasks += 1;
   recovery.barAmount += std::max<int64_t>(size, 1);
-  recovery.submit([&run, &recovery, t, meta = *meta, size] {
+  recovery.submit(source + " --> " + t.local, [&run, &recovery, t, meta = *meta, size] {
     const ObjectResult result = objectTransfers(run).downloadWithMeta(
         *recovery.engine, t.bucket, t.key, t.versionId, t.local, meta, Reporting::RecordOnly, recovery.bar);
     countResult(run.ctx.counters, result, size, 1);
@@ -206,7 +206,8 @@ static void recoverCopyTask(TransferRun& run, Recovery& recovery, const Recovere
   recovery.volume += run.args.crr || run.ctx.settings.showBytesForCopy ? size : units;
   recovery.barAmount += std::max<int64_t>(size, 1);
   recovery.tasks += 1;
-  recovery.submit([&run, &recovery, t, meta = *meta, size, units] {
+  const std::string route = fmt::format("{} --> vlt://{}/{}", source, t.dstBucket, t.dstKey);
+  recovery.submit(route, [&run, &recovery, t, meta = *meta, size, units] {
     if (recovery.unitMode) {
       // The bar counts parts here, never bytes.
       progress::NilSingleBarChan bytes;

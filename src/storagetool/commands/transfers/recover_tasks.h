@@ -18,7 +18,8 @@ struct Recovery {
   const transfer::Engine* engine = nullptr;
   transfer::ObjectAttributes attributes;
   progress::SingleBarChan* bar = nullptr;
-  std::function<void(std::function<void()>)> submit;
+  // Runs a task on the pool; one that throws fails `route`.
+  std::function<void(std::string route, std::function<void()> task)> submit;
   // Records submitted or failed before submission; their bytes (or copy
   // units); what the bar counts to.
   std::atomic<int64_t> tasks{0}, volume{0}, barAmount{0};

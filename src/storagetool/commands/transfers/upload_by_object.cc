@@ -45,7 +45,7 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
   const std::string& keyPrefix = target.keyPrefix;
   const std::string& folder = target.folder;
   const transfer::FolderFilters filters = folderFilters(run);
-  Workers workers(run.plan.jobs);
+  Workers workers(run, run.plan.jobs);
   std::error_code ec;
   // With -link the walk enters linked folders, never one already on its path.
   const auto options = run.args.link ? std::filesystem::directory_options::follow_directory_symlink
@@ -53,7 +53,7 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
   std::vector<std::string> onPath{realPathOf(folder)};
   const auto putFolder = [&](const std::string& path, const std::string& key, const std::string& archive) {
     if (run.args.disableDirObject) return;
-    workers.run([&, key, path, archive] {
+    workers.run(fmt::format("{} --> vlt://{}/{}", path, bucket, key), [&, key, path, archive] {
       const ObjectResult result = objectTransfers(run).uploadFolder(
           engine, bucket, key, path, attributes, Reporting::RecordOnly, archive.empty() ? "" : archive + "/");
       countResult(run.ctx.counters, result, 0, 1);
@@ -111,7 +111,7 @@ common::Result<> uploadTreeByObject(TransferRun& run, const transfer::Engine& en
     }
     // Anything else (a FIFO, a device) is refused by uploadFile and counted failed.
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-    workers.run([&, key, file, archive] {
+    workers.run(fmt::format("{} --> vlt://{}/{}", path, bucket, key), [&, key, file, archive] {
       countResult(run.ctx.counters,
                   objectTransfers(run).upload(engine, bucket, key, file, attributes, Reporting::RecordOnly, archive), 0,
                   0);
@@ -132,7 +132,7 @@ common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& en
   const std::string archiveDir =
       run.plan.arcDir.empty() ? "" : assist::NormalizeFilePath(common::TrimSpace(run.plan.arcDir));
   // A file named in the list is taken as named: the filters choose inside folders.
-  Workers workers(run.plan.jobs);
+  Workers workers(run, run.plan.jobs);
   bool walked = true;
   const auto failed = [&](const std::string& path, const std::string& message) {
     recordFailure(run, fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix),
@@ -160,7 +160,7 @@ common::Result<> uploadListByObject(TransferRun& run, const transfer::Engine& en
     }
     const std::string name = lastSegment(path);
     const transfer::LocalFile file{path, int64_t(st.st_size), int64_t(st.st_mtime)};
-    workers.run([&, file, name] {
+    workers.run(fmt::format("{} --> vlt://{}/{}", path, bucket, keyPrefix + name), [&, file, name] {
       const ObjectResult result =
           objectTransfers(run).upload(engine, bucket, keyPrefix + name, file, attributes, Reporting::RecordOnly,
                                       archiveDir.empty() ? "" : archiveDir + "/" + name);
