@@ -452,8 +452,7 @@ Result<HttpReply> Exchange(const TransportSettings& settings, const std::shared_
     }
     auto framing = BodyFraming::Of(request.method, reply.statusCode, reply.headers);
     if (!framing) return Fail(framing.error());
-    const bool reusable = framing->mode() != BodyFraming::Mode::UntilClose && !settings.disableKeepAlive &&
-                          keepsAlive(*head, reply);
+    const bool reusable = !framing->closesAfter() && !settings.disableKeepAlive && keepsAlive(*head, reply);
     reply.body = std::make_unique<PlainReplyBody>(pool, std::move(c), *framing, reusable,
                                                   secondsOr60(settings.socketTimeout));
     return reply;

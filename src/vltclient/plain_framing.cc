@@ -72,6 +72,9 @@ Result<BodyFraming> BodyFraming::Of(std::string_view method, int code, const Hea
   BodyFraming f;
   if (method == "HEAD" || code < 200 || code == 204 || code == 304) return f;
   if (const auto* coding = field(headers, "transfer-encoding")) {
+    // The coding frames the body; a length beside it is a reply two readers
+    // could frame apart, after which the connection is not trusted again.
+    f.ambiguous_ = field(headers, "content-length") != nullptr;
     f.mode_ = endsChunked(*coding) ? Mode::Chunked : Mode::UntilClose;
     f.state_ = f.mode_ == Mode::Chunked ? State::ChunkSize : State::Data;
     return f;

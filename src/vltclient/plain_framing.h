@@ -31,12 +31,16 @@ class BodyFraming {
   // The connection closed: the end of a body that runs to it, else a cut.
   Result<void> AtClose();
   Mode mode() const { return mode_; }
+  // The connection must not carry another exchange after this body: it ends
+  // at the close, or the head named both chunks and a length.
+  bool closesAfter() const { return mode_ == Mode::UntilClose || ambiguous_; }
 
  private:
   enum class State { Data, ChunkSize, ChunkEnd, Trailer, Done };
   Mode mode_ = Mode::None;
   State state_ = State::Done;
   uint64_t left_ = 0;  // bytes of the length or of the current chunk still to come
+  bool ambiguous_ = false;
 };
 
 }  // namespace orvex::vltclient::plain

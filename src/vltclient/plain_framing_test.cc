@@ -90,6 +90,23 @@ TEST(BodyFraming, FindsTheBodysEndWhereverTheBytesAreSplit) {
   }
 }
 
+TEST(BodyFraming, TrustsTheConnectionAgainOnlyAfterAFramedBody) {
+  struct Case {
+    const char* name;
+    HeaderMap headers;
+    bool closes;
+  } cases[] = {
+      {"length", {{"Content-Length", {"2"}}}, false},
+      {"chunks", {{"Transfer-Encoding", {"chunked"}}}, false},
+      {"to the close", {}, true},
+      {"chunks and a length", {{"Transfer-Encoding", {"chunked"}}, {"content-length", {"2"}}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(framingOf("GET", 200, c.headers).closesAfter(), c.closes);
+  }
+}
+
 TEST(BodyFraming, KnowsTheRepliesThatHaveNoBody) {
   const HeaderMap length{{"Content-Length", {"12"}}};
   struct Case {
