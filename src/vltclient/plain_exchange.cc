@@ -365,6 +365,17 @@ class PlainReplyBody : public BodyReader {
   std::optional<Error> error_;
 };
 
+// An idle connection of the pool that has heard nothing since its last
+// reply: one the service closed, or answered on unasked (a "408" before
+// closing an idle connection), would hand that to the next request.
+std::unique_ptr<Connection> takeQuiet(ConnectionPool& pool, std::string_view key) {
+  while (auto c = pool.take(key)) {
+    char byte;
+    if (recv(c->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Connection::~Connection() {
@@ -425,7 +436,7 @@ Result<HttpReply> Exchange(const TransportSettings& settings, const std::shared_
   // A kept-alive connection the service has closed meanwhile fails before
   // a byte of the reply: the request (a GET or HEAD) goes once more on a new one.
   for (int attempt = 0;; ++attempt) {
-    std::unique_ptr<Connection> c = attempt == 0 ? pool->take(target.key) : nullptr;
+    std::unique_ptr<Connection> c = attempt == 0 ? takeQuiet(*pool, target.key) : nullptr;
     const bool reused = c != nullptr;
     HttpReply reply;
     if (!c) {

@@ -33,11 +33,12 @@ class ScriptedServer {
   enum class Then {
     KeepOpen,  // read the next request on the connection
     Close,     // close the connection
-    Hold,      // say nothing more until released, then close
+    Hold,      // say nothing more until released, then `later` and close
   };
   struct Step {
     std::string bytes;
     Then then = Then::KeepOpen;
+    std::string later;
   };
   struct Seen {
     int connection = 0;
@@ -131,7 +132,10 @@ class ScriptedServer {
         at += static_cast<size_t>(n);
       }
       then = step.then;
-      if (then == Then::Hold) released_.wait();
+      if (then == Then::Hold) {
+        released_.wait();
+        send(c, step.later.data(), step.later.size(), MSG_NOSIGNAL);
+      }
     }
     std::lock_guard lock(mu_);
     open_.erase(c);
@@ -298,6 +302,27 @@ Outcome GetWhole(Transport& t, const std::string& url, const std::string& method
   auto body = ReadAll(*reply->body, 16u << 20);
   if (!body.has_value()) return {true, body.error()};
   return {true, std::nullopt, body->size()};
+}
+
+// What an idle kept-alive connection hears, unasked, before the service
+// closes it ("408" on its idle time-out) is no reply to the next request,
+// which goes on a new connection.
+TEST(TransportWire, WhatAnIdleConnectionHearsIsNoReply) {
+  ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst", Then::Hold,
+                          "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+                         {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond", Then::Close}});
+  Transport t(TransportSettings{});
+  for (const char* want : {"first", "second"}) {
+    SCOPED_TRACE(want);
+    auto reply = Send(t, "GET", server.url());
+    ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+    EXPECT_EQ(reply->statusCode, 200);
+    EXPECT_EQ(ReadAll(*reply->body, 64).value_or("?"), want);
+    reply->body.reset();
+    server.release();
+    server.awaitClosed(1);
+  }
+  EXPECT_EQ(server.accepted(), 2);
 }
 
 // Replies that must fail, where (Send or reading the body) and with what
