@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,15 +133,72 @@ ssize_t receive(Connection& c) {
   return n;
 }
 
-bool sendAll(Connection& c) {
-  size_t sent = 0;
-  while (sent < c.head.size()) {
-    ssize_t n = send(c.fd, c.head.data() + sent, c.head.size() - sent, MSG_NOSIGNAL);
+// A request's body: `length` bytes read from `body` (-1: none).
+struct Outgoing {
+  BodyReader* body;
+  int64_t length;
+  int stallSeconds;
+};
+
+// How sending went: whole, or stopped by a reply that came first, or broken
+// with the system's error.
+struct SendOutcome {
+  bool early = false;
+  int broken = 0;
+};
+
+// The most of a body read at a time: what libcurl asks the reader for on
+// the other path (its default, or 128 KiB for a larger body).
+size_t bodyPieceOf(int64_t length) {
+  constexpr int64_t kDefault = 64 << 10, kLarge = 128 << 10;
+  return static_cast<size_t>(length > kDefault ? std::min(length, kLarge) : kDefault);
+}
+
+// Sends the head and the body, read piece by piece into the connection's
+// buffer, a small body in one send with its head. Waits only when the
+// socket is full, and stops when the service answers before it has taken
+// everything.
+Result<SendOutcome> sendRequest(Connection& c, const Outgoing& out, int64_t& bodyRead) {
+  const size_t piece = bodyPieceOf(out.length);
+  size_t headAt = 0, at = 0, end = 0;
+  int64_t left = std::max<int64_t>(out.length, 0);
+  c.begin = c.end = 0;
+  while (headAt < c.head.size() || at < end || left > 0) {
+    if (at == end && left > 0) {
+      auto got = out.body->Read(c.buf.get(), static_cast<size_t>(std::min<int64_t>(left, int64_t(piece))));
+      if (!got) return Fail(got.error());
+      if (*got == 0) {
+        return Fail(Error::Transport("the request body ended " + std::to_string(left) + " bytes short of its length"));
+      }
+      at = 0;
+      end = *got;
+      left -= static_cast<int64_t>(*got);
+      bodyRead += static_cast<int64_t>(*got);
+    }
+    iovec io[2];
+    msghdr m{};
+    m.msg_iov = io;
+    if (headAt < c.head.size()) io[m.msg_iovlen++] = {c.head.data() + headAt, c.head.size() - headAt};
+    if (at < end) io[m.msg_iovlen++] = {c.buf.get() + at, end - at};
+    const ssize_t n = sendmsg(c.fd, &m, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{c.fd, POLLOUT | POLLIN, 0};
+      int ready = 0;
+      while ((ready = poll(&p, 1, out.stallSeconds * 1000)) < 0 && errno == EINTR) {
+      }
+      if (ready == 0) return Fail(tooSlow(out.stallSeconds));
+      if (ready < 0) return SendOutcome{false, errno};
+      if (p.revents & POLLIN) return SendOutcome{true, 0};
+      continue;
+    }
+    if (n < 0) return SendOutcome{false, errno};
+    size_t sent = static_cast<size_t>(n);
+    const size_t fromHead = std::min(sent, c.head.size() - headAt);
+    headAt += fromHead;
+    at += sent - fromHead;
   }
-  return true;
+  return SendOutcome{};
 }
 
 // What reading the head came to.
@@ -289,6 +347,11 @@ class PlainReplyBody : public BodyReader {
     c_.reset();
     if (!framing_.Done() && !error_) error_ = Error::Client("the reply body was closed before its end");
   }
+  // The request's body did not all go: the reply's body is refused.
+  void refuse() {
+    c_.reset();
+    error_ = Error::Transport("the reply came before the request body was sent");
+  }
 
  private:
   // The next run of body bytes into pending_; pending_ stays empty at the end.
@@ -430,11 +493,34 @@ void ConnectionPool::close() {
   drop.swap(idle_);
 }
 
+bool Carries(const HttpRequest& request) {
+  if (request.body != nullptr && (request.contentLength < 0 || request.method == "GET" || request.method == "HEAD")) {
+    return false;
+  }
+  for (const auto& [name, values] : request.headers) {
+    const bool asks = common::EqualFold(name, "expect") || common::EqualFold(name, "transfer-encoding");
+    if (asks && std::any_of(values.begin(), values.end(), [](const std::string& v) { return !v.empty(); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Result<HttpReply> Exchange(const TransportSettings& settings, const std::shared_ptr<ConnectionPool>& pool,
                            const HttpRequest& request, const Target& target) {
+  const bool sendsBody =
+      request.method != "HEAD" && (request.body != nullptr || request.method == "PUT" || request.method == "POST");
+  const Outgoing out{request.body, !sendsBody ? -1 : request.body == nullptr ? 0 : request.contentLength,
+                     secondsOr60(settings.socketTimeout)};
   bool awaitedRan = false;
-  // A kept-alive connection the service has closed meanwhile fails before
-  // a byte of the reply: the request (a GET or HEAD) goes once more on a new one.
+  // A kept-alive connection the service has closed meanwhile fails before a
+  // byte of the reply: the request goes once more on a new one, when its
+  // body has not been read or can start over.
+  auto sendsAgain = [&](bool reused, int64_t bodyRead) {
+    if (!reused) return false;
+    if (bodyRead == 0) return true;
+    return request.body->Rewindable() && request.body->Rewind().has_value();
+  };
   for (int attempt = 0;; ++attempt) {
     std::unique_ptr<Connection> c = attempt == 0 ? takeQuiet(*pool, target.key) : nullptr;
     const bool reused = c != nullptr;
@@ -447,25 +533,33 @@ Result<HttpReply> Exchange(const TransportSettings& settings, const std::shared_
       reply.connectMs = nowMs() - start;
     }
     c->user = std::this_thread::get_id();
-    WriteRequestHead(request.method, target, request.headers, c->head);
-    if (!sendAll(*c)) {
-      const int err = errno;
-      if (reused) continue;
-      return Fail(Error::Transport("Send failure: " + systemText(err)));
+    WriteRequestHead(request.method, target, request.headers, out.length, c->head);
+    int64_t bodyRead = 0;
+    auto sent = sendRequest(*c, out, bodyRead);
+    if (!sent) return Fail(sent.error());
+    if (sent->broken != 0) {
+      if (sendsAgain(reused, bodyRead)) continue;
+      return Fail(Error::Transport("Send failure: " + systemText(sent->broken)));
     }
     const int64_t sentAt = nowMs();
     if (request.whileAwaitingReply && !std::exchange(awaitedRan, true)) request.whileAwaitingReply();
     auto head = readHead(*c, settings, sentAt, reply);
     if (!head) return Fail(head.error());
     if (head->nothing) {
-      if (reused) continue;
+      if (sendsAgain(reused, bodyRead)) continue;
       return Fail(Error::Transport("Empty reply from server", TransportFault::Cut));
     }
     auto framing = BodyFraming::Of(request.method, reply.statusCode, reply.headers);
     if (!framing) return Fail(framing.error());
-    const bool reusable = !framing->closesAfter() && !settings.disableKeepAlive && keepsAlive(*head, reply);
-    reply.body = std::make_unique<PlainReplyBody>(pool, std::move(c), *framing, reusable,
-                                                  secondsOr60(settings.socketTimeout));
+    const bool reusable =
+        !sent->early && !framing->closesAfter() && !settings.disableKeepAlive && keepsAlive(*head, reply);
+    auto body = std::make_unique<PlainReplyBody>(pool, std::move(c), *framing, reusable, out.stallSeconds);
+    // A reply that came before the whole body is no answer to the request
+    // (a success would have taken part of an object): its head is the
+    // caller's, its body fails, and the connection ends with it, as on
+    // libcurl's path.
+    if (sent->early) body->refuse();
+    reply.body = std::move(body);
     return reply;
   }
 }

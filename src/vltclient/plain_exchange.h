@@ -1,7 +1,7 @@
-// The plain-HTTP requests without a body (GET and HEAD to an address, no
-// proxy, no compression) carried over the transport's own kept-alive
-// sockets: a small reply then costs a send and a receive, where libcurl
-// spends several times the work of the exchange itself on each request.
+// The plain-HTTP requests to an address (no proxy, no compression, a body of
+// known length) carried over the transport's own kept-alive sockets: a small
+// exchange then costs a send and a receive, where libcurl spends several
+// times the work of the exchange itself on each request.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +54,13 @@ class ConnectionPool {
   bool closed_ = false;
 };
 
-// Sends `request` (no body) to `target` and returns once the reply's head
-// has arrived, as Transport::Send does.
+// Whether these sockets carry `request`: a body of known length on a method
+// other than GET and HEAD, or none; no "Expect" or "Transfer-Encoding" of
+// the caller's (libcurl's path speaks those).
+bool Carries(const HttpRequest& request);
+
+// Sends `request` to `target` and returns once the reply's head has arrived,
+// as Transport::Send does.
 Result<HttpReply> Exchange(const TransportSettings& settings, const std::shared_ptr<ConnectionPool>& pool,
                            const HttpRequest& request, const Target& target);
 

@@ -69,7 +69,8 @@ std::optional<Target> ParseTarget(std::string_view url) {
   return t;
 }
 
-void WriteRequestHead(std::string_view method, const Target& target, const HeaderMap& headers, std::string& out) {
+void WriteRequestHead(std::string_view method, const Target& target, const HeaderMap& headers, int64_t bodyLength,
+                      std::string& out) {
   out.clear();
   out.append(method).append(" ").append(target.path).append(" HTTP/1.1\r\nHost:");
   const std::vector<std::string>* host = nullptr;
@@ -82,14 +83,17 @@ void WriteRequestHead(std::string_view method, const Target& target, const Heade
     out.append(" ").append(host->front());
   }
   out.append("\r\n");
+  bool length = false;
   for (const auto& [name, values] : headers) {
     if (&values == host) continue;
+    if (common::EqualFold(name, "content-length")) length = true;
     for (const auto& v : values) {
       out.append(name).append(":");
       if (!v.empty()) out.append(" ").append(v);
       out.append("\r\n");
     }
   }
+  if (bodyLength >= 0 && !length) out.append("Content-Length: ").append(std::to_string(bodyLength)).append("\r\n");
   out.append("\r\n");
 }
 

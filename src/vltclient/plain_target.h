@@ -28,7 +28,10 @@ std::optional<Target> ParseTarget(std::string_view url);
 
 // Writes the request head for `method` to `target` into `out` (emptied first):
 // the request line, "Host" (the caller's "Host" header when given), then the
-// caller's headers in order, a header with an empty value as "Name:".
-void WriteRequestHead(std::string_view method, const Target& target, const HeaderMap& headers, std::string& out);
+// caller's headers in order, a header with an empty value as "Name:", then
+// "Content-Length" when the request sends a body of `bodyLength` bytes (-1:
+// none) and the caller gave none.
+void WriteRequestHead(std::string_view method, const Target& target, const HeaderMap& headers, int64_t bodyLength,
+                      std::string& out);
 
 }  // namespace orvex::vltclient::plain

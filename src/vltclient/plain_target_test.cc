@@ -61,8 +61,14 @@ TEST(PlainTarget, WritesTheRequestHead) {
     const char* method;
     HeaderMap headers;
     std::string head;
+    int64_t bodyLength = -1;
   } cases[] = {
       {"no headers", "GET", {}, "GET /b/k?acl HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n"},
+      {"a body's length last", "PUT", {{"x-amz-acl", {"private"}}},
+       "PUT /b/k?acl HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nx-amz-acl: private\r\nContent-Length: 12\r\n\r\n", 12},
+      {"an empty body", "POST", {}, "POST /b/k?acl HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nContent-Length: 0\r\n\r\n", 0},
+      {"the caller's length", "PUT", {{"content-length", {"3"}}},
+       "PUT /b/k?acl HTTP/1.1\r\nHost: 127.0.0.1:8080\r\ncontent-length: 3\r\n\r\n", 3},
       {"headers in order, values repeated, an empty one", "HEAD",
        {{"Authorization", {"AWS4 x"}}, {"X-Empty", {""}}, {"x-amz-meta-a", {"1", "2"}}},
        "HEAD /b/k?acl HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nAuthorization: AWS4 x\r\nX-Empty:\r\n"
@@ -73,7 +79,7 @@ TEST(PlainTarget, WritesTheRequestHead) {
   std::string out = "left from before";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteRequestHead(c.method, t, c.headers, out);
+    WriteRequestHead(c.method, t, c.headers, c.bodyLength, out);
     EXPECT_EQ(out, c.head);
   }
 }

@@ -523,8 +523,7 @@ Result<HttpReply> Transport::Send(const HttpRequest& req) {
   }
   auto proxy = SelectProxy(settings_, req.url);
   if (!proxy) return Fail(proxy.error());
-  if (req.body == nullptr && (req.method == "GET" || req.method == "HEAD") && proxy->empty() &&
-      !settings_.enableCompression) {
+  if (proxy->empty() && !settings_.enableCompression && plain::Carries(req)) {
     if (auto target = plain::ParseTarget(req.url)) return plain::Exchange(settings_, plainPool_, req, *target);
   }
   std::string why;

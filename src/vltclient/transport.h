@@ -1,8 +1,8 @@
 // The HTTP transport of the storage client over libcurl: one connection pool
 // per client, request bodies streamed from the caller's reader, reply bodies
 // streamed to the caller, paths sent exactly as built, no automatic
-// redirects. Plain-HTTP GET and HEAD to an address go over sockets of its
-// own (plain_exchange.h). Time-outs bound silence (connect, each stall of a transfer), not
+// redirects. Plain-HTTP requests to an address go over sockets of its own
+// (plain_exchange.h). Time-outs bound silence (connect, each stall of a transfer), not
 // the length of a transfer.
 #pragma once
 

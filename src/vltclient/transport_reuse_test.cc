@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -138,66 +137,71 @@ constexpr char kRoots[] =
 
 // A HEAD left NOBODY, a PUT its upload and its length, a POST its method,
 // an https attempt its trust settings: each request after them goes out as
-// if it were the handle's first.
+// if it were the handle's first. Plain requests go over the transport's own
+// sockets; asking for compressed replies puts them on libcurl's handle.
 TEST(TransportReuse, EachRequestGoesOutAsItsOwn) {
-  RecordingService service;
-  TransportSettings settings;
-  settings.pemCerts = kRoots;
-  Transport t(settings);
-  const std::string host = "Host: " + service.hostPort() + "\r\n";
-  struct Case {
-    std::string method;
-    std::string scheme;
-    std::string target;
-    std::string body;  // sent with its length when not empty
-    std::string wire;  // "" for an attempt that must fail before any request
-  } cases[] = {
-      {"HEAD", "http", "/b/k", "", "HEAD /b/k HTTP/1.1\r\n" + host + "x-case: HEAD\r\n\r\n"},
-      {"GET", "http", "/b/k", "", "GET /b/k HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
-      {"PUT", "http", "/b/k", "hello",
-       "PUT /b/k HTTP/1.1\r\n" + host + "x-case: PUT\r\nContent-Length: 5\r\n\r\nhello"},
-      {"GET", "http", "/b/k2", "", "GET /b/k2 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
-      {"POST", "http", "/b/k?uploads", "ab",
-       "POST /b/k?uploads HTTP/1.1\r\n" + host + "x-case: POST\r\nContent-Length: 2\r\n\r\nab"},
-      {"GET", "http", "/b/k3", "", "GET /b/k3 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
-      {"GET", "https", "/b/k4", "", ""},
-      {"GET", "http", "/b/k5", "", "GET /b/k5 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
-      {"DELETE", "http", "/b/k", "", "DELETE /b/k HTTP/1.1\r\n" + host + "x-case: DELETE\r\n\r\n"},
-      {"GET", "http", "/b/k6", "", "GET /b/k6 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
-  };
-  // GET and HEAD go over the transport's own sockets, the rest over its
-  // libcurl handle: each keeps one kept-alive connection.
-  std::map<bool, int> connection;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.method + " " + c.scheme + " " + c.target);
-    const size_t before = service.seen().size();
-    TextBody body(c.body);
-    HttpRequest req;
-    req.method = c.method;
-    req.url = service.origin(c.scheme) + c.target;
-    req.headers = {{"x-case", {c.method}}};
-    if (!c.body.empty()) {
-      req.body = &body;
-      req.contentLength = static_cast<int64_t>(c.body.size());
+  for (const bool viaLibcurl : {false, true}) {
+    SCOPED_TRACE(viaLibcurl ? "libcurl" : "own sockets");
+    RecordingService service;
+    TransportSettings settings;
+    settings.pemCerts = kRoots;
+    settings.enableCompression = viaLibcurl;
+    Transport t(settings);
+    const std::string host =
+        "Host: " + service.hostPort() + "\r\n" + (viaLibcurl ? "Accept-Encoding: gzip\r\n" : "");
+    struct Case {
+      std::string method;
+      std::string scheme;
+      std::string target;
+      std::string body;  // sent with its length when not empty
+      std::string wire;  // "" for an attempt that must fail before any request
+    } cases[] = {
+        {"HEAD", "http", "/b/k", "", "HEAD /b/k HTTP/1.1\r\n" + host + "x-case: HEAD\r\n\r\n"},
+        {"GET", "http", "/b/k", "", "GET /b/k HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
+        {"PUT", "http", "/b/k", "hello",
+         "PUT /b/k HTTP/1.1\r\n" + host + "x-case: PUT\r\nContent-Length: 5\r\n\r\nhello"},
+        {"GET", "http", "/b/k2", "", "GET /b/k2 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
+        {"POST", "http", "/b/k?uploads", "ab",
+         "POST /b/k?uploads HTTP/1.1\r\n" + host + "x-case: POST\r\nContent-Length: 2\r\n\r\nab"},
+        {"GET", "http", "/b/k3", "", "GET /b/k3 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
+        {"GET", "https", "/b/k4", "", ""},
+        {"GET", "http", "/b/k5", "", "GET /b/k5 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
+        {"DELETE", "http", "/b/k", "", "DELETE /b/k HTTP/1.1\r\n" + host + "x-case: DELETE\r\n\r\n"},
+        {"PUT", "http", "/b/empty", "", "PUT /b/empty HTTP/1.1\r\n" + host + "x-case: PUT\r\nContent-Length: 0\r\n\r\n"},
+        {"GET", "http", "/b/k6", "", "GET /b/k6 HTTP/1.1\r\n" + host + "x-case: GET\r\n\r\n"},
+    };
+    int connection = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.method + " " + c.scheme + " " + c.target);
+      const size_t before = service.seen().size();
+      TextBody body(c.body);
+      HttpRequest req;
+      req.method = c.method;
+      req.url = service.origin(c.scheme) + c.target;
+      req.headers = {{"x-case", {c.method}}};
+      if (!c.body.empty()) {
+        req.body = &body;
+        req.contentLength = static_cast<int64_t>(c.body.size());
+      }
+      auto reply = t.Send(req);
+      if (c.wire.empty()) {
+        ASSERT_FALSE(reply.has_value());
+        EXPECT_EQ(reply.error().Kind(), ErrorKind::Transport);
+        continue;
+      }
+      ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+      EXPECT_EQ(reply->statusCode, 200);
+      auto rest = ReadAll(*reply->body, 16);
+      ASSERT_TRUE(rest.has_value()) << rest.error().Message();
+      EXPECT_EQ(*rest, c.method == "HEAD" ? "" : "ok");
+      reply->body.reset();
+      const auto seen = service.seen();
+      ASSERT_EQ(seen.size(), before + 1);
+      EXPECT_EQ(seen.back().bytes, c.wire);
+      // One kept-alive connection carries every plain request.
+      if (connection == 0) connection = seen.back().connection;
+      EXPECT_EQ(seen.back().connection, connection);
     }
-    auto reply = t.Send(req);
-    if (c.wire.empty()) {
-      ASSERT_FALSE(reply.has_value());
-      EXPECT_EQ(reply.error().Kind(), ErrorKind::Transport);
-      continue;
-    }
-    ASSERT_TRUE(reply.has_value()) << reply.error().Message();
-    EXPECT_EQ(reply->statusCode, 200);
-    auto rest = ReadAll(*reply->body, 16);
-    ASSERT_TRUE(rest.has_value()) << rest.error().Message();
-    EXPECT_EQ(*rest, c.method == "HEAD" ? "" : "ok");
-    reply->body.reset();
-    const auto seen = service.seen();
-    ASSERT_EQ(seen.size(), before + 1);
-    EXPECT_EQ(seen.back().bytes, c.wire);
-    const bool own = c.method == "GET" || c.method == "HEAD";
-    if (!connection.contains(own)) connection[own] = seen.back().connection;
-    EXPECT_EQ(seen.back().connection, connection[own]);
   }
 }
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -296,8 +298,8 @@ struct Outcome {
   size_t bodySize = 0;
 };
 
-Outcome GetWhole(Transport& t, const std::string& url, const std::string& method = "GET") {
-  auto reply = Send(t, method, url);
+Outcome GetWhole(Transport& t, const std::string& url) {
+  auto reply = Send(t, "GET", url);
   if (!reply.has_value()) return {false, reply.error()};
   auto body = ReadAll(*reply->body, 16u << 20);
   if (!body.has_value()) return {true, body.error()};
@@ -323,6 +325,100 @@ TEST(TransportWire, WhatAnIdleConnectionHearsIsNoReply) {
     server.awaitClosed(1);
   }
   EXPECT_EQ(server.accepted(), 2);
+}
+
+// A body read in the pieces it is asked for, failing or ending short of its
+// length where told to.
+class ScriptedBody : public BodyReader {
+ public:
+  ScriptedBody(std::string data, size_t failAt, size_t endAt) : data_(std::move(data)), failAt_(failAt), endAt_(endAt) {}
+  Result<size_t> Read(char* buf, size_t n) override {
+    if (at_ >= failAt_) return Fail(Error::Client("the disk went away"));
+    const size_t k = std::min({n, data_.size() - at_, endAt_ - at_, failAt_ - at_});
+    std::memcpy(buf, data_.data() + at_, k);
+    at_ += k;
+    return k;
+  }
+  bool Rewindable() const override { return true; }
+  Result<void> Rewind() override {
+    at_ = 0;
+    return {};
+  }
+
+ private:
+  std::string data_;
+  size_t at_ = 0;
+  size_t failAt_, endAt_;
+};
+
+// A request's body goes whole after its head, a large one while the service
+// reads it; a body that fails or ends short fails the request, and the next
+// one goes on a new connection; a kept-alive connection the service closed
+// takes a body that can start over on a new one.
+TEST(TransportWire, RequestBodies) {
+  const std::string small = "hello";
+  std::string large(3u << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+  constexpr size_t kNever = SIZE_MAX;
+  struct Case {
+    const char* name;
+    std::string body;
+    size_t failAt = kNever, endAt = kNever;
+    bool idleClosedFirst = false;  // a GET first, whose connection the server then closes
+    std::optional<std::string> error;  // the message Send fails with
+  } cases[] = {
+      {"small", small},
+      {"large", large},
+      {"a read that fails", large, 1u << 20, kNever, false, "the disk went away"},
+      {"a body short of its length", large, kNever, 100, false,
+       "the request body ended " + std::to_string(large.size() - 100) + " bytes short of its length"},
+      {"after the service closed the kept-alive connection", small, kNever, kNever, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptedServer::Step> script;
+    if (c.idleClosedFirst) script.push_back({ok, Then::Close});
+    script.push_back({ok});
+    script.push_back(kNext);
+    ScriptedServer server(script);
+    Transport t(TransportSettings{});
+    if (c.idleClosedFirst) {
+      auto first = Send(t, "GET", server.url());
+      ASSERT_TRUE(first.has_value()) << first.error().Message();
+      EXPECT_EQ(ReadAll(*first->body, 16).value_or("?"), "ok");
+      first->body.reset();
+      server.awaitClosed(1);
+    }
+    ScriptedBody body(c.body, c.failAt, c.endAt);
+    HttpRequest req;
+    req.method = "PUT";
+    req.url = server.url();
+    req.body = &body;
+    req.contentLength = static_cast<int64_t>(c.body.size());
+    auto reply = t.Send(req);
+    if (c.error) {
+      ASSERT_FALSE(reply.has_value());
+      EXPECT_EQ(reply.error().Message(), *c.error);
+      // The half-sent request's connection is gone: the server sees the
+      // next request on a new one, which the script answers "ok".
+      auto next = Send(t, "GET", server.url());
+      ASSERT_TRUE(next.has_value()) << next.error().Message();
+      EXPECT_EQ(ReadAll(*next->body, 16).value_or("?"), "ok");
+      continue;
+    }
+    ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+    EXPECT_EQ(ReadAll(*reply->body, 16).value_or("?"), "ok");
+    reply->body.reset();
+    const auto seen = server.seen();
+    ASSERT_FALSE(seen.empty());
+    const std::string& got = seen.back().bytes;
+    const size_t headEnd = got.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    EXPECT_TRUE(got.substr(0, headEnd).ends_with("Content-Length: " + std::to_string(c.body.size())));
+    EXPECT_TRUE(got.substr(headEnd + 4) == c.body) << "the body arrived changed";
+    ExpectNextReply(t, server);
+  }
 }
 
 // Replies that must fail, where (Send or reading the body) and with what
@@ -358,14 +454,17 @@ TEST(TransportWire, BrokenRepliesFailAsTransportFaults) {
       {"a stall inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", Then::Hold, quickStall,
        Stage::Body, TransportFault::Timeout},
   };
-  // A GET goes over the transport's own sockets, a DELETE over libcurl.
-  for (const std::string method : {"GET", "DELETE"}) {
+  // Plain requests go over the transport's own sockets; asking for
+  // compressed replies puts them on libcurl.
+  for (const bool viaLibcurl : {false, true}) {
   for (const auto& c : cases) {
-    SCOPED_TRACE(method + ": " + c.name);
+    SCOPED_TRACE(std::string(viaLibcurl ? "libcurl: " : "own sockets: ") + c.name);
     ScriptedServer server({{c.reply, c.then}});
-    Transport t(c.settings);
+    TransportSettings settings = c.settings;
+    settings.enableCompression = viaLibcurl;
+    Transport t(settings);
     const auto start = std::chrono::steady_clock::now();
-    const Outcome got = GetWhole(t, server.url(), method);
+    const Outcome got = GetWhole(t, server.url());
     ASSERT_TRUE(got.error.has_value()) << "a body of " << got.bodySize << " bytes";
     const Error* error = &*got.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -396,12 +495,14 @@ TEST(TransportWire, AmbiguousOrCutHeadsAreNotTakenAsReplies) {
       {"two differing Content-Lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 7\r\n\r\nokokoko",
        std::nullopt},
   };
-  for (const std::string method : {"GET", "DELETE"}) {
+  for (const bool viaLibcurl : {false, true}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(method + ": " + c.name);
+      SCOPED_TRACE(std::string(viaLibcurl ? "libcurl: " : "own sockets: ") + c.name);
       ScriptedServer server({{c.reply, Then::Close}});
-      Transport t(TransportSettings{});
-      const Outcome got = GetWhole(t, server.url(), method);
+      TransportSettings settings;
+      settings.enableCompression = viaLibcurl;
+      Transport t(settings);
+      const Outcome got = GetWhole(t, server.url());
       ASSERT_TRUE(got.error.has_value()) << "a body of " << got.bodySize << " bytes";
       const Error* error = &*got.error;
       EXPECT_EQ(error->Kind(), ErrorKind::Transport) << error->Message();
