@@ -24,7 +24,8 @@ struct Connection {
   std::thread::id user;  // the thread that last sent through it
   int64_t idleSinceMs = 0;
   int receiveTimeoutMs = 0;  // what SO_RCVTIMEO is set to
-  std::unique_ptr<char[]> buf;
+  std::unique_ptr<char[]> storage;
+  char* buf = nullptr;  // kBuffer bytes of storage, from a page boundary
   size_t begin = 0, end = 0;  // the bytes received and not yet taken
   std::string head;           // the request head, kept for its room
   Connection() = default;
