@@ -442,7 +442,7 @@ class TransportFaultTest(StorageCase):
         self.standin.route("GET", "/b/k", Hang(seconds=30))
         start = time.monotonic()
         out = self.probe("get", "b", "k", os.path.join(self.sandbox.work, "o"), endpoint=self.stand_in(),
-                         extra=("--retries=0",))
+                         extra=("--retries=0", "--timeout=5"))
         self.assertIn("error", out)
         self.assertLess(time.monotonic() - start, 20)
 

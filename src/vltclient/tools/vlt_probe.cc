@@ -2,8 +2,11 @@
 // against a real server and prints what it got as JSON.
 //
 //   vlt_probe --endpoint=URL --ak=AK --sk=SK [--sig=v2|v4|VLT] [--token=T]
-//             [--path-style] [--retries=N] [--log=FILE] [--meta=k=v]... [--ca=PEM]
-//             [--proxy=URL] [--proxy-env] [--qvm=URL] COMMAND ARGS...
+//             [--path-style] [--retries=N] [--timeout=S] [--log=FILE] [--meta=k=v]...
+//             [--ca=PEM] [--proxy=URL] [--proxy-env] [--qvm=URL] COMMAND ARGS...
+//
+// --timeout sets the connect, socket and header time-outs (30 s): long
+// enough for a gateway that takes seconds over a request on a loaded machine.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,6 +30,7 @@ struct Flags {
   bool proxyFromEnv = false;
   bool pathStyle = false;
   int retries = -1;
+  int timeout = 30;
   std::map<std::string, std::string> meta;
   std::vector<std::string> args;
 };
@@ -46,6 +50,7 @@ Flags parse(int argc, char** argv) {
     else if (auto v = value("--sig")) f.sig = v;
     else if (auto v = value("--log")) f.log = v;
     else if (auto v = value("--retries")) f.retries = std::atoi(v);
+    else if (auto v = value("--timeout")) f.timeout = std::atoi(v);
     else if (auto v = value("--ca")) f.ca = v;
     else if (auto v = value("--proxy")) f.proxy = v;
     else if (auto v = value("--qvm")) f.qvm = v;
@@ -304,7 +309,8 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<ConfigOption> options = {WithSignature(f.sig), WithPathStyle(f.pathStyle), WithRegion("us-east-1"),
-                                       WithConnectTimeout(5), WithSocketTimeout(5), WithHeaderTimeout(5)};
+                                       WithConnectTimeout(f.timeout), WithSocketTimeout(f.timeout),
+                                       WithHeaderTimeout(f.timeout)};
   if (f.retries >= 0) options.push_back(WithMaxRetryCount(f.retries));
   if (!f.token.empty()) options.push_back(WithSecurityToken(f.token));
   if (!f.ca.empty()) {
