@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "common/run_mode.h"
+#include "common/text.h"
 #include "util/curl_reply_head.h"
-#include "util/out_of_memory.h"
 #include "vltclient/plain_framing.h"
 
 namespace orvex::vltclient::plain {
@@ -296,15 +296,10 @@ bool keepsAlive(const Head& head, const HttpReply& reply) {
   for (const auto& [name, values] : reply.headers) {
     if (!common::EqualFold(name, "connection")) continue;
     for (const auto& v : values) {
-      std::string_view rest = v;
-      while (!rest.empty()) {
-        const size_t comma = rest.find(',');
-        std::string_view token = rest.substr(0, comma);
-        while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
-        while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+      for (std::string_view token : common::Split(v, ',')) {
+        token = common::TrimChars(token, " \t");
         if (common::EqualFold(token, "close")) close = true;
         if (common::EqualFold(token, "keep-alive")) keep = true;
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
       }
     }
   }

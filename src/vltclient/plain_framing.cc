@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/run_mode.h"
+#include "common/text.h"
 
 namespace orvex::vltclient::plain {
 
@@ -20,11 +21,8 @@ Error badChunk() {
   return Error::Transport("Illegal or missing hexadecimal sequence in chunked-encoding", TransportFault::Cut);
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// Optional white space of a field: spaces and tabs.
+std::string_view trim(std::string_view s) { return common::TrimChars(s, " \t"); }
 
 // Every value, and every comma-separated item of each, names one decimal
 // length.

@@ -421,6 +421,45 @@ TEST(TransportWire, RequestBodies) {
   }
 }
 
+// A body that trickles in, a byte every 1.8 s, never falls silent for the
+// socket time-out of 3 s, yet keeps less than a byte a second over it: it
+// is a stall, not a transfer that goes on for as long as the service likes.
+TEST(TransportWire, ABodyThatTricklesIsAStall) {
+  int port = 0;
+  const int listener = testing_support::ListenOnLoopback(1, port);
+  ASSERT_GE(listener, 0);
+  std::thread server([listener] {
+    const int c = accept(listener, nullptr, nullptr);
+    if (c < 0) return;
+    std::string in;
+    char buf[4096];
+    while (in.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      in.append(buf, static_cast<size_t>(n));
+    }
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
+    send(c, head.data(), head.size(), MSG_NOSIGNAL);
+    // The pace is what is tested: each byte comes after its own wait.
+    for (int i = 0; i < 10 && send(c, "x", 1, MSG_NOSIGNAL) == 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    }
+    close(c);
+  });
+  TransportSettings settings;
+  settings.socketTimeout = 3;
+  Transport t(settings);
+  auto reply = Send(t, "GET", "http://127.0.0.1:" + std::to_string(port) + "/b/k");
+  ASSERT_TRUE(reply.has_value()) << reply.error().Message();
+  auto body = ReadAll(*reply->body, 1024);
+  reply->body.reset();
+  server.join();
+  close(listener);
+  ASSERT_FALSE(body.has_value());
+  EXPECT_EQ(body.error().Fault(), TransportFault::Timeout) << body.error().Message();
+  EXPECT_TRUE(body.error().Message().starts_with("Operation too slow")) << body.error().Message();
+}
+
 // Replies that must fail, where (Send or reading the body) and with what
 // fault; none hands a body out as if it were whole.
 TEST(TransportWire, BrokenRepliesFailAsTransportFaults) {
