@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_support.h"
+#include "util/sha256.h"
 
 namespace orvex::util {
 namespace {
@@ -40,6 +41,11 @@ TEST(Pbkdf2Test, PublishedVectors) {
       {longPassword, "nonce-of-thirty-two-characters!!", 10000, 32,
        "5c232a57c6f4c16e1df956fa66742d565a1f72f392d07fe6a0153102a72ec8ca"},
       {std::string(64, 'k'), "", 3, 33, "50719ca9d2eb86bc736ac82633255e81ee8de8ebd5f9dcb608c5db4718d102a883"},
+      // Blocks derived side by side and on threads of their own, the last cut.
+      {"password", "salt", 1000, 100,
+       "632c2812e46d4604102ba7618e9d6d7d2f8128f6266b4a03264d2a0460b7dcb388b3b1131f741bcbeb02541c8c2e97bd"
+       "8bed62ab6425542e45512b7312f440ebc6e21f4356a5edf32cf0394e0d5be940e0e930cfe21e38a3ff94e28d26c23fac"
+       "7701ac92"},
   };
   // Both paths: the one of this processor (its SHA instructions where it has
   // them) and the one of processors without them.
@@ -49,6 +55,17 @@ TEST(Pbkdf2Test, PublishedVectors) {
     EXPECT_EQ(testing_support::Hex(Pbkdf2HmacSha256Portable(c.password, c.salt, c.iterations, c.length)), c.hex)
         << c.password.size() << "-byte password, " << c.iterations << " rounds, portable";
   }
+}
+
+// The stored credentials' key: 512 bytes of 10,000 rounds, sixteen blocks in
+// groups on several threads, checked by its digest (python's hashlib).
+TEST(Pbkdf2Test, TheStoresLongKeyIsWholeOnEveryPath) {
+  const std::string password(32, 'k');
+  const std::string key = Pbkdf2HmacSha256(password, "salt-of-the-store", 10000, 512);
+  ASSERT_EQ(key.size(), 512u);
+  EXPECT_EQ(testing_support::Hex(DigestBytes(Sha256(key))),
+            "098d57017b214dc85e9163c3b41005dd76cdd949541d4ed8f6374babb8b273ed");
+  EXPECT_EQ(Pbkdf2HmacSha256Portable(password, "salt-of-the-store", 10000, 512), key);
 }
 
 // RFC 6070, and 0 rounds counting as 1 in both forms.

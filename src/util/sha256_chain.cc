@@ -67,8 +67,9 @@ ORVEX_SHA_TARGET inline State Compress(State s, __m128i w0, __m128i w1, __m128i 
   return {_mm_add_epi32(s.abef, start.abef), _mm_add_epi32(s.cdgh, start.cdgh)};
 }
 
-ORVEX_SHA_TARGET void Rounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t u[8],
-                             std::uint32_t t[8], unsigned rounds) {
+template <int N>
+ORVEX_SHA_TARGET void Rounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t (*u)[8],
+                             std::uint32_t (*t)[8], unsigned rounds) {
   auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   const State in = FromWords(load(inner), load(inner + 4));
   const State out = FromWords(load(outer), load(outer + 4));
@@ -76,18 +77,30 @@ ORVEX_SHA_TARGET void Rounds(const std::uint32_t inner[8], const std::uint32_t o
   // bit and the length of pad and digest (768 bits).
   const __m128i end = _mm_setr_epi32(static_cast<int>(0x80000000u), 0, 0, 0);
   const __m128i length = _mm_setr_epi32(0, 0, 0, 768);
-  __m128i u0 = load(u), u1 = load(u + 4), t0 = load(t), t1 = load(t + 4);
+  __m128i u0[N], u1[N], t0[N], t1[N];
+  for (int l = 0; l < N; ++l) {
+    u0[l] = load(u[l]);
+    u1[l] = load(u[l] + 4);
+    t0[l] = load(t[l]);
+    t1[l] = load(t[l] + 4);
+  }
   for (unsigned r = 0; r < rounds; ++r) {
-    ToWords(Compress(in, u0, u1, end, length), u0, u1);
-    ToWords(Compress(out, u0, u1, end, length), u0, u1);
-    t0 = _mm_xor_si128(t0, u0);
-    t1 = _mm_xor_si128(t1, u1);
+#pragma GCC unroll 2
+    for (int l = 0; l < N; ++l) ToWords(Compress(in, u0[l], u1[l], end, length), u0[l], u1[l]);
+#pragma GCC unroll 2
+    for (int l = 0; l < N; ++l) {
+      ToWords(Compress(out, u0[l], u1[l], end, length), u0[l], u1[l]);
+      t0[l] = _mm_xor_si128(t0[l], u0[l]);
+      t1[l] = _mm_xor_si128(t1[l], u1[l]);
+    }
   }
   auto store = [](std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-  store(u, u0);
-  store(u + 4, u1);
-  store(t, t0);
-  store(t + 4, t1);
+  for (int l = 0; l < N; ++l) {
+    store(u[l], u0[l]);
+    store(u[l] + 4, u1[l]);
+    store(t[l], t0[l]);
+    store(t[l] + 4, t1[l]);
+  }
 }
 
 bool Detect() {
@@ -105,16 +118,21 @@ bool HaveShaInstructions() {
   return have;
 }
 
-void ShaChainRounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t u[8], std::uint32_t t[8],
-                    unsigned rounds) {
-  Rounds(inner, outer, u, t, rounds);
+void ShaChainRounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t (*u)[8],
+                    std::uint32_t (*t)[8], int lanes, unsigned rounds) {
+  switch (lanes) {
+    case 1: return Rounds<1>(inner, outer, u, t, rounds);
+    case 2: return Rounds<2>(inner, outer, u, t, rounds);
+    default: std::abort();  // REQUIRES: 1 <= lanes <= kShaLanes
+  }
 }
 
 #else
 
 bool HaveShaInstructions() { return false; }
 
-void ShaChainRounds(const std::uint32_t*, const std::uint32_t*, std::uint32_t*, std::uint32_t*, unsigned) {
+void ShaChainRounds(const std::uint32_t*, const std::uint32_t*, std::uint32_t (*)[8], std::uint32_t (*)[8], int,
+                    unsigned) {
   std::abort();  // REQUIRES: HaveShaInstructions()
 }
 

@@ -13,11 +13,16 @@ namespace orvex::util {
 // SSE4.1 ones the code around them uses).
 bool HaveShaInstructions();
 
-// REQUIRES: HaveShaInstructions().
-// `inner` and `outer` are the HMAC states after the pad blocks, `u` the last
-// round's digest and `t` the running exclusive or, all as SHA-256 state words.
-// Runs `rounds` more rounds: u := HMAC(u), t ^= u.
-void ShaChainRounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t u[8], std::uint32_t t[8],
-                    unsigned rounds);
+// The most blocks ShaChainRounds runs side by side.
+inline constexpr int kShaLanes = 2;
+
+// REQUIRES: HaveShaInstructions(), 1 <= lanes <= kShaLanes.
+// `inner` and `outer` are the HMAC states after the pad blocks; for each of
+// `lanes` blocks, `u` is the last round's digest and `t` the running
+// exclusive or, all as SHA-256 state words. Runs `rounds` more rounds of
+// each: u := HMAC(u), t ^= u. The blocks' rounds are independent, so side by
+// side they fill the time each compression waits for the one before.
+void ShaChainRounds(const std::uint32_t inner[8], const std::uint32_t outer[8], std::uint32_t (*u)[8],
+                    std::uint32_t (*t)[8], int lanes, unsigned rounds);
 
 }  // namespace orvex::util
