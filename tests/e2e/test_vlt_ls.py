@@ -106,6 +106,11 @@ class LsTest(VltMotoCase):
         result = self.vlt("ls", "-failed", f"-o={folder}")
         self.assertExit(result, 0)
         self.assertEqual(result.lines[-2], "Get 5 last modified failed report files.")
+        # A folder that is a file is said, with the general failure's status.
+        not_folder = os.path.join(folder, names[0])
+        result = self.vlt("ls", "-failed", f"-o={not_folder}")
+        self.assertExit(result, 255)
+        self.assertIn(f"Error: output directory [{not_folder}] is a file", result.lines)
 
     def test_bad_command_lines(self):
         self.bucket("lsbad", [])

@@ -44,7 +44,12 @@ std::string reportTimeText(const struct timespec& t) {
 common::Result<> listFailedReports(const LsArgs& args, framework::RunContext& ctx) {
   framework::RunReports reports(ctx, "ls");
   auto folder = reports.readyOutputDirectory(args.outDir);
-  if (!folder) return common::Fail(folder.error());
+  if (!folder) {
+    // A folder path that is a file or cannot be made is shown, not only
+    // told by the exit status; a failure of a kind already says its own.
+    if (folder.error().kind != common::ErrKind::None) return common::Fail(folder.error());
+    return common::Fail(framework::ErrorFailure(common::ErrKind::Failed, folder.error()));
+  }
   if (folder->empty()) return {};
   const std::string dir = assist::NormalizeFilePath(*folder);
   std::error_code ec;
