@@ -16,6 +16,10 @@ path style); curl with one stream (-T for the upload, -Z with
 `cat` for one file (into the folder; to /dev/null for the upload: reading
 alone) and `cp -r` for the folder.
 
+Before each run of a large file, as much tmpfs as the file is taken and
+freed, so that every tool starts with memory the machine has just had in use
+(see recycle_memory).
+
 Every result is checked (sizes, and a digest of every byte that arrived,
 on the server for uploads) after its run, outside the timing. Printed:
 each run's seconds, CPU seconds of the tool (user + system, from wait4),
@@ -277,6 +281,21 @@ class Tools:
         return ["cp", "-r", src, folder], None
 
 
+def recycle_memory(work, mib):
+    """Takes and frees `mib` MiB of tmpfs. A virtual machine that hands
+    long-free memory back to its host makes the first writer after a quiet
+    spell pay the host's faults: without this, the first tool of a round paid
+    them (seconds for 2 GiB) and the others, each run right after the one
+    before had freed its copy, did not. Every run now follows a free."""
+    path = os.path.join(work, "recycled")
+    fd = os.open(path, os.O_CREAT | os.O_WRONLY | os.O_TRUNC, 0o600)
+    try:
+        os.posix_fallocate(fd, 0, mib << 20)
+    finally:
+        os.close(fd)
+        os.unlink(path)
+
+
 def each_round(args, tools, server, work, cases):
     """Every case's runs: {case: {tool: [Run, ...]}}."""
     s3 = S3Conn(server)
@@ -303,6 +322,8 @@ def each_round(args, tools, server, work, cases):
             for tool in args.tools:
                 folder = os.path.join(work, f"got-{tool}")
                 os.makedirs(folder, exist_ok=True)
+                if case in ("down", "up"):
+                    recycle_memory(work, args.big_mib)
                 if case == "down":
                     argv, out = tools.download(tool, "big.bin", folder, big)
                     run = timed(argv, tools.env[tool], server, out)
