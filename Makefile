@@ -50,7 +50,7 @@ bench: build-all bench-deps
 	@python3 ./bench/peak_memory.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_ls.py $(BUILD_DIR)/orvex
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex
-	@python3 ./bench/vlt_floor.py $(BUILD_DIR)/orvex --server $(BUILD_DIR)/bench/s3_floor/s3_floor_server --big-mib 1024 --rounds 3
+	@python3 ./bench/vlt_floor.py $(BUILD_DIR)/orvex --server $(BUILD_DIR)/bench/s3_floor/s3_floor_server --rounds 3
 	@python3 ./bench/vlt_transfer.py $(BUILD_DIR)/orvex --servers rgw --many 20000 --rgw-dir $(BUILD_DIR)/rgw-bench
 	@python3 ./bench/vlt_rate_limit.py $(BUILD_DIR)/orvex
 
