@@ -52,7 +52,7 @@ void NoChanPool::WorkLoop() {
     if (item.future) {
       RunWithFuture(item.task, *item.future);
     } else {
-      item.task();
+      RunBare(item.task);
     }
     --currentWorkingCnt_;
     lock.lock();

@@ -35,4 +35,12 @@ void Pool::RunWithFuture(const Task& task, Future& future) {
   }
 }
 
+void Pool::RunBare(const Task& task) {
+  try {
+    task();
+  } catch (...) {
+    ++escapedCnt_;
+  }
+}
+
 }  // namespace orvex::storagetool::concurrent

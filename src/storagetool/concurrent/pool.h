@@ -64,8 +64,9 @@ class Pool {
   virtual int64_t AddMaxWorkerCnt(int64_t delta) = 0;
   int64_t AddWorkerCnt(int64_t delta) { return workerCnt_ += delta; }
   virtual void EnableAutoTune() = 0;
-  // Fire and forget; an empty task is ignored. Failures escaping the task
-  // are the task's own business.
+  // Fire and forget; an empty task is ignored. The caller counts and
+  // records a failure of its task (RunCatching, ExecuteCatching); one that
+  // escapes anyway ends only the task and is counted in GetEscapedCnt.
   virtual void Execute(Task task) = 0;
   void ExecuteFunc(std::function<void()> fn) {
     if (fn) Execute([fn = std::move(fn)]() -> std::any { fn(); return {}; });
@@ -73,6 +74,8 @@ class Pool {
   int64_t GetCurrentWorkingCnt() const { return currentWorkingCnt_; }
   int64_t GetMaxWorkerCnt() const { return maxWorkerCnt_; }
   int64_t GetWorkerCnt() const { return workerCnt_; }
+  // Fire-and-forget tasks that threw: a caller that failed to catch them.
+  int64_t GetEscapedCnt() const { return escapedCnt_; }
   bool CompareAndSwapCurrentWorkingCnt(int64_t oldValue, int64_t newValue) {
     return currentWorkingCnt_.compare_exchange_strong(oldValue, newValue);
   }
@@ -88,10 +91,20 @@ class Pool {
  protected:
   // Runs a submitted task, turning an exception into a PanicResult.
   static void RunWithFuture(const Task& task, Future& future);
+  // Runs a fire-and-forget task: what escapes it is counted, so it can end
+  // neither the worker nor the process.
+  void RunBare(const Task& task);
 
-  std::atomic<int64_t> maxWorkerCnt_{0}, workerCnt_{0}, currentWorkingCnt_{0};
+  std::atomic<int64_t> maxWorkerCnt_{0}, workerCnt_{0}, currentWorkingCnt_{0}, escapedCnt_{0};
   std::atomic<int32_t> isShutDown_{0};
 };
+
+// Fire and forget `body` on `pool`; a failure escaping it goes to `onPanic`
+// with its text on the same worker, for the caller to count and record.
+template <class Body, class OnPanic>
+void ExecuteCatching(Pool& pool, Body body, OnPanic onPanic) {
+  pool.ExecuteFunc([body = std::move(body), onPanic = std::move(onPanic)]() mutable { RunCatching(body, onPanic); });
+}
 
 // A pool of `workers` threads (the number of processors when 0 or less)
 // whose queue holds `cacheCnt` waiting tasks (0 or less: hand to hand).

@@ -99,6 +99,34 @@ TEST(PoolTest, AnEscapedFailureHasOneTextForAFutureAndForRunCatching) {
   EXPECT_TRUE(none.empty());
 }
 
+// A fire-and-forget task that throws ends neither its worker nor the
+// process: the pool counts it and runs the rest; ExecuteCatching hands the
+// failure to its caller instead.
+TEST(PoolTest, AFireAndForgetTaskThatThrowsIsCountedAndTheOthersRun) {
+  RoutinePool routine(2, 4);
+  NoChanPool nochan(2);
+  for (Pool* pool : {static_cast<Pool*>(&routine), static_cast<Pool*>(&nochan)}) {
+    std::atomic<int> ran{0};
+    std::mutex mu;
+    std::vector<std::string> caught;
+    for (int i = 0; i < 20; ++i) {
+      pool->ExecuteFunc([&, i] {
+        if (i % 5 == 0) throw std::bad_alloc();
+        if (i % 5 == 1) throw 7;
+        ++ran;
+      });
+    }
+    ExecuteCatching(*pool, [] { throw std::runtime_error("page broke"); }, [&](const std::string& text) {
+      std::lock_guard lock(mu);
+      caught.push_back(text);
+    });
+    pool->ShutDown();
+    EXPECT_EQ(ran, 12);
+    EXPECT_EQ(pool->GetEscapedCnt(), 8);
+    EXPECT_EQ(caught, std::vector<std::string>{"page broke"});
+  }
+}
+
 TEST(PoolTest, WorkersAreAddedOnDemandAndNamedInOrder) {
   RoutinePool idle(8, 10);
   idle.ShutDown();

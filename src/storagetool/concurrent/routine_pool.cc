@@ -53,7 +53,7 @@ void RoutinePool::WorkLoop(const std::string& name) {
     if (item->future) {
       RunWithFuture(item->task, *item->future);
     } else {
-      item->task();
+      RunBare(item->task);
     }
     --currentWorkingCnt_;
     if (autoTune_ == 1) {

@@ -101,8 +101,10 @@ Submitted submitListObjectsTask(const ObjectBatch& batch, const std::string& buc
           continue;
         }
         ++out.count;
-        pool.ExecuteFunc(
-            [&counters, &bar, action, bucket, key = c.Key] { handleResult(action(bucket, key), counters, bar); });
+        pool.ExecuteFunc([&reports = batch.reports, &counters, &bar, action, bucket, key = c.Key] {
+          handleResult(CatchingObjectTask(reports, bucket, key, VersionText(""), [&] { return action(bucket, key); }),
+                       counters, bar);
+        });
       }
       if (batch.args.posix) {
         for (const std::string& sub : page->CommonPrefixes) {
@@ -140,8 +142,10 @@ Submitted submitListVersionsTask(const ObjectBatch& batch, const std::string& bu
       return;
     }
     ++out.count;
-    pool.ExecuteFunc([&counters, &bar, action, bucket, key, versionId] {
-      handleResult(action(bucket, key, versionId), counters, bar);
+    pool.ExecuteFunc([&reports = batch.reports, &counters, &bar, action, bucket, key, versionId] {
+      handleResult(CatchingObjectTask(reports, bucket, key, VersionText(versionId),
+                                      [&] { return action(bucket, key, versionId); }),
+                   counters, bar);
     });
   };
   std::function<std::optional<vltclient::Error>(const std::string&)> walk = [&](const std::string& folder)

@@ -1,4 +1,6 @@
+#include <functional>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -96,6 +98,69 @@ TEST_F(BatchListingTest, AFailedPageEndsTheListingButKeepsWhatWasSubmitted) {
   ASSERT_TRUE(s.listError);
   EXPECT_EQ(s.count, 2);
   EXPECT_EQ(seen.size(), 2u);
+}
+
+// An action that throws (out of memory, say) fails its object as a refused
+// request does: counted and in the failed report with the failure's text;
+// the other objects still go.
+TEST_F(BatchListingTest, AnActionThatThrowsFailsItsObject) {
+  const std::string oom = std::bad_alloc().what();
+  const auto act = [](const std::string& key) -> ObjectResult {
+    if (key == "dir/bad") throw std::bad_alloc();
+    if (key == "dir/odd") throw 7;
+    return Done{};
+  };
+  using Listing = std::function<Submitted(const ObjectBatch&, concurrent::Pool&, progress::SingleBarChan&)>;
+  const struct {
+    const char* name;
+    std::string page;
+    Listing list;
+    std::string detail;  // the records' third field
+  } cases[] = {
+      {"objects", Page({"dir/bad", "dir/odd", "dir/ok"}, ""),
+       [&act](const ObjectBatch& batch, concurrent::Pool& pool, progress::SingleBarChan& bar) {
+         return submitListObjectsTask(batch, "bucket", "dir/", "delete", pool, bar,
+                                      [&act](const std::string&, const std::string& key) { return act(key); },
+                                      nullptr);
+       },
+       "n/a"},
+      {"versions",
+       "<ListVersionsResult><Name>bucket</Name><IsTruncated>false</IsTruncated>"
+       "<Version><Key>dir/bad</Key><VersionId>v1</VersionId></Version>"
+       "<Version><Key>dir/odd</Key><VersionId>v1</VersionId></Version>"
+       "<Version><Key>dir/ok</Key><VersionId>v1</VersionId></Version></ListVersionsResult>",
+       [&act](const ObjectBatch& batch, concurrent::Pool& pool, progress::SingleBarChan& bar) {
+         return submitListVersionsTask(
+             batch, "bucket", "dir/", "delete", pool, bar,
+             [&act](const std::string&, const std::string& key, const std::string&) { return act(key); }, nullptr,
+             nullptr, false);
+       },
+       "version id [v1]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sender_->Push({200, {}, c.page});
+    run_.counters.reset();
+    RunContext ctx = run_.context();
+    RunReports reports(ctx, "rm");
+    std::set<std::string> failed;
+    reports.failedLogger = std::make_unique<fakes::KeptRecords>(failed);
+    progress::NilSingleBarChan bar;
+    concurrent::NoChanPool pool(2);
+    const Submitted s = c.list(ObjectBatch{ctx, reports, args_}, pool, bar);
+    pool.ShutDown();
+    EXPECT_EQ(s.count, 3);
+    EXPECT_EQ(pool.GetEscapedCnt(), 0);
+    EXPECT_EQ(ctx.counters.FinishedCount, 3);
+    EXPECT_EQ(ctx.counters.SucceedCount, 1);
+    EXPECT_EQ(ctx.counters.FailedCount, 2);
+    auto record = [&c](const std::string& key, const std::string& message) {
+      return fmt::format("Bucket [bucket], key [{}], {}, n/a, status [0], error code [], error message [{}], "
+                         "request id []",
+                         key, c.detail, message);
+    };
+    EXPECT_EQ(failed, (std::set<std::string>{record("dir/bad", oom), record("dir/odd", "unknown failure")}));
+  }
 }
 
 TEST_F(BatchListingTest, PromptsDecidePerObject) {

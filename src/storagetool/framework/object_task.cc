@@ -6,6 +6,7 @@
 
 #include "storagetool/assist/exit_codes.h"
 #include "storagetool/assist/text.h"
+#include "storagetool/concurrent/pool.h"
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/framework/value_maps.h"
@@ -97,6 +98,16 @@ ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task
   if (!out) return Failed{common::CliErrorType{"Task is aborted"}};
   if (failedLine) return Failed{assist::Failure(common::ErrKind::Executed, std::move(*failedLine))};
   return Failed{ToolError(out->error())};
+}
+
+ObjectResult CatchingObjectTask(RunReports& reports, const std::string& bucket, const std::string& key,
+                                const std::string& detail, const std::function<ObjectResult()>& task) {
+  ObjectResult result = Failed{};
+  concurrent::RunCatching([&] { result = task(); }, [&](const std::string& failure) {
+    reports.failedLogger->doRecord(FailedRecord(bucket, key, detail, -1, ErrorInfo{0, "", failure, ""}));
+    result = Failed{common::CliErrorType{failure}};
+  });
+  return result;
 }
 
 common::Result<> SingleResult(const ObjectResult& result) {

@@ -60,6 +60,12 @@ struct ObjectTask {
 };
 ObjectResult RunObjectTask(RunReports& reports, int mode, const ObjectTask& task);
 
+// Runs `task`, the work on one object of a batch. One that throws (out of
+// memory, say) is that object's failure: its failed record carries the
+// failure's text, status 0 and no cost; the outcome carries the text.
+ObjectResult CatchingObjectTask(RunReports& reports, const std::string& bucket, const std::string& key,
+                                const std::string& detail, const std::function<ObjectResult()>& task);
+
 // A single object's outcome as the command's result: its carried failure,
 // else ExecutedError.
 common::Result<> SingleResult(const ObjectResult& result);

@@ -8,13 +8,16 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "storagetool/framework/client_setup.h"
 #include "storagetool/framework/config_state.h"
+#include "storagetool/framework/recorder.h"
 #include "storagetool/framework/run_context.h"
 #include "storagetool/framework/run_settings.h"
 #include "storagetool/progress/context.h"
@@ -109,6 +112,22 @@ class FakeClock : public Clock {
     wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(span);
     steadyAt += span;
   }
+};
+
+// A report writer that keeps its records in `lines`, from any thread; the
+// order the workers wrote them in is not kept.
+class KeptRecords : public Recorder {
+ public:
+  explicit KeptRecords(std::set<std::string>& lines) : lines_(lines) {}
+  void doClose() override {}
+  void doRecord(std::string_view message) override {
+    std::lock_guard lock(mu_);
+    lines_.emplace(message);
+  }
+
+ private:
+  std::mutex mu_;
+  std::set<std::string>& lines_;
 };
 
 // The parts of a run a test sets up; `context()` hands them out.

@@ -3,6 +3,7 @@
 // ends uncompleted instead of done.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -136,6 +137,38 @@ TEST_F(ThrownJob, FailsItsObjectAndTheRun) {
     // The hooks record their own outcomes: only the one that threw is told.
     EXPECT_EQ(reports, (std::map<std::string, std::string>{{c.badName, bad}}));
   }
+}
+
+// The scan of a folder that throws fails that folder as one that cannot be
+// read: reported, the run's scan error, and the other folders still go.
+TEST_F(ThrownJob, AFolderScanThatThrowsFailsThatFolder) {
+  std::filesystem::create_directory(dir.path() + "/sub");
+  std::ofstream(dir.path() + "/sub/odd") << "z";
+  FolderUploadOptions options;
+  options.jobs = 2;
+  options.flat = true;
+  options.disableDirObject = true;
+  options.filters.names = [](std::string_view path) {
+    if (path.ends_with("sub/odd")) throw std::bad_alloc();
+    return true;
+  };
+  options.uploadOne = [this](const std::string& key, const std::string&, const LocalFile&, progress::SingleBarChan*,
+                             const std::shared_ptr<ratelimit::RateLimiter>&) {
+    std::lock_guard lock(mu);
+    ran[key] += 1;
+    return MemberOutcome::Done;
+  };
+  options.report = [this](const std::string& path, const std::string&, const Result<>& outcome) {
+    reported(path, outcome ? "ok" : outcome.error().message);
+  };
+  const Engine engine(*client, counters, TransferSettings{}, output.sink());
+  const Result<> result = uploadDir(engine, "b", "", dir.path(), options);
+  ASSERT_FALSE(result);
+  const std::string bad = std::bad_alloc().what();
+  EXPECT_NE(result.error().shown.find("failed, " + bad), std::string::npos) << result.error().shown;
+  std::lock_guard lock(mu);
+  EXPECT_EQ(ran, (std::map<std::string, int>{{"bad", 1}, {"good", 1}}));
+  EXPECT_EQ(reports, (std::map<std::string, std::string>{{dir.path() + "/sub", bad}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // it. That hand-over must never wait (a full pool waiting on its own tasks
 // would deadlock), so the scan runs on a NoChanPool.
 #include <cerrno>
+#include <functional>
 #include <thread>
 
 #include "storagetool/assist/files.h"
@@ -26,7 +27,7 @@ void UploadWalk::scanFailed(const std::string& path, const std::string& key, con
 
 void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const std::string& archiveBase) {
   concurrent::NoChanPool scanPool(int(std::max(1u, std::thread::hardware_concurrency())));
-  scanPool.ExecuteFunc([this, &scanPool, dir, keyBase, archiveBase] {
+  scanTask(scanPool, dir, keyBase, [this, &scanPool, dir, keyBase, archiveBase] {
     if (aborted()) return;
     struct stat st{};
     if (::lstat(dir.c_str(), &st) != 0)
@@ -34,6 +35,15 @@ void UploadWalk::scan(const std::string& dir, const std::string& keyBase, const 
     scanFolder(scanPool, dir, keyBase, archiveBase);
   });
   scanPool.ShutDown();
+}
+
+// A folder's scan that throws (out of memory, say) fails that folder as
+// one that cannot be read.
+void UploadWalk::scanTask(concurrent::Pool& scanPool, const std::string& dir, const std::string& key,
+                          std::function<void()> body) {
+  concurrent::ExecuteCatching(scanPool, std::move(body), [this, dir, key](const std::string& failure) {
+    scanFailed(dir, key, TransferError::Plain(failure));
+  });
 }
 
 void UploadWalk::scanFolder(concurrent::Pool& scanPool, const std::string& dir, const std::string& keyBase,
@@ -56,7 +66,7 @@ void UploadWalk::scanFolder(concurrent::Pool& scanPool, const std::string& dir, 
       entry(path, key, archive, st, false);
       continue;
     }
-    scanPool.ExecuteFunc([this, &scanPool, path, key, archive] {
+    scanTask(scanPool, path, key + "/", [this, &scanPool, path, key, archive] {
       scanFolder(scanPool, path, key + "/", below(archive, "/"));
     });
   }

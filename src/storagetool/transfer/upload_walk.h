@@ -103,6 +103,9 @@ class UploadWalk {
   void scanFailed(const std::string& path, const std::string& key, const TransferError& e);
   void scanFolder(concurrent::Pool& scanPool, const std::string& dir, const std::string& keyBase,
                   const std::string& archiveBase);
+  // Hands the scan of folder `dir` (key `key`) to the scan pool.
+  void scanTask(concurrent::Pool& scanPool, const std::string& dir, const std::string& key,
+                std::function<void()> body);
 
   const Engine& engine_;
   const std::string& bucket_;

@@ -33,6 +33,9 @@ using framework::Submitted;
 
 constexpr std::string_view kWord = "abort";
 
+// The records' third field.
+std::string UploadIdText(const std::string& upload) { return fmt::format("upload id [{}]", upload); }
+
 struct AbortArgs {
   framework::LineWords url;
   std::string uploadId;
@@ -46,7 +49,7 @@ struct Abort {
 
   framework::ObjectResult abortMultipartUpload(const std::string& bucket, const std::string& key, const std::string& upload, int mode) {
     framework::ObjectTask task{bucket, key, ""};
-    task.detail = fmt::format("upload id [{}]", upload);
+    task.detail = UploadIdText(upload);
     task.call = [&]() -> vltclient::Result<vltclient::BaseModel> {
       vltclient::AbortMultipartUploadInput input;
       input.Bucket = bucket;
@@ -97,7 +100,9 @@ struct Abort {
           }
           ++out.count;
           pool.ExecuteFunc([this, bucket, key = u.Key, id = u.UploadId, &bar] {
-            framework::handleResult(abortMultipartUpload(bucket, key, id, 2), batch.ctx.counters, bar);
+            const auto task = [&] { return abortMultipartUpload(bucket, key, id, 2); };
+            framework::handleResult(framework::CatchingObjectTask(batch.reports, bucket, key, UploadIdText(id), task),
+                                    batch.ctx.counters, bar);
           });
         }
         if (!page->IsTruncated) {

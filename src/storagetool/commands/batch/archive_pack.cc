@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "storagetool/assist/zip_entries.h"
+#include "storagetool/concurrent/pool.h"
 #include "storagetool/progress/context.h"
 
 namespace orvex::storagetool::commands::batch {
@@ -33,12 +34,20 @@ void countFailed(ArchiveWalk& walk) {
 }
 
 // Packs one log file. Opened non-blocking, so a named pipe cannot stall the
-// worker; anything but a regular file cannot be packed.
+// worker; anything but a regular file cannot be packed. Nor is one whose
+// packing throws (out of memory, say): the archive is then not whole, and
+// the failure's text has nowhere to go while the tool log, which is being
+// packed, stays closed.
 bool packFile(const std::string& path, const std::string& prefix, util::ZipWriter& zip) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool packed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && assist::DoCompress(fd, path, prefix, zip);
+  bool packed = false;
+  concurrent::RunCatching(
+      [&] {
+        struct stat st {};
+        packed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && assist::DoCompress(fd, path, prefix, zip);
+      },
+      [](const std::string&) {});
   ::close(fd);
   return packed;
 }

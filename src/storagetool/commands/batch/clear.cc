@@ -144,7 +144,10 @@ common::Result<> clearCheckpointDir(RunContext& ctx, const std::string& sub, Kin
   auto& counters = ctx.counters;
   for (size_t i = 0; i < paths.size(); ++i) {
     pool.ExecuteFunc([&, i] {
-      ok[i] = clearOne(*ctx.client, paths[i], kind);
+      // One that throws (out of memory, say) stays a failed path.
+      concurrent::RunCatching([&] { ok[i] = clearOne(*ctx.client, paths[i], kind); }, [&](const std::string& failure) {
+        doLog(Level::ERROR, fmt::format("Clear the checkpoint file [{}] failed, {}", paths[i], failure));
+      });
       ++counters.FinishedCount;
       if (ok[i]) {
         ++counters.SucceedCount;

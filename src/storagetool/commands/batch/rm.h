@@ -29,11 +29,17 @@ struct RmRun {
   // The batch on a file-system bucket: folder by folder.
   common::Result<> dropFolders(const std::string& bucket, const std::string& prefix);
 
-  // One page task: the records of every entry, the counters.
+  // One page task: the records of every entry, the counters. A page whose
+  // delete throws (out of memory, say) fails whole, its text in every record.
   void deleteMultiObjects(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
                           progress::SingleBarChan& bar);
 
  private:
+  void sendPage(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
+                progress::SingleBarChan& bar);
+  // Every entry of the page failed with `error`: recorded, then counted.
+  void failPage(const std::string& bucket, const std::vector<vltclient::ObjectToDelete>& page,
+                const framework::ErrorInfo& error);
   framework::Submitted submitDeleteTask(const std::string& bucket, const std::string& prefix, concurrent::Pool& pool,
                                       progress::SingleBarChan& bar);
   std::optional<vltclient::Error> submitDeleteObjectsTask(const std::string& bucket, const std::string& prefix,

@@ -55,7 +55,7 @@ struct RmScan {
     const bool keep = g->declined.load() && !run.batch.args.force;
     if (IsFolder(g->folder) && !keep) {
       ++count;
-      handleResult(run.deleteObject(bucket, g->folder, "", 2), run.batch.ctx.counters, bar);
+      deleteOne(g->folder, "");
     }
     if (g->parent) {
       if (keep) g->parent->declined = true;
@@ -69,9 +69,17 @@ struct RmScan {
     ++g->outstanding;
     ++count;
     tasks.ExecuteFunc([this, g, key, vid] {
-      handleResult(run.deleteObject(bucket, key, vid, 2), run.batch.ctx.counters, bar);
+      deleteOne(key, vid);
       release(g);
     });
+  }
+
+  // A delete that throws is the object's failure: the folders above it are
+  // still released, so the scan ends.
+  void deleteOne(const std::string& key, const std::string& vid) {
+    handleResult(CatchingObjectTask(run.batch.reports, bucket, key, VersionText(vid),
+                                    [&] { return run.deleteObject(bucket, key, vid, 2); }),
+                 run.batch.ctx.counters, bar);
   }
 
   void submitScan(const std::string& folder, const std::shared_ptr<FolderGroup>& parent) {
@@ -80,11 +88,16 @@ struct RmScan {
     g->parent = parent;
     if (parent) ++parent->outstanding;
     scans->ExecuteFunc([this, g] {
-      if (run.batch.args.versions) {
-        scanVersions(g);
-      } else {
-        scanObjects(g);
-      }
+      // A scan that throws fails as a listing does.
+      concurrent::RunCatching(
+          [&] {
+            if (run.batch.args.versions) {
+              scanVersions(g);
+            } else {
+              scanObjects(g);
+            }
+          },
+          [&](const std::string& failure) { listFailed(vltclient::Error::Client(failure)); });
       release(g);
     });
   }

@@ -1,4 +1,8 @@
+#include <mutex>
+#include <new>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +11,7 @@
 #include "storagetool/framework/run_context_test_support.h"
 #include "storagetool/framework/config_file.h"
 #include "storagetool/commands/batch/rm.h"
+#include "storagetool/commands/transfers/scripted_client_test_support.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/moto_server_test_support.h"
 
@@ -91,6 +96,58 @@ TEST_F(RmFolderScanOnServer, AFolderWithADeclinedEntryIsKeptWithTheFoldersAboveI
   EXPECT_NE(out.find("Do you want delete object [a/c/d] ? Please input (y/n) to confirm:"), std::string::npos) << out;
   EXPECT_EQ(Left("scan-declined"), "['a/', 'a/c/', 'a/c/d']\n");
   EXPECT_EQ(run_.counters.TotalCount, 1);
+}
+
+// A delete or a folder's scan that throws (out of memory, say) fails as a
+// refused delete or a failed listing does, and the scan still ends: the
+// folders above are released. a/ holds a/bad, a/ok and the folder a/c/.
+TEST(RmFolderScan, ADeleteOrAScanThatThrowsFailsAndTheScanEnds) {
+  std::mutex mu;
+  std::set<std::string> deleted;
+  auto client = transfers::ScriptedClient(std::make_shared<transfers::AnsweringSender>(
+      [&](const vltclient::HttpRequest& request) -> vltclient::Result<vltclient::HttpReply> {
+        const std::string& url = request.url;
+        if (request.method == "DELETE") {
+          const std::string key = url.substr(url.find("/b/") + 3);
+          if (key == "a/bad") throw std::bad_alloc();
+          std::lock_guard lock(mu);
+          deleted.insert(key);
+          return transfers::ReplyOf(204, "");
+        }
+        if (url.find("prefix=a%2Fc%2F") != std::string::npos) throw std::runtime_error("listing broke");
+        return transfers::ReplyOf(
+            200, "<ListBucketResult><Name>b</Name><IsTruncated>false</IsTruncated>"
+                 "<Contents><Key>a/bad</Key><Size>1</Size></Contents><Contents><Key>a/ok</Key><Size>1</Size></Contents>"
+                 "<CommonPrefixes><Prefix>a/c/</Prefix></CommonPrefixes></ListBucketResult>");
+      }));
+  ASSERT_TRUE(client);
+  Config().configMap = {{"showProgressBar", "false"}, {"defaultJobs", "2"}};
+  framework::fakes::TestRun test;
+  test.client = std::move(client);
+  RunContext ctx = test.context();
+  RunReports reports(ctx, "rm");
+  std::set<std::string> failed;
+  reports.failedLogger = std::make_unique<framework::fakes::KeptRecords>(failed);
+  BatchArgs args{.force = true};
+  RmRun run{ObjectBatch{ctx, reports, args}};
+  testing::internal::CaptureStdout();
+  auto dropped = run.dropFolders("b", "a/");
+  testing::internal::GetCapturedStdout();
+  Config().configMap.clear();
+  ASSERT_FALSE(dropped);
+  EXPECT_EQ(dropped.error().kind, common::ErrKind::Uncompleted);
+  EXPECT_NE(dropped.error().Error().find("to delete failed, error [listing broke]"), std::string::npos)
+      << dropped.error().Error();
+  EXPECT_EQ(deleted, (std::set<std::string>{"a/", "a/c/", "a/ok"}));
+  EXPECT_EQ(ctx.counters.FailedCount, 1);
+  EXPECT_EQ(ctx.counters.SucceedCount, 3);
+  std::set<std::string> objects;  // the failed report's object records, without its heading and summary
+  for (const std::string& line : failed) {
+    if (line.starts_with("Bucket [")) objects.insert(line);
+  }
+  EXPECT_EQ(objects, std::set<std::string>{std::string("Bucket [b], key [a/bad], n/a, n/a, status [0], error code [], "
+                                                       "error message [") +
+                                           std::bad_alloc().what() + "], request id []"});
 }
 
 }  // namespace

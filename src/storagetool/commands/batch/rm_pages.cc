@@ -10,6 +10,7 @@
 #include "storagetool/framework/console.h"
 #include "storagetool/framework/delete_reply.h"
 #include "storagetool/commands/batch/rm.h"
+#include "storagetool/concurrent/pool.h"
 #include "storagetool/framework/service_errors.h"
 #include "storagetool/progress/context.h"
 #include "vltclient/object_inputs.h"
@@ -132,6 +133,22 @@ std::optional<vltclient::Error> RmRun::submitDeleteVersionsTask(const std::strin
 }
 
 void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, progress::SingleBarChan& bar) {
+  concurrent::RunCatching([&] { sendPage(bucket, page, bar); },
+                          [&](const std::string& failure) { failPage(bucket, page, ErrorInfo{0, "", failure, ""}); });
+}
+
+// Each outcome is recorded before it is counted: a recording that throws
+// fails the page once.
+void RmRun::failPage(const std::string& bucket, const Page& page, const ErrorInfo& error) {
+  for (const auto& e : page) {
+    batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, error));
+  }
+  auto& counters = batch.ctx.counters;
+  counters.FinishedCount += int64_t(page.size());
+  counters.FailedCount += int64_t(page.size());
+}
+
+void RmRun::sendPage(const std::string& bucket, const Page& page, progress::SingleBarChan& bar) {
   if (batch.reports.aborted()) {
     for (const auto& e : page) {
       batch.reports.failedLogger->doRecord(fmt::format("Bucket [{}], Key [{}], {}, n/a, n/a, error code [AbortError], error message "
@@ -148,14 +165,11 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
   auto out = batch.ctx.client->DeleteObjects(&input, batch.ctx.payerOptions());
   const int64_t cost = MillisSince(batch.ctx.clock, start);
   auto& counters = batch.ctx.counters;
-  counters.FinishedCount += int64_t(page.size());
   if (!out) {
     ++counters.Transaction;
-    counters.FailedCount += int64_t(page.size());
     const ErrorInfo info = getErrorInfo(out.error());
     batch.reports.checkAbort(info, {400, 401, 405, 403});
-    for (const auto& e : page) batch.reports.failedLogger->doRecord(FailedRecord(bucket, e.Key, VersionText(e.VersionId), -1, info));
-    return;
+    return failPage(bucket, page, info);
   }
   // Each entry sent has one outcome; the entries the answer does not name failed.
   counters.Transaction += int64_t(page.size());
@@ -177,6 +191,7 @@ void RmRun::deleteMultiObjects(const std::string& bucket, const Page& page, prog
     const std::string& version = o.kind == DeleteOutcome::Kind::Refused ? o.refused->VersionId : sent.VersionId;
     batch.reports.failedLogger->doRecord(FailedRecord(bucket, sent.Key, VersionText(version), cost, info));
   }
+  counters.FinishedCount += int64_t(page.size());
   counters.SucceedCount += deleted;
   counters.FailedCount += int64_t(page.size()) - deleted;
   bar.Send64(deleted);

@@ -124,17 +124,22 @@ Listed submitDownloadTasks(const ShareCpRun& run, const RequestUrl& request, con
                                 c.Size)
                   : fmt::format("Cannot download the specified key [{}]", c.Key);
       pool.ExecuteFunc([&run, &bar, request, key = c.Key, local, meta, refusal] {
-        if (!local) {
+        // Refused before its download, or the download threw (out of memory, say).
+        auto failed = [&](const std::string& message) {
           run.reports.failedLogger->doRecord(fmt::format(
               "{}, {} --> {}, n/a, n/a, n/a, error message [{}], n/a",
               assist::ShownBytes(meta.Size, run.downloads.humanReadable),
-              constructGetObjectUrlWithOutSignature(request, key), "n/a", refusal));
-          framework::countResult(run.ctx.counters, framework::failedWith(refusal), 0, 0);
-          return;
-        }
-        const framework::ObjectResult result =
-            downloadObject(run.reports, run.downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
-        framework::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
+              constructGetObjectUrlWithOutSignature(request, key), local ? *local : "n/a", message));
+          framework::countResult(run.ctx.counters, framework::failedWith(message), 0, 0);
+        };
+        if (!local) return failed(refusal);
+        concurrent::RunCatching(
+            [&] {
+              const framework::ObjectResult result =
+                  downloadObject(run.reports, run.downloads, request, key, *local, meta, DownloadMode::Batch, &bar);
+              framework::countResult(run.ctx.counters, result, meta.Size, key.ends_with("/") ? 0 : 1);
+            },
+            failed);
       });
     }
     if (!page.IsTruncated) {

@@ -93,19 +93,26 @@ struct Run {
         }
         continue;
       }
-      std::call_once(firstErrorOnce, [&] { firstError = out.error(); });
-      counters.DeleteFailedCount += length;
-      counters.FinishedCount += length;
-      counters.FailedCount += length;
-      bar.Send64(length);
-      const ErrorInfo info = getErrorInfo(out.error());
-      for (size_t i = chunk.begin; i < chunk.end; ++i) {
-        list.record(i, out.error().Service()
-                           ? failedBatchRecord(bucket, keys[i], info.status, info.code, info.message, info.requestId)
-                           : failedRecord(bucket, keys[i], out.error().Message()));
-      }
-      return;
+      return failChunk(chunk, out.error());
     }
+  }
+
+  // Every key of the chunk failed with `error`. Recorded before it is
+  // counted: a recording that throws comes back here and counts once.
+  void failChunk(Chunk chunk, const vltclient::Error& error) {
+    const ErrorInfo info = getErrorInfo(error);
+    for (size_t i = chunk.begin; i < chunk.end; ++i) {
+      list.record(i, error.Service()
+                         ? failedBatchRecord(bucket, keys[i], info.status, info.code, info.message, info.requestId)
+                         : failedRecord(bucket, keys[i], error.Message()));
+    }
+    const int64_t length = static_cast<int64_t>(chunk.end - chunk.begin);
+    progress::Context& counters = *options.counters;
+    std::call_once(firstErrorOnce, [&] { firstError = error; });
+    counters.DeleteFailedCount += length;
+    counters.FinishedCount += length;
+    counters.FailedCount += length;
+    bar.Send64(length);
   }
 };
 
@@ -114,10 +121,10 @@ vltclient::Result<void> runChunks(Run& run, size_t begin, size_t end, int jobs) 
     concurrent::RoutinePool pool(jobs, run.options.jobsCacheCount);
     for (size_t at = begin; at < end; at += kDeleteChunk) {
       Chunk chunk{at, std::min(end, at + kDeleteChunk)};
-      pool.Execute([&run, chunk]() -> std::any {
-        run.deleteChunk(chunk);
-        return {};
-      });
+      // A chunk whose delete throws (out of memory, say) fails whole.
+      concurrent::ExecuteCatching(
+          pool, [&run, chunk] { run.deleteChunk(chunk); },
+          [&run, chunk](const std::string& failure) { run.failChunk(chunk, vltclient::Error::Client(failure)); });
     }
     pool.ShutDown();
   }

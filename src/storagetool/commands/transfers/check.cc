@@ -211,6 +211,15 @@ class CheckRun {
     return err ? ObjectResult(Failed{}) : ObjectResult(Done{});
   }
 
+  // A comparison that threw (out of memory, say): recorded as one that failed.
+  ObjectResult thrownCheck(const Side& s, const Side& d, const std::string& failure) {
+    const std::string size = s.meta ? shownBytes(s.meta->Size) : "n/a";
+    run_.reports.failedLogger->doRecord(fmt::format(
+        "{}, {} --> {}, n/a, status [0], error code [], error message [{}], request id []", size, s.url(), d.url(),
+        failure));
+    return failedWith(failure);
+  }
+
   // The failure of a printing comparison: logged now, its line carried.
   static ObjectResult failedLine(const vltclient::Error& err, const std::string& prefix) {
     const LoggedError logged = doLogError(err, Level::INFO, prefix);
@@ -364,7 +373,13 @@ class CheckRun {
           const MetaContext meta = assist::metaContextOf(c);
           ++count;
           pool.ExecuteFunc([this, s = Side{src.bucket, c.Key, meta}, d = Side{dst.bucket, dkey}, &bar]() mutable {
-            handleResult(checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false), run_.ctx.counters, *bar);
+            ObjectResult result = Failed{};
+            concurrent::RunCatching(
+                [&] {
+                  result = checkObjectWithMetaContext(s, d, std::nullopt, Reporting::RecordOnly, bar.get(), false);
+                },
+                [&](const std::string& failure) { result = thrownCheck(s, d, failure); });
+            handleResult(result, run_.ctx.counters, *bar);
           });
         }
         if (run_.args.batch.posix) {

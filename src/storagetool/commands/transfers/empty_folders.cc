@@ -57,7 +57,12 @@ class Cleaner {
     folder->parent = parent;
     ++parent->outstanding;
     pool_.ExecuteFunc([this, folder] {
-      list(folder);
+      // A listing that throws fails as a refused one does; the folder is
+      // released whatever happened, or the run would wait for it forever.
+      concurrent::RunCatching([&] { list(folder); }, [&](const std::string& failure) {
+        failed(vltclient::Error::Client(failure));
+        folder->keep = true;
+      });
       release(folder);
     });
   }
@@ -100,7 +105,9 @@ class Cleaner {
     const bool keep = folder->keep.load();
     if (!keep && folder->prefix.ends_with("/")) {
       ++folders_;
-      remove(folder->prefix);
+      // A refusal is only logged; a delete that throws is the run's failure.
+      concurrent::RunCatching([&] { remove(folder->prefix); },
+                              [&](const std::string& failure) { failed(vltclient::Error::Client(failure)); });
     }
     if (folder->parent) {
       if (keep) folder->parent->keep = true;

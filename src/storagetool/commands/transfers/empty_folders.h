@@ -24,9 +24,9 @@ struct EmptyFolderScan {
 // after all the folders beneath it, `prefix` itself last when it ends with
 // "/". The objects inside are not looked at: a folder that is not empty is
 // refused by the service, and a refusal is only logged. `folders` counts
-// the folders taken up. Error: the first failed listing's; the other
-// listings go on, and a folder whose listing failed is kept with every
-// folder above it.
+// the folders taken up. Error: the first failed listing's (or delete's
+// that threw); the other listings go on, and a folder whose listing failed
+// is kept with every folder above it.
 vltclient::Result<> cleanEmptyDir(vltclient::VltClient& client, const EmptyFolderScan& scan,
                                   std::atomic<int64_t>& folders);
 

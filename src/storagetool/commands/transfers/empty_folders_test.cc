@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@ class TreeSender : public vltclient::HttpSender {
   // truncated and names no next marker.
   std::map<std::string, std::vector<std::vector<std::string>>> tree;
   std::string failing;  // a prefix whose listing fails
+  // A prefix whose listing throws, and a folder whose delete throws.
+  std::string throwingListing, throwingDelete;
 
   vltclient::Result<vltclient::HttpReply> Send(const vltclient::HttpRequest& request) override {
     std::lock_guard lock(mu_);
@@ -31,12 +35,15 @@ class TreeSender : public vltclient::HttpSender {
     std::string body;
     if (request.method == "DELETE") {
       const auto path = request.url.find('/', request.url.find("://") + 3);
-      deletes.push_back(request.url.substr(path + 3));  // after "/b/"
+      const std::string key = request.url.substr(path + 3);  // after "/b/"
+      if (key == throwingDelete) throw std::bad_alloc();
+      deletes.push_back(key);
       reply.statusCode = 204;
       reply.status = "204 No Content";
     } else {
       const std::string prefix = param(request.url, "prefix"), marker = param(request.url, "marker");
       if (request.url.find("delimiter=%2F") == std::string::npos) ADD_FAILURE() << request.url;
+      if (prefix == throwingListing) throw std::runtime_error("listing broke");
       if (prefix == failing) {
         reply.statusCode = 500;
         reply.status = "500 Internal Server Error";
@@ -135,6 +142,34 @@ TEST_F(EmptyFoldersTest, AFailedListingIsTheErrorAndKeepsTheFoldersAboveIt) {
   auto order = sender_->deletes;
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<std::string>{"p/b/", "p/b/1/", "p/b/2/"}));
+}
+
+// A listing or a delete that throws is the run's error, never a run that
+// waits forever or ends the process; a folder whose listing threw is kept
+// with the folders above it, as after a refused listing.
+TEST_F(EmptyFoldersTest, AListingOrADeleteThatThrowsIsTheError) {
+  const struct {
+    const char* name;
+    std::string listing, remove;  // the prefix whose listing throws, the folder whose delete does
+    std::string error;
+    std::vector<std::string> deleted;
+  } cases[] = {
+      {"listing", "p/a/x/", "", "listing broke", {"p/b/", "p/b/1/", "p/b/2/"}},
+      {"delete", "", "p/a/x/", std::bad_alloc().what(), {"p/", "p/a/", "p/b/", "p/b/1/", "p/b/2/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sender_->deletes.clear();
+    sender_->throwingListing = c.listing;
+    sender_->throwingDelete = c.remove;
+    std::atomic<int64_t> folders{0};
+    auto cleaned = Clean("p/", folders);
+    ASSERT_FALSE(cleaned);
+    EXPECT_EQ(cleaned.error().Message(), c.error);
+    auto order = sender_->deletes;
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, c.deleted);
+  }
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include "storagetool/commands/transfers/move_plan.h"
 #include "storagetool/commands/transfers/mv_folders.h"
 #include "storagetool/commands/transfers/mv_object.h"
+#include "storagetool/commands/transfers/object_workers.h"
 #include "storagetool/commands/transfers/rename_moves.h"
 #include "storagetool/commands/transfers/scan_vlt_dir.h"
-#include "storagetool/concurrent/routine_pool.h"
 #include "storagetool/progress/context.h"
 #include "storagetool/transfer/folder_download.h"
 #include "storagetool/transfer/folder_filters.h"
@@ -117,7 +117,7 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
   std::atomic<int64_t> weights{0}, bytes{0}, submitted{0};
   vltclient::Result<> listed;
   {
-    concurrent::RoutinePool pool(std::max(run.plan.jobs, 1), run.plan.engine.jobsCacheCount);
+    Workers workers(run, run.plan.jobs, run.plan.engine.jobsCacheCount);
     const ScanListing scan{listing.src.bucket, listing.src.key, "move", run.args.batch.encodingType,
                            run.args.batch.posix};
     listed = scanVltDirAndDoAction2(
@@ -144,9 +144,8 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
           MoveRequest task = listing;
           task.src.key = e.Key;
           task.dst.key = *target;
-          pool.Execute([&run, &engine, task, meta, barPtr = bar.get()]() -> std::any {
+          workers.run(routeOf(task), [&run, &engine, task, meta, barPtr = bar.get()] {
             countResult(run.ctx.counters, moveObject(run, engine, task, meta, Reporting::RecordOnly, barPtr), 0, 1);
-            return {};
           });
           return true;
         },
@@ -161,7 +160,7 @@ static common::Result<> moveDir(TransferRun& run, const MoveRequest& request) {
     c.TotalStream = -1;
     bar->SetTotalCount(weights.load());
     if (!run.args.batch.force) bar->Start();
-    pool.ShutDown();
+    workers.wait();
   }
   bar->WaitToFinished();
   if (request.isPosix && !run.reports.aborted() && !run.plan.dryRun) {

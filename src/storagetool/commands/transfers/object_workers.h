@@ -1,5 +1,5 @@
 // A pool of -j workers for the per-object transfers of a tree or a list,
-// and for the recovered tasks of cp -recover.
+// the per-object moves of mv -r, and the recovered tasks of cp -recover.
 #pragma once
 
 #include <functional>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -15,20 +14,6 @@
 namespace orvex::storagetool::commands::transfers {
 namespace {
 
-class KeptRecords : public framework::Recorder {
- public:
-  explicit KeptRecords(std::set<std::string>& lines) : lines_(lines) {}
-  void doClose() override {}
-  void doRecord(std::string_view message) override {
-    std::lock_guard lock(mu_);
-    lines_.emplace(message);
-  }
-
- private:
-  std::mutex mu_;
-  std::set<std::string>& lines_;
-};
-
 // A job that throws, on a worker or run in place, fails its route as a
 // failure met before a transfer does: counted and in the failed report.
 TEST(WorkersTest, AJobThatThrowsIsCountedAndRecordedAsFailed) {
@@ -39,7 +24,7 @@ TEST(WorkersTest, AJobThatThrowsIsCountedAndRecordedAsFailed) {
   typed.transfer.checkpointDir = dir.path() + "/cp";
   TransferRun run(ctx, "cp", typed);
   std::set<std::string> failed;
-  run.reports.failedLogger = std::make_unique<KeptRecords>(failed);
+  run.reports.failedLogger = std::make_unique<framework::fakes::KeptRecords>(failed);
   const struct {
     std::string route;
     std::function<void()> job;
