@@ -61,7 +61,7 @@ bench-many: build-all bench-deps
 
 # Rewrites tools/startup-order.txt from a trace of the built program (needs
 # valgrind); not part of the build: commit the new list.
-startup-order: build
+startup-order: build-all
 	@python3 ./tools/startup-order.py $(BUILD_DIR)/orvex --out tools/startup-order.txt
 
 # Sanitizer builds (cmake/Sanitizers.cmake): `make asan` builds everything

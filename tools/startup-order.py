@@ -21,7 +21,9 @@ instruction and data address in execution order, for `version` and
 `configure list` in a fresh HOME in the state a returning user has (first
 run done, 1 and then 200 profiles, as bench/startup.py prepares it), then
 for a warm signed API call with a tiny answer against a loopback stand-in
-(as bench/large_answer.py prepares it), and maps the first touch of each
+(as bench/large_answer.py prepares it), then for the storage tool's
+listing, small and large (ranged, multipart) transfers and a folder
+download against the project's benchmark server, and maps the first touch of each
 address to the symbol of the binary that holds it. The call's path matters
 as much as the start's: every page of code it touches stays resident, and a
 large answer's peak memory counts it. Any position-dependent build of the
@@ -64,6 +66,60 @@ def call_run(binary, tmp):
     os.makedirs(root)
     with load_bench("large_answer").serving(binary, root) as (_, env, work, call, _standin):
         yield call[1:], env, work
+
+
+# The storage tool's runs (args after the binary; {dir} is a local folder),
+# against the project's benchmark server: what a transfer runs stays
+# resident for its whole length, so its code laid side by side is memory a
+# long download does not hold.
+STORAGE_RUNS = (
+    ("vlt", "ls", "vlt://src"),
+    ("vlt", "cp", "vlt://src/", "{dir}/down", "-r", "-f", "-j=3", "-p=3"),
+    ("vlt", "cp", "{dir}/down/", "vlt://src/up/", "-r", "-f", "-j=3", "-p=3"),
+)
+LARGE_MIB = 60  # above the ranged download's and the multipart upload's threshold
+
+
+@contextlib.contextmanager
+def storage_runs(binary, tmp):
+    """(argv list, env) of the storage tool's traced runs, to be run while the
+    benchmark server (built beside the program) serves."""
+    server_binary = os.path.join(os.path.dirname(binary), "bench", "s3_floor", "s3_floor_server")
+    if not os.access(server_binary, os.X_OK):
+        sys.exit(f"startup-order: no benchmark server at {server_binary} (make build-all first)")
+    floor = load_bench("vlt_floor")
+    root = os.path.join(tmp, "vlt")
+    served, home, local = (os.path.join(root, d) for d in ("served", "home", "local"))
+    for d in (served, home, local):
+        os.makedirs(d)
+    # A few runs reach every path: a folder down holds small objects and a
+    # ranged one, back up a multipart one.
+    server = floor.FloorServer(server_binary, served, 2)
+    try:
+        s3 = floor.S3Conn(server)
+        s3.request("PUT", "/src")
+        s3.request("PUT", "/src/small", body=b"s" * 1024)
+        large = os.path.join(root, "large.bin")
+        with open(large, "wb") as f:
+            f.write(os.urandom(LARGE_MIB << 20))
+        s3.put_file(large, "/src/large")
+        for i in range(20):
+            s3.request("PUT", f"/src/tree/d{i % 3}/f{i}", body=b"t" * 4096)
+        s3.close()
+        env = dict(floor.proxyless_env(), NO_PROXY="*", HOME=home)
+        floor.configure_orvex(binary, home, server.url, env)
+        # The keys go on the command line: a start that derives the stored
+        # ones without the SHA instructions valgrind hides takes lackey
+        # minutes, and the other starts traced that derivation already.
+        config = os.path.join(home, ".vltutilconfig")
+        with open(config) as f:
+            text = re.sub(r"^(ak|sk)=.*$", r"\1=", f.read(), flags=re.M)
+        with open(config, "w") as f:
+            f.write(text)
+        keys = ("-i=a", "-k=b")
+        yield [[a.format(dir=local) for a in run] + list(keys) for run in STORAGE_RUNS], env
+    finally:
+        server.stop()
 
 
 def read_symbols(binary):
@@ -145,6 +201,9 @@ def main(argv=None):
                 add(touched_addresses(binary, case, env))
         with call_run(binary, tmp) as (argv, env, cwd):
             add(touched_addresses(binary, argv, env, cwd))
+        with storage_runs(binary, tmp) as (runs, env):
+            for argv in runs:
+                add(touched_addresses(binary, argv, env))
     if not order:
         sys.exit("startup-order: the traced runs touched no symbol of " + binary)
     tmp_out = args.out + ".tmp"
